@@ -1,0 +1,33 @@
+# Every dependency comes from Debian's packages (see scripts/setup).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+find_package(ZLIB REQUIRED)
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(RUBBERBAND REQUIRED IMPORTED_TARGET rubberband)
+pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
+
+if(NOT TONVIK_FUZZ)
+    # JUCE 7 from Debian: compiled once into one static library that every program and test links.
+    find_package(JUCE CONFIG REQUIRED)
+    pkg_check_modules(JUCE_SYS REQUIRED IMPORTED_TARGET
+        flac vorbisenc vorbisfile vorbis ogg libpng libjpeg zlib libcurl alsa freetype2 fontconfig)
+
+    add_library(juce_bundle STATIC)
+    target_link_libraries(juce_bundle
+        PRIVATE juce::juce_core juce::juce_events juce::juce_data_structures juce::juce_graphics
+                juce::juce_gui_basics juce::juce_gui_extra juce::juce_audio_basics juce::juce_audio_devices
+                juce::juce_audio_formats juce::juce_audio_processors juce::juce_audio_utils juce::juce_dsp
+                juce::juce_cryptography
+        PUBLIC  PkgConfig::JUCE_SYS juce::juce_recommended_config_flags Threads::Threads)
+    target_compile_definitions(juce_bundle
+        PUBLIC JUCE_STANDALONE_APPLICATION=1 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_USE_CURL=1 JUCE_WEB_BROWSER=0
+               JUCE_USE_FLAC=1 JUCE_USE_OGGVORBIS=1 JUCE_USE_MP3AUDIOFORMAT=1
+               JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_AU=0 JUCE_PLUGINHOST_LADSPA=0 JUCE_PLUGINHOST_LV2=0
+               JUCE_ALSA=1 JUCE_JACK=0 JUCE_MODAL_LOOPS_PERMITTED=1
+               JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        INTERFACE $<TARGET_PROPERTY:juce_bundle,COMPILE_DEFINITIONS>)
+    target_include_directories(juce_bundle SYSTEM INTERFACE $<TARGET_PROPERTY:juce_bundle,INCLUDE_DIRECTORIES>)
+    set_target_properties(juce_bundle PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()

@@ -1,0 +1,56 @@
+# Our own code is held to warnings; JUCE's is not (g++ 12 warns falsely inside it).
+add_library(tonvik_options INTERFACE)
+target_compile_options(tonvik_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_definitions(tonvik_options INTERFACE _GLIBCXX_ASSERTIONS
+    TONVIK_VERSION_TEXT="${PROJECT_VERSION}")
+target_include_directories(tonvik_options INTERFACE ${PROJECT_SOURCE_DIR}/Source)
+
+# tonvik_library(<target> <folder> [RECURSE] [EXCLUDE file...])
+# One static library per source folder; the files are found by glob so that a new
+# file needs no edit here.
+function(tonvik_library target folder)
+    cmake_parse_arguments(ARG "RECURSE" "" "EXCLUDE" ${ARGN})
+    set(dir ${PROJECT_SOURCE_DIR}/${folder})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/*.h)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/*.h)
+    endif()
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${dir}/${excluded})
+    endforeach()
+    list(LENGTH sources count)
+    if(count EQUAL 0)
+        # A folder without code yet still gets a target so that others can link it.
+        set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    endif()
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC tonvik_options)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# Build facts for the version text; only the files that include the header see them change.
+execute_process(COMMAND git rev-parse --short=8 HEAD
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE TONVIK_REVISION OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT TONVIK_REVISION)
+    set(TONVIK_REVISION "unknown")
+endif()
+string(TIMESTAMP TONVIK_BUILD_DATE "%Y-%m-%d")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/TonvikBuildInfo.h.in
+    ${PROJECT_BINARY_DIR}/generated/TonvikBuildInfo.h @ONLY)
+target_include_directories(tonvik_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
+
+# tonvik_resources(<target>): the translation files and the resources, embedded with
+# JUCE's binary-data tool (namespace TonvikBinary, header TonvikBinaryData.h).
+function(tonvik_resources target)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/Localization/*.txt ${PROJECT_SOURCE_DIR}/Resources/*)
+    list(FILTER files EXCLUDE REGEX "/README\\.md$")
+    if(files)
+        juce_add_binary_data(${target} NAMESPACE TonvikBinary HEADER_NAME TonvikBinaryData.h SOURCES ${files})
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    else()
+        add_library(${target} INTERFACE)
+    endif()
+endfunction()

@@ -1,0 +1,82 @@
+#include "Support/TestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tonvik::test
+{
+namespace
+{
+fs::path& home()
+{
+    static fs::path folder;
+    return folder;
+}
+} // namespace
+
+void prepareTestHome()
+{
+    std::string pattern = (fs::temp_directory_path() / "tonvik-test-XXXXXX").string();
+    if (mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("cannot make a temporary home folder");
+    home() = pattern;
+    fs::create_directories (home() / ".local/share");
+    fs::create_directories (home() / ".config");
+    setenv ("HOME", home().c_str(), 1);
+    setenv ("XDG_DATA_HOME", (home() / ".local/share").c_str(), 1);
+    setenv ("XDG_CONFIG_HOME", (home() / ".config").c_str(), 1);
+}
+
+void removeTestHome()
+{
+    if (! home().empty() && std::getenv ("TONVIK_KEEP_TEST_HOME") == nullptr)
+    {
+        std::error_code ignored;
+        fs::remove_all (home(), ignored);
+    }
+}
+
+fs::path homeFolder() { return home(); }
+
+fs::path freshFolder (const std::string& hint)
+{
+    static std::atomic<int> counter { 0 };
+    auto folder = home() / "work" / (hint + "-" + std::to_string (++counter));
+    fs::create_directories (folder);
+    return folder;
+}
+
+fs::path sharedFixtures (const std::string& subfolder)
+{
+    fs::path base = TONVIK_FIXTURES_DIR;
+    if (const char* fromEnvironment = std::getenv ("TONVIK_FIXTURES"))
+        base = fromEnvironment;
+    auto folder = subfolder.empty() ? base : base / subfolder;
+    std::error_code error;
+    return fs::is_directory (folder, error) ? folder : fs::path {};
+}
+
+std::vector<unsigned char> readBytes (const fs::path& file)
+{
+    std::ifstream in (file, std::ios::binary);
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+void writeBytes (const fs::path& file, const std::vector<unsigned char>& bytes)
+{
+    fs::create_directories (file.parent_path());
+    std::ofstream out (file, std::ios::binary);
+    out.write (reinterpret_cast<const char*> (bytes.data()), (std::streamsize) bytes.size());
+}
+
+void writeText (const fs::path& file, const std::string& text)
+{
+    writeBytes (file, std::vector<unsigned char> (text.begin(), text.end()));
+}
+} // namespace tonvik::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tonvik::test
+{
+/** The fresh temporary home folder of this test process (HOME points at it). */
+std::filesystem::path homeFolder();
+
+/** A new empty folder inside the test home; each call gives another one. */
+std::filesystem::path freshFolder (const std::string& hint = "dir");
+
+/** Folder of the shared real-world fixtures, or an empty path when they are absent. */
+std::filesystem::path sharedFixtures (const std::string& subfolder = {});
+
+std::vector<unsigned char> readBytes (const std::filesystem::path& file);
+void writeBytes (const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
+void writeText (const std::filesystem::path& file, const std::string& text);
+
+/** Called by the test mains before any test runs. */
+void prepareTestHome();
+void removeTestHome();
+} // namespace tonvik::test
+
+/** Skips the current test with a message when a shared fixture folder is absent. */
+#define TONVIK_REQUIRE_FIXTURES(dirVar, subfolder)                                      \
+    const auto dirVar = ::tonvik::test::sharedFixtures (subfolder);                     \
+    if (dirVar.empty())                                                                 \
+        GTEST_SKIP() << "shared fixtures '" << (subfolder) << "' are not on this machine"
