@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Core/Analysis/UsedClipCurve.h"
+#include "Core/Analysis/UsedNote.h"
+#include "Core/Value.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tonvik
+{
+/** What one use of a clip really plays. */
+struct UsedClip
+{
+    /** The clip's length at this use, in ticks (960 per beat). */
+    std::int64_t usedTicks = 0;
+
+    /** In play order, not sorted by time. */
+    std::vector<UsedNote> notes;
+
+    /** The curves, or why they cannot be given; "Notenausdruck nicht lesbar" also marks
+        notes whose expressions could not be read. */
+    Value<std::vector<UsedClipCurve>> curves;
+
+    /** Track curves that the clip's own curves hide. */
+    std::int32_t hiddenTrackCurves = 0;
+
+    bool operator== (const UsedClip&) const = default;
+};
+} // namespace tonvik

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+/** One point of a note expression or clip curve; numbers are the source's texts. */
+struct ExpressionPoint
+{
+    std::string time;
+    std::string value;
+    std::optional<std::string> interpolation;
+
+    bool operator== (const ExpressionPoint&) const = default;
+};
+
+/** One expression of a note ("pitchBend", "polyPressure", "timbre", ...). */
+struct NoteExpression
+{
+    std::string expression;
+    std::optional<std::string> unit;
+    std::vector<ExpressionPoint> points;
+
+    bool operator== (const NoteExpression&) const = default;
+};
+
+/** One note; all numbers are texts as the source gave them. */
+struct Note
+{
+    /** Start in beats, relative to the content. */
+    std::string time;
+
+    /** Beats. */
+    std::string duration;
+
+    /** MIDI note number. */
+    std::string key;
+
+    /** Velocity 0 to 1. */
+    std::optional<std::string> vel;
+
+    /** MIDI channel 0 to 15. */
+    std::optional<std::string> channel;
+
+    /** Release velocity 0 to 1. */
+    std::optional<std::string> rel;
+
+    std::vector<NoteExpression> expressions;
+
+    bool operator== (const Note&) const = default;
+};
+} // namespace tonvik

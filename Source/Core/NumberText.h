@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tonvik
+{
+/** True when the whole text is an XML Schema double literal: "INF", "-INF", "NaN", or an
+    optional sign, digits with an optional fraction (at least one digit) and an optional
+    exponent. No white space anywhere. */
+bool isXsDouble (std::string_view text) noexcept;
+
+/** As isXsDouble, but not "INF", "-INF" or "NaN". */
+bool isFiniteXsDouble (std::string_view text) noexcept;
+
+/** The finite value of an XML Schema double text, whatever the user's locale; absent for
+    anything else, including overflow ("1e400"). Underflow reads as 0. */
+std::optional<double> readFiniteDouble (std::string_view text) noexcept;
+
+/** The text with the fewest significant digits (1 to 17) that reads back to exactly x.
+    Positional when the decimal exponent lies from -6 to 20; otherwise "1.5e-7" / "1e+21"
+    form when allowExponent, else absent. Absent for infinities and NaN; 0 and -0 give "0". */
+std::optional<std::string> shortestNumberText (double x, bool allowExponent);
+
+/** The shortest digits of x written without exponent, however many zeros that needs;
+    absent for infinities and NaN. */
+std::optional<std::string> plainNumberText (double x);
+
+/** A decimal number text with trailing fraction zeros (and a bare point) removed:
+    "120.500" gives "120.5", "120.000" gives "120". Other texts come back unchanged. */
+std::string withoutTrailingZeros (std::string_view text);
+
+/** A tempo text rounded to three decimals ("120.0005" gives "120.001"); an unreadable text
+    comes back unchanged. */
+std::string tempoText (std::string_view text);
+
+/** Nearest whole number, halves away from zero; -0 becomes +0. Absent for infinities and NaN. */
+std::optional<double> roundHalfAway (double x) noexcept;
+} // namespace tonvik

@@ -1,0 +1,155 @@
+#include "Core/NumberText.h"
+
+#include "CommaDecimalLocale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace tonvik;
+
+namespace
+{
+const std::optional<std::string> absent;
+}
+
+TEST (NumberText, XsDoubleAcceptsOnlyTheSchemaForms)
+{
+    for (const char* text : { "1", "-1.5E-3", "+.5", "5.", ".5", "-0.25", "INF", "-INF", "NaN", "1e+5", "007" })
+        EXPECT_TRUE (isXsDouble (text)) << text;
+
+    for (const char* text : { "", "+", ".", "-.", "1e", "1e+", "1.2.3", " 1", "1 ", "0x10", "+INF", "-NaN",
+                              "inf", "1,5", "e5", "1e5.0", "--1" })
+        EXPECT_FALSE (isXsDouble (text)) << '"' << text << '"';
+
+    EXPECT_TRUE (isFiniteXsDouble ("1e400"));
+    for (const char* text : { "INF", "-INF", "NaN" })
+        EXPECT_FALSE (isFiniteXsDouble (text)) << text;
+
+    // The view may point into a longer buffer; only its own bytes count.
+    const std::string_view inside = std::string_view ("12x").substr (0, 2);
+    EXPECT_TRUE (isXsDouble (inside));
+    EXPECT_EQ (readFiniteDouble (inside), 12.0);
+}
+
+TEST (NumberText, ReadFiniteDouble)
+{
+    EXPECT_EQ (readFiniteDouble ("+3"), 3.0);
+    EXPECT_EQ (readFiniteDouble ("-1.5E-3"), -0.0015);
+    EXPECT_EQ (readFiniteDouble ("5."), 5.0);
+    EXPECT_EQ (readFiniteDouble ("1e-400"), 0.0);
+
+    const auto negativeZero = readFiniteDouble ("-0");
+    ASSERT_TRUE (negativeZero);
+    EXPECT_EQ (*negativeZero, 0.0);
+    EXPECT_TRUE (std::signbit (*negativeZero));
+
+    for (const char* text : { "NaN", "INF", "-INF", "1e400", "-1e400", "", "abc", "1,5", "0x1p3", "infinity" })
+        EXPECT_EQ (readFiniteDouble (text), std::nullopt) << text;
+
+    const std::string longText = "1." + std::string (300, '0') + "1";
+    EXPECT_EQ (readFiniteDouble (longText), 1.0);
+}
+
+TEST (NumberText, ShortestNumberText)
+{
+    struct Case
+    {
+        double x;
+        bool allowExponent;
+        std::optional<std::string> expected;
+    };
+
+    const Case cases[] = {
+        { 0.1, false, "0.1" },
+        { 1.0 / 3.0, false, "0.3333333333333333" },
+        { 100.0, false, "100" },
+        { 1e20, false, "100000000000000000000" },
+        { 1e21, false, absent },
+        { 0.000001, false, "0.000001" },
+        { 1e-7, false, absent },
+        { -0.0, false, "0" },
+        { 0.0, true, "0" },
+        { 9007199254740992.0, false, "9007199254740992" },
+        { -2.5, false, "-2.5" },
+        { 123.456, false, "123.456" },
+        { 1e21, true, "1e+21" },
+        { 1e-7, true, "1e-7" },
+        { -1.5e-7, true, "-1.5e-7" },
+        { 1.25e22, true, "1.25e+22" },
+        { std::numeric_limits<double>::max(), true, "1.7976931348623157e+308" },
+        { std::numeric_limits<double>::denorm_min(), true, "5e-324" },
+        { 0.1 + 0.2, false, "0.30000000000000004" },
+        { std::numeric_limits<double>::infinity(), true, absent },
+        { -std::numeric_limits<double>::infinity(), true, absent },
+        { std::numeric_limits<double>::quiet_NaN(), true, absent },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (shortestNumberText (c.x, c.allowExponent), c.expected) << c.x << " exponent " << c.allowExponent;
+}
+
+TEST (NumberText, ShortestNumberTextReadsBackExactly)
+{
+    // A spread of awkward values: each text must read back to the very same double.
+    double x = 1.0e-6;
+    for (int i = 0; i < 2000; ++i, x *= 1.0173)
+    {
+        for (const double value : { x, -x, std::nextafter (x, 0.0), x / 3.0 })
+        {
+            const auto text = shortestNumberText (value, true);
+            ASSERT_TRUE (text) << value;
+            EXPECT_EQ (readFiniteDouble (*text), value) << *text;
+        }
+    }
+}
+
+TEST (NumberText, PlainNumberText)
+{
+    EXPECT_EQ (plainNumberText (1e21), "1" + std::string (21, '0'));
+    EXPECT_EQ (plainNumberText (-1.5e-7), "-0.00000015");
+    EXPECT_EQ (plainNumberText (1.25e22), "125" + std::string (20, '0'));
+    EXPECT_EQ (plainNumberText (0.25), "0.25");
+    EXPECT_EQ (plainNumberText (5e-324), "0." + std::string (323, '0') + "5");
+    EXPECT_EQ (plainNumberText (std::numeric_limits<double>::quiet_NaN()), absent);
+    EXPECT_EQ (plainNumberText (std::numeric_limits<double>::infinity()), absent);
+}
+
+TEST (NumberText, WithoutTrailingZeros)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "120.500", "120.5" }, { "120.000", "120" }, { "120.", "120" }, { "120", "120" },
+        { "-0.50", "-0.5" },    { ".50", ".50" },     { "-.50", "-.50" }, { "1.50e3", "1.50e3" },
+        { "1.50E3", "1.50E3" }, { "INF", "INF" },     { "NaN", "NaN" },   { "abc", "abc" },
+        { "10.0100", "10.01" },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ (withoutTrailingZeros (text), expected) << text;
+}
+
+TEST (NumberText, TempoText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "120.00049", "120" }, { "120.0005", "120.001" }, { "-0.0005", "-0.001" }, { "abc", "abc" },
+        { "128", "128" },       { "+99.5", "99.5" },       { "1e25", "1e25" },      { "140.000", "140" },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ (tempoText (text), expected) << text;
+}
+
+TEST (NumberText, RoundHalfAway)
+{
+    const std::pair<double, double> cases[] = {
+        { 0.5, 1.0 }, { -0.5, -1.0 }, { 1.49, 1.0 }, { 2.5, 3.0 }, { -2.5, -3.0 }, { 1e300, 1e300 },
+    };
+    for (const auto& [x, expected] : cases)
+        EXPECT_EQ (roundHalfAway (x), expected) << x;
+
+    const auto zero = roundHalfAway (-0.4);
+    ASSERT_TRUE (zero);
+    EXPECT_FALSE (std::signbit (*zero));
+
+    EXPECT_EQ (roundHalfAway (std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ (roundHalfAway (std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+}
