@@ -10,8 +10,6 @@ namespace
 {
     const char* const unreadable = "fehler";
 
-    bool exactTick (std::int64_t ticks) noexcept { return ticks > -tickLimit && ticks < tickLimit; }
-
     std::optional<double> positiveTempo (std::string_view text)
     {
         const auto tempo = readFiniteDouble (text);
@@ -44,7 +42,7 @@ Value<std::int64_t> beatsToTicks (std::string_view beats)
 Value<double> ticksToSeconds (std::int64_t ticks, std::string_view tempoText)
 {
     const auto tempo = positiveTempo (tempoText);
-    if (! exactTick (ticks) || ! tempo)
+    if (! isExactTick (ticks) || ! tempo)
         return Value<double>::none (unreadable);
 
     const double seconds = (static_cast<double> (ticks) * 60.0) / (*tempo * static_cast<double> (ticksPerBeat));

@@ -13,6 +13,9 @@ inline constexpr std::int64_t ticksPerBeat = 960;
 /** Tick counts lie strictly between minus and plus this (2^53), so they are exact as doubles. */
 inline constexpr std::int64_t tickLimit = 9007199254740992;
 
+/** True when -2^53 < ticks < 2^53. */
+constexpr bool isExactTick (std::int64_t ticks) noexcept { return ticks > -tickLimit && ticks < tickLimit; }
+
 /** A tempo in beats per minute; reason "fehler" unless the text is a finite number above 0. */
 Value<double> tempoBpm (std::string_view text);
 
