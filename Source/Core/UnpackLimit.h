@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tonvik
+{
+/** The most bytes one extracted zip entry, or the joined output of one gzip file, may hold.
+    Exactly this many are allowed. A project file is never this large; anything above it is
+    damaged or hostile, and refusing it keeps one file from taking the machine's memory. */
+inline constexpr std::uint64_t unpackLimitBytes = 268435456; // 256 MiB
+} // namespace tonvik
