@@ -1,5 +1,6 @@
 #include "Core/GzipReader.h"
 
+#include "Core/LittleEndian.h"
 #include "Core/RawInflate.h"
 #include "Core/UnpackLimit.h"
 
@@ -18,7 +19,7 @@ namespace
         10 [flag 4: extra length (16) and extra bytes] [flag 8: name, zero-ended]
            [flag 16: comment, zero-ended] [flag 2: low 16 bits of the CRC-32 of the header so far]
         raw deflate data, then CRC-32 of the output (32) and output size modulo 2^32 (32).
-    Flag bit 1 (text) carries nothing we need; bits 5 to 7 are reserved. */
+    Flag 1 (text) carries nothing we need; flags 32 to 128 are reserved. */
 constexpr std::size_t smallestMember = 18; // header, the shortest deflate data, trailer
 constexpr std::size_t fixedHeaderBytes = 10;
 constexpr std::size_t trailerBytes = 8;
@@ -28,14 +29,6 @@ constexpr std::uint8_t flagExtra = 0x04;
 constexpr std::uint8_t flagName = 0x08;
 constexpr std::uint8_t flagComment = 0x10;
 constexpr std::uint8_t firstReservedFlag = 0x20;
-
-std::uint16_t le16 (const std::uint8_t* p) { return static_cast<std::uint16_t> (p[0] | (p[1] << 8)); }
-
-std::uint32_t le32 (const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t> (p[0]) | (static_cast<std::uint32_t> (p[1]) << 8)
-         | (static_cast<std::uint32_t> (p[2]) << 16) | (static_cast<std::uint32_t> (p[3]) << 24);
-}
 
 std::string hex (std::uint32_t value, int digits)
 {
@@ -63,9 +56,9 @@ std::string readHeader (const std::uint8_t* member, std::size_t remaining, std::
 
     if ((flags & flagExtra) != 0)
     {
-        if (end <= 11 || static_cast<std::size_t> (le16 (member + 10)) + 12 > end)
+        if (end <= 11 || static_cast<std::size_t> (readLe16 (member + 10)) + 12 > end)
             return "Gzip-Extra-Feld ist abgeschnitten";
-        h = static_cast<std::size_t> (le16 (member + 10)) + 12;
+        h = static_cast<std::size_t> (readLe16 (member + 10)) + 12;
     }
 
     const auto skipZeroEnded = [&] (const char* truncated) -> std::string
@@ -88,7 +81,7 @@ std::string readHeader (const std::uint8_t* member, std::size_t remaining, std::
         if (h + 2 > end)
             return "Gzip-Kopf-CRC ist abgeschnitten";
         const auto computed = static_cast<std::uint16_t> (crc32_z (0, member, h) & 0xffff);
-        const std::uint16_t stored = le16 (member + h);
+        const std::uint16_t stored = readLe16 (member + h);
         if (computed != stored)
             return "Gzip-Kopf-CRC ist " + hex (computed, 4) + ", erwartet " + hex (stored, 4);
         h += 2;
@@ -169,7 +162,7 @@ std::string unpackMembers (const std::uint8_t* data, std::size_t length, std::ve
             return error;
 
         const std::size_t before = out.size();
-        const auto lastSizeField = pos == 0 ? std::optional<std::uint64_t> (le32 (data + length - 4)) : std::nullopt;
+        const auto lastSizeField = pos == 0 ? std::optional<std::uint64_t> (readLe32 (data + length - 4)) : std::nullopt;
         const auto inflated = inflateMember (member + dataStart, remaining - dataStart, lastSizeField,
                                              unpackLimitBytes - before, out);
         if (inflated.status == RawInflateResult::Status::tooLarge)
@@ -182,8 +175,8 @@ std::string unpackMembers (const std::uint8_t* data, std::size_t length, std::ve
             return "Gzip-Nachsatz ist abgeschnitten";
 
         const std::uint64_t produced = inflated.produced;
-        const std::uint32_t storedCrc = le32 (member + trailer);
-        const std::uint32_t storedSize = le32 (member + trailer + 4);
+        const std::uint32_t storedCrc = readLe32 (member + trailer);
+        const std::uint32_t storedSize = readLe32 (member + trailer + 4);
         if (produced != storedSize)
             return std::to_string (produced) + " Bytes entpackt, erwartet " + std::to_string (storedSize);
         if (inflated.crc != storedCrc)

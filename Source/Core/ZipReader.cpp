@@ -1,5 +1,6 @@
 #include "Core/ZipReader.h"
 
+#include "Core/LittleEndian.h"
 #include "Core/RawInflate.h"
 #include "Core/UnpackLimit.h"
 
@@ -52,28 +53,15 @@ constexpr std::uint16_t methodDeflated = 8;
 constexpr std::uint16_t flagEncrypted = 0x0001;
 constexpr std::uint16_t flagStrongEncryption = 0x0040;
 
-const std::string noEndRecord = "no end of central directory found";
-const std::string multiDisk = "archive spans several disks";
-const std::string directoryDamaged = "central directory damaged";
-const std::string localHeaderDamaged = "local header damaged";
-const std::string dataPastEnd = "entry data runs past the end of the archive";
-const std::string encrypted = "entry is encrypted";
-const std::string inflateDamaged = "deflate data damaged";
-const std::string sizeDiffers = "size differs from the central directory";
-const std::string crcDiffers = "CRC-32 mismatch";
-
-std::uint16_t le16 (const std::uint8_t* p) { return static_cast<std::uint16_t> (p[0] | (p[1] << 8)); }
-
-std::uint32_t le32 (const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t> (p[0]) | (static_cast<std::uint32_t> (p[1]) << 8)
-         | (static_cast<std::uint32_t> (p[2]) << 16) | (static_cast<std::uint32_t> (p[3]) << 24);
-}
-
-std::uint64_t le64 (const std::uint8_t* p)
-{
-    return static_cast<std::uint64_t> (le32 (p)) | (static_cast<std::uint64_t> (le32 (p + 4)) << 32);
-}
+constexpr const char* noEndRecord = "no end of central directory found";
+constexpr const char* multiDisk = "archive spans several disks";
+constexpr const char* directoryDamaged = "central directory damaged";
+constexpr const char* localHeaderDamaged = "local header damaged";
+constexpr const char* dataPastEnd = "entry data runs past the end of the archive";
+constexpr const char* encrypted = "entry is encrypted";
+constexpr const char* inflateDamaged = "deflate data damaged";
+constexpr const char* sizeDiffers = "size differs from the central directory";
+constexpr const char* crcDiffers = "CRC-32 mismatch";
 
 /** What extraction needs of one central-directory entry. */
 struct CentralEntry
@@ -105,20 +93,20 @@ struct DirectoryPlace
 std::string readZip64End (const std::uint8_t* data, std::size_t length, std::size_t end, DirectoryPlace& place)
 {
     const std::uint8_t* locator = data + end - zip64LocatorBytes;
-    const std::uint64_t recordOffset = le64 (locator + 8);
+    const std::uint64_t recordOffset = readLe64 (locator + 8);
     if (recordOffset > length || length - recordOffset < zip64EndBytes)
         return directoryDamaged;
 
     const std::uint8_t* record = data + recordOffset;
-    if (le32 (record) != zip64EndSignature)
+    if (readLe32 (record) != zip64EndSignature)
         return directoryDamaged;
 
-    place.disk = le32 (record + 16);
-    place.directoryDisk = le32 (record + 20);
-    place.entriesOnDisk = le64 (record + 24);
-    place.entries = le64 (record + 32);
-    place.size = le64 (record + 40);
-    place.offset = le64 (record + 48);
+    place.disk = readLe32 (record + 16);
+    place.directoryDisk = readLe32 (record + 20);
+    place.entriesOnDisk = readLe64 (record + 24);
+    place.entries = readLe64 (record + 32);
+    place.size = readLe64 (record + 40);
+    place.offset = readLe64 (record + 48);
     return {};
 }
 
@@ -128,8 +116,8 @@ std::string readZip64Extra (const std::uint8_t* extra, std::size_t extraLength, 
 {
     for (std::size_t at = 0; at + 4 <= extraLength;)
     {
-        const std::uint16_t id = le16 (extra + at);
-        const std::size_t blockLength = le16 (extra + at + 2);
+        const std::uint16_t id = readLe16 (extra + at);
+        const std::size_t blockLength = readLe16 (extra + at + 2);
         const std::uint8_t* block = extra + at + 4;
         if (blockLength > extraLength - at - 4)
             return directoryDamaged;
@@ -145,7 +133,7 @@ std::string readZip64Extra (const std::uint8_t* extra, std::size_t extraLength, 
                     continue;
                 if (used + 8 > blockLength)
                     return directoryDamaged;
-                *field = le64 (block + used);
+                *field = readLe64 (block + used);
                 used += 8;
             }
             return {};
@@ -165,7 +153,7 @@ std::string openArchive (const std::uint8_t* data, std::size_t length, OpenArchi
     // The end record nearest the end of the data wins; its comment is not looked at.
     std::size_t end = length - endRecordBytes;
     const std::size_t lowest = end > maxCommentBytes ? end - maxCommentBytes : 0;
-    while (le32 (data + end) != endSignature)
+    while (readLe32 (data + end) != endSignature)
     {
         if (end == lowest)
             return noEndRecord;
@@ -174,14 +162,14 @@ std::string openArchive (const std::uint8_t* data, std::size_t length, OpenArchi
 
     const std::uint8_t* record = data + end;
     DirectoryPlace place;
-    place.disk = le16 (record + 4);
-    place.directoryDisk = le16 (record + 6);
-    place.entriesOnDisk = le16 (record + 8);
-    place.entries = le16 (record + 10);
-    place.size = le32 (record + 12);
-    place.offset = le32 (record + 16);
+    place.disk = readLe16 (record + 4);
+    place.directoryDisk = readLe16 (record + 6);
+    place.entriesOnDisk = readLe16 (record + 8);
+    place.entries = readLe16 (record + 10);
+    place.size = readLe32 (record + 12);
+    place.offset = readLe32 (record + 16);
 
-    if (end >= zip64LocatorBytes && le32 (data + end - zip64LocatorBytes) == zip64LocatorSignature)
+    if (end >= zip64LocatorBytes && readLe32 (data + end - zip64LocatorBytes) == zip64LocatorSignature)
         if (auto error = readZip64End (data, length, end, place); ! error.empty())
             return error;
 
@@ -199,23 +187,23 @@ std::string openArchive (const std::uint8_t* data, std::size_t length, OpenArchi
 
     for (std::uint64_t i = 0; i < place.entries; ++i)
     {
-        if (static_cast<std::size_t> (directoryEnd - at) < centralEntryBytes || le32 (at) != centralSignature)
+        if (static_cast<std::size_t> (directoryEnd - at) < centralEntryBytes || readLe32 (at) != centralSignature)
             return directoryDamaged;
 
-        const std::size_t nameLength = le16 (at + 28);
-        const std::size_t extraLength = le16 (at + 30);
-        const std::size_t commentLength = le16 (at + 32);
+        const std::size_t nameLength = readLe16 (at + 28);
+        const std::size_t extraLength = readLe16 (at + 30);
+        const std::size_t commentLength = readLe16 (at + 32);
         const std::size_t entryLength = centralEntryBytes + nameLength + extraLength + commentLength;
         if (static_cast<std::size_t> (directoryEnd - at) < entryLength)
             return directoryDamaged;
 
         CentralEntry entry;
-        entry.flags = le16 (at + 8);
-        entry.method = le16 (at + 10);
-        entry.crc = le32 (at + 16);
-        entry.compressedSize = le32 (at + 20);
-        entry.size = le32 (at + 24);
-        entry.localOffset = le32 (at + 42);
+        entry.flags = readLe16 (at + 8);
+        entry.method = readLe16 (at + 10);
+        entry.crc = readLe32 (at + 16);
+        entry.compressedSize = readLe32 (at + 20);
+        entry.size = readLe32 (at + 24);
+        entry.localOffset = readLe32 (at + 42);
         entry.name = { reinterpret_cast<const char*> (at + centralEntryBytes), nameLength };
 
         const bool sizeSaturated = entry.size == saturated32;
@@ -248,11 +236,11 @@ std::string openWithRecovery (const std::uint8_t* data, std::size_t length, Open
     const std::size_t lowest = highest > maxCommentBytes ? highest - maxCommentBytes : 0;
     for (std::size_t p = highest + 1; p-- > lowest;)
     {
-        if (le32 (data + p) != endSignature || le16 (data + p + 20) != highest - p)
+        if (readLe32 (data + p) != endSignature || readLe16 (data + p + 20) != highest - p)
             continue;
 
         // Where the directory would end if the archive began at byte 0; the surplus is the stub.
-        const std::uint64_t directoryEnd = static_cast<std::uint64_t> (le32 (data + p + 12)) + le32 (data + p + 16);
+        const std::uint64_t directoryEnd = static_cast<std::uint64_t> (readLe32 (data + p + 12)) + readLe32 (data + p + 16);
         if (p <= directoryEnd)
             return firstError;
 
@@ -295,10 +283,10 @@ std::string extract (const OpenArchive& archive, const CentralEntry& entry, std:
     if (entry.localOffset > archive.length || archive.length - entry.localOffset < localHeaderBytes)
         return localHeaderDamaged;
     const std::uint8_t* local = archive.data + entry.localOffset;
-    if (le32 (local) != localSignature)
+    if (readLe32 (local) != localSignature)
         return localHeaderDamaged;
 
-    const std::uint64_t dataOffset = entry.localOffset + localHeaderBytes + le16 (local + 26) + le16 (local + 28);
+    const std::uint64_t dataOffset = entry.localOffset + localHeaderBytes + readLe16 (local + 26) + readLe16 (local + 28);
     if (dataOffset > archive.length || entry.compressedSize > archive.length - dataOffset)
         return dataPastEnd;
     const std::uint8_t* data = archive.data + dataOffset;

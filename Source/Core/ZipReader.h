@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/UnpackLimit.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "Core/GzipReader.h"
 #include "Core/UnpackLimit.h"
 
-#include "Support/AddressSpaceCap.h"
-#include "Support/TestArchives.h"
+#include "AddressSpaceCap.h"
+#include "ArchiveFixtures.h"
 
 #include <gtest/gtest.h>
 

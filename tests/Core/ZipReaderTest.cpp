@@ -1,8 +1,8 @@
 #include "Core/UnpackLimit.h"
 #include "Core/ZipReader.h"
 
-#include "Support/AddressSpaceCap.h"
-#include "Support/TestArchives.h"
+#include "AddressSpaceCap.h"
+#include "ArchiveFixtures.h"
 
 #include <gtest/gtest.h>
 
