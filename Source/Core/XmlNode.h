@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tonvik
+{
+/** One element of the plain tree in which every importer hands over what it read.
+
+    A plain value: copying a node copies its whole subtree.
+*/
+struct XmlNode
+{
+    /** The element name as written; never contains ':' when made by readXml. */
+    std::string name;
+
+    /** (name, value) pairs in document order, references decoded. Names are unique when
+        made by readXml; trees built by importers may repeat a name.
+    */
+    std::vector<std::pair<std::string, std::string>> attributes;
+
+    /** Child elements in document order. */
+    std::vector<XmlNode> children;
+
+    /** Character content, not trimmed; always empty when the element has child elements. */
+    std::string text;
+
+    /** The value of the first attribute whose name equals `attributeName` byte for byte,
+        or nullptr when there is none. The pointer lives as long as this node is unchanged.
+    */
+    const std::string* findAttribute (std::string_view attributeName) const noexcept;
+};
+} // namespace tonvik

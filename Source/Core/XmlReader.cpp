@@ -1,0 +1,376 @@
+#include "Core/XmlReader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
+
+namespace tonvik
+{
+namespace
+{
+constexpr const char* badCharacters = "Ungueltiges UTF-8 oder verbotenes XML-Zeichen";
+constexpr const char* badReference = "Unbekannte oder verbotene Ersetzung";
+
+bool isXmlCharacter (std::uint32_t c) noexcept
+{
+    return c == 0x9 || c == 0xA || c == 0xD
+        || (c >= 0x20 && c <= 0xD7FF)
+        || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// What a byte may be at the start of a character: 0 never, 1 a whole character,
+// 2 to 4 the lead of a sequence of that many bytes.
+constexpr std::array<std::uint8_t, 256> makeLeadTable()
+{
+    std::array<std::uint8_t, 256> table {};
+    table[0x09] = table[0x0A] = table[0x0D] = 1;
+    for (int b = 0x20; b < 0x80; ++b) table[(std::size_t) b] = 1;
+    for (int b = 0xC2; b <= 0xDF; ++b) table[(std::size_t) b] = 2;
+    for (int b = 0xE0; b <= 0xEF; ++b) table[(std::size_t) b] = 3;
+    for (int b = 0xF0; b <= 0xF4; ++b) table[(std::size_t) b] = 4;
+    return table;
+}
+
+constexpr auto leadTable = makeLeadTable();
+
+// Over-long forms are refused as well: they would let one character hide behind another
+// spelling, and no well-formed UTF-8 writer produces them.
+bool passesCharacterCheck (const unsigned char* bytes, std::size_t length) noexcept
+{
+    static constexpr std::uint32_t shortestValue[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    std::size_t i = 0;
+
+    while (i < length)
+    {
+        const auto size = leadTable[bytes[i]];
+
+        if (size == 1)
+        {
+            ++i;
+            continue;
+        }
+
+        if (size == 0 || length - i < size)
+            return false;
+
+        std::uint32_t value = bytes[i] & (0x7Fu >> size);
+
+        for (std::size_t k = 1; k < size; ++k)
+        {
+            const auto continuation = bytes[i + k];
+
+            if ((continuation & 0xC0) != 0x80)
+                return false;
+
+            value = (value << 6) | (continuation & 0x3Fu);
+        }
+
+        if (value < shortestValue[size] || ! isXmlCharacter (value))
+            return false;
+
+        i += size;
+    }
+
+    return true;
+}
+
+int digitValue (char c, int base) noexcept
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+
+    if (base == 16)
+    {
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    }
+
+    return -1;
+}
+
+/** The length of the reference at the start of `rest` (which begins with '&'), or 0 when
+    it is none of the accepted forms. */
+std::size_t acceptedReferenceLength (std::string_view rest) noexcept
+{
+    static constexpr std::string_view predefined[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
+
+    for (auto entity : predefined)
+        if (rest.starts_with (entity))
+            return entity.size();
+
+    if (rest.size() < 2 || rest[1] != '#')
+        return 0;
+
+    std::size_t i = 2;
+    int base = 10;
+
+    if (i < rest.size() && (rest[i] == 'x' || rest[i] == 'X'))
+    {
+        base = 16;
+        ++i;
+    }
+
+    const auto firstDigit = i;
+    std::uint32_t value = 0;
+
+    for (; i < rest.size(); ++i)
+    {
+        const int digit = digitValue (rest[i], base);
+
+        if (digit < 0)
+            break;
+
+        // Checked before adding so that a long run of digits cannot wrap around.
+        if (value > (0x10FFFFu - (std::uint32_t) digit) / (std::uint32_t) base)
+            return 0;
+
+        value = value * (std::uint32_t) base + (std::uint32_t) digit;
+    }
+
+    if (i == firstDigit || i >= rest.size() || rest[i] != ';' || ! isXmlCharacter (value))
+        return 0;
+
+    return i + 1;
+}
+
+// The parser would keep unknown entities as plain text and decode references to characters
+// that XML forbids, so references are vetted before it sees them. Comments and CDATA sections
+// are skipped because an '&' inside them is not a reference.
+bool passesReferenceScan (std::string_view text) noexcept
+{
+    constexpr auto npos = std::string_view::npos;
+    std::size_t pos = 0;
+    auto nextTag = text.find ('<');
+    auto nextAmpersand = text.find ('&');
+
+    while (pos < text.size())
+    {
+        if (nextTag != npos && nextTag < pos)
+            nextTag = text.find ('<', pos);
+
+        if (nextAmpersand != npos && nextAmpersand < pos)
+            nextAmpersand = text.find ('&', pos);
+
+        pos = std::min (nextTag, nextAmpersand);
+
+        if (pos == npos)
+            return true;
+
+        const auto rest = text.substr (pos);
+
+        if (rest[0] == '&')
+        {
+            const auto used = acceptedReferenceLength (rest);
+
+            if (used == 0)
+                return false;
+
+            pos += used;
+        }
+        else if (rest.starts_with ("<!--"))
+        {
+            const auto close = text.find ("-->", pos + 4);
+
+            if (close == npos)
+                return false;
+
+            pos = close + 3;
+        }
+        else if (rest.starts_with ("<![CDATA["))
+        {
+            const auto close = text.find ("]]>", pos + 9);
+
+            if (close == npos)
+                return false;
+
+            pos = close + 3;
+        }
+        else
+        {
+            ++pos;
+        }
+    }
+
+    return true;
+}
+
+bool isXmlWhitespaceOnly (std::string_view text) noexcept
+{
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+
+    return true;
+}
+
+/** Fills `node` from `source`; returns the reason on failure, nullptr on success. */
+const char* convertElement (const pugi::xml_node& source, int level, XmlNode& node)
+{
+    if (level > maxXmlLevels)
+        return "XML zu tief verschachtelt";
+
+    const char* name = source.name();
+
+    if (std::strchr (name, ':') != nullptr)
+        return "Nicht erlaubter XML-Name";
+
+    node.name = name;
+
+    std::size_t attributeCount = 0;
+
+    for (auto a = source.first_attribute(); a; a = a.next_attribute())
+        ++attributeCount;
+
+    node.attributes.reserve (attributeCount);
+
+    // A set only for elements with many attributes: a linear search keeps the common case
+    // cheap, and the set keeps a hostile file with thousands of attributes from taking hours.
+    constexpr std::size_t linearSearchLimit = 32;
+    std::unordered_set<std::string_view> takenNames;
+
+    for (auto a = source.first_attribute(); a; a = a.next_attribute())
+    {
+        const std::string_view attributeName = a.name();
+
+        if (attributeName == "xmlns" || attributeName.find (':') != std::string_view::npos)
+            return "Nicht erlaubtes XML-Attribut";
+
+        bool repeated = false;
+
+        if (attributeCount <= linearSearchLimit)
+        {
+            for (const auto& taken : node.attributes)
+                repeated = repeated || taken.first == attributeName;
+        }
+        else
+        {
+            repeated = ! takenNames.insert (attributeName).second;
+        }
+
+        if (repeated)
+            return "Doppeltes XML-Attribut";
+
+        node.attributes.emplace_back (attributeName, a.value());
+    }
+
+    std::size_t elementCount = 0;
+
+    for (auto child = source.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            ++elementCount;
+
+    node.children.reserve (elementCount);
+
+    // The text collects straight into the node; beside child elements it must be blank and is dropped.
+    for (auto child = source.first_child(); child; child = child.next_sibling())
+    {
+        switch (child.type())
+        {
+            case pugi::node_element:
+                if (auto* failure = convertElement (child, level + 1, node.children.emplace_back()))
+                    return failure;
+                break;
+
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                node.text += child.value();
+                break;
+
+            case pugi::node_comment:
+                break;
+
+            default:
+                return "Nicht erlaubter XML-Knoten";
+        }
+    }
+
+    if (elementCount > 0)
+    {
+        if (! isXmlWhitespaceOnly (node.text))
+            return "Gemischter Inhalt";
+
+        node.text.clear();
+    }
+
+    return nullptr;
+}
+
+XmlReadResult failed (std::string reason)
+{
+    XmlReadResult result;
+    result.errors.push_back (std::move (reason));
+    return result;
+}
+
+/** readXml (text) after its character check. */
+XmlReadResult readCheckedText (std::string_view text)
+{
+    if (! passesReferenceScan (text))
+        return failed (badReference);
+
+    pugi::xml_document document;
+    const auto parsed = document.load_buffer (text.data(), text.size(), pugi::parse_full, pugi::encoding_utf8);
+
+    if (! parsed)
+        return failed (std::string ("XML nicht lesbar: ") + parsed.description());
+
+    pugi::xml_node rootSource;
+
+    for (auto node = document.first_child(); node; node = node.next_sibling())
+    {
+        switch (node.type())
+        {
+            case pugi::node_element:
+                if (rootSource)
+                    return failed ("Mehr als ein Wurzelelement");
+                rootSource = node;
+                break;
+
+            case pugi::node_declaration:
+            case pugi::node_comment:
+                break;
+
+            default:
+                return failed ("Nicht erlaubter XML-Knoten vor der Wurzel");
+        }
+    }
+
+    XmlReadResult result;
+
+    if (auto* failure = convertElement (rootSource, 1, result.root.emplace()))
+        return failed (failure);
+
+    return result;
+}
+} // namespace
+
+XmlReadResult readXml (const unsigned char* bytes, std::size_t length)
+{
+    if (bytes == nullptr && length > 0)
+        return failed ("Keine XML-Bytes");
+
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    {
+        bytes += 3;
+        length -= 3;
+    }
+
+    if (! passesCharacterCheck (bytes, length))
+        return failed (badCharacters);
+
+    return readCheckedText ({ reinterpret_cast<const char*> (bytes), length });
+}
+
+XmlReadResult readXml (std::string_view text)
+{
+    if (! passesCharacterCheck (reinterpret_cast<const unsigned char*> (text.data()), text.size()))
+        return failed (badCharacters);
+
+    return readCheckedText (text);
+}
+} // namespace tonvik
