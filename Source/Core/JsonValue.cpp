@@ -69,6 +69,8 @@ std::optional<double> readFiniteNumberText (const std::string& text) noexcept
 }
 } // namespace
 
+JsonValue::JsonValue() noexcept = default;
+
 const JsonValue* JsonValue::member (std::string_view name) const noexcept
 {
     const JsonValue* found = nullptr;

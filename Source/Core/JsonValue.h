@@ -23,6 +23,10 @@ struct JsonValue
         object = 6
     };
 
+    // Declared here and defined in the source: deciding inline whether the members can be
+    // default-constructed would need std::pair<std::string, JsonValue> complete too early.
+    JsonValue() noexcept;
+
     Kind kind = Kind::null;
 
     /** A number exactly as written (so the caller picks integer or floating-point reading),

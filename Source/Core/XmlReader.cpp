@@ -38,6 +38,16 @@ constexpr std::array<std::uint8_t, 256> makeLeadTable()
 
 constexpr auto leadTable = makeLeadTable();
 
+/** True when all eight bytes at `p` are 0x20 to 0x7F, which is most of any XML text. */
+bool isPlainAsciiBlock (const unsigned char* p) noexcept
+{
+    std::uint64_t block;
+    std::memcpy (&block, p, sizeof (block));
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    const std::uint64_t belowSpace = (block - 0x2020202020202020ull) & ~block & highBits;
+    return ((block & highBits) | belowSpace) == 0;
+}
+
 // Over-long forms are refused as well: they would let one character hide behind another
 // spelling, and no well-formed UTF-8 writer produces them.
 bool passesCharacterCheck (const unsigned char* bytes, std::size_t length) noexcept
@@ -47,6 +57,12 @@ bool passesCharacterCheck (const unsigned char* bytes, std::size_t length) noexc
 
     while (i < length)
     {
+        while (length - i >= 8 && isPlainAsciiBlock (bytes + i))
+            i += 8;
+
+        if (i == length)
+            break;
+
         const auto size = leadTable[bytes[i]];
 
         if (size == 1)
@@ -138,6 +154,16 @@ std::size_t acceptedReferenceLength (std::string_view rest) noexcept
     return i + 1;
 }
 
+/** The next "<!" at or after `from`, found through its rare '!'. */
+std::size_t findMarkupDeclaration (std::string_view text, std::size_t from) noexcept
+{
+    for (auto bang = text.find ('!', from + 1); bang != std::string_view::npos; bang = text.find ('!', bang + 1))
+        if (text[bang - 1] == '<')
+            return bang - 1;
+
+    return std::string_view::npos;
+}
+
 // The parser would keep unknown entities as plain text and decode references to characters
 // that XML forbids, so references are vetted before it sees them. Comments and CDATA sections
 // are skipped because an '&' inside them is not a reference.
@@ -145,18 +171,18 @@ bool passesReferenceScan (std::string_view text) noexcept
 {
     constexpr auto npos = std::string_view::npos;
     std::size_t pos = 0;
-    auto nextTag = text.find ('<');
+    auto nextMarkup = findMarkupDeclaration (text, 0);
     auto nextAmpersand = text.find ('&');
 
-    while (pos < text.size())
+    for (;;)
     {
-        if (nextTag != npos && nextTag < pos)
-            nextTag = text.find ('<', pos);
+        if (nextMarkup != npos && nextMarkup < pos)
+            nextMarkup = findMarkupDeclaration (text, pos);
 
         if (nextAmpersand != npos && nextAmpersand < pos)
             nextAmpersand = text.find ('&', pos);
 
-        pos = std::min (nextTag, nextAmpersand);
+        pos = std::min (nextMarkup, nextAmpersand);
 
         if (pos == npos)
             return true;
@@ -192,11 +218,9 @@ bool passesReferenceScan (std::string_view text) noexcept
         }
         else
         {
-            ++pos;
+            pos += 2;
         }
     }
-
-    return true;
 }
 
 bool isXmlWhitespaceOnly (std::string_view text) noexcept
@@ -208,97 +232,149 @@ bool isXmlWhitespaceOnly (std::string_view text) noexcept
     return true;
 }
 
-/** Fills `node` from `source`; returns the reason on failure, nullptr on success. */
-const char* convertElement (const pugi::xml_node& source, int level, XmlNode& node)
+/** Copies a parsed document into XmlNode values, checking names and content on the way.
+    The parser's accessors are calls into its library, so each node is visited once and
+    what is needed twice is kept in scratch lists that all levels share.
+*/
+class TreeConverter
 {
-    if (level > maxXmlLevels)
-        return "XML zu tief verschachtelt";
+public:
+    /** Fills `node` from `source`; returns the reason on failure, nullptr on success. */
+    const char* convert (const pugi::xml_node& source, int level, XmlNode& node)
+    {
+        if (level > maxXmlLevels)
+            return "XML zu tief verschachtelt";
 
-    const char* name = source.name();
+        const char* name = source.name();
+        std::size_t nameLength = 0;
 
-    if (std::strchr (name, ':') != nullptr)
-        return "Nicht erlaubter XML-Name";
+        for (; name[nameLength] != '\0'; ++nameLength)
+            if (name[nameLength] == ':')
+                return "Nicht erlaubter XML-Name";
 
-    node.name = name;
+        node.name.assign (name, nameLength);
 
-    std::size_t attributeCount = 0;
+        if (auto* failure = convertAttributes (source, node))
+            return failure;
 
-    for (auto a = source.first_attribute(); a; a = a.next_attribute())
-        ++attributeCount;
+        return convertChildren (source, level, node);
+    }
 
-    node.attributes.reserve (attributeCount);
+private:
+    struct AttributeSpan
+    {
+        std::string_view name;
+        const char* value;
+    };
 
-    // A set only for elements with many attributes: a linear search keeps the common case
-    // cheap, and the set keeps a hostile file with thousands of attributes from taking hours.
-    constexpr std::size_t linearSearchLimit = 32;
+    std::vector<AttributeSpan> attributes;
+    std::vector<std::pair<pugi::xml_node, pugi::xml_node_type>> children;
     std::unordered_set<std::string_view> takenNames;
 
-    for (auto a = source.first_attribute(); a; a = a.next_attribute())
+    const char* convertAttributes (const pugi::xml_node& source, XmlNode& node)
     {
-        const std::string_view attributeName = a.name();
+        attributes.clear();
 
-        if (attributeName == "xmlns" || attributeName.find (':') != std::string_view::npos)
-            return "Nicht erlaubtes XML-Attribut";
-
-        bool repeated = false;
-
-        if (attributeCount <= linearSearchLimit)
+        for (auto a = source.first_attribute(); a; a = a.next_attribute())
         {
-            for (const auto& taken : node.attributes)
-                repeated = repeated || taken.first == attributeName;
+            const char* attributeName = a.name();
+            std::size_t length = 0;
+
+            for (; attributeName[length] != '\0'; ++length)
+                if (attributeName[length] == ':')
+                    return "Nicht erlaubtes XML-Attribut";
+
+            const std::string_view nameView (attributeName, length);
+
+            if (nameView == "xmlns")
+                return "Nicht erlaubtes XML-Attribut";
+
+            attributes.push_back ({ nameView, a.value() });
+        }
+
+        // A set only for elements with many attributes: a linear search keeps the common case
+        // cheap, and the set keeps a hostile file with thousands of attributes from taking hours.
+        constexpr std::size_t linearSearchLimit = 32;
+
+        if (attributes.size() > linearSearchLimit)
+        {
+            takenNames.clear();
+
+            for (const auto& attribute : attributes)
+                if (! takenNames.insert (attribute.name).second)
+                    return "Doppeltes XML-Attribut";
         }
         else
         {
-            repeated = ! takenNames.insert (attributeName).second;
+            for (std::size_t i = 1; i < attributes.size(); ++i)
+                for (std::size_t k = 0; k < i; ++k)
+                    if (attributes[k].name == attributes[i].name)
+                        return "Doppeltes XML-Attribut";
         }
 
-        if (repeated)
-            return "Doppeltes XML-Attribut";
+        node.attributes.reserve (attributes.size());
 
-        node.attributes.emplace_back (attributeName, a.value());
+        for (const auto& attribute : attributes)
+            node.attributes.emplace_back (attribute.name, attribute.value);
+
+        return nullptr;
     }
 
-    std::size_t elementCount = 0;
-
-    for (auto child = source.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element)
-            ++elementCount;
-
-    node.children.reserve (elementCount);
-
-    // The text collects straight into the node; beside child elements it must be blank and is dropped.
-    for (auto child = source.first_child(); child; child = child.next_sibling())
+    const char* convertChildren (const pugi::xml_node& source, int level, XmlNode& node)
     {
-        switch (child.type())
+        // Deeper levels push their own children behind ours, so ours are addressed by index.
+        const auto first = children.size();
+        std::size_t elementCount = 0;
+
+        for (auto child = source.first_child(); child; child = child.next_sibling())
         {
-            case pugi::node_element:
-                if (auto* failure = convertElement (child, level + 1, node.children.emplace_back()))
-                    return failure;
-                break;
-
-            case pugi::node_pcdata:
-            case pugi::node_cdata:
-                node.text += child.value();
-                break;
-
-            case pugi::node_comment:
-                break;
-
-            default:
-                return "Nicht erlaubter XML-Knoten";
+            const auto type = child.type();
+            children.emplace_back (child, type);
+            elementCount += type == pugi::node_element ? 1 : 0;
         }
+
+        const auto last = children.size();
+        node.children.reserve (elementCount);
+        const char* failure = nullptr;
+
+        // The text collects straight into the node; beside child elements it must be blank and is dropped.
+        for (auto i = first; i < last && failure == nullptr; ++i)
+        {
+            const auto child = children[i].first;
+
+            switch (children[i].second)
+            {
+                case pugi::node_element:
+                    failure = convert (child, level + 1, node.children.emplace_back());
+                    break;
+
+                case pugi::node_pcdata:
+                case pugi::node_cdata:
+                    node.text += child.value();
+                    break;
+
+                case pugi::node_comment:
+                    break;
+
+                default:
+                    failure = "Nicht erlaubter XML-Knoten";
+                    break;
+            }
+        }
+
+        children.resize (first);
+
+        if (failure == nullptr && elementCount > 0)
+        {
+            if (! isXmlWhitespaceOnly (node.text))
+                return "Gemischter Inhalt";
+
+            node.text.clear();
+        }
+
+        return failure;
     }
-
-    if (elementCount > 0)
-    {
-        if (! isXmlWhitespaceOnly (node.text))
-            return "Gemischter Inhalt";
-
-        node.text.clear();
-    }
-
-    return nullptr;
-}
+};
 
 XmlReadResult failed (std::string reason)
 {
@@ -342,7 +418,7 @@ XmlReadResult readCheckedText (std::string_view text)
 
     XmlReadResult result;
 
-    if (auto* failure = convertElement (rootSource, 1, result.root.emplace()))
+    if (auto* failure = TreeConverter().convert (rootSource, 1, result.root.emplace()))
         return failed (failure);
 
     return result;
