@@ -1,5 +1,7 @@
 #include "Core/JsonReader.h"
 
+#include "Core/Utf8Sequence.h"
+
 #include <cstdint>
 
 namespace tonvik
@@ -240,34 +242,14 @@ private:
         }
     }
 
-    /** Copies one valid UTF-8 sequence starting at `current`, refusing over-long forms,
-        surrogates and values above U+10FFFF. */
+    /** Copies the UTF-8 sequence that starts at `current`, which must be strict UTF-8. */
     void copyUtf8Sequence (std::string& text)
     {
-        const auto lead = (unsigned char) *current;
-        std::size_t size = 0;
-        std::uint32_t value = 0;
-        std::uint32_t shortest = 0;
+        std::uint32_t codePoint = 0;
+        const auto size = decodeUtf8Sequence (reinterpret_cast<const unsigned char*> (current),
+                                              (std::size_t) (end - current), codePoint);
 
-        if (lead >= 0xC2 && lead <= 0xDF)      { size = 2; value = lead & 0x1Fu; shortest = 0x80; }
-        else if (lead >= 0xE0 && lead <= 0xEF) { size = 3; value = lead & 0x0Fu; shortest = 0x800; }
-        else if (lead >= 0xF0 && lead <= 0xF4) { size = 4; value = lead & 0x07u; shortest = 0x10000; }
-        else fail ("ungueltiges UTF-8");
-
-        if ((std::size_t) (end - current) < size)
-            fail ("ungueltiges UTF-8");
-
-        for (std::size_t k = 1; k < size; ++k)
-        {
-            const auto continuation = (unsigned char) current[k];
-
-            if ((continuation & 0xC0) != 0x80)
-                fail ("ungueltiges UTF-8");
-
-            value = (value << 6) | (continuation & 0x3Fu);
-        }
-
-        if (value < shortest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        if (size == 0)
             fail ("ungueltiges UTF-8");
 
         text.append (current, size);

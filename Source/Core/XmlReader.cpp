@@ -1,5 +1,7 @@
 #include "Core/XmlReader.h"
 
+#include "Core/Utf8Sequence.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -23,20 +25,17 @@ bool isXmlCharacter (std::uint32_t c) noexcept
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// What a byte may be at the start of a character: 0 never, 1 a whole character,
-// 2 to 4 the lead of a sequence of that many bytes.
-constexpr std::array<std::uint8_t, 256> makeLeadTable()
+// Bytes that are a whole XML character by themselves; others are either refused or begin a
+// longer sequence.
+constexpr std::array<bool, 128> makeAsciiTable()
 {
-    std::array<std::uint8_t, 256> table {};
-    table[0x09] = table[0x0A] = table[0x0D] = 1;
-    for (int b = 0x20; b < 0x80; ++b) table[(std::size_t) b] = 1;
-    for (int b = 0xC2; b <= 0xDF; ++b) table[(std::size_t) b] = 2;
-    for (int b = 0xE0; b <= 0xEF; ++b) table[(std::size_t) b] = 3;
-    for (int b = 0xF0; b <= 0xF4; ++b) table[(std::size_t) b] = 4;
+    std::array<bool, 128> table {};
+    table[0x09] = table[0x0A] = table[0x0D] = true;
+    for (int b = 0x20; b < 0x80; ++b) table[(std::size_t) b] = true;
     return table;
 }
 
-constexpr auto leadTable = makeLeadTable();
+constexpr auto allowedAscii = makeAsciiTable();
 
 /** True when all eight bytes at `p` are 0x20 to 0x7F, which is most of any XML text. */
 bool isPlainAsciiBlock (const unsigned char* p) noexcept
@@ -52,7 +51,6 @@ bool isPlainAsciiBlock (const unsigned char* p) noexcept
 // spelling, and no well-formed UTF-8 writer produces them.
 bool passesCharacterCheck (const unsigned char* bytes, std::size_t length) noexcept
 {
-    static constexpr std::uint32_t shortestValue[] = { 0, 0, 0x80, 0x800, 0x10000 };
     std::size_t i = 0;
 
     while (i < length)
@@ -63,30 +61,19 @@ bool passesCharacterCheck (const unsigned char* bytes, std::size_t length) noexc
         if (i == length)
             break;
 
-        const auto size = leadTable[bytes[i]];
-
-        if (size == 1)
+        if (bytes[i] < 0x80)
         {
+            if (! allowedAscii[bytes[i]])
+                return false;
+
             ++i;
             continue;
         }
 
-        if (size == 0 || length - i < size)
-            return false;
+        std::uint32_t codePoint = 0;
+        const auto size = decodeUtf8Sequence (bytes + i, length - i, codePoint);
 
-        std::uint32_t value = bytes[i] & (0x7Fu >> size);
-
-        for (std::size_t k = 1; k < size; ++k)
-        {
-            const auto continuation = bytes[i + k];
-
-            if ((continuation & 0xC0) != 0x80)
-                return false;
-
-            value = (value << 6) | (continuation & 0x3Fu);
-        }
-
-        if (value < shortestValue[size] || ! isXmlCharacter (value))
+        if (size == 0 || ! isXmlCharacter (codePoint))
             return false;
 
         i += size;

@@ -1,0 +1,42 @@
+#include "Core/Utf8Sequence.h"
+
+namespace tonvik
+{
+std::size_t decodeUtf8Sequence (const unsigned char* bytes, std::size_t available, std::uint32_t& codePoint) noexcept
+{
+    const auto lead = bytes[0];
+
+    if (lead < 0x80)
+    {
+        codePoint = lead;
+        return 1;
+    }
+
+    std::size_t size = 0;
+    std::uint32_t shortest = 0;
+
+    if (lead >= 0xC2 && lead <= 0xDF)      { size = 2; shortest = 0x80; }
+    else if (lead >= 0xE0 && lead <= 0xEF) { size = 3; shortest = 0x800; }
+    else if (lead >= 0xF0 && lead <= 0xF4) { size = 4; shortest = 0x10000; }
+    else return 0;
+
+    if (available < size)
+        return 0;
+
+    std::uint32_t value = lead & (0x7Fu >> size);
+
+    for (std::size_t k = 1; k < size; ++k)
+    {
+        if ((bytes[k] & 0xC0) != 0x80)
+            return 0;
+
+        value = (value << 6) | (bytes[k] & 0x3Fu);
+    }
+
+    if (value < shortest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+
+    codePoint = value;
+    return size;
+}
+} // namespace tonvik

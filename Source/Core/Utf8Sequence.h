@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tonvik
+{
+/** Decodes the one UTF-8 sequence that starts at `bytes` (of which `available` bytes may be
+    read, at least 1) into `codePoint`, and returns its length, 1 to 4.
+
+    Returns 0, leaving `codePoint` unspecified, for what strict UTF-8 does not allow: a byte that
+    cannot begin a sequence, a sequence cut off by the end, a bad continuation byte, an over-long
+    form, a surrogate (U+D800 to U+DFFF) or a value above U+10FFFF.
+*/
+std::size_t decodeUtf8Sequence (const unsigned char* bytes, std::size_t available, std::uint32_t& codePoint) noexcept;
+} // namespace tonvik
