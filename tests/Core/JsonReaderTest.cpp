@@ -96,11 +96,12 @@ TEST (JsonReader, RefusesWithReasonAndOffset)
         { repeated ("[", 257) + repeated ("]", 257), "zu tief geschachtelt an Stelle 256" },
         { repeated ("{\"a\":", 257) + "1" + repeated ("}", 257), "zu tief geschachtelt an Stelle 1280" },
         { repeated ("[{\"a\":", 129), "zu tief geschachtelt an Stelle 768" },
+        { repeated ("[", 1000000), "zu tief geschachtelt an Stelle 256" },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.input);
+        SCOPED_TRACE (c.input.substr (0, 60));
         const auto result = read (c.input);
         EXPECT_FALSE (result.value.has_value());
         EXPECT_EQ (result.error, c.error);

@@ -101,6 +101,7 @@ TEST (XmlReader, RefusesWithItsOwnText)
         { "mixed content", "<a>x<b/></a>", "Gemischter Inhalt" },
         { "mixed content after a child", "<a><b/>\n  y\n</a>", "Gemischter Inhalt" },
         { "too deep", nestedElements (201), "XML zu tief verschachtelt" },
+        { "far too deep for any stack", nestedElements (100000), "XML zu tief verschachtelt" },
     };
 
     for (const auto& c : cases)
