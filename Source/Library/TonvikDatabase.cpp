@@ -1,0 +1,316 @@
+#include "Library/TonvikDatabase.h"
+
+#include "Library/FoldedTrigramTokenizer.h"
+
+#include <sqlite3.h>
+
+namespace
+{
+juce::String sqlHead (const juce::String& sql)
+{
+    return sql.substring (0, 60);
+}
+
+bool isBusy (int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+juce::String messageOf (sqlite3* handle)
+{
+    const char* message = handle != nullptr ? sqlite3_errmsg (handle) : nullptr;
+    return message != nullptr && *message != 0 ? juce::String::fromUTF8 (message) : juce::String ("?");
+}
+
+int openFlags (TonvikDatabase::Role role)
+{
+    switch (role)
+    {
+        case TonvikDatabase::Role::Writer:    return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        case TonvikDatabase::Role::Reader:    return SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        case TonvikDatabase::Role::ReadWrite: return SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    }
+    return SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+}
+} // namespace
+
+TonvikDatabase::TonvikDatabase()
+    : freeBytesOn ([] (const juce::File& folder) { return folder.getBytesFreeOnVolume(); })
+{
+}
+
+TonvikDatabase::~TonvikDatabase()
+{
+    close();
+}
+
+bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
+{
+    close();
+    lastError = {};
+    stepsClimbed = 0;
+    backupBytesNeeded = 0;
+    file = fileToOpen;
+
+    if (role == Role::Writer)
+    {
+        const auto folder = file.getParentDirectory();
+        if (! folder.createDirectory().wasOk())
+        {
+            lastError = "Ordner nicht anlegbar: " + folder.getFullPathName();
+            return false;
+        }
+    }
+
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &opened, openFlags (role), nullptr);
+    if (rc != SQLITE_OK)
+    {
+        lastError = "sqlite_open: " + (opened != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (opened)) : juce::String ("unbekannt"));
+        sqlite3_close_v2 (opened);
+        return false;
+    }
+    handle = opened;
+
+    // The word-part search table cannot even be read without its tokenizer.
+    const auto tokenizerError = FoldedTrigramTokenizer::registerWith (handle);
+    if (tokenizerError.isNotEmpty())
+    {
+        lastError = tokenizerError;
+        close();
+        return false;
+    }
+
+    if (! configureConnection (role) || ! openChecked (role))
+    {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool TonvikDatabase::openChecked (Role role)
+{
+    const auto incompleteSchema = [this]
+    {
+        lastError = "Das Schema in der Datei ist nicht vollstaendig: " + lastError;
+        return false;
+    };
+
+    if (role != Role::Writer)
+    {
+        const int version = schemaVersion();
+        if (version != currentVersion)
+        {
+            lastError = "Die Datei steht auf Fassung " + juce::String (version) + ", erwartet ist "
+                        + juce::String (currentVersion) + ". Der Leser faehrt keine Treppe.";
+            return false;
+        }
+        return schemaSanityCheck() || incompleteSchema();
+    }
+
+    if (! roomForBackup())
+        return false;
+
+    if (schemaVersion() < currentVersion)
+    {
+        const double started = juce::Time::getMillisecondCounterHiRes();
+        const bool intact = integrityCheckOk();
+        juce::Logger::writeToLog ("Database | integrity_check before step | ms "
+                                  + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)));
+        if (! intact)
+            return false;
+    }
+
+    if (! migrate())
+        return false;
+
+    if (! schemaSanityCheck())
+        return incompleteSchema();
+
+    if (! ftsIntegrityOk())
+        return false;
+
+    if (! walCheckpoint ("TRUNCATE"))
+        juce::Logger::writeToLog ("Database | wal_checkpoint(TRUNCATE) on open incomplete | " + lastError);
+
+    lastError = {};
+    return true;
+}
+
+void TonvikDatabase::close()
+{
+    if (handle == nullptr)
+        return;
+
+    // The deferred close lets statements that outlive the connection still be finalised.
+    const int rc = sqlite3_close_v2 (handle);
+    const int stillOpen = openStatements.load();
+    if (rc != SQLITE_OK || stillOpen != 0)
+        juce::Logger::writeToLog ("Database | close_v2 returned " + juce::String (rc) + ", " + juce::String (stillOpen)
+                                  + " statement(s) still open");
+    handle = nullptr;
+}
+
+bool TonvikDatabase::execute (const juce::String& sql)
+{
+    if (handle == nullptr)
+    {
+        lastError = "Keine Verbindung";
+        return false;
+    }
+
+    char* message = nullptr;
+    const int rc = sqlite3_exec (handle, sql.toRawUTF8(), nullptr, nullptr, &message);
+    lastWasBusy = rc != SQLITE_OK && isBusy (rc);
+    if (rc != SQLITE_OK)
+    {
+        lastError = sqlHead (sql) + ": "
+                    + (message != nullptr && *message != 0 ? juce::String::fromUTF8 (message) : juce::String ("?"));
+        sqlite3_free (message);
+        return false;
+    }
+    return true;
+}
+
+bool TonvikDatabase::inTransaction (const std::function<bool()>& fn)
+{
+    if (! execute ("BEGIN"))
+        return false;
+
+    if (fn())
+        return execute ("COMMIT");
+
+    execute ("ROLLBACK");
+    return false;
+}
+
+int TonvikDatabase::schemaVersion()
+{
+    Statement statement (*this, "PRAGMA user_version");
+    if (statement.stmt == nullptr || sqlite3_step (statement.stmt) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int (statement.stmt, 0);
+}
+
+bool TonvikDatabase::walCheckpoint (const juce::String& mode)
+{
+    if (handle == nullptr)
+    {
+        lastError = "Keine Verbindung";
+        return false;
+    }
+
+    const int sqliteMode = mode == "TRUNCATE" ? SQLITE_CHECKPOINT_TRUNCATE
+                         : mode == "RESTART"  ? SQLITE_CHECKPOINT_RESTART
+                                              : SQLITE_CHECKPOINT_PASSIVE;
+    int framesInLog = 0;
+    int framesCheckpointed = 0;
+    const int rc = sqlite3_wal_checkpoint_v2 (handle, nullptr, sqliteMode, &framesInLog, &framesCheckpointed);
+    if (rc != SQLITE_OK)
+    {
+        lastError = "wal_checkpoint(" + mode + "): " + messageOf (handle);
+        return false;
+    }
+    return framesInLog == framesCheckpointed;
+}
+
+bool TonvikDatabase::updateStatistics()
+{
+    return execute ("ANALYZE");
+}
+
+juce::int64 TonvikDatabase::lastInsertRowId() const
+{
+    return handle != nullptr ? (juce::int64) sqlite3_last_insert_rowid (handle) : 0;
+}
+
+int TonvikDatabase::changes() const
+{
+    return handle != nullptr ? sqlite3_changes (handle) : 0;
+}
+
+bool TonvikDatabase::hasColumn (const juce::String& table, const juce::String& column)
+{
+    return yieldsRow ("SELECT 1 FROM pragma_table_info(?1) WHERE name=?2", table, column);
+}
+
+bool TonvikDatabase::hasObject (const juce::String& type, const juce::String& name)
+{
+    return yieldsRow ("SELECT 1 FROM sqlite_master WHERE type=?1 AND name=?2", type, name);
+}
+
+bool TonvikDatabase::yieldsRow (const char* sql, const juce::String& first, const juce::String& second)
+{
+    Statement statement (*this, sql);
+    if (statement.stmt == nullptr)
+        return false;
+    sqlite3_bind_text (statement.stmt, 1, first.toRawUTF8(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text (statement.stmt, 2, second.toRawUTF8(), -1, SQLITE_TRANSIENT);
+    return sqlite3_step (statement.stmt) == SQLITE_ROW;
+}
+
+void TonvikDatabase::interrupt()
+{
+    if (auto* current = handle)
+        sqlite3_interrupt (current);
+}
+
+bool TonvikDatabase::configureConnection (Role role)
+{
+    if (! execute ("PRAGMA foreign_keys=ON") || ! execute ("PRAGMA busy_timeout=30000")
+        || ! execute ("PRAGMA temp_store=MEMORY"))
+        return false;
+
+    // Read-only connections find the journal mode stored in the file.
+    if (role == Role::Reader)
+        return true;
+
+    return execute ("PRAGMA journal_mode=WAL") && execute ("PRAGMA synchronous=NORMAL");
+}
+
+//==============================================================================
+TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sql) : database (db)
+{
+    if (database.handle == nullptr)
+    {
+        database.lastError = "Anweisung ohne Verbindung: " + sqlHead (sql);
+        return;
+    }
+
+    const int rc = sqlite3_prepare_v2 (database.handle, sql.toRawUTF8(), -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        database.lastError = sqlHead (sql) + ": " + messageOf (database.handle);
+        database.lastWasBusy = isBusy (rc);
+        stmt = nullptr;
+        return;
+    }
+
+    if (stmt == nullptr)
+    {
+        database.lastError = "Leere Anweisung: " + sqlHead (sql);
+        return;
+    }
+
+    ++database.openStatements;
+}
+
+TonvikDatabase::Statement::~Statement()
+{
+    if (stmt != nullptr)
+    {
+        sqlite3_finalize (stmt);
+        --database.openStatements;
+    }
+}
+
+void TonvikDatabase::Statement::reset()
+{
+    if (stmt != nullptr)
+    {
+        sqlite3_reset (stmt);
+        sqlite3_clear_bindings (stmt);
+    }
+}

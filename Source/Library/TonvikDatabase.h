@@ -1,0 +1,163 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+/** One SQLite connection to the library file, opened in a role.
+
+    A connection is used by one thread at a time (it is opened without SQLite's connection
+    mutex); only interrupt() and the openStatements count may be touched from another
+    thread. Nothing throws: every failure leaves its German text in lastError.
+
+    Every connection knows the folding trigram tokenizer of the word-part search, so it
+    must be opened through this class, never with a bare sqlite3_open.
+*/
+class TonvikDatabase
+{
+public:
+    /** The schema version this program reads and writes. */
+    static constexpr int currentVersion = 25;
+
+    enum class Role
+    {
+        /** Read-write; creates the file and its folder, backs up and climbs an older schema. */
+        Writer = 0,
+        /** Read-only; the file must be at the current version with a complete schema. */
+        Reader = 1,
+        /** Read-write without creating or climbing; the file must be current. */
+        ReadWrite = 2
+    };
+
+    class Statement;
+
+    TonvikDatabase();
+    ~TonvikDatabase();
+
+    //==============================================================================
+    /** Opens and checks the file in the role; false with lastError set on failure, and the
+        connection is closed again. A Writer opening may back up and climb the file. */
+    bool open (const juce::File& file, Role role);
+
+    /** Closes the connection (SQLite's deferred close); logs when statements are still open
+        or the close did not succeed. Does nothing when already closed. */
+    void close();
+
+    bool isOpen() const noexcept { return handle != nullptr; }
+
+    /** The raw connection for SQLite's own calls; nullptr while closed. */
+    sqlite3* getHandle() const noexcept { return handle; }
+
+    /** The file given to the last open(). */
+    const juce::File& getFile() const noexcept { return file; }
+
+    //==============================================================================
+    /** Runs one or more statements that return no rows. On failure lastError is the first
+        60 characters of the SQL, ": " and SQLite's message, and lastWasBusy tells whether
+        SQLite answered busy or locked. */
+    bool execute (const juce::String& sql);
+
+    /** BEGIN; fn; COMMIT when fn returns true, else ROLLBACK and false. */
+    bool inTransaction (const std::function<bool()>& fn);
+
+    /** "PRAGMA user_version"; -1 when it cannot be read. */
+    int schemaVersion();
+
+    /** Checkpoints the write-ahead log: "TRUNCATE", "RESTART", anything else passive.
+        True when every frame of the log was checkpointed. */
+    bool walCheckpoint (const juce::String& mode);
+
+    /** ANALYZE. */
+    bool updateStatistics();
+
+    juce::int64 lastInsertRowId() const;
+    int changes() const;
+
+    bool hasColumn (const juce::String& table, const juce::String& column);
+    bool hasObject (const juce::String& type, const juce::String& name);
+
+    /** Abandons the statement now running; callable from any thread while the connection
+        stays open. */
+    void interrupt();
+
+    /** The pragmas of the role, each as its own statement. */
+    bool configureConnection (Role role);
+
+    //==============================================================================
+    // The schema climb and the checks of an opening.
+
+    /** For versions 1 to 24: whether the folder has room for the safety copy; otherwise
+        sets backupBytesNeeded and lastError. True for every other version. */
+    bool roomForBackup();
+
+    /** "PRAGMA integrity_check" must answer exactly one row "ok". */
+    bool integrityCheckOk();
+
+    /** Writes the safety copy and climbs to the current version one step at a time. */
+    bool migrate();
+
+    /** Runs the SQL of the step from version `step` to `step + 1`; the caller holds the
+        transaction. */
+    bool stepUp (int step);
+
+    bool writeUserVersion (int version);
+
+    /** Every expected table, index, trigger and added column exists. */
+    bool schemaSanityCheck();
+
+    /** FTS5's own check of the word index against its documents. */
+    bool ftsIntegrityOk();
+
+    //==============================================================================
+    /** Free bytes on the volume of a folder; replaceable for tests. */
+    std::function<juce::int64 (const juce::File&)> freeBytesOn;
+
+    /** The text of the last failure. */
+    juce::String lastError;
+
+    /** Climb steps completed during the last open(). */
+    int stepsClimbed = 0;
+
+    /** What the safety copy would have needed when roomForBackup() refused. */
+    juce::int64 backupBytesNeeded = 0;
+
+    /** The last failed execute or preparation ended with SQLite's busy or locked result. */
+    bool lastWasBusy = false;
+
+    /** Statements prepared on this connection and not yet finalised. */
+    std::atomic<int> openStatements { 0 };
+
+private:
+    bool openChecked (Role role);
+    bool yieldsRow (const char* sql, const juce::String& first, const juce::String& second);
+    bool carryOverLastFolder();
+
+    sqlite3* handle = nullptr;
+    juce::File file;
+
+    JUCE_DECLARE_NON_COPYABLE (TonvikDatabase)
+};
+
+/** A prepared statement for one scope. When preparation fails, stmt stays nullptr and
+    the connection's lastError says why; callers check stmt before binding or stepping. */
+class TonvikDatabase::Statement
+{
+public:
+    /** Prepares the first statement of the text. */
+    Statement (TonvikDatabase& database, const juce::String& sql);
+
+    /** Finalises the statement. */
+    ~Statement();
+
+    /** Resets the statement and clears its bindings. */
+    void reset();
+
+    TonvikDatabase& database;
+    sqlite3_stmt* stmt = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (Statement)
+};

@@ -1,0 +1,110 @@
+#include "LibraryTestSupport.h"
+
+#include "Library/FoldedTrigramTokenizer.h"
+#include "Library/TonvikSchema.h"
+
+#include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
+#include <sqlite3.h>
+
+namespace tonvik::test
+{
+LogCapture::LogCapture() : previous (juce::Logger::getCurrentLogger())
+{
+    juce::Logger::setCurrentLogger (this);
+}
+
+LogCapture::~LogCapture()
+{
+    juce::Logger::setCurrentLogger (previous);
+}
+
+void LogCapture::logMessage (const juce::String& message)
+{
+    const juce::ScopedLock sl (lock);
+    collected.add (message);
+}
+
+juce::StringArray LogCapture::lines() const
+{
+    const juce::ScopedLock sl (lock);
+    return collected;
+}
+
+bool LogCapture::contains (const juce::String& part) const
+{
+    return count (part) > 0;
+}
+
+int LogCapture::count (const juce::String& part) const
+{
+    int found = 0;
+    for (const auto& line : lines())
+        if (line.contains (part))
+            ++found;
+    return found;
+}
+
+RawDb::RawDb (const juce::File& file, bool readOnly)
+{
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &db, flags, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << "cannot open " << file.getFullPathName() << ": " << sqlite3_errmsg (db);
+    const auto error = FoldedTrigramTokenizer::registerWith (db);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    sqlite3_busy_timeout (db, 5000);
+    exec ("PRAGMA foreign_keys=ON");
+}
+
+RawDb::~RawDb()
+{
+    sqlite3_close_v2 (db);
+}
+
+std::string RawDb::exec (const std::string& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec (db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
+        return {};
+    std::string error = message != nullptr ? message : "?";
+    sqlite3_free (message);
+    return error;
+}
+
+std::optional<std::string> RawDb::text (const std::string& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    std::optional<std::string> result;
+    if (sqlite3_prepare_v2 (db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    {
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg (db);
+        return result;
+    }
+    if (sqlite3_step (stmt) == SQLITE_ROW && sqlite3_column_type (stmt, 0) != SQLITE_NULL)
+        result = reinterpret_cast<const char*> (sqlite3_column_text (stmt, 0));
+    sqlite3_finalize (stmt);
+    return result;
+}
+
+long long RawDb::number (const std::string& sql)
+{
+    const auto value = text (sql);
+    return value.has_value() ? std::stoll (*value) : -1;
+}
+
+void makeLibraryAt (const juce::File& file, int version)
+{
+    file.getParentDirectory().createDirectory();
+    RawDb raw (file);
+    ASSERT_EQ (raw.exec ("PRAGMA journal_mode=WAL"), "");
+    for (int step = 0; step < version; ++step)
+        for (const auto* sql : TonvikSchema::stepSql (step))
+            ASSERT_EQ (raw.exec (sql), "") << "step " << step;
+    ASSERT_EQ (raw.exec ("PRAGMA user_version = " + std::to_string (version)), "");
+}
+
+juce::String fileDigest (const juce::File& file)
+{
+    return juce::SHA256 (file).toHexString();
+}
+} // namespace tonvik::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace tonvik::test
+{
+/** Collects the framework logger's lines while it lives. */
+class LogCapture final : public juce::Logger
+{
+public:
+    LogCapture();
+    ~LogCapture() override;
+
+    void logMessage (const juce::String& message) override;
+
+    juce::StringArray lines() const;
+    bool contains (const juce::String& part) const;
+    int count (const juce::String& part) const;
+
+private:
+    juce::Logger* previous = nullptr;
+    juce::CriticalSection lock;
+    juce::StringArray collected;
+};
+
+/** A bare connection for building and inspecting files behind the back of the code under
+    test; it knows the word-part tokenizer like every library connection. */
+class RawDb
+{
+public:
+    explicit RawDb (const juce::File& file, bool readOnly = false);
+    ~RawDb();
+
+    /** Runs statements; the error text, empty on success. */
+    std::string exec (const std::string& sql);
+    /** The first column of the first row as text; none for NULL or no row. */
+    std::optional<std::string> text (const std::string& sql);
+    /** The first column of the first row as a number; -1 when there is none. */
+    long long number (const std::string& sql);
+
+    sqlite3* db = nullptr;
+};
+
+/** A library file that stands at `version`, built by the climb's own steps. */
+void makeLibraryAt (const juce::File& file, int version);
+
+/** The SHA-256 of a file, to see that it was left untouched. */
+juce::String fileDigest (const juce::File& file);
+} // namespace tonvik::test
