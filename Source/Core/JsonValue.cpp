@@ -1,74 +1,9 @@
 #include "Core/JsonValue.h"
 
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-#include <locale.h>
+#include "Core/NumberText.h"
 
 namespace tonvik
 {
-namespace
-{
-// Sign, digits with an optional point (a digit on at least one side), optional exponent.
-// strtod alone would also take blanks, hex, "inf" and "nan".
-bool isDecimalNumberText (std::string_view text) noexcept
-{
-    std::size_t i = 0;
-    const auto digitsFrom = [&text, &i]
-    {
-        const auto first = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-        return i - first;
-    };
-
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-
-    auto mantissaDigits = digitsFrom();
-
-    if (i < text.size() && text[i] == '.')
-    {
-        ++i;
-        mantissaDigits += digitsFrom();
-    }
-
-    if (mantissaDigits == 0)
-        return false;
-
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
-    {
-        ++i;
-
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-
-        if (digitsFrom() == 0)
-            return false;
-    }
-
-    return i == text.size();
-}
-
-// A private stand-in for the shared number reader. The "C" locale keeps the user's decimal
-// comma out of the conversion.
-std::optional<double> readFiniteNumberText (const std::string& text) noexcept
-{
-    static const locale_t cLocale = newlocale (LC_NUMERIC_MASK, "C", locale_t {});
-
-    if (! isDecimalNumberText (text) || cLocale == locale_t {})
-        return std::nullopt;
-
-    char* end = nullptr;
-    const double value = strtod_l (text.c_str(), &end, cLocale);
-
-    if (end != text.c_str() + text.size() || ! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
-}
-} // namespace
-
 JsonValue::JsonValue() noexcept = default;
 
 const JsonValue* JsonValue::member (std::string_view name) const noexcept
@@ -132,7 +67,7 @@ std::optional<double> jsonNumber (const JsonValue* value) noexcept
     if (value == nullptr || value->kind != JsonValue::Kind::number)
         return std::nullopt;
 
-    return readFiniteNumberText (value->text);
+    return readFiniteDouble (value->text);
 }
 
 std::optional<bool> jsonBool (const JsonValue* value) noexcept

@@ -1,9 +1,10 @@
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 
+#include "CommaDecimalLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -111,13 +112,12 @@ TEST (JsonValue, NumberReadsFiniteValuesOnly)
 
 TEST (JsonValue, NumberIgnoresTheUsersLocale)
 {
-    if (std::setlocale (LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale on this machine";
+    tonvik::test::CommaDecimalLocale german;
+    if (! german.active())
+        GTEST_SKIP() << "no German locale can be made on this machine";
 
     const auto value = number ("1.5");
-    const auto read = tonvik::jsonNumber (&value);
-    std::setlocale (LC_ALL, "C");
-    EXPECT_EQ (read, 1.5);
+    EXPECT_EQ (tonvik::jsonNumber (&value), 1.5);
 }
 
 TEST (JsonValue, BoolAndStringAnswerOnlyForTheirKinds)
