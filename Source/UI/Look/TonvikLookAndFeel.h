@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The application-wide look-and-feel: the framework's own controls (menus, tooltips, text
+    editors, combo boxes, sliders, alert windows, text buttons) in the palette, the one
+    interface font, DAW badges and the shared icon paths. Installed once as the default for
+    the whole run. */
+class TonvikLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    TonvikLookAndFeel();
+
+    /** Registers the palette under the framework's colour identifiers. */
+    void applyPalette();
+
+    /** The one text font of the interface: `size` is the height in pixels. */
+    static juce::Font font (float size, bool bold);
+
+    /** 12 px regular for a button exactly 28 px high, else the framework's default. */
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+
+    //==============================================================================
+    // DAW badges: a lower-case DAW key ("ableton", "reaper", ...) matched exactly.
+
+    /** The badge's two-character code, or empty for an unknown key. */
+    static juce::String dawBadgeCode (const juce::String& dawKey);
+
+    /** The badge's colour, or transparent black for an unknown key. */
+    static juce::Colour dawBadgeColour (const juce::String& dawKey);
+
+    /** Paints one badge into the area; nothing for an unknown key. */
+    static void drawDawBadge (juce::Graphics&, juce::Rectangle<float> area, const juce::String& dawKey,
+                              float fontSize);
+
+    //==============================================================================
+    // Icon outlines on a 14 px grid (origin top left); callers scale, move, stroke or fill.
+
+    static juce::Path filterIcon();
+    static juce::Path dnaIcon();
+    static juce::Path exportIcon();
+    static juce::Path exportUpIcon();
+
+    /** Two four-pointed stars spanning x 0 to 12.5 and y -6.5 to 6.5; callers fill it. */
+    static juce::Path sparkleIcon();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonvikLookAndFeel)
+};
