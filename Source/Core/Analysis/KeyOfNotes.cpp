@@ -1,0 +1,181 @@
+#include "Core/Analysis/KeyOfNotes.h"
+
+#include "Core/Analysis/BigUInt.h"
+#include "Core/Analysis/DrumWords.h"
+#include "Core/Analysis/KeyNames.h"
+
+#include <array>
+
+namespace tonvik
+{
+namespace
+{
+    // Krumhansl-Kessler probe-tone profiles times 100, by degree above the tonic.
+    constexpr std::array<std::uint32_t, 12> majorProfile { 635, 223, 348, 233, 438, 409, 252, 519, 239, 366, 229, 288 };
+    constexpr std::array<std::uint32_t, 12> minorProfile { 633, 268, 352, 538, 260, 353, 254, 475, 398, 269, 334, 317 };
+
+    constexpr std::uint64_t maxTotalTicks = 9007199254740991; // 2^53 - 1
+    constexpr std::int32_t scoreScale = 10000;
+
+    struct Histogram
+    {
+        std::array<std::uint64_t, 12> ticks {};
+        std::uint64_t total = 0;
+        std::uint64_t counted = 0;
+        std::uint64_t onDrumChannel = 0;
+    };
+
+    // False for a note that is not valid or a total beyond the exact range.
+    bool addNotes (Histogram& h, const std::vector<UsedNote>& notes)
+    {
+        for (const auto& note : notes)
+        {
+            if (note.key < 0 || note.key > 127 || note.duration < 0)
+                return false;
+            if (! note.channel || *note.channel < 0 || *note.channel > 15)
+                return false;
+            if (note.duration == 0)
+                continue;
+
+            const auto d = static_cast<std::uint64_t> (note.duration);
+            if (d > maxTotalTicks - h.total)
+                return false;
+
+            h.ticks[static_cast<std::size_t> (note.key % 12)] += d;
+            h.total += d;
+            ++h.counted;
+            if (*note.channel == 9)
+                ++h.onDrumChannel;
+        }
+        return true;
+    }
+
+    BigUInt big (std::uint64_t v) { return BigUInt (v); }
+
+    // The terms of the squared correlation test L^2 (A-B)(C-D) <= 10^8 (E-F)^2, written with
+    // every term on the side where it is not negative.
+    struct Terms
+    {
+        BigUInt lhsPerL2, lhsFixed, rhsPerL2, rhsFixed;
+        bool positive = true;
+
+        bool holdsFor (std::int64_t l) const
+        {
+            const auto l2 = big (static_cast<std::uint64_t> (l * l));
+            const auto lhs = lhsPerL2.multiplied (l2).added (lhsFixed);
+            const auto rhs = rhsPerL2.multiplied (l2).added (rhsFixed);
+            return lhs.compare (rhs) <= 0;
+        }
+    };
+
+    std::int32_t score (const Histogram& h, const BigUInt& a, const BigUInt& b, std::int32_t tonic,
+                        const std::array<std::uint32_t, 12>& profile)
+    {
+        BigUInt sxy (0);
+        std::uint64_t syy = 0;
+        std::uint64_t sy = 0;
+        for (std::int32_t p = 0; p < 12; ++p)
+        {
+            const std::uint64_t y = profile[static_cast<std::size_t> ((p - tonic + 12) % 12)];
+            syy += y * y;
+            sy += y;
+            sxy = sxy.added (big (h.ticks[static_cast<std::size_t> (p)]).multiplied (big (y)));
+        }
+
+        const auto c = big (12 * syy);
+        const auto d = big (sy * sy);
+        const auto e = sxy.multiplied (big (12));
+        const auto f = big (h.total).multiplied (big (sy));
+        const auto hundredMillion = big (100000000);
+
+        Terms t;
+        t.lhsPerL2 = a.multiplied (c).added (b.multiplied (d));
+        t.lhsFixed = hundredMillion.multiplied (big (2)).multiplied (e).multiplied (f);
+        t.rhsPerL2 = a.multiplied (d).added (b.multiplied (c));
+        t.rhsFixed = hundredMillion.multiplied (e.multiplied (e).added (f.multiplied (f)));
+
+        std::int64_t lo = 0, hi = scoreScale + 1;
+        while (hi - lo >= 2)
+        {
+            const auto mid = lo + (hi - lo) / 2;
+            if (t.holdsFor (mid))
+                lo = mid;
+            else
+                hi = mid;
+        }
+
+        const auto l = static_cast<std::int32_t> (lo);
+        return e.compare (f) >= 0 ? l : -l;
+    }
+
+    KeyEstimate estimate (const Histogram& h, bool namesDrums)
+    {
+        KeyEstimate result;
+        result.pitchClassTicks.assign (h.ticks.begin(), h.ticks.end());
+
+        if (h.total == 0)
+        {
+            result.key = Value<std::string>::none ("keine_noten");
+            return result;
+        }
+
+        if (namesDrums || h.onDrumChannel == h.counted)
+        {
+            result.key = Value<std::string>::none ("ungeeignet");
+            return result;
+        }
+
+        BigUInt sxx (0);
+        for (auto x : h.ticks)
+            sxx = sxx.added (big (x).multiplied (big (x)));
+
+        const auto a = sxx.multiplied (big (12));
+        const auto b = big (h.total).multiplied (big (h.total));
+        if (a.compare (b) == 0)
+        {
+            result.key = Value<std::string>::none ("mehrdeutig");
+            return result;
+        }
+
+        result.scores.reserve (24);
+        for (std::int32_t keyNumber = 0; keyNumber < 24; ++keyNumber)
+            result.scores.push_back (score (h, a, b, keyNumber % 12,
+                                            keyNumber < 12 ? majorProfile : minorProfile));
+
+        std::int32_t best = 0;
+        for (std::int32_t k = 1; k < 24; ++k)
+            if (result.scores[static_cast<std::size_t> (k)] > result.scores[static_cast<std::size_t> (best)])
+                best = k;
+
+        result.key = Value<std::string>::of (keyNameText ({ best % 12, best >= 12 }), Origin::computed);
+        return result;
+    }
+
+    KeyEstimate failed()
+    {
+        KeyEstimate result;
+        result.key = Value<std::string>::none ("fehler");
+        return result;
+    }
+} // namespace
+
+KeyEstimate keyC (const std::vector<UsedNote>& notes,
+                  const std::vector<std::optional<std::string>>& names)
+{
+    Histogram h;
+    if (! addNotes (h, notes))
+        return failed();
+
+    return estimate (h, namesSayDrums (names));
+}
+
+KeyEstimate songKey (const std::vector<std::vector<UsedNote>>& clipNotes)
+{
+    Histogram h;
+    for (const auto& notes : clipNotes)
+        if (! addNotes (h, notes))
+            return failed();
+
+    return estimate (h, false);
+}
+} // namespace tonvik

@@ -1,0 +1,373 @@
+#include "Core/Analysis/NoteJudge.h"
+
+#include "Core/MidiValues.h"
+#include "Core/Ticks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace tonvik::noteJudge
+{
+namespace
+{
+    constexpr double beatTicks = static_cast<double> (ticksPerBeat);
+
+    // A note list from outside may hold any numbers: an end beyond the 64-bit range saturates.
+    std::int64_t endOf (std::int64_t start, std::int64_t duration) noexcept
+    {
+        std::int64_t end = 0;
+        return __builtin_add_overflow (start, duration, &end) ? std::numeric_limits<std::int64_t>::max() : end;
+    }
+
+    std::int32_t pitchClassOf (std::int32_t pitch) noexcept { return ((pitch % 12) + 12) % 12; }
+
+    bool evenVelocities (const Metrics& m, double limit)
+    {
+        if (! m.velocities)
+            return false;
+
+        const auto& v = *m.velocities;
+        double deviation = 0;
+        if (v.size() >= 2)
+        {
+            double mean = 0;
+            for (auto x : v)
+                mean += x;
+            mean /= static_cast<double> (v.size());
+
+            double squares = 0;
+            for (auto x : v)
+                squares += (x - mean) * (x - mean);
+            deviation = std::sqrt (squares / static_cast<double> (v.size()));
+        }
+        return limit > deviation;
+    }
+
+    std::size_t distinctPitches (const Metrics& m)
+    {
+        return std::set<std::int32_t> (m.pitches.begin(), m.pitches.end()).size();
+    }
+
+    double averagePitch (const Metrics& m) { return m.pitchSum / m.count; }
+    double averageBeats (const Metrics& m) { return m.beatSum / m.count; }
+    std::int64_t range (const Metrics& m) { return static_cast<std::int64_t> (m.highest) - m.lowest; }
+    double polyphony (const Metrics& m) { return m.voiceBeats / m.soundingBeats; }
+
+    // Drum-like pitches that no major scale explains, or that a groove explains.
+    bool drumsByPitches (const Metrics& m)
+    {
+        const auto n = m.count;
+        if (n < 8)
+            return false;
+
+        const auto distinct = distinctPitches (m);
+        if (distinct < 3 || distinct > 10)
+            return false;
+
+        std::int32_t inDrumRange = 0;
+        std::set<std::int32_t> groups;
+        std::array<std::int32_t, 12> perPitchClass {};
+        for (auto pitch : m.pitches)
+        {
+            if (pitch >= 35 && pitch <= 59)
+                ++inDrumRange;
+            if (const auto part = drumLayoutPart (pitch))
+                groups.insert (part->group);
+            ++perPitchClass[static_cast<std::size_t> (pitchClassOf (pitch))];
+        }
+
+        if (static_cast<double> (inDrumRange) / n < 0.7 || groups.size() < 3)
+            return false;
+
+        constexpr std::array<std::int32_t, 7> majorDegrees { 0, 2, 4, 5, 7, 9, 11 };
+        double bestShare = 0;
+        for (std::int32_t tonic = 0; tonic < 12; ++tonic)
+        {
+            std::int32_t inScale = 0;
+            for (auto degree : majorDegrees)
+                inScale += perPitchClass[static_cast<std::size_t> ((tonic + degree) % 12)];
+            bestShare = std::max (bestShare, static_cast<double> (inScale) / n);
+        }
+
+        return bestShare <= 0.92 || textbookBeat (m);
+    }
+
+    bool lineTest (const Metrics& m)
+    {
+        if (range (m) < 19)
+            return false;
+        if (m.soundingBeats > 0 && polyphony (m) >= 2.0)
+            return false;
+
+        const auto k = m.intervals.size();
+        if (k < 4)
+            return false;
+
+        const auto rising = std::count_if (m.intervals.begin(), m.intervals.end(), [] (auto i) { return i > 0; });
+        const auto falling = std::count_if (m.intervals.begin(), m.intervals.end(), [] (auto i) { return i < 0; });
+        const auto mostly = 0.6 * static_cast<double> (k);
+        if (! (rising > mostly || falling > mostly || intervalVariety (m.intervals)))
+            return false;
+
+        return m.highest >= 73 || averagePitch (m) > 55;
+    }
+
+    bool tuneTest (const Metrics& m)
+    {
+        return tuneScore (m) >= 2.0
+            && (m.soundingBeats <= 0 || polyphony (m) < 2.5)
+            && m.count >= 8
+            && (averagePitch (m) > 50 || m.highest >= 68);
+    }
+} // namespace
+
+std::optional<DrumPart> drumLayoutPart (std::int32_t pitch) noexcept
+{
+    switch (pitch)
+    {
+        case 35: case 36:
+            return DrumPart { "kick", 1 };
+        case 37: case 38: case 39: case 40:
+            return DrumPart { "snare", 2 };
+        case 42: case 44: case 46:
+            return DrumPart { "hihat", 3 };
+        case 41: case 43: case 45: case 47: case 48: case 50:
+            return DrumPart { "tom", 4 };
+        case 49: case 51: case 52: case 53: case 55: case 57: case 59:
+            return DrumPart { "cymbal", 5 };
+        case 54: case 56: case 58:
+            return DrumPart { "perc", 6 };
+        default:
+            break;
+    }
+    if (pitch >= 60 && pitch <= 81)
+        return DrumPart { "perc", 6 };
+    return std::nullopt;
+}
+
+Metrics measure (const std::vector<UsedNote>& notes)
+{
+    std::vector<const UsedNote*> sounding;
+    for (const auto& note : notes)
+        if (note.duration > 0)
+            sounding.push_back (&note);
+
+    std::stable_sort (sounding.begin(), sounding.end(), [] (const UsedNote* a, const UsedNote* b)
+    {
+        return a->time != b->time ? a->time < b->time : a->key < b->key;
+    });
+
+    Metrics m;
+    m.velocities.emplace();
+    for (const auto* note : sounding)
+    {
+        const auto beats = static_cast<double> (note->duration) / beatTicks;
+        ++m.count;
+        m.pitchSum += note->key;
+        m.beatSum += beats;
+        m.longestBeats = std::max (m.longestBeats, beats);
+        m.lowest = std::min (m.lowest, note->key);
+        m.highest = std::max (m.highest, note->key);
+        m.pitches.push_back (note->key);
+        m.onsets.emplace_back (note->time, note->key);
+        if (! note->channel || *note->channel != 9)
+            m.allDrumChannel = false;
+
+        if (m.velocities)
+        {
+            std::optional<std::string_view> text;
+            if (note->vel)
+                text = *note->vel;
+            if (const auto v = velocityToMidi (text); v.known)
+                m.velocities->push_back (v.value);
+            else
+                m.velocities.reset();
+        }
+    }
+
+    for (std::size_t i = 1; i < m.pitches.size(); ++i)
+        m.intervals.push_back (static_cast<std::int32_t> (static_cast<std::int64_t> (m.pitches[i]) - m.pitches[i - 1]));
+
+    if (sounding.empty())
+        return m;
+
+    // Ends before starts at the same tick, so back-to-back notes never overlap.
+    std::vector<std::pair<std::int64_t, int>> events;
+    events.reserve (sounding.size() * 2);
+    for (const auto* note : sounding)
+    {
+        events.emplace_back (endOf (note->time, note->duration), -1);
+        events.emplace_back (note->time, 1);
+    }
+    std::sort (events.begin(), events.end());
+
+    int voices = 0;
+    auto previous = events.front().first;
+    for (const auto& [time, change] : events)
+    {
+        const auto dt = (static_cast<double> (time) - static_cast<double> (previous)) / beatTicks;
+        if (voices >= 1)
+        {
+            m.voiceBeats += voices * dt;
+            m.soundingBeats += dt;
+            if (voices >= 2)
+                m.chordBeats += dt;
+        }
+        else
+        {
+            m.silentBeats += dt;
+        }
+        voices += change;
+        previous = time;
+    }
+
+    m.spanBeats = (static_cast<double> (events.back().first) - static_cast<double> (sounding.front()->time)) / beatTicks;
+    return m;
+}
+
+bool intervalVariety (const std::vector<std::int32_t>& intervals)
+{
+    if (intervals.size() < 4)
+        return false;
+
+    std::set<std::int64_t> sizes;
+    for (auto i : intervals)
+        sizes.insert (std::abs (static_cast<std::int64_t> (i)));
+
+    const auto common = std::count_if (sizes.begin(), sizes.end(), [] (auto s) { return s == 0 || s == 7 || s == 12; });
+    return sizes.size() >= 4 && static_cast<std::int64_t> (sizes.size()) - common >= 3;
+}
+
+bool textbookBeat (const Metrics& m)
+{
+    struct Slot
+    {
+        std::set<std::int32_t> pitches;
+        unsigned roles = 0;
+    };
+
+    const auto slotOf = [] (std::int64_t start) { return start > std::numeric_limits<std::int64_t>::max() - 60 ? start / 120 : (start + 60) / 120; };
+
+    std::map<std::int64_t, Slot> slots;
+    unsigned overall = 0;
+    std::int64_t roleNotes = 0;
+    for (const auto& [start, pitch] : m.onsets)
+    {
+        auto& slot = slots[slotOf (start)];
+        slot.pitches.insert (pitch);
+
+        unsigned bit = 0;
+        if (pitch == 35 || pitch == 36)
+            bit = 1;
+        else if (pitch >= 37 && pitch <= 40)
+            bit = 2;
+        else if (pitch == 42 || pitch == 44 || pitch == 46)
+            bit = 4;
+
+        if (bit != 0)
+        {
+            slot.roles |= bit;
+            overall |= bit;
+            ++roleNotes;
+        }
+    }
+
+    if (overall != 7 || 5 * roleNotes < 4 * static_cast<std::int64_t> (m.count))
+        return false;
+
+    std::int64_t layered = 0;
+    for (const auto& [start, pitch] : m.onsets)
+        if (slots[slotOf (start)].pitches.size() >= 2)
+            ++layered;
+    if (5 * layered < m.count)
+        return false;
+
+    std::int64_t allThree = 0, withRoles = 0;
+    for (const auto& [index, slot] : slots)
+    {
+        if (slot.roles == 7)
+            ++allThree;
+        if (slot.roles != 0)
+            ++withRoles;
+    }
+    return 2 * allThree < withRoles;
+}
+
+double tuneScore (const Metrics& m)
+{
+    if (m.count == 0)
+        return 0;
+
+    std::set<std::int64_t> slots;
+    auto earliest = m.onsets.front().first, latest = earliest;
+    for (const auto& [start, pitch] : m.onsets)
+    {
+        slots.insert (start / 480);
+        earliest = std::min (earliest, start);
+        latest = std::max (latest, start);
+    }
+
+    const auto n = static_cast<double> (m.count);
+    const auto perSlot = n / static_cast<double> (slots.size());
+
+    auto onsetSpan = (static_cast<double> (latest) - static_cast<double> (earliest)) / beatTicks;
+    if (onsetSpan <= 0)
+        onsetSpan = 2.0;
+    onsetSpan = std::max (onsetSpan, 1.0);
+    const auto density = n / onsetSpan;
+
+    const auto pitch = averagePitch (m);
+    const auto steps = std::set<std::int32_t> (m.intervals.begin(), m.intervals.end()).size();
+
+    double score = 0;
+    score += (density >= 1 && density <= 4) ? 1.0 : (density >= 0.5 && density <= 6) ? 0.5 : 0.0;
+    score += (pitch >= 48 && pitch <= 84) ? 1.0 : (pitch >= 36 && pitch <= 96) ? 0.3 : 0.0;
+    score += perSlot <= 1.5 ? 1.0 : perSlot <= 2.5 ? 0.4 : 0.1;
+    score += steps >= 6 ? 1.0 : steps >= 4 ? 0.6 : steps >= 2 ? 0.3 : 0.0;
+    return score;
+}
+
+NoteVerdict judge (const std::vector<UsedNote>& notes)
+{
+    NoteVerdict verdict;
+    const auto m = measure (notes);
+    const auto n = m.count;
+    if (n == 0)
+        return verdict;
+
+    verdict.drums = m.allDrumChannel || drumsByPitches (m);
+    if (verdict.drums)
+        verdict.labels.emplace_back ("drums");
+
+    if (n < 2)
+        return verdict;
+
+    if (! verdict.drums && averagePitch (m) < 48 && range (m) < 24 && averageBeats (m) > 0.2
+        && evenVelocities (m, 25))
+        verdict.labels.emplace_back ("bass");
+
+    if (verdict.drums)
+        return verdict;
+
+    if (n >= 8 && averageBeats (m) > 3.0 && m.spanBeats > 0 && m.chordBeats / m.spanBeats > 0.7
+        && evenVelocities (m, 15) && range (m) >= 7 && n / m.spanBeats < 1)
+        verdict.labels.emplace_back ("pad");
+
+    if (n >= 9 && averageBeats (m) < 0.2 && m.longestBeats < 1.0 && m.spanBeats > 0
+        && m.silentBeats / m.spanBeats > 0.6 && intervalVariety (m.intervals))
+        verdict.labels.emplace_back ("pluck");
+
+    if ((lineTest (m) || tuneTest (m)) && distinctPitches (m) >= 3)
+        verdict.labels.emplace_back ("melody");
+
+    if (m.soundingBeats > 0 && polyphony (m) >= 2.5 && n >= 3 && m.spanBeats >= 0.5
+        && m.chordBeats / m.spanBeats > 0.3)
+        verdict.labels.emplace_back ("chords");
+
+    return verdict;
+}
+} // namespace tonvik::noteJudge

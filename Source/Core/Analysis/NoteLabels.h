@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Core/Analysis/ClipNames.h"
+#include "Core/Analysis/LabelFound.h"
+#include "Core/Analysis/UsedNote.h"
+
+#include <vector>
+
+namespace tonvik
+{
+/** The labels the notes alone give ("drums", "bass", "pad", "pluck", "melody", "chords"),
+    each with the source "notes". */
+std::vector<LabelFound> noteLabels (const std::vector<UsedNote>& notes);
+
+/** A clip's labels: those of its names, then those of its notes (a "drums" the names already
+    gave is not repeated), then for drums without a named part the parts its pitches play in
+    the General MIDI layout ("key_layout"). Sorted by typeLabels, then by source in the order
+    clip, track, folder, notes, key layout. `notes` may be null when the clip has no list of
+    sounding notes. */
+std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const ClipNames& names);
+} // namespace tonvik
