@@ -22,37 +22,21 @@ std::string keyNameText (KeyName key)
 std::optional<KeyName> parseKeyName (std::string_view text)
 {
     // Two-letter names first, so "C# major" is not read as "C" followed by "# major".
-    static constexpr std::int32_t sharps[] = { 1, 3, 6, 8, 10 };
-    static constexpr std::int32_t naturals[] = { 0, 2, 4, 5, 7, 9, 11 };
+    static constexpr std::int32_t tonicsByNameLength[] = { 1, 3, 6, 8, 10, 0, 2, 4, 5, 7, 9, 11 };
 
-    std::optional<std::int32_t> tonic;
-    std::string_view rest;
+    for (const auto tonic : tonicsByNameLength)
+    {
+        const auto name = pitchNames[static_cast<std::size_t> (tonic)];
+        if (! text.starts_with (name))
+            continue;
 
-    for (auto pc : sharps)
-        if (text.starts_with (pitchNames[static_cast<std::size_t> (pc)]))
-        {
-            tonic = pc;
-            rest = text.substr (2);
-            break;
-        }
-
-    if (! tonic)
-        for (auto pc : naturals)
-            if (text.starts_with (pitchNames[static_cast<std::size_t> (pc)]))
-            {
-                tonic = pc;
-                rest = text.substr (1);
-                break;
-            }
-
-    if (! tonic)
+        const auto rest = text.substr (name.size());
+        if (rest == " major")
+            return KeyName { tonic, false };
+        if (rest == " minor")
+            return KeyName { tonic, true };
         return std::nullopt;
-
-    if (rest == " major")
-        return KeyName { *tonic, false };
-    if (rest == " minor")
-        return KeyName { *tonic, true };
-
+    }
     return std::nullopt;
 }
 
