@@ -103,6 +103,16 @@ void makeLibraryAt (const juce::File& file, int version)
     ASSERT_EQ (raw.exec ("PRAGMA user_version = " + std::to_string (version)), "");
 }
 
+void damageAnIndex (const juce::File& file)
+{
+    RawDb raw (file);
+    ASSERT_EQ (raw.exec ("INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/a', 1, 'ok', 'm');"
+                         "PRAGMA writable_schema = ON;"
+                         "UPDATE sqlite_schema SET sql = 'CREATE INDEX idx_import_log_path ON import_log (message, attempted_at)'"
+                         " WHERE name = 'idx_import_log_path';"),
+               "");
+}
+
 juce::String fileDigest (const juce::File& file)
 {
     return juce::SHA256 (file).toHexString();

@@ -49,6 +49,10 @@ public:
 /** A library file that stands at `version`, built by the climb's own steps. */
 void makeLibraryAt (const juce::File& file, int version);
 
+/** Makes the library's integrity check fail while its schema stays complete: an index whose
+    definition no longer matches its entries. */
+void damageAnIndex (const juce::File& file);
+
 /** The SHA-256 of a file, to see that it was left untouched. */
 juce::String fileDigest (const juce::File& file);
 } // namespace tonvik::test

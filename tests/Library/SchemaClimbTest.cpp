@@ -387,15 +387,7 @@ TEST (SchemaClimb, ADamagedOlderFileIsRefusedBeforeItIsCopied)
 {
     const auto file = libraryIn ("damaged");
     tonvik::test::makeLibraryAt (file, 24);
-    {
-        // An index whose definition no longer matches its entries is what damage looks like.
-        RawDb raw (file);
-        ASSERT_EQ (raw.exec ("INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/a', 1, 'ok', 'm');"
-                             "PRAGMA writable_schema = ON;"
-                             "UPDATE sqlite_schema SET sql = 'CREATE INDEX idx_import_log_path ON import_log (message, attempted_at)'"
-                             " WHERE name = 'idx_import_log_path';"),
-                   "");
-    }
+    tonvik::test::damageAnIndex (file);
     const auto before = tonvik::test::fileDigest (file);
 
     LogCapture log;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "App/TonvikPaths.h"
+#include "Library/TonvikDatabase.h"
+#include "Library/WriteQueue.h"
+
+#include <memory>
+
+/** The one way into the library: "tonvik.db" in the data folder, the writer connection
+    with the write queue that alone uses it, and the reader connection of the message
+    thread. Background threads open reader connections of their own on databaseFile().
+*/
+class TonvikLibrary
+{
+public:
+    /** Remembers the paths; nothing is opened. */
+    explicit TonvikLibrary (const TonvikPaths& paths);
+
+    /** Stops the queue (it still writes the waiting user-data jobs), then closes the
+        reader and the writer. */
+    ~TonvikLibrary();
+
+    /** Opens everything in one step: the data folder, the writer (which backs up, climbs
+        and checks the file), the reader and the queue. An error text, empty on success;
+        a failed opening leaves the library closed and may be repeated. Runs on the
+        library start's thread; nothing else touches the library meanwhile. */
+    juce::String open();
+
+    /** True when the queue exists and both connections are open. */
+    bool isOpen() const;
+
+    /** The reader connection; for the message thread only. */
+    TonvikDatabase& reader() noexcept { return readerConnection; }
+
+    /** The queue every write goes through; nullptr before a successful open(). */
+    WriteQueue* writeQueue() const noexcept { return queue.get(); }
+
+    /** The database file; set by open(). */
+    juce::File databaseFile() const { return libraryFile; }
+
+private:
+    const TonvikPaths& paths;
+    juce::File libraryFile;
+    juce::String folderError;
+    TonvikDatabase writerConnection;
+    TonvikDatabase readerConnection;
+    std::unique_ptr<WriteQueue> queue;
+
+    JUCE_DECLARE_NON_COPYABLE (TonvikLibrary)
+};

@@ -1,0 +1,271 @@
+#include "Library/WriteQueue.h"
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+const char* const cancelled = "abgebrochen";
+}
+
+WriteQueue::WriteQueue (TonvikDatabase& writerConnection, std::function<int()> readerStatementCount)
+    : juce::Thread ("Tonvik Schreiber"), writer (writerConnection), readerStatements (std::move (readerStatementCount))
+{
+}
+
+WriteQueue::~WriteQueue()
+{
+    stop();
+}
+
+void WriteQueue::start()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        accepting = true;
+    }
+    startThread();
+}
+
+void WriteQueue::post (Job job, Completion completion, Safety safety, bool refreshStatistics)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (accepting)
+        {
+            jobs.push_back ({ std::move (job), std::move (completion), safety, refreshStatistics });
+            notify();
+            return;
+        }
+    }
+    if (completion)
+        completion (false, cancelled);
+}
+
+int WriteQueue::pending() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) jobs.size();
+}
+
+bool WriteQueue::hasOutstandingWrites() const
+{
+    const juce::ScopedLock sl (lock);
+    return ! jobs.empty() || running > 0;
+}
+
+void WriteQueue::stop()
+{
+    std::deque<Entry> keep;
+    std::deque<Entry> drop;
+    {
+        const juce::ScopedLock sl (lock);
+        accepting = false;
+        for (auto& entry : jobs)
+            (entry.safety == Safety::UserData ? keep : drop).push_back (std::move (entry));
+        jobs.clear();
+    }
+
+    signalThreadShouldExit();
+    notify();
+    if (! waitForThreadToExit (stopWaitMs))
+    {
+        juce::Logger::writeToLog ("Writer | thread did not stop in time, user data jobs dropped");
+        for (auto& entry : keep)
+            drop.push_back (std::move (entry));
+        keep.clear();
+
+        juce::Logger::writeToLog ("Writer | interrupting the running job");
+        do
+            writer.interrupt();
+        while (! waitForThreadToExit (50));
+    }
+
+    for (const auto& entry : keep)
+    {
+        auto outcome = attempt (entry);
+        if (outcome.error.isNotEmpty() && outcome.busy)
+        {
+            juce::Thread::sleep (busyRetryMs);
+            outcome = attempt (entry);
+        }
+        if (outcome.error.isNotEmpty())
+            juce::Logger::writeToLog ("Writer | user data job failed at shutdown | " + outcome.error);
+        if (entry.completion)
+            entry.completion (outcome.error.isEmpty(), outcome.error);
+    }
+
+    for (const auto& entry : drop)
+        if (entry.completion)
+            entry.completion (false, cancelled);
+}
+
+void WriteQueue::run()
+{
+    while (! threadShouldExit())
+    {
+        Entry entry;
+        bool taken = false;
+        {
+            const juce::ScopedLock sl (lock);
+            if (! jobs.empty())
+            {
+                entry = std::move (jobs.front());
+                jobs.pop_front();
+                taken = true;
+                if (entry.job)
+                    ++running;
+            }
+        }
+
+        if (taken)
+        {
+            if (! entry.job)
+                continue;
+
+            idleSince = 0;
+            if (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics))
+                statisticsDue = true;
+            checkpointRule();
+
+            const juce::ScopedLock sl (lock);
+            --running;
+            continue;
+        }
+
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        if (idleSince == 0)
+            idleSince = now;
+
+        if (statisticsDue && now - idleSince >= statisticsAfterIdleMs)
+        {
+            statisticsDue = false;
+            const double started = juce::Time::getMillisecondCounterHiRes();
+            if (writer.updateStatistics())
+                juce::Logger::writeToLog ("Writer | statistics | ms "
+                                          + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)));
+            else
+                juce::Logger::writeToLog ("Writer | statistics not gathered | " + writer.lastError);
+        }
+
+        wait (idleWaitMs);
+    }
+}
+
+WriteQueue::Outcome WriteQueue::attempt (const Entry& entry)
+{
+    const bool userData = entry.safety == Safety::UserData;
+    if (! writer.execute (userData ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
+        return { writer.lastError, writer.lastWasBusy };
+
+    if (! writer.execute ("BEGIN IMMEDIATE"))
+    {
+        Outcome failed { writer.lastError, writer.lastWasBusy };
+        writer.execute ("PRAGMA synchronous=NORMAL");
+        return failed;
+    }
+
+    Outcome outcome;
+    outcome.error = entry.job ? entry.job (writer) : juce::String ("leerer Auftrag");
+    if (outcome.error.isNotEmpty())
+        outcome.busy = writer.lastWasBusy;
+
+    if (outcome.error.isEmpty() && ! writer.execute ("COMMIT"))
+        outcome = { writer.lastError, writer.lastWasBusy };
+
+    if (outcome.error.isNotEmpty())
+        writer.execute ("ROLLBACK");
+
+    if (userData)
+        writer.execute ("PRAGMA synchronous=NORMAL");
+
+    return outcome;
+}
+
+bool WriteQueue::runOne (const Entry& entry)
+{
+    auto outcome = attempt (entry);
+    if (outcome.error.isNotEmpty() && outcome.busy)
+    {
+        juce::Logger::writeToLog ("Writer | database busy, retrying in 1 s");
+        if (waitAgainstTheClock (busyRetryMs))
+            outcome = attempt (entry);
+    }
+
+    if (outcome.error.isNotEmpty())
+        juce::Logger::writeToLog ("Writer | job failed | " + outcome.error);
+
+    report (entry, outcome.error);
+    return outcome.error.isEmpty();
+}
+
+void WriteQueue::report (const Entry& entry, const juce::String& error)
+{
+    if (! entry.completion)
+        return;
+
+    juce::MessageManager::callAsync ([completion = entry.completion, error] { completion (error.isEmpty(), error); });
+}
+
+bool WriteQueue::waitAgainstTheClock (int milliseconds)
+{
+    // Measured on the wall clock, in short waits, so that an exit request is seen at once.
+    const auto until = juce::Time::currentTimeMillis() + milliseconds;
+    for (auto now = juce::Time::currentTimeMillis(); now < until; now = juce::Time::currentTimeMillis())
+    {
+        if (threadShouldExit())
+            return false;
+        wait ((int) juce::jmin<juce::int64> (50, until - now));
+    }
+    return ! threadShouldExit();
+}
+
+juce::File WriteQueue::walFile() const
+{
+    const auto& database = writer.getFile();
+    return database.getSiblingFile (database.getFileName() + "-wal");
+}
+
+void WriteQueue::checkpointRule()
+{
+    if (writer.walCheckpoint ("PASSIVE"))
+    {
+        if (passiveIncomplete > 0)
+            juce::Logger::writeToLog ("Writer | wal_checkpoint(PASSIVE) complete again after " + juce::String (passiveIncomplete)
+                                      + " incomplete");
+        passiveIncomplete = 0;
+    }
+    else if (passiveIncomplete++ == 0)
+    {
+        juce::Logger::writeToLog ("Writer | wal_checkpoint(PASSIVE) incomplete, repeats not logged");
+    }
+
+    if (walFile().getSize() <= truncateAboveBytes || juce::Time::currentTimeMillis() < nextTruncateAt)
+        return;
+
+    {
+        const juce::ScopedLock sl (lock);
+        if (! jobs.empty())
+            return;
+    }
+
+    // An open read statement on the reader holds the log, so the truncation could not finish.
+    if (readerStatements && readerStatements() >= 1)
+        return;
+
+    // Without a busy wait the truncation gives up at once instead of waiting for readers.
+    writer.execute ("PRAGMA busy_timeout=0");
+    const bool cleared = writer.walCheckpoint ("TRUNCATE");
+    const auto why = writer.lastError;
+    writer.execute ("PRAGMA busy_timeout=30000");
+
+    if (cleared)
+    {
+        juce::Logger::writeToLog ("Writer | wal_checkpoint(TRUNCATE) cleared the WAL");
+        nextTruncateAt = 0;
+    }
+    else
+    {
+        juce::Logger::writeToLog ("Writer | wal_checkpoint(TRUNCATE) incomplete, next attempt in 30 s | " + why);
+        nextTruncateAt = juce::Time::currentTimeMillis() + truncateRetryMs;
+    }
+}

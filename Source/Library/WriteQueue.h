@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Library/TonvikDatabase.h"
+
+#include <juce_core/juce_core.h>
+
+#include <deque>
+#include <functional>
+
+/** The one writer of the library: a thread named "Tonvik Schreiber" that runs posted jobs
+    on the writer connection one at a time, in posting order, each in its own immediate
+    transaction, and reports every outcome on the message thread.
+
+    A job returns an empty text to commit and any other text to roll back; it never begins,
+    commits or rolls back a transaction itself and never touches objects of the message
+    thread. A busy database is tried once more after a second. After every job a passive
+    checkpoint keeps the write-ahead log short; above 64 MiB of log and with nothing being
+    read on the library's reader connection, a truncating one clears it. Two seconds after
+    a burst of changes the query planner's statistics are refreshed.
+
+    stop() drops the waiting jobs except those that carry the user's own data, which it
+    writes itself before it returns.
+*/
+class WriteQueue final : private juce::Thread
+{
+public:
+    enum class Safety
+    {
+        /** Data a new reading can rebuild; "PRAGMA synchronous=NORMAL"; dropped at stop. */
+        Rebuildable = 0,
+        /** The user's own data; on disk when the commit returns; still written at stop. */
+        UserData = 1
+    };
+
+    using Job = std::function<juce::String (TonvikDatabase&)>;
+    using Completion = std::function<void (bool ok, const juce::String& error)>;
+
+    struct Entry
+    {
+        Job job;
+        Completion completion;
+        Safety safety = Safety::Rebuildable;
+        /** A successful run makes the statistics due even for a user-data job. */
+        bool refreshStatistics = false;
+    };
+
+    /** Log files larger than this are truncated once nothing holds them. */
+    static constexpr juce::int64 truncateAboveBytes = 67108863;
+    static constexpr int busyRetryMs = 1000;
+    static constexpr int statisticsAfterIdleMs = 2000;
+    static constexpr int idleWaitMs = 200;
+    static constexpr int truncateRetryMs = 30000;
+    static constexpr int stopWaitMs = 30000;
+
+    /** readerStatements, when set, tells how many statements are open on the library's
+        reader connection; it is called on the queue's thread. */
+    WriteQueue (TonvikDatabase& writer, std::function<int()> readerStatements);
+
+    /** Stops the queue. */
+    ~WriteQueue() override;
+
+    /** Starts accepting jobs and starts the thread; called once. */
+    void start();
+
+    /** Queues a job; from any thread. When the queue does not accept jobs (before start,
+        after stop) the completion is called at once on the calling thread with
+        (false, "abgebrochen") and the job never runs. */
+    void post (Job job, Completion completion, Safety safety, bool refreshStatistics = false);
+
+    /** Waiting jobs, the running one not counted. */
+    int pending() const;
+
+    /** True while a job waits or runs; the application quits only once this is false. */
+    bool hasOutstandingWrites() const;
+
+    /** Ends the queue: waiting rebuildable jobs are answered (false, "abgebrochen"), waiting
+        user-data jobs are written on the calling thread and answered there. Waits for a
+        running job; one that outlasts the wait has its statement interrupted, because a
+        thread ended by force would leave its transaction half done. Repeating it is harmless. */
+    void stop();
+
+    using juce::Thread::getThreadName;
+
+private:
+    struct Outcome
+    {
+        juce::String error;
+        bool busy = false;
+    };
+
+    void run() override;
+    Outcome attempt (const Entry& entry);
+    bool runOne (const Entry& entry);
+    void report (const Entry& entry, const juce::String& error);
+    void checkpointRule();
+    bool waitAgainstTheClock (int milliseconds);
+    juce::File walFile() const;
+
+    TonvikDatabase& writer;
+    std::function<int()> readerStatements;
+
+    juce::CriticalSection lock;
+    std::deque<Entry> jobs;
+    int running = 0;
+    bool accepting = false;
+
+    bool statisticsDue = false;
+    double idleSince = 0;
+    juce::int64 nextTruncateAt = 0;
+    int passiveIncomplete = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (WriteQueue)
+};
