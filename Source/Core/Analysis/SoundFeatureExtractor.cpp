@@ -1,10 +1,10 @@
 #include "Core/Analysis/SoundFeatureExtractor.h"
 
 #include "Core/Analysis/MelCepstrum.h"
+#include "Core/Analysis/SoundFrames.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tonvik
 {
@@ -40,9 +40,8 @@ void SoundFeatureExtractor::begin (double rate, std::int32_t channelCount)
         buildMelFilters();
 
         hann.resize (windowLength);
-        const double last = static_cast<double> (windowLength - 1);
         for (std::uint64_t i = 0; i < windowLength; ++i)
-            hann[i] = static_cast<float> (0.5 - 0.5 * std::cos (2.0 * std::numbers::pi * static_cast<double> (i) / last));
+            hann[i] = static_cast<float> (hannWeight (i, windowLength));
         pending.reserve (windowLength);
         active = true;
     }
@@ -93,16 +92,7 @@ void SoundFeatureExtractor::push (const float* samples, std::uint64_t frameCount
     const auto width = static_cast<std::uint64_t> (channels);
     for (std::uint64_t f = 0; f < frameCount; ++f)
     {
-        const float* frame = samples + f * width;
-        double sum = 0.0;
-        for (std::uint64_t c = 0; c < width; ++c)
-        {
-            const float v = frame[c];
-            if (! std::isfinite (v))
-                invalidSamples = true;
-            sum += static_cast<double> (v);
-            sumSquares += static_cast<double> (v) * static_cast<double> (v);
-        }
+        const double sum = frameSum (samples + f * width, width, sumSquares, invalidSamples);
         channelValues += width;
         const auto mono = static_cast<float> (sum / static_cast<double> (channels));
         monoSumSquares += static_cast<double> (mono) * static_cast<double> (mono);
