@@ -1,0 +1,45 @@
+// Any bytes that read as XML must give either a checked tree or a bounded list of errors,
+// never both, never a crash, and never a tree deeper than the one it came from.
+#include "Core/DawProjectCheck.h"
+#include "Core/XmlReader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+int levelsOf (const tonvik::DawNode& node)
+{
+    int deepest = 0;
+    for (const auto& child : node.children)
+        deepest = std::max (deepest, levelsOf (child));
+    return deepest + 1;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    const auto xml = tonvik::readXml (data, size);
+
+    if (! xml.root)
+        return 0;
+
+    // The same document serves as its own metadata tree, so both paths are exercised.
+    const auto result = tonvik::readDawProject (*xml.root, &*xml.root);
+
+    if (result.project.has_value() == ! result.errors.empty())
+        std::abort();
+
+    if (result.metadata && ! result.project)
+        std::abort();
+
+    if (result.errors.size() > tonvik::maxDawProjectErrors + 1)
+        std::abort();
+
+    if (result.project && (result.project->name != "Project" || levelsOf (*result.project) > tonvik::maxXmlLevels))
+        std::abort();
+
+    return 0;
+}

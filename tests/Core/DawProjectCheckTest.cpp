@@ -1,0 +1,332 @@
+#include "Core/DawProjectCheck.h"
+
+#include "DawCheckFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tonvik
+{
+namespace
+{
+using test::check;
+using test::findFirst;
+using test::joined;
+using test::projectXml;
+using test::withTrack;
+
+const std::string audio = R"(<Audio duration="1" channels="2" sampleRate="44100"><File path="a.wav"/></Audio>)";
+
+std::vector<std::string> errorsOf (const std::string& text)
+{
+    const auto result = check (text);
+    EXPECT_EQ (result.project.has_value(), result.errors.empty());
+    return result.errors;
+}
+
+XmlNode nestedLanes (int levels)
+{
+    // Project and Arrangement make two levels; the rest are Lanes inside Lanes.
+    XmlNode inner { "Lanes", {}, {}, {} };
+
+    for (int level = levels - 1; level > 2; --level)
+    {
+        XmlNode outer { "Lanes", {}, {}, {} };
+        outer.children.push_back (std::move (inner));
+        inner = std::move (outer);
+    }
+
+    XmlNode arrangement { "Arrangement", {}, {}, {} };
+    arrangement.children.push_back (std::move (inner));
+
+    XmlNode project { "Project", { { "version", "1.0" } }, {}, {} };
+    project.children.push_back (XmlNode { "Application", { { "name", "A" }, { "version", "1" } }, {}, {} });
+    project.children.push_back (std::move (arrangement));
+    return project;
+}
+} // namespace
+
+TEST (DawProjectCheck, WrongRootGivesOnlyItsOwnError)
+{
+    EXPECT_EQ (errorsOf (R"(<project version="1.0"><Bogus/><Track id="1"/></project>)"),
+               std::vector<std::string> { "root is <project>; expected <Project>" });
+}
+
+TEST (DawProjectCheck, StructureErrorsNameTheElement)
+{
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        std::string error;
+    };
+
+    const Case cases[] = {
+        { "no Application", R"(<Project version="1.0"/>)",
+          "<Project>: found <Application> 0 times; expected exactly once" },
+        { "two Applications", projectXml (R"(<Application name="B" version="2"/>)"),
+          "<Project>: found <Application> 2 times; expected exactly once" },
+        { "two Transports", projectXml ("<Transport/><Transport/>"),
+          "<Project>: found <Transport> 2 times; allowed at most once" },
+        { "no version", R"(<Project><Application name="A" version="1"/></Project>)",
+          "<Project>: required attribute version is missing" },
+        { "Tempo without unit", projectXml (R"(<Transport><Tempo value="120"/></Transport>)"),
+          "<Tempo>: required attribute unit is missing" },
+        { "Tempo unit in capitals", projectXml (R"(<Transport><Tempo unit="BPM" value="120"/></Transport>)"),
+          "<Tempo>: unit=\"BPM\" is not allowed; expected linear, normalized, percent, decibel, hertz, semitones, "
+          "seconds, beats, bpm" },
+        { "bad Mute value", projectXml (R"(<Structure><Channel><Mute value="yes"/></Channel></Structure>)"),
+          "<Mute>: value=\"yes\" is not a boolean in xs:boolean form" },
+        { "two Tracks with one id", projectXml (R"(<Structure><Track id="t"/><Track id="t"/></Structure>)"),
+          "<Track>: duplicate id=\"t\", first used in <Track>" },
+        { "a Track and a Notes with one id",
+          withTrack (R"(<Arrangement><Lanes><Notes id="t1"/></Lanes></Arrangement>)"),
+          "<Notes>: duplicate id=\"t1\", first used in <Track>" },
+        { "Lanes of no track", withTrack (R"(<Arrangement><Lanes track="nobody"/></Arrangement>)"),
+          "<Lanes>: track=\"nobody\" does not refer to a track" },
+        { "bad track reference", withTrack (R"(<Arrangement><Lanes track="1st"/></Arrangement>)"),
+          "<Lanes>: track=\"1st\" is not an id made of ASCII letters, digits, dot, hyphen, underscore" },
+        { "Warps without Warp",
+          withTrack ("<Arrangement><Lanes><Warps contentTimeUnit=\"beats\">" + audio + "</Warps></Lanes></Arrangement>"),
+          "<Warps>: missing <Warp>; expected at least one" },
+        { "Warps without content",
+          withTrack (R"(<Arrangement><Lanes><Warps contentTimeUnit="beats"><Warp time="0" contentTime="0"/></Warps>)"
+                     R"(</Lanes></Arrangement>)"),
+          "<Warps>: found 0 contents; allowed 1 through 1" },
+        { "Audio without File",
+          withTrack (R"(<Arrangement><Lanes><Audio duration="1" channels="2" sampleRate="44100"/></Lanes></Arrangement>)"),
+          "<Audio>: found <File> 0 times; expected exactly once" },
+        { "marker timeline without Marker", withTrack ("<Arrangement><Lanes><markers/></Lanes></Arrangement>"),
+          "<markers>: missing <Marker>; expected at least one" },
+        { "two ClipSlot clips",
+          withTrack (R"(<Arrangement><Lanes><ClipSlot track="t1"><Clip time="0"/><Clip time="1"/></ClipSlot>)"
+                     R"(</Lanes></Arrangement>)"),
+          "<ClipSlot>: found <Clip> 2 times; allowed at most once" },
+        { "text in an element", projectXml ("<Transport>fast</Transport>"),
+          "<Transport>: text is not allowed by the schema" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto errors = errorsOf (c.xml);
+        EXPECT_EQ (errors, std::vector<std::string> { c.error }) << c.what << "\n" << joined (errors);
+    }
+}
+
+TEST (DawProjectCheck, AcceptsWhatTheRulesAllow)
+{
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+    };
+
+    const Case cases[] = {
+        { "a track named before its Structure",
+          projectXml (R"(<Arrangement><Lanes track="later"/></Arrangement><Structure><Track id="later"/></Structure>)") },
+        { "two Channels with one id", projectXml (R"(<Structure><Channel id="c"/><Channel id="c"/></Structure>)") },
+        { "blank text", projectXml ("<Transport> \n\t\r </Transport>") },
+        { "unknown attributes and children",
+          projectXml (R"(<Structure loaded="true"><Track id="t" solo="x"><Sends><Send/></Sends></Track></Structure>)") },
+        { "the id syntax of a track on a Points left unchecked",
+          withTrack (R"(<Arrangement><Lanes><Points track="1st"><Target parameter="p"/></Points></Lanes></Arrangement>)") },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (joined (errorsOf (c.xml)), "") << c.what;
+}
+
+TEST (DawProjectCheck, CarriesOnlyRuleAttributesInRuleOrder)
+{
+    const auto result = check (projectXml (
+        R"(<Structure><Track contentType="notes" loaded="true" name="Bass" id="t" comment="x" name2="y"/></Structure>)"));
+    ASSERT_TRUE (result.project) << joined (result.errors);
+
+    const auto* track = findFirst (*result.project, "Track");
+    ASSERT_NE (track, nullptr);
+    const std::vector<std::pair<std::string, std::string>> expected { { "id", "t" },
+                                                                      { "name", "Bass" },
+                                                                      { "contentType", "notes" } };
+    EXPECT_EQ (track->attributes, expected);
+    EXPECT_EQ (track->findAttribute ("loaded"), nullptr);
+    EXPECT_TRUE (track->children.empty());
+    EXPECT_TRUE (track->unsupported.empty());
+}
+
+TEST (DawProjectCheck, DropsOnlyClipsNotesMarkersAndScenes)
+{
+    const auto result = check (withTrack (
+        R"(<Arrangement><Lanes><Lanes track="t1"><Clips>)"
+        R"(<Clip duration="4"><Notes/></Clip>)"                                           // no time
+        R"(<Clip time="0"><Notes><Note time="0" duration="1" key="C4"/><Note time="1" duration="1" key="60"/></Notes></Clip>)"
+        R"(<Clip time="8"><Notes/><Notes/></Clip>)"                                        // two contents
+        R"(</Clips></Lanes></Lanes>)"
+        R"(<Markers><Marker name="no time"/><Marker time="2" name="Verse"/></Markers></Arrangement>)"
+        R"(<Scenes><Scene id="1st"><Lanes/></Scene><Scene id="s2"><Lanes/></Scene></Scenes>)"));
+
+    ASSERT_TRUE (result.project) << joined (result.errors);
+    const auto& root = *result.project;
+
+    EXPECT_EQ (root.findings, std::vector<std::string> { "DAWproject-Teil: 5" });
+    EXPECT_EQ (test::countNamed (root, "Clip"), 1);
+    EXPECT_EQ (test::countNamed (root, "Note"), 1);
+    EXPECT_EQ (test::attributeText (findFirst (root, "Note"), "key"), "60");
+    EXPECT_EQ (test::countNamed (root, "Marker"), 1);
+    EXPECT_EQ (test::countNamed (root, "Scene"), 1);
+    EXPECT_EQ (test::attributeText (findFirst (root, "Scene"), "id"), "s2");
+}
+
+TEST (DawProjectCheck, OtherElementsWithErrorsFailTheRead)
+{
+    for (const auto* bad : { R"(<Clips><Clip time="x"/></Clips>)", R"(<Notes id="1n"/>)", R"(<Warps/>)" })
+    {
+        const auto xml = withTrack (std::string ("<Arrangement><Lanes>") + bad + "</Lanes></Arrangement>");
+        const auto result = check (xml);
+        const bool clip = std::string_view (bad).find ("Clip ") != std::string_view::npos;
+
+        // A bad Clip inside Clips is dropped; Notes and Warps are not droppable.
+        EXPECT_EQ (result.errors.empty(), clip) << bad << "\n" << joined (result.errors);
+    }
+}
+
+TEST (DawProjectCheck, DroppedPartsKeepTheirIdsAndReferences)
+{
+    const auto errors = errorsOf (withTrack (
+        R"(<Arrangement><Lanes><Lanes track="t1"><Clips>)"
+        R"(<Clip><Notes id="taken" track="nobody"/></Clip>)"
+        R"(</Clips></Lanes><Notes id="taken"/></Lanes></Arrangement>)"));
+
+    EXPECT_EQ (errors, (std::vector<std::string> { "<Notes>: duplicate id=\"taken\", first used in <Notes>",
+                                                   "<Notes>: track=\"nobody\" does not refer to a track" }));
+}
+
+TEST (DawProjectCheck, PassesOverEmptyLanesOfUnknownTracks)
+{
+    const auto result = check (withTrack (
+        R"(<Arrangement><Lanes><Lanes track="gone"><Clips><Clip time="0"/></Clips><Clips/></Lanes>)"
+        R"(<Lanes track="gone2"/></Lanes></Arrangement>)"));
+
+    ASSERT_TRUE (result.project) << joined (result.errors);
+    const auto* lanes = findFirst (*result.project, "Lanes");
+    ASSERT_NE (lanes, nullptr);
+    EXPECT_TRUE (lanes->children.empty());
+
+    // With anything inside its clips the same Lanes is read and its reference fails.
+    EXPECT_EQ (errorsOf (withTrack (
+                   R"(<Arrangement><Lanes><Lanes track="gone"><Clips><Clip time="0"><Notes/></Clip></Clips></Lanes>)"
+                   R"(</Lanes></Arrangement>)")),
+               std::vector<std::string> { "<Lanes>: track=\"gone\" does not refer to a track" });
+}
+
+TEST (DawProjectCheck, NamesContentItCannotCarry)
+{
+    const auto result = check (withTrack (
+        R"(<Arrangement><Lanes><Video/><Lanes track="t1"><Clips>)"
+        R"(<Clip time="0" reference="other"><ClipSlot/></Clip>)"
+        R"(</Clips></Lanes></Lanes></Arrangement>)"
+        R"(<Scenes><Scene id="two"><Lanes/><Lanes/></Scene><Scene><Notes/><Video/></Scene></Scenes>)",
+        "", "<Metronome/>"));
+
+    ASSERT_TRUE (result.project) << joined (result.errors);
+    const auto& root = *result.project;
+
+    const auto* transport = findFirst (root, "Transport");
+    ASSERT_NE (transport, nullptr);
+    EXPECT_EQ (transport->unsupported, std::vector<std::string> { "Inhalt <Metronome>" });
+    EXPECT_EQ (findFirst (root, "Lanes")->unsupported, std::vector<std::string> { "Inhalt <Video>" });
+    EXPECT_EQ (findFirst (root, "Clip")->unsupported,
+               (std::vector<std::string> { "<ClipSlot> in <Clip>", "Clip verweist auf anderen Inhalt (reference)" }));
+    EXPECT_EQ (findFirst (root, "Scenes")->unsupported,
+               (std::vector<std::string> { "Szene nicht nach Schema, id=two", "Szene nicht nach Schema, id=" }));
+    EXPECT_TRUE (findFirst (root, "Scenes")->children.empty());
+    EXPECT_EQ (findFirst (root, "Video"), nullptr);
+    EXPECT_TRUE (root.findings.empty());
+}
+
+TEST (DawProjectCheck, TargetedVolumeAndPanAreNoted)
+{
+    const auto result = check (withTrack (
+        R"(<Arrangement><Lanes><Lanes track="t2"><Points><Target parameter="mute"/></Points>)"
+        R"(<Points><Target parameter="vol"/><RealPoint time="0" value="1"/></Points></Lanes></Lanes></Arrangement>)",
+        R"(<Track id="t2"><Channel><Volume id="vol" value="1"/><Pan id="pan" value="0.5"/>)"
+        R"(<Mute id="mute" value="false"/></Channel></Track>)"));
+
+    ASSERT_TRUE (result.project) << joined (result.errors);
+    EXPECT_EQ (findFirst (*result.project, "Volume")->findings, std::vector<std::string> { "Automation Volume" });
+    EXPECT_TRUE (findFirst (*result.project, "Pan")->findings.empty());
+    EXPECT_TRUE (findFirst (*result.project, "Mute")->findings.empty());
+}
+
+TEST (DawProjectCheck, CutsTheErrorListAfterTwenty)
+{
+    const auto withBadTracks = [] (int count)
+    {
+        std::string tracks;
+        for (int i = 0; i < count; ++i)
+            tracks += "<Track id=\"" + std::to_string (i) + "\"/>";
+        return projectXml ("<Structure>" + tracks + "</Structure>");
+    };
+
+    const auto many = errorsOf (withBadTracks (25));
+    ASSERT_EQ (many.size(), 21u);
+    EXPECT_EQ (many.front(), "<Track>: id=\"0\" is not an id made of ASCII letters, digits, dot, hyphen, underscore");
+    EXPECT_EQ (many[19], "<Track>: id=\"19\" is not an id made of ASCII letters, digits, dot, hyphen, underscore");
+    EXPECT_EQ (many.back(), "and 5 more");
+
+    const auto twenty = errorsOf (withBadTracks (20));
+    ASSERT_EQ (twenty.size(), 20u);
+    EXPECT_EQ (twenty.back(), "<Track>: id=\"19\" is not an id made of ASCII letters, digits, dot, hyphen, underscore");
+}
+
+TEST (DawProjectCheck, ReadsMetadataFields)
+{
+    const auto good = check (projectXml (""),
+                             "<MetaData><Title>Song \xC3\xA4</Title><Year>1999</Year><Artist>Me</Artist></MetaData>");
+    ASSERT_TRUE (good.metadata) << joined (good.errors);
+    ASSERT_EQ (good.metadata->children.size(), 2u);
+    EXPECT_EQ (good.metadata->name, "MetaData");
+    EXPECT_EQ (good.metadata->children[0].name, "Title");
+    EXPECT_EQ (good.metadata->children[0].text, "Song \xC3\xA4");
+    EXPECT_EQ (good.metadata->children[1].name, "Artist");
+    EXPECT_FALSE (check (projectXml ("")).metadata.has_value());
+
+    struct Case
+    {
+        std::string metadata;
+        std::vector<std::string> errors;
+    };
+
+    const Case cases[] = {
+        { "<MetaData><Title>A</Title><Title>B</Title></MetaData>", { "metadata.xml: <Title> appears more than once" } },
+        { "<MetaData><Genre><b>x</b></Genre></MetaData>",
+          { "metadata.xml: <Genre> has child elements; expected text only" } },
+        { "<Metadata><Title>A</Title></Metadata>", { "metadata.xml: root is <Metadata>; expected <MetaData>" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = check (projectXml (""), c.metadata);
+        EXPECT_EQ (result.errors, c.errors) << c.metadata;
+        EXPECT_FALSE (result.project.has_value());
+        EXPECT_FALSE (result.metadata.has_value());
+    }
+
+    // A bad project takes good metadata down with it.
+    const auto badProject = check (R"(<Project/>)", "<MetaData><Title>A</Title></MetaData>");
+    EXPECT_FALSE (badProject.metadata.has_value());
+    EXPECT_FALSE (badProject.errors.empty());
+}
+
+TEST (DawProjectCheck, RefusesTreesDeeperThanTheXmlLimit)
+{
+    EXPECT_TRUE (readDawProject (nestedLanes (maxXmlLevels)).errors.empty());
+
+    for (const int levels : { maxXmlLevels + 1, 50000 })
+    {
+        const auto result = readDawProject (nestedLanes (levels));
+        EXPECT_EQ (result.errors, std::vector<std::string> { "<Lanes>: nested deeper than 200 levels" }) << levels;
+        EXPECT_FALSE (result.project.has_value());
+    }
+}
+} // namespace tonvik

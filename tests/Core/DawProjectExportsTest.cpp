@@ -1,0 +1,100 @@
+// Real exports made by other programs must pass the check unchanged.
+
+#include "Core/DawProjectCheck.h"
+#include "Core/XmlReader.h"
+#include "Core/ZipReader.h"
+
+#include "DawCheckFixtures.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace tonvik
+{
+namespace
+{
+std::optional<XmlNode> entryTree (const std::vector<unsigned char>& archive, std::string_view name)
+{
+    const auto entry = readZipEntry (archive.data(), archive.size(), name);
+    EXPECT_TRUE (entry.error.empty()) << name << ": " << entry.error;
+
+    if (! entry.bytes)
+        return std::nullopt;
+
+    auto read = readXml (entry.bytes->data(), entry.bytes->size());
+    EXPECT_TRUE (read.errors.empty()) << name << ": " << test::joined (read.errors);
+    return std::move (read.root);
+}
+
+struct ExportCase
+{
+    const char* file;
+    int tracks;
+    int clips;
+    int notes;
+};
+} // namespace
+
+TEST (DawProjectExports, ArchivesPassTheCheck)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "dawproject");
+
+    // Counts as the archives' SOURCES.md observes them; clips include those inside scene slots.
+    const ExportCase cases[] = {
+        { "opendaw-audio-regions.dawproject", 2, 2, 0 },
+        { "opendaw-automation.dawproject", 3, 1, 0 },
+        { "opendaw-note-regions.dawproject", 5, 3, 25 },
+        { "perivar-testfile.dawproject", 6, 5, 40 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto path = folder / c.file;
+
+        if (! std::filesystem::exists (path))
+        {
+            ADD_FAILURE() << "missing fixture " << path;
+            continue;
+        }
+
+        const auto archive = test::readBytes (path);
+        const auto project = entryTree (archive, "project.xml");
+        const auto metadata = entryTree (archive, "metadata.xml");
+        ASSERT_TRUE (project && metadata);
+
+        const auto result = readDawProject (*project, &*metadata);
+        EXPECT_TRUE (result.errors.empty()) << test::joined (result.errors);
+        ASSERT_TRUE (result.project.has_value());
+        EXPECT_TRUE (result.metadata.has_value());
+        EXPECT_TRUE (result.tempoMapComplete);
+        EXPECT_TRUE (result.project->findings.empty()) << "nothing in a real export should be dropped";
+
+        EXPECT_EQ (test::countNamed (*result.project, "Track"), c.tracks);
+        EXPECT_EQ (test::countNamed (*result.project, "Clip"), c.clips);
+        EXPECT_EQ (test::countNamed (*result.project, "Note"), c.notes);
+    }
+}
+
+TEST (DawProjectExports, BareProjectFilePassesTheCheck)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "dawproject");
+    const auto path = folder / "bitwig-readme-example.project.xml";
+
+    if (! std::filesystem::exists (path))
+        GTEST_SKIP() << "missing fixture " << path;
+
+    const auto bytes = test::readBytes (path);
+    const auto read = readXml (bytes.data(), bytes.size());
+    ASSERT_TRUE (read.root.has_value()) << test::joined (read.errors);
+
+    const auto result = readDawProject (*read.root);
+    EXPECT_TRUE (result.errors.empty()) << test::joined (result.errors);
+    ASSERT_TRUE (result.project.has_value());
+    EXPECT_FALSE (result.metadata.has_value());
+    EXPECT_NE (test::findFirst (*result.project, "Audio"), nullptr);
+}
+} // namespace tonvik
