@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,17 +54,6 @@ std::string openAsUnprivilegedUser (const juce::File& dataFolder)
     close (fds[0]);
     waitpid (pid, nullptr, 0);
     return answer;
-}
-/** A test program is no framework application, so the framework leaves Xlib's default
-    error handler in place, which ends the process on the harmless errors a window causes
-    on a display without a window manager. The application itself ignores them. */
-void ignoreXErrorsLikeTheApplication()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
-        if (auto setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-            setHandler ([] (void*, void*) { return 0; });
 }
 } // namespace
 
@@ -179,7 +167,6 @@ TEST (LibraryStart, ALongOpeningShowsTheWaitWindowUntilItIsDone)
     if (juce::Desktop::getInstance().isHeadless())
         GTEST_SKIP() << "needs a display";
 
-    ignoreXErrorsLikeTheApplication();
     StartRun run;
     LibraryStart* self = nullptr;
     juce::WaitableEvent release;
