@@ -1,0 +1,23 @@
+#include "UI/Widgets/TonvikTextField.h"
+
+#include "UI/Look/Palette.h"
+#include "UI/Look/TonvikLookAndFeel.h"
+
+TonvikTextField::TonvikTextField()
+{
+    setColour (backgroundColourId, Palette::inset);
+    setColour (textColourId, Palette::text);
+    setColour (outlineColourId, Palette::outline);
+    setColour (focusedOutlineColourId, Palette::accent);
+    setColour (highlightColourId, Palette::accentDeep);
+    setColour (highlightedTextColourId, juce::Colours::white);
+    setFont (TonvikLookAndFeel::font (13.0f, false));
+    setIndents (7, 5);
+    setWantsKeyboardFocus (true);
+}
+
+void TonvikTextField::enablementChanged()
+{
+    juce::TextEditor::enablementChanged();
+    applyColourToAllText (isEnabled() ? Palette::text : Palette::textFaint, true);
+}
