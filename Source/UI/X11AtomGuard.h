@@ -1,0 +1,8 @@
+#pragma once
+
+/** Makes sure the X server knows the window-manager atoms that the framework sets on every
+    window. A desktop's window manager creates them; on a bare X server (Xvfb in tests and CI)
+    they are missing, the framework passes atom 0 and Xlib ends the process. Call before the
+    framework opens its display; the connection that holds the atoms stays open for the life
+    of the process. Does nothing without a display or without libX11. */
+void ensureWindowManagerAtoms();
