@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Core/AttributeList.h"
+
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tonvik
@@ -23,7 +24,7 @@ struct DawNode
     std::string name;
 
     /** (name, value) pairs; values as in the source unless times were turned into beats. */
-    std::vector<std::pair<std::string, std::string>> attributes;
+    AttributeList attributes;
 
     /** Kept child elements, in document order. */
     std::vector<DawNode> children;

@@ -6,6 +6,7 @@
 #include "Core/XmlReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace tonvik
@@ -262,17 +263,21 @@ std::optional<DawNode> readMetadata (const XmlNode& root, CheckState& state)
 
     DawNode metadata;
     metadata.name = "MetaData";
+    std::array<bool, dawProjectMetadataFields.size()> taken {};
 
     for (const auto& child : root.children)
     {
-        if (! contains (dawProjectMetadataFields, child.name))
+        const auto known = std::find (dawProjectMetadataFields.begin(), dawProjectMetadataFields.end(), child.name);
+
+        if (known == dawProjectMetadataFields.end())
             continue;
 
-        const bool repeated = std::any_of (metadata.children.begin(), metadata.children.end(),
-                                           [&child] (const DawNode& taken) { return taken.name == child.name; });
+        auto& takenBefore = taken[static_cast<std::size_t> (known - dawProjectMetadataFields.begin())];
 
-        if (repeated)
+        if (takenBefore)
             state.errors.push_back ("metadata.xml: " + labelOf (child.name) + " appears more than once");
+
+        takenBefore = true;
 
         if (! child.children.empty())
             state.errors.push_back ("metadata.xml: " + labelOf (child.name) + " has child elements; expected text only");

@@ -10,11 +10,7 @@ namespace
 {
 std::string* attributeOf (DawNode& node, std::string_view name)
 {
-    for (auto& [key, value] : node.attributes)
-        if (key == name)
-            return &value;
-
-    return nullptr;
+    return firstAttribute (node.attributes, name);
 }
 
 void setAttribute (DawNode& node, std::string_view name, std::string value)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Core/AttributeList.h"
+
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tonvik
@@ -19,7 +20,7 @@ struct XmlNode
     /** (name, value) pairs in document order, references decoded. Names are unique when
         made by readXml; trees built by importers may repeat a name.
     */
-    std::vector<std::pair<std::string, std::string>> attributes;
+    AttributeList attributes;
 
     /** Child elements in document order. */
     std::vector<XmlNode> children;

@@ -179,14 +179,28 @@ TEST (DawProjectCheck, DropsOnlyClipsNotesMarkersAndScenes)
 
 TEST (DawProjectCheck, OtherElementsWithErrorsFailTheRead)
 {
-    for (const auto* bad : { R"(<Clips><Clip time="x"/></Clips>)", R"(<Notes id="1n"/>)", R"(<Warps/>)" })
+    const struct
     {
-        const auto xml = withTrack (std::string ("<Arrangement><Lanes>") + bad + "</Lanes></Arrangement>");
-        const auto result = check (xml);
-        const bool clip = std::string_view (bad).find ("Clip ") != std::string_view::npos;
+        const char* inLanes;
+        bool dropped;
+    } cases[] = {
+        { R"(<Clips><Clip time="x"/></Clips>)", true },
+        { R"(<markers><Marker time="x"/><Marker time="1"/></markers>)", true },
+        { R"(<Notes id="1n"/>)", false },
+        { R"(<Clips track="t1" timeUnit="bars"/>)", false },
+        { R"(<Audio duration="1" channels="two" sampleRate="44100"><File path="a.wav"/></Audio>)", false },
+        { "<Warps/>", false },
+    };
 
-        // A bad Clip inside Clips is dropped; Notes and Warps are not droppable.
-        EXPECT_EQ (result.errors.empty(), clip) << bad << "\n" << joined (result.errors);
+    for (const auto& c : cases)
+    {
+        const auto result = check (withTrack (std::string ("<Arrangement><Lanes>") + c.inLanes + "</Lanes></Arrangement>"));
+        EXPECT_EQ (result.errors.empty(), c.dropped) << c.inLanes << "\n" << joined (result.errors);
+
+        if (result.project)
+        {
+            EXPECT_EQ (result.project->findings, std::vector<std::string> { "DAWproject-Teil: 1" }) << c.inLanes;
+        }
     }
 }
 
