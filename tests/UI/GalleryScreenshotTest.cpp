@@ -1,0 +1,107 @@
+#include "Support/TestSupport.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int shotWidth = 1270, shotHeight = 790;
+
+// Shots are compared at half size: that keeps the stored reference small and still shows
+// every change of colour, size or place of a control.
+juce::Image halfSize (const juce::Image& image)
+{
+    return image.convertedToFormat (juce::Image::RGB).rescaled (image.getWidth() / 2, image.getHeight() / 2,
+                                                                juce::Graphics::highResamplingQuality);
+}
+
+juce::File referenceFile()
+{
+    return juce::File (TONVIK_UI_REFERENCE_DIR).getChildFile ("gallery.png");
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+// The gallery runs on an X server of its own, so windows of tests running beside it cannot
+// cover it while the picture is taken.
+juce::File takeGalleryShot (const juce::File& folder, juce::String& log)
+{
+    const auto shot = folder.getChildFile ("gallery-shot.png");
+    const auto ready = folder.getChildFile ("gallery-ready");
+    const auto script = juce::String ("\"") + TONVIK_GALLERY + "\" --ready-file \"" + ready.getFullPathName()
+                      + "\" --seconds 20 & gallery=$!; "
+                        "for i in $(seq 1 150); do [ -f \"" + ready.getFullPathName() + "\" ] && break; sleep 0.1; done; "
+                        "/usr/bin/import -window root -crop " + juce::String (shotWidth) + "x" + juce::String (shotHeight)
+                      + "+0+0 \"" + shot.getFullPathName() + "\"; kill $gallery; wait $gallery 2>/dev/null; true";
+    juce::ChildProcess run;
+    if (! run.start (juce::StringArray { "/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x800x24", "/bin/sh", "-c", script }))
+        return {};
+    log = run.readAllProcessOutput();
+    run.waitForProcessToFinish (60000);
+    return shot;
+}
+
+TEST (Gallery, LooksAsItsReferencePicture)
+{
+    for (const char* tool : { "/usr/bin/xvfb-run", "/usr/bin/import" })
+        if (! juce::File (tool).existsAsFile())
+            GTEST_SKIP() << tool << " is not installed";
+    ASSERT_TRUE (juce::File (TONVIK_GALLERY).existsAsFile()) << TONVIK_GALLERY;
+
+    const auto folder = juce::File (tonvik::test::freshFolder ("gallery").string());
+    juce::String log;
+    const auto shotFile = takeGalleryShot (folder, log);
+    const auto shot = juce::ImageFileFormat::loadFrom (shotFile);
+    ASSERT_TRUE (shot.isValid()) << "no screenshot taken: " << log;
+    ASSERT_EQ (shot.getWidth(), shotWidth);
+    ASSERT_EQ (shot.getHeight(), shotHeight);
+    const auto actual = halfSize (shot);
+
+    if (std::getenv ("TONVIK_UPDATE_REFERENCE") != nullptr)
+    {
+        ASSERT_TRUE (writePng (actual, referenceFile()));
+        GTEST_SKIP() << "reference written: " << referenceFile().getFullPathName();
+    }
+
+    const auto expected = juce::ImageFileFormat::loadFrom (referenceFile());
+    ASSERT_TRUE (expected.isValid()) << "missing " << referenceFile().getFullPathName()
+                                     << " (run once with TONVIK_UPDATE_REFERENCE=1)";
+    ASSERT_EQ (expected.getBounds(), actual.getBounds());
+
+    // Text anti-aliasing may differ by a few levels; a control drawn differently changes
+    // whole runs of pixels by far more.
+    juce::Image diff (juce::Image::RGB, actual.getWidth(), actual.getHeight(), true);
+    int differing = 0;
+    double sum = 0.0;
+    for (int y = 0; y < actual.getHeight(); ++y)
+        for (int x = 0; x < actual.getWidth(); ++x)
+        {
+            const auto a = actual.getPixelAt (x, y), e = expected.getPixelAt (x, y);
+            const int d = juce::jmax (std::abs (a.getRed() - e.getRed()), std::abs (a.getGreen() - e.getGreen()),
+                                      std::abs (a.getBlue() - e.getBlue()));
+            sum += d;
+            if (d > 40)
+            {
+                ++differing;
+                diff.setPixelAt (x, y, juce::Colours::red);
+            }
+        }
+    const double total = (double) actual.getWidth() * actual.getHeight();
+    const bool same = differing <= total * 0.002 && sum / total < 1.5;
+    if (! same)
+    {
+        writePng (actual, folder.getChildFile ("actual.png"));
+        writePng (diff, folder.getChildFile ("diff.png"));
+    }
+    EXPECT_TRUE (same) << differing << " pixels differ clearly, mean difference " << sum / total
+                       << "; pictures kept in " << folder.getFullPathName() << " (TONVIK_KEEP_TEST_HOME=1)";
+}
+} // namespace
