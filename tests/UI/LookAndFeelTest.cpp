@@ -117,3 +117,20 @@ TEST (LookAndFeel, SelectedTextIsWhiteOnAccentDeep)
     editor.setLookAndFeel (nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST (LookAndFeel, LanguageChangeReachesTheInstalledLookAndFeel)
+{
+    TonvikLookAndFeel lf;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lf);
+    InterfaceFont::setLanguage ("ja");
+    const auto japanese = InterfaceFont::family();
+    EXPECT_EQ (japanese, InterfaceFont::chooseFamily ("ja", juce::Font::findAllTypefaceNames()));
+    EXPECT_EQ (TonvikLookAndFeel::font (12.0f, false).getTypefaceName(), japanese);
+    EXPECT_EQ (lf.getTypefaceForFont (juce::Font (12.0f))->getName(), japanese) << "framework default font";
+    InterfaceFont::setLanguage ("en");
+    EXPECT_EQ (lf.getTypefaceForFont (juce::Font (12.0f))->getName(), InterfaceFont::family());
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+} // namespace

@@ -1,5 +1,7 @@
 #include "UI/Look/InterfaceFont.h"
 
+#include "UI/Look/TonvikLookAndFeel.h"
+
 namespace InterfaceFont
 {
 namespace
@@ -33,6 +35,9 @@ void setLanguage (const juce::String& languageCode)
     {
         choice.language = languageCode;
         choice.family.clear();
+        // The installed look-and-feel hands the family to the framework's own controls too.
+        if (auto* lf = dynamic_cast<TonvikLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+            lf->setDefaultSansSerifTypefaceName (family());
     }
 }
 

@@ -18,7 +18,8 @@ inline const juce::StringArray japaneseFamilies { "Noto Sans CJK JP", "IPAGothic
     first preferred one that is installed, else the framework's default sans-serif name. */
 juce::String chooseFamily (const juce::String& languageCode, const juce::StringArray& installed);
 
-/** Tells the font which interface language is in use; called when the language is applied. */
+/** Tells the font which interface language is in use; called when the language is applied.
+    Also updates the installed TonvikLookAndFeel, so framework controls follow. */
 void setLanguage (const juce::String& languageCode);
 
 /** The family in use now (resolved once per language against the installed fonts). */
