@@ -1,0 +1,32 @@
+#include "Library/LibraryDawCounts.h"
+
+#include "Library/TonvikRead.h"
+
+#include <sqlite3.h>
+
+namespace LibraryDawCounts
+{
+std::optional<std::map<juce::String, std::int32_t>> read (TonvikDatabase& database)
+{
+    const auto failed = [] (const juce::String& why) -> std::optional<std::map<juce::String, std::int32_t>>
+    {
+        juce::Logger::writeToLog ("Import | DAW counts not readable | " + why);
+        return std::nullopt;
+    };
+
+    TonvikDatabase::Statement select (database, "SELECT p.source_format, count(*) FROM projects p "
+                                                "LEFT JOIN user_project_data u ON u.project_uid = p.uid "
+                                                "WHERE u.removed_at IS NULL GROUP BY p.source_format");
+    if (select.stmt == nullptr)
+        return failed (database.lastError);
+
+    std::map<juce::String, std::int32_t> counts;
+    int rc;
+    while ((rc = sqlite3_step (select.stmt)) == SQLITE_ROW)
+        counts[TonvikRead::string (select.stmt, 0)] = sqlite3_column_int (select.stmt, 1);
+
+    if (rc != SQLITE_DONE)
+        return failed (TonvikRead::stepError (select.stmt));
+    return counts;
+}
+} // namespace LibraryDawCounts
