@@ -6,12 +6,14 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace ProjectUserData
 {
 namespace
 {
     /** One insert that, for a uid that already has a row, updates only `updates`. */
-    juce::String upsertSql (const char* columns, const char* values, const char* updates)
+    juce::String upsertSql (const juce::String& columns, const char* values, const juce::String& updates)
     {
         return juce::String ("INSERT INTO user_project_data (project_uid, ") + columns + ") VALUES (?1, " + values
                + ") ON CONFLICT (project_uid) DO UPDATE SET " + updates;
@@ -28,48 +30,42 @@ namespace
     {
         return text.toStdString();
     }
+
+    /** Inserts or updates one column and updated_at, then erases an empty row. */
+    juce::String setColumn (TonvikDatabase& database, const juce::String& uid, const juce::String& column,
+                            std::int64_t now, const std::function<void (SqlRow&)>& bindValue)
+    {
+        SqlRow row (database, upsertSql ("updated_at, " + column, "?2, ?3",
+                                         column + " = excluded." + column + ", updated_at = excluded.updated_at"));
+        row.text (utf8 (uid)).integer (now);
+        bindValue (row);
+        return thenErase (database, row, uid);
+    }
 } // namespace
 
 juce::String setFavorite (TonvikDatabase& database, const juce::String& uid, bool favorite, std::int64_t now)
 {
-    SqlRow row (database, upsertSql ("updated_at, favorite", "?2, ?3",
-                                     "favorite = excluded.favorite, updated_at = excluded.updated_at"));
-    row.text (utf8 (uid)).integer (now).integer (favorite ? 1 : 0);
-    return thenErase (database, row, uid);
+    return setColumn (database, uid, "favorite", now, [favorite] (SqlRow& row) { row.integer (favorite ? 1 : 0); });
 }
 
 juce::String setMasterPath (TonvikDatabase& database, const juce::String& uid, const juce::String& path,
                             std::int64_t now)
 {
-    SqlRow row (database, upsertSql ("updated_at, master_path", "?2, ?3",
-                                     "master_path = excluded.master_path, updated_at = excluded.updated_at"));
-    row.text (utf8 (uid)).integer (now);
-    if (path.isEmpty())
-        row.null();
-    else
-        row.text (utf8 (path));
-    return thenErase (database, row, uid);
+    // The schema refuses an empty master path; none is NULL.
+    return setColumn (database, uid, "master_path", now, [&path] (SqlRow& row)
+                      { path.isEmpty() ? row.null() : row.text (utf8 (path)); });
 }
 
 juce::String setUserYear (TonvikDatabase& database, const juce::String& uid, std::optional<std::int32_t> year,
                           std::int64_t now)
 {
-    SqlRow row (database, upsertSql ("updated_at, user_year", "?2, ?3",
-                                     "user_year = excluded.user_year, updated_at = excluded.updated_at"));
-    row.text (utf8 (uid)).integer (now);
-    if (year.has_value())
-        row.integer (*year);
-    else
-        row.null();
-    return thenErase (database, row, uid);
+    return setColumn (database, uid, "user_year", now, [year] (SqlRow& row)
+                      { year.has_value() ? row.integer (*year) : row.null(); });
 }
 
 juce::String setDnaExcluded (TonvikDatabase& database, const juce::String& uid, bool excluded, std::int64_t now)
 {
-    SqlRow row (database, upsertSql ("updated_at, dna_excluded", "?2, ?3",
-                                     "dna_excluded = excluded.dna_excluded, updated_at = excluded.updated_at"));
-    row.text (utf8 (uid)).integer (now).integer (excluded ? 1 : 0);
-    return thenErase (database, row, uid);
+    return setColumn (database, uid, "dna_excluded", now, [excluded] (SqlRow& row) { row.integer (excluded ? 1 : 0); });
 }
 
 juce::String markOpened (TonvikDatabase& database, const juce::String& uid, std::int64_t now)
