@@ -1,0 +1,182 @@
+#include "Scan/SampleHead.h"
+
+#include "Core/AudioHeaders.h"
+#include "Core/ZipReader.h"
+#include "Scan/ProjectArchive.h"
+#include "Scan/RegularFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace ProjectScan
+{
+namespace
+{
+constexpr std::uint64_t firstRead = 65536;
+constexpr std::uint64_t largestRead = 1048576;
+constexpr std::uint64_t largestSampleRate = std::uint64_t { 1 } << 31; // stored as a signed 32-bit number
+const tonvik::CalcRun headerCalc { "audio-header", 4 };
+
+/** Appends to `buffer` until it holds `target` bytes or the stream runs dry; true when it grew. */
+bool readUpTo (juce::InputStream& stream, std::vector<std::uint8_t>& buffer, std::uint64_t target)
+{
+    const auto before = buffer.size();
+    while (buffer.size() < target)
+    {
+        const auto want = std::min<std::uint64_t> (target - buffer.size(), largestRead);
+        const auto at = buffer.size();
+        buffer.resize (at + want);
+        const auto got = stream.read (buffer.data() + at, static_cast<int> (want));
+        buffer.resize (at + static_cast<std::size_t> (std::max (got, 0)));
+        if (static_cast<std::uint64_t> (std::max (got, 0)) < want)
+            break;
+    }
+    return buffer.size() > before;
+}
+
+/** Reads a growing prefix until the header reader has what it asked for. Each round asks for
+    more than the buffer holds, and a stream that delivers nothing ends it, so it always ends. */
+std::string readGrowing (juce::InputStream& stream, const std::string& unreadable, tonvik::AudioHeader& header)
+{
+    try
+    {
+        const auto length = static_cast<std::uint64_t> (std::max<juce::int64> (stream.getTotalLength(), 0));
+        std::vector<std::uint8_t> buffer;
+        auto target = std::min (length, firstRead);
+        for (;;)
+        {
+            buffer.reserve (static_cast<std::size_t> (target));
+            if (! readUpTo (stream, buffer, target))
+                return unreadable;
+            std::uint64_t needed = 0;
+            auto error = tonvik::readAudioHeader (buffer.data(), buffer.size(), length, header, needed);
+            if (needed == 0)
+                return error;
+            target = std::min (length, needed);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return "Audio: unerwarteter Lesefehler";
+    }
+}
+} // namespace
+
+std::string slashPath (const juce::File& file)
+{
+    return file.getFullPathName().replaceCharacter (juce::File::getSeparatorChar(), '/').toStdString();
+}
+
+bool storedPathHere (const std::string& path)
+{
+    return juce::File::isAbsolutePath (pathKey (path));
+}
+
+juce::String pathKey (const std::string& path)
+{
+    return juce::String::fromUTF8 (path.data(), static_cast<int> (path.size()));
+}
+
+std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& header)
+{
+    auto opened = tonvik::openRegularFile (file);
+    if (opened.notRegular)
+        return "Keine gewoehnliche Datei: " + slashPath (file);
+    if (opened.stream == nullptr)
+        return "Datei nicht lesbar: " + slashPath (file);
+    return readGrowing (*opened.stream, "Datei nicht lesbar: " + slashPath (file), header);
+}
+
+std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, const std::string& entryName,
+                                      tonvik::AudioHeader& header)
+{
+    auto opened = archive.entry (entryName);
+    if (opened.stream == nullptr)
+        return opened.error;
+    return readGrowing (*opened.stream, "Eintrag nicht lesbar: " + entryName, header);
+}
+
+std::string readHeadFromZipEntry (const void* zipBytes, std::size_t zipSize, const std::string& entryName,
+                                  tonvik::AudioHeader& header)
+{
+    const auto content = tonvik::readZipEntry (zipBytes, zipSize, entryName);
+    if (! content.bytes)
+        return content.error;
+    // An empty entry's vector may have no storage; the reader then says "zu kurz" rather than "null".
+    static const std::uint8_t nothing = 0;
+    const auto* bytes = content.bytes->empty() ? &nothing : content.bytes->data();
+    return tonvik::readAudioHeader (bytes, content.bytes->size(), header);
+}
+
+tonvik::SampleFile probeSample (const std::string& path, ProbeCache& cache)
+{
+    auto found = cache.find (path);
+    if (found == cache.end())
+    {
+        ProbedSample probe;
+        std::optional<juce::File> file;
+        if (storedPathHere (path))
+            file.emplace (pathKey (path));
+        probe.exists = file && file->existsAsFile();
+        if (probe.exists)
+        {
+            tonvik::AudioHeader header;
+            probe.reason = readHeadFromFile (*file, header);
+            if (probe.reason.empty())
+                probe.header = std::move (header);
+        }
+        else
+        {
+            probe.reason = "Datei fehlt";
+        }
+        found = cache.emplace (path, std::move (probe)).first;
+    }
+    return { found->second.exists, found->second.header };
+}
+
+std::string headerFromProbe (const ProbeCache& cache, const std::string& path, tonvik::AudioHeader& header)
+{
+    const auto found = cache.find (path);
+    if (found == cache.end())
+        return "nicht gefragt: " + path;
+    if (! found->second.header)
+        return found->second.reason;
+    header = *found->second.header;
+    return {};
+}
+
+void addSampleHeaders (tonvik::Project& project, const HeaderSource& source)
+{
+    using tonvik::Origin;
+    for (auto& [path, analysis] : project.sampleAnalyses)
+    {
+        tonvik::AudioHeader header;
+        auto reason = source (path, header);
+        if (reason.empty() && header.sampleRate >= largestSampleRate)
+            reason = "Abtastrate zu gross: " + std::to_string (header.sampleRate);
+        // A header source fed from project data may say 0 Hz; a length of frames / 0 means nothing.
+        if (reason.empty() && header.sampleRate == 0)
+            reason = "Abtastrate 0";
+
+        if (reason.empty())
+        {
+            analysis.headerDuration = tonvik::Value<double>::of (static_cast<double> (header.frames)
+                                                                     / static_cast<double> (header.sampleRate),
+                                                                 Origin::file);
+            analysis.headerChannels = tonvik::Value<std::int32_t>::of (header.channels, Origin::file);
+            analysis.headerSampleRate = tonvik::Value<std::int32_t>::of (static_cast<std::int32_t> (header.sampleRate),
+                                                                         Origin::file);
+        }
+        else
+        {
+            analysis.headerDuration = tonvik::Value<double>::none (reason, Origin::file);
+            analysis.headerChannels = tonvik::Value<std::int32_t>::none (reason, Origin::file);
+            analysis.headerSampleRate = tonvik::Value<std::int32_t>::none (reason, Origin::file);
+        }
+    }
+
+    if (std::find (project.calcs.begin(), project.calcs.end(), headerCalc) == project.calcs.end())
+        project.calcs.push_back (headerCalc);
+}
+} // namespace ProjectScan

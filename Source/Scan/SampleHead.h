@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Core/AudioHeader.h"
+#include "Core/Project.h"
+#include "Core/SampleFile.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tonvik
+{
+class ProjectArchive;
+}
+
+namespace ProjectScan
+{
+/** The answer for one probed sample path. */
+struct ProbedSample
+{
+    /** The path names an existing file (a folder does not count). */
+    bool exists = false;
+
+    /** Present when the header was read. */
+    std::optional<tonvik::AudioHeader> header;
+
+    /** Empty when the header was read, "Datei fehlt" when there is no file, else the header reader's error. */
+    std::string reason;
+};
+
+/** The probes of one project read, by the path text exactly as asked (byte for byte). */
+using ProbeCache = std::map<std::string, ProbedSample>;
+
+/** Fills the header of the file a sample's stored path names; returns the reason when it cannot. */
+using HeaderSource = std::function<std::string (const std::string& path, tonvik::AudioHeader& header)>;
+
+/** The file's full path as UTF-8 with the platform's separator replaced by "/". */
+std::string slashPath (const juce::File& file);
+
+/** True when a stored path text is an absolute path on this machine. */
+bool storedPathHere (const std::string& path);
+
+/** The framework string of a UTF-8 path text, the key of the readers' path maps. */
+juce::String pathKey (const std::string& path);
+
+/** Reads a file's audio header with as few bytes as the header needs: at most 64 KiB first,
+    then exactly what the header reader asks for. Only regular files are read. Returns an error
+    text, empty on success; `header` is written only on success. */
+std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& header);
+
+/** The same for an entry of a project archive; the archive's own error when the entry cannot be opened. */
+std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, const std::string& entryName,
+                                      tonvik::AudioHeader& header);
+
+/** The header of an entry of a whole zip archive in memory. */
+std::string readHeadFromZipEntry (const void* zipBytes, std::size_t zipSize, const std::string& entryName,
+                                  tonvik::AudioHeader& header);
+
+/** Probes a stored sample path once per read: a later call with the same text answers from the
+    cache. A relative path is taken as missing without touching the disk. */
+tonvik::SampleFile probeSample (const std::string& path, ProbeCache& cache);
+
+/** A header source over the cache: the cached header, its reason, or "nicht gefragt: " + path. */
+std::string headerFromProbe (const ProbeCache& cache, const std::string& path, tonvik::AudioHeader& header);
+
+/** Writes the header duration, channels and sample rate of every sample of the project from the
+    source, or the source's reason into all three, and records the header calculation. */
+void addSampleHeaders (tonvik::Project& project, const HeaderSource& source);
+} // namespace ProjectScan
