@@ -35,9 +35,11 @@ bool readUpTo (juce::InputStream& stream, std::vector<std::uint8_t>& buffer, std
     return buffer.size() > before;
 }
 
-/** Reads a growing prefix until the header reader has what it asked for. Each round asks for
-    more than the buffer holds, and a stream that delivers nothing ends it, so it always ends. */
-std::string readGrowing (juce::InputStream& stream, const std::string& unreadable, tonvik::AudioHeader& header)
+} // namespace
+
+// Each round asks for more than the buffer holds, and a stream that delivers nothing ends it,
+// so the loop always ends; an Ogg file or an MP3 without an Xing frame ends up read whole.
+std::string readHeadFromStream (juce::InputStream& stream, const std::string& unreadable, tonvik::AudioHeader& header)
 {
     try
     {
@@ -61,7 +63,6 @@ std::string readGrowing (juce::InputStream& stream, const std::string& unreadabl
         return "Audio: unerwarteter Lesefehler";
     }
 }
-} // namespace
 
 std::string slashPath (const juce::File& file)
 {
@@ -85,7 +86,7 @@ std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& heade
         return "Keine gewoehnliche Datei: " + slashPath (file);
     if (opened.stream == nullptr)
         return "Datei nicht lesbar: " + slashPath (file);
-    return readGrowing (*opened.stream, "Datei nicht lesbar: " + slashPath (file), header);
+    return readHeadFromStream (*opened.stream, "Datei nicht lesbar: " + slashPath (file), header);
 }
 
 std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, const std::string& entryName,
@@ -94,7 +95,7 @@ std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, con
     auto opened = archive.entry (entryName);
     if (opened.stream == nullptr)
         return opened.error;
-    return readGrowing (*opened.stream, "Eintrag nicht lesbar: " + entryName, header);
+    return readHeadFromStream (*opened.stream, "Eintrag nicht lesbar: " + entryName, header);
 }
 
 std::string readHeadFromZipEntry (const void* zipBytes, std::size_t zipSize, const std::string& entryName,

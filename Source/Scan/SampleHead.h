@@ -52,6 +52,10 @@ juce::String pathKey (const std::string& path);
     text, empty on success; `header` is written only on success. */
 std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& header);
 
+/** The growing read that the two above share, over any stream: `unreadable` is the text for a
+    stream that delivers nothing when more is needed. */
+std::string readHeadFromStream (juce::InputStream& stream, const std::string& unreadable, tonvik::AudioHeader& header);
+
 /** The same for an entry of a project archive; the archive's own error when the entry cannot be opened. */
 std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, const std::string& entryName,
                                       tonvik::AudioHeader& header);
