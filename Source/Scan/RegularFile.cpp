@@ -74,9 +74,7 @@ RegularFileOpen openRegularFile (const juce::File& file)
         return result;
     }
 
-    const int flags = ::fcntl (fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl (fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK may stay: it has no effect on reading a regular file.
     result.stream = std::make_unique<RegularFileStream> (fd, static_cast<juce::int64> (facts.st_size));
     return result;
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 namespace ProjectScan
 {
@@ -18,39 +20,61 @@ constexpr std::uint64_t largestRead = 1048576;
 constexpr std::uint64_t largestSampleRate = std::uint64_t { 1 } << 31; // stored as a signed 32-bit number
 const tonvik::CalcRun headerCalc { "audio-header", 4 };
 
-/** Appends to `buffer` until it holds `target` bytes or the stream runs dry; true when it grew. */
-bool readUpTo (juce::InputStream& stream, std::vector<std::uint8_t>& buffer, std::uint64_t target)
+/** A byte buffer that grows without zero-filling what a read is about to overwrite. */
+class PrefixBuffer
 {
-    const auto before = buffer.size();
-    while (buffer.size() < target)
+public:
+    const std::uint8_t* data() const { return bytes.get(); }
+    std::uint64_t size() const { return length; }
+
+    /** Room for the first reads of a file of this length: files that must be read whole (Ogg,
+        MP3 without an Xing frame) then grow without a copy. Untouched room costs no memory. */
+    explicit PrefixBuffer (std::uint64_t fileLength) : reserved (std::min (fileLength, roomAhead)) {}
+
+    /** Appends to the buffer until it holds `target` bytes or the stream runs dry; true when it grew. */
+    bool readUpTo (juce::InputStream& stream, std::uint64_t target)
     {
-        const auto want = std::min<std::uint64_t> (target - buffer.size(), largestRead);
-        const auto at = buffer.size();
-        buffer.resize (at + want);
-        const auto got = stream.read (buffer.data() + at, static_cast<int> (want));
-        buffer.resize (at + static_cast<std::size_t> (std::max (got, 0)));
-        if (static_cast<std::uint64_t> (std::max (got, 0)) < want)
-            break;
+        if (target > capacity)
+        {
+            const auto room = std::max (target, reserved);
+            auto larger = std::make_unique_for_overwrite<std::uint8_t[]> (static_cast<std::size_t> (room));
+            if (length > 0)
+                std::memcpy (larger.get(), bytes.get(), static_cast<std::size_t> (length));
+            bytes = std::move (larger);
+            capacity = room;
+        }
+        const auto before = length;
+        while (length < target)
+        {
+            const auto want = std::min<std::uint64_t> (target - length, largestRead);
+            const auto got = std::max (stream.read (bytes.get() + length, static_cast<int> (want)), 0);
+            length += static_cast<std::uint64_t> (got);
+            if (static_cast<std::uint64_t> (got) < want)
+                break;
+        }
+        return length > before;
     }
-    return buffer.size() > before;
-}
 
-} // namespace
+private:
+    static constexpr std::uint64_t roomAhead = 4194304;
 
-// Each round asks for more than the buffer holds, and a stream that delivers nothing ends it,
-// so the loop always ends; an Ogg file or an MP3 without an Xing frame ends up read whole.
-std::string readHeadFromStream (juce::InputStream& stream, const std::string& unreadable, tonvik::AudioHeader& header)
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::uint64_t reserved;
+    std::uint64_t length = 0;
+    std::uint64_t capacity = 0;
+};
+
+std::string readGrowing (juce::InputStream& stream, const std::function<std::string()>& unreadable, tonvik::AudioHeader& header)
 {
     try
     {
         const auto length = static_cast<std::uint64_t> (std::max<juce::int64> (stream.getTotalLength(), 0));
-        std::vector<std::uint8_t> buffer;
+        PrefixBuffer buffer (length);
         auto target = std::min (length, firstRead);
         for (;;)
         {
-            buffer.reserve (static_cast<std::size_t> (target));
-            if (! readUpTo (stream, buffer, target))
-                return unreadable;
+            if (! buffer.readUpTo (stream, target))
+                return unreadable();
             std::uint64_t needed = 0;
             auto error = tonvik::readAudioHeader (buffer.data(), buffer.size(), length, header, needed);
             if (needed == 0)
@@ -62,6 +86,14 @@ std::string readHeadFromStream (juce::InputStream& stream, const std::string& un
     {
         return "Audio: unerwarteter Lesefehler";
     }
+}
+} // namespace
+
+// Each round asks for more than the buffer holds, and a stream that delivers nothing ends it,
+// so the loop always ends; an Ogg file or an MP3 without an Xing frame ends up read whole.
+std::string readHeadFromStream (juce::InputStream& stream, const std::string& unreadable, tonvik::AudioHeader& header)
+{
+    return readGrowing (stream, [&] { return unreadable; }, header);
 }
 
 std::string slashPath (const juce::File& file)
@@ -86,7 +118,7 @@ std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& heade
         return "Keine gewoehnliche Datei: " + slashPath (file);
     if (opened.stream == nullptr)
         return "Datei nicht lesbar: " + slashPath (file);
-    return readHeadFromStream (*opened.stream, "Datei nicht lesbar: " + slashPath (file), header);
+    return readGrowing (*opened.stream, [&] { return "Datei nicht lesbar: " + slashPath (file); }, header);
 }
 
 std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, const std::string& entryName,
@@ -95,7 +127,7 @@ std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, con
     auto opened = archive.entry (entryName);
     if (opened.stream == nullptr)
         return opened.error;
-    return readHeadFromStream (*opened.stream, "Eintrag nicht lesbar: " + entryName, header);
+    return readGrowing (*opened.stream, [&] { return "Eintrag nicht lesbar: " + entryName; }, header);
 }
 
 std::string readHeadFromZipEntry (const void* zipBytes, std::size_t zipSize, const std::string& entryName,
