@@ -1,13 +1,13 @@
 // Looks into files the way the library reads them, one JSON line per file.
 //   tonvik-inspect --audio FILE...          audio header facts, or the reason they are unknown
-//   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV decoded to 16-bit PCM, as playback gets it
+//   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV (mu-law, MS-ADPCM) decoded to 16-bit PCM
 #include "Core/AudioHeaders.h"
+#include "Core/JsonValue.h"
 #include "Core/OldWavDecoding.h"
 #include "Scan/SampleHead.h"
 
 #include <juce_core/juce_core.h>
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,34 +17,6 @@ namespace
 constexpr int exitAllRead = 0;
 constexpr int exitSomeFailed = 1;
 constexpr int exitWrongArguments = 2;
-
-std::string jsonText (const std::string& text)
-{
-    std::string out = "\"";
-    for (const unsigned char c : text)
-    {
-        switch (c)
-        {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20)
-                {
-                    char escaped[8];
-                    std::snprintf (escaped, sizeof (escaped), "\\u%04x", c);
-                    out += escaped;
-                }
-                else
-                {
-                    out += static_cast<char> (c);
-                }
-        }
-    }
-    return out + "\"";
-}
 
 juce::File fileOfArgument (const std::string& argument)
 {
@@ -58,17 +30,17 @@ int printAudioHeaders (const std::vector<std::string>& files)
     {
         tonvik::AudioHeader header;
         const auto reason = ProjectScan::readHeadFromFile (fileOfArgument (name), header);
-        std::string line = "{\"file\":" + jsonText (name);
+        std::string line = "{\"file\":" + tonvik::jsonString (name);
         if (reason.empty())
         {
             line += ",\"frames\":" + std::to_string (header.frames) + ",\"sampleRate\":" + std::to_string (header.sampleRate)
                   + ",\"channels\":" + std::to_string (header.channels) + ",\"bits\":" + std::to_string (header.bitsPerSample)
-                  + ",\"encoding\":" + jsonText (header.encoding) + ",\"reason\":null}";
+                  + ",\"encoding\":" + tonvik::jsonString (header.encoding) + ",\"reason\":null}";
         }
         else
         {
             line += ",\"frames\":null,\"sampleRate\":null,\"channels\":null,\"bits\":null,\"encoding\":null,\"reason\":"
-                  + jsonText (reason) + "}";
+                  + tonvik::jsonString (reason) + "}";
             status = exitSomeFailed;
         }
         std::cout << line << '\n';
