@@ -1,0 +1,27 @@
+#include "Core/ImportFinding.h"
+
+#include "Core/JsonValue.h"
+
+namespace tonvik::tomodel
+{
+void addFinding (std::string& findings, bool& first, std::string_view code,
+                 const std::optional<std::string>& detail, std::int64_t count)
+{
+    if (! first)
+        findings += ',';
+
+    findings += "{\"code\":";
+    findings += jsonString (code);
+    findings += ",\"detail\":";
+    findings += jsonString (detail ? std::string_view (*detail) : std::string_view {});
+
+    if (count >= 0)
+    {
+        findings += ",\"count\":";
+        findings += std::to_string (count);
+    }
+
+    findings += '}';
+    first = false;
+}
+} // namespace tonvik::tomodel

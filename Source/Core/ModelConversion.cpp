@@ -1,0 +1,42 @@
+#include "Core/ModelConversion.h"
+
+#include "Core/DawNodeLookup.h"
+#include "Core/DeviceConversion.h"
+#include "Core/MarkerConversion.h"
+#include "Core/ProjectHead.h"
+#include "Core/ReaderFindings.h"
+#include "Core/SceneConversion.h"
+#include "Core/TrackConversion.h"
+
+namespace tonvik
+{
+Project toProjectModel (const DawNode& root, const DawNode* metadata, const SourceFacts& source)
+{
+    Project project;
+    project.path = source.path;
+    project.available = true;
+    project.sourceFormat = source.format;
+    project.sourceChecksum = source.checksum;
+    project.sourceModified = source.modified;
+    project.sourceSize = source.size;
+
+    tomodel::setProjectHead (project, root, source.format.empty() ? std::string ("dawproject") : source.format);
+    tomodel::setMetadata (project, metadata);
+
+    // Every step appends to one findings text; the order of the steps is the order of the text.
+    std::string findings = "[";
+    bool first = true;
+
+    tomodel::addReaderFindings (root, findings, first);
+    tomodel::addTracks (project, root, findings, first);
+    tomodel::addScenes (project, root, findings, first);
+    tomodel::addDevices (project, root);
+
+    if (const auto* arrangement = tomodel::firstChild (root, "Arrangement"))
+        tomodel::addMarkers (project, *arrangement, "beats", findings, first);
+
+    findings += ']';
+    project.importFindings = std::move (findings);
+    return project;
+}
+} // namespace tonvik
