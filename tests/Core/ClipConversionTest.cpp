@@ -1,0 +1,165 @@
+#include "Core/ClipConversion.h"
+
+#include "ConversionFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik
+{
+namespace
+{
+using test::withTrack;
+
+/** The first Clip of a checked arrangement whose lanes hold `clips`. */
+Clip clipOf (const std::string& clips, const std::string& unit = "beats")
+{
+    const auto tree = test::checked (withTrack (R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)" + clips
+                                                + "</Clips></Lanes></Arrangement>"));
+    const auto* element = test::findFirst (tree, "Clip");
+    EXPECT_NE (element, nullptr);
+    return element != nullptr ? tomodel::makeClip (*element, Placement::arrangement, "t1", std::nullopt, std::nullopt, unit)
+                              : Clip {};
+}
+
+/** The first node named `name` below `node` (depth first, the node itself included), to be
+    changed in place. */
+DawNode* findNamed (DawNode& node, std::string_view name)
+{
+    if (node.name == name)
+        return &node;
+
+    for (auto& child : node.children)
+        if (auto* found = findNamed (child, name))
+            return found;
+
+    return nullptr;
+}
+} // namespace
+
+TEST (ClipConversion, AttributesAreCopiedUnchanged)
+{
+    const auto clip = clipOf (R"(<Clip time="1.50" duration="4" playStart="0.5" playStop="3" loopStart="0" loopEnd="2")"
+                              R"( contentTimeUnit="beats" enable="0" name="Riff" color="#123456"/>)", "seconds");
+
+    EXPECT_EQ (clip.placement, Placement::arrangement);
+    EXPECT_EQ (clip.trackDawId, "t1");
+    EXPECT_EQ (clip.time, "1.50");
+    EXPECT_EQ (clip.duration, "4");
+    EXPECT_EQ (clip.playStart, "0.5");
+    EXPECT_EQ (clip.playStop, "3");
+    EXPECT_EQ (clip.loopStart, "0");
+    EXPECT_EQ (clip.loopEnd, "2");
+    EXPECT_EQ (clip.contentTimeUnit, "beats");
+    EXPECT_EQ (clip.enable, "0");
+    EXPECT_EQ (clip.name, "Riff");
+    EXPECT_EQ (clip.color, "#123456");
+    EXPECT_EQ (clip.timeUnit, "seconds") << "the unit where the clip stands";
+    EXPECT_FALSE (clip.comment || clip.fadeTimeUnit || clip.fadeInTime || clip.fadeOutTime || clip.unsupported);
+}
+
+TEST (ClipConversion, NotesWithTheirExpressions)
+{
+    const auto clip = clipOf (
+        R"(<Clip time="0" duration="4"><Notes id="n1">)"
+        R"(<Note time="0" duration="1" key="60" vel="0.8" channel="1" rel="0.5">)"
+        R"(<Points unit="semitones"><Target expression="transpose"/><RealPoint time="0" value="2" interpolation="hold"/></Points></Note>)"
+        R"(<Note time="1" duration="1" key="62"><Lanes><Points><Target expression="pressure"/><RealPoint time="0.5" value="0.3"/></Points></Lanes></Note>)"
+        R"(</Notes></Clip>)");
+
+    ASSERT_EQ (clip.contents.size(), 1u);
+    const auto& content = clip.contents[0];
+    EXPECT_EQ (content.kind, ContentKind::notes);
+    EXPECT_EQ (content.dawId, "n1");
+    ASSERT_EQ (content.notes.size(), 2u);
+
+    const Note first { "0", "1", "60", "0.8", "1", "0.5", { { "transpose", "semitones", { { "0", "2", "hold" } } } } };
+    EXPECT_EQ (content.notes[0], first);
+    const Note second { "1", "1", "62", std::nullopt, std::nullopt, std::nullopt, { { "pressure", std::nullopt, { { "0.5", "0.3", std::nullopt } } } } };
+    EXPECT_EQ (content.notes[1], second);
+}
+
+TEST (ClipConversion, AudioAndWarps)
+{
+    const auto clip = clipOf (
+        R"(<Clip time="0" duration="4"><Lanes>)"
+        R"(<Warps contentTimeUnit="seconds" timeUnit="beats"><Audio id="a1" duration="2.5" channels="2" sampleRate="48000" algorithm="stretch">)"
+        R"(<File path="audio/loop.wav" external="false"/></Audio>)"
+        R"(<Warp time="0" contentTime="0"/><Warp time="4" contentTime="2"/></Warps>)"
+        R"(<Audio duration="1" channels="1" sampleRate="44100"><File path="/abs/one.wav" external="true"/></Audio>)"
+        R"(</Lanes></Clip>)");
+
+    ASSERT_EQ (clip.contents.size(), 2u);
+    const auto& warped = clip.contents[0];
+    EXPECT_EQ (warped.kind, ContentKind::audio);
+    EXPECT_EQ (warped.dawId, "a1");
+    EXPECT_EQ (warped.audioPath, "audio/loop.wav");
+    EXPECT_EQ (warped.audioExternal, "false");
+    EXPECT_EQ (warped.audioDuration, "2.5");
+    EXPECT_EQ (warped.audioChannels, "2");
+    EXPECT_EQ (warped.audioSampleRate, "48000");
+    EXPECT_EQ (warped.audioAlgorithm, "stretch");
+    EXPECT_EQ (warped.warpTimeUnit, "beats");
+    EXPECT_EQ (warped.warpContentTimeUnit, "seconds");
+    EXPECT_EQ (warped.warps, (std::vector<ContentWarp> { { "0", "0" }, { "4", "2" } }));
+
+    const auto& plain = clip.contents[1];
+    EXPECT_EQ (plain.audioPath, "/abs/one.wav");
+    EXPECT_EQ (plain.audioExternal, "true");
+    EXPECT_TRUE (plain.warps.empty());
+    EXPECT_FALSE (plain.warpTimeUnit || plain.warpContentTimeUnit);
+}
+
+TEST (ClipConversion, PointsBecomeCurvesOrClipPoints)
+{
+    const auto clip = clipOf (
+        R"(<Clip time="0" duration="4"><Lanes>)"
+        R"(<Points unit="semitones"><Target expression="transpose"/><RealPoint time="0" value="12"/></Points>)"
+        R"(<Points unit="normalized"><Target expression="pitchBend" channel="0"/><RealPoint time="0" value="0.5" interpolation="linear"/><RealPoint time="1" value="0.6"/></Points>)"
+        R"(<Points><Target expression="channelController" controller="7" channel="1"/><RealPoint time="2" value="0.1"/></Points>)"
+        R"(</Lanes></Clip>)");
+
+    EXPECT_EQ (clip.points, (std::vector<ClipPoint> { { "0", "12", std::nullopt, "semitones" } }));
+
+    ASSERT_EQ (clip.curves.size(), 2u);
+    const ClipCurve bend { "pitchBend", "0", std::nullopt, std::nullopt, "normalized",
+                           { { "0", "0.5", "linear" }, { "1", "0.6", std::nullopt } } };
+    EXPECT_EQ (clip.curves[0], bend);
+    const ClipCurve volume { "channelController", "1", "7", std::nullopt, std::nullopt, { { "2", "0.1", std::nullopt } } };
+    EXPECT_EQ (clip.curves[1], volume);
+}
+
+TEST (ClipConversion, InnerClipsAndUnsupportedTexts)
+{
+    // The outer clip's unsupported list holds what lies outside its nested clips; the inner
+    // clip keeps its own.
+    auto tree = test::checked (withTrack (
+        R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1"><Clip time="0" duration="8"><Lanes>)"
+        R"(<Notes><Note time="0" duration="1" key="60"/></Notes>)"
+        R"(<Clips timeUnit="seconds"><Clip time="1" duration="2" name="inner"><Notes><Note time="0" duration="1" key="64"/></Notes></Clip></Clips>)"
+        R"(</Lanes></Clip></Clips></Lanes></Arrangement>)"));
+
+    auto* outer = findNamed (tree, "Clip");
+    ASSERT_NE (outer, nullptr);
+    auto* outerNotes = findNamed (*outer, "Notes");
+    auto* inner = findNamed (outer->children.front(), "Clip");
+    ASSERT_TRUE (outerNotes != nullptr && inner != nullptr);
+    outer->unsupported.push_back ("Inhalt <Video>");
+    outerNotes->unsupported.push_back ("quote \" inside");
+    inner->unsupported.push_back ("inner text");
+
+    const auto clip = tomodel::makeClip (*outer, Placement::arrangement, "t1", std::nullopt, std::nullopt, "beats");
+
+    EXPECT_EQ (clip.unsupported, R"(["Inhalt <Video>","quote \" inside"])");
+    ASSERT_EQ (clip.contents.size(), 1u);
+    ASSERT_EQ (clip.innerClips.size(), 1u);
+
+    const auto& nested = clip.innerClips[0];
+    EXPECT_EQ (nested.placement, Placement::inner);
+    EXPECT_EQ (nested.trackDawId, "");
+    EXPECT_EQ (nested.name, "inner");
+    EXPECT_EQ (nested.timeUnit, "seconds");
+    EXPECT_EQ (nested.unsupported, R"(["inner text"])");
+    ASSERT_EQ (nested.contents.size(), 1u);
+    EXPECT_EQ (nested.contents[0].notes.at (0).key, "64");
+}
+} // namespace tonvik
