@@ -11,12 +11,12 @@ namespace
     {
         return std::find (options.begin(), options.end(), text) != options.end();
     }
-
-    bool tempoCourseRead (std::string_view format)
-    {
-        return isOneOf (format, { "reaper", "dawproject", "ableton", "bitwig" });
-    }
 } // namespace
+
+bool tempoCourseFormat (std::string_view format)
+{
+    return isOneOf (format, { "reaper", "dawproject", "ableton", "bitwig" });
+}
 
 const std::vector<CalcRun>& calcsInCode()
 {
@@ -142,7 +142,7 @@ bool calcConcernsFormat (const CalcRun& calc, std::string_view format)
     if (name == "logic-panorama")
         return isOneOf (format, { "logic", "garageband" });
     if (name == tempoCourseCalcName)
-        return tempoCourseRead (format);
+        return tempoCourseFormat (format);
     return true;
 }
 
@@ -153,7 +153,7 @@ std::vector<CalcRun> calcsForFormat (std::string_view format)
         if (calcConcernsFormat (calc, format))
             list.push_back (calc);
 
-    if (tempoCourseRead (format))
+    if (tempoCourseFormat (format))
         list.push_back ({ std::string (tempoCourseCalcName), tempoCourseCalcVersion });
 
     return list;

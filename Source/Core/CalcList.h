@@ -23,6 +23,9 @@ bool trackLevelsRead (std::string_view format);
     tempo course is read. */
 std::vector<CalcRun> calcsForFormat (std::string_view format);
 
+/** Whether the reader of a source format can deliver the project's tempo course. */
+bool tempoCourseFormat (std::string_view format);
+
 /** The calculation of a project's tempo course; stored as "tempo-verlauf-unbekannt" with the
     same version when the course was not read. Not part of calcsInCode. */
 inline constexpr std::string_view tempoCourseCalcName = "tempo-verlauf";

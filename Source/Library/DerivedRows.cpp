@@ -1,0 +1,172 @@
+#include "Library/DerivedRows.h"
+
+#include "Core/CalcList.h"
+#include "Library/RowBinding.h"
+
+using RowBinding::insertSql;
+
+namespace
+{
+juce::String writeSearchDocuments (WriteContext& context)
+{
+    // Inner clips are parts of their outer clip, not things of their own to find.
+    static const char* const documents[] = {
+        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT id, 'project', id, title FROM projects "
+        "WHERE id = ?1 AND title IS NOT NULL AND title <> ''",
+        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, 'track', id, name FROM tracks "
+        "WHERE project_id = ?1 AND name IS NOT NULL AND name <> '' ORDER BY id",
+        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, 'clip', id, name FROM clips "
+        "WHERE project_id = ?1 AND placement <> 'inner' AND name IS NOT NULL AND name <> '' ORDER BY id",
+        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, 'sample', id, file_name "
+        "FROM samples WHERE project_id = ?1 AND file_name <> '' ORDER BY id",
+    };
+
+    for (const auto* sql : documents)
+    {
+        SqlRow row (context.database, sql);
+        if (! row.integer (context.projectId).run())
+            return row.why;
+    }
+    return {};
+}
+
+/** The reason stored for a header that is not fully known: the reason of its first missing
+    value, so a header with a duration but no sample rate still says why. */
+std::string headerReason (const tonvik::SampleAnalysis& analysis)
+{
+    const std::string* reason = ! analysis.headerDuration.known   ? &analysis.headerDuration.reason
+                              : ! analysis.headerChannels.known ? &analysis.headerChannels.reason
+                                                                : &analysis.headerSampleRate.reason;
+    return reason->empty() ? std::string ("unbekannt") : *reason;
+}
+
+juce::String writeSampleAnalysis (WriteContext& context)
+{
+    const auto& analyses = context.project.sampleAnalyses;
+    if (analyses.empty())
+        return {};
+
+    SqlRow row (context.database, insertSql ("sample_analysis", { "sample_id", "tempo_from_name", "tempo_from_name_reason",
+                                                                  "key_from_name", "key_from_name_reason",
+                                                                  "header_duration_seconds", "header_channels",
+                                                                  "header_sample_rate", "header_reason" }));
+    for (const auto& [path, analysis] : analyses)
+    {
+        const auto sample = context.sampleIds.find (path);
+        if (sample == context.sampleIds.end())
+            return "Analysewert fuer ein unbekanntes Sample: " + juce::String::fromUTF8 (path.data(), (int) path.size());
+
+        row.integer (sample->second);
+        RowBinding::value (row, analysis.tempoFromName, [] (SqlRow& r, double x) -> SqlRow& { return r.real (x); });
+        RowBinding::textValue (row, analysis.keyFromName);
+        if (analysis.headerDuration.known && analysis.headerChannels.known && analysis.headerSampleRate.known)
+            row.real (analysis.headerDuration.value).integer (analysis.headerChannels.value)
+                .integer (analysis.headerSampleRate.value).null();
+        else
+            row.null().null().null().text (headerReason (analysis));
+        if (! row.run())
+            return row.why;
+    }
+    return {};
+}
+
+juce::String writeProjectAnalysis (WriteContext& context)
+{
+    const auto& project = context.project;
+    SqlRow row (context.database, insertSql ("project_analysis", { "project_id", "song_key", "song_key_reason",
+                                                                   "declared_key", "declared_key_reason", "date_in_file",
+                                                                   "date_in_file_kind", "date_in_file_reason",
+                                                                   "bar_offset", "bar_offset_reason" }));
+    row.integer (context.projectId);
+    RowBinding::textValue (row, project.songKey);
+    RowBinding::textValue (row, project.declaredKey);
+
+    if (project.dateInFile.known)
+    {
+        const auto kind = project.dateInFile.value.kind;
+        row.integer (project.dateInFile.value.seconds);
+        if (kind == 1)
+            row.text ("gespeichert");
+        else if (kind == 0)
+            row.text ("angelegt");
+        else
+            row.null();
+        row.null();
+    }
+    else
+    {
+        row.null().null().text (project.dateInFile.reason);
+    }
+
+    RowBinding::integerValue (row, project.barOffset);
+    if (! row.run())
+        return row.why;
+    return {};
+}
+
+juce::String writeLabels (WriteContext& context)
+{
+    const auto& project = context.project;
+    SqlRow clipRow (context.database, insertSql ("clip_labels", { "clip_id", "label", "source" }));
+    for (std::size_t i = 0; i < project.clipAnalyses.size() && i < context.outerClipIds.size(); ++i)
+    {
+        const auto& labels = project.clipAnalyses[i].labels;
+        if (! labels.known)
+            continue;
+        for (const auto& label : labels.value)
+            if (! clipRow.integer (context.outerClipIds[i]).text (label.label).text (label.source).run())
+                return clipRow.why;
+    }
+
+    SqlRow sampleRow (context.database, insertSql ("sample_labels", { "sample_id", "label", "source" }));
+    for (const auto& [path, analysis] : project.sampleAnalyses)
+    {
+        const auto sample = context.sampleIds.find (path);
+        if (sample == context.sampleIds.end())
+            continue;
+        for (const auto& label : analysis.labels)
+            if (! sampleRow.integer (sample->second).text (label.label).text (label.source).run())
+                return sampleRow.why;
+    }
+    return {};
+}
+
+juce::String writeCalculations (WriteContext& context)
+{
+    const auto& project = context.project;
+    const bool courseFormat = tonvik::tempoCourseFormat (project.sourceFormat);
+    const bool courseRead = courseFormat && project.tempoCourseRead;
+    if (project.calcs.empty() && ! courseRead)
+        return {};
+
+    SqlRow row (context.database, insertSql ("project_calcs", { "project_id", "calc_name", "calc_version", "computed_at" }));
+    for (const auto& calc : project.calcs)
+    {
+        // Sound features and key fits belong to the sample file, not to the project.
+        if (calc.name == "klang-merkmale" || calc.name == "tonart-klang-passt")
+            continue;
+        if (! row.integer (context.projectId).text (calc.name).integer (calc.version).integer (context.now).run())
+            return row.why;
+    }
+
+    std::string_view course;
+    if (courseRead)
+        course = tonvik::tempoCourseCalcName;
+    else if (courseFormat && ! project.calcs.empty())
+        course = tonvik::tempoCourseUnknownCalcName;
+
+    if (! course.empty()
+        && ! row.integer (context.projectId).text (std::string (course)).integer (tonvik::tempoCourseCalcVersion)
+                 .integer (context.now).run())
+        return row.why;
+    return {};
+}
+} // namespace
+
+juce::String writeDerivedRows (WriteContext& context)
+{
+    for (auto* step : { writeSearchDocuments, writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
+        if (auto error = step (context); error.isNotEmpty())
+            return error;
+    return {};
+}
