@@ -2,6 +2,7 @@
 
 #include "Library/ProjectTree.h"
 #include "Library/RowBinding.h"
+#include "Library/StatementBind.h"
 #include "Library/StoredValues.h"
 #include "Library/TonvikRead.h"
 #include "Library/WriteContext.h"
@@ -13,11 +14,6 @@ namespace
 juce::String utf8 (const std::string& text)
 {
     return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
-
-void bindText (sqlite3_stmt* stmt, int index, const std::string& text)
-{
-    sqlite3_bind_text64 (stmt, index, text.data(), (sqlite3_uint64) text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 std::string columnText (sqlite3_stmt* stmt, int column)
@@ -51,7 +47,7 @@ WHERE touched > 0 ORDER BY touched DESC, uid ASC LIMIT 1)sql");
     if (query.stmt == nullptr)
         return context.database.lastError;
 
-    bindText (query.stmt, 1, context.project.sourceChecksum);
+    StatementBind::text (query.stmt, 1, context.project.sourceChecksum);
     const int rc = sqlite3_step (query.stmt);
     if (rc == SQLITE_ROW)
         sourceUid = columnText (query.stmt, 0);
@@ -122,7 +118,7 @@ juce::String resolveUserData (WriteContext& context)
                                             "GROUP BY use_key_raw HAVING COUNT (DISTINCT content_hash) > 1");
         if (keys.stmt == nullptr)
             return db.lastError;
-        sqlite3_bind_int64 (keys.stmt, 1, context.projectId);
+        StatementBind::integer (keys.stmt, 1, context.projectId);
         while (sqlite3_step (keys.stmt) == SQLITE_ROW)
             ambiguous.push_back (columnText (keys.stmt, 0));
     }
@@ -152,7 +148,7 @@ WHERE project_uid = ?3)sql");
                                           "FROM user_clip_data WHERE project_uid = ?1");
     if (counts.stmt == nullptr)
         return db.lastError;
-    bindText (counts.stmt, 1, context.uid);
+    StatementBind::text (counts.stmt, 1, context.uid);
     if (sqlite3_step (counts.stmt) == SQLITE_ROW)
     {
         context.result.liveClipRows = sqlite3_column_int (counts.stmt, 0);
@@ -201,7 +197,7 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
         TonvikDatabase::Statement earlier (database, "SELECT id, uid FROM projects WHERE path = ?1");
         if (earlier.stmt == nullptr)
             return database.lastError;
-        bindText (earlier.stmt, 1, project.path);
+        StatementBind::text (earlier.stmt, 1, project.path);
         if (sqlite3_step (earlier.stmt) == SQLITE_ROW)
         {
             replacing = true;
