@@ -9,14 +9,13 @@ namespace
 using packet::Cursor;
 using packet::Frame;
 
-constexpr const char tooLong[] = "text is longer than 255 bytes";
-const std::string morePointsThanAllowed = "more than " + std::to_string (packet::maxRecords) + " points";
-const std::string moreNotesThanAllowed = "more than " + std::to_string (packet::maxRecords) + " notes";
+using packet::smallestEntry;
+using packet::smallestPoint;
+using packet::textTooLong;
+using packet::tooManyNotes;
+using packet::tooManyPoints;
 
-// Smallest records, to keep a forged count from reserving more than the bytes can hold.
 constexpr std::size_t smallestNote = 2 + 2 + 2 + 1 + 1;
-constexpr std::size_t smallestEntry = 1 + 1;
-constexpr std::size_t smallestPoint = 2 + 2 + 1;
 
 std::string noteFieldError (std::size_t index, const char* field, const char* what)
 {
@@ -42,7 +41,7 @@ std::string putPoint (std::vector<std::uint8_t>& out, const ExpressionPoint& poi
         return "empty point time or value";
     if (! packet::putText (out, point.time) || ! packet::putText (out, point.value)
         || ! packet::putText (out, point.interpolation))
-        return tooLong;
+        return textTooLong;
     return {};
 }
 
@@ -59,7 +58,7 @@ std::string writeEntries (const std::vector<NoteExpressionData>& entries, std::v
     for (const auto& entry : entries)
     {
         if (! packet::putText (out, entry.rel))
-            return tooLong;
+            return textTooLong;
         packet::putU8 (out, (std::uint8_t) entry.expressions.size());
 
         for (const auto& expression : entry.expressions)
@@ -67,7 +66,7 @@ std::string writeEntries (const std::vector<NoteExpressionData>& entries, std::v
             if (expression.expression.empty() || expression.points.size() > packet::maxRecords)
                 return "invalid expression";
             if (! packet::putText (out, expression.expression) || ! packet::putText (out, expression.unit))
-                return tooLong;
+                return textTooLong;
             packet::putU32 (out, (std::uint32_t) expression.points.size());
 
             for (const auto& point : expression.points)
@@ -180,7 +179,7 @@ std::string packData (const std::vector<NoteExpressionData>& entries, std::vecto
 {
     out.clear();
     if (entries.size() > packet::maxRecords)
-        return moreNotesThanAllowed;
+        return tooManyNotes;
 
     // Every limit is checked before the first byte is written.
     std::uint64_t points = 0;
@@ -193,7 +192,7 @@ std::string packData (const std::vector<NoteExpressionData>& entries, std::vecto
         {
             points += expression.points.size();
             if (points > packet::maxRecords)
-                return morePointsThanAllowed;
+                return tooManyPoints;
         }
         anything = anything || entry.rel.has_value() || ! entry.expressions.empty();
     }
@@ -224,7 +223,7 @@ std::string unpackExpressions (const std::uint8_t* bytes, std::size_t length, st
 
     const auto count = packet::countOf (bytes);
     if (count > packet::maxRecords)
-        return moreNotesThanAllowed;
+        return tooManyNotes;
     if (count != expectedNotes)
         return "note count does not match notes packet";
 
@@ -250,7 +249,7 @@ std::string unpackExpressions (const std::uint8_t* bytes, std::size_t length, st
                 || ! cursor.u32 (pointCount))
                 return "packet ends inside expression";
             if (points + pointCount > packet::maxRecords)
-                return morePointsThanAllowed;
+                return tooManyPoints;
             points += pointCount;
 
             expression.points.reserve (cursor.roomFor (pointCount, smallestPoint));
@@ -271,7 +270,7 @@ std::string packCurvePoints (const std::vector<ExpressionPoint>& points, std::ve
 {
     out.clear();
     if (points.size() > packet::maxRecords)
-        return morePointsThanAllowed;
+        return tooManyPoints;
 
     packet::putHeader (out, "TVCP", (std::uint32_t) points.size());
     for (const auto& point : points)
@@ -300,7 +299,7 @@ std::string unpackCurvePoints (const std::uint8_t* bytes, std::size_t length, st
 
     const auto count = packet::countOf (bytes);
     if (count > packet::maxRecords)
-        return morePointsThanAllowed;
+        return tooManyPoints;
 
     Cursor cursor (bytes, length);
     std::vector<ExpressionPoint> read;

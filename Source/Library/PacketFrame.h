@@ -39,6 +39,15 @@ inline constexpr std::uint32_t maxRecords = 4000000;
 /** Most bytes in one text field. */
 inline constexpr std::size_t maxTextBytes = 255;
 
+/** The messages the writers and readers of every packet share. */
+inline constexpr const char textTooLong[] = "text is longer than 255 bytes";
+inline constexpr const char tooManyPoints[] = "more than 4000000 points";
+inline constexpr const char tooManyNotes[] = "more than 4000000 notes";
+
+/** The smallest records, so that a forged count never reserves more than the bytes can hold. */
+inline constexpr std::size_t smallestEntry = 1 + 1;
+inline constexpr std::size_t smallestPoint = 2 + 2 + 1;
+
 /** CRC-32 as zlib and gzip compute it; 0 for no bytes. */
 std::uint32_t crc32 (const std::uint8_t* bytes, std::size_t length) noexcept;
 

@@ -13,9 +13,11 @@ namespace
 using packet::Cursor;
 using packet::Frame;
 
-constexpr const char tooLong[] = "text is longer than 255 bytes";
-const std::string morePointsThanAllowed = "more than " + std::to_string (packet::maxRecords) + " points";
-constexpr std::size_t smallestEntry = 1 + 1;
+using packet::smallestEntry;
+using packet::smallestPoint;
+using packet::textTooLong;
+using packet::tooManyPoints;
+
 constexpr std::size_t smallestCurve = 2 + 4 * 1 + 4 + packet::minimumBytes;
 
 /** A whole decimal integer: an optional leading minus and digits, nothing else. */
@@ -85,7 +87,7 @@ std::string writeUsedExpressions (const UsedExpressions& used, std::vector<std::
     for (const auto& note : used.notes)
     {
         if (! packet::putText (out, note.rel))
-            return tooLong;
+            return textTooLong;
         packet::putU8 (out, (std::uint8_t) note.expressions.size());
 
         for (const auto& expression : note.expressions)
@@ -93,13 +95,13 @@ std::string writeUsedExpressions (const UsedExpressions& used, std::vector<std::
             if (expression.expression.empty())
                 return "empty expression";
             if (! packet::putText (out, expression.expression) || ! packet::putText (out, expression.unit))
-                return tooLong;
+                return textTooLong;
             packet::putU32 (out, (std::uint32_t) expression.points.size());
 
             for (const auto& point : expression.points)
                 if (! packet::putText (out, std::to_string (point.time)) || ! packet::putText (out, point.value)
                     || ! packet::putText (out, point.interpolation))
-                    return tooLong;
+                    return textTooLong;
         }
     }
 
@@ -112,7 +114,7 @@ std::string writeUsedExpressions (const UsedExpressions& used, std::vector<std::
         if (! packet::putText (out, curve.expression) || ! packet::putText (out, curve.channel)
             || ! packet::putText (out, curve.controller) || ! packet::putText (out, curve.key)
             || ! packet::putText (out, curve.unit))
-            return tooLong;
+            return textTooLong;
 
         if (auto error = packCurvePoints (asExpressionPoints (curve.points), curvePacket); ! error.empty())
             return error;
@@ -164,7 +166,7 @@ bool readExpression (Cursor& cursor, std::uint64_t& points, UsedExpression& expr
     if (points > packet::maxRecords)
         return false;
 
-    expression.points.reserve (cursor.roomFor (pointCount, 2 + 2 + 1));
+    expression.points.reserve (cursor.roomFor (pointCount, smallestPoint));
     for (std::uint32_t p = 0; p < pointCount; ++p)
     {
         std::string time;
@@ -254,11 +256,11 @@ std::string packUsedExpressions (const UsedExpressions& usedExpressions, std::ve
             return "more than 8 expressions on a note";
         for (const auto& expression : note.expressions)
             if ((points += expression.points.size()) > packet::maxRecords)
-                return morePointsThanAllowed;
+                return tooManyPoints;
     }
     for (const auto& curve : usedExpressions.curves)
         if ((points += curve.points.size()) > packet::maxRecords)
-            return morePointsThanAllowed;
+            return tooManyPoints;
 
     if (auto error = writeUsedExpressions (usedExpressions, out); ! error.empty())
     {
