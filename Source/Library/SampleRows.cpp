@@ -1,6 +1,6 @@
 #include "Library/SampleRows.h"
 
-#include "Scan/ProjectScan.h"
+#include "Scan/SampleHead.h"
 
 #include <algorithm>
 
