@@ -1,25 +1,34 @@
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "App/ChildModes.h"
+#include "App/InstanceLock.h"
+#include "App/TonvikApplication.h"
 
-// The windowed application comes with the application shell; until then the program
-// opens an empty window so that the build and the run script have something to start.
-class TonvikApplication final : public juce::JUCEApplication
+#include <cstdio>
+#include <cstdlib>
+
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication()
 {
-public:
-    const juce::String getApplicationName() override { return "Tonvik"; }
-    const juce::String getApplicationVersion() override { return "0.1.0"; }
-    void initialise (const juce::String&) override
+    return new TonvikApplication();
+}
+
+// The same executable is the windowed program and its own child process for one plugin job:
+// a child mode never reaches the framework's start-up, so it shows no window, opens no
+// library and takes no part in the one-instance rule.
+int main (int argc, char* argv[])
+{
+    if (const auto outcome = ChildModes::run (argc, argv, ChildJobs::builtIn(), stdout))
     {
-        window = std::make_unique<juce::DocumentWindow> ("Tonvik", juce::Colour (0xff17191c),
-                                                          juce::DocumentWindow::allButtons);
-        window->setUsingNativeTitleBar (true);
-        window->centreWithSize (1200, 760);
-        window->setVisible (true);
+        if (! outcome->endAtOnce)
+            return outcome->exitCode;
+        // A plugin may have left threads and static objects in any state: nothing of it runs.
+        std::fflush (stdout);
+        std::_Exit (outcome->exitCode);
     }
-    void shutdown() override { window = nullptr; }
-    void systemRequestedQuit() override { quit(); }
 
-private:
-    std::unique_ptr<juce::DocumentWindow> window;
-};
+    const InstanceLock instance (TonvikPaths().dataFolder);
+    if (instance.heldElsewhere())
+        return 0;
 
-START_JUCE_APPLICATION (TonvikApplication)
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+}

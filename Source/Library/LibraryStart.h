@@ -25,6 +25,9 @@ public:
     /** Starts the opening; without a thread it runs at once on the calling thread. */
     void start();
 
+    /** True once onDone has been called. */
+    bool delivered() const noexcept { return reported; }
+
     /** The wait window while it is shown; for tests. */
     juce::DocumentWindow* waitWindow() const noexcept { return window.get(); }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+/** Turns a crash inside a child-process job into a fixed exit code, so that the parent can
+    tell a plugin that crashed from one that merely failed: an exception that nothing caught
+    ends the process with 70, a fatal signal (SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE,
+    SIGTRAP) with 71. Neither runs exit handlers or flushes buffers. Installed once, first
+    thing in every child mode; never in the windowed application.
+*/
+void installHelperCrashGuard();
+
+namespace HelperCrashGuard
+{
+inline constexpr int exceptionExitCode = 70;
+inline constexpr int signalExitCode = 71;
+} // namespace HelperCrashGuard

@@ -1,0 +1,154 @@
+#include "App/TonvikApplication.h"
+
+#include "App/FactoryReset.h"
+#include "App/QuitSignals.h"
+#include "Scan/ScanLeftBehind.h"
+
+#include <cstdlib>
+
+TonvikApplication::TonvikApplication() = default;
+
+TonvikApplication::~TonvikApplication()
+{
+    window.reset();
+    libraryStart.reset();
+    tonvikLibrary.reset();
+    runMarker.reset();
+
+    // The look-and-feel and the log are members and go after this; nothing may point at them.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    if (log != nullptr && juce::Logger::getCurrentLogger() == log.get())
+        juce::Logger::setCurrentLogger (nullptr);
+}
+
+const juce::String TonvikApplication::getApplicationName()
+{
+    return "Tonvik";
+}
+
+const juce::String TonvikApplication::getApplicationVersion()
+{
+    return TONVIK_VERSION_TEXT;
+}
+
+bool TonvikApplication::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void TonvikApplication::initialise (const juce::String&)
+{
+    log = std::make_unique<TonvikLog> (paths);
+    juce::Logger::setCurrentLogger (log.get());
+    juce::Logger::writeToLog ("Start | data folder " + paths.dataFolder.getFullPathName());
+
+    // Before anything opens the data folder, so no thread can be using what the reset deletes.
+    const auto resetProblem = FactoryReset::runPendingReset (paths.dataFolder);
+    if (resetProblem.isNotEmpty())
+        juce::Logger::writeToLog ("Factory reset | " + resetProblem);
+
+    runMarker = std::make_unique<RunMarker> (paths.dataFolder);
+    if (runMarker->lastRunUnclean())
+        juce::Logger::writeToLog ("Start | last run did not end cleanly");
+
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    QuitSignals::install ([this] { systemRequestedQuit(); });
+
+    startMs = juce::Time::getMillisecondCounterHiRes();
+    tonvikLibrary = std::make_unique<TonvikLibrary> (paths);
+    libraryStart = std::make_unique<LibraryStart> ([library = tonvikLibrary.get()] { return library->open(); },
+                                                   [this] (const juce::String& error) { libraryOpened (error); },
+                                                   waitWindowAfterSeconds);
+    libraryStart->start();
+}
+
+void TonvikApplication::libraryOpened (const juce::String& error)
+{
+    const auto ms = juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - startMs));
+    if (error.isNotEmpty())
+        juce::Logger::writeToLog ("Database | not open | " + error + " | ms " + ms);
+    else
+        juce::Logger::writeToLog ("Database | open | " + tonvikLibrary->databaseFile().getFullPathName() + " | ms " + ms);
+
+    if (quitWhenOpened)
+    {
+        quit();
+        return;
+    }
+
+    const double windowStart = juce::Time::getMillisecondCounterHiRes();
+    window = std::make_unique<MainWindow> (getApplicationName(), *tonvikLibrary, runMarker->lastRunUnclean());
+    juce::Logger::writeToLog ("Start | window | ms "
+                              + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - windowStart)));
+}
+
+void TonvikApplication::systemRequestedQuit()
+{
+    if (libraryStart != nullptr && ! libraryStart->delivered())
+    {
+        quitWhenOpened = true;
+        return;
+    }
+
+    auto* queue = tonvikLibrary != nullptr ? tonvikLibrary->writeQueue() : nullptr;
+    if (queue == nullptr || ! queue->hasOutstandingWrites())
+    {
+        quit();
+        return;
+    }
+
+    quitWhenWritten = true;
+    startTimer (quitPollMs);
+}
+
+void TonvikApplication::timerCallback()
+{
+    if (! quitWhenWritten)
+        return;
+
+    auto* queue = tonvikLibrary != nullptr ? tonvikLibrary->writeQueue() : nullptr;
+    if (queue == nullptr || ! queue->hasOutstandingWrites())
+    {
+        stopTimer();
+        quitWhenWritten = false;
+        quit();
+    }
+}
+
+void TonvikApplication::shutdown()
+{
+    stopTimer();
+    QuitSignals::remove();
+
+    window.reset();
+    libraryStart.reset();
+
+    // A scan thread that did not stop may still post to the write queue and read its own
+    // connection: the library must stay standing under it until the process is gone.
+    if (scanLeftBehind())
+    {
+        quitAfterLeavingScanBehind();
+        return;
+    }
+
+    tonvikLibrary.reset();
+    runMarker.reset();
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Logger::setCurrentLogger (nullptr);
+    log.reset();
+}
+
+void TonvikApplication::quitAfterLeavingScanBehind()
+{
+    // Stopping the queue writes what waits of the user's own data and refuses every later
+    // post at once; the connections and the queue object stay for the thread left behind.
+    if (tonvikLibrary != nullptr)
+        if (auto* queue = tonvikLibrary->writeQueue())
+            queue->stop();
+
+    runMarker.reset();
+    juce::Logger::writeToLog ("Quit | process ends with scan thread left behind");
+    std::_Exit (0);
+}

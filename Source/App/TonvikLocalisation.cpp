@@ -1,0 +1,104 @@
+#include "App/TonvikLocalisation.h"
+
+#include "UI/Look/InterfaceFont.h"
+
+#include <TonvikBinaryData.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace TonvikLocalisation
+{
+namespace
+{
+struct Alias
+{
+    const char* code;
+    std::initializer_list<const char*> names;
+};
+
+// Two- and three-letter codes (ISO 639-1, -2/T and -2/B) that systems put into their
+// language texts.
+const Alias aliases[] = {
+    { "de", { "de", "deu", "ger" } }, { "es", { "es", "spa" } },        { "fr", { "fr", "fra", "fre" } },
+    { "it", { "it", "ita" } },        { "nl", { "nl", "nld", "dut" } }, { "pl", { "pl", "pol" } },
+    { "ja", { "ja", "jpn" } },
+};
+
+juce::SpinLock codeLock;
+juce::String current { "en" };
+
+void setCurrent (const juce::String& code)
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (codeLock);
+        current = code;
+    }
+    InterfaceFont::setLanguage (code);
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (InterfaceFont::family());
+}
+} // namespace
+
+juce::String resolve (const juce::String& setting, const juce::String& systemLanguage)
+{
+    if (setting != "auto")
+        return languageCodes.contains (setting) ? setting : juce::String ("en");
+
+    const auto language = systemLanguage.upToFirstOccurrenceOf ("-", false, false)
+                              .upToFirstOccurrenceOf ("_", false, false)
+                              .trim()
+                              .toLowerCase();
+    for (const auto& alias : aliases)
+        for (const char* name : alias.names)
+            if (language == name)
+                return alias.code;
+    return "en";
+}
+
+juce::String systemLanguage()
+{
+    for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" })
+    {
+        const auto value = juce::SystemStats::getEnvironmentVariable (variable, {});
+        if (value.isNotEmpty())
+            return value.upToFirstOccurrenceOf (".", false, false).upToFirstOccurrenceOf ("@", false, false);
+    }
+    return {};
+}
+
+void applyLanguage (const juce::String& setting)
+{
+    const auto code = resolve (setting.isEmpty() ? juce::String ("auto") : setting, systemLanguage());
+    if (code == "en")
+    {
+        useEnglish();
+        return;
+    }
+
+    const auto text = translationFor (code);
+    juce::LocalisedStrings::setCurrentMappings (text.isNotEmpty() ? new juce::LocalisedStrings (text, false) : nullptr);
+    setCurrent (code);
+}
+
+void useEnglish()
+{
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    setCurrent ("en");
+}
+
+juce::String translationFor (const juce::String& code)
+{
+    if (! languageCodes.contains (code))
+        return {};
+
+    int size = 0;
+    const auto resourceName = code + "_txt";
+    if (const char* data = TonvikBinary::getNamedResource (resourceName.toRawUTF8(), size))
+        return juce::String::fromUTF8 (data, size);
+    return {};
+}
+
+juce::String currentLanguage()
+{
+    const juce::SpinLock::ScopedLockType sl (codeLock);
+    return current;
+}
+} // namespace TonvikLocalisation
