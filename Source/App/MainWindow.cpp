@@ -47,7 +47,14 @@ MainWindow::MainWindow (const juce::String& title, TonvikLibrary& library, bool 
     const auto savedState = config.readText (windowStateKey);
     if (savedState.isEmpty() || ! restoreWindowStateFromString (savedState))
     {
-        centreWithSize (defaultWidth, defaultHeight);
+        // At a large interface scale the default size may not fit the screen any more.
+        int width = defaultWidth, height = defaultHeight;
+        if (const auto* display = displayHolding (*this))
+        {
+            width = std::min (width, std::max (minimumWidth, display->userArea.getWidth()));
+            height = std::min (height, std::max (minimumHeight, display->userArea.getHeight()));
+        }
+        centreWithSize (width, height);
         if (savedState.isNotEmpty())
             juce::Logger::writeToLog ("Window | saved state not readable, default size used");
     }

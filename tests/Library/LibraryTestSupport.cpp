@@ -9,42 +9,6 @@
 
 namespace tonvik::test
 {
-LogCapture::LogCapture() : previous (juce::Logger::getCurrentLogger())
-{
-    juce::Logger::setCurrentLogger (this);
-}
-
-LogCapture::~LogCapture()
-{
-    juce::Logger::setCurrentLogger (previous);
-}
-
-void LogCapture::logMessage (const juce::String& message)
-{
-    const juce::ScopedLock sl (lock);
-    collected.add (message);
-}
-
-juce::StringArray LogCapture::lines() const
-{
-    const juce::ScopedLock sl (lock);
-    return collected;
-}
-
-bool LogCapture::contains (const juce::String& part) const
-{
-    return count (part) > 0;
-}
-
-int LogCapture::count (const juce::String& part) const
-{
-    int found = 0;
-    for (const auto& line : lines())
-        if (line.contains (part))
-            ++found;
-    return found;
-}
-
 RawDb::RawDb (const juce::File& file, bool readOnly)
 {
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/LogCapture.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -9,25 +11,6 @@ struct sqlite3;
 
 namespace tonvik::test
 {
-/** Collects the framework logger's lines while it lives. */
-class LogCapture final : public juce::Logger
-{
-public:
-    LogCapture();
-    ~LogCapture() override;
-
-    void logMessage (const juce::String& message) override;
-
-    juce::StringArray lines() const;
-    bool contains (const juce::String& part) const;
-    int count (const juce::String& part) const;
-
-private:
-    juce::Logger* previous = nullptr;
-    juce::CriticalSection lock;
-    juce::StringArray collected;
-};
-
 /** A bare connection for building and inspecting files behind the back of the code under
     test; it knows the word-part tokenizer like every library connection. */
 class RawDb

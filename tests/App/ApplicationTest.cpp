@@ -1,0 +1,182 @@
+#include "AppTestSupport.h"
+#include "Support/MessagePump.h"
+#include "Support/TestSupport.h"
+
+#include "App/TonvikApplication.h"
+#include "Library/AppConfig.h"
+#include "Scan/ScanLeftBehind.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+
+namespace
+{
+bool quitRequested()
+{
+    return juce::MessageManager::getInstance()->hasStopMessageBeenSent();
+}
+
+juce::File dataFolder()
+{
+    return TonvikPaths().dataFolder;
+}
+
+bool waitForWindow (TonvikApplication& app)
+{
+    return tonvik::test::pumpMessagesUntil ([&] { return app.mainWindow() != nullptr; }, 30000);
+}
+
+// The stored settings whose keys begin with the prefix, read behind the program's back.
+int storedWithPrefix (const juce::String& prefix)
+{
+    sqlite3* db = nullptr;
+    const auto file = dataFolder().getChildFile ("tonvik.db").getFullPathName();
+    if (sqlite3_open_v2 (file.toRawUTF8(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close (db);
+        return -1;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int count = -1;
+    const auto sql = "SELECT count(*) FROM app_config WHERE key LIKE '" + prefix + "%'";
+    if (sqlite3_prepare_v2 (db, sql.toRawUTF8(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step (stmt) == SQLITE_ROW)
+        count = sqlite3_column_int (stmt, 0);
+    sqlite3_finalize (stmt);
+    sqlite3_close (db);
+    return count;
+}
+} // namespace
+
+TEST (Application, QuitWaitsUntilTheWritesAreDoneAndLosesNoUserData)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    auto app = std::make_unique<TonvikApplication>();
+    app->initialise ({});
+    ASSERT_TRUE (waitForWindow (*app));
+    auto* queue = app->library()->writeQueue();
+    ASSERT_NE (queue, nullptr);
+
+    std::atomic<bool> release { false };
+    queue->post ([&release] (TonvikDatabase&)
+                 {
+                     while (! release)
+                         juce::Thread::sleep (2);
+                     return juce::String();
+                 },
+                 {}, WriteQueue::Safety::UserData);
+    AppConfig config (*app->library());
+    for (int i = 0; i < 20; ++i)
+        config.writeText ("quit_test_" + juce::String (i), "kept");
+
+    app->systemRequestedQuit();
+    EXPECT_FALSE (quitRequested());
+    tonvik::test::pumpMessagesFor (250);
+    EXPECT_FALSE (quitRequested()) << "the quit must wait while writes are outstanding";
+    EXPECT_TRUE (dataFolder().getChildFile ("running").existsAsFile());
+
+    release = true;
+    ASSERT_TRUE (tonvik::test::pumpMessagesUntil (quitRequested, 10000));
+    EXPECT_FALSE (queue->hasOutstandingWrites()) << "quit only once the queue is idle";
+
+    app->shutdown();
+    EXPECT_FALSE (dataFolder().getChildFile ("running").exists()) << "a clean end leaves no marker";
+    EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+    app.reset();
+
+    EXPECT_EQ (storedWithPrefix ("quit_test_"), 20);
+    const auto log = tonvik::test::logText (dataFolder());
+    EXPECT_TRUE (log.contains ("Start | window | ms "));
+}
+
+TEST (Application, AQuitWhileTheLibraryOpensEndsWithoutAWindow)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    TonvikApplication app;
+    app.initialise ({});
+    // The opener delivers on a later timer tick, so it has not finished yet.
+    app.systemRequestedQuit();
+    EXPECT_FALSE (quitRequested()) << "waits for the opening to finish";
+
+    ASSERT_TRUE (tonvik::test::pumpMessagesUntil (quitRequested, 30000));
+    EXPECT_EQ (app.mainWindow(), nullptr);
+    app.shutdown();
+
+    const auto log = tonvik::test::logText (dataFolder());
+    EXPECT_TRUE (log.contains ("Database | open | " + dataFolder().getChildFile ("tonvik.db").getFullPathName() + " | ms "));
+    EXPECT_FALSE (log.contains ("Start | window"));
+}
+
+TEST (Application, AQuitAfterTheLibraryFailedIsImmediate)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    const auto blocker = juce::File (tonvik::test::freshFolder ("blocked").string()).getChildFile ("plain-file");
+    blocker.replaceWithText ("x");
+    const auto saved = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    setenv ("XDG_DATA_HOME", blocker.getFullPathName().toRawUTF8(), 1);
+
+    {
+        TonvikApplication app;
+        app.initialise ({});
+        ASSERT_TRUE (waitForWindow (app)) << "the window also comes when the library did not open";
+        EXPECT_FALSE (app.library()->isOpen());
+        app.systemRequestedQuit();
+        EXPECT_TRUE (quitRequested());
+        app.shutdown();
+    }
+    setenv ("XDG_DATA_HOME", saved.toRawUTF8(), 1);
+}
+
+// A scan thread that did not stop at quit still posts to the write queue and reads its own
+// connection: shutdown must write what waits, remove the marker and end the process without
+// pulling the library from under that thread.
+TEST (ApplicationDeathTest, ShutdownWithAScanLeftBehindEndsTheProcessWithTheLibraryStanding)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display (run the tests under xvfb-run)";
+
+    const auto runAndQuit = []
+    {
+        TonvikApplication app;
+        app.initialise ({});
+        if (! waitForWindow (app))
+            std::_Exit (10);
+
+        auto& library = *app.library();
+        std::thread ([&library]
+                     {
+                         TonvikDatabase own;
+                         own.open (library.databaseFile(), TonvikDatabase::Role::Reader);
+                         for (int i = 0;; ++i)
+                         {
+                             library.writeQueue()->post ([i] (TonvikDatabase& db)
+                                                         {
+                                                             db.execute ("INSERT OR REPLACE INTO app_config (key, value) VALUES ('scan_"
+                                                                         + juce::String (i % 50) + "', 'x')");
+                                                             return juce::String();
+                                                         },
+                                                         [] (bool, const juce::String&) {}, WriteQueue::Safety::Rebuildable);
+                             own.execute ("SELECT count(*) FROM app_config");
+                             std::this_thread::yield();
+                         }
+                     })
+            .detach();
+
+        AppConfig config (library);
+        for (int i = 0; i < 10; ++i)
+            config.writeText ("kept_" + juce::String (i), "1");
+        juce::Thread::sleep (50);
+
+        markScanLeftBehind();
+        app.shutdown();
+        std::_Exit (20);
+    };
+    EXPECT_EXIT (runAndQuit(), testing::ExitedWithCode (0), "");
+
+    const auto log = tonvik::test::logText (dataFolder());
+    EXPECT_TRUE (log.contains ("Quit | process ends with scan thread left behind"));
+    EXPECT_FALSE (dataFolder().getChildFile ("running").exists());
+    EXPECT_EQ (storedWithPrefix ("kept_"), 10);
+}

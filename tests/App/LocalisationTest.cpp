@@ -1,0 +1,237 @@
+#include "App/TonvikLocalisation.h"
+#include "UI/Look/InterfaceFont.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace
+{
+struct EnvironmentGuard
+{
+    EnvironmentGuard()
+    {
+        for (const char* name : names)
+            saved.push_back (std::getenv (name) != nullptr ? std::optional<std::string> (std::getenv (name)) : std::nullopt);
+    }
+    ~EnvironmentGuard()
+    {
+        for (size_t i = 0; i < std::size (names); ++i)
+            if (saved[i])
+                setenv (names[i], saved[i]->c_str(), 1);
+            else
+                unsetenv (names[i]);
+    }
+    static constexpr const char* names[] = { "LC_ALL", "LC_MESSAGES", "LANG" };
+    std::vector<std::optional<std::string>> saved;
+};
+
+juce::StringArray keysOf (const juce::LocalisedStrings& strings)
+{
+    auto keys = strings.getMappings().getAllKeys();
+    keys.sort (false);
+    return keys;
+}
+
+// Upper-case words of four or more letters are the placeholders a caller replaces.
+juce::StringArray placeholdersIn (const juce::String& text)
+{
+    static const std::regex word ("[A-Z][A-Z0-9_]{3,}");
+    juce::StringArray words;
+    const auto s = text.toStdString();
+    for (auto it = std::sregex_iterator (s.begin(), s.end(), word); it != std::sregex_iterator(); ++it)
+    {
+        const auto at = (size_t) it->position();
+        const auto end = at + (size_t) it->length();
+        const bool alone = (at == 0 || ! std::isalnum ((unsigned char) s[at - 1]))
+                           && (end == s.size() || ! std::isalnum ((unsigned char) s[end]));
+        if (alone)
+            words.add (it->str());
+    }
+    return words;
+}
+
+std::filesystem::path sourceFolder()
+{
+    return std::filesystem::path (TONVIK_SOURCE_ROOT);
+}
+
+// A C++ string literal's text as the program sees it.
+juce::String unescaped (const std::string& literal)
+{
+    std::string out;
+    for (size_t i = 0; i < literal.size(); ++i)
+    {
+        if (literal[i] != '\\' || i + 1 == literal.size())
+        {
+            out += literal[i];
+            continue;
+        }
+        const char c = literal[++i];
+        out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+    }
+    return juce::String::fromUTF8 (out.c_str());
+}
+} // namespace
+
+TEST (Localisation, ResolvesTheSettingAgainstTheSystemLanguage)
+{
+    struct Case
+    {
+        const char* setting;
+        const char* system;
+        const char* code;
+    };
+    const Case cases[] = {
+        { "auto", "de-AT", "de" }, { "auto", "de_AT", "de" }, { "auto", "pt_BR", "en" }, { "auto", "ja", "ja" },
+        { "auto", "fre", "fr" },   { "auto", "", "en" },      { "auto", " NLD ", "nl" }, { "auto", "ger", "de" },
+        { "auto", "POL", "pl" },   { "auto", "C", "en" },     { "auto", "spa-ES", "es" }, { "auto", "ita", "it" },
+        { "fr", "de-AT", "fr" },   { "en", "ja", "en" },      { "DE", "de", "en" },      { "klingon", "de", "en" },
+        { "", "de", "en" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (TonvikLocalisation::resolve (c.setting, c.system), c.code) << "(" << c.setting << ", " << c.system << ")";
+}
+
+TEST (Localisation, SystemLanguageComesFromTheLocaleVariables)
+{
+    EnvironmentGuard guard;
+    struct Case
+    {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { nullptr, nullptr, "de_AT.UTF-8", "de_AT" }, { nullptr, "fr_CA.UTF-8", "de_AT.UTF-8", "fr_CA" },
+        { "ja_JP.UTF-8", "fr_CA", "de_AT", "ja_JP" }, { "", nullptr, "nl_BE@euro", "nl_BE" },
+        { nullptr, nullptr, "C.UTF-8", "C" },         { nullptr, nullptr, nullptr, "" },
+    };
+    for (const auto& c : cases)
+    {
+        const char* values[] = { c.lcAll, c.lcMessages, c.lang };
+        for (size_t i = 0; i < 3; ++i)
+            if (values[i] != nullptr)
+                setenv (EnvironmentGuard::names[i], values[i], 1);
+            else
+                unsetenv (EnvironmentGuard::names[i]);
+        EXPECT_EQ (TonvikLocalisation::systemLanguage(), c.expected) << (c.lang != nullptr ? c.lang : "(no LANG)");
+    }
+
+    setenv ("LANG", "de_DE.UTF-8", 1);
+    unsetenv ("LC_ALL");
+    unsetenv ("LC_MESSAGES");
+    TonvikLocalisation::applyLanguage ("auto");
+    EXPECT_EQ (TonvikLocalisation::currentLanguage(), "de");
+    TonvikLocalisation::useEnglish();
+}
+
+TEST (Localisation, AppliedLanguageTranslatesAndMissingKeysStayEnglish)
+{
+    EXPECT_EQ (TonvikLocalisation::currentLanguage(), "en") << "before any language is applied";
+
+    TonvikLocalisation::applyLanguage ("de");
+    EXPECT_EQ (TonvikLocalisation::currentLanguage(), "de");
+    EXPECT_EQ (TRANS ("Cancel"), juce::String ("Abbrechen"));
+    EXPECT_EQ (TRANS ("Project library"), juce::String ("Projektbibliothek"));
+    EXPECT_EQ (TRANS ("A text nobody translated"), juce::String ("A text nobody translated"));
+    EXPECT_EQ (TRANS ("cancel"), juce::String ("cancel")) << "keys are case-sensitive";
+
+    TonvikLocalisation::applyLanguage ("ja");
+    EXPECT_EQ (TRANS ("Cancel"), juce::String::fromUTF8 ("キャンセル"));
+    EXPECT_EQ (InterfaceFont::family(), InterfaceFont::chooseFamily ("ja", juce::Font::findAllTypefaceNames()))
+        << "Japanese needs a family with its glyphs";
+    const juce::Font plain (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::plain);
+    EXPECT_EQ (juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (plain)->getName(), InterfaceFont::family())
+        << "framework controls follow the interface family";
+
+    TonvikLocalisation::useEnglish();
+    EXPECT_EQ (TonvikLocalisation::currentLanguage(), "en");
+    EXPECT_EQ (TRANS ("Cancel"), juce::String ("Cancel"));
+    EXPECT_EQ (juce::LocalisedStrings::getCurrentMappings(), nullptr) << "English installs no translations";
+}
+
+TEST (Localisation, EveryLanguageFileHoldsExactlyTheKeysOfTheEnglishList)
+{
+    const auto englishText = TonvikLocalisation::translationFor ("en");
+    ASSERT_TRUE (englishText.isNotEmpty());
+    const juce::LocalisedStrings english (englishText, false);
+    const auto keys = keysOf (english);
+    for (const auto& key : keys)
+        EXPECT_EQ (english.translate (key), key) << "en.txt maps every key to itself";
+
+    struct Header
+    {
+        const char* code;
+        const char* name;
+        juce::StringArray countries;
+    };
+    const Header headers[] = {
+        { "en", "English", { "us", "gb" } },        { "de", "German", { "de", "at", "ch" } },
+        { "es", "Spanish", { "es", "mx", "ar" } },  { "fr", "French", { "fr", "be", "ca", "ch" } },
+        { "it", "Italian", { "it", "ch" } },        { "nl", "Dutch", { "nl", "be" } },
+        { "pl", "Polish", { "pl" } },               { "ja", "Japanese", { "jp" } },
+    };
+    for (const auto& header : headers)
+    {
+        const auto text = TonvikLocalisation::translationFor (header.code);
+        ASSERT_TRUE (text.isNotEmpty()) << header.code;
+        const juce::LocalisedStrings strings (text, false);
+        EXPECT_EQ (strings.getLanguageName(), header.name);
+        EXPECT_EQ (strings.getCountryCodes(), header.countries) << header.code;
+        EXPECT_EQ (keysOf (strings), keys) << header.code << ".txt must hold the keys of en.txt, no more, no fewer";
+
+        for (const auto& key : keys)
+        {
+            const auto translation = strings.translate (key);
+            EXPECT_EQ (placeholdersIn (translation), placeholdersIn (key))
+                << header.code << ": placeholders of \"" << key << "\" became \"" << translation << "\"";
+        }
+    }
+    EXPECT_TRUE (TonvikLocalisation::translationFor ("pt").isEmpty());
+    EXPECT_TRUE (TonvikLocalisation::translationFor ("DE").isEmpty());
+}
+
+// Later work keeps this true: a text shown through the lookup needs its key in en.txt, or
+// the translators never see it.
+TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
+{
+    const juce::LocalisedStrings english (TonvikLocalisation::translationFor ("en"), false);
+    const auto known = english.getMappings();
+
+    // TRANS ("...") and juce::translate ("..."), with adjacent literals joined.
+    const std::regex call (R"re((?:\bTRANS|\btranslate)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
+    const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
+
+    int calls = 0;
+    juce::StringArray missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator (sourceFolder()))
+    {
+        const auto extension = entry.path().extension();
+        if (! entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+            continue;
+
+        std::ifstream in (entry.path());
+        std::stringstream contents;
+        contents << in.rdbuf();
+        const auto code = contents.str();
+        for (auto it = std::sregex_iterator (code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
+        {
+            std::string joined;
+            const auto literals = (*it)[1].str();
+            for (auto part = std::sregex_iterator (literals.begin(), literals.end(), literal); part != std::sregex_iterator(); ++part)
+                joined += (*part)[1].str();
+            ++calls;
+            const auto key = unescaped (joined);
+            if (! known.containsKey (key))
+                missing.add (juce::String (entry.path().filename().string()) + ": \"" + key + "\"");
+        }
+    }
+    EXPECT_GT (calls, 0) << "the scan found no translated text at all in " << sourceFolder().string();
+    EXPECT_TRUE (missing.isEmpty()) << "keys missing from Localization/en.txt:\n" << missing.joinIntoString ("\n");
+}

@@ -1,0 +1,267 @@
+#include "AppTestSupport.h"
+#include "Support/LogCapture.h"
+#include "Support/MessagePump.h"
+#include "Support/TestSupport.h"
+
+#include "App/MainWindow.h"
+#include "App/TonvikLocalisation.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ScaleGuard
+{
+    ~ScaleGuard() { juce::Desktop::getInstance().setGlobalScaleFactor (1.0); }
+};
+
+double globalScale()
+{
+    return juce::Desktop::getInstance().getGlobalScaleFactor();
+}
+
+// The limit for the display the window is on, computed the way the window must.
+double screenLimit (const juce::Component& window)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds());
+    if (display == nullptr)
+        return MainWindow::maximumScale;
+    return MainWindow::limitedScale (100.0, globalScale(), display->userArea);
+}
+
+juce::KeyPress ctrl (juce::juce_wchar character)
+{
+    return juce::KeyPress ((int) character, juce::ModifierKeys::commandModifier, character);
+}
+} // namespace
+
+TEST (MainWindowRules, ScaleIsClampedAndLimitedByTheScreen)
+{
+    const juce::Rectangle<int> small { 0, 0, 1280, 775 };
+    struct Case
+    {
+        double requested, current;
+        std::optional<juce::Rectangle<int>> usable;
+        double expected;
+    };
+    const Case cases[] = {
+        { 2.0, 1.0, small, 1.9375 },          // the smaller of 1280 / 640 and 775 / 400
+        { 3.0, 2.0, juce::Rectangle<int> (0, 0, 640, 387), 1.935 }, // logical pixels at the current scale
+        { 1.25, 1.0, small, 1.25 },
+        { 7.0, 1.0, std::nullopt, 3.0 },
+        { 3.0, 1.0, juce::Rectangle<int> (0, 0, 5000, 5000), 3.0 },
+        { 0.3, 1.0, small, 0.5 },
+        { 1.0, 2.0, juce::Rectangle<int> (0, 0, 640, 387), 1.0 }, // 387 logical pixels at 2.0 allow 1.935
+        { 1.0, 1.0, juce::Rectangle<int> (0, 0, 300, 200), 0.5 },   // never below 0.5, even on a tiny screen
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (MainWindow::limitedScale (c.requested, c.current, c.usable), c.expected)
+            << c.requested << " at " << c.current;
+}
+
+TEST (MainWindowRules, ScaleStepsAndStoredScaleTexts)
+{
+    struct Step
+    {
+        double current;
+        int direction;
+        std::optional<double> next;
+    };
+    const Step steps[] = {
+        { 1.5, 1, 2.0 },  { 1.0, 1, 1.25 }, { 1.1, 1, 1.25 }, { 1.1, -1, 1.0 },      { 0.75, -1, 0.5 },
+        { 3.0, 1, {} },   { 3.5, 1, {} },   { 0.5, -1, {} },  { 0.4, -1, {} },       { 1.9375, 1, 2.0 },
+        { 1.0 + 1e-17, 1, 1.25 },
+    };
+    for (const auto& s : steps)
+        EXPECT_EQ (MainWindow::nextScaleStep (s.current, s.direction), s.next) << s.current << " " << s.direction;
+
+    struct Stored
+    {
+        const char* text;
+        std::optional<double> scale;
+    };
+    const Stored stored[] = { { "1.25", 1.25 }, { "7", 3.0 }, { "0.1", 0.5 }, { "1,5", {} }, { "-1", {} },
+                              { "abc", {} },    { "", {} },   { " 1.5", {} }, { "2.00", 2.0 } };
+    for (const auto& s : stored)
+        EXPECT_EQ (MainWindow::storedScale (s.text), s.scale) << "\"" << s.text << "\"";
+}
+
+TEST (MainWindowRules, TheChooserHandsOnOnlyFolders)
+{
+    const auto base = juce::File (tonvik::test::freshFolder ("chosen").string());
+    const auto first = base.getChildFile ("Songs 2019");
+    const auto bundle = base.getChildFile ("Demo.logicx");
+    const auto file = base.getChildFile ("notes.txt");
+    first.createDirectory();
+    bundle.createDirectory();
+    file.replaceWithText ("x");
+    EXPECT_EQ (MainWindow::foldersToAdd ({ first, file, bundle, base.getChildFile ("gone") }),
+               juce::Array<juce::File> ({ first, bundle }));
+}
+
+TEST (MainWindow, OpensCentredAtItsDefaultSizeWithItsLimitsAndFourViews)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    tonvik::test::OpenLibrary lib;
+    tonvik::test::LogCapture log;
+    MainWindow window ("Tonvik", lib.library, false);
+
+    EXPECT_EQ (window.getName(), "Tonvik");
+    EXPECT_EQ (window.getWidth(), 1100);
+    EXPECT_EQ (window.getHeight(), 700);
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_TRUE (window.isUsingNativeTitleBar());
+    EXPECT_TRUE (window.isResizable());
+    EXPECT_EQ (window.getBackgroundColour(), juce::Colour (0xFF17191C));
+    const auto* limits = window.getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    EXPECT_EQ (limits->getMinimumWidth(), 640);
+    EXPECT_EQ (limits->getMinimumHeight(), 400);
+    EXPECT_EQ (limits->getMaximumWidth(), 10000);
+    EXPECT_EQ (limits->getMaximumHeight(), 10000);
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds());
+    ASSERT_NE (display, nullptr);
+    EXPECT_NEAR (window.getBounds().getCentreX(), display->userArea.getCentreX(), 1);
+    EXPECT_NEAR (window.getBounds().getCentreY(), display->userArea.getCentreY(), 1);
+
+    auto* content = window.content();
+    ASSERT_NE (content, nullptr);
+    auto& tabs = content->tabBar();
+    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Project library", "Plugins", "Filter studio", "Music DNA" }));
+    EXPECT_EQ (tabs.getTitle(), "Main views");
+    EXPECT_EQ (content->shownTab(), 0);
+    for (int position = 0; position < 4; ++position)
+    {
+        tabs.setCurrentTabIndex (position);
+        const int shown = content->shownTab();
+        for (int view = 0; view < MainContent::viewCount; ++view)
+            EXPECT_EQ (content->mainView (view).isVisible(), view == shown) << "tab position " << position;
+    }
+    EXPECT_EQ (content->shownTab(), 2) << "the last tab shows Music DNA";
+
+    EXPECT_TRUE (log.contains ("Language | en"));
+    EXPECT_DOUBLE_EQ (content->shownScale(), globalScale());
+}
+
+TEST (MainWindow, StoredLanguageIsAppliedBeforeTheContentIsBuilt)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    tonvik::test::OpenLibrary lib;
+    lib.store ("language", "fr");
+    tonvik::test::LogCapture log;
+    {
+        MainWindow window ("Tonvik", lib.library, false);
+        EXPECT_TRUE (log.contains ("Language | fr"));
+        EXPECT_EQ (window.content()->tabBar().getTabNames()[0], juce::String::fromUTF8 ("Bibliothèque de projets"));
+    }
+    TonvikLocalisation::useEnglish();
+}
+
+TEST (MainWindow, StoredScaleIsAppliedAtStartAndBadTextsAreIgnored)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    ScaleGuard guard;
+    tonvik::test::OpenLibrary lib;
+    for (const char* ignored : { "1,5", "-1", "abc" })
+    {
+        juce::Desktop::getInstance().setGlobalScaleFactor (1.0);
+        lib.store ("ui_scale", ignored);
+        MainWindow window ("Tonvik", lib.library, false);
+        EXPECT_DOUBLE_EQ (globalScale(), 1.0) << ignored;
+    }
+
+    lib.store ("ui_scale", "1.25");
+    {
+        MainWindow window ("Tonvik", lib.library, false);
+        EXPECT_DOUBLE_EQ (globalScale(), 1.25);
+        EXPECT_DOUBLE_EQ (window.content()->shownScale(), 1.25);
+    }
+    ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
+    EXPECT_EQ (lib.config.readText ("ui_scale"), "1.25") << "nothing is stored back while the window is built";
+
+    juce::Desktop::getInstance().setGlobalScaleFactor (1.0);
+    lib.store ("ui_scale", "7");
+    tonvik::test::LogCapture log;
+    MainWindow window ("Tonvik", lib.library, false);
+    const double limit = juce::jmin (3.0, screenLimit (window));
+    EXPECT_NEAR (globalScale(), limit, 1e-9);
+    EXPECT_LE (window.getWidth() * globalScale(), 1280 + 1e-6) << "the window fits its screen";
+    if (limit < 3.0)
+        EXPECT_TRUE (log.contains ("UI scale | " + juce::String (limit, 2) + " instead of 3.00, screen limit"))
+            << log.lines().joinIntoString ("\n");
+}
+
+TEST (MainWindow, ScaleKeysStepTheScaleAndStoreIt)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    ScaleGuard guard;
+    tonvik::test::OpenLibrary lib;
+    tonvik::test::LogCapture log;
+    MainWindow window ("Tonvik", lib.library, false);
+
+    EXPECT_TRUE (window.keyPressed (ctrl ('=')));
+    EXPECT_DOUBLE_EQ (globalScale(), 1.25);
+    EXPECT_TRUE (window.keyPressed (ctrl ('+')));
+    EXPECT_DOUBLE_EQ (globalScale(), 1.5);
+    EXPECT_TRUE (window.keyPressed (ctrl ('-')));
+    EXPECT_DOUBLE_EQ (globalScale(), 1.25);
+    EXPECT_TRUE (log.contains ("UI scale | 1.25"));
+    ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
+    EXPECT_EQ (lib.config.readText ("ui_scale"), "1.25");
+    EXPECT_DOUBLE_EQ (window.content()->shownScale(), 1.25);
+
+    EXPECT_TRUE (window.keyPressed (ctrl ('0')));
+    EXPECT_DOUBLE_EQ (globalScale(), 1.0);
+    const int linesAtOne = log.count ("UI scale | ");
+    EXPECT_TRUE (window.keyPressed (ctrl ('0')));
+    EXPECT_EQ (log.count ("UI scale | "), linesAtOne) << "an unchanged scale is not logged";
+    ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
+    EXPECT_EQ (lib.config.readText ("ui_scale"), "1.00") << "but it is stored";
+
+    juce::Desktop::getInstance().setGlobalScaleFactor (0.5);
+    EXPECT_TRUE (window.keyPressed (ctrl ('-')));
+    EXPECT_DOUBLE_EQ (globalScale(), 0.5) << "nothing below the smallest step";
+
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress ('=', {}, '='))) << "without Ctrl the key is not ours";
+    EXPECT_FALSE (window.keyPressed (ctrl ('x')));
+}
+
+TEST (MainWindow, WindowStateIsStoredOnceMovesHaveSettled)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    tonvik::test::OpenLibrary lib;
+    MainWindow window ("Tonvik", lib.library, false);
+    tonvik::test::pumpMessagesFor (50);
+    ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
+    EXPECT_EQ (lib.config.readText ("window_state"), "") << "opening the window stores nothing";
+
+    for (int step = 0; step < 6; ++step)
+    {
+        window.setTopLeftPosition (100 + step * 10, 80);
+        tonvik::test::pumpMessagesFor (60);
+    }
+    window.setSize (900, 600);
+    tonvik::test::pumpMessagesFor (300);
+    EXPECT_EQ (lib.config.readText ("window_state"), "") << "still moving";
+
+    tonvik::test::pumpMessagesFor (400);
+    ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
+    const auto stored = lib.config.readText ("window_state");
+    EXPECT_EQ (stored, window.getWindowStateAsString());
+
+    MainWindow again ("Tonvik", lib.library, false);
+    EXPECT_EQ (again.getBounds(), window.getBounds()) << "restored from " << stored;
+}
+
+TEST (MainWindow, AnUnreadableWindowStateGivesTheDefaultSizeAndALogLine)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    tonvik::test::OpenLibrary lib;
+    lib.store ("window_state", "not a window state");
+    tonvik::test::LogCapture log;
+    MainWindow window ("Tonvik", lib.library, false);
+    EXPECT_EQ (window.getWidth(), 1100);
+    EXPECT_EQ (window.getHeight(), 700);
+    EXPECT_TRUE (log.contains ("Window | saved state not readable, default size used"));
+}
