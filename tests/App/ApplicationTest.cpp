@@ -129,6 +129,24 @@ TEST (Application, AQuitAfterTheLibraryFailedIsImmediate)
     setenv ("XDG_DATA_HOME", saved.toRawUTF8(), 1);
 }
 
+TEST (Application, AResetThatCannotDeleteTheDatabaseIsLoggedAndStaysPending)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    tonvik::test::put (dataFolder().getChildFile ("tonvik.db/in-the-way.txt"), "a folder where the database belongs");
+    tonvik::test::put (dataFolder().getChildFile ("reset-pending"), "RESET\n");
+
+    TonvikApplication app;
+    app.initialise ({});
+    ASSERT_TRUE (waitForWindow (app));
+    app.systemRequestedQuit();
+    app.shutdown();
+
+    const auto log = tonvik::test::logText (dataFolder());
+    EXPECT_TRUE (log.contains ("Factory reset | Could not delete the database. The reset will be tried again next time."));
+    EXPECT_TRUE (log.contains ("Database | not open | ")) << "the folder in the database's place cannot be opened either";
+    EXPECT_TRUE (dataFolder().getChildFile ("reset-pending").existsAsFile()) << "tried again at the next start";
+}
+
 // A scan thread that did not stop at quit still posts to the write queue and reads its own
 // connection: shutdown must write what waits, remove the marker and end the process without
 // pulling the library from under that thread.
