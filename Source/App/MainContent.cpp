@@ -5,42 +5,9 @@
 
 namespace
 {
-// Tab positions left to right and the view each one shows.
-constexpr int displayOrder[MainContent::viewCount] = { 0, 3, 1, 2 };
-
-juce::String viewName (int index)
-{
-    switch (index)
-    {
-        case 0:  return TRANS ("Project library");
-        case 1:  return TRANS ("Filter studio");
-        case 2:  return TRANS ("Music DNA");
-        default: return TRANS ("Plugins");
-    }
-}
+// Tabs left to right show the views in this order.
+const std::vector<int> displayOrder { 0, 3, 1, 2 };
 } // namespace
-
-class MainContent::MainTabBar final : public juce::TabbedButtonBar
-{
-public:
-    explicit MainTabBar (MainContent& ownerToTell)
-        : juce::TabbedButtonBar (juce::TabbedButtonBar::TabsAtTop), owner (ownerToTell)
-    {
-        setTitle (TRANS ("Main views"));
-        for (const int index : displayOrder)
-            addTab (viewName (index), Palette::surface, -1);
-        setCurrentTabIndex (0, false);
-    }
-
-    void currentTabChanged (int position, const juce::String&) override
-    {
-        if (position >= 0 && position < viewCount)
-            owner.showTab (displayOrder[position]);
-    }
-
-private:
-    MainContent& owner;
-};
 
 class MainContent::MainView final : public juce::Component
 {
@@ -60,11 +27,15 @@ private:
     juce::String message;
 };
 
-MainContent::MainContent (TonvikLibrary& libraryToUse, bool /*lastRunUnclean*/) : library (libraryToUse)
+MainContent::MainContent (TonvikLibrary& libraryToUse, bool /*lastRunUnclean*/)
+    : library (libraryToUse),
+      tabs ({ TRANS ("Project library"), TRANS ("Filter studio"), TRANS ("Music DNA"), TRANS ("Plugins") },
+            TRANS ("Main views"), TonvikTabBar::Style::Folder)
 {
     setOpaque (true);
-    tabs = std::make_unique<MainTabBar> (*this);
-    addAndMakeVisible (*tabs);
+    tabs.setDisplayOrder (displayOrder);
+    tabs.onTabChanged = [this] (int index) { showTab (index); };
+    addAndMakeVisible (tabs);
 
     const auto libraryMessage = library.isOpen() ? juce::String()
                                                  : TRANS ("The database could not be opened. Details are in the log.");
@@ -85,11 +56,6 @@ juce::Component& MainContent::mainView (int index)
     return *views[(size_t) index];
 }
 
-juce::TabbedButtonBar& MainContent::tabBar()
-{
-    return *tabs;
-}
-
 void MainContent::showScale (double newScale)
 {
     scale = newScale;
@@ -105,17 +71,13 @@ void MainContent::checkForUpdatesAtStart() {}
 
 void MainContent::showTab (int index)
 {
-    // The bar reports its first tab while it is being built, before the views exist.
-    if (index < 0 || index >= viewCount || views.back() == nullptr)
+    if (index < 0 || index >= viewCount)
         return;
 
     currentTab = index;
     for (int i = 0; i < viewCount; ++i)
         views[(size_t) i]->setVisible (i == index);
-
-    for (int position = 0; position < viewCount; ++position)
-        if (displayOrder[position] == index && tabs->getCurrentTabIndex() != position)
-            tabs->setCurrentTabIndex (position, false);
+    tabs.setSelectedTab (index);
 }
 
 void MainContent::paint (juce::Graphics& g)
@@ -134,10 +96,7 @@ void MainContent::resized()
     auto area = getLocalBounds();
     auto bar = area.removeFromTop (juce::jmin (getHeight(), topBarHeight));
     const auto tabArea = bar.reduced (12, 6);
-    int tabsWidth = 0;
-    for (int position = 0; position < tabs->getNumTabs(); ++position)
-        tabsWidth += tabs->getTabButton (position)->getBestTabLength (tabArea.getHeight());
-    tabs->setBounds (tabArea.withWidth (juce::jlimit (0, juce::jmax (0, tabArea.getWidth()), tabsWidth)));
+    tabs.setBounds (tabArea.withWidth (juce::jlimit (0, juce::jmax (0, tabArea.getWidth()), tabs.preferredWidth())));
 
     for (auto& view : views)
         view->setBounds (area);

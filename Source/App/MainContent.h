@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/TonvikLibrary.h"
+#include "UI/Widgets/TonvikTabBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,17 +59,16 @@ public:
     juce::Component& mainView (int index);
 
     /** The bar of tabs; for tests. */
-    juce::TabbedButtonBar& tabBar();
+    TonvikTabBar& tabBar() noexcept { return tabs; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
-    class MainTabBar;
     class MainView;
 
     TonvikLibrary& library;
-    std::unique_ptr<MainTabBar> tabs;
+    TonvikTabBar tabs;
     std::array<std::unique_ptr<MainView>, viewCount> views;
     double scale = 1.0;
     int currentTab = 0;

@@ -3,7 +3,6 @@
 #include "UI/Look/InterfaceFont.h"
 
 #include <TonvikBinaryData.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace TonvikLocalisation
 {
@@ -33,7 +32,6 @@ void setCurrent (const juce::String& code)
         current = code;
     }
     InterfaceFont::setLanguage (code);
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (InterfaceFont::family());
 }
 } // namespace
 

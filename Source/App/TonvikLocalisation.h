@@ -26,7 +26,8 @@ juce::String resolve (const juce::String& setting, const juce::String& systemLan
 juce::String systemLanguage();
 
 /** Resolves the setting against the system's language and installs that language for this
-    run; also tells the interface font, which needs another family for Japanese. */
+    run; also tells the interface font, which needs another family for Japanese (the installed
+    look-and-feel follows it). */
 void applyLanguage (const juce::String& setting);
 
 /** Removes the installed translations; the current code becomes "en". */

@@ -3,6 +3,7 @@
 #include "Library/TonvikLibrary.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
+#include "UI/X11AtomGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,8 @@
 
 extern char** environ;
 
-namespace
-{
-// Windows need the framework's X error handlers, which it installs only for an application;
-// without them a property request that a bare display refuses ends the test process.
-juce::JUCEApplicationBase* noApplication()
-{
-    return nullptr;
-}
-const bool standsInForAnApplication = []
-{
-    juce::JUCEApplicationBase::createInstance = &noApplication;
-    return true;
-}();
-} // namespace
+// A bare X server lacks the window-manager atoms that the framework sets on every window.
+static const bool windowSystemReady = (ensureWindowManagerAtoms(), true);
 
 namespace tonvik::test
 {

@@ -1,5 +1,6 @@
 #include "App/TonvikLocalisation.h"
 #include "UI/Look/InterfaceFont.h"
+#include "UI/Look/TonvikLookAndFeel.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -142,6 +143,8 @@ TEST (Localisation, AppliedLanguageTranslatesAndMissingKeysStayEnglish)
     EXPECT_EQ (TRANS ("A text nobody translated"), juce::String ("A text nobody translated"));
     EXPECT_EQ (TRANS ("cancel"), juce::String ("cancel")) << "keys are case-sensitive";
 
+    TonvikLookAndFeel look;
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
     TonvikLocalisation::applyLanguage ("ja");
     EXPECT_EQ (TRANS ("Cancel"), juce::String::fromUTF8 ("キャンセル"));
     EXPECT_EQ (InterfaceFont::family(), InterfaceFont::chooseFamily ("ja", juce::Font::findAllTypefaceNames()))
@@ -154,6 +157,7 @@ TEST (Localisation, AppliedLanguageTranslatesAndMissingKeysStayEnglish)
     EXPECT_EQ (TonvikLocalisation::currentLanguage(), "en");
     EXPECT_EQ (TRANS ("Cancel"), juce::String ("Cancel"));
     EXPECT_EQ (juce::LocalisedStrings::getCurrentMappings(), nullptr) << "English installs no translations";
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST (Localisation, EveryLanguageFileHoldsExactlyTheKeysOfTheEnglishList)

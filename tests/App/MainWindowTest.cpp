@@ -128,17 +128,19 @@ TEST (MainWindow, OpensCentredAtItsDefaultSizeWithItsLimitsAndFourViews)
     auto* content = window.content();
     ASSERT_NE (content, nullptr);
     auto& tabs = content->tabBar();
-    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Project library", "Plugins", "Filter studio", "Music DNA" }));
+    juce::StringArray shownNames;
+    for (const int index : tabs.shownOrder())
+        shownNames.add (tabs.getTabComponent (index)->getName());
+    EXPECT_EQ (shownNames, juce::StringArray ({ "Project library", "Plugins", "Filter studio", "Music DNA" }));
     EXPECT_EQ (tabs.getTitle(), "Main views");
     EXPECT_EQ (content->shownTab(), 0);
-    for (int position = 0; position < 4; ++position)
+    for (const int index : { 3, 1, 2, 0 })
     {
-        tabs.setCurrentTabIndex (position);
-        const int shown = content->shownTab();
+        tabs.setSelectedTab (index);
+        EXPECT_EQ (content->shownTab(), index);
         for (int view = 0; view < MainContent::viewCount; ++view)
-            EXPECT_EQ (content->mainView (view).isVisible(), view == shown) << "tab position " << position;
+            EXPECT_EQ (content->mainView (view).isVisible(), view == index) << "tab " << index;
     }
-    EXPECT_EQ (content->shownTab(), 2) << "the last tab shows Music DNA";
 
     EXPECT_TRUE (log.contains ("Language | en"));
     EXPECT_DOUBLE_EQ (content->shownScale(), globalScale());
@@ -153,7 +155,7 @@ TEST (MainWindow, StoredLanguageIsAppliedBeforeTheContentIsBuilt)
     {
         MainWindow window ("Tonvik", lib.library, false);
         EXPECT_TRUE (log.contains ("Language | fr"));
-        EXPECT_EQ (window.content()->tabBar().getTabNames()[0], juce::String::fromUTF8 ("Bibliothèque de projets"));
+        EXPECT_EQ (window.content()->tabBar().getTabComponent (0)->getName(), juce::String::fromUTF8 ("Bibliothèque de projets"));
     }
     TonvikLocalisation::useEnglish();
 }
