@@ -1,0 +1,29 @@
+#include "Core/Analysis/AsUsedStop.h"
+
+#include "Core/Ticks.h"
+
+namespace tonvik
+{
+std::optional<std::string_view> attribute (const DawNode& node, std::string_view name) noexcept
+{
+    if (const auto* value = node.findAttribute (name))
+        return std::string_view (*value);
+
+    return std::nullopt;
+}
+
+namespace asused
+{
+    std::int64_t ticks (std::optional<std::string_view> value, std::string_view name)
+    {
+        if (! value)
+            throw Stop ("fehler: " + std::string (name) + " fehlt");
+
+        const auto read = beatsToTicks (*value);
+        if (! read.known)
+            throw Stop ("fehler: " + std::string (name) + " \"" + std::string (*value) + "\" ist keine endliche Zahl");
+
+        return read.value;
+    }
+} // namespace asused
+} // namespace tonvik

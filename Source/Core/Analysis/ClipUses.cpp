@@ -1,0 +1,194 @@
+#include "Core/Analysis/ClipUses.h"
+
+#include "Core/Analysis/AsUsedStop.h"
+
+#include <map>
+
+namespace tonvik
+{
+namespace
+{
+    const DawNode* firstChild (const DawNode& node, std::string_view name) noexcept
+    {
+        for (const auto& child : node.children)
+            if (child.name == name)
+                return &child;
+
+        return nullptr;
+    }
+
+    DawPath extended (DawPath path, const DawNode& last)
+    {
+        path.push_back (&last);
+        return path;
+    }
+} // namespace
+
+std::vector<Use> listUses (const DawNode& root)
+{
+    std::vector<Use> uses;
+
+    if (const auto* arrangement = firstChild (root, "Arrangement"))
+    {
+        std::map<std::string, std::int32_t> counters;
+
+        walkTimelines (*arrangement, {}, "beats", {},
+                       [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, DawPath)
+                       {
+                           if (track.empty())
+                               return;
+
+                           auto& counter = counters[track];
+
+                           for (const auto& clip : clips.children)
+                           {
+                               if (clip.name != "Clip")
+                                   continue;
+
+                               Use use;
+                               use.location.inArrangement = true;
+                               use.location.trackDawId = track;
+                               use.location.index = counter++;
+                               use.track = track;
+                               use.start = asused::outerStart (clip, timeUnit);
+                               uses.push_back (std::move (use));
+                           }
+                       });
+    }
+
+    if (const auto* scenes = firstChild (root, "Scenes"))
+    {
+        for (const auto& scene : scenes->children)
+        {
+            walkSlots (scene, {}, "beats", {},
+                       [&] (const DawNode& slot, const std::string& track, const std::string& timeUnit, DawPath)
+                       {
+                           const auto* id = slot.findAttribute ("id");
+                           const auto* clip = firstChild (slot, "Clip");
+
+                           if (id == nullptr || clip == nullptr)
+                               return;
+
+                           Use use;
+                           use.location.slotDawId = *id;
+                           use.track = track;
+                           use.start = asused::outerStart (*clip, timeUnit);
+                           uses.push_back (std::move (use));
+                       });
+        }
+    }
+
+    return uses;
+}
+
+namespace asused
+{
+    Found findUse (const DawNode& root, const UseLocation& location)
+    {
+        Found found;
+
+        if (location.inArrangement)
+        {
+            const auto* arrangement = firstChild (root, "Arrangement");
+            if (arrangement == nullptr)
+                throw Stop ("fehler: kein Arrangement");
+
+            std::int64_t counter = 0;
+
+            walkTimelines (*arrangement, {}, "beats", {},
+                           [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, DawPath path)
+                           {
+                               if (track != location.trackDawId)
+                                   return;
+
+                               for (const auto& clip : clips.children)
+                               {
+                                   if (clip.name != "Clip")
+                                       continue;
+
+                                   if (counter == location.index && found.clip == nullptr)
+                                   {
+                                       found.clip = &clip;
+                                       found.timeUnit = timeUnit;
+                                       found.path = extended (path, clips);
+                                   }
+
+                                   ++counter;
+                               }
+                           });
+
+            if (found.clip == nullptr)
+                throw Stop ("fehler: keine Verwendung " + location.trackDawId + "/" + std::to_string (location.index));
+
+            return found;
+        }
+
+        if (const auto* scenes = firstChild (root, "Scenes"))
+        {
+            for (const auto& scene : scenes->children)
+            {
+                walkSlots (scene, {}, "beats", {},
+                           [&] (const DawNode& slot, const std::string&, const std::string& timeUnit, DawPath path)
+                           {
+                               const auto* id = slot.findAttribute ("id");
+                               const auto* clip = firstChild (slot, "Clip");
+
+                               if (id != nullptr && *id == location.slotDawId && clip != nullptr)
+                               {
+                                   found.clip = clip;
+                                   found.timeUnit = timeUnit;
+                                   found.path = extended (std::move (path), slot);
+                               }
+                           });
+            }
+        }
+
+        if (found.clip == nullptr)
+            throw Stop ("fehler: kein ClipSlot " + location.slotDawId + " mit Clip");
+
+        return found;
+    }
+
+    Value<std::int64_t> outerStart (const DawNode& clip, const std::string& timeUnit)
+    {
+        if (timeUnit != "beats")
+            return Value<std::int64_t>::none ("nicht_unterstuetzt: Clip liegt in Sekunden");
+
+        try
+        {
+            return Value<std::int64_t>::of (ticks (attribute (clip, "time"), "time"), Origin::file);
+        }
+        catch (const Stop& stop)
+        {
+            return Value<std::int64_t>::none (stop.reason);
+        }
+    }
+
+    void checkOutside (const DawPath& path)
+    {
+        for (const auto* element : path)
+        {
+            if (! element->unsupported.empty())
+                throw Stop ("nicht_unterstuetzt: " + element->name + ": " + element->unsupported.front());
+
+            for (const auto& child : element->children)
+                if (child.name == "Points" && ! channelCurve (child))
+                    throw Stop ("nicht_unterstuetzt: Transponierung in <" + element->name + "> ausserhalb des Clips");
+        }
+    }
+
+    bool channelCurve (const DawNode& points) noexcept
+    {
+        const auto* target = firstChild (points, "Target");
+        if (target == nullptr)
+            return false;
+
+        const auto* expression = target->findAttribute ("expression");
+        if (expression == nullptr)
+            return false;
+
+        return *expression == "pitchBend" || *expression == "channelController" || *expression == "channelPressure"
+               || *expression == "polyPressure";
+    }
+} // namespace asused
+} // namespace tonvik

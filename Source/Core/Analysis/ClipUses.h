@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Core/Analysis/TimelineWalk.h"
+#include "Core/Analysis/UseLocation.h"
+#include "Core/DawNode.h"
+#include "Core/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+/** One use of one clip of a project. */
+struct Use
+{
+    UseLocation location;
+
+    /** The track in effect at the clip (for a slot use: at its ClipSlot). */
+    std::string track;
+
+    /** Where the clip starts in the timeline that holds it, in ticks; no value with the reason
+        when it cannot be told (a timeline in seconds, an unreadable time). */
+    Value<std::int64_t> start;
+};
+
+/** Every use of the project under `root`: all lane uses of the first Arrangement in walk
+    order, then the slot uses of the first Scenes, scene by scene. Lane clips of a Clips
+    element without a track in effect are not uses and are not counted. Never throws. */
+std::vector<Use> listUses (const DawNode& root);
+
+namespace asused
+{
+    /** One use found back in the tree. Pointers point into the tree given to findUse. */
+    struct Found
+    {
+        const DawNode* clip = nullptr;
+
+        /** The time unit in effect at the element that holds the clip. */
+        std::string timeUnit;
+
+        /** From the walk's start element (the Arrangement or the scene) down to and including
+            the Clips or ClipSlot element that holds the clip. */
+        DawPath path;
+    };
+
+    /** The clip at `location`. Lane uses are found by their number among the track's lane
+        clips; of several slots with the same id the last in walk order wins. Throws Stop
+        "fehler: kein Arrangement", "fehler: keine Verwendung {track}/{index}" or
+        "fehler: kein ClipSlot {slot} mit Clip". */
+    Found findUse (const DawNode& root, const UseLocation& location);
+
+    /** The clip's time in ticks, origin file; no value with "nicht_unterstuetzt: Clip liegt in
+        Sekunden" when `timeUnit` is not "beats", or with the refusal of an unreadable time. */
+    Value<std::int64_t> outerStart (const DawNode& clip, const std::string& timeUnit);
+
+    /** Refuses a use whose surroundings change what it plays in ways not carried over: content
+        left out on the way, or automation on the way that is no channel curve (a transposition
+        of the lane, say). Throws Stop; returns when the path is clean. */
+    void checkOutside (const DawPath& path);
+
+    /** True when the Points element drives pitch bend, a channel controller, channel pressure
+        or polyphonic pressure (by the expression of its first Target). */
+    bool channelCurve (const DawNode& points) noexcept;
+} // namespace asused
+} // namespace tonvik

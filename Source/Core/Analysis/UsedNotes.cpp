@@ -1,0 +1,529 @@
+#include "Core/Analysis/UsedNotes.h"
+
+#include "Core/Analysis/ClipUses.h"
+#include "Core/Analysis/UsedCurves.h"
+#include "Core/DawProjectSubset.h"
+#include "Core/NumberText.h"
+#include "Core/Ticks.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace tonvik
+{
+namespace
+{
+    using namespace asused;
+
+    const DawNode* firstChild (const DawNode& node, std::string_view name) noexcept
+    {
+        for (const auto& child : node.children)
+            if (child.name == name)
+                return &child;
+
+        return nullptr;
+    }
+
+    std::string timeUnitAt (const DawNode& element, const std::string& inherited)
+    {
+        if (const auto* own = element.findAttribute ("timeUnit"))
+            return *own;
+
+        return inherited;
+    }
+
+    void refuseUnsupported (const DawNode& element, std::string_view label)
+    {
+        if (! element.unsupported.empty())
+            throw Stop ("nicht_unterstuetzt: " + std::string (label) + ": " + element.unsupported.front());
+    }
+
+    /** Reads one Points element below a note as an expression; false when it has to be dropped. */
+    bool readExpression (const DawNode& points, Event& note)
+    {
+        const auto* target = firstChild (points, "Target");
+        const auto* expression = target != nullptr ? target->findAttribute ("expression") : nullptr;
+
+        if (expression == nullptr)
+            return true;
+
+        UsedExpression read;
+        read.expression = *expression;
+        if (const auto* unit = points.findAttribute ("unit"))
+            read.unit = *unit;
+
+        for (const auto& child : points.children)
+        {
+            if (child.name != "RealPoint")
+                continue;
+
+            const auto* time = child.findAttribute ("time");
+            if (time == nullptr)
+                throw Stop ("fehler: Notenausdruck-Zeit fehlt");
+
+            const auto* value = child.findAttribute ("value");
+            if (value == nullptr)
+                throw Stop ("fehler: Notenausdruck-Wert fehlt");
+
+            const auto tick = beatsToTicks (*time);
+            if (! tick.known || ! readFiniteDouble (*value))
+                return false;
+
+            UsedPoint point;
+            point.time = tick.value;
+            point.value = *value;
+            if (const auto* interpolation = child.findAttribute ("interpolation"))
+                point.interpolation = *interpolation;
+            read.points.push_back (std::move (point));
+        }
+
+        note.expressions.push_back (std::move (read));
+        return true;
+    }
+
+    void readExpressionsBelow (const DawNode& element, Event& note)
+    {
+        for (const auto& child : element.children)
+        {
+            if (child.name != "Points")
+                readExpressionsBelow (child, note);
+            else if (! readExpression (child, note))
+                note.expressionUnreadable = true;
+        }
+    }
+
+    void countNote (PlayCount& count)
+    {
+        if (count.notes >= maxNotes)
+            throw Stop ("fehler: mehr als 1000000 Noten");
+
+        ++count.notes;
+    }
+
+    /** The played copy of `event` in `stretch`, cut at its end; the event starts inside it. */
+    Event playedCopy (const Event& event, const Segment& stretch, PlayCount& count)
+    {
+        Event copy;
+        copy.time = event.time - stretch.from + stretch.at;
+        copy.key = event.key;
+        copy.duration = std::min (stretch.to, event.time + event.duration) - event.time;
+        copy.channel = event.channel;
+        copy.vel = event.vel;
+        copy.rel = event.rel;
+        copy.expressionUnreadable = event.expressionUnreadable;
+
+        for (const auto& expression : event.expressions)
+        {
+            UsedExpression kept;
+            kept.expression = expression.expression;
+            kept.unit = expression.unit;
+
+            for (const auto& point : expression.points)
+                if (point.time <= copy.duration)
+                    kept.points.push_back (point);
+
+            count.expressionPoints += static_cast<std::int64_t> (kept.points.size());
+            if (count.expressionPoints > maxExpressionPoints)
+                throw Stop ("fehler: mehr als 4000000 Ausdruckspunkte");
+
+            copy.expressions.push_back (std::move (kept));
+        }
+
+        return copy;
+    }
+
+    Value<UsedClip> evaluate (const DawNode& root, const UseLocation& location, bool ignoreSwitchOff)
+    {
+        try
+        {
+            const auto found = findUse (root, location);
+            checkOutside (found.path);
+
+            PlayCount count;
+            const auto clipEnvelope = envelope (*found.clip, found.timeUnit);
+            auto played = playClip (*found.clip, found.timeUnit, count, ignoreSwitchOff);
+
+            UsedClip used;
+            used.usedTicks = clipEnvelope.duration;
+            used.notes.reserve (played.size());
+
+            bool unreadable = false;
+            for (auto& event : played)
+            {
+                unreadable = unreadable || event.expressionUnreadable;
+                used.notes.push_back (std::move (static_cast<UsedNote&> (event)));
+            }
+
+            used.curves = curveValueForClip (*found.clip, found.timeUnit, ignoreSwitchOff);
+            addTrackCurves (used, root, location, found, ignoreSwitchOff);
+
+            if (unreadable)
+                used.curves = Value<std::vector<UsedClipCurve>>::none ("Notenausdruck nicht lesbar", Origin::computed);
+
+            return Value<UsedClip>::of (std::move (used), Origin::computed);
+        }
+        catch (const Stop& stop)
+        {
+            return Value<UsedClip>::none (stop.reason, Origin::computed);
+        }
+    }
+} // namespace
+
+Value<UsedClip> usedNotes (const DawNode& root, const UseLocation& location)
+{
+    return evaluate (root, location, false);
+}
+
+Value<UsedClip> usedNotesSwitchedOn (const DawNode& root, const UseLocation& location)
+{
+    return evaluate (root, location, true);
+}
+
+namespace asused
+{
+    Envelope envelope (const DawNode& clip, const std::string& timeUnit)
+    {
+        refuseUnsupported (clip, "Clip");
+
+        if (timeUnit != "beats")
+            throw Stop ("nicht_unterstuetzt: Clip liegt in Sekunden");
+
+        Envelope result;
+
+        if (const auto playStart = attribute (clip, "playStart"))
+            result.playStart = ticks (playStart, "playStart");
+
+        if (const auto playStop = attribute (clip, "playStop"))
+        {
+            result.playStop = ticks (playStop, "playStop");
+            result.hasPlayStop = true;
+        }
+
+        if (const auto duration = attribute (clip, "duration"))
+            result.duration = ticks (duration, "duration");
+        else if (result.hasPlayStop)
+            result.duration = result.playStop - result.playStart;
+        else
+            throw Stop ("nicht_unterstuetzt: Clip ohne duration und ohne playStop");
+
+        if (result.duration < 0)
+            throw Stop ("fehler: negative Laenge");
+
+        return result;
+    }
+
+    std::vector<Segment> segments (const DawNode& clip, const Envelope& envelope)
+    {
+        const auto loopStartText = attribute (clip, "loopStart");
+        const auto loopEndText = attribute (clip, "loopEnd");
+
+        if (loopStartText.has_value() != loopEndText.has_value())
+            throw Stop ("nicht_unterstuetzt: Schleife mit nur einer Grenze");
+
+        if (! loopStartText)
+        {
+            if (envelope.hasPlayStop && envelope.playStop < envelope.playStart)
+                throw Stop ("nicht_unterstuetzt: playStop vor playStart");
+
+            auto to = envelope.playStart + envelope.duration;
+            if (envelope.hasPlayStop)
+                to = std::min (to, envelope.playStop);
+
+            return { Segment { envelope.playStart, to, 0 } };
+        }
+
+        if (envelope.hasPlayStop)
+            throw Stop ("nicht_unterstuetzt: Schleife zusammen mit playStop");
+
+        const auto loopStart = ticks (loopStartText, "loopStart");
+        const auto loopEnd = ticks (loopEndText, "loopEnd");
+
+        if (loopEnd <= loopStart)
+            throw Stop ("nicht_unterstuetzt: Schleifenende nicht nach Schleifenbeginn");
+
+        if (loopEnd <= envelope.playStart)
+            throw Stop ("nicht_unterstuetzt: playStart hinter dem Schleifenende");
+
+        if (envelope.duration == 0)
+            return {};
+
+        std::vector<Segment> result;
+        result.push_back ({ envelope.playStart, std::min (loopEnd, envelope.playStart + envelope.duration), 0 });
+        auto played = result.back().to - result.back().from;
+
+        while (played < envelope.duration)
+        {
+            if (result.size() >= maxStretches)
+                throw Stop ("fehler: mehr als 100000 Schleifendurchlaeufe");
+
+            const auto to = std::min (loopEnd, loopStart + (envelope.duration - played));
+            result.push_back ({ loopStart, to, played });
+            played += to - loopStart;
+        }
+
+        return result;
+    }
+
+    bool content (const DawNode& element) noexcept
+    {
+        const auto& n = element.name;
+        return n == "Lanes" || n == "Notes" || n == "Clips" || n == "ClipSlot" || n == "markers" || n == "Warps"
+               || n == "Audio" || n == "Points";
+    }
+
+    bool switchedOff (const DawNode& clip) noexcept
+    {
+        const auto* enable = clip.findAttribute ("enable");
+        return enable != nullptr && (*enable == "false" || *enable == "0");
+    }
+
+    std::vector<Event> playClip (const DawNode& clip, const std::string& timeUnit, PlayCount& count,
+                                 bool ignoreSwitchOff)
+    {
+        const auto clipEnvelope = envelope (clip, timeUnit);
+
+        const auto* contentUnit = clip.findAttribute ("contentTimeUnit");
+        const auto& contentTimeUnit = contentUnit != nullptr ? *contentUnit : timeUnit;
+
+        if (! ignoreSwitchOff && switchedOff (clip))
+            return {};
+
+        std::vector<Event> contentEvents;
+        for (const auto& child : clip.children)
+        {
+            if (content (child))
+            {
+                contentEvents = events (child, contentTimeUnit, count);
+                break;
+            }
+        }
+
+        const auto stretches = segments (clip, clipEnvelope);
+
+        // Content indexes in time order, so that each stretch of a long loop looks only at the
+        // events it plays instead of at all of them.
+        std::vector<std::size_t> byTime (contentEvents.size());
+        std::iota (byTime.begin(), byTime.end(), std::size_t { 0 });
+        if (stretches.size() > 1)
+            std::stable_sort (byTime.begin(), byTime.end(),
+                              [&] (auto a, auto b) { return contentEvents[a].time < contentEvents[b].time; });
+
+        std::vector<Event> result;
+        std::vector<std::size_t> playing;
+
+        for (const auto& stretch : stretches)
+        {
+            playing.clear();
+
+            if (stretches.size() > 1)
+            {
+                const auto timeOf = [&] (std::size_t i) { return contentEvents[i].time; };
+                auto first = std::lower_bound (byTime.begin(), byTime.end(), stretch.from,
+                                               [&] (std::size_t i, std::int64_t t) { return timeOf (i) < t; });
+                auto last = std::lower_bound (first, byTime.end(), stretch.to,
+                                              [&] (std::size_t i, std::int64_t t) { return timeOf (i) < t; });
+                playing.assign (first, last);
+                std::sort (playing.begin(), playing.end());
+            }
+            else
+            {
+                for (std::size_t i = 0; i < contentEvents.size(); ++i)
+                    if (contentEvents[i].time >= stretch.from && contentEvents[i].time < stretch.to)
+                        playing.push_back (i);
+            }
+
+            for (auto i : playing)
+            {
+                countNote (count);
+                result.push_back (playedCopy (contentEvents[i], stretch, count));
+            }
+        }
+
+        return result;
+    }
+
+    std::vector<Event> events (const DawNode& element, const std::string& timeUnit, PlayCount& count)
+    {
+        refuseUnsupported (element, element.name);
+
+        const auto unit = timeUnitAt (element, timeUnit);
+        std::vector<Event> result;
+
+        if (element.name == "Notes")
+        {
+            if (unit != "beats")
+                throw Stop ("nicht_unterstuetzt: Zeiten in Sekunden");
+
+            for (const auto& child : element.children)
+                if (child.name == "Note")
+                    result.push_back (noteEvent (child));
+        }
+        else if (element.name == "Lanes")
+        {
+            const auto semitones = transpose (element);
+
+            for (const auto& child : element.children)
+            {
+                if (child.name == "Points")
+                    continue;
+
+                for (auto& event : events (child, unit, count))
+                {
+                    const auto key = static_cast<std::int64_t> (event.key) + semitones;
+                    if (key < 0 || key > 127)
+                        throw Stop ("nicht_unterstuetzt: transponierte Tonhoehe " + std::to_string (key)
+                                    + " ausserhalb 0 bis 127");
+
+                    event.key = static_cast<std::int32_t> (key);
+                    result.push_back (std::move (event));
+                }
+            }
+        }
+        else if (element.name == "Clips")
+        {
+            for (const auto& child : element.children)
+            {
+                if (child.name != "Clip")
+                    continue;
+
+                const auto offset = ticks (attribute (child, "time"), "time");
+
+                for (auto& event : playClip (child, unit, count, false))
+                {
+                    event.time += offset;
+                    result.push_back (std::move (event));
+                }
+            }
+        }
+        else if (element.name == "Warps")
+        {
+            if (hasNote (element))
+                throw Stop ("nicht_unterstuetzt: Noten unter Warps");
+        }
+        else if (element.name != "Points" && element.name != "Audio" && element.name != "markers")
+        {
+            throw Stop ("nicht_unterstuetzt: <" + element.name + "> als Inhalt");
+        }
+
+        return result;
+    }
+
+    Event noteEvent (const DawNode& note)
+    {
+        refuseUnsupported (note, "Note");
+
+        Event event;
+
+        const auto keyText = attribute (note, "key").value_or (std::string_view());
+        const auto key = xsIntValue (keyText);
+        if (! key || *key < 0 || *key > 127)
+            throw Stop ("fehler: key " + std::string (keyText) + " ausserhalb 0 bis 127");
+        event.key = *key;
+
+        if (const auto channelText = attribute (note, "channel"))
+        {
+            const auto channel = xsIntValue (*channelText);
+            if (! channel || *channel < 0 || *channel > 15)
+                throw Stop ("fehler: channel " + std::string (*channelText) + " ausserhalb 0 bis 15");
+            event.channel = *channel;
+        }
+
+        const auto durationText = attribute (note, "duration");
+        event.duration = ticks (durationText, "Note duration");
+        if (event.duration < 0)
+            throw Stop ("fehler: negative Notendauer " + std::string (*durationText));
+
+        event.time = ticks (attribute (note, "time"), "Note time");
+
+        if (const auto* vel = note.findAttribute ("vel"))
+            event.vel = *vel;
+        if (const auto* rel = note.findAttribute ("rel"))
+            event.rel = *rel;
+
+        readExpressionsBelow (note, event);
+        return event;
+    }
+
+    std::int64_t transpose (const DawNode& lanes)
+    {
+        std::int64_t total = 0;
+
+        for (const auto& points : lanes.children)
+        {
+            if (points.name != "Points")
+                continue;
+
+            const auto* target = firstChild (points, "Target");
+            const auto* expression = target != nullptr ? target->findAttribute ("expression") : nullptr;
+            if (expression == nullptr || *expression != "transpose")
+                continue;
+
+            if (const auto* unit = points.findAttribute ("unit"); unit != nullptr && *unit != "semitones")
+                throw Stop ("nicht_unterstuetzt: Transponierung in " + *unit);
+
+            std::optional<std::int32_t> common;
+
+            for (const auto& point : points.children)
+            {
+                if (point.name != "RealPoint")
+                    continue;
+
+                const auto semitones = wholeSemitones (attribute (point, "value").value_or (std::string_view()));
+                if (common && *common != semitones)
+                    throw Stop ("nicht_unterstuetzt: Transponierung aendert sich im Clip");
+
+                common = semitones;
+            }
+
+            if (common)
+                total += *common;
+        }
+
+        return total;
+    }
+
+    std::int32_t wholeSemitones (std::optional<std::string_view> text)
+    {
+        const auto written = text.value_or (std::string_view());
+        const auto refuse = [&]
+        { return Stop ("nicht_unterstuetzt: Transponierung \"" + std::string (written) + "\" ist keine ganze Zahl"); };
+
+        const auto dot = written.find ('.');
+        auto whole = written.substr (0, dot);
+        const auto fraction = dot == std::string_view::npos ? std::string_view() : written.substr (dot + 1);
+
+        const bool negative = ! whole.empty() && whole.front() == '-';
+        if (! whole.empty() && (whole.front() == '-' || whole.front() == '+'))
+            whole.remove_prefix (1);
+
+        if (whole.empty() || whole.size() > 3)
+            throw refuse();
+
+        std::int32_t value = 0;
+        for (char c : whole)
+        {
+            if (c < '0' || c > '9')
+                throw refuse();
+            value = value * 10 + (c - '0');
+        }
+
+        for (char c : fraction)
+            if (c != '0')
+                throw refuse();
+
+        return negative ? -value : value;
+    }
+
+    bool hasNote (const DawNode& element) noexcept
+    {
+        if (element.name == "Note")
+            return true;
+
+        for (const auto& child : element.children)
+            if (hasNote (child))
+                return true;
+
+        return false;
+    }
+} // namespace asused
+} // namespace tonvik

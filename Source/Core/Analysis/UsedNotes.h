@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Core/Analysis/AsUsedStop.h"
+#include "Core/Analysis/UseLocation.h"
+#include "Core/Analysis/UsedClip.h"
+#include "Core/DawNode.h"
+#include "Core/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonvik
+{
+/** What the clip at `location` really plays there: its notes with their expressions in ticks
+    from the start of the use, its length at the use and its channel curves (held in `curves`
+    with their own reason). No value, with a "fehler: " or "nicht_unterstuetzt: " reason, when
+    the use cannot be evaluated as a whole. A switched-off clip plays no notes. Origin computed;
+    never throws a refusal. */
+Value<UsedClip> usedNotes (const DawNode& root, const UseLocation& location);
+
+/** As usedNotes, evaluating the clip itself as if it were switched on (inner clips keep their
+    own switch), so that a switched-off clip still shows what it would play. */
+Value<UsedClip> usedNotesSwitchedOn (const DawNode& root, const UseLocation& location);
+
+namespace asused
+{
+    /** Most play stretches of one clip level; a tiny loop in a long clip stops here. */
+    inline constexpr std::size_t maxStretches = 100000;
+
+    /** Most notes handed on in one evaluation, counted again at every enclosing clip level. */
+    inline constexpr std::int32_t maxNotes = 1000000;
+
+    /** Most note expression points handed on in one evaluation, counted like the notes: a
+        note with a long expression in a long loop would otherwise fill memory. Stored
+        packets hold no more either. */
+    inline constexpr std::int64_t maxExpressionPoints = 4000000;
+
+    /** Play range and length of one clip, in ticks. */
+    struct Envelope
+    {
+        std::int64_t playStart = 0;
+
+        /** Meaningful only with `hasPlayStop`. */
+        std::int64_t playStop = 0;
+        bool hasPlayStop = false;
+
+        /** Not negative. */
+        std::int64_t duration = 0;
+    };
+
+    /** One played stretch of content: content ticks [from, to) sound from tick `at` of the use. */
+    struct Segment
+    {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        std::int64_t at = 0;
+
+        bool operator== (const Segment&) const = default;
+    };
+
+    /** A note during the evaluation. */
+    struct Event : UsedNote
+    {
+        /** An expression of this note could not be read and was dropped. */
+        bool expressionUnreadable = false;
+    };
+
+    /** What one evaluation has handed on so far, against the limits above. */
+    struct PlayCount
+    {
+        std::int32_t notes = 0;
+        std::int64_t expressionPoints = 0;
+    };
+
+    /** The clip's play range and length under `timeUnit`, the unit of its own attributes.
+        Throws Stop for unsupported content on the clip, seconds, no length or a negative one. */
+    Envelope envelope (const DawNode& clip, const std::string& timeUnit);
+
+    /** The stretches the clip plays, in play order: one without a loop, else the lead-in with
+        the first pass and then one per further pass. Throws Stop for contradictory loops and
+        past maxStretches. */
+    std::vector<Segment> segments (const DawNode& clip, const Envelope& envelope);
+
+    /** True for the element names a clip's content can have. */
+    bool content (const DawNode& element) noexcept;
+
+    /** The notes one clip element plays, in its own play time, in play order. Unless
+        `ignoreSwitchOff`, a clip whose first "enable" is "false" or "0" plays nothing. */
+    std::vector<Event> playClip (const DawNode& clip, const std::string& timeUnit, PlayCount& count,
+                                 bool ignoreSwitchOff);
+
+    /** The notes of one content element, in content time and content order. */
+    std::vector<Event> events (const DawNode& element, const std::string& timeUnit, PlayCount& count);
+
+    /** One Note element as an event, with the expressions that could be read. */
+    Event noteEvent (const DawNode& note);
+
+    /** The semitones a Lanes element adds to its notes through "transpose" Points children. */
+    std::int64_t transpose (const DawNode& lanes);
+
+    /** A transposition value as whole semitones, -999 to 999 ("12", "-3", "12.0", "+7.");
+        anything else, absent or empty included, throws Stop. */
+    std::int32_t wholeSemitones (std::optional<std::string_view> text);
+
+    /** True when the element or any element below it is named Note. */
+    bool hasNote (const DawNode& element) noexcept;
+
+    /** True for an "enable" text that switches the clip off. */
+    bool switchedOff (const DawNode& clip) noexcept;
+} // namespace asused
+} // namespace tonvik
