@@ -1,6 +1,6 @@
 #include "Core/Analysis/ClipUses.h"
 
-#include "Core/Analysis/AsUsedStop.h"
+#include "Core/Analysis/AsUsedReading.h"
 
 #include <map>
 
@@ -8,14 +8,7 @@ namespace tonvik
 {
 namespace
 {
-    const DawNode* firstChild (const DawNode& node, std::string_view name) noexcept
-    {
-        for (const auto& child : node.children)
-            if (child.name == name)
-                return &child;
-
-        return nullptr;
-    }
+    using asused::firstChild;
 
     DawPath extended (DawPath path, const DawNode& last)
     {
@@ -187,8 +180,13 @@ namespace asused
         if (expression == nullptr)
             return false;
 
-        return *expression == "pitchBend" || *expression == "channelController" || *expression == "channelPressure"
-               || *expression == "polyPressure";
+        return channelExpression (*expression);
+    }
+
+    bool channelExpression (std::string_view expression) noexcept
+    {
+        return expression == "pitchBend" || expression == "channelController" || expression == "channelPressure"
+               || expression == "polyPressure";
     }
 } // namespace asused
 } // namespace tonvik

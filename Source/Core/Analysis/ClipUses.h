@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tonvik
@@ -58,6 +59,9 @@ namespace asused
         left out on the way, or automation on the way that is no channel curve (a transposition
         of the lane, say). Throws Stop; returns when the path is clean. */
     void checkOutside (const DawPath& path);
+
+    /** True for "pitchBend", "channelController", "channelPressure" and "polyPressure". */
+    bool channelExpression (std::string_view expression) noexcept;
 
     /** True when the Points element drives pitch bend, a channel controller, channel pressure
         or polyphonic pressure (by the expression of its first Target). */

@@ -1,6 +1,6 @@
 #include "Core/Analysis/UsedCurves.h"
 
-#include "Core/Analysis/AsUsedStop.h"
+#include "Core/Analysis/AsUsedReading.h"
 #include "Core/Analysis/UsedNotes.h"
 #include "Core/NumberText.h"
 
@@ -27,21 +27,16 @@ namespace
         return { curve.expression, curve.channel, curve.controller, curve.key, curve.unit };
     }
 
-    const DawNode* firstChild (const DawNode& node, std::string_view name) noexcept
+    /** A curve without points that drives what `curve` drives. */
+    UsedClipCurve emptyLike (const UsedClipCurve& curve)
     {
-        for (const auto& child : node.children)
-            if (child.name == name)
-                return &child;
-
-        return nullptr;
-    }
-
-    std::string timeUnitAt (const DawNode& element, const std::string& inherited)
-    {
-        if (const auto* own = element.findAttribute ("timeUnit"))
-            return *own;
-
-        return inherited;
+        UsedClipCurve empty;
+        empty.expression = curve.expression;
+        empty.channel = curve.channel;
+        empty.controller = curve.controller;
+        empty.key = curve.key;
+        empty.unit = curve.unit;
+        return empty;
     }
 
     /** Curves joined by target: a curve whose target is already listed adds its points to
@@ -94,12 +89,6 @@ namespace
         }
     };
 
-    bool isChannelExpression (std::string_view expression) noexcept
-    {
-        return expression == "pitchBend" || expression == "channelController" || expression == "channelPressure"
-               || expression == "polyPressure";
-    }
-
     std::optional<std::string> optionalAttribute (const DawNode& node, std::string_view name)
     {
         if (const auto* value = node.findAttribute (name))
@@ -119,7 +108,7 @@ namespace
         const auto* target = firstChild (points, "Target");
         const auto* expression = target != nullptr ? target->findAttribute ("expression") : nullptr;
 
-        if (expression == nullptr || ! isChannelExpression (*expression))
+        if (expression == nullptr || ! channelExpression (*expression))
             return {};
 
         UsedClipCurve curve;
@@ -331,12 +320,7 @@ namespace
         const auto& points = source.points;
         const auto shift = segment.at - segment.from;
 
-        UsedClipCurve piece;
-        piece.expression = source.expression;
-        piece.channel = source.channel;
-        piece.controller = source.controller;
-        piece.key = source.key;
-        piece.unit = source.unit;
+        auto piece = emptyLike (source);
 
         UsedPoint start;
         start.time = segment.at;
@@ -443,12 +427,7 @@ namespace
         const auto clipEnd = clipStart + length;
         const auto firstTime = points.front().time;
 
-        UsedClipCurve cut;
-        cut.expression = curve.expression;
-        cut.channel = curve.channel;
-        cut.controller = curve.controller;
-        cut.key = curve.key;
-        cut.unit = curve.unit;
+        auto cut = emptyLike (curve);
 
         if (firstTime < clipStart)
         {

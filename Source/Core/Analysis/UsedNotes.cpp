@@ -15,23 +15,6 @@ namespace
 {
     using namespace asused;
 
-    const DawNode* firstChild (const DawNode& node, std::string_view name) noexcept
-    {
-        for (const auto& child : node.children)
-            if (child.name == name)
-                return &child;
-
-        return nullptr;
-    }
-
-    std::string timeUnitAt (const DawNode& element, const std::string& inherited)
-    {
-        if (const auto* own = element.findAttribute ("timeUnit"))
-            return *own;
-
-        return inherited;
-    }
-
     void refuseUnsupported (const DawNode& element, std::string_view label)
     {
         if (! element.unsupported.empty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Analysis/AsUsedStop.h"
+#include "Core/Analysis/AsUsedReading.h"
 #include "Core/Analysis/UseLocation.h"
 #include "Core/Analysis/UsedClip.h"
 #include "Core/DawNode.h"

@@ -1,4 +1,4 @@
-#include "Core/Analysis/AsUsedStop.h"
+#include "Core/Analysis/AsUsedReading.h"
 #include "Core/Analysis/ClipUses.h"
 #include "DawTreeFixtures.h"
 

@@ -29,6 +29,12 @@ namespace asused
         std::string reason;
     };
 
+    /** The element's first child named exactly `name`, or nullptr. */
+    const DawNode* firstChild (const DawNode& node, std::string_view name) noexcept;
+
+    /** The time unit in effect at `element`: its own "timeUnit", else the inherited one. */
+    std::string timeUnitAt (const DawNode& element, const std::string& inherited);
+
     /** A beat time as ticks (960 per beat, halves away from zero). Throws Stop
         "fehler: {name} fehlt" without a value, and "fehler: {name} "{text}" ist keine endliche
         Zahl" for a text that is no finite number or lies beyond 2^53 - 1 ticks. */

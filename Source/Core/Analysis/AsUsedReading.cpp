@@ -1,4 +1,4 @@
-#include "Core/Analysis/AsUsedStop.h"
+#include "Core/Analysis/AsUsedReading.h"
 
 #include "Core/Ticks.h"
 
@@ -14,6 +14,23 @@ std::optional<std::string_view> attribute (const DawNode& node, std::string_view
 
 namespace asused
 {
+    const DawNode* firstChild (const DawNode& node, std::string_view name) noexcept
+    {
+        for (const auto& child : node.children)
+            if (child.name == name)
+                return &child;
+
+        return nullptr;
+    }
+
+    std::string timeUnitAt (const DawNode& element, const std::string& inherited)
+    {
+        if (const auto* own = element.findAttribute ("timeUnit"))
+            return *own;
+
+        return inherited;
+    }
+
     std::int64_t ticks (std::optional<std::string_view> value, std::string_view name)
     {
         if (! value)
