@@ -1,5 +1,6 @@
-// Any checked tree converts to a project whose findings text is one JSON array, whose tracks
-// stand after their parents and whose destinations name something else, never crashing.
+// Any checked tree converts to a project whose findings text is one JSON array, with one
+// analysis per clip, whose tracks stand after their parents and whose destinations name
+// something else, never crashing.
 #include "Core/DawProjectCheck.h"
 #include "Core/JsonReader.h"
 #include "Core/ModelConversion.h"
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto findings = tonvik::readJson (project.importFindings.data(), project.importFindings.size());
 
     if (! findings.value || findings.value->kind != tonvik::JsonValue::Kind::array)
+        std::abort();
+
+    if (project.clipAnalyses.size() != project.clips.size())
         std::abort();
 
     std::unordered_set<std::string> seen;

@@ -1,7 +1,11 @@
 #include "Core/ClipConversion.h"
 
+#include "Core/Analysis/TimelineWalk.h"
 #include "Core/DawNodeLookup.h"
+#include "Core/ImportFinding.h"
 #include "Core/JsonValue.h"
+
+#include <unordered_map>
 
 namespace tonvik::tomodel
 {
@@ -203,7 +207,110 @@ void addPieces (Clip& clip, const DawNode& element, const std::string& timeUnit)
         }
     }
 }
+// The library holds a controller exactly for controller curves and a key exactly for
+// per-key pressure; any other pairing would make the whole project fail to store.
+bool curveTargetFits (const ClipCurve& curve)
+{
+    return curve.controller.has_value() == (curve.expression == "channelController")
+        && curve.key.has_value() == (curve.expression == "polyPressure");
+}
+
+void dropMisfitCurves (Clip& clip, std::string& findings, bool& first)
+{
+    std::erase_if (clip.curves, [&] (const ClipCurve& curve)
+    {
+        if (curveTargetFits (curve))
+            return false;
+
+        addFinding (findings, first, "clip_kurve_ziel_unpassend", curve.expression);
+        return true;
+    });
+
+    for (auto& inner : clip.innerClips)
+        dropMisfitCurves (inner, findings, first);
+}
 } // namespace
+
+void addClips (Project& project, const DawNode& root, std::string& findings, bool& first, OuterClips& outer)
+{
+    const auto keep = [&] (Clip clip, const DawNode& element, UseLocation use)
+    {
+        dropMisfitCurves (clip, findings, first);
+        project.clips.push_back (std::move (clip));
+        outer.elements.push_back (&element);
+        outer.uses.push_back (std::move (use));
+    };
+
+    std::unordered_map<std::string, std::int32_t> clipsOfTrack;
+
+    if (const auto* arrangement = firstChild (root, "Arrangement"))
+    {
+        walkTimelines (*arrangement, {}, "beats", {}, [&] (const DawNode& clips, const std::string& track,
+                                                            const std::string& unit, DawPath)
+        {
+            for (const auto& element : clips.children)
+            {
+                if (element.name != "Clip")
+                    continue;
+
+                if (track.empty())
+                {
+                    addFinding (findings, first, "clip_ohne_spur", std::nullopt);
+                    continue;
+                }
+
+                auto& index = clipsOfTrack[track];
+                keep (makeClip (element, Placement::arrangement, track, std::nullopt, std::nullopt, unit), element,
+                      UseLocation { true, track, index++, {} });
+            }
+        });
+    }
+
+    const auto* scenes = firstChild (root, "Scenes");
+
+    if (scenes == nullptr)
+        return;
+
+    for (const auto& scene : scenes->children)
+    {
+        if (scene.name != "Scene")
+            continue;
+
+        const auto sceneId = text (scene, "id");
+
+        walkSlots (scene, {}, "beats", {}, [&] (const DawNode& slot, const std::string& track, const std::string& unit, DawPath)
+        {
+            // Only a slot's first clip can play.
+            const auto* element = firstChild (slot, "Clip");
+
+            if (element == nullptr)
+                return;
+
+            if (! sceneId)
+            {
+                addFinding (findings, first, "clip_ohne_szene", std::nullopt);
+                return;
+            }
+
+            const auto slotId = text (slot, "id");
+
+            if (! slotId)
+            {
+                addFinding (findings, first, "clipslot_ohne_id", track.empty() ? std::nullopt : std::optional (track));
+                return;
+            }
+
+            if (track.empty())
+            {
+                addFinding (findings, first, "clip_ohne_spur", slotId);
+                return;
+            }
+
+            keep (makeClip (*element, Placement::scene, track, sceneId, slotId, unit), *element,
+                  UseLocation { false, {}, 0, *slotId });
+        });
+    }
+}
 
 Clip makeClip (const DawNode& element, Placement placement, const std::string& trackDawId,
                const std::optional<std::string>& sceneDawId, const std::optional<std::string>& slotDawId,

@@ -1,5 +1,8 @@
 #include "Core/ModelConversion.h"
 
+#include "Core/AnalysisSlots.h"
+#include "Core/ClipConversion.h"
+#include "Core/ContentNotCaptured.h"
 #include "Core/DawNodeLookup.h"
 #include "Core/DeviceConversion.h"
 #include "Core/MarkerConversion.h"
@@ -30,6 +33,12 @@ Project toProjectModel (const DawNode& root, const DawNode* metadata, const Sour
     tomodel::addReaderFindings (root, findings, first);
     tomodel::addTracks (project, root, findings, first);
     tomodel::addScenes (project, root, findings, first);
+
+    tomodel::OuterClips outer;
+    tomodel::addClips (project, root, findings, first, outer);
+    tomodel::addNotCaptured (project, root, outer.elements);
+    tomodel::addAnalysis (project, root, outer.uses, findings, first);
+
     tomodel::addDevices (project, root);
 
     if (const auto* arrangement = tomodel::firstChild (root, "Arrangement"))

@@ -163,3 +163,128 @@ TEST (ClipConversion, InnerClipsAndUnsupportedTexts)
     EXPECT_EQ (nested.contents[0].notes.at (0).key, "64");
 }
 } // namespace tonvik
+
+namespace tonvik
+{
+namespace
+{
+std::string uses (const Project& project)
+{
+    std::string out;
+
+    for (std::size_t i = 0; i < project.clips.size(); ++i)
+        out += project.clips[i].trackDawId + ":" + project.clips[i].name.value_or ("") + " ";
+
+    return out;
+}
+
+const std::string twoTracks = R"(<Track id="t2" name="Two"/>)";
+} // namespace
+
+TEST (ClipStep, LaneClipsAreNumberedPerTrack)
+{
+    const auto tree = test::checked (withTrack (
+        R"(<Arrangement><Lanes timeUnit="beats">)"
+        R"(<Lanes track="t1"><Clips><Clip time="0" duration="1" name="a"/></Clips></Lanes>)"
+        R"(<Lanes track="t2"><Clips><Clip time="0" duration="1" name="b"/></Clips>)"
+        R"(<Clips track="t1" timeUnit="seconds"><Clip time="1" duration="1" name="c"/><Clip time="2" duration="1" name="d"/></Clips></Lanes>)"
+        R"(</Lanes></Arrangement>)", twoTracks));
+
+    Project project;
+    std::string findings = "[";
+    bool first = true;
+    tomodel::OuterClips outer;
+    tomodel::addClips (project, tree, findings, first, outer);
+
+    EXPECT_EQ (uses (project), "t1:a t2:b t1:c t1:d ");
+    const std::vector<UseLocation> expected { { true, "t1", 0, "" }, { true, "t2", 0, "" }, { true, "t1", 1, "" }, { true, "t1", 2, "" } };
+    EXPECT_EQ (outer.uses, expected);
+    ASSERT_EQ (outer.elements.size(), 4u);
+    EXPECT_EQ (*outer.elements[1]->findAttribute ("name"), "b");
+    EXPECT_EQ (project.clips[2].timeUnit, "seconds");
+    EXPECT_EQ (project.clips[0].timeUnit, "beats");
+    EXPECT_EQ (findings, "[");
+}
+
+TEST (ClipStep, SlotClipsAndWhatCannotBePlaced)
+{
+    auto tree = test::checked (withTrack (
+        R"(<Arrangement><Lanes timeUnit="beats"><Clips><Clip time="0" duration="1" name="loose"><Notes id="lost"><Note time="0" duration="1" key="60"/></Notes></Clip></Clips></Lanes></Arrangement>)"
+        R"(<Scenes>)"
+        R"(<Scene id="s1"><Lanes track="t1"><ClipSlot id="slot1"><Clip time="0" duration="1" name="first"/></ClipSlot>)"
+        R"(<ClipSlot id="empty"/><ClipSlot><Clip time="0" duration="1"/></ClipSlot></Lanes></Scene>)"
+        R"(<Scene id="s2"><Lanes><ClipSlot id="notrack"><Clip time="0" duration="1"/></ClipSlot><ClipSlot><Clip time="0" duration="1"/></ClipSlot></Lanes></Scene>)"
+        R"(<Scene><Lanes track="t1"><ClipSlot id="x"><Clip time="0" duration="1"/></ClipSlot><ClipSlot id="y"><Clip time="0" duration="1"/></ClipSlot></Lanes></Scene>)"
+        R"(</Scenes>)"));
+
+    // The check refuses a slot with two clips; a tree built otherwise still plays only the first.
+    auto* slot = findNamed (tree, "ClipSlot");
+    ASSERT_NE (slot, nullptr);
+    slot->children.push_back (slot->children.front());
+    slot->children.back().attributes.back().second = "second";
+
+    const auto project = toProjectModel (tree, nullptr, test::dawProjectSource());
+
+    ASSERT_EQ (project.clips.size(), 1u) << project.importFindings;
+    const auto& clip = project.clips[0];
+    EXPECT_EQ (clip.placement, Placement::scene);
+    EXPECT_EQ (clip.name, "first");
+    EXPECT_EQ (clip.trackDawId, "t1");
+    EXPECT_EQ (clip.sceneDawId, "s1");
+    EXPECT_EQ (clip.slotDawId, "slot1");
+
+    EXPECT_EQ (project.importFindings,
+               R"([{"code":"scene_ohne_id","detail":""},)"
+               R"({"code":"clip_ohne_spur","detail":""},)"
+               R"({"code":"clipslot_ohne_id","detail":"t1"},)"
+               R"({"code":"clip_ohne_spur","detail":"notrack"},)"
+               R"({"code":"clipslot_ohne_id","detail":""},)"
+               R"({"code":"clip_ohne_szene","detail":""},)"
+               R"({"code":"clip_ohne_szene","detail":""}])");
+
+    // The clip without a track is not carried, so its notes are listed as unused content.
+    ASSERT_FALSE (project.notCaptured.empty());
+    EXPECT_EQ (project.notCaptured[0], (NotCaptured { "Notes", "lost", std::nullopt, std::nullopt, "Inhalt ohne Verwendung" }));
+}
+
+TEST (ClipStep, CurvesThatCannotBeStoredAreDropped)
+{
+    struct Case
+    {
+        std::string target;
+        bool kept;
+    };
+
+    const Case cases[] = {
+        { R"(expression="pitchBend")", true },
+        { R"(expression="channelPressure" channel="2")", true },
+        { R"(expression="channelController" controller="7")", true },
+        { R"(expression="polyPressure" key="60")", true },
+        { R"(expression="channelController")", false },
+        { R"(expression="channelController" controller="7" key="60")", false },
+        { R"(expression="polyPressure")", false },
+        { R"(expression="polyPressure" key="60" controller="1")", false },
+        { R"(expression="pitchBend" controller="1")", false },
+        { R"(expression="channelPressure" key="60")", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.target);
+        const auto points = "<Points><Target " + c.target + R"(/><RealPoint time="0" value="0.5"/></Points>)";
+        const auto project = test::converted (withTrack (
+            R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1"><Clip time="0" duration="4"><Lanes>)" + points
+            + R"(<Clips><Clip time="0" duration="1"><Lanes>)" + points + R"(</Lanes></Clip></Clips>)"
+            + R"(</Lanes></Clip></Clips></Lanes></Arrangement>)"));
+
+        ASSERT_EQ (project.clips.size(), 1u);
+        ASSERT_EQ (project.clips[0].innerClips.size(), 1u);
+        EXPECT_EQ (project.clips[0].curves.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ (project.clips[0].innerClips[0].curves.size(), c.kept ? 1u : 0u);
+
+        const auto expression = c.target.substr (12, c.target.find ('"', 12) - 12);
+        const auto finding = R"({"code":"clip_kurve_ziel_unpassend","detail":")" + expression + R"("})";
+        EXPECT_EQ (project.importFindings.find (finding) != std::string::npos, ! c.kept) << project.importFindings;
+    }
+}
+} // namespace tonvik

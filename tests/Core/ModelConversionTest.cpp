@@ -170,11 +170,16 @@ TEST (ModelConversion, TracksStandBeforeTheirChildren)
 TEST (ModelConversion, FindingsInStepOrder)
 {
     // One finding of each step: the check's omitted part (a marker without time), a track,
-    // a routing cycle, a scene and a marker.
+    // a routing cycle, a scene, a clip, an analysis and a marker.
     const auto project = converted (projectXml (
         R"(<Structure><Track id="a"><Channel destination="b"/></Track><Track id="b"><Channel destination="a"/></Track>)"
         R"(<Track/></Structure>)"
-        R"(<Arrangement><Markers><Marker time="x"/><Marker time="1e300" name="far"/></Markers></Arrangement>)"
+        R"(<Arrangement><Lanes timeUnit="beats">)"
+        R"(<Clips><Clip time="0" duration="1"/></Clips>)"
+        R"(<Lanes track="a"><Points><Target expression="pitchBend"/><RealPoint time="0" value="0.5"/></Points>)"
+        R"(<Clips><Clip time="0" duration="4"><Lanes><Notes><Note time="0" duration="1" key="60"/></Notes>)"
+        R"(<Points><Target expression="pitchBend"/><RealPoint time="0" value="0.7"/></Points></Lanes></Clip></Clips></Lanes>)"
+        R"(</Lanes><Markers><Marker time="x"/><Marker time="1e300" name="far"/></Markers></Arrangement>)"
         R"(<Scenes><Scene name="S"><Lanes/></Scene></Scenes>)"));
 
     EXPECT_EQ (project.importFindings,
@@ -182,9 +187,38 @@ TEST (ModelConversion, FindingsInStepOrder)
                R"({"code":"track_ohne_id","detail":""},)"
                R"({"code":"spurziel_kreis","detail":"","count":2},)"
                R"({"code":"scene_ohne_id","detail":"S"},)"
+               R"({"code":"clip_ohne_spur","detail":""},)"
+               R"({"code":"spur_kurve_nicht_uebernommen","detail":"1"},)"
                R"({"code":"marker_zeit_keine_zahl","detail":"1e300"}])");
     EXPECT_TRUE (project.markers.empty());
     EXPECT_TRUE (project.scenes.empty());
+    EXPECT_EQ (project.clips.size(), 1u);
+    EXPECT_EQ (project.clipAnalyses.size(), 1u);
+}
+
+TEST (ModelConversion, GroupTrackProjectAsAWhole)
+{
+    const auto project = converted (projectXml (
+        R"(<Structure><Track id="g" name="Group"><Channel><Volume unit="decibel" value="-6"/><Mute value="1"/></Channel>)"
+        R"(<Track id="t1" name="One"/><Track id="t2" name="Two"/></Track></Structure>)"
+        R"(<Arrangement><Lanes timeUnit="beats">)"
+        R"(<Lanes track="t1"><Clips><Clip time="0" duration="1" name="a"/></Clips></Lanes>)"
+        R"(<Lanes track="t2"><Clips><Clip time="0" duration="1" name="b"/></Clips></Lanes>)"
+        R"(<Lanes track="t1"><Clips><Clip time="1" duration="1" name="c"/><Clip time="2" duration="3" name="d"/></Clips></Lanes>)"
+        R"(</Lanes></Arrangement>)"));
+
+    EXPECT_EQ (trackOrder (project), (std::vector<std::string> { "g<-", "t1<g", "t2<g" }));
+    EXPECT_EQ (project.tracks[0].volume, plainNumberText (std::pow (10.0, -0.3)));
+    EXPECT_EQ (project.tracks[0].muted, "true");
+
+    std::vector<std::string> clips;
+    for (const auto& clip : project.clips)
+        clips.push_back (clip.trackDawId + ":" + clip.name.value_or (""));
+    EXPECT_EQ (clips, (std::vector<std::string> { "t1:a", "t2:b", "t1:c", "t1:d" }));
+
+    ASSERT_EQ (project.clipAnalyses.size(), 4u);
+    EXPECT_EQ (project.clipAnalyses[3].usedTicks.value, 2880) << "clip d is found back as the third use of t1";
+    EXPECT_EQ (project.importFindings, "[]");
 }
 
 TEST (ModelConversion, CheckFindingTextsBecomeFindingsPerNode)

@@ -1,0 +1,274 @@
+#include "Core/AnalysisSlots.h"
+#include "Core/Analysis/KeyOfNotes.h"
+#include "Core/CalcList.h"
+
+#include "ConversionFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik
+{
+namespace
+{
+using test::withTrack;
+
+std::string lane (const std::string& clips)
+{
+    return R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)" + clips + "</Clips></Lanes></Arrangement>";
+}
+
+std::string notesClip (const std::string& notes, const std::string& attributes = R"(time="0" duration="4")")
+{
+    return "<Clip " + attributes + "><Notes>" + notes + "</Notes></Clip>";
+}
+
+// C major: C E G over two beats, then F A C.
+const std::string cMajorNotes = R"(<Note time="0" duration="1" key="60" channel="0" vel="0.8"/>)"
+                                R"(<Note time="0" duration="1" key="64" channel="0" vel="0.8"/>)"
+                                R"(<Note time="1" duration="1" key="67" channel="0" vel="0.8"/>)"
+                                R"(<Note time="2" duration="1" key="65" channel="0" vel="0.8"/>)"
+                                R"(<Note time="2" duration="1" key="69" channel="0" vel="0.8"/>)"
+                                R"(<Note time="3" duration="1" key="72" channel="0" vel="0.8"/>)";
+
+// A minor weighted: A C E held long, then G# B.
+const std::string aMinorNotes = R"(<Note time="0" duration="2" key="57" channel="0"/>)"
+                                R"(<Note time="0" duration="2" key="60" channel="0"/>)"
+                                R"(<Note time="0" duration="2" key="64" channel="0"/>)"
+                                R"(<Note time="2" duration="1" key="56" channel="0"/>)"
+                                R"(<Note time="3" duration="1" key="59" channel="0"/>)";
+
+/** `perBeat` notes in every beat of a looped one-beat clip lasting `beats`. */
+std::string loopedNotes (int perBeat, int beats, const std::string& velocity = "0.8")
+{
+    std::string notes;
+    const auto step = 1.0 / perBeat;
+
+    for (int i = 0; i < perBeat; ++i)
+        notes += R"(<Note time=")" + std::to_string (i * step) + R"(" duration=")" + std::to_string (step) + R"(" key=")"
+               + std::to_string (60 + i) + R"(" channel="0" vel=")" + velocity + R"("/>)";
+
+    return notesClip (notes, R"(time="0" duration=")" + std::to_string (beats) + R"(" loopStart="0" loopEnd="1")");
+}
+} // namespace
+
+TEST (AnalysisSlots, OneAnalysisPerOuterClipWithItsValues)
+{
+    const auto project = test::converted (withTrack (lane (notesClip (cMajorNotes, R"(time="0" duration="4" name="Chords")")
+                                                           + notesClip (aMinorNotes, R"(time="4" duration="4")"))));
+
+    ASSERT_EQ (project.clips.size(), 2u);
+    ASSERT_EQ (project.clipAnalyses.size(), 2u);
+
+    const auto& a = project.clipAnalyses[0];
+    EXPECT_EQ (a.noteCount, Value<std::int64_t>::of (6, Origin::computed));
+    EXPECT_EQ (a.pitchLow, Value<std::int32_t>::of (60, Origin::computed));
+    EXPECT_EQ (a.pitchHigh, Value<std::int32_t>::of (72, Origin::computed));
+    EXPECT_EQ (a.usedTicks, Value<std::int64_t>::of (3840, Origin::computed));
+    EXPECT_EQ (a.key.value, "C major");
+    EXPECT_TRUE (a.keyFits.known);
+    EXPECT_TRUE (a.fingerprint.known);
+    ASSERT_TRUE (a.usedNotes.known);
+    EXPECT_EQ (a.usedNotes.value.size(), 6u);
+    EXPECT_EQ (a.usedExpressions, Value<UsedExpressions>::none ("keine"));
+    EXPECT_TRUE (a.similarity.known);
+    EXPECT_TRUE (a.labels.known);
+
+    EXPECT_EQ (project.clipAnalyses[1].key.value, "A minor");
+}
+
+TEST (AnalysisSlots, CalculationsOfTheSourceFormat)
+{
+    const auto project = test::converted (withTrack (""));
+
+    auto expected = calcsForFormat ("dawproject");
+    ASSERT_EQ (expected.back().name, tempoCourseCalcName);
+    expected.pop_back();
+    EXPECT_EQ (project.calcs, expected);
+    EXPECT_EQ (project.calcs.size(), 56u) << "every calculation for all formats, spur-pegel and spur-ausgang";
+
+    const auto hasCalc = [&] (std::string_view name)
+    {
+        return std::any_of (project.calcs.begin(), project.calcs.end(), [&] (const CalcRun& c) { return c.name == name; });
+    };
+    EXPECT_TRUE (hasCalc ("spur-pegel") && hasCalc ("spur-ausgang"));
+    EXPECT_FALSE (hasCalc ("bitwig-schleife") || hasCalc (tempoCourseCalcName));
+
+    EXPECT_TRUE (project.clipAnalyses.empty());
+    EXPECT_TRUE (project.sampleAnalyses.empty());
+    EXPECT_EQ (project.songKey, songKey ({}).key);
+}
+
+TEST (AnalysisSlots, SoundingNoteLimit)
+{
+    struct Case
+    {
+        int perBeat, beats;
+        bool stored;
+    };
+
+    for (const auto& c : { Case { 4, 50000, true }, Case { 3, 66667, false } })
+    {
+        SCOPED_TRACE (c.perBeat);
+        const auto project = test::converted (withTrack (lane (loopedNotes (c.perBeat, c.beats)
+                                                               + loopedNotes (c.perBeat, c.beats, ""))));
+        ASSERT_EQ (project.clipAnalyses.size(), 2u);
+
+        const auto& full = project.clipAnalyses[0];
+        const auto& emptyVel = project.clipAnalyses[1];
+        const std::string limit = "mehr als 200000 klingende Noten";
+
+        EXPECT_EQ (full.noteCount.value, (std::int64_t) c.perBeat * c.beats);
+        EXPECT_TRUE (full.key.known && full.keyFits.known && full.fingerprint.known && full.pitchLow.known);
+
+        if (c.stored)
+        {
+            EXPECT_TRUE (full.usedNotes.known);
+            EXPECT_EQ (full.usedExpressions.reason, "keine");
+            EXPECT_TRUE (full.similarity.known || full.similarity.reason == "mehr als 1000 Merkmale");
+
+            for (const auto* slot : { &emptyVel.usedNotes.reason, &emptyVel.usedExpressions.reason, &emptyVel.similarity.reason })
+                EXPECT_EQ (*slot, "leerer Anschlag, im Paket nicht darstellbar");
+        }
+        else
+        {
+            for (const auto* analysis : { &full, &emptyVel })
+            {
+                EXPECT_EQ (analysis->usedNotes.reason, limit);
+                EXPECT_EQ (analysis->usedExpressions.reason, limit);
+                EXPECT_EQ (analysis->similarity.reason, limit);
+            }
+        }
+
+        EXPECT_TRUE (emptyVel.noteCount.known && emptyVel.fingerprint.known);
+    }
+}
+
+TEST (AnalysisSlots, SwitchedOffClipsAreAnalysedButLeftOutOfTheSongKey)
+{
+    const auto on = notesClip (cMajorNotes);
+    const auto off = notesClip (aMinorNotes + aMinorNotes, R"(time="4" duration="4" enable="false")");
+    const auto project = test::converted (withTrack (lane (on + off)));
+
+    ASSERT_EQ (project.clipAnalyses.size(), 2u);
+    EXPECT_EQ (project.clipAnalyses[1].key.value, "A minor");
+    EXPECT_EQ (project.clipAnalyses[1].noteCount.value, 10);
+
+    const auto alone = test::converted (withTrack (lane (on)));
+    EXPECT_EQ (project.songKey, alone.songKey);
+    EXPECT_EQ (project.songKey.value, "C major");
+}
+
+TEST (AnalysisSlots, RefusedUsesCarryTheirReason)
+{
+    const auto project = test::converted (withTrack (
+        R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1" timeUnit="seconds">)"
+        R"(<Clip time="0" duration="4"><Audio duration="1" channels="1" sampleRate="44100"><File path="a.wav"/></Audio></Clip>)"
+        R"(<Clip time="4" duration="4"><Notes><Note time="0" duration="1" key="60"/></Notes></Clip>)"
+        R"(</Clips></Lanes></Arrangement>)"));
+
+    ASSERT_EQ (project.clipAnalyses.size(), 2u);
+    const std::string reason = "nicht_unterstuetzt: Clip liegt in Sekunden";
+
+    for (const auto& analysis : project.clipAnalyses)
+    {
+        EXPECT_EQ (analysis.noteCount.reason, reason);
+        EXPECT_EQ (analysis.pitchLow.reason, reason);
+        EXPECT_EQ (analysis.pitchHigh.reason, reason);
+        EXPECT_EQ (analysis.key.reason, reason);
+        EXPECT_EQ (analysis.keyFits.reason, reason);
+        EXPECT_EQ (analysis.fingerprint.reason, reason);
+        EXPECT_EQ (analysis.usedTicks.reason, reason);
+        EXPECT_EQ (analysis.usedNotes.reason, reason);
+        EXPECT_EQ (analysis.usedExpressions.reason, reason);
+        EXPECT_EQ (analysis.similarity.reason, reason);
+    }
+
+    EXPECT_EQ (project.clipAnalyses[0].labels.reason, "nicht gerechnet") << "no notes content";
+    EXPECT_TRUE (project.clipAnalyses[1].labels.known) << "labels come from the names as well";
+}
+
+TEST (AnalysisSlots, ExpressionsAndHiddenTrackCurves)
+{
+    // The clip's own pitch bend hides the track's; a released note makes the expressions
+    // worth storing.
+    const auto project = test::converted (withTrack (
+        R"(<Arrangement><Lanes timeUnit="beats"><Lanes track="t1">)"
+        R"(<Points><Target expression="pitchBend"/><RealPoint time="0" value="0.5"/></Points>)"
+        R"(<Clips><Clip time="0" duration="4"><Lanes><Notes><Note time="0" duration="1" key="60" channel="0" rel="0.3"/></Notes>)"
+        R"(<Points><Target expression="pitchBend"/><RealPoint time="0" value="0.7"/></Points></Lanes></Clip></Clips>)"
+        R"(</Lanes></Lanes></Arrangement>)"));
+
+    ASSERT_EQ (project.clipAnalyses.size(), 1u);
+    const auto& expressions = project.clipAnalyses[0].usedExpressions;
+    ASSERT_TRUE (expressions.known) << expressions.reason;
+    ASSERT_EQ (expressions.value.notes.size(), 1u);
+    EXPECT_EQ (expressions.value.notes[0].rel, "0.3");
+    ASSERT_EQ (expressions.value.curves.size(), 1u);
+    EXPECT_EQ (expressions.value.curves[0].points.at (0).value, "0.7");
+
+    EXPECT_EQ (project.importFindings, R"([{"code":"spur_kurve_nicht_uebernommen","detail":"1"}])");
+}
+
+TEST (AnalysisSlots, OneSampleEntryPerAudioPath)
+{
+    const auto audio = [] (const std::string& path)
+    {
+        return R"(<Audio duration="1" channels="1" sampleRate="44100"><File path=")" + path + R"("/></Audio>)";
+    };
+    const auto project = test::converted (withTrack (lane (
+        R"(<Clip time="0" duration="4"><Lanes>)" + audio ("loops/Drums 120bpm.wav")
+        + R"(<Clips><Clip time="0" duration="1">)" + audio ("inner/Bass Ebm.wav") + R"(</Clip></Clips>)"
+        + audio ("second.wav") + R"(</Lanes></Clip>)"
+        + R"(<Clip time="4" duration="4">)" + audio ("loops/Drums 120bpm.wav") + "</Clip>")));
+
+    std::vector<std::string> paths;
+    for (const auto& [path, sample] : project.sampleAnalyses)
+        paths.push_back (path);
+
+    EXPECT_EQ (paths, (std::vector<std::string> { "loops/Drums 120bpm.wav", "second.wav", "inner/Bass Ebm.wav" }));
+
+    const auto& drums = project.sampleAnalyses[0].second;
+    EXPECT_EQ (drums.tempoFromName, Value<double>::of (120, Origin::filename));
+    EXPECT_EQ (drums.headerDuration.reason, "nicht gerechnet");
+    EXPECT_FALSE (drums.labels.empty());
+    EXPECT_EQ (project.sampleAnalyses[2].second.keyFromName.value, "D# minor");
+}
+
+TEST (AnalysisSlots, InstrumentSamplesJoinTheSampleList)
+{
+    auto project = test::converted (withTrack (lane (
+        R"(<Clip time="0" duration="4"><Audio duration="1" channels="1" sampleRate="44100"><File path="used.wav"/></Audio></Clip>)")));
+
+    InstrumentSample used, fresh;
+    used.path = "used.wav";
+    fresh.path = "multi/C3.wav";
+    project.instrumentSamples.push_back (fresh);
+    addInstrumentSamples (project, { used, fresh, fresh });
+
+    ASSERT_EQ (project.sampleAnalyses.size(), 2u);
+    EXPECT_EQ (project.sampleAnalyses[1].first, "multi/C3.wav");
+    EXPECT_EQ (project.sampleAnalyses[1].second, sampleAnalysisFromName ("multi/C3.wav"));
+    EXPECT_EQ (project.instrumentSamples.size(), 3u);
+}
+
+TEST (AnalysisSlots, LoopingParentsEndTheFolderWalk)
+{
+    const auto tree = test::checked (withTrack (lane (notesClip (cMajorNotes)), R"(<Track id="t2" name="Drum Folder"/>)"));
+    auto project = toProjectModel (tree, nullptr, test::dawProjectSource());
+    const auto before = project.clipAnalyses.at (0).labels;
+
+    project.tracks[0].parentDawId = "t2";
+    project.tracks[1].parentDawId = "t1";
+    project.clipAnalyses.clear();
+    project.calcs.clear();
+    project.sampleAnalyses.clear();
+
+    std::string findings = "[";
+    bool first = true;
+    tomodel::addAnalysis (project, tree, { UseLocation { true, "t1", 0, "" } }, findings, first);
+
+    ASSERT_EQ (project.clipAnalyses.size(), 1u);
+    EXPECT_TRUE (project.clipAnalyses[0].labels.known);
+    EXPECT_NE (project.clipAnalyses[0].labels, before) << "the folder's name now counts";
+}
+} // namespace tonvik
