@@ -1,6 +1,9 @@
-// Real exports made by other programs must pass the check unchanged.
+// Real exports made by other programs must pass the check unchanged and convert whole.
 
 #include "Core/DawProjectCheck.h"
+#include "Core/DawProjectPluginStates.h"
+#include "Core/ModelConversion.h"
+#include "Core/Sha256.h"
 #include "Core/XmlReader.h"
 #include "Core/ZipReader.h"
 
@@ -27,6 +30,29 @@ std::optional<XmlNode> entryTree (const std::vector<unsigned char>& archive, std
     auto read = readXml (entry.bytes->data(), entry.bytes->size());
     EXPECT_TRUE (read.errors.empty()) << name << ": " << test::joined (read.errors);
     return std::move (read.root);
+}
+
+int countNamed (const XmlNode& node, std::string_view name)
+{
+    int count = node.name == name ? 1 : 0;
+
+    for (const auto& child : node.children)
+        count += countNamed (child, name);
+
+    return count;
+}
+
+void countClips (const std::vector<Clip>& clips, int& clipCount, int& noteCount)
+{
+    for (const auto& clip : clips)
+    {
+        ++clipCount;
+
+        for (const auto& content : clip.contents)
+            noteCount += (int) content.notes.size();
+
+        countClips (clip.innerClips, clipCount, noteCount);
+    }
 }
 
 struct ExportCase
@@ -96,5 +122,57 @@ TEST (DawProjectExports, BareProjectFilePassesTheCheck)
     ASSERT_TRUE (result.project.has_value());
     EXPECT_FALSE (result.metadata.has_value());
     EXPECT_NE (test::findFirst (*result.project, "Audio"), nullptr);
+}
+
+TEST (DawProjectExports, ArchivesConvertWhole)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "dawproject");
+
+    // The automation export automates a volume and a pan, which the model does not carry.
+    const std::pair<const char*, const char*> cases[] = {
+        { "opendaw-audio-regions.dawproject", "[]" },
+        { "opendaw-automation.dawproject", R"([{"code":"automation_nicht_uebernommen","detail":"Automation Pan"},)"
+                                           R"({"code":"automation_nicht_uebernommen","detail":"Automation Volume"}])" },
+        { "opendaw-note-regions.dawproject", "[]" },
+        { "perivar-testfile.dawproject", "[]" },
+    };
+
+    for (const auto& [file, findings] : cases)
+    {
+        SCOPED_TRACE (file);
+        const auto path = folder / file;
+
+        if (! std::filesystem::exists (path))
+        {
+            ADD_FAILURE() << "missing fixture " << path;
+            continue;
+        }
+
+        const auto archive = test::readBytes (path);
+        const auto xml = entryTree (archive, "project.xml");
+        const auto metadataXml = entryTree (archive, "metadata.xml");
+        ASSERT_TRUE (xml && metadataXml);
+
+        const auto checked = readDawProject (*xml, &*metadataXml);
+        ASSERT_TRUE (checked.project.has_value());
+
+        const SourceFacts source { path.string(), "dawproject", sha256Hex (archive.data(), archive.size()),
+                                   0, (std::int64_t) archive.size() };
+        const auto project = toProjectModel (*checked.project, checked.metadata ? &*checked.metadata : nullptr, source);
+
+        int clips = 0, notes = 0;
+        countClips (project.clips, clips, notes);
+
+        EXPECT_EQ ((int) project.tracks.size(), countNamed (*xml, "Track"));
+        EXPECT_EQ (clips, countNamed (*xml, "Clip"));
+        EXPECT_EQ (notes, countNamed (*xml, "Note"));
+        EXPECT_EQ (project.clipAnalyses.size(), project.clips.size());
+        EXPECT_EQ (project.importFindings, findings);
+        EXPECT_TRUE (project.applicationName.has_value());
+        EXPECT_FALSE (project.calcs.empty());
+
+        const auto states = readDawProjectPluginStates (archive.data(), archive.size());
+        EXPECT_EQ (states.error, "");
+    }
 }
 } // namespace tonvik
