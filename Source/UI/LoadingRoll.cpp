@@ -1,5 +1,7 @@
 #include "UI/LoadingRoll.h"
 
+#include "UI/Look/Palette.h"
+
 namespace LoadingRoll
 {
 namespace
@@ -10,11 +12,10 @@ constexpr double cycleSeconds = 3.2;
 constexpr double glowSeconds = 0.4;
 constexpr int sweepPixels = 298; // the playhead is 2 px wide and ends at the panel's edge
 
+// The roll has its own darker greys; only the accents come from the palette.
 const juce::Colour panelColour (0xff161616);
 const juce::Colour rowLineColour (0xff242424);
 const juce::Colour barLineColour (0xff3a3a3a);
-const juce::Colour accent (0xffff8c00);
-const juce::Colour accentBright (0xffffa12e);
 const juce::Colour noteSettled (0xffb86a20);
 
 struct Note
@@ -63,12 +64,12 @@ bool paint (juce::Graphics& g, juce::Rectangle<int> area, double seconds)
         if (playhead < note.x)
             continue;
         const double sincePassed = (playhead - note.x) / (double) sweepPixels * cycleSeconds;
-        const auto colour = accentBright.interpolatedWith (noteSettled, (float) juce::jmin (1.0, sincePassed / glowSeconds));
+        const auto colour = Palette::accentBright.interpolatedWith (noteSettled, (float) juce::jmin (1.0, sincePassed / glowSeconds));
         g.setColour (colour.withMultipliedAlpha (alpha * cycleFade));
         g.fillRoundedRectangle (juce::Rectangle<int> (panel.getX() + note.x, panel.getY() + note.y, note.width, 10).toFloat(), 2.0f);
     }
 
-    g.setColour (accent.withMultipliedAlpha (alpha));
+    g.setColour (Palette::accent.withMultipliedAlpha (alpha));
     g.fillRect (panel.getX() + playhead, panel.getY(), 2, panelHeight);
     return true;
 }

@@ -21,6 +21,31 @@ public:
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
 
     //==============================================================================
+    // Table headers and call-out boxes.
+
+    /** What a column's sort triangle shows. */
+    enum class SortMark { None = 0, Ascending = 1, Descending = 2 };
+
+    /** `background` with a one-pixel `outline` rule along the bottom. */
+    void drawTableHeaderBackground (juce::Graphics&, juce::TableHeaderComponent&) override;
+
+    /** One column: press or hover fill, separator, label (centred or beside a filter button for
+        a TonvikTableHeader's chosen columns) and the sort triangle of the sorted column. */
+    void drawTableHeaderColumn (juce::Graphics&, juce::TableHeaderComponent&, const juce::String& columnName,
+                                int columnId, int width, int height, bool isMouseOver, bool isMouseDown,
+                                int columnFlags) override;
+
+    /** Shadow (made once into the cached image), `raised` body and `outlineStrong` border. */
+    void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image& cachedImage) override;
+
+    /** A small triangle centred in the area: up for ascending, down otherwise; faint for None. */
+    static void drawSortMark (juce::Graphics&, juce::Rectangle<int> area, SortMark);
+
+    /** A rounded filter button with a funnel; filled with the accent while a filter is set.
+        Draws nothing into an area less than one pixel wide or high. */
+    static void drawTableHeaderFilterButton (juce::Graphics&, juce::Rectangle<int> area, bool active, bool hovered);
+
+    //==============================================================================
     // DAW badges: a lower-case DAW key ("ableton", "reaper", ...) matched exactly.
 
     /** The badge's two-character code, or empty for an unknown key. */

@@ -1,0 +1,43 @@
+#include "UI/Look/TextMeasure.h"
+
+#include <cmath>
+
+namespace TextMeasure
+{
+namespace
+{
+juce::TextLayout layoutOf (const juce::String& text, const juce::Font& font, juce::Colour colour, int wrapWidth)
+{
+    juce::AttributedString attributed (text);
+    attributed.setFont (font);
+    attributed.setColour (colour);
+    attributed.setWordWrap (juce::AttributedString::byWord);
+    juce::TextLayout layout;
+    layout.createLayout (attributed, (float) wrapWidth);
+    return layout;
+}
+} // namespace
+
+int width (const juce::String& text, const juce::Font& font)
+{
+    return text.isEmpty() ? 0 : (int) std::ceil (font.getStringWidthFloat (text));
+}
+
+int wrappedHeight (const juce::String& text, const juce::Font& font, int wrapWidth)
+{
+    if (text.isEmpty() || wrapWidth <= 0)
+        return 0;
+    return (int) std::ceil (layoutOf (text, font, {}, wrapWidth).getHeight());
+}
+
+void drawWrapped (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Colour colour,
+                  juce::Rectangle<int> area)
+{
+    if (text.isEmpty() || area.isEmpty())
+        return;
+    const auto layout = layoutOf (text, font, colour, area.getWidth());
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (area);
+    layout.draw (g, area.toFloat().withHeight (juce::jmax ((float) area.getHeight(), layout.getHeight())));
+}
+} // namespace TextMeasure
