@@ -55,8 +55,9 @@ void AboutOverlay::show (juce::Component* anyComponent, Options options)
 {
     if (anyComponent == nullptr)
         return;
+    // Only a window can hold a modal overlay; a component outside one shows nothing.
     auto* top = anyComponent->getTopLevelComponent();
-    if (top == nullptr)
+    if (top == nullptr || ! top->isOnDesktop())
         return;
     auto* overlay = new AboutOverlay (std::move (options));
     top->addAndMakeVisible (overlay);

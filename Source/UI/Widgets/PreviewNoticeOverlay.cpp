@@ -25,8 +25,9 @@ bool PreviewNoticeOverlay::show (juce::Component* anyComponent, std::function<vo
 {
     if (anyComponent == nullptr)
         return false;
+    // Only a window can hold a modal overlay; a component outside one shows nothing.
     auto* top = anyComponent->getTopLevelComponent();
-    if (top == nullptr)
+    if (top == nullptr || ! top->isOnDesktop())
         return false;
     auto* overlay = new PreviewNoticeOverlay (std::move (closed));
     top->addAndMakeVisible (overlay);
