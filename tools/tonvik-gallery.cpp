@@ -1,7 +1,8 @@
 // Shows every shared control in each of its states in one window, for looking at the look
 // and for the screenshot comparison of the UI tests. Not part of the product.
-//   tonvik-gallery [--ready-file PATH] [--seconds N]
+//   tonvik-gallery [--page tables] [--ready-file PATH] [--seconds N]
 // writes PATH once the window has been painted and settled, and quits after N seconds.
+// The "tables" page shows the table, settings and overlay widgets (tonvik-gallery-tables.h).
 
 #include "UI/Look/EmbeddedImages.h"
 #include "UI/Look/IconPaths.h"
@@ -25,6 +26,7 @@
 #include "UI/Widgets/TourOverlay.h"
 #include "UI/Widgets/VerticalResizer.h"
 #include "UI/X11AtomGuard.h"
+#include "tonvik-gallery-tables.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -359,7 +361,12 @@ int main (int argc, char** argv)
     TonvikLookAndFeel lookAndFeel;
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     {
-        Gallery gallery;
+        std::unique_ptr<juce::Component> page;
+        if (argumentAfter (args, "--page") == "tables")
+            page = std::make_unique<tablesPage::Page>();
+        else
+            page = std::make_unique<Gallery>();
+        auto& gallery = *page;
         gallery.setTopLeftPosition (0, 0);
         gallery.addToDesktop (0);
         gallery.setVisible (true);

@@ -8,7 +8,18 @@
 
 namespace
 {
-constexpr int shotWidth = 1270, shotHeight = 790;
+// One page of the gallery: its arguments, the size of its picture, the screen it runs on and
+// its reference file.
+struct Page
+{
+    const char* arguments;
+    int width, height;
+    const char* screen;
+    const char* reference;
+};
+
+const Page controlsPage { "", 1270, 790, "1280x800x24", "gallery.png" };
+const Page tablesPage { "--page tables", 1270, 1016, "1280x1024x24", "gallery-tables.png" };
 
 // Shots are compared at half size: that keeps the stored reference small and still shows
 // every change of colour, size or place of a control.
@@ -18,9 +29,9 @@ juce::Image halfSize (const juce::Image& image)
                                                                 juce::Graphics::highResamplingQuality);
 }
 
-juce::File referenceFile()
+juce::File referenceFile (const Page& page)
 {
-    return juce::File (TONVIK_UI_REFERENCE_DIR).getChildFile ("gallery.png");
+    return juce::File (TONVIK_UI_REFERENCE_DIR).getChildFile (page.reference);
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -32,24 +43,24 @@ bool writePng (const juce::Image& image, const juce::File& file)
 
 // The gallery runs on an X server of its own, so windows of tests running beside it cannot
 // cover it while the picture is taken.
-juce::File takeGalleryShot (const juce::File& folder, juce::String& log)
+juce::File takeGalleryShot (const Page& page, const juce::File& folder, juce::String& log)
 {
     const auto shot = folder.getChildFile ("gallery-shot.png");
     const auto ready = folder.getChildFile ("gallery-ready");
-    const auto script = juce::String ("\"") + TONVIK_GALLERY + "\" --ready-file \"" + ready.getFullPathName()
+    const auto script = juce::String ("\"") + TONVIK_GALLERY + "\" " + page.arguments + " --ready-file \"" + ready.getFullPathName()
                       + "\" --seconds 20 & gallery=$!; "
                         "for i in $(seq 1 150); do [ -f \"" + ready.getFullPathName() + "\" ] && break; sleep 0.1; done; "
-                        "/usr/bin/import -window root -crop " + juce::String (shotWidth) + "x" + juce::String (shotHeight)
+                        "/usr/bin/import -window root -crop " + juce::String (page.width) + "x" + juce::String (page.height)
                       + "+0+0 \"" + shot.getFullPathName() + "\"; kill $gallery; wait $gallery 2>/dev/null; true";
     juce::ChildProcess run;
-    if (! run.start (juce::StringArray { "/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x800x24", "/bin/sh", "-c", script }))
+    if (! run.start (juce::StringArray { "/usr/bin/xvfb-run", "-a", "-s", juce::String ("-screen 0 ") + page.screen, "/bin/sh", "-c", script }))
         return {};
     log = run.readAllProcessOutput();
     run.waitForProcessToFinish (60000);
     return shot;
 }
 
-TEST (Gallery, LooksAsItsReferencePicture)
+void expectLooksAsItsReference (const Page& page)
 {
     for (const char* tool : { "/usr/bin/xvfb-run", "/usr/bin/import" })
         if (! juce::File (tool).existsAsFile())
@@ -58,21 +69,21 @@ TEST (Gallery, LooksAsItsReferencePicture)
 
     const auto folder = juce::File (tonvik::test::freshFolder ("gallery").string());
     juce::String log;
-    const auto shotFile = takeGalleryShot (folder, log);
+    const auto shotFile = takeGalleryShot (page, folder, log);
     const auto shot = juce::ImageFileFormat::loadFrom (shotFile);
     ASSERT_TRUE (shot.isValid()) << "no screenshot taken: " << log;
-    ASSERT_EQ (shot.getWidth(), shotWidth);
-    ASSERT_EQ (shot.getHeight(), shotHeight);
+    ASSERT_EQ (shot.getWidth(), page.width);
+    ASSERT_EQ (shot.getHeight(), page.height);
     const auto actual = halfSize (shot);
 
     if (std::getenv ("TONVIK_UPDATE_REFERENCE") != nullptr)
     {
-        ASSERT_TRUE (writePng (actual, referenceFile()));
-        GTEST_SKIP() << "reference written: " << referenceFile().getFullPathName();
+        ASSERT_TRUE (writePng (actual, referenceFile (page)));
+        GTEST_SKIP() << "reference written: " << referenceFile (page).getFullPathName();
     }
 
-    const auto expected = juce::ImageFileFormat::loadFrom (referenceFile());
-    ASSERT_TRUE (expected.isValid()) << "missing " << referenceFile().getFullPathName()
+    const auto expected = juce::ImageFileFormat::loadFrom (referenceFile (page));
+    ASSERT_TRUE (expected.isValid()) << "missing " << referenceFile (page).getFullPathName()
                                      << " (run once with TONVIK_UPDATE_REFERENCE=1)";
     ASSERT_EQ (expected.getBounds(), actual.getBounds());
 
@@ -103,5 +114,15 @@ TEST (Gallery, LooksAsItsReferencePicture)
     }
     EXPECT_TRUE (same) << differing << " pixels differ clearly, mean difference " << sum / total
                        << "; pictures kept in " << folder.getFullPathName() << " (TONVIK_KEEP_TEST_HOME=1)";
+}
+
+TEST (Gallery, LooksAsItsReferencePicture)
+{
+    expectLooksAsItsReference (controlsPage);
+}
+
+TEST (Gallery, TablesPageLooksAsItsReferencePicture)
+{
+    expectLooksAsItsReference (tablesPage);
 }
 } // namespace

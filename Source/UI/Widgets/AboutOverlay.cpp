@@ -70,7 +70,8 @@ void AboutOverlay::show (juce::Component* anyComponent, Options options)
 
 juce::String AboutOverlay::builtWithText()
 {
-    return TRANS ("Built with JUCE. Uses SQLite, pugixml, miniz, libopenmpt, Signalsmith Stretch, the VST3 SDK and the CLAP SDK.");
+    // The libraries this build really links, for their credits.
+    return TRANS ("Built with JUCE. Uses SQLite, pugixml, zlib, libopenmpt, Rubber Band, FluidSynth and the VST3 SDK.");
 }
 
 juce::String AboutOverlay::updateText() const
