@@ -420,9 +420,10 @@ TEST (TableHeaderDrawing, BackgroundAndCallOut)
     EXPECT_EQ (header.getPixelAt (10, 10), Palette::background);
     EXPECT_EQ (header.getPixelAt (10, 29), Palette::outline);
 
-    juce::Component content;
+    juce::Component parent, content;
+    parent.setSize (400, 300);
     content.setSize (80, 40);
-    juce::CallOutBox box (content, { 0, 0, 10, 10 }, nullptr);
+    juce::CallOutBox box (content, { 0, 0, 10, 10 }, &parent); // a parent keeps it off the desktop
     box.setSize (140, 100);
     juce::Path outline;
     outline.addRoundedRectangle (20.0f, 20.0f, 100.0f, 50.0f, 6.0f);

@@ -5,6 +5,7 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Look/TonvikWordmark.h"
 #include "UI/Widgets/WebAddress.h"
+#include "UI/Widgets/WindowOverlay.h"
 
 namespace
 {
@@ -53,19 +54,8 @@ AboutOverlay::~AboutOverlay() = default;
 
 void AboutOverlay::show (juce::Component* anyComponent, Options options)
 {
-    if (anyComponent == nullptr)
-        return;
-    // Only a window can hold a modal overlay; a component outside one shows nothing.
-    auto* top = anyComponent->getTopLevelComponent();
-    if (top == nullptr || ! top->isOnDesktop())
-        return;
-    auto* overlay = new AboutOverlay (std::move (options));
-    top->addAndMakeVisible (overlay);
-    overlay->setBounds (top->getLocalBounds());
-    overlay->toFront (true);
-    // The framework deletes the overlay once it has left the modal state.
-    overlay->enterModalState (true, nullptr, true);
-    overlay->grabKeyboardFocus();
+    if (auto* window = WindowOverlay::windowOf (anyComponent))
+        WindowOverlay::showModal (*window, new AboutOverlay (std::move (options)));
 }
 
 juce::String AboutOverlay::builtWithText()

@@ -3,6 +3,7 @@
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Widgets/WindowOverlay.h"
 
 namespace
 {
@@ -23,18 +24,10 @@ PreviewNoticeOverlay::PreviewNoticeOverlay (std::function<void()> closed)
 
 bool PreviewNoticeOverlay::show (juce::Component* anyComponent, std::function<void()> closed)
 {
-    if (anyComponent == nullptr)
+    auto* window = WindowOverlay::windowOf (anyComponent);
+    if (window == nullptr)
         return false;
-    // Only a window can hold a modal overlay; a component outside one shows nothing.
-    auto* top = anyComponent->getTopLevelComponent();
-    if (top == nullptr || ! top->isOnDesktop())
-        return false;
-    auto* overlay = new PreviewNoticeOverlay (std::move (closed));
-    top->addAndMakeVisible (overlay);
-    overlay->setBounds (top->getLocalBounds());
-    overlay->toFront (true);
-    // The framework deletes the overlay once it has left the modal state.
-    overlay->enterModalState (true, nullptr, true);
+    WindowOverlay::showModal (*window, new PreviewNoticeOverlay (std::move (closed)));
     return true;
 }
 
