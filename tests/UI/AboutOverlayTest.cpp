@@ -2,6 +2,7 @@
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/AboutOverlay.h"
+#include "UI/Widgets/WebAddress.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,23 @@ TEST (AboutOverlay, ShowCoversTheWindowModallyUntilClosed)
     EXPECT_TRUE (pumpMessagesUntil ([&] { return alive == nullptr; }, 2000)) << "deleted after it leaves the modal state";
     calls.pending ({ Kind::UpToDate, {} });
     pumpMessagesFor (20);
+}
+
+TEST (WebAddress, OnlyWebAddressesAreOpened)
+{
+    const struct { const char* address; bool web; const char* shown; } cases[] = {
+        { "https://tonvik.example/about", true, "tonvik.example/about" },
+        { "HTTP://tonvik.example", true, "tonvik.example" },
+        { "https://", false, "" },
+        { "file:///etc/passwd", false, "/etc/passwd" },
+        { "--help", false, "--help" },
+        { "tonvik.example", false, "tonvik.example" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (WebAddress::isWebAddress (c.address), c.web) << c.address;
+        EXPECT_EQ (WebAddress::withoutScheme (c.address), c.shown) << c.address;
+        if (! c.web)
+            EXPECT_FALSE (WebAddress::open (c.address)) << c.address << " must not reach the opener";
+    }
 }
