@@ -1,6 +1,6 @@
 #include "Library/StoredValues.h"
 
-#include "Core/JsonValue.h"
+#include "Core/ImportFinding.h"
 #include "Core/NumberText.h"
 
 #include <limits>
@@ -29,23 +29,22 @@ bool isBlank (char c)
 /** Appends one element to a findings array text; false when the text is no array. */
 bool appendFinding (std::string& findings, const char* code, const std::string& detail)
 {
-    const auto element = "{\"code\":" + tonvik::jsonString (code) + ",\"detail\":" + tonvik::jsonString (detail) + "}";
     if (findings.empty())
-    {
-        findings = "[" + element + "]";
-        return true;
-    }
+        findings = "[]";
 
     const auto open = findings.find_first_not_of (" \t\n\r");
     const auto close = findings.find_last_not_of (" \t\n\r");
     if (open == std::string::npos || findings[open] != '[' || findings[close] != ']' || open == close)
         return false;
 
-    bool empty = true;
-    for (auto i = open + 1; i < close && empty; ++i)
-        empty = isBlank (findings[i]);
+    bool first = true;
+    for (auto i = open + 1; i < close && first; ++i)
+        first = isBlank (findings[i]);
 
-    findings.insert (close, empty ? element : "," + element);
+    auto tail = findings.substr (close);
+    findings.resize (close);
+    tonvik::tomodel::addFinding (findings, first, code, detail);
+    findings += tail;
     return true;
 }
 } // namespace
