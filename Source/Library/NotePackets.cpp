@@ -272,6 +272,7 @@ std::string packCurvePoints (const std::vector<ExpressionPoint>& points, std::ve
     if (points.size() > packet::maxRecords)
         return tooManyPoints;
 
+    out.reserve (packet::minimumBytes + 8 * points.size());
     packet::putHeader (out, "TVCP", (std::uint32_t) points.size());
     for (const auto& point : points)
     {
