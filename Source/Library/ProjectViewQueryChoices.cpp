@@ -1,0 +1,78 @@
+#include "Library/ProjectViewQueryChoices.h"
+
+#include "Library/QueryHelpers.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace TonvikQueries
+{
+namespace
+{
+    juce::String readResolvedSamples (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
+    {
+        TonvikDatabase::Statement statement (database, "SELECT s.id, s.choice_id, c.rule FROM samples s LEFT JOIN "
+                                                       "user_sample_choices c ON c.id = s.choice_id WHERE s.project_id "
+                                                       "= ?1 AND s.choice_id IS NOT NULL");
+        auto* stmt = statement.stmt;
+        if (stmt == nullptr)
+            return database.lastError;
+        sqlite3_bind_int64 (stmt, 1, projectId);
+
+        std::unordered_map<std::int64_t, SampleViewRow*> byId;
+        for (auto& sample : rows.samples)
+            if (sample.id != 0)
+                byId.try_emplace (sample.id, &sample);
+
+        return QueryHelpers::eachRow (stmt, [&]
+        {
+            const auto found = byId.find (QueryHelpers::int64 (stmt, 0));
+            if (found == byId.end())
+                return;
+            found->second->choiceId = QueryHelpers::int64 (stmt, 1);
+            found->second->choiceRule = QueryHelpers::bytes (stmt, 2);
+        });
+    }
+
+    juce::String readMissingChoices (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
+    {
+        TonvikDatabase::Statement statement (database, "SELECT x.expected_path, x.lookup_path, x.lookup_size, "
+                                                       "x.lookup_scope, x.choice_id, c.rule FROM missing_samples x LEFT "
+                                                       "JOIN user_sample_choices c ON c.id = x.choice_id WHERE "
+                                                       "x.project_id = ?1");
+        auto* stmt = statement.stmt;
+        if (stmt == nullptr)
+            return database.lastError;
+        sqlite3_bind_int64 (stmt, 1, projectId);
+
+        auto& samples = rows.samples;
+        return QueryHelpers::eachRow (stmt, [&]
+        {
+            const auto expected = QueryHelpers::bytes (stmt, 0);
+            const auto found = std::find_if (samples.begin(), samples.end(), [&expected] (const SampleViewRow& s)
+                                             { return s.missing && s.path == expected; });
+            if (found == samples.end())
+                return;
+
+            found->lookupPath = QueryHelpers::bytes (stmt, 1);
+            found->lookupSize = QueryHelpers::bytes (stmt, 2);
+            found->lookupScope = QueryHelpers::bytes (stmt, 3);
+            // Without a lookup key the page asks for a new reading before a choice is made.
+            found->noLookupScope = TonvikRead::isNull (stmt, 3);
+            if (! TonvikRead::isNull (stmt, 4))
+            {
+                found->hasChoice = true;
+                found->choiceId = QueryHelpers::int64 (stmt, 4);
+                found->choiceRule = QueryHelpers::bytes (stmt, 5);
+            }
+        });
+    }
+} // namespace
+
+juce::String runSampleChoices (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
+{
+    if (auto error = readResolvedSamples (database, projectId, rows); error.isNotEmpty())
+        return error;
+    return readMissingChoices (database, projectId, rows);
+}
+} // namespace TonvikQueries
