@@ -1,0 +1,226 @@
+// What reading the library back costs, on a library of 10,000 generated projects written by
+// ProjectWriter plus one large project of 200 tracks and 5,000 clips (every fifth an audio
+// clip, each with its analysis row):
+//   - the whole project list (loadAllProjects), goal under 300 ms;
+//   - one page of a name search, for a word in many names and for a rare one, goal under 20 ms;
+//   - the project page of the large project (loadProjectView), goal under 200 ms.
+// Each is timed on a reader connection, as the message thread reads.
+
+#include "Library/ProjectListQuery.h"
+#include "Library/ProjectViewQuery.h"
+#include "Library/ProjectWriter.h"
+#include "Library/Queries.h"
+
+#include <juce_events/juce_events.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+constexpr int smallProjects = 10000;
+constexpr int largeTracks = 200;
+constexpr int clipsPerLargeTrack = 25;
+
+const char* const words[] = { "Bass", "Kick", "Snare", "Pad", "Lead", "Vocal", "Chords", "Arp", "Strings", "Brass",
+                              "Hats", "Perc", "Sub", "Pluck", "Keys", "Guitar", "Piano", "Organ", "Choir", "Noise" };
+
+tonvik::ClipAnalysis analysisFor (int notes, const std::string& fingerprint)
+{
+    tonvik::ClipAnalysis analysis;
+    using tonvik::Origin;
+    analysis.noteCount = tonvik::Value<std::int64_t>::of (notes, Origin::computed);
+    analysis.pitchLow = tonvik::Value<std::int32_t>::of (48, Origin::computed);
+    analysis.pitchHigh = tonvik::Value<std::int32_t>::of (72, Origin::computed);
+    analysis.key = tonvik::Value<std::string>::of ("C major", Origin::computed);
+    analysis.keyFits = tonvik::Value<std::int64_t>::of (1, Origin::computed);
+    analysis.fingerprint = tonvik::Value<std::string>::of (fingerprint, Origin::computed);
+    analysis.usedTicks = tonvik::Value<std::int64_t>::of (15360, Origin::computed);
+    std::vector<tonvik::UsedNote> used;
+    for (int n = 0; n < notes; ++n)
+        used.push_back ({ n * 240, 48 + (n * 5) % 24, 240, std::nullopt, "0.8", std::nullopt, {} });
+    analysis.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of (used, Origin::computed);
+    tonvik::UsedExpressions expressions;
+    expressions.notes = used;
+    analysis.usedExpressions = tonvik::Value<tonvik::UsedExpressions>::of (expressions, Origin::computed);
+    analysis.similarity = tonvik::Value<tonvik::SimilarityFeatures>::none ("keine_noten");
+    analysis.labels = tonvik::Value<std::vector<tonvik::LabelFound>>::of ({}, Origin::computed);
+    return analysis;
+}
+
+tonvik::Clip notesClip (const std::string& track, const std::string& id, const std::string& name, int start, int notes)
+{
+    tonvik::Clip clip;
+    clip.trackDawId = track;
+    clip.name = name;
+    clip.time = std::to_string (start);
+    clip.duration = "16";
+    clip.timeUnit = "beats";
+    auto& content = clip.contents.emplace_back();
+    content.dawId = id;
+    for (int n = 0; n < notes; ++n)
+        content.notes.push_back ({ std::to_string (n * 0.25), "0.25", std::to_string (48 + (n * 5) % 24), "0.8" });
+    return clip;
+}
+
+tonvik::Clip audioClip (const std::string& track, const std::string& id, const std::string& path, int start)
+{
+    tonvik::Clip clip;
+    clip.trackDawId = track;
+    clip.name = "Audio " + id;
+    clip.time = std::to_string (start * 2);
+    clip.duration = "4";
+    clip.playStart = "1";
+    clip.timeUnit = "seconds";
+    auto& content = clip.contents.emplace_back();
+    content.kind = tonvik::ContentKind::audio;
+    content.dawId = id;
+    content.audioPath = path;
+    content.audioExternal = "true";
+    content.audioDuration = "8";
+    return clip;
+}
+
+tonvik::Project smallProject (int i)
+{
+    tonvik::Project project;
+    project.path = "/bench/library/" + std::to_string (i % 97) + "/song " + std::to_string (i) + ".dawproject";
+    project.sourceFormat = i % 3 == 0 ? "reaper" : "dawproject";
+    project.sourceChecksum = std::to_string (i);
+    project.title = std::string (words[i % 20]) + " song " + std::to_string (i);
+    project.tempo = "120";
+    for (int t = 0; t < 6; ++t)
+    {
+        auto& track = project.tracks.emplace_back();
+        track.dawId = "t" + std::to_string (t);
+        track.name = std::string (words[(i + t) % 20]) + " " + std::to_string (t);
+        project.clips.push_back (notesClip (track.dawId, "n" + std::to_string (t), words[(i * 7 + t) % 20], t * 16, 8));
+        project.clipAnalyses.push_back (analysisFor (8, "fp" + std::to_string (i * 7 + t)));
+    }
+    project.clips.push_back (audioClip ("t0", "a", "/bench/samples/" + std::string (words[i % 20]) + ".wav", 0));
+    project.clipAnalyses.push_back (analysisFor (0, "none"));
+    project.calcs = { { "notenzahl", 1 }, { "fingerabdruck", 1 } };
+    return project;
+}
+
+tonvik::Project largeProject()
+{
+    tonvik::Project project;
+    project.path = "/bench/large.dawproject";
+    project.sourceFormat = "dawproject";
+    project.sourceChecksum = "large";
+    project.title = "Large";
+    project.tempo = "120";
+    for (int t = 0; t < largeTracks; ++t)
+    {
+        auto& track = project.tracks.emplace_back();
+        track.dawId = "t" + std::to_string (t);
+        track.name = "Track " + std::to_string (t);
+        for (int c = 0; c < clipsPerLargeTrack; ++c)
+        {
+            const auto id = std::to_string (t) + "-" + std::to_string (c);
+            if (c % 5 == 4)
+            {
+                project.clips.push_back (audioClip (track.dawId, id, "/bench/samples/s" + std::to_string (t) + ".wav", c));
+                project.clipAnalyses.push_back (analysisFor (0, "none"));
+            }
+            else
+            {
+                project.clips.push_back (notesClip (track.dawId, id, "Clip " + id, c * 16, 16 + c));
+                // Clips in runs of four share a fingerprint, so the note clip list merges rows.
+                project.clipAnalyses.push_back (analysisFor (16 + c, "fp" + std::to_string ((t * clipsPerLargeTrack + c) / 4 * 4)));
+            }
+        }
+    }
+    project.calcs = { { "notenzahl", 1 }, { "fingerabdruck", 1 } };
+    return project;
+}
+
+/** The generated library, written once for all benchmarks of the run. */
+struct Library
+{
+    Library()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-bench-queries", "");
+        const auto file = folder.getChildFile ("tonvik.db");
+        TonvikDatabase writer;
+        if (! writer.open (file, TonvikDatabase::Role::Writer))
+            throw std::runtime_error (writer.lastError.toStdString());
+
+        ProjectWriter::Result result;
+        writer.execute ("BEGIN IMMEDIATE");
+        for (int i = 0; i < smallProjects; ++i)
+            if (auto error = ProjectWriter::write (writer, smallProject (i), result); error.isNotEmpty())
+                throw std::runtime_error (error.toStdString());
+        if (auto error = ProjectWriter::write (writer, largeProject(), result); error.isNotEmpty())
+            throw std::runtime_error (error.toStdString());
+        largeId = result.projectId;
+        writer.execute ("COMMIT");
+        writer.updateStatistics();
+        writer.close();
+
+        if (! reader.open (file, TonvikDatabase::Role::Reader))
+            throw std::runtime_error (reader.lastError.toStdString());
+    }
+
+    ~Library()
+    {
+        reader.close();
+        folder.deleteRecursively();
+    }
+
+    static Library& shared()
+    {
+        static juce::ScopedJuceInitialiser_GUI framework;
+        static Library library;
+        return library;
+    }
+
+    juce::File folder;
+    TonvikDatabase reader;
+    std::int64_t largeId = 0;
+};
+
+void BM_WholeProjectList (benchmark::State& state)
+{
+    auto& library = Library::shared();
+    std::vector<TonvikQueries::ProjectRow> rows;
+    for (auto _ : state)
+        if (auto error = TonvikQueries::loadAllProjects (library.reader, rows); error.isNotEmpty())
+            state.SkipWithError (error.toRawUTF8());
+    state.counters["projects"] = (double) rows.size();
+}
+
+void BM_NameSearch (benchmark::State& state, const char* text)
+{
+    auto& library = Library::shared();
+    TonvikQueries::NameSearch search;
+    search.text = text;
+    std::vector<TonvikQueries::SearchHit> hits;
+    for (auto _ : state)
+        if (auto error = TonvikQueries::searchByName (library.reader, search, hits); error.isNotEmpty())
+            state.SkipWithError (error.toRawUTF8());
+    state.counters["hits"] = (double) hits.size();
+}
+
+void BM_LargeProjectPage (benchmark::State& state)
+{
+    auto& library = Library::shared();
+    TonvikQueries::ProjectViewRows rows;
+    for (auto _ : state)
+        if (auto error = TonvikQueries::loadProjectView (library.reader, library.largeId, rows, 24000); error.isNotEmpty())
+            state.SkipWithError (error.toRawUTF8());
+    state.counters["clips"] = (double) rows.arrClips.size();
+    state.counters["noteClips"] = (double) rows.clipLibrary.size();
+    state.counters["fileShares"] = (double) std::count_if (rows.arrClips.begin(), rows.arrClips.end(),
+                                                           [] (const auto& clip) { return clip.fileShare.has_value(); });
+}
+} // namespace
+
+BENCHMARK (BM_WholeProjectList)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_NameSearch, common_word, "bass")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_NameSearch, rare_word, "song 4711")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LargeProjectPage)->Unit (benchmark::kMillisecond);
