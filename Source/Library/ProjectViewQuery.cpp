@@ -13,7 +13,6 @@
 #include "Library/SampleFeatureIndex.h"
 #include "Library/StatementBind.h"
 #include "Library/UsedExpressionsRead.h"
-#include "Library/UsedNotePackets.h"
 
 #include <functional>
 #include <initializer_list>
@@ -50,28 +49,13 @@ namespace
         return result;
     }
 
-    /** A prepared statement with the project id bound as ?1, or the connection's error. */
-    struct ProjectStatement
-    {
-        ProjectStatement (TonvikDatabase& database, const char* sql, long long projectId)
-            : statement (database, sql)
-        {
-            if (statement.stmt != nullptr)
-                sqlite3_bind_int64 (statement.stmt, 1, projectId);
-        }
-
-        sqlite3_stmt* stmt() const noexcept { return statement.stmt; }
-        juce::String error() const { return statement.database.lastError; }
-
-        TonvikDatabase::Statement statement;
-    };
-
     juce::String runMeta (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        ProjectStatement query (database, projectViewMetaSql(), projectId);
-        auto* stmt = query.stmt();
+        TonvikDatabase::Statement query (database, projectViewMetaSql());
+        auto* stmt = query.stmt;
         if (stmt == nullptr)
-            return query.error();
+            return database.lastError;
+        sqlite3_bind_int64 (stmt, 1, projectId);
 
         const int rc = sqlite3_step (stmt);
         if (rc == SQLITE_DONE)
@@ -105,21 +89,13 @@ namespace
 
     juce::String runCalcs (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        ProjectStatement query (database, projectViewCalcsSql(), projectId);
-        auto* stmt = query.stmt();
-        if (stmt == nullptr)
-            return query.error();
-        return QueryHelpers::eachRow (stmt, [&]
+        return QueryHelpers::eachRowOf (database, projectViewCalcsSql(), projectId, [&] (sqlite3_stmt* stmt)
         { rows.calcs.push_back ({ QueryHelpers::bytes (stmt, 0), sqlite3_column_int (stmt, 1) }); });
     }
 
     juce::String runMarkers (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        ProjectStatement query (database, projectViewMarkersSql(), projectId);
-        auto* stmt = query.stmt();
-        if (stmt == nullptr)
-            return query.error();
-        return QueryHelpers::eachRow (stmt, [&]
+        return QueryHelpers::eachRowOf (database, projectViewMarkersSql(), projectId, [&] (sqlite3_stmt* stmt)
         {
             rows.markers.push_back ({ QueryHelpers::int64 (stmt, 0), QueryHelpers::bytes (stmt, 1), TonvikRead::text (stmt, 2),
                                       TonvikRead::text (stmt, 3), TonvikRead::text (stmt, 4) });
@@ -128,11 +104,7 @@ namespace
 
     juce::String runTracks (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        ProjectStatement query (database, projectViewTracksSql(), projectId);
-        auto* stmt = query.stmt();
-        if (stmt == nullptr)
-            return query.error();
-        return QueryHelpers::eachRow (stmt, [&]
+        return QueryHelpers::eachRowOf (database, projectViewTracksSql(), projectId, [&] (sqlite3_stmt* stmt)
         {
             TrackRow track;
             track.id = QueryHelpers::int64 (stmt, 0);
@@ -145,21 +117,6 @@ namespace
                 track.muted = sqlite3_column_int (stmt, 6) != 0;
             rows.tracks.push_back (std::move (track));
         });
-    }
-
-    /** Stored sounding notes of an arrangement clip; a packet that does not decode says why. */
-    tonvik::Value<std::vector<tonvik::UsedNote>> arrangementUsedNotes (sqlite3_stmt* stmt, int column, int reasonColumn)
-    {
-        using Result = tonvik::Value<std::vector<tonvik::UsedNote>>;
-        if (TonvikRead::isNull (stmt, column))
-            return Result::none (QueryHelpers::reasonOr (stmt, reasonColumn, ""));
-
-        std::size_t size = 0;
-        const auto* packet = QueryHelpers::blob (stmt, column, size);
-        std::vector<tonvik::UsedNote> notes;
-        if (auto error = tonvik::unpackUsedNotes (packet, size, notes); ! error.empty())
-            return Result::none ("klingende Noten nicht lesbar: " + error);
-        return QueryHelpers::computed (std::move (notes));
     }
 
     bool isDisabledText (const std::optional<std::string>& enable)
@@ -185,7 +142,7 @@ namespace
             clip.pitchLow = QueryHelpers::storedInt32 (stmt, 12, 14, "");
             clip.pitchHigh = QueryHelpers::storedInt32 (stmt, 13, 14, "");
             clip.key = QueryHelpers::storedText (stmt, 15, 16, "");
-            clip.usedNotes = arrangementUsedNotes (stmt, 17, 18);
+            clip.usedNotes = readUsedNotes (stmt, 17, 18);
             clip.usedExpressions = readUsedExpressions (stmt, 23, 24, clip.usedNotes);
         }
 
@@ -198,11 +155,8 @@ namespace
 
     juce::String runArrangementClips (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        ProjectStatement query (database, projectViewClipsSql(), projectId);
-        auto* stmt = query.stmt();
-        if (stmt == nullptr)
-            return query.error();
-        return QueryHelpers::eachRow (stmt, [&] { rows.arrClips.push_back (readArrangementClip (stmt)); });
+        return QueryHelpers::eachRowOf (database, projectViewClipsSql(), projectId,
+                                        [&] (sqlite3_stmt* stmt) { rows.arrClips.push_back (readArrangementClip (stmt)); });
     }
 
     juce::String runCounts (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
@@ -346,14 +300,9 @@ namespace
 
     juce::String readSampleRows (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        ProjectStatement query (database, projectViewSamplesSql(), projectId);
-        auto* stmt = query.stmt();
-        if (stmt == nullptr)
-            return query.error();
-
         const auto origin = durationOrigin (rows.meta.sourceFormat);
         std::optional<SampleRead> current;
-        auto error = QueryHelpers::eachRow (stmt, [&]
+        auto error = QueryHelpers::eachRowOf (database, projectViewSamplesSql(), projectId, [&] (sqlite3_stmt* stmt)
         {
             const auto id = QueryHelpers::int64 (stmt, 0);
             if (! current.has_value() || current->row.id != id)
@@ -376,14 +325,9 @@ namespace
 
     juce::String readSampleTempos (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        ProjectStatement query (database, projectViewSampleWarpsSql(), projectId);
-        auto* stmt = query.stmt();
-        if (stmt == nullptr)
-            return query.error();
-
         std::unordered_map<std::int64_t, SampleWarps> warps;
         std::optional<std::pair<std::int64_t, std::int64_t>> previous;
-        auto error = QueryHelpers::eachRow (stmt, [&]
+        auto error = QueryHelpers::eachRowOf (database, projectViewSampleWarpsSql(), projectId, [&] (sqlite3_stmt* stmt)
         {
             const std::pair<std::int64_t, std::int64_t> use { QueryHelpers::int64 (stmt, 0), QueryHelpers::int64 (stmt, 1) };
             auto& uses = warps[use.first].uses;
@@ -410,16 +354,8 @@ namespace
 
     juce::String readSampleTracks (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        ProjectStatement query (database, projectViewSampleTracksSql(), projectId);
-        auto* stmt = query.stmt();
-        if (stmt == nullptr)
-            return query.error();
-
-        std::unordered_map<std::int64_t, SampleViewRow*> byId;
-        for (auto& sample : rows.samples)
-            byId.try_emplace (sample.id, &sample);
-
-        return QueryHelpers::eachRow (stmt, [&]
+        auto byId = samplesById (rows.samples);
+        return QueryHelpers::eachRowOf (database, projectViewSampleTracksSql(), projectId, [&] (sqlite3_stmt* stmt)
         {
             const auto found = byId.find (QueryHelpers::int64 (stmt, 0));
             if (found != byId.end())

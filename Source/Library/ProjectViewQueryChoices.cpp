@@ -3,7 +3,6 @@
 #include "Library/QueryHelpers.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace TonvikQueries
 {
@@ -11,20 +10,11 @@ namespace
 {
     juce::String readResolvedSamples (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        TonvikDatabase::Statement statement (database, "SELECT s.id, s.choice_id, c.rule FROM samples s LEFT JOIN "
-                                                       "user_sample_choices c ON c.id = s.choice_id WHERE s.project_id "
-                                                       "= ?1 AND s.choice_id IS NOT NULL");
-        auto* stmt = statement.stmt;
-        if (stmt == nullptr)
-            return database.lastError;
-        sqlite3_bind_int64 (stmt, 1, projectId);
-
-        std::unordered_map<std::int64_t, SampleViewRow*> byId;
-        for (auto& sample : rows.samples)
-            if (sample.id != 0)
-                byId.try_emplace (sample.id, &sample);
-
-        return QueryHelpers::eachRow (stmt, [&]
+        auto byId = samplesById (rows.samples);
+        return QueryHelpers::eachRowOf (database,
+                                        "SELECT s.id, s.choice_id, c.rule FROM samples s LEFT JOIN user_sample_choices "
+                                        "c ON c.id = s.choice_id WHERE s.project_id = ?1 AND s.choice_id IS NOT NULL",
+                                        projectId, [&] (sqlite3_stmt* stmt)
         {
             const auto found = byId.find (QueryHelpers::int64 (stmt, 0));
             if (found == byId.end())
@@ -36,17 +26,12 @@ namespace
 
     juce::String readMissingChoices (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
     {
-        TonvikDatabase::Statement statement (database, "SELECT x.expected_path, x.lookup_path, x.lookup_size, "
-                                                       "x.lookup_scope, x.choice_id, c.rule FROM missing_samples x LEFT "
-                                                       "JOIN user_sample_choices c ON c.id = x.choice_id WHERE "
-                                                       "x.project_id = ?1");
-        auto* stmt = statement.stmt;
-        if (stmt == nullptr)
-            return database.lastError;
-        sqlite3_bind_int64 (stmt, 1, projectId);
-
         auto& samples = rows.samples;
-        return QueryHelpers::eachRow (stmt, [&]
+        return QueryHelpers::eachRowOf (database,
+                                        "SELECT x.expected_path, x.lookup_path, x.lookup_size, x.lookup_scope, "
+                                        "x.choice_id, c.rule FROM missing_samples x LEFT JOIN user_sample_choices c ON "
+                                        "c.id = x.choice_id WHERE x.project_id = ?1",
+                                        projectId, [&] (sqlite3_stmt* stmt)
         {
             const auto expected = QueryHelpers::bytes (stmt, 0);
             const auto found = std::find_if (samples.begin(), samples.end(), [&expected] (const SampleViewRow& s)
@@ -57,7 +42,7 @@ namespace
             found->lookupPath = QueryHelpers::bytes (stmt, 1);
             found->lookupSize = QueryHelpers::bytes (stmt, 2);
             found->lookupScope = QueryHelpers::bytes (stmt, 3);
-            // Without a lookup key the page asks for a new reading before a choice is made.
+            // Without a look-up key the page asks for a new reading before a choice is made.
             found->noLookupScope = TonvikRead::isNull (stmt, 3);
             if (! TonvikRead::isNull (stmt, 4))
             {

@@ -98,18 +98,11 @@ ORDER BY ct.clip_id, ct.position)sql";
 
 juce::String runClipLibrary (TonvikDatabase& database, long long projectId, ProjectViewRows& rows, long long noteLimit)
 {
-    TonvikDatabase::Statement statement (database, projectViewClipLibrarySql());
-    auto* stmt = statement.stmt;
-    if (stmt == nullptr)
-        return database.lastError;
-
     const bool fingerprintsCount = fingerprintsRecorded (rows.calcs);
-    sqlite3_bind_int64 (stmt, 1, projectId);
-
     auto& list = rows.clipLibrary;
     std::unordered_map<std::string, std::size_t> firstWithFingerprint;
 
-    auto error = QueryHelpers::eachRow (stmt, [&]
+    auto error = QueryHelpers::eachRowOf (database, projectViewClipLibrarySql(), projectId, [&] (sqlite3_stmt* stmt)
     {
         auto row = readLibraryRow (stmt, noteLimit);
         if (! fingerprintsCount)
@@ -168,15 +161,9 @@ juce::String loadClipNotesForPlayback (TonvikDatabase& database, long long clipI
     notes.clear();
     parts = 0;
 
-    TonvikDatabase::Statement statement (database, projectViewClipNotesSql());
-    auto* stmt = statement.stmt;
-    if (stmt == nullptr)
-        return database.lastError;
-    sqlite3_bind_int64 (stmt, 1, clipId);
-
     const juce::String tooMany ("zu viele Noten zum Abspielen");
     juce::String result;
-    auto error = QueryHelpers::eachRow (stmt, [&]
+    auto error = QueryHelpers::eachRowOf (database, projectViewClipNotesSql(), clipId, [&] (sqlite3_stmt* stmt)
     {
         if (++parts != 1)
             return;

@@ -6,16 +6,11 @@ namespace TonvikQueries
 {
 juce::String runProjectDevices (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
 {
-    TonvikDatabase::Statement statement (database, R"sql(SELECT d.track_id, d.channel, d.slot, d.format, d.role, d.enabled,
+    return QueryHelpers::eachRowOf (database, R"sql(SELECT d.track_id, d.channel, d.slot, d.format, d.role, d.enabled,
        d.name, d.plugin_id, d.vendor, d.file_name, d.container, t.name
 FROM project_devices d LEFT JOIN tracks t ON t.id = d.track_id
-WHERE d.project_id = ?1 ORDER BY d.position)sql");
-    auto* stmt = statement.stmt;
-    if (stmt == nullptr)
-        return database.lastError;
-    sqlite3_bind_int64 (stmt, 1, projectId);
-
-    return QueryHelpers::eachRow (stmt, [&]
+WHERE d.project_id = ?1 ORDER BY d.position)sql",
+                                    projectId, [&] (sqlite3_stmt* stmt)
     {
         ProjectViewRows::DeviceViewRow row;
         auto& device = row.device;

@@ -2,26 +2,16 @@
 
 #include "Library/QueryHelpers.h"
 
-#include <algorithm>
-#include <unordered_map>
-
 namespace TonvikQueries
 {
 juce::String runInstrumentUses (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
 {
-    TonvikDatabase::Statement statement (database, "SELECT i.sample_id, i.device, i.part, i.key_low, i.key_high, t.id, "
-                                                   "t.name, i.position FROM instrument_samples i LEFT JOIN tracks t ON "
-                                                   "t.id = i.track_id WHERE i.project_id = ?1 ORDER BY i.position");
-    auto* stmt = statement.stmt;
-    if (stmt == nullptr)
-        return database.lastError;
-    sqlite3_bind_int64 (stmt, 1, projectId);
-
-    std::unordered_map<std::int64_t, SampleViewRow*> byId;
-    for (auto& sample : rows.samples)
-        byId.try_emplace (sample.id, &sample);
-
-    return QueryHelpers::eachRow (stmt, [&]
+    auto byId = samplesById (rows.samples);
+    return QueryHelpers::eachRowOf (database,
+                                    "SELECT i.sample_id, i.device, i.part, i.key_low, i.key_high, t.id, t.name, "
+                                    "i.position FROM instrument_samples i LEFT JOIN tracks t ON t.id = i.track_id "
+                                    "WHERE i.project_id = ?1 ORDER BY i.position",
+                                    projectId, [&] (sqlite3_stmt* stmt)
     {
         const auto found = byId.find (QueryHelpers::int64 (stmt, 0));
         if (found == byId.end())
@@ -34,20 +24,15 @@ juce::String runInstrumentUses (TonvikDatabase& database, long long projectId, P
         use.keyLow = QueryHelpers::optionalInt32 (stmt, 3);
         use.keyHigh = QueryHelpers::optionalInt32 (stmt, 4);
         use.position = QueryHelpers::int64 (stmt, 7);
-
         if (! TonvikRead::isNull (stmt, 5))
         {
             use.trackId = QueryHelpers::int64 (stmt, 5);
             use.trackName = TonvikRead::text (stmt, 6);
-            const bool known = std::any_of (sample.trackRefs.begin(), sample.trackRefs.end(),
-                                            [&use] (const TrackRefView& ref) { return ref.trackId == use.trackId; });
-            if (! known)
-                sample.trackRefs.push_back ({ use.trackId, use.trackName });
+            addTrackRef (sample, use.trackId, use.trackName);
         }
 
         if (sample.useCount == 0 && ! sample.length.known)
             sample.length = tonvik::Value<double>::none ("used only in instruments");
-
         sample.instrumentUses.push_back (std::move (use));
     });
 }

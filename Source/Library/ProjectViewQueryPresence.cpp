@@ -37,18 +37,12 @@ ORDER BY x.id)sql";
 
 juce::String runMissingSamples (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
 {
-    TonvikDatabase::Statement statement (database, missingSamplesSql);
-    auto* stmt = statement.stmt;
-    if (stmt == nullptr)
-        return database.lastError;
-    sqlite3_bind_int64 (stmt, 1, projectId);
-
     auto& samples = rows.samples;
     std::optional<std::int64_t> previousId;
-    // The index of the appended row that gathers the uses of the current missing sample.
+    // The appended row that gathers the uses of the current missing sample.
     std::optional<std::size_t> collecting;
 
-    return QueryHelpers::eachRow (stmt, [&]
+    return QueryHelpers::eachRowOf (database, missingSamplesSql, projectId, [&] (sqlite3_stmt* stmt)
     {
         const auto missingId = QueryHelpers::int64 (stmt, 0);
         if (previousId != missingId)
@@ -82,14 +76,9 @@ juce::String runMissingSamples (TonvikDatabase& database, long long projectId, P
 
         if (! collecting.has_value() || TonvikRead::isNull (stmt, 3))
             return;
-
         auto& row = samples[*collecting];
-        const auto trackId = QueryHelpers::int64 (stmt, 3);
         ++row.useCount;
-        const bool known = std::any_of (row.trackRefs.begin(), row.trackRefs.end(),
-                                        [trackId] (const TrackRefView& ref) { return ref.trackId == trackId; });
-        if (! known)
-            row.trackRefs.push_back ({ trackId, TonvikRead::text (stmt, 4) });
+        addTrackRef (row, QueryHelpers::int64 (stmt, 3), TonvikRead::text (stmt, 4));
     });
 }
 

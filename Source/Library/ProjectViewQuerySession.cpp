@@ -3,7 +3,6 @@
 #include "Library/ProjectViewQueryClips.h"
 #include "Library/QueryHelpers.h"
 #include "Library/UsedExpressionsRead.h"
-#include "Library/UsedNotePackets.h"
 
 #include <string>
 
@@ -11,22 +10,6 @@ namespace TonvikQueries
 {
 namespace
 {
-    using UsedNotesValue = tonvik::Value<std::vector<tonvik::UsedNote>>;
-
-    // A cell reads a missing reason as empty, unlike the clip list.
-    UsedNotesValue cellUsedNotes (sqlite3_stmt* stmt, int column, int reasonColumn)
-    {
-        if (TonvikRead::isNull (stmt, column))
-            return UsedNotesValue::none (QueryHelpers::reasonOr (stmt, reasonColumn, ""));
-
-        std::size_t size = 0;
-        const auto* packet = QueryHelpers::blob (stmt, column, size);
-        std::vector<tonvik::UsedNote> notes;
-        if (auto error = tonvik::unpackUsedNotes (packet, size, notes); ! error.empty())
-            return UsedNotesValue::none ("klingende Noten nicht lesbar: " + error);
-        return QueryHelpers::computed (std::move (notes));
-    }
-
     SessionCellRow readCell (sqlite3_stmt* stmt)
     {
         SessionCellRow cell;
@@ -39,7 +22,7 @@ namespace
         cell.color = TonvikRead::text (stmt, 6);
         cell.clipId = QueryHelpers::int64 (stmt, 7);
         cell.usedTicks = QueryHelpers::storedInt64 (stmt, 8, 9, "");
-        cell.usedNotes = cellUsedNotes (stmt, 10, 11);
+        cell.usedNotes = readUsedNotes (stmt, 10, 11);
         cell.sampleId = QueryHelpers::int64 (stmt, 12);
         cell.audioReason = QueryHelpers::bytes (stmt, 13);
         cell.sampleMissing = sqlite3_column_int (stmt, 14) != 0;
@@ -75,31 +58,13 @@ ORDER BY t.position, t.id, c.scene_id, c.id)sql";
 
 juce::String runSession (TonvikDatabase& database, long long projectId, ProjectViewRows& rows, long long noteLimit)
 {
-    {
-        TonvikDatabase::Statement scenes (database, projectViewScenesSql());
-        auto* stmt = scenes.stmt;
-        if (stmt == nullptr)
-            return database.lastError;
-        sqlite3_bind_int64 (stmt, 1, projectId);
-        auto error = QueryHelpers::eachRow (stmt, [&]
-        {
-            rows.scenes.push_back ({ QueryHelpers::int64 (stmt, 0), QueryHelpers::int64 (stmt, 1),
-                                     TonvikRead::text (stmt, 2) });
-        });
-        if (error.isNotEmpty())
-            return error;
-    }
-
-    {
-        TonvikDatabase::Statement cells (database, projectViewSessionCellsSql());
-        auto* stmt = cells.stmt;
-        if (stmt == nullptr)
-            return database.lastError;
-        sqlite3_bind_int64 (stmt, 1, projectId);
-        auto error = QueryHelpers::eachRow (stmt, [&] { rows.sessionCells.push_back (readCell (stmt)); });
-        if (error.isNotEmpty())
-            return error;
-    }
+    auto error = QueryHelpers::eachRowOf (database, projectViewScenesSql(), projectId, [&] (sqlite3_stmt* stmt)
+    { rows.scenes.push_back ({ QueryHelpers::int64 (stmt, 0), QueryHelpers::int64 (stmt, 1), TonvikRead::text (stmt, 2) }); });
+    if (error.isEmpty())
+        error = QueryHelpers::eachRowOf (database, projectViewSessionCellsSql(), projectId,
+                                         [&] (sqlite3_stmt* stmt) { rows.sessionCells.push_back (readCell (stmt)); });
+    if (error.isNotEmpty())
+        return error;
 
     for (auto& cell : rows.sessionCells)
         cell.patternNotes = loadPatternNotes (database, cell.clipId, cell.usedNotes, noteLimit);

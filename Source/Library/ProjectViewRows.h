@@ -10,8 +10,10 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -241,6 +243,27 @@ struct SessionCellRow
     std::optional<std::pair<double, double>> fileShare;
     tonvik::Value<std::vector<tonvik::Note>> patternNotes = tonvik::Value<std::vector<tonvik::Note>>::none ("nicht geladen");
 };
+
+/** Appends the track to the sample's tracks unless it stands there already. */
+inline void addTrackRef (SampleViewRow& sample, std::int64_t trackId, const std::optional<std::string>& name)
+{
+    const bool known = std::any_of (sample.trackRefs.begin(), sample.trackRefs.end(),
+                                    [trackId] (const TrackRefView& ref) { return ref.trackId == trackId; });
+    if (! known)
+        sample.trackRefs.push_back ({ trackId, name });
+}
+
+/** The rows of stored samples by their id (the first row of an id wins); rows made from
+    missing samples, whose id is 0, are left out. The pointers hold while `samples` does not
+    grow. */
+inline std::unordered_map<std::int64_t, SampleViewRow*> samplesById (std::vector<SampleViewRow>& samples)
+{
+    std::unordered_map<std::int64_t, SampleViewRow*> byId;
+    for (auto& sample : samples)
+        if (sample.id != 0)
+            byId.try_emplace (sample.id, &sample);
+    return byId;
+}
 
 /** Everything the project page shows of one project. */
 struct ProjectViewRows

@@ -155,14 +155,8 @@ juce::String ClipLoader::Statements::readClip (long long clipId, tonvik::Clip& c
         if (stmt == nullptr)
             return database.lastError;
         Done done { stmt };
-        for (;;)
+        auto error = QueryHelpers::eachRowUntil (stmt, [&]() -> juce::String
         {
-            const int rc = sqlite3_step (stmt);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                return TonvikRead::stepError (stmt);
-
             tonvik::ClipCurve curve;
             curve.expression = QueryHelpers::bytes (stmt, 0);
             curve.channel = TonvikRead::text (stmt, 1);
@@ -171,10 +165,13 @@ juce::String ClipLoader::Statements::readClip (long long clipId, tonvik::Clip& c
             curve.unit = TonvikRead::text (stmt, 4);
             std::size_t size = 0;
             const auto* packet = QueryHelpers::blob (stmt, 5, size);
-            if (auto error = tonvik::unpackCurvePoints (packet, size, curve.points); ! error.empty())
-                return "Clip-Kurve nicht lesbar: " + QueryHelpers::utf8 (error);
+            if (auto unpackError = tonvik::unpackCurvePoints (packet, size, curve.points); ! unpackError.empty())
+                return "Clip-Kurve nicht lesbar: " + QueryHelpers::utf8 (unpackError);
             clip.curves.push_back (std::move (curve));
-        }
+            return {};
+        });
+        if (error.isNotEmpty())
+            return error;
     }
 
     std::vector<std::int64_t> contentIds;
@@ -183,14 +180,8 @@ juce::String ClipLoader::Statements::readClip (long long clipId, tonvik::Clip& c
         if (stmt == nullptr)
             return database.lastError;
         Done done { stmt };
-        for (;;)
+        auto error = QueryHelpers::eachRowUntil (stmt, [&]() -> juce::String
         {
-            const int rc = sqlite3_step (stmt);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                return TonvikRead::stepError (stmt);
-
             contentIds.push_back (QueryHelpers::int64 (stmt, 0));
             tonvik::Content content;
             content.dawId = TonvikRead::text (stmt, 1);
@@ -207,12 +198,15 @@ juce::String ClipLoader::Statements::readClip (long long clipId, tonvik::Clip& c
                 content.warpTimeUnit = TonvikRead::text (stmt, 12);
                 content.warpContentTimeUnit = TonvikRead::text (stmt, 13);
             }
-            else if (auto error = readNotes (stmt, content); error.isNotEmpty())
+            else if (auto notesError = readNotes (stmt, content); notesError.isNotEmpty())
             {
-                return error;
+                return notesError;
             }
             clip.contents.push_back (std::move (content));
-        }
+            return {};
+        });
+        if (error.isNotEmpty())
+            return error;
     }
 
     for (std::size_t i = 0; i < clip.contents.size(); ++i)

@@ -17,11 +17,12 @@
     pairs of the analysis tables. Nothing here writes or keeps state. */
 namespace QueryHelpers
 {
-/** Steps the statement and calls onRow() for every row. Returns the empty text when the
+/** Steps the statement and calls onRow() for every row; onRow() returns an error text, and
+    the first non-empty one ends the walk and is returned. Otherwise the empty text when the
     statement is done, TonvikRead::stepError when a step fails (rows handled before stay
     handled). */
 template <typename OnRow>
-juce::String eachRow (sqlite3_stmt* stmt, OnRow&& onRow)
+juce::String eachRowUntil (sqlite3_stmt* stmt, OnRow&& onRow)
 {
     for (;;)
     {
@@ -30,8 +31,33 @@ juce::String eachRow (sqlite3_stmt* stmt, OnRow&& onRow)
             return {};
         if (rc != SQLITE_ROW)
             return TonvikRead::stepError (stmt);
-        onRow();
+        if (auto error = onRow(); error.isNotEmpty())
+            return error;
     }
+}
+
+/** As eachRowUntil for an onRow() that cannot fail. */
+template <typename OnRow>
+juce::String eachRow (sqlite3_stmt* stmt, OnRow&& onRow)
+{
+    return eachRowUntil (stmt, [&]
+    {
+        onRow();
+        return juce::String();
+    });
+}
+
+/** Prepares `sql`, binds `id` as ?1 and calls onRow (stmt) for every row. Returns the
+    connection's last error text when the statement cannot be prepared, else as eachRow. */
+template <typename OnRow>
+juce::String eachRowOf (TonvikDatabase& database, const char* sql, std::int64_t id, OnRow&& onRow)
+{
+    TonvikDatabase::Statement statement (database, sql);
+    auto* stmt = statement.stmt;
+    if (stmt == nullptr)
+        return database.lastError;
+    sqlite3_bind_int64 (stmt, 1, id);
+    return eachRow (stmt, [&] { onRow (stmt); });
 }
 
 /** Runs `steps` inside one read transaction of the connection, so that everything they read

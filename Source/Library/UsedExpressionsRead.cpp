@@ -5,6 +5,20 @@
 
 namespace TonvikQueries
 {
+tonvik::Value<std::vector<tonvik::UsedNote>> readUsedNotes (sqlite3_stmt* statement, int column, int reasonColumn)
+{
+    using Result = tonvik::Value<std::vector<tonvik::UsedNote>>;
+    if (TonvikRead::isNull (statement, column))
+        return Result::none (QueryHelpers::reasonOr (statement, reasonColumn, ""));
+
+    std::size_t size = 0;
+    const auto* packet = QueryHelpers::blob (statement, column, size);
+    std::vector<tonvik::UsedNote> notes;
+    if (auto error = tonvik::unpackUsedNotes (packet, size, notes); ! error.empty())
+        return Result::none ("klingende Noten nicht lesbar: " + error);
+    return QueryHelpers::computed (std::move (notes));
+}
+
 tonvik::Value<tonvik::UsedExpressions> readUsedExpressions (sqlite3_stmt* statement, int expressionsColumn,
                                                             int reasonColumn,
                                                             const tonvik::Value<std::vector<tonvik::UsedNote>>& usedNotes)

@@ -10,6 +10,11 @@ struct sqlite3_stmt;
 
 namespace TonvikQueries
 {
+/** The stored sounding notes of the current row of a stepped statement: the notes packet in
+    `column`, its reason in `reasonColumn` (empty for NULL); a packet that does not decode
+    gives "klingende Noten nicht lesbar: " and the packet reader's error. */
+tonvik::Value<std::vector<tonvik::UsedNote>> readUsedNotes (sqlite3_stmt* statement, int column, int reasonColumn);
+
 /** The sounding expressions of the current row of a stepped statement: the used-expressions
     packet in `expressionsColumn`, its reason in `reasonColumn`, read against the row's
     sounding notes `usedNotes`.

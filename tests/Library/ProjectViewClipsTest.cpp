@@ -15,25 +15,9 @@ using TonvikQueries::ProjectViewRows;
 
 constexpr const char* noLength = "nicht_unterstuetzt: Clip ohne duration und ohne playStop";
 
-std::string hexOf (const std::vector<std::uint8_t>& bytes)
-{
-    static const char* const digits = "0123456789ABCDEF";
-    std::string text = "X'";
-    for (const auto b : bytes)
-        text += { digits[b >> 4], digits[b & 15] };
-    return text + "'";
-}
-
 class ProjectClips : public QueryFixture
 {
 protected:
-    ProjectViewRows load (std::int64_t projectId, long long noteLimit = 24000)
-    {
-        ProjectViewRows rows;
-        EXPECT_EQ (TonvikQueries::loadProjectView (reader(), projectId, rows, noteLimit), "");
-        return rows;
-    }
-
     static Clip named (Clip clip, std::string name)
     {
         clip.name = std::move (name);

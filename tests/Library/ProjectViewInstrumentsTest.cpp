@@ -14,13 +14,6 @@ using TonvikQueries::ProjectViewRows;
 class ProjectInstruments : public QueryFixture
 {
 protected:
-    ProjectViewRows load (std::int64_t projectId)
-    {
-        ProjectViewRows rows;
-        EXPECT_EQ (TonvikQueries::loadProjectView (reader(), projectId, rows, 24000), "");
-        return rows;
-    }
-
     static InstrumentSample zone (std::string path, std::optional<std::string> trackId, int low, int high)
     {
         InstrumentSample sample;

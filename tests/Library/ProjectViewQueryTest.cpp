@@ -16,15 +16,6 @@ constexpr long long pageNoteLimit = 24000;
 class ProjectView : public QueryFixture
 {
 protected:
-    /** Loads the project page; fails the test on an error. */
-    ProjectViewRows load (std::int64_t projectId)
-    {
-        ProjectViewRows rows;
-        const auto error = TonvikQueries::loadProjectView (reader(), projectId, rows, pageNoteLimit);
-        EXPECT_EQ (error, "");
-        return rows;
-    }
-
     /** Two tracks (the second inside the first), a scene, markers, a notes clip, an audio
         clip, a scene clip and a device. */
     static Project fullProject()

@@ -20,13 +20,6 @@ using Length = Value<double>;
 class ProjectSamples : public QueryFixture
 {
 protected:
-    ProjectViewRows load (std::int64_t projectId)
-    {
-        ProjectViewRows rows;
-        EXPECT_EQ (TonvikQueries::loadProjectView (reader(), projectId, rows, 24000), "");
-        return rows;
-    }
-
     /** An arrangement clip that plays `path` for the stored duration text. */
     static Clip use (const std::string& path, std::optional<std::string> duration, const std::string& trackId = "t1")
     {

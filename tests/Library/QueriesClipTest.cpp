@@ -9,15 +9,6 @@ namespace tonvik::test
 {
 namespace
 {
-std::string hexOf (const std::vector<std::uint8_t>& bytes)
-{
-    static const char* const digits = "0123456789ABCDEF";
-    std::string text = "X'";
-    for (const auto b : bytes)
-        text += { digits[b >> 4], digits[b & 15] };
-    return text + "'";
-}
-
 class ClipLoad : public QueryFixture
 {
 protected:

@@ -1,6 +1,7 @@
 #include "QueryFixture.h"
 
 #include "Core/CalcList.h"
+#include "Library/ProjectViewQuery.h"
 
 #include <sqlite3.h>
 
@@ -11,6 +12,13 @@ std::int64_t QueryFixture::store (const Project& project)
     const auto error = write (project);
     EXPECT_EQ (error, "") << project.path;
     return result.projectId;
+}
+
+TonvikQueries::ProjectViewRows QueryFixture::load (std::int64_t projectId, long long noteLimit)
+{
+    TonvikQueries::ProjectViewRows rows;
+    EXPECT_EQ (TonvikQueries::loadProjectView (reader(), projectId, rows, noteLimit), "");
+    return rows;
 }
 
 TonvikDatabase& QueryFixture::reader()
@@ -31,6 +39,15 @@ void QueryFixture::damage (const std::string& table, const std::string& where, c
           "UPDATE temp.damaged SET " + column + " = " + valueSql + ";"
           "INSERT INTO " + table + " SELECT * FROM temp.damaged;"
           "DROP TABLE temp.damaged;");
+}
+
+std::string hexOf (const std::vector<std::uint8_t>& bytes)
+{
+    static const char* const digits = "0123456789ABCDEF";
+    std::string text = "X'";
+    for (const auto b : bytes)
+        text += { digits[b >> 4], digits[b & 15] };
+    return text + "'";
 }
 
 UsedNote usedNote (std::int64_t time, std::int32_t key, std::int64_t duration)

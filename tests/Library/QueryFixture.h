@@ -3,6 +3,7 @@
 #include "ProjectBuilder.h"
 
 #include "Core/Analysis/UsedNote.h"
+#include "Library/ProjectViewRows.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ protected:
     /** Writes the project and gives its row id; fails the test on an error. */
     std::int64_t store (const Project& project);
 
+    /** The project page of the project, read through the reader; fails the test on an error. */
+    TonvikQueries::ProjectViewRows load (std::int64_t projectId, long long noteLimit = 24000);
+
     /** A reader connection on the library, opened on first use. */
     TonvikDatabase& reader();
 
@@ -28,6 +32,9 @@ protected:
 
     std::unique_ptr<TonvikDatabase> readerConnection;
 };
+
+/** The bytes as an SQL blob literal. */
+std::string hexOf (const std::vector<std::uint8_t>& bytes);
 
 /** A sounding note. */
 UsedNote usedNote (std::int64_t time, std::int32_t key, std::int64_t duration);
