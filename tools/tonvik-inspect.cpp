@@ -1,21 +1,33 @@
 // Looks into files the way the library reads them, one JSON line per file.
+//   tonvik-inspect FILE...                  each project file read as a scan reads it (no library):
+//                                           format, error, counts, findings and track names
+//   tonvik-inspect --tree FILE...           the DAWproject-shaped tree each project gave the check, as XML
 //   tonvik-inspect --audio FILE...          audio header facts, or the reason they are unknown
 //   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV (mu-law, MS-ADPCM) decoded to 16-bit PCM
 //   tonvik-inspect --library DB UID         a stored project as its page reads it: tab counts, tracks,
 //                                           arrangement clips, scene clips, note clips and samples
+// In the project line "clips" and "audioClips" count inner clips too; "notes" counts every note.
+// Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
 #include "Core/AudioHeaders.h"
+#include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Core/NumberText.h"
 #include "Core/OldWavDecoding.h"
+#include "Core/ProjectCounts.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectViewQueryPresence.h"
 #include "Library/QueryHelpers.h"
 #include "Library/StatementBind.h"
+#include "Scan/ProjectFile.h"
+#include "Scan/SampleChoiceTable.h"
 #include "Scan/SampleHead.h"
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,9 +270,129 @@ int printStoredProject (const std::string& libraryFile, const std::string& uid)
     return exitAllRead;
 }
 
+//==============================================================================
+// Project files read as a scan reads them.
+
+struct ClipTally
+{
+    std::int64_t clips = 0;
+    std::int64_t audioClips = 0;
+};
+
+void tallyClip (const tonvik::Clip& clip, ClipTally& tally)
+{
+    ++tally.clips;
+    const bool audio = std::any_of (clip.contents.begin(), clip.contents.end(),
+                                    [] (const auto& content) { return content.kind == tonvik::ContentKind::audio; });
+    if (audio)
+        ++tally.audioClips;
+    for (const auto& inner : clip.innerClips)
+        tallyClip (inner, tally);
+}
+
+/** The findings text as [{"code","count"}], each finding as it stands. */
+std::string findingsJson (const std::string& findings)
+{
+    std::string out = "[";
+    const auto read = tonvik::readJson (findings.data(), findings.size());
+    if (read.value)
+        for (const auto& finding : read.value->items)
+        {
+            const auto* code = tonvik::jsonString (finding.member ("code"));
+            const auto count = tonvik::jsonInteger (finding.member ("count"));
+            if (out.size() > 1)
+                out += ',';
+            out += "{\"code\":" + (code != nullptr ? tonvik::jsonString (*code) : std::string ("null"))
+                 + ",\"count\":" + (count ? std::to_string (*count) : std::string ("null")) + "}";
+        }
+    return out + "]";
+}
+
+std::string projectJson (const std::string& name, const ProjectScan::FileResult& result)
+{
+    std::string line = "{\"file\":" + tonvik::jsonString (name) + ",\"format\":";
+    if (! result.error.empty())
+    {
+        line += "null,\"error\":" + tonvik::jsonString (result.error) + ",\"diagnosis\":"
+              + (result.diagnosis.empty() ? std::string ("null") : tonvik::jsonString (result.diagnosis));
+        for (const auto* field : { "checksum", "application", "tempo", "timeSignature", "tracks", "clips", "notes",
+                                   "audioClips", "samples", "missingSamples", "markers", "scenes", "devices" })
+            line += ",\"" + std::string (field) + "\":null";
+        return line + ",\"findings\":[],\"trackNames\":[]}";
+    }
+
+    const auto& project = result.project;
+    std::optional<std::string> application = project.applicationName;
+    if (application && project.applicationVersion)
+        *application += " " + *project.applicationVersion;
+    std::optional<std::string> signature;
+    if (project.timeSigNum && project.timeSigDen)
+        signature = *project.timeSigNum + "/" + *project.timeSigDen;
+    ClipTally tally;
+    for (const auto& clip : project.clips)
+        tallyClip (clip, tally);
+    const auto counts = tonvik::countProject (project);
+
+    line += tonvik::jsonString (project.sourceFormat) + ",\"error\":null,\"diagnosis\":null"
+          + ",\"checksum\":" + tonvik::jsonString (project.sourceChecksum) + ",\"application\":" + jsonText (application)
+          + ",\"tempo\":" + jsonText (project.tempo) + ",\"timeSignature\":" + jsonText (signature)
+          + ",\"tracks\":" + std::to_string (project.tracks.size()) + ",\"clips\":" + std::to_string (tally.clips)
+          + ",\"notes\":" + std::to_string (counts.notes) + ",\"audioClips\":" + std::to_string (tally.audioClips)
+          + ",\"samples\":" + std::to_string (project.sampleAnalyses.size())
+          + ",\"missingSamples\":" + std::to_string (project.missingSamples.size())
+          + ",\"markers\":" + std::to_string (project.markers.size()) + ",\"scenes\":" + std::to_string (project.scenes.size())
+          + ",\"devices\":" + std::to_string (project.devices.size()) + ",\"findings\":" + findingsJson (project.importFindings)
+          + ",\"trackNames\":[";
+    for (std::size_t i = 0; i < project.tracks.size(); ++i)
+    {
+        if (i > 0)
+            line += ',';
+        line += jsonText (project.tracks[i].name);
+    }
+    return line + "]}";
+}
+
+std::unique_ptr<juce::XmlElement> elementOf (const tonvik::XmlNode& node)
+{
+    auto element = std::make_unique<juce::XmlElement> (ProjectScan::pathKey (node.name));
+    for (const auto& [name, value] : node.attributes)
+        element->setAttribute (ProjectScan::pathKey (name), ProjectScan::pathKey (value));
+    if (! node.text.empty())
+        element->addTextElement (ProjectScan::pathKey (node.text));
+    for (const auto& child : node.children)
+        element->addChildElement (elementOf (child).release());
+    return element;
+}
+
+/** Reads each file as a scan would: no sample folders, no stored choices, a path new to the library. */
+int inspectProjects (const std::vector<std::string>& files, bool tree)
+{
+    const SampleChoiceTable noChoices;
+    int status = exitAllRead;
+    for (const auto& name : files)
+    {
+        tonvik::XmlNode converted;
+        auto result = ProjectScan::readAnyProjectFile (fileOfArgument (name), nullptr, &noChoices, {},
+                                                       tree ? &converted : nullptr);
+        if (! result.error.empty())
+            status = exitSomeFailed;
+        if (! tree)
+        {
+            std::cout << projectJson (name, result) << '\n';
+            continue;
+        }
+        if (! converted.name.empty())
+            std::cout << elementOf (converted)->toString().toStdString();
+        if (! result.error.empty())
+            std::cerr << name << ": " << result.error << '\n';
+    }
+    return status;
+}
+
 int usage()
 {
-    std::cerr << "usage: tonvik-inspect --audio FILE...\n"
+    std::cerr << "usage: tonvik-inspect [--tree] FILE...\n"
+                 "       tonvik-inspect --audio FILE...\n"
                  "       tonvik-inspect --legacy-pcm FILE OUT.wav\n"
                  "       tonvik-inspect --library LIBRARY.db UID\n";
     return exitWrongArguments;
@@ -276,5 +408,9 @@ int main (int argc, char** argv)
         return writeLegacyPcm (arguments[1], arguments[2]);
     if (arguments.size() == 3 && arguments[0] == "--library")
         return printStoredProject (arguments[1], arguments[2]);
+    if (arguments.size() >= 2 && arguments[0] == "--tree")
+        return inspectProjects ({ arguments.begin() + 1, arguments.end() }, true);
+    if (! arguments.empty() && ! arguments[0].starts_with ("--"))
+        return inspectProjects (arguments, false);
     return usage();
 }

@@ -216,32 +216,6 @@ private:
         text.assign (first, current);
     }
 
-    static void appendUtf8 (std::string& text, std::uint32_t codePoint)
-    {
-        if (codePoint < 0x80)
-        {
-            text += (char) codePoint;
-        }
-        else if (codePoint < 0x800)
-        {
-            text += (char) (0xC0 | (codePoint >> 6));
-            text += (char) (0x80 | (codePoint & 0x3F));
-        }
-        else if (codePoint < 0x10000)
-        {
-            text += (char) (0xE0 | (codePoint >> 12));
-            text += (char) (0x80 | ((codePoint >> 6) & 0x3F));
-            text += (char) (0x80 | (codePoint & 0x3F));
-        }
-        else
-        {
-            text += (char) (0xF0 | (codePoint >> 18));
-            text += (char) (0x80 | ((codePoint >> 12) & 0x3F));
-            text += (char) (0x80 | ((codePoint >> 6) & 0x3F));
-            text += (char) (0x80 | (codePoint & 0x3F));
-        }
-    }
-
     /** Copies the UTF-8 sequence that starts at `current`, which must be strict UTF-8. */
     void copyUtf8Sequence (std::string& text)
     {
@@ -303,7 +277,7 @@ private:
             codePoint = 0x10000 + (codePoint - 0xD800) * 0x400 + (low - 0xDC00);
         }
 
-        appendUtf8 (text, codePoint);
+        appendUtf8Sequence (text, codePoint);
     }
 
     /** `current` stands on the opening quote. */

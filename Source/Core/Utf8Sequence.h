@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tonvik
 {
@@ -13,4 +14,7 @@ namespace tonvik
     form, a surrogate (U+D800 to U+DFFF) or a value above U+10FFFF.
 */
 std::size_t decodeUtf8Sequence (const unsigned char* bytes, std::size_t available, std::uint32_t& codePoint) noexcept;
+
+/** Appends the UTF-8 form of a code point below 0x110000 that is no surrogate. */
+void appendUtf8Sequence (std::string& text, std::uint32_t codePoint);
 } // namespace tonvik

@@ -1,0 +1,124 @@
+#include "Scan/ProjectFile.h"
+
+#include "Scan/FileExtension.h"
+#include "Scan/ProjectBundle.h"
+#include "Scan/RegularFile.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace ProjectScan
+{
+namespace
+{
+using Reader = FileResult (*) (const juce::File&, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode*);
+
+/** One row of the dispatch table: the extensions it takes and its reader, or, while a format's
+    reader is not part of the program yet, the format word that its failure names. */
+struct Rule
+{
+    std::string_view extensions;
+    Reader reader = nullptr;
+    std::string_view pendingFormat {};
+};
+
+bool matchesAny (std::string_view extensions, const std::string& extension)
+{
+    if (extension.empty())
+        return false;
+    while (! extensions.empty())
+    {
+        const auto cut = extensions.find (';');
+        if (extensions.substr (0, cut) == extension)
+            return true;
+        extensions = cut == std::string_view::npos ? std::string_view() : extensions.substr (cut + 1);
+    }
+    return false;
+}
+
+FileResult failure (std::string error)
+{
+    FileResult result;
+    result.error = std::move (error);
+    return result;
+}
+
+FileResult pending (std::string_view format)
+{
+    return failure ("Leser fuer " + std::string (format) + " fehlt noch");
+}
+
+/** A ".sng" file is a GoatTracker song when it starts with one of its signatures; anything
+    else, unreadable files included, goes to the Pro-24 reader, which says what is wrong. */
+bool isGoatTrackerSong (const juce::File& file)
+{
+    auto opened = tonvik::openRegularFile (file);
+    if (opened.stream == nullptr)
+        return false;
+    char head[4] = {};
+    if (opened.stream->read (head, 4) != 4)
+        return false;
+    const std::string_view signature (head, 4);
+    return signature == "GTS!" || signature == "GTS2" || signature == "GTS3" || signature == "GTS4" || signature == "GTS5";
+}
+
+// The rules after the first three, in the order they are tried. Rules with a content test
+// (".all", ".sng") and the two format words of one reader are decided in code below.
+constexpr std::array rules {
+    Rule { "sid", nullptr, "c64" },
+    Rule { "mus", nullptr, "c64" },
+    Rule { "als", nullptr, "ableton" },
+    Rule { "bwproject", nullptr, "bitwig" },
+    Rule { "flp", nullptr, "flstudio" },
+    Rule { "perf;dpdoc;dp", nullptr, "digitalperformer" },
+    Rule { "mdproject", nullptr, "morningdaw" },
+    Rule { "cub", nullptr, "kcs" },
+    // The KCS content test comes with the KCS reader; until then every ".all" is a Cubase song.
+    Rule { "all;arr", nullptr, "cubase" },
+    Rule { "cpr", nullptr, "cubase" },
+    Rule { "npr", nullptr, "nuendo" },
+    Rule { "ptx;ptxt", nullptr, "protools" },
+    Rule { "song", nullptr, "studioone" },
+    Rule { "acd;acd-zip", nullptr, "acid" },
+    Rule { "cwp", nullptr, "sonar" },
+    Rule { "wrk", nullptr, "sonar" },
+    Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", nullptr, "tracker" },
+    Rule { "son;pat", nullptr, "logic" },
+    Rule { "mx8;mx9;mx10", nullptr, "mixcraft" },
+    Rule { "tracktionedit;trkedit", nullptr, "tracktion" },
+    Rule { "sesx;ses", nullptr, "audition" },
+    Rule { "xrns", nullptr, "renoise" },
+    Rule { "mxprj", nullptr, "maschine" },
+    Rule { "xpj;xpa", nullptr, "mpc" },
+    Rule { "rpp", nullptr, "reaper" },
+    Rule { "reason;reasonfree;rns;rsndemo;reedemo", nullptr, "reason" },
+};
+} // namespace
+
+FileResult readAnyProjectFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                               const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    const auto extension = lowerExtension (file);
+
+    if (extension == "luna")
+        return pending ("luna");
+    if (isProjectBundle (file))
+        return pending (extension == "band" ? "garageband" : "logic");
+    if (extension == "dawproject")
+        return readProjectFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
+    if (extension == "sng")
+        return pending (isGoatTrackerSong (file) ? "c64" : "cubase");
+
+    for (const auto& rule : rules)
+    {
+        if (! matchesAny (rule.extensions, extension))
+            continue;
+        if (rule.reader != nullptr)
+            return rule.reader (file, sampleFolders, sampleChoices, projectUid, convertedTree);
+        return pending (rule.pendingFormat);
+    }
+
+    return failure ("Unbekannte Endung: " + file.getFileName().toStdString());
+}
+} // namespace ProjectScan

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Core/ImportFinding.h"
+#include "Core/Project.h"
+#include "Core/SourceFacts.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+/*  The steps every project file reader is made of, in the order a full reader runs them:
+    load, checksum, read, convert, audio, check, model, tempo-history rule, devices, instrument
+    samples, findings, header, missing samples. A reader stops at its first failing step with
+    that step's text and keeps the empty default project; the model step and those after it
+    never fail. The format-specific steps (read, convert, audio) live with each reader. */
+namespace ProjectScan
+{
+/** Load step: the whole file in memory. Only regular files are read, so a FIFO or device
+    named like a project cannot block the scan. Returns `failurePrefix` + the full path on
+    failure (a folder or a missing file too), else an empty text. */
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes);
+
+/** Checksum step: SHA-256 of the loaded bytes as 64 lower-case hex digits. */
+std::string checksumOf (const juce::MemoryBlock& bytes);
+
+/** The source facts of a plain project file: its full path (on this system the same text as
+    its slash path), the format word, the checksum and the file's modification time and size. */
+tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::string checksum);
+
+/** How a failed check step says how many further problems there were. */
+enum class FurtherProblems
+{
+    unsaid,
+    german,  ///< " (und N weitere)"
+    english  ///< " (and N more)"
+};
+
+/** Problems the check found, counting those its closing "and N more" stands for. */
+std::size_t problemCount (const std::vector<std::string>& problems);
+
+/** Check step failure: `prefix` + the first problem, then the count of the others (0 included)
+    in the chosen form. `problems` must not be empty. */
+std::string checkFailure (const std::string& prefix, const std::vector<std::string>& problems, FurtherProblems further);
+
+/** Tempo-history rule: records whether the tempo history was read; when it was not, drops the
+    tempo changes and the tempo-history calculation so the library does not take it as known. */
+void applyTempoHistoryRule (tonvik::Project& project, bool tempoHistoryRead);
+
+/** Findings step: the findings as a JSON array text in front of those already in `existing`
+    (a findings array text or empty). An empty list returns `existing` unchanged. Nothing is
+    merged by code: the findings merged last stand first. */
+std::string mergedFindings (const std::vector<tonvik::ImportFinding>& findings, const std::string& existing);
+} // namespace ProjectScan

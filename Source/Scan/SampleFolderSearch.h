@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Core/Project.h"
+#include "Core/XmlNode.h"
+#include "Scan/SampleChoiceTable.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+/** The index of the files below the user's sample folders. */
+class SampleFolders;
+
+/** The search for the missing samples of one project read: the user's own choice for a
+    sample first, then the sample-folder index. It remembers every answer for the rest of the
+    read, so the reader can redirect paths in its tree and record finds, match counts and
+    choices whose file has gone. Lives for one read, on the reading thread; no locks.
+
+    The sample-folder index does not answer yet: until it does, every question is answered
+    from the choices alone and `matches` reports nothing searched. */
+class SampleFolderSearch
+{
+public:
+    /** The user's choice that answered a key. */
+    struct ChoiceAnswer
+    {
+        std::int64_t choiceId = 0;
+        std::string path;
+
+        /** The chosen path was absolute and a file existed there when first asked. */
+        bool exists = false;
+    };
+
+    /** The choice key as a missing sample stores it. */
+    struct Lookup
+    {
+        std::string path;
+        std::string size;
+
+        /** Empty for a key valid in every project; else the search's scope, or "project"
+            when the project has none yet. */
+        std::string scope;
+    };
+
+    /** How many sample-folder files fitted a question, and whether the folders were asked. */
+    struct Matches
+    {
+        std::int32_t count = 0;
+        bool searched = false;
+    };
+
+    /** Either pointer may be null. `scope` is the stored project's uid, empty for a new path. */
+    SampleFolderSearch (SampleFolders* folders, const SampleChoiceTable* choices, std::string scope);
+
+    /** The path to use for a missing sample, empty when none: the user's choice for the key
+        decides when there is one (also when its file is gone), else the sample folders.
+        An answer to a question without a size is remembered as the redirect of `text`. */
+    std::string ask (const std::string& text, std::optional<std::int64_t> size, const SampleChoiceKey& key);
+
+    /** The cached choice answer for the key; never asks the table. */
+    std::optional<ChoiceAnswer> choiceFor (const SampleChoiceKey& key) const;
+
+    /** The id of the user's choice for the key when its chosen file was gone. */
+    std::optional<std::int64_t> goneChoice (const SampleChoiceKey& key) const;
+
+    Lookup lookupFor (const SampleChoiceKey& key) const;
+
+    /** What the sample folders said to the same question; (0, false) when they were not asked. */
+    Matches matches (const std::string& text, std::optional<std::int64_t> size) const;
+
+    /** The path found for an asked text during this read, else the text itself. */
+    std::string redirected (const std::string& text) const;
+
+    /** When anything was found, rewrites the "path" of every File element whose "external" is
+        exactly "true" and whose path was redirected. */
+    void renameFiles (tonvik::XmlNode& tree) const;
+
+    /** Appends to the project the choice finds of this read whose files exist, each path once. */
+    void addFinds (tonvik::Project& project) const;
+
+private:
+    std::optional<std::string> askChoice (const SampleChoiceKey& key);
+
+    SampleFolders* folders;
+    const SampleChoiceTable* choices;
+    std::string scope;
+
+    std::map<std::pair<std::string, std::string>, ChoiceAnswer> choiceAnswers;
+    std::map<std::string, std::string> redirects;
+    bool anyFound = false;
+};
