@@ -4,6 +4,7 @@
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Scan/FileExtension.h"
+#include "Scan/ReaderSteps.h"
 
 #include <cstdio>
 
@@ -46,7 +47,7 @@ std::optional<std::string> descriptorUid (const juce::File& descriptor)
     if (! descriptor.existsAsFile())
         return std::nullopt;
     juce::MemoryBlock bytes;
-    if (! descriptor.loadFileAsData (bytes))
+    if (! loadProjectBytes (descriptor, {}, bytes).empty())
         return std::nullopt;
     const auto read = tonvik::readJson (static_cast<const char*> (bytes.getData()), bytes.getSize());
     if (! read.value)
@@ -75,8 +76,9 @@ BundleFiles chooseProjectBundle (const juce::File& bundle)
     tonvik::logic::PlistRead information;
     if (files.projectInformation.existsAsFile())
     {
+        // Regular files only: a FIFO in its place would block whoever asks, the scan included.
         juce::MemoryBlock bytes;
-        if (! files.projectInformation.loadFileAsData (bytes))
+        if (! loadProjectBytes (files.projectInformation, {}, bytes).empty())
         {
             files.error = "ProjectInformation.plist not readable";
             return files;
