@@ -1,0 +1,114 @@
+#include "Scan/ProjectFile.h"
+
+#include "Scan/SampleChoiceTable.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+ProjectScan::FileResult readPath (const fs::path& path)
+{
+    const SampleChoiceTable noChoices;
+    return ProjectScan::readAnyProjectFile (juce::File (path.string()), nullptr, &noChoices, {});
+}
+
+TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
+{
+    const auto root = tonvik::test::freshFolder ("dispatch");
+    const struct
+    {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        { "Song.ALS", "Leser fuer ableton fehlt noch" },
+        { "song.als.bak", "Unbekannte Endung: song.als.bak" },
+        { "Song.xyz", "Unbekannte Endung: Song.xyz" },
+        { "README", "Unbekannte Endung: README" },
+        { "tune.sid", "Leser fuer c64 fehlt noch" },
+        { "tune.mus", "Leser fuer c64 fehlt noch" },
+        { "a.bwproject", "Leser fuer bitwig fehlt noch" },
+        { "a.flp", "Leser fuer flstudio fehlt noch" },
+        { "a.dpdoc", "Leser fuer digitalperformer fehlt noch" },
+        { "a.mdproject", "Leser fuer morningdaw fehlt noch" },
+        { "a.cub", "Leser fuer kcs fehlt noch" },
+        { "a.arr", "Leser fuer cubase fehlt noch" },
+        { "a.cpr", "Leser fuer cubase fehlt noch" },
+        { "a.NPR", "Leser fuer nuendo fehlt noch" },
+        { "a.ptxt", "Leser fuer protools fehlt noch" },
+        { "a.song", "Leser fuer studioone fehlt noch" },
+        { "a.acd-zip", "Leser fuer acid fehlt noch" },
+        { "a.cwp", "Leser fuer sonar fehlt noch" },
+        { "a.wrk", "Leser fuer sonar fehlt noch" },
+        { "a.mmd3", "Leser fuer tracker fehlt noch" },
+        { "a.pat", "Leser fuer logic fehlt noch" },
+        { "a.mx10", "Leser fuer mixcraft fehlt noch" },
+        { "a.trkedit", "Leser fuer tracktion fehlt noch" },
+        { "a.ses", "Leser fuer audition fehlt noch" },
+        { "a.xrns", "Leser fuer renoise fehlt noch" },
+        { "a.mxprj", "Leser fuer maschine fehlt noch" },
+        { "a.xpa", "Leser fuer mpc fehlt noch" },
+        { "a.rpp", "Leser fuer reaper fehlt noch" },
+        { "a.reedemo", "Leser fuer reason fehlt noch" },
+        { "a.luna", "Leser fuer luna fehlt noch" },
+        { "x.logicx", "Unbekannte Endung: x.logicx" }, // a file, not a bundle
+    };
+    for (const auto& c : cases)
+    {
+        tonvik::test::writeText (root / c.name, "content");
+        const auto result = readPath (root / c.name);
+        EXPECT_EQ (result.error, c.error) << c.name;
+        EXPECT_EQ (result.diagnosis, "") << c.name;
+        EXPECT_EQ (result.project, tonvik::Project()) << c.name;
+    }
+}
+
+TEST (ProjectFileDispatch, FoldersGoByNameExceptBundles)
+{
+    const auto root = tonvik::test::freshFolder ("folders");
+    const struct
+    {
+        const char* name;
+        std::string error;
+    } cases[] = {
+        { "Demo.logicx", "Leser fuer logic fehlt noch" },
+        { "Demo.band", "Leser fuer garageband fehlt noch" },
+        { "Demo.luna", "Leser fuer luna fehlt noch" },
+        { "Demo.xyz", "Unbekannte Endung: Demo.xyz" },
+        { "Demo.dawproject", "Datei nicht lesbar: " + (root / "Demo.dawproject").string() },
+    };
+    for (const auto& c : cases)
+    {
+        fs::create_directories (root / c.name);
+        EXPECT_EQ (readPath (root / c.name).error, c.error) << c.name;
+    }
+}
+
+TEST (ProjectFileDispatch, SngFilesByTheirSignature)
+{
+    const auto root = tonvik::test::freshFolder ("sng");
+    const struct
+    {
+        const char* content;
+        const char* error;
+    } cases[] = {
+        { "GTS!song", "Leser fuer c64 fehlt noch" },
+        { "GTS5song", "Leser fuer c64 fehlt noch" },
+        { "GTS2", "Leser fuer c64 fehlt noch" },
+        { "GTS6song", "Leser fuer cubase fehlt noch" },
+        { "GTS", "Leser fuer cubase fehlt noch" },
+        { "", "Leser fuer cubase fehlt noch" },
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        const auto file = root / (std::to_string (n++) + ".sng");
+        tonvik::test::writeText (file, c.content);
+        EXPECT_EQ (readPath (file).error, c.error) << '"' << c.content << '"';
+    }
+    EXPECT_EQ (readPath (root / "missing.sng").error, "Leser fuer cubase fehlt noch")
+        << "a file that does not open goes to the Pro-24 reader";
+}
+} // namespace
