@@ -10,6 +10,8 @@
 
 namespace tonvik
 {
+PlistObject::PlistObject() noexcept = default;
+
 const PlistObject* PlistObject::find (const std::string& key) const noexcept
 {
     for (const auto& [name, value] : entries)

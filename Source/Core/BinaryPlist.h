@@ -41,6 +41,10 @@ struct PlistObject
         dictionary
     };
 
+    // Defined in the source: deciding inline whether the members can be default-constructed
+    // would need std::pair<std::string, PlistObject> complete too early.
+    PlistObject() noexcept;
+
     Kind kind = Kind::boolean;
 
     bool boolean = false;

@@ -1,0 +1,107 @@
+#include "Core/ArchiveFixtures.h"
+#include "Core/JsonReader.h"
+#include "Core/JsonValue.h"
+#include "Support/TestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+using namespace tonvik::test;
+namespace fs = std::filesystem;
+
+struct Run
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+Run inspect (const juce::StringArray& arguments)
+{
+    juce::StringArray command (TONVIK_INSPECT);
+    command.addArray (arguments);
+    juce::ChildProcess child;
+    Run run;
+    if (! child.start (command, juce::ChildProcess::wantStdOut))
+        return run;
+    run.output = child.readAllProcessOutput().toStdString();
+    child.waitForProcessToFinish (30000);
+    run.exitCode = static_cast<int> (child.getExitCode());
+    return run;
+}
+
+std::vector<tonvik::JsonValue> jsonLines (const std::string& output)
+{
+    std::vector<tonvik::JsonValue> lines;
+    std::istringstream in (output);
+    for (std::string line; std::getline (in, line);)
+    {
+        auto read = tonvik::readJson (line.data(), line.size());
+        EXPECT_TRUE (read.value) << read.error << ": " << line;
+        if (read.value)
+            lines.push_back (std::move (*read.value));
+    }
+    return lines;
+}
+
+const std::string projectText = R"(<Project version="1.0"><Application name="Tool" version="2"/>)"
+                                R"(<Transport><Tempo id="tempo" unit="bpm" value="96"/>)"
+                                R"(<TimeSignature id="sig" numerator="3" denominator="4"/></Transport>)"
+                                R"(<Structure><Track id="t1" name="Keys"/><Track id="t2" name="Bass"/></Structure></Project>)";
+
+TEST (InspectTool, OneJsonLinePerProjectAndTheExitCode)
+{
+    const auto folder = freshFolder ("inspect");
+    const auto good = folder / "Good.dawproject";
+    writeBytes (good, buildZip ({ { { "project.xml", bytesOf (projectText) } } }));
+    const auto unknown = folder / "notes.txt";
+    writeText (unknown, "hello");
+
+    const auto all = inspect ({ good.string(), unknown.string() });
+    EXPECT_EQ (all.exitCode, 1) << "one file was not read";
+    const auto lines = jsonLines (all.output);
+    ASSERT_EQ (lines.size(), 2u) << all.output;
+
+    const auto& read = lines[0];
+    EXPECT_EQ (*tonvik::jsonString (read.member ("file")), good.string());
+    EXPECT_EQ (*tonvik::jsonString (read.member ("format")), "dawproject");
+    EXPECT_EQ (read.member ("error")->kind, tonvik::JsonValue::Kind::null);
+    EXPECT_EQ (tonvik::jsonString (read.member ("checksum"))->size(), 64u);
+    EXPECT_EQ (*tonvik::jsonString (read.member ("application")), "Tool 2");
+    EXPECT_EQ (*tonvik::jsonString (read.member ("tempo")), "96");
+    EXPECT_EQ (*tonvik::jsonString (read.member ("timeSignature")), "3/4");
+    EXPECT_EQ (tonvik::jsonInteger (read.member ("tracks")), 2);
+    ASSERT_EQ (read.member ("trackNames")->items.size(), 2u);
+    EXPECT_EQ (*tonvik::jsonString (&read.member ("trackNames")->items[1]), "Bass");
+    for (const auto* field : { "clips", "notes", "audioClips", "samples", "missingSamples", "markers", "scenes", "devices" })
+        EXPECT_EQ (tonvik::jsonInteger (read.member (field)), 0) << field;
+    EXPECT_EQ (read.member ("findings")->kind, tonvik::JsonValue::Kind::array);
+
+    const auto& failed = lines[1];
+    EXPECT_EQ (*tonvik::jsonString (failed.member ("error")), "Unbekannte Endung: notes.txt");
+    EXPECT_EQ (failed.member ("tracks")->kind, tonvik::JsonValue::Kind::null);
+
+    EXPECT_EQ (inspect ({ good.string() }).exitCode, 0);
+    EXPECT_EQ (inspect ({}).exitCode, 2);
+    EXPECT_EQ (inspect ({ "--bogus", good.string() }).exitCode, 2);
+}
+
+TEST (InspectTool, TreeModePrintsTheTreeTheCheckWasGiven)
+{
+    const auto folder = freshFolder ("tree");
+    const auto good = folder / "Good.dawproject";
+    writeBytes (good, buildZip ({ { { "project.xml", bytesOf (projectText) } } }));
+
+    const auto run = inspect ({ "--tree", good.string() });
+    EXPECT_EQ (run.exitCode, 0);
+    const auto xml = juce::parseXML (run.output);
+    ASSERT_NE (xml, nullptr) << run.output;
+    EXPECT_TRUE (xml->hasTagName ("Project"));
+    ASSERT_NE (xml->getChildByName ("Structure"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("Structure")->getNumChildElements(), 2);
+}
+} // namespace
