@@ -1,4 +1,5 @@
 #include "Support/TestSupport.h"
+#include "Tools/InspectRun.h"
 
 #include "Core/JsonReader.h"
 #include "Library/ProjectWriter.h"
@@ -9,19 +10,6 @@ namespace tonvik::test
 {
 namespace
 {
-/** Runs tonvik-inspect and gives its standard output and exit code. */
-std::pair<std::string, int> inspect (const juce::StringArray& arguments)
-{
-    juce::StringArray command { TONVIK_INSPECT };
-    command.addArray (arguments);
-    juce::ChildProcess child;
-    if (! child.start (command, juce::ChildProcess::wantStdOut))
-        return { "", -1 };
-    const auto output = child.readAllProcessOutput().toStdString();
-    child.waitForProcessToFinish (30000);
-    return { output, (int) child.getExitCode() };
-}
-
 TEST (InspectLibrary, AStoredProjectIsPrintedAsItsPageReadsIt)
 {
     const auto file = juce::File (freshFolder ("library").string()).getChildFile ("tonvik.db");

@@ -2,6 +2,7 @@
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectRun.h"
 
 #include <juce_core/juce_core.h>
 
@@ -13,26 +14,6 @@ namespace
 {
 using namespace tonvik::test;
 namespace fs = std::filesystem;
-
-struct Run
-{
-    int exitCode = -1;
-    std::string output;
-};
-
-Run inspect (const juce::StringArray& arguments)
-{
-    juce::StringArray command (TONVIK_INSPECT);
-    command.addArray (arguments);
-    juce::ChildProcess child;
-    Run run;
-    if (! child.start (command, juce::ChildProcess::wantStdOut))
-        return run;
-    run.output = child.readAllProcessOutput().toStdString();
-    child.waitForProcessToFinish (30000);
-    run.exitCode = static_cast<int> (child.getExitCode());
-    return run;
-}
 
 std::vector<tonvik::JsonValue> jsonLines (const std::string& output)
 {
@@ -61,10 +42,10 @@ TEST (InspectTool, OneJsonLinePerProjectAndTheExitCode)
     const auto unknown = folder / "notes.txt";
     writeText (unknown, "hello");
 
-    const auto all = inspect ({ good.string(), unknown.string() });
-    EXPECT_EQ (all.exitCode, 1) << "one file was not read";
-    const auto lines = jsonLines (all.output);
-    ASSERT_EQ (lines.size(), 2u) << all.output;
+    const auto [output, exitCode] = inspect ({ good.string(), unknown.string() });
+    EXPECT_EQ (exitCode, 1) << "one file was not read";
+    const auto lines = jsonLines (output);
+    ASSERT_EQ (lines.size(), 2u) << output;
 
     const auto& read = lines[0];
     EXPECT_EQ (*tonvik::jsonString (read.member ("file")), good.string());
@@ -85,9 +66,9 @@ TEST (InspectTool, OneJsonLinePerProjectAndTheExitCode)
     EXPECT_EQ (*tonvik::jsonString (failed.member ("error")), "Unbekannte Endung: notes.txt");
     EXPECT_EQ (failed.member ("tracks")->kind, tonvik::JsonValue::Kind::null);
 
-    EXPECT_EQ (inspect ({ good.string() }).exitCode, 0);
-    EXPECT_EQ (inspect ({}).exitCode, 2);
-    EXPECT_EQ (inspect ({ "--bogus", good.string() }).exitCode, 2);
+    EXPECT_EQ (inspect ({ good.string() }).second, 0);
+    EXPECT_EQ (inspect ({}).second, 2);
+    EXPECT_EQ (inspect ({ "--bogus", good.string() }).second, 2);
 }
 
 TEST (InspectTool, TreeModePrintsTheTreeTheCheckWasGiven)
@@ -96,10 +77,10 @@ TEST (InspectTool, TreeModePrintsTheTreeTheCheckWasGiven)
     const auto good = folder / "Good.dawproject";
     writeBytes (good, buildZip ({ { { "project.xml", bytesOf (projectText) } } }));
 
-    const auto run = inspect ({ "--tree", good.string() });
-    EXPECT_EQ (run.exitCode, 0);
-    const auto xml = juce::parseXML (run.output);
-    ASSERT_NE (xml, nullptr) << run.output;
+    const auto [output, exitCode] = inspect ({ "--tree", good.string() });
+    EXPECT_EQ (exitCode, 0);
+    const auto xml = juce::parseXML (output);
+    ASSERT_NE (xml, nullptr) << output;
     EXPECT_TRUE (xml->hasTagName ("Project"));
     ASSERT_NE (xml->getChildByName ("Structure"), nullptr);
     EXPECT_EQ (xml->getChildByName ("Structure")->getNumChildElements(), 2);
