@@ -18,6 +18,18 @@ constexpr int noteInset = 4;
 constexpr double flashSeconds = 0.12, bounceSeconds = 1.5, fadeBackSeconds = 0.3;
 constexpr int minimumGridSpacing = 6;
 
+struct Centre
+{
+    int cy;
+    float halfHeight;
+};
+
+// The centre line and the half-height that leaves 2 px at top and bottom.
+Centre centreOf (juce::Rectangle<int> area)
+{
+    return { area.getY() + area.getHeight() / 2, (float) area.getHeight() * 0.5f - 2.0f };
+}
+
 int pointIndex (size_t count, int column, int width)
 {
     const auto index = (size_t) ((double) count * column / width);
@@ -53,6 +65,56 @@ void verticalLine (juce::Graphics& g, juce::Rectangle<int> area, int top, int he
     const int x = area.getX() + juce::jlimit (0, area.getWidth() - 1, (int) std::floor (fraction * area.getWidth()));
     g.fillRect (x, top, 1, height);
 }
+
+template <typename ColourOf>
+void paintColumns (juce::Graphics& g, juce::Rectangle<int> area, const std::vector<WavePoint>& points, ColourOf&& colourOf)
+{
+    const int w = area.getWidth();
+    if (area.isEmpty() || points.empty())
+        return;
+    const auto [cy, h2] = centreOf (area);
+    for (int i = 0; i < w; ++i)
+    {
+        const int index = pointIndex (points.size(), i, w);
+        const auto& p = points[(size_t) index];
+        const float top = (float) cy - juce::jlimit (-1.0f, 1.0f, p.max) * h2;
+        const float bottom = (float) cy - juce::jlimit (-1.0f, 1.0f, p.min) * h2;
+        g.setColour (colourOf (index));
+        g.fillRect (juce::Rectangle<float> ((float) (area.getX() + i), top, 1.0f, juce::jmax (bottom - top, 1.0f)));
+    }
+}
+
+void paintLoudnessRange (juce::Graphics& g, juce::Rectangle<int> area, const std::vector<WavePoint>& points, float gain,
+                         double c0, double c1, double f0, double f1)
+{
+    const int w = area.getWidth();
+    const auto n = (std::int64_t) points.size();
+    const auto [cy, h2] = centreOf (area);
+    const int x0 = area.getX() + (int) std::floor (c0 * w);
+    const int x1 = area.getX() + (int) std::ceil (c1 * w);
+    const double span = juce::jmax (x1 - x0, 1);
+    const auto clip = g.getClipBounds();
+    const auto pointAt = [&] (int x)
+    {
+        return (std::int64_t) std::floor (((x - x0) / span * (f1 - f0) + f0) * (double) n);
+    };
+
+    for (int x = juce::jmax (x0, clip.getX()); x < juce::jmin (x1, clip.getRight()); ++x)
+    {
+        const auto j0 = juce::jmax ((std::int64_t) 0, pointAt (x));
+        const auto j1 = juce::jmin (n - 1, pointAt (x + 1));
+        float level = 0.0f;
+        for (auto j = j0; j <= j1; ++j)
+            level = juce::jmax (level, std::abs (points[(size_t) j].min), std::abs (points[(size_t) j].max));
+        level = juce::jlimit (0.0f, 1.0f, level * gain) * h2;
+        g.fillRect (juce::Rectangle<float> ((float) x, (float) cy - level, 1.0f, juce::jmax (2.0f * level, 1.0f)));
+    }
+}
+
+bool holds (double from, double to, double p)
+{
+    return from <= p && p <= to && from < to;
+}
 } // namespace
 
 int xAt (juce::Rectangle<int> area, double fraction)
@@ -69,6 +131,58 @@ double fractionAt (juce::Rectangle<int> area, int x)
     if (w < 2)
         return 0.0;
     return juce::jlimit (0, w - 1, x - area.getX()) / (double) (w - 1);
+}
+
+void paintWaveform (juce::Graphics& g, juce::Rectangle<int> area, const std::vector<WavePoint>& points, juce::Colour colour)
+{
+    paintColumns (g, area, points, [colour] (int) { return colour; });
+}
+
+void paintWaveform (juce::Graphics& g, juce::Rectangle<int> area, const std::vector<WavePoint>& points,
+                    juce::Colour colour, juce::Colour brightColour)
+{
+    paintColumns (g, area, points, [&] (int index)
+    {
+        return brightnessColour (colour, brightColour, smoothedBrightness (points, index));
+    });
+}
+
+void paintLoudness (juce::Graphics& g, juce::Rectangle<int> area, const WavePicture& picture,
+                    const std::vector<WaveSlice>* slices, juce::Colour colour)
+{
+    if (area.isEmpty() || picture.points.empty())
+        return;
+    const float gain = pictureGain (picture.peak);
+    g.setColour (colour);
+    if (slices == nullptr)
+    {
+        paintLoudnessRange (g, area, picture.points, gain, 0.0, 1.0, 0.0, 1.0);
+        return;
+    }
+    if (picture.seconds <= 0.0)
+        return;
+    for (const auto& s : *slices)
+        paintLoudnessRange (g, area, picture.points, gain, s.clipFrom, s.clipTo,
+                            s.fileFrom / picture.seconds, s.fileTo / picture.seconds);
+}
+
+std::optional<double> sampleFractionAt (const WavePicture& picture, const std::vector<WaveSlice>& slices, double p)
+{
+    if (picture.seconds <= 0.0)
+        return std::nullopt;
+    for (const auto& s : slices)
+        if (holds (s.clipFrom, s.clipTo, p))
+            return ((p - s.clipFrom) * (s.fileTo - s.fileFrom) / (s.clipTo - s.clipFrom) + s.fileFrom) / picture.seconds;
+    return std::nullopt;
+}
+
+std::optional<double> clipFractionAt (const WavePicture& picture, const std::vector<WaveSlice>& slices, double fileFraction)
+{
+    const double s = fileFraction * picture.seconds;
+    for (const auto& slice : slices)
+        if (holds (slice.fileFrom, slice.fileTo, s))
+            return (s - slice.fileFrom) * (slice.clipTo - slice.clipFrom) / (slice.fileTo - slice.fileFrom) + slice.clipFrom;
+    return std::nullopt;
 }
 
 float pictureGain (float peak)

@@ -23,3 +23,9 @@ struct NotePictureView
     /** One bar and one beat as fractions of the width; drawn as grid lines. */
     std::optional<double> barFraction, beatFraction;
 };
+
+/** The most stored notes for which a clip gets a note picture. */
+constexpr int clipNotePictureNoteLimit() noexcept
+{
+    return 24000;
+}
