@@ -49,6 +49,9 @@ function(tonvik_resources target)
     list(FILTER files EXCLUDE REGEX "/README\\.md$")
     if(files)
         juce_add_binary_data(${target} NAMESPACE TonvikBinary HEADER_NAME TonvikBinaryData.h SOURCES ${files})
+        # JUCE's rule watches only its list of file names: an edited translation would stay stale.
+        add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_${target}/JuceLibraryCode/BinaryData1.cpp"
+                           APPEND DEPENDS ${files})
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     else()
         add_library(${target} INTERFACE)
