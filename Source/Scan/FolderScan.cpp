@@ -1,0 +1,544 @@
+#include "Scan/FolderScan.h"
+
+#include "Core/ProjectCounts.h"
+#include "Library/ProjectUserData.h"
+#include "Library/ProjectWriter.h"
+#include "Library/SampleFeatureIndex.h"
+#include "Library/ScanIndex.h"
+#include "Scan/FileExtension.h"
+#include "Scan/FolderScanCleanup.h"
+#include "Scan/ProjectBundle.h"
+#include "Scan/ProjectFile.h"
+#include "Scan/ProjectFileFilters.h"
+#include "Scan/ProjectStamp.h"
+#include "Scan/ProjectWalk.h"
+#include "Scan/SampleChoiceTable.h"
+#include "Scan/UsageFingerprint.h"
+#include "Scan/UsageKeys.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace
+{
+constexpr int replyWaitMs = 10;
+
+/** What a scan given one file reads: any project the walk would report, except C64 tunes,
+    which are read only when a walk finds them. */
+bool hasSingleProjectExtension (const juce::File& file)
+{
+    const auto extension = ProjectScan::lowerExtension (file);
+    return ProjectWalk::hasProjectExtension (file) && extension != "mus" && extension != "sid";
+}
+
+/** The writer's answer to one project write, shared by the scan thread and the completion. */
+struct Reply
+{
+    std::atomic<bool> done { false };
+    std::atomic<bool> written { false };
+    /** The scan stopped waiting; the completion marks the entry itself. */
+    std::atomic<bool> abandoned { false };
+    /** Wakes the waiting scan as soon as the answer is in, instead of at its next step. */
+    juce::WaitableEvent answered;
+};
+
+using Step = bool; // true: go on with the next file
+constexpr Step goOn = true, stopLoop = false;
+} // namespace
+
+//==============================================================================
+/** What one run keeps on the scan thread's stack. */
+struct FolderScan::Run
+{
+    explicit Run (FolderScan& owner) : scan (owner), tally (owner.tally) {}
+
+    void execute();
+
+    FolderScan& scan;
+    const std::shared_ptr<Tally> tally;
+    juce::int64 startMs = 0;
+
+private:
+    bool chooseCandidates();
+    void keepInScope (const std::vector<ScanIndex::KnownProject>& projects);
+    Step readOne (const juce::String& path);
+    Step writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
+                       const ScanIndex::KnownProject* knownProject, double started);
+    void endOfScan();
+    void postBookkeeping (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer, WriteQueue::Safety safety);
+    juce::String entryName (const juce::File& file) const;
+    void finish();
+
+    TonvikDatabase reader;
+    enum class Mode
+    {
+        explicitList,
+        singleProject,
+        walk
+    };
+    Mode mode = Mode::walk;
+
+    std::vector<juce::String> paths;
+    std::vector<juce::String> givenPaths;
+    std::map<juce::String, ScanIndex::KnownProject> known;
+    std::set<juce::String> seen;
+    std::vector<std::int64_t> cameBack;
+    std::vector<std::pair<juce::String, int>> toPutBack;
+    std::unique_ptr<SampleChoiceTable> choiceTable;
+};
+
+void FolderScan::Run::finish()
+{
+    tally->scanning = false;
+    Tally::logIfFinished (tally, startMs);
+}
+
+void FolderScan::Run::execute()
+{
+    startMs = juce::Time::currentTimeMillis();
+
+    if (! reader.open (scan.databaseFile, TonvikDatabase::Role::Reader))
+    {
+        juce::Logger::writeToLog ("Scan | reader connection not open | " + scan.databaseFile.getFullPathName() + " | " + reader.lastError);
+        tally->failed = true;
+        tally->walking = false;
+        finish();
+        return;
+    }
+
+    if (scan.cancelled)
+    {
+        tally->walking = false;
+        finish();
+        return;
+    }
+
+    if (! chooseCandidates())
+    {
+        juce::Logger::writeToLog ("Scan | folder not reachable | " + scan.root.getFullPathName());
+        tally->failed = true;
+        tally->walking = false;
+        finish();
+        return;
+    }
+
+    std::sort (paths.begin(), paths.end());
+    tally->found = static_cast<std::int32_t> (paths.size());
+    tally->walking = false;
+    scan.current.setWalkFolder ({});
+
+    if (scan.threadShouldExit())
+    {
+        scan.setCurrentFile ({});
+        finish();
+        return;
+    }
+
+    juce::String error;
+    const auto projects = ScanIndex::allProjects (reader, error);
+    if (error.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Scan | database state not readable | " + error);
+        tally->failed = true;
+        scan.setCurrentFile ({});
+        finish();
+        return;
+    }
+    keepInScope (projects);
+
+    choiceTable = std::make_unique<SampleChoiceTable> (scan.choices);
+
+    for (const auto& path : paths)
+        if (scan.threadShouldExit() || readOne (path) == stopLoop)
+            break;
+
+    if (! scan.threadShouldExit())
+        endOfScan();
+
+    scan.setProgress (juce::File(), Progress::Stage::none, 0, 0);
+    finish();
+}
+
+bool FolderScan::Run::chooseCandidates()
+{
+    const auto& root = scan.root;
+    if (! scan.files.empty())
+    {
+        mode = Mode::explicitList;
+        for (const auto& file : scan.files)
+        {
+            givenPaths.push_back (file.getFullPathName());
+            if ((file.existsAsFile() || ProjectScan::isProjectBundle (file)) && ! ProjectFileFilters::refused (file))
+                paths.push_back (file.getFullPathName());
+        }
+        return true;
+    }
+
+    if (ProjectScan::isProjectBundle (root) || (! root.isDirectory() && hasSingleProjectExtension (root)))
+    {
+        mode = Mode::singleProject;
+        if ((root.existsAsFile() || ProjectScan::isProjectBundle (root)) && ! ProjectFileFilters::refusedByContent (root))
+            paths.push_back (root.getFullPathName());
+        return true;
+    }
+
+    if (! root.isDirectory())
+        return false;
+
+    mode = Mode::walk;
+    const auto walkStart = juce::Time::currentTimeMillis();
+    ProjectWalk::walk (
+        root, [this] { return scan.threadShouldExit(); },
+        [this] (const juce::File& folder)
+        {
+            scan.current.setWalkFolder (folder.getFullPathName());
+            ++tally->folders;
+        },
+        [this, &root] (const juce::File& candidate)
+        {
+            if (scan.threadShouldExit() || ! ProjectFileFilters::keepsCandidate (candidate, root))
+                return;
+            paths.push_back (candidate.getFullPathName());
+            ++tally->found;
+        });
+    juce::Logger::writeToLog ("Scan | walk done | folders " + juce::String (tally->folders.load()) + " | found "
+                              + juce::String (tally->found.load()) + " | ms "
+                              + juce::String (juce::Time::currentTimeMillis() - walkStart));
+    return true;
+}
+
+void FolderScan::Run::keepInScope (const std::vector<ScanIndex::KnownProject>& projects)
+{
+    const std::set<juce::String> given (givenPaths.begin(), givenPaths.end());
+    const auto rootPath = scan.root.getFullPathName();
+    for (const auto& project : projects)
+    {
+        if (project.path == juce::File())
+            continue;
+        const auto path = project.path.getFullPathName();
+        const bool inScope = mode == Mode::explicitList  ? given.count (path) != 0
+                             : mode == Mode::singleProject ? path == rootPath
+                                                           : project.path.isAChildOf (scan.root);
+        if (inScope)
+            known.emplace (path, project);
+    }
+}
+
+juce::String FolderScan::Run::entryName (const juce::File& file) const
+{
+    switch (mode)
+    {
+        case Mode::explicitList: return file.getFullPathName();
+        case Mode::singleProject: return file.getFileName();
+        case Mode::walk: break;
+    }
+    return file.getRelativePathFrom (scan.root);
+}
+
+Step FolderScan::Run::readOne (const juce::String& path)
+{
+    seen.insert (path);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const juce::File file (path);
+    scan.setProgress (file, Progress::Stage::reading, 0, 0);
+
+    const auto found = known.find (path);
+    const auto* knownProject = found != known.end() ? &found->second : nullptr;
+    const auto stamp = ProjectScan::projectStamp (file);
+    const auto name = entryName (file);
+
+    if (knownProject != nullptr && knownProject->removed && ! scan.restoreRemoved)
+    {
+        ++tally->removedSkipped;
+        Tally::addFile (tally, { name, FileEntry::State::skipped, "removed, skipped" });
+        return goOn;
+    }
+
+    if (knownProject != nullptr && stamp.error.empty() && knownProject->sourceModified == stamp.modified
+        && knownProject->sourceSize == stamp.size && knownProject->calcsCurrent && ! scan.readUnchanged)
+    {
+        ++tally->unchanged;
+        const auto entry = Tally::addFile (tally, { name, FileEntry::State::skipped, {} });
+        if (knownProject->removed)
+            toPutBack.emplace_back (knownProject->uid, entry);
+        if (! knownProject->available)
+            cameBack.push_back (knownProject->id);
+        return goOn;
+    }
+
+    const auto entry = Tally::addFile (tally, { name, FileEntry::State::reading, {} });
+    auto result = ProjectScan::readAnyProjectFile (file, nullptr, choiceTable.get(),
+                                                   knownProject != nullptr ? knownProject->uid.toStdString() : std::string());
+    if (scan.stopping)
+        return stopLoop;
+
+    if (! result.error.empty())
+    {
+        const auto error = juce::String::fromUTF8 (result.error.c_str());
+        ++tally->failedFiles;
+        Tally::addUnreadable (tally, { UsageFingerprint::of (file, fingerprintVersion), file.getFileExtension().toLowerCase(),
+                                       UsageKeys::reasonOfError (error) });
+        Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
+        juce::Logger::writeToLog ("Scan | not readable | " + path + " | " + error);
+        if (! result.diagnosis.empty())
+            juce::Logger::writeToLog ("Scan | diagnosis | " + path + " | " + juce::String::fromUTF8 (result.diagnosis.c_str()));
+        return goOn;
+    }
+
+    return writeProject (path, file, entry, std::move (result), knownProject, started);
+}
+
+Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
+                                    const ScanIndex::KnownProject* knownProject, double started)
+{
+    scan.setProgress (file, Progress::Stage::saving, 0, 0);
+    const auto counts = tonvik::countProject (result.project);
+    juce::String application;
+    if (const auto& name = result.project.applicationName)
+    {
+        application = juce::String::fromUTF8 (name->c_str());
+        if (const auto& version = result.project.applicationVersion; version && ! version->empty())
+            application << " " << juce::String::fromUTF8 (version->c_str());
+    }
+
+    auto project = std::make_shared<tonvik::Project> (std::move (result.project));
+    auto written = std::make_shared<ProjectWriter::Result>();
+    auto reply = std::make_shared<Reply>();
+    if (scan.stopping)
+        return stopLoop;
+
+    const bool isNew = knownProject == nullptr;
+    ++tally->pending;
+    scan.queue.post ([project, written] (TonvikDatabase& db) { return ProjectWriter::write (db, *project, *written); },
+                     [tally = tally, entry, application, counts, isNew, reply, path, startMs = startMs] (bool ok, const juce::String& error)
+                     {
+                         if (ok)
+                         {
+                             ++tally->written;
+                             ++(isNew ? tally->newProjects : tally->updated);
+                             tally->tracks += counts.tracks;
+                             tally->scenes += counts.scenes;
+                             tally->notes += counts.notes;
+                             tally->audioFiles += counts.audioFiles;
+                             reply->written = true;
+                             reply->done = true;
+                             if (reply->abandoned)
+                                 Tally::setFileResult (tally, entry, FileEntry::State::done, application);
+                         }
+                         else
+                         {
+                             ++tally->failedFiles;
+                             ++tally->notWritten;
+                             Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
+                             juce::Logger::writeToLog ("Scan | not written | " + path + " | " + error);
+                             reply->written = false;
+                             reply->done = true;
+                         }
+                         reply->answered.signal();
+                         --tally->pending;
+                         Tally::logIfFinished (tally, startMs);
+                     },
+                     WriteQueue::Safety::Rebuildable);
+
+    while (! reply->done && ! scan.threadShouldExit())
+        reply->answered.wait (replyWaitMs);
+
+    if (scan.threadShouldExit())
+    {
+        reply->abandoned = true;
+        if (reply->done && reply->written)
+            Tally::setFileResult (tally, entry, FileEntry::State::done, application);
+        return stopLoop;
+    }
+
+    if (! reply->written)
+        return goOn;
+
+    if (knownProject != nullptr && knownProject->removed)
+        toPutBack.emplace_back (knownProject->uid, entry);
+
+    // A project without samples has nothing to probe, so its sound calculations are complete
+    // as they stand; one with samples keeps them open until its samples have been probed.
+    if (written->samples.empty())
+    {
+        scan.setProgress (file, Progress::Stage::finishing, 0, 0);
+        postBookkeeping (
+            [projectId = written->projectId] (TonvikDatabase& db)
+            {
+                const auto now = juce::Time::currentTimeMillis();
+                if (auto error = SoundFeatureIndex::write (db, projectId, {}, now, true); error.isNotEmpty())
+                    return error;
+                return KeyFitsIndex::write (db, projectId, {}, now, true);
+            },
+            [tally = tally] (bool ok, const juce::String& error)
+            {
+                if (ok)
+                    return;
+                tally->failed = true;
+                juce::Logger::writeToLog ("Scan | sound features not written | " + error);
+            },
+            WriteQueue::Safety::Rebuildable);
+    }
+
+    Tally::setFileDone (tally, entry, application, ScanCurrentFile::millisecondsSince (started));
+    return goOn;
+}
+
+void FolderScan::Run::postBookkeeping (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer,
+                                       WriteQueue::Safety safety)
+{
+    ++tally->pending;
+    scan.queue.post (std::move (job),
+                     [tally = tally, onAnswer = std::move (onAnswer), startMs = startMs] (bool ok, const juce::String& error)
+                     {
+                         onAnswer (ok, error);
+                         --tally->pending;
+                         Tally::logIfFinished (tally, startMs);
+                     },
+                     safety);
+}
+
+void FolderScan::Run::endOfScan()
+{
+    int stillOnDisk = 0;
+    std::vector<std::int64_t> gone;
+    for (const auto& [path, project] : known)
+    {
+        if (! project.available || project.removed || seen.count (path) != 0)
+            continue;
+        if (juce::File (path).exists())
+            ++stillOnDisk;
+        else
+            gone.push_back (project.id);
+    }
+    if (stillOnDisk > 0)
+        juce::Logger::writeToLog ("Scan | not found but still on disk | " + juce::String (stillOnDisk));
+
+    if (! gone.empty())
+    {
+        const auto count = static_cast<std::int32_t> (gone.size());
+        tally->markedMissing += count;
+        postBookkeeping ([gone] (TonvikDatabase& db) { return ScanIndex::setAvailable (db, gone, false); },
+                         [tally = tally, count] (bool ok, const juce::String& error)
+                         {
+                             if (ok)
+                                 return;
+                             tally->markedMissing -= count;
+                             tally->failed = true;
+                             juce::Logger::writeToLog ("Scan | not marked as missing | " + error);
+                         },
+                         WriteQueue::Safety::Rebuildable);
+    }
+
+    if (! cameBack.empty())
+        postBookkeeping ([ids = cameBack] (TonvikDatabase& db) { return ScanIndex::setAvailable (db, ids, true); },
+                         [tally = tally] (bool ok, const juce::String& error)
+                         {
+                             if (ok)
+                                 return;
+                             tally->failed = true;
+                             juce::Logger::writeToLog ("Scan | not marked as back | " + error);
+                         },
+                         WriteQueue::Safety::Rebuildable);
+
+    if (! toPutBack.empty())
+        postBookkeeping (
+            [listed = toPutBack] (TonvikDatabase& db)
+            {
+                const auto now = juce::Time::currentTimeMillis();
+                for (const auto& [uid, entry] : listed)
+                    if (auto error = ProjectUserData::restore (db, uid, now); error.isNotEmpty())
+                        return error;
+                return juce::String();
+            },
+            [tally = tally, listed = toPutBack] (bool ok, const juce::String& error)
+            {
+                if (! ok)
+                {
+                    tally->failed = true;
+                    juce::Logger::writeToLog ("Scan | not restored | " + error);
+                    return;
+                }
+                tally->putBack += static_cast<std::int32_t> (listed.size());
+                for (const auto& [uid, entry] : listed)
+                    Tally::setFileDetail (tally, entry, "put back in library");
+            },
+            WriteQueue::Safety::UserData);
+
+    postBookkeeping ([] (TonvikDatabase& db) { return FolderScanCleanup::deleteOrphaned (db); },
+                     [tally = tally] (bool ok, const juce::String& error)
+                     {
+                         if (ok)
+                             return;
+                         tally->failed = true;
+                         juce::Logger::writeToLog ("Scan | sound features not cleaned up | " + error);
+                     },
+                     WriteQueue::Safety::Rebuildable);
+}
+
+//==============================================================================
+FolderScan::FolderScan (juce::File rootToScan, juce::File database, WriteQueue& writeQueue, bool readEveryFile, bool putRemovedBack,
+                        std::vector<juce::File> folders, std::vector<juce::File> givenFiles, std::vector<SampleChoice> sampleChoices)
+    : juce::Thread ("FolderScan"),
+      root (std::move (rootToScan)),
+      databaseFile (std::move (database)),
+      queue (writeQueue),
+      readUnchanged (readEveryFile),
+      restoreRemoved (putRemovedBack),
+      sampleFolders (std::move (folders)),
+      files (std::move (givenFiles)),
+      choices (std::move (sampleChoices)),
+      tally (std::make_shared<Tally>())
+{
+}
+
+FolderScan::~FolderScan()
+{
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
+
+void FolderScan::start()
+{
+    startThread();
+}
+
+void FolderScan::cancel()
+{
+    cancelled = true;
+    signalThreadShouldExit();
+}
+
+bool FolderScan::waitForEnd (int milliseconds)
+{
+    stopping = true;
+    signalThreadShouldExit();
+    return waitForThreadToExit (milliseconds);
+}
+
+FolderScan::Progress FolderScan::progress() const
+{
+    Progress snapshot;
+    tally->copyInto (snapshot);
+    snapshot.finished = ! isThreadRunning() && tally->pending.load() == 0;
+    snapshot.cancelled = cancelled.load();
+    current.copyInto (snapshot);
+    return snapshot;
+}
+
+void FolderScan::setCurrentFile (const juce::String& text)
+{
+    current.setCurrentFile (text);
+}
+
+void FolderScan::setProgress (const juce::File& file, Progress::Stage stage, int done, int total)
+{
+    current.setProgress (file, stage, done, total);
+}
+
+void FolderScan::run()
+{
+    Run (*this).execute();
+}

@@ -1,0 +1,88 @@
+#include "Scan/ProjectFileFilters.h"
+
+#include "Core/Formats/Tracker/TrackerProbe.h"
+#include "Core/SongKeys.h"
+#include "Scan/FileExtension.h"
+#include "Scan/MorningDawFile.h"
+#include "Scan/ProjectBundle.h"
+#include "Scan/RegularFile.h"
+
+#include <vector>
+
+namespace ProjectFileFilters
+{
+namespace
+{
+bool isBackupFolderName (const juce::String& name)
+{
+    return name.equalsIgnoreCase ("auto-backups") || name.equalsIgnoreCase ("Backup") || name.equalsIgnoreCase ("Session File Backups");
+}
+} // namespace
+
+bool ignoredTracktionEdit (const juce::File& file)
+{
+    const auto extension = ProjectScan::lowerExtension (file);
+    if (extension != "tracktionedit" && extension != "trkedit")
+        return false;
+    return file.getSize() == 0 || file.getParentDirectory().getFileName().equalsIgnoreCase ("Imported");
+}
+
+bool notTrackerSong (const juce::File& file)
+{
+    if (! tonvik::isTrackerExtension (ProjectScan::lowerExtension (file)))
+        return false;
+    auto opened = tonvik::openRegularFile (file);
+    if (opened.stream == nullptr)
+        return false;
+    std::vector<unsigned char> head (tonvik::trackerHeadBytes());
+    const auto count = opened.stream->read (head.data(), static_cast<int> (head.size()));
+    if (count < 0)
+        return false;
+    const auto size = opened.stream->getTotalLength();
+    return ! tonvik::mayBeTrackerSong (head.data(), static_cast<std::size_t> (count), static_cast<std::uint64_t> (juce::jmax<juce::int64> (size, count)));
+}
+
+bool notDigitalPerformer (const juce::File&)
+{
+    // Until a reader of these documents can recognise their signature, every candidate goes to
+    // the reader, which says why it cannot read it: dropping files on a guess would hide them.
+    return false;
+}
+
+bool notMorningDaw (const juce::File& file)
+{
+    return ProjectScan::lowerExtension (file) == "mdproject" && ! ProjectScan::looksLikeMorningDawFile (file);
+}
+
+bool macHelperFile (const juce::File& file)
+{
+    return file.getFileName().startsWith ("._");
+}
+
+bool refusedByContent (const juce::File& file)
+{
+    return ignoredTracktionEdit (file) || notTrackerSong (file) || notDigitalPerformer (file) || notMorningDaw (file);
+}
+
+bool refused (const juce::File& file)
+{
+    return refusedByContent (file) || macHelperFile (file);
+}
+
+bool keepsCandidate (const juce::File& candidate, const juce::File& root)
+{
+    if (candidate.isDirectory() && ! ProjectScan::isProjectBundle (candidate))
+        return false;
+
+    const auto parent = candidate.getParentDirectory();
+    if (ProjectScan::lowerExtension (candidate) == "song" && parent.getFileName() == "History" && parent.isAChildOf (root)
+        && tonvik::isStudioOneAutoSave (candidate.getFullPathName().toStdString()))
+        return false;
+
+    for (auto folder = parent; folder.isAChildOf (root); folder = folder.getParentDirectory())
+        if (isBackupFolderName (folder.getFileName()) || ProjectScan::isProjectBundle (folder))
+            return false;
+
+    return ! refused (candidate);
+}
+} // namespace ProjectFileFilters

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+/** Finds the project files below a folder without reading any of them. */
+namespace ProjectWalk
+{
+/** The file's extension, in lower case, is one a project of some supported format carries.
+    A name without extension gives false. Thread-safe. */
+bool hasProjectExtension (const juce::File& file);
+
+/** A folder the walk never enters: system, trash, cache, package-manager and version-control
+    folders, by name (any case) or as whole paths, and application bundles ("*.app"). */
+bool skipsFolder (const juce::File& folder);
+
+/** Walks the tree below `root` depth first, one folder level at a time, without following
+    links to folders. `onFolder` hears of every folder entered (the root first), `onProject` of
+    every file with a project extension and every project bundle, which is not entered. Other
+    folders are entered unless skipsFolder holds; the root is always entered. `shouldStop` is
+    asked before each folder and each entry; a yes ends the walk at once. All three run on the
+    calling thread and must be set. Unreadable folders list nothing; the walk never fails. */
+void walk (const juce::File& root, const std::function<bool()>& shouldStop,
+           const std::function<void (const juce::File&)>& onFolder,
+           const std::function<void (const juce::File&)>& onProject);
+} // namespace ProjectWalk

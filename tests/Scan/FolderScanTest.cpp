@@ -1,0 +1,330 @@
+#include "ScanFixtures.h"
+
+#include "Library/ProjectUserData.h"
+#include "Scan/UsageFingerprint.h"
+
+using namespace tonvik::test;
+using State = FolderScan::FileEntry::State;
+
+namespace
+{
+const FolderScan::FileEntry* entryNamed (const FolderScan::Progress& progress, const juce::String& name)
+{
+    for (const auto& entry : progress.entries)
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+} // namespace
+
+TEST_F (ScanLibrary, AFolderWalkStoresItsProjectsAndLeavesOutBackupsPackagesAppsHelperFilesAndLinkedFolders)
+{
+    writeDawProject (music.getChildFile ("a.dawproject"));
+    writeDawProject (music.getChildFile ("Songs/b.dawproject"));
+    writeDawProject (music.getChildFile ("Backup/c.dawproject"));
+    writeDawProject (music.getChildFile ("NODE_MODULES/d.dawproject"));
+    writeDawProject (music.getChildFile ("x.app/e.dawproject"));
+    writeDawProject (music.getChildFile ("._a.dawproject"));
+    const auto elsewhere = juce::File (freshFolder ("elsewhere").string());
+    writeDawProject (elsewhere.getChildFile ("f.dawproject"));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (music.getChildFile ("linked"), false));
+
+    const auto progress = scan (music);
+
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 2);
+    EXPECT_EQ (progress.found, 2);
+    EXPECT_EQ (progress.written, 2);
+    EXPECT_EQ (progress.newProjects, 2);
+    // The root, Songs and Backup (entered, its projects dropped); nothing else.
+    EXPECT_EQ (progress.folders, 3);
+    EXPECT_FALSE (progress.failed);
+    EXPECT_FALSE (progress.walking);
+    EXPECT_EQ (progress.stage, FolderScan::Progress::Stage::none);
+    EXPECT_TRUE (progress.currentPath.isEmpty());
+    EXPECT_EQ (progress.tracks, 2);
+
+    ASSERT_EQ (progress.entries.size(), 2u);
+    const auto* songs = entryNamed (progress, "Songs/b.dawproject");
+    ASSERT_NE (songs, nullptr);
+    EXPECT_EQ (songs->state, State::done);
+    EXPECT_EQ (songs->detail, "Tonvik Test 1.0");
+    EXPECT_TRUE (songs->timed);
+
+    EXPECT_EQ (logCount ("Scan | walk done | folders 3 | found 2 | ms "), 1);
+    EXPECT_EQ (logCount ("Scan | found 2 | read 2 | skipped 0 | restored 0 | failed 0 | missing 0 | folders 3 | ms "), 1);
+}
+
+TEST_F (ScanLibrary, AnUnchangedFileIsSkippedUnlessEveryFileIsToBeRead)
+{
+    writeDawProject (music.getChildFile ("a.dawproject"));
+    writeDawProject (music.getChildFile ("b.dawproject"));
+    ASSERT_EQ (scan (music).written, 2);
+    const auto firstUid = text ("SELECT uid FROM projects WHERE path LIKE '%a.dawproject'");
+
+    const auto second = scan (music);
+    EXPECT_EQ (second.written, 0);
+    EXPECT_EQ (second.unchanged, 2);
+    ASSERT_EQ (second.entries.size(), 2u);
+    EXPECT_EQ (second.entries[0].state, State::skipped);
+    EXPECT_EQ (second.entries[0].detail, "");
+    EXPECT_EQ (logCount ("| read 0 | skipped 2 |"), 1);
+
+    const auto again = scan (music, { .readUnchanged = true });
+    EXPECT_EQ (again.written, 2);
+    EXPECT_EQ (again.updated, 2);
+    EXPECT_EQ (again.newProjects, 0);
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 2);
+    EXPECT_EQ (text ("SELECT uid FROM projects WHERE path LIKE '%a.dawproject'"), firstUid);
+}
+
+TEST_F (ScanLibrary, AGoneFileIsMarkedMissingAndComesBackUnchangedWithoutARead)
+{
+    const auto a = writeDawProject (music.getChildFile ("a.dawproject"));
+    writeDawProject (music.getChildFile ("b.dawproject"));
+    ASSERT_EQ (scan (music).written, 2);
+
+    const auto kept = music.getSiblingFile ("a.kept");
+    ASSERT_TRUE (a.moveFileTo (kept));
+    const auto gone = scan (music);
+    EXPECT_EQ (gone.markedMissing, 1);
+    EXPECT_EQ (availableOf (a), 0);
+    EXPECT_EQ (logCount ("| missing 1 |"), 1);
+
+    ASSERT_TRUE (kept.moveFileTo (a));
+    const auto back = scan (music);
+    EXPECT_EQ (back.written, 0);
+    EXPECT_EQ (back.unchanged, 2);
+    EXPECT_EQ (back.markedMissing, 0);
+    EXPECT_EQ (availableOf (a), 1);
+}
+
+TEST_F (ScanLibrary, AProjectFoundUnderAnotherFolderIsNotMarkedMissingByIt)
+{
+    const auto a = writeDawProject (music.getChildFile ("Album/a.dawproject"));
+    writeDawProject (music.getChildFile ("Other/b.dawproject"));
+    ASSERT_EQ (scan (music).written, 2);
+
+    const auto progress = scan (music.getChildFile ("Other"));
+    EXPECT_EQ (progress.markedMissing, 0);
+    EXPECT_EQ (availableOf (a), 1);
+}
+
+TEST_F (ScanLibrary, ARemovedProjectIsSkippedUntilItIsToBePutBack)
+{
+    const auto a = writeDawProject (music.getChildFile ("a.dawproject"));
+    const auto b = writeDawProject (music.getChildFile ("b.dawproject"));
+    ASSERT_EQ (scan (music).written, 2);
+    for (const auto& file : { a, b })
+    {
+        const auto uid = juce::String (text ("SELECT uid FROM projects WHERE path = '" + file.getFullPathName().toStdString() + "'"));
+        writeNow ([uid] (TonvikDatabase& db) { return ProjectUserData::remove (db, uid, 1000); });
+    }
+    // One of the two changes, so putting back covers both the read and the unchanged path.
+    writeDawProject (b, "Changed");
+
+    const auto skipped = scan (music);
+    EXPECT_EQ (skipped.removedSkipped, 2);
+    EXPECT_EQ (skipped.written, 0);
+    ASSERT_EQ (skipped.entries.size(), 2u);
+    EXPECT_EQ (skipped.entries[0].detail, "removed, skipped");
+    EXPECT_EQ (skipped.entries[0].state, State::skipped);
+
+    const auto restored = scan (music, { .restoreRemoved = true });
+    EXPECT_EQ (restored.putBack, 2);
+    EXPECT_EQ (restored.written, 1);
+    EXPECT_EQ (restored.unchanged, 1);
+    ASSERT_EQ (restored.entries.size(), 2u);
+    EXPECT_EQ (entryNamed (restored, "a.dawproject")->state, State::skipped);
+    EXPECT_EQ (entryNamed (restored, "a.dawproject")->detail, "put back in library");
+    EXPECT_EQ (entryNamed (restored, "b.dawproject")->state, State::done);
+    EXPECT_EQ (entryNamed (restored, "b.dawproject")->detail, "put back in library");
+    EXPECT_EQ (number ("SELECT count(*) FROM user_project_data WHERE removed_at IS NOT NULL"), 0);
+    EXPECT_EQ (logCount ("| restored 2 |"), 1);
+}
+
+TEST_F (ScanLibrary, AFolderThatCannotBeReachedMarksNothing)
+{
+    const auto a = writeDawProject (music.getChildFile ("a.dawproject"));
+    ASSERT_EQ (scan (music).written, 1);
+    const auto moved = music.getSiblingFile ("moved-away");
+    ASSERT_TRUE (music.moveFileTo (moved));
+
+    const auto progress = scan (music);
+    EXPECT_TRUE (progress.failed);
+    EXPECT_EQ (progress.markedMissing, 0);
+    EXPECT_EQ (availableOf (a), 1);
+    EXPECT_EQ (logCount ("Scan | folder not reachable | " + music.getFullPathName()), 1);
+    EXPECT_EQ (logCount ("Scan | found 0 | read 0 | skipped 0 | restored 0 | failed 0 | missing 0 | folders 0 | ms "), 1);
+}
+
+TEST_F (ScanLibrary, AnEmptyFolderMarksItsVanishedProjectsAndCountsItselfAsTheOneFolder)
+{
+    const auto a = writeDawProject (music.getChildFile ("a.dawproject"));
+    ASSERT_EQ (scan (music).written, 1);
+    ASSERT_TRUE (a.deleteFile());
+
+    const auto progress = scan (music);
+    EXPECT_EQ (progress.folders, 1);
+    EXPECT_EQ (progress.markedMissing, 1);
+    EXPECT_EQ (logCount ("Scan | walk done | folders 1 | found 0 | ms "), 1);
+    EXPECT_EQ (availableOf (a), 0);
+}
+
+TEST_F (ScanLibrary, ACorruptFileIsAFailedEntryWithTheReadersErrorAndAnUnreadableRecord)
+{
+    writeDawProject (music.getChildFile ("good.dawproject"));
+    const auto bad = music.getChildFile ("bad.dawproject");
+    ASSERT_TRUE (bad.replaceWithText ("this is no zip archive"));
+
+    const auto progress = scan (music);
+    EXPECT_EQ (progress.written, 1);
+    EXPECT_EQ (progress.failedFiles, 1);
+    const auto* entry = entryNamed (progress, "bad.dawproject");
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->state, State::failed);
+    EXPECT_TRUE (entry->detail.isNotEmpty());
+    EXPECT_EQ (logCount ("Scan | not readable | " + bad.getFullPathName() + " | " + entry->detail), 1);
+
+    ASSERT_EQ (progress.unreadable.size(), 1u);
+    EXPECT_EQ (progress.unreadable[0].fingerprint, UsageFingerprint::of (bad, "1.4.2"));
+    EXPECT_EQ (progress.unreadable[0].extension, ".dawproject");
+    EXPECT_TRUE (progress.unreadable[0].reason.isNotEmpty());
+    EXPECT_FALSE (progress.unreadable[0].fingerprint.containsIgnoreCase ("bad"));
+    EXPECT_EQ (logCount ("| failed 1 |"), 1);
+
+    // Its stamp was never stored, so the next scan tries it again.
+    EXPECT_EQ (scan (music).failedFiles, 1);
+}
+
+TEST_F (ScanLibrary, OneProjectFileOrAnExplicitListIsReadWithoutAWalk)
+{
+    const auto a = writeDawProject (music.getChildFile ("a.dawproject"));
+    const auto b = writeDawProject (music.getChildFile ("b.dawproject"));
+    const auto helper = writeDawProject (music.getChildFile ("._b.dawproject"));
+    const auto tune = music.getChildFile ("tune.sid");
+    ASSERT_TRUE (tune.replaceWithText ("PSID"));
+
+    const auto single = scan (a);
+    EXPECT_EQ (single.written, 1);
+    ASSERT_EQ (single.entries.size(), 1u);
+    EXPECT_EQ (single.entries[0].name, "a.dawproject");
+    EXPECT_EQ (logCount ("Scan | walk done"), 0);
+
+    const auto listed = scan (juce::File(), { .files = { b, helper, music.getChildFile ("absent.dawproject") } });
+    EXPECT_EQ (listed.found, 1);
+    ASSERT_EQ (listed.entries.size(), 1u);
+    EXPECT_EQ (listed.entries[0].name, b.getFullPathName());
+
+    // A tune is read when a walk finds it, but is no project to be scanned on its own.
+    const auto alone = scan (tune);
+    EXPECT_TRUE (alone.failed);
+    EXPECT_EQ (logCount ("Scan | folder not reachable | " + tune.getFullPathName()), 1);
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 2);
+}
+
+TEST_F (ScanLibrary, AWriteThatFailsIsAFailedEntryAndTheStoredStampStays)
+{
+    const auto a = writeDawProject (music.getChildFile ("a.dawproject"));
+    ASSERT_EQ (scan (music).written, 1);
+    const auto stamp = number ("SELECT source_size FROM projects");
+    writeDawProject (a, "A longer track name that changes the size");
+
+    // A queue that was never started answers every job at once with "abgebrochen".
+    TonvikDatabase unused;
+    WriteQueue closed (unused, {});
+    FolderScan folderScan (music, library->databaseFile(), closed, false, false, {}, {}, {});
+    folderScan.start();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return folderScan.progress().finished; }));
+    const auto progress = folderScan.progress();
+
+    EXPECT_EQ (progress.written, 0);
+    EXPECT_EQ (progress.failedFiles, 1);
+    EXPECT_EQ (progress.notWritten, 1);
+    ASSERT_EQ (progress.entries.size(), 1u);
+    EXPECT_EQ (progress.entries[0].state, State::failed);
+    EXPECT_EQ (progress.entries[0].detail, "abgebrochen");
+    EXPECT_TRUE (progress.failed); // the clean-up could not be posted either
+    EXPECT_EQ (logCount ("Scan | not written | " + a.getFullPathName() + " | abgebrochen"), 1);
+    EXPECT_EQ (logCount ("Scan | sound features not cleaned up | abgebrochen"), 1);
+    EXPECT_EQ (number ("SELECT source_size FROM projects"), stamp);
+}
+
+TEST_F (ScanLibrary, ACancelDuringAWriteStillEndsTheEntryDoneAndSkipsTheEndOfScan)
+{
+    const auto a = writeDawProject (music.getChildFile ("a.dawproject"));
+    const auto b = writeDawProject (music.getChildFile ("b.dawproject"));
+    ASSERT_EQ (scan (music).written, 2);
+    ASSERT_TRUE (b.deleteFile());
+
+    // Holds the writer so that the scan's write waits behind it.
+    juce::WaitableEvent release;
+    library->writeQueue()->post ([&release] (TonvikDatabase&) { release.wait (20000); return juce::String(); }, {},
+                                 WriteQueue::Safety::Rebuildable);
+
+    FolderScan folderScan (music, library->databaseFile(), *library->writeQueue(), true, false, {}, {}, {});
+    folderScan.start();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return folderScan.progress().stage == FolderScan::Progress::Stage::saving; }));
+    juce::Thread::sleep (50); // lets the scan post its write and start waiting for it
+    folderScan.cancel();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! folderScan.progress().finished && folderScan.progress().entries.size() == 1; }));
+    EXPECT_EQ (folderScan.progress().entries[0].state, State::reading);
+    release.signal();
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return folderScan.progress().finished; }));
+    const auto progress = folderScan.progress();
+    EXPECT_TRUE (progress.cancelled);
+    EXPECT_EQ (progress.written, 1);
+    ASSERT_EQ (progress.entries.size(), 1u);
+    EXPECT_EQ (progress.entries[0].state, State::done);
+    EXPECT_EQ (progress.entries[0].detail, "Tonvik Test 1.0");
+    // b's file is gone, but a cancelled scan marks nothing.
+    EXPECT_EQ (availableOf (b), 1);
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 2);
+    EXPECT_EQ (availableOf (a), 1);
+    EXPECT_EQ (logCount ("| read 1 |"), 1);
+}
+
+TEST_F (ScanLibrary, AStopAtShutdownLeavesTheEntryInHandAsItWas)
+{
+    writeDawProject (music.getChildFile ("a.dawproject"));
+    juce::WaitableEvent release;
+    library->writeQueue()->post ([&release] (TonvikDatabase&) { release.wait (20000); return juce::String(); }, {},
+                                 WriteQueue::Safety::Rebuildable);
+
+    auto folderScan = std::make_unique<FolderScan> (music, library->databaseFile(), *library->writeQueue(), false, false,
+                                                    std::vector<juce::File>(), std::vector<juce::File>(), std::vector<SampleChoice>());
+    folderScan->start();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return folderScan->progress().stage == FolderScan::Progress::Stage::saving; }));
+    juce::Thread::sleep (50);
+    EXPECT_TRUE (folderScan->waitForEnd (5000));
+    const auto stopped = folderScan->progress();
+    ASSERT_EQ (stopped.entries.size(), 1u);
+    EXPECT_EQ (stopped.entries[0].state, State::reading);
+
+    // The scan object goes before its write answers; the answer still finds the tally.
+    folderScan.reset();
+    release.signal();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return logCount ("Scan | found 1 | read 1 |") == 1; }));
+}
+
+TEST (FolderScanStart, AScanWhoseLibraryCannotBeOpenedLogsAnEmptySummaryAtOnce)
+{
+    const auto data = juce::File (freshFolder ("nolibrary").string());
+    TonvikPaths paths (data);
+    TonvikLog log (paths);
+    juce::Logger::setCurrentLogger (&log);
+    TonvikDatabase unused;
+    WriteQueue queue (unused, {});
+    {
+        FolderScan folderScan (data, data.getChildFile ("absent.db"), queue, false, false, {}, {}, {});
+        EXPECT_TRUE (folderScan.progress().finished); // before the start, nothing is outstanding
+        folderScan.start();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return folderScan.progress().finished; }));
+        EXPECT_TRUE (folderScan.progress().failed);
+        EXPECT_EQ (folderScan.getThreadName(), "FolderScan");
+    }
+    juce::Logger::setCurrentLogger (nullptr);
+    const auto text = log.file().loadFileAsString();
+    EXPECT_TRUE (text.contains ("Scan | reader connection not open | " + data.getChildFile ("absent.db").getFullPathName() + " | "));
+    EXPECT_TRUE (text.contains ("Scan | found 0 | read 0 | skipped 0 | restored 0 | failed 0 | missing 0 | folders 0 | ms "));
+}

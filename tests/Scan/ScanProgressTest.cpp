@@ -1,0 +1,181 @@
+#include "Scan/ScanProgress.h"
+#include "Scan/SlowFileWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace
+{
+/** Collects the framework logger's lines while it lives. */
+class Lines final : public juce::Logger
+{
+public:
+    Lines() { juce::Logger::setCurrentLogger (this); }
+    ~Lines() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock held (lock);
+        lines.add (message);
+    }
+
+    int count (const juce::String& part) const
+    {
+        const juce::ScopedLock held (lock);
+        int n = 0;
+        for (const auto& line : lines)
+            n += line.contains (part) ? 1 : 0;
+        return n;
+    }
+
+    juce::StringArray all() const
+    {
+        const juce::ScopedLock held (lock);
+        return lines;
+    }
+
+private:
+    juce::CriticalSection lock;
+    juce::StringArray lines;
+};
+
+using State = ScanFileEntry::State;
+using Stage = ScanProgress::Stage;
+} // namespace
+
+TEST (ScanTally, EntryResultsOutsideTheListChangeNothing)
+{
+    auto tally = std::make_shared<ScanTally>();
+    EXPECT_EQ (ScanTally::addFile (tally, { "a.als", State::reading, {} }), 0);
+    EXPECT_EQ (ScanTally::addFile (tally, { "b.als", State::reading, {} }), 1);
+
+    for (const int outside : { -1, 2 })
+    {
+        ScanTally::setFileResult (tally, outside, State::failed, "nope");
+        ScanTally::setFileDone (tally, outside, "nope", 5);
+        ScanTally::setFileDetail (tally, outside, "nope");
+    }
+    ScanTally::setFileResult (tally, 1, State::failed, "Datei nicht lesbar");
+    ScanTally::setFileDone (tally, 0, "Bitwig Studio 5.0", 12);
+
+    ScanProgress progress;
+    tally->copyInto (progress);
+    ASSERT_EQ (progress.entries.size(), 2u);
+    EXPECT_EQ (progress.entries[0].state, State::done);
+    EXPECT_EQ (progress.entries[0].detail, "Bitwig Studio 5.0");
+    EXPECT_EQ (progress.entries[0].elapsedMs, 12);
+    EXPECT_TRUE (progress.entries[0].timed);
+    EXPECT_EQ (progress.entries[1].state, State::failed);
+    EXPECT_EQ (progress.entries[1].detail, "Datei nicht lesbar");
+    EXPECT_FALSE (progress.entries[1].timed);
+}
+
+TEST (ScanTally, TheSummaryIsWrittenOnceByWhoeverFinishesLast)
+{
+    Lines log;
+    auto tally = std::make_shared<ScanTally>();
+    tally->found = 3;
+    tally->written = 2;
+    tally->unchanged = 1;
+    tally->folders = 4;
+    tally->pending = 8;
+
+    // The scan thread is still busy: no completion may write the line.
+    ScanTally::logIfFinished (tally, 0);
+    tally->scanning = false;
+    std::vector<std::thread> completions;
+    for (int i = 0; i < 8; ++i)
+        completions.emplace_back ([tally]
+                                  {
+                                      --tally->pending;
+                                      ScanTally::logIfFinished (tally, juce::Time::currentTimeMillis());
+                                  });
+    ScanTally::logIfFinished (tally, juce::Time::currentTimeMillis());
+    for (auto& thread : completions)
+        thread.join();
+    ScanTally::logIfFinished (tally, 0);
+
+    EXPECT_EQ (log.count ("Scan | found "), 1);
+    EXPECT_EQ (log.count ("Scan | found 3 | read 2 | skipped 1 | restored 0 | failed 0 | missing 0 | folders 4 | ms "), 1);
+}
+
+TEST (ScanCurrentFile, OneFileKeepsItsClockOverItsStagesAndANewFileRestartsIt)
+{
+    ScanCurrentFile current;
+    const juce::File first ("/music/a.als"), second ("/music/b.als");
+    current.setProgress (first, Stage::reading, 0, 0);
+    juce::Thread::sleep (30);
+    current.setProgress (first, Stage::samples, 2, 5);
+
+    ScanProgress progress;
+    current.copyInto (progress);
+    EXPECT_EQ (progress.currentName, "a.als");
+    EXPECT_EQ (progress.currentPath, "/music/a.als");
+    EXPECT_GE (progress.currentMs, 25);
+    EXPECT_EQ (progress.stage, Stage::samples);
+    EXPECT_EQ (progress.stageDone, 2);
+    EXPECT_EQ (progress.stageTotal, 5);
+
+    current.setProgress (second, Stage::reading, 0, 0);
+    current.copyInto (progress);
+    EXPECT_LT (progress.currentMs, 25);
+
+    current.setCurrentFile ("Preparing");
+    current.copyInto (progress);
+    EXPECT_EQ (progress.currentName, "Preparing");
+    EXPECT_EQ (progress.currentPath, "/music/b.als");
+
+    current.setCurrentFile ({});
+    current.copyInto (progress);
+    EXPECT_TRUE (progress.currentName.isEmpty());
+    EXPECT_TRUE (progress.currentPath.isEmpty());
+    EXPECT_EQ (progress.currentMs, 0);
+    EXPECT_EQ (progress.stage, Stage::none);
+    EXPECT_EQ (progress.stageDone, 0);
+    EXPECT_EQ (progress.stageTotal, 0);
+}
+
+TEST (SlowFileWatch, EachSlowFileIsLoggedOnceWithTheStageItHangsIn)
+{
+    Lines log;
+    SlowFileWatch watch;
+    ScanProgress progress;
+    progress.currentPath = "/music/slow.als";
+    progress.stage = Stage::reading;
+
+    progress.currentMs = 29999;
+    watch.inspect (progress);
+    EXPECT_EQ (log.count ("Scan | slow file"), 0);
+
+    progress.currentMs = 30000;
+    watch.inspect (progress);
+    progress.currentMs = 185000;
+    progress.stage = Stage::samples;
+    watch.inspect (progress);
+    EXPECT_EQ (log.all(), juce::StringArray ("Scan | slow file | /music/slow.als | phase reading | s 30"));
+
+    progress.currentPath = "/music/slower.als";
+    progress.currentMs = 61999;
+    watch.inspect (progress);
+    EXPECT_EQ (log.count ("Scan | slow file | /music/slower.als | phase samples | s 61"), 1);
+
+    // No file in hand is never slow; after a reset the same file counts anew.
+    progress.currentPath = {};
+    watch.inspect (progress);
+    watch.reset();
+    progress.currentPath = "/music/slow.als";
+    watch.inspect (progress);
+    EXPECT_EQ (log.count ("/music/slow.als |"), 2);
+}
+
+TEST (SlowFileWatch, PhaseNames)
+{
+    EXPECT_EQ (SlowFileWatch::phaseName (Stage::none), "none");
+    EXPECT_EQ (SlowFileWatch::phaseName (Stage::reading), "reading");
+    EXPECT_EQ (SlowFileWatch::phaseName (Stage::saving), "saving");
+    EXPECT_EQ (SlowFileWatch::phaseName (Stage::samples), "samples");
+    EXPECT_EQ (SlowFileWatch::phaseName (Stage::finishing), "finishing");
+    EXPECT_EQ (SlowFileWatch::phaseName (static_cast<Stage> (7)), "none");
+}
