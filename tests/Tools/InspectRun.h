@@ -7,10 +7,10 @@
 
 namespace tonvik::test
 {
-/** Runs the built tonvik-inspect and gives its standard output and exit code (-1 when it did not start). */
-inline std::pair<std::string, int> inspect (const juce::StringArray& arguments)
+/** Runs a built tool and gives its standard output and exit code (-1 when it did not start). */
+inline std::pair<std::string, int> runTool (const juce::String& program, const juce::StringArray& arguments)
 {
-    juce::StringArray command { TONVIK_INSPECT };
+    juce::StringArray command { program };
     command.addArray (arguments);
     juce::ChildProcess child;
     if (! child.start (command, juce::ChildProcess::wantStdOut))
@@ -18,5 +18,11 @@ inline std::pair<std::string, int> inspect (const juce::StringArray& arguments)
     const auto output = child.readAllProcessOutput().toStdString();
     child.waitForProcessToFinish (30000);
     return { output, (int) child.getExitCode() };
+}
+
+/** Runs the built tonvik-inspect. */
+inline std::pair<std::string, int> inspect (const juce::StringArray& arguments)
+{
+    return runTool (TONVIK_INSPECT, arguments);
 }
 } // namespace tonvik::test

@@ -1,0 +1,162 @@
+// What a folder scan costs: a tree of 2,000 generated DAWproject files (bench/make_scan_tree.py,
+// or the tree named by TONVIK_SCAN_TREE) scanned into a fresh library, against reading the same
+// files without a library as tonvik-inspect does; then the second scan, which finds every file
+// unchanged. Reported: files per second, the ratio of scanning to reading, and the unchanged
+// scan's time.
+
+#include "App/TonvikPaths.h"
+#include "Library/TonvikLibrary.h"
+#include "Scan/FolderScan.h"
+#include "Scan/ProjectFile.h"
+#include "Scan/SampleChoiceTable.h"
+
+#include <juce_events/juce_events.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+namespace
+{
+constexpr int fileCount = 2000;
+
+const juce::File benchRoot = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-bench-scan", "");
+
+struct RemovedAtExit
+{
+    ~RemovedAtExit() { benchRoot.deleteRecursively(); }
+} removedAtExit;
+
+juce::File benchFolder()
+{
+    benchRoot.createDirectory();
+    return benchRoot;
+}
+
+/** The tree to scan, made once per run unless one is given. */
+juce::File projectTree()
+{
+    static const auto tree = []
+    {
+        const auto given = juce::SystemStats::getEnvironmentVariable ("TONVIK_SCAN_TREE", {});
+        if (given.isNotEmpty())
+            return juce::File (given);
+        const auto made = benchFolder().getChildFile ("tree");
+        juce::ChildProcess maker;
+        if (! maker.start (juce::StringArray { "python3", TONVIK_SCAN_TREE_SCRIPT, made.getFullPathName(), juce::String (fileCount) })
+            || ! maker.waitForProcessToFinish (600000) || maker.getExitCode() != 0)
+            std::cerr << "bench_scan: the project tree could not be made\n";
+        return made;
+    }();
+    return tree;
+}
+
+juce::Array<juce::File> projectFiles()
+{
+    return projectTree().findChildFiles (juce::File::findFiles, true, "*.dawproject");
+}
+
+double seconds (std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - since).count();
+}
+
+/** Every file read once, nothing stored: what tonvik-inspect does for each file. */
+double readingSeconds()
+{
+    const SampleChoiceTable noChoices;
+    const auto files = projectFiles();
+    const auto started = std::chrono::steady_clock::now();
+    for (const auto& file : files)
+        benchmark::DoNotOptimize (ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {}));
+    return seconds (started);
+}
+
+/** One scan of the tree into the library, to its very end. */
+double scanSeconds (TonvikLibrary& library, FolderScan::Progress& last)
+{
+    FolderScan scan (projectTree(), library.databaseFile(), *library.writeQueue(), false, false, {}, {}, {});
+    const auto started = std::chrono::steady_clock::now();
+    scan.start();
+    while (! scan.progress().finished)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    const auto elapsed = seconds (started);
+    last = scan.progress();
+    return elapsed;
+}
+
+/** Keeps the scan's log lines out of the benchmark's report. */
+struct QuietLog final : juce::Logger
+{
+    QuietLog() { juce::Logger::setCurrentLogger (this); }
+    ~QuietLog() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String&) override {}
+};
+
+struct FreshLibrary
+{
+    QuietLog quiet;
+
+    FreshLibrary() : paths (benchFolder().getNonexistentChildFile ("data", "")), library (paths)
+    {
+        if (library.open().isNotEmpty())
+            std::cerr << "bench_scan: the library did not open\n";
+    }
+
+    ~FreshLibrary() { paths.dataFolder.deleteRecursively(); }
+
+    TonvikPaths paths;
+    TonvikLibrary library;
+};
+
+void BM_ReadingWithoutALibrary (benchmark::State& state)
+{
+    double elapsed = 0;
+    for (auto _ : state)
+    {
+        elapsed = readingSeconds();
+        state.SetIterationTime (elapsed);
+    }
+    state.counters["files_per_s"] = projectFiles().size() / elapsed;
+}
+
+void BM_FirstScanIntoALibrary (benchmark::State& state)
+{
+    static juce::ScopedJuceInitialiser_GUI framework;
+    const auto reading = readingSeconds();
+    double elapsed = 0;
+    FolderScan::Progress last;
+    for (auto _ : state)
+    {
+        FreshLibrary fresh;
+        elapsed = scanSeconds (fresh.library, last);
+        state.SetIterationTime (elapsed);
+    }
+    state.counters["files_per_s"] = last.written / elapsed;
+    state.counters["stored"] = last.written;
+    state.counters["ratio_to_reading"] = elapsed / reading;
+}
+
+void BM_UnchangedSecondScan (benchmark::State& state)
+{
+    static juce::ScopedJuceInitialiser_GUI framework;
+    FreshLibrary fresh;
+    FolderScan::Progress last;
+    scanSeconds (fresh.library, last);
+    double elapsed = 0;
+    for (auto _ : state)
+    {
+        elapsed = scanSeconds (fresh.library, last);
+        state.SetIterationTime (elapsed);
+    }
+    state.counters["unchanged"] = last.unchanged;
+    state.counters["read"] = last.written;
+    state.counters["seconds"] = elapsed;
+}
+} // namespace
+
+BENCHMARK (BM_ReadingWithoutALibrary)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_FirstScanIntoALibrary)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (BM_UnchangedSecondScan)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);

@@ -1,0 +1,272 @@
+// Scans folders into the library of the data folder without the window, as adding them does.
+//   tonvik-scan [--again] [--sample-folders DIR... --] FOLDER...
+// --again reads unchanged files too; --sample-folders stores the user's sample folders in the
+// settings first (its list ends at the next option or at "--"). Projects the user removed are
+// put back, as when a folder is added. HOME and XDG_DATA_HOME choose the data folder.
+// Progress goes to stderr (one updating line on a terminal); at the end one JSON line on stdout:
+//   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
+//    "failures":[{"file","reason"}]}
+// Exit code 0 when the scans ran (unreadable files are results), 1 when they could not run.
+#include "App/TonvikPaths.h"
+#include "Core/JsonValue.h"
+#include "Library/AppConfig.h"
+#include "Library/SampleChoices.h"
+#include "Library/TonvikLibrary.h"
+#include "Library/TonvikLog.h"
+#include "Scan/FolderScan.h"
+#include "Scan/ProjectBundle.h"
+#include "Scan/SlowFileWatch.h"
+
+#include <juce_events/juce_events.h>
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int exitRan = 0;
+constexpr int exitNotRun = 1;
+constexpr int pollMs = 100;
+constexpr double plainLineEverySeconds = 5.0;
+
+struct Arguments
+{
+    bool again = false;
+    std::vector<juce::File> sampleFolders;
+    std::vector<juce::File> folders;
+    bool valid = true;
+};
+
+juce::File fileOfArgument (const std::string& argument)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argument.c_str()));
+}
+
+Arguments parse (int argc, char** argv)
+{
+    Arguments parsed;
+    bool inSampleFolders = false, optionsOver = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (! optionsOver && argument == "--")
+        {
+            inSampleFolders = false;
+            optionsOver = true;
+        }
+        else if (! optionsOver && argument == "--again")
+        {
+            parsed.again = true;
+            inSampleFolders = false;
+        }
+        else if (! optionsOver && argument == "--sample-folders")
+            inSampleFolders = true;
+        else if (! optionsOver && argument.starts_with ("--"))
+            parsed.valid = false;
+        else if (inSampleFolders)
+            parsed.sampleFolders.push_back (fileOfArgument (argument));
+        else
+            parsed.folders.push_back (fileOfArgument (argument));
+    }
+    parsed.valid = parsed.valid && ! parsed.folders.empty();
+    return parsed;
+}
+
+int usage()
+{
+    std::cerr << "usage: tonvik-scan [--again] [--sample-folders DIR... --] FOLDER...\n";
+    return exitNotRun;
+}
+
+/** What the final line reports, summed over the folders. */
+struct Totals
+{
+    std::int64_t found = 0, read = 0, unchanged = 0, restored = 0, failed = 0, missing = 0, missingSamples = 0;
+    std::vector<std::pair<juce::String, juce::String>> failures;
+    bool allRan = true;
+};
+
+juce::String clock (double seconds)
+{
+    const auto whole = juce::roundToInt (juce::jmax (0.0, seconds));
+    return juce::String (whole / 60) + ":" + juce::String (whole % 60).paddedLeft ('0', 2);
+}
+
+/** One progress line out of a snapshot: stage, done of total, the file in hand, time left. */
+juce::String progressLine (const FolderScan::Progress& progress, double elapsedSeconds)
+{
+    if (progress.walking)
+        return "walking | found " + juce::String (progress.found) + " | " + progress.walkFolder;
+
+    int done = 0;
+    for (const auto& entry : progress.entries)
+        if (entry.state != FolderScan::FileEntry::State::reading)
+            ++done;
+    auto line = SlowFileWatch::phaseName (progress.stage) + " | " + juce::String (done) + "/" + juce::String (progress.found)
+              + " | " + progress.currentName;
+    if (done > 0 && done < progress.found)
+        line << " | left " << clock (elapsedSeconds / done * (progress.found - done));
+    return line;
+}
+
+class ProgressLine
+{
+public:
+    ProgressLine() : terminal (isatty (STDERR_FILENO) != 0) {}
+
+    void show (const juce::String& text)
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+        if (terminal)
+        {
+            // Keeps the line within a usual terminal so that it never wraps and scrolls.
+            std::cerr << "\r" << text.substring (0, 150).toStdString() << "\x1b[K" << std::flush;
+            shown = true;
+        }
+        else if (now - lastPlain >= plainLineEverySeconds)
+        {
+            std::cerr << text.toStdString() << "\n";
+            lastPlain = now;
+        }
+    }
+
+    void end()
+    {
+        if (terminal && shown)
+            std::cerr << "\r\x1b[K" << std::flush;
+    }
+
+private:
+    const bool terminal;
+    bool shown = false;
+    double lastPlain = 0;
+};
+
+/** Where an entry's file is: entries of a walk are named relative to its root. */
+juce::File fileOfEntry (const juce::File& root, const juce::String& name)
+{
+    if (root.isDirectory() && ! ProjectScan::isProjectBundle (root))
+        return root.getChildFile (name);
+    return root;
+}
+
+std::int64_t missingSamplesOf (TonvikDatabase& reader, const juce::File& project)
+{
+    TonvikDatabase::Statement count (reader, "SELECT count(*) FROM missing_samples m JOIN projects p ON p.id = m.project_id "
+                                             "WHERE p.path = ?1");
+    if (count.stmt == nullptr)
+        return 0;
+    const auto path = project.getFullPathName().toStdString();
+    sqlite3_bind_text (count.stmt, 1, path.c_str(), static_cast<int> (path.size()), SQLITE_TRANSIENT);
+    return sqlite3_step (count.stmt) == SQLITE_ROW ? sqlite3_column_int64 (count.stmt, 0) : 0;
+}
+
+void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& arguments, const std::vector<juce::File>& sampleFolders,
+              const std::vector<SampleChoice>& choices, Totals& totals)
+{
+    FolderScan scan (root, library.databaseFile(), *library.writeQueue(), arguments.again, true, sampleFolders, {}, choices);
+    SlowFileWatch slowFiles;
+    ProgressLine line;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    scan.start();
+    for (;;)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (pollMs);
+        const auto progress = scan.progress();
+        slowFiles.inspect (progress);
+        if (progress.finished)
+            break;
+        line.show (progressLine (progress, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0));
+    }
+    line.end();
+
+    const auto progress = scan.progress();
+    totals.found += progress.found;
+    totals.read += progress.written;
+    totals.unchanged += progress.unchanged;
+    totals.restored += progress.putBack;
+    totals.failed += progress.failedFiles;
+    totals.missing += progress.markedMissing;
+    totals.allRan = totals.allRan && ! progress.failed;
+    for (const auto& entry : progress.entries)
+    {
+        if (entry.state == FolderScan::FileEntry::State::failed)
+            totals.failures.emplace_back (fileOfEntry (root, entry.name).getFullPathName(), entry.detail);
+        else if (entry.state == FolderScan::FileEntry::State::done)
+            totals.missingSamples += missingSamplesOf (library.reader(), fileOfEntry (root, entry.name));
+    }
+}
+
+std::string summaryJson (const Totals& totals, double seconds)
+{
+    auto json = "{\"found\":" + std::to_string (totals.found) + ",\"read\":" + std::to_string (totals.read)
+              + ",\"unchanged\":" + std::to_string (totals.unchanged) + ",\"restored\":" + std::to_string (totals.restored)
+              + ",\"failed\":" + std::to_string (totals.failed) + ",\"missing\":" + std::to_string (totals.missing)
+              + ",\"missingSamples\":" + std::to_string (totals.missingSamples)
+              + ",\"seconds\":" + juce::String (seconds, 3).toStdString() + ",\"failures\":[";
+    for (std::size_t i = 0; i < totals.failures.size(); ++i)
+        json += std::string (i > 0 ? "," : "") + "{\"file\":" + tonvik::jsonString (totals.failures[i].first.toStdString())
+              + ",\"reason\":" + tonvik::jsonString (totals.failures[i].second.toStdString()) + "}";
+    return json + "]}";
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto arguments = parse (argc, argv);
+    if (! arguments.valid)
+        return usage();
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    const TonvikPaths paths;
+    TonvikLog log (paths);
+    juce::Logger::setCurrentLogger (&log);
+
+    int status = exitRan;
+    {
+        TonvikLibrary library (paths);
+        if (const auto error = library.open(); error.isNotEmpty())
+        {
+            std::cerr << "tonvik-scan: library not open: " << error.toStdString() << "\n";
+            status = exitNotRun;
+        }
+        else
+        {
+            AppConfig config (library);
+            if (! arguments.sampleFolders.empty())
+            {
+                juce::Array<juce::File> folders;
+                for (const auto& folder : arguments.sampleFolders)
+                    folders.add (folder);
+                config.saveSampleFolders (folders);
+            }
+            std::vector<juce::File> sampleFolders;
+            for (const auto& folder : config.sampleFolders())
+                sampleFolders.push_back (folder);
+
+            std::vector<SampleChoice> choices;
+            if (const auto error = SampleChoices::loadAll (library.reader(), choices); error.isNotEmpty())
+                std::cerr << "tonvik-scan: sample choices not readable: " << error.toStdString() << "\n";
+
+            Totals totals;
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            for (const auto& folder : arguments.folders)
+                scanOne (library, folder, arguments, sampleFolders, choices, totals);
+            const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+
+            while (library.writeQueue()->hasOutstandingWrites())
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (pollMs);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+            std::cout << summaryJson (totals, seconds) << std::endl;
+            if (! totals.allRan)
+                status = exitNotRun;
+        }
+    }
+    juce::Logger::setCurrentLogger (nullptr);
+    return status;
+}
