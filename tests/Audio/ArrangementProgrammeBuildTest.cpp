@@ -1,5 +1,6 @@
 #include "Audio/ArrangementProgrammeBuild.h"
 #include "Audio/ClipProgrammeBuild.h"
+#include "TempoFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -101,16 +102,6 @@ namespace
         input.tracks = std::move (tracks);
         input.tempo = std::move (tempo);
         return input;
-    }
-
-    tonvik::TempoChange tempoAt (std::string beat, std::string bpm)
-    {
-        tonvik::TempoChange c;
-        c.time = std::move (beat);
-        c.kind = "tempo";
-        c.tempo = std::move (bpm);
-        c.form = "jump";
-        return c;
     }
 
     std::vector<PlayEvent> noteOns (const ClipProgramme& p)

@@ -1,4 +1,5 @@
 #include "Audio/AudioOnTempoMap.h"
+#include "TempoFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +7,6 @@ namespace tonvikAudio
 {
 namespace
 {
-    tonvik::TempoChange tempoAt (std::string beat, std::string bpm)
-    {
-        tonvik::TempoChange c;
-        c.time = std::move (beat);
-        c.kind = "tempo";
-        c.tempo = std::move (bpm);
-        c.form = "jump";
-        return c;
-    }
-
     tonvik::Clip clipOf (std::optional<std::string> timeUnit, std::optional<std::string> contentUnit,
                          std::optional<std::string> duration)
     {

@@ -1,4 +1,5 @@
 #include "Audio/ClipProgrammeBuild.h"
+#include "TempoFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -255,11 +256,7 @@ namespace
 
     TEST (ClipProgrammeBuild, TempoMapPlacesNotesAndTheLoop)
     {
-        tonvik::TempoChange change;
-        change.time = "2";
-        change.kind = "tempo";
-        change.tempo = "60";
-        const tonvik::TempoMap map (120.0, { change });
+        const tonvik::TempoMap map (120.0, { tempoAt ("2", "60") });
         bool defaulted = true;
         const auto built = buildUsedClipProgramme ({ used (3 * 960, 960) }, 4 * 960, "nonsense", {}, &defaulted, nullptr, &map);
         EXPECT_TRUE (defaulted);
