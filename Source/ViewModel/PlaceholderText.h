@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <initializer_list>
+#include <utility>
+
+/** A translated text with its upper-case placeholder words ("COUNT", "TRACK", ...) replaced.
+
+    All words are replaced in one pass over the text, so a replacement that itself holds a
+    placeholder word (a track named "FIRST") is shown as it is. Where two words start at the
+    same place, the longer one wins. */
+juce::String withPlaceholders (const juce::String& text,
+                               std::initializer_list<std::pair<const char*, juce::String>> values);

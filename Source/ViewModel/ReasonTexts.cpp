@@ -1,0 +1,96 @@
+#include "ViewModel/ReasonTexts.h"
+
+#include "ViewModel/PlaceholderText.h"
+
+namespace
+{
+struct KnownReason
+{
+    std::string_view code;
+    juce::String (*shown)();
+};
+
+// The texts are produced only for the code that matched, so a page of thousands of cells
+// does not look every text up each time.
+const KnownReason knownReasons[] = {
+    { "no audio content for this sample", [] { return TRANS ("no audio content for this sample"); } },
+    { "used only in instruments", [] { return TRANS ("used only in instruments"); } },
+    { "the instrument is on no imported track", [] { return TRANS ("the instrument is on no imported track"); } },
+    { "Tonvik cannot tell where this file is used", [] { return TRANS ("Tonvik cannot tell where this file is used"); } },
+    { "the file is missing", [] { return TRANS ("the file is missing"); } },
+    { "unknown project format", [] { return TRANS ("unknown project format"); } },
+    { "one use has no duration", [] { return TRANS ("one use has no duration"); } },
+    { "a duration is not a finite number", [] { return TRANS ("a duration is not a finite number"); } },
+    { "a duration is negative", [] { return TRANS ("a duration is negative"); } },
+    { "the uses have different durations", [] { return TRANS ("the uses have different durations"); } },
+    { "too short", [] { return TRANS ("shorter than 4 seconds"); } },
+    { "no clear tones", [] { return TRANS ("no clear tones"); } },
+    { "warp markers in other units", [] { return TRANS ("warp markers in other units"); } },
+    { "warp markers are not ascending", [] { return TRANS ("warp markers are not ascending"); } },
+    { "the warp markers give different tempos", [] { return TRANS ("the warp markers give different tempos"); } },
+    { "not warped in the project", [] { return TRANS ("not warped in the project"); } },
+    { "the file name and warp markers give different tempos",
+      [] { return TRANS ("the file name and warp markers give different tempos"); } },
+    { "the project file is gone", [] { return TRANS ("the project file is gone"); } },
+    { "the archive does not contain this entry", [] { return TRANS ("the archive does not contain this entry"); } },
+    { "the file is not where the project says", [] { return TRANS ("the file is not where the project says"); } },
+    { "this audio format cannot be read", [] { return TRANS ("this audio format cannot be read"); } },
+    { "the file is too large for Tonvik to draw", [] { return TRANS ("the file is too large for Tonvik to draw"); } },
+    { "the file could not be read to the end", [] { return TRANS ("the file could not be read to the end"); } },
+    { "the length of this file is unknown", [] { return TRANS ("the length of this file is unknown"); } },
+    { "the file could not be unpacked", [] { return TRANS ("the file could not be unpacked"); } },
+    { "the file is too large for Tonvik to unpack", [] { return TRANS ("the file is too large for Tonvik to unpack"); } },
+    { "the file is too large for Tonvik to play", [] { return TRANS ("the file is too large for Tonvik to play"); } },
+    { "more than two channels, you hear the first two",
+      [] { return TRANS ("more than two channels, you hear the first two"); } },
+    { "keine_noten", [] { return TRANS ("no sounding notes"); } },
+    { "ungeeignet", [] { return TRANS ("drum track, a key does not apply"); } },
+    { "keine Analysezeile", [] { return TRANS ("not analysed"); } },
+    { "nicht_unterstuetzt: Clip ohne duration und ohne playStop",
+      [] { return TRANS ("not supported: the clip length cannot be determined"); } },
+    { "nicht_unterstuetzt: Clip liegt in Sekunden", [] { return TRANS ("not supported: the clip is timed in seconds"); } },
+    { "nicht_unterstuetzt: Zeiten in Sekunden", [] { return TRANS ("not supported: times in seconds"); } },
+    { "nicht_unterstuetzt: playStop vor playStart", [] { return TRANS ("not supported: the clip ends before it starts"); } },
+    { "nicht_unterstuetzt: Clip: Inhalt <Video>", [] { return TRANS ("not supported: video clip"); } },
+    { "Tempozeile fehlt", [] { return TRANS ("the tempo line is missing"); } },
+    { "the tempo line is missing", [] { return TRANS ("the tempo line is missing"); } },
+    { "a tempo point is invalid", [] { return TRANS ("a tempo point is invalid"); } },
+    { "Unbekannte oder verbotene Ersetzung", [] { return TRANS ("unknown or forbidden substitution"); } },
+};
+
+juce::String fromUtf8 (std::string_view text)
+{
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+} // namespace
+
+juce::String reasonText (std::string_view code)
+{
+    if (code.find ("Rechenweg") != std::string_view::npos)
+        return TRANS ("Calculation is not recorded");
+
+    for (const auto& known : knownReasons)
+        if (code == known.code)
+            return known.shown();
+
+    if (code.starts_with ("fehler: "))
+        return TRANS ("the calculation failed");
+
+    constexpr std::string_view unreadable = "Datei nicht lesbar: ";
+    if (code.starts_with (unreadable))
+        return withPlaceholders (TRANS ("file not readable: PATH"), { { "PATH", fromUtf8 (code.substr (unreadable.size())) } });
+
+    return fromUtf8 (code);
+}
+
+juce::String analysisReasonText (std::string_view calculationName, std::string_view code)
+{
+    const bool keyCalculation = calculationName.starts_with ("tonart");
+    if (keyCalculation && code == "fehler")
+        return TRANS ("the key could not be computed");
+    if (keyCalculation && code == "mehrdeutig")
+        return TRANS ("all notes share a single pitch class");
+    if (code == "fehler")
+        return TRANS ("the calculation failed");
+    return reasonText (code);
+}
