@@ -39,7 +39,7 @@ inline TonvikQueries::TrackRow track (std::int64_t id, std::optional<std::string
     row.name = std::move (name);
     row.position = position;
     row.parentTrackId = parent;
-    row.dawId = "t" + std::to_string (id);
+    row.dawId = std::string ("t").append (std::to_string (id));
     return row;
 }
 
@@ -48,7 +48,7 @@ inline std::vector<UsedNote> quarterNotes (const std::vector<std::int32_t>& pitc
 {
     std::vector<UsedNote> notes;
     for (size_t i = 0; i < pitches.size(); ++i)
-        notes.push_back ({ (std::int64_t) i * 960, pitches[i], 960, 0, "100", std::nullopt, {} });
+        notes.push_back ({ (std::int64_t) i * 960, pitches[i], 960, 0, "0.8", std::nullopt, {} });
     return notes;
 }
 
