@@ -7,7 +7,7 @@
 
 namespace tonvikAudio
 {
-ArrangementInput arrangementPlayInput (const ArrangementPage& page, const std::vector<InstrumentChoice>& choices,
+ArrangementInput arrangementPlayInput (const ProjectViewModel& model, const std::vector<InstrumentChoice>& choices,
                                        const std::string& tempo, bool tempoVaries,
                                        const std::vector<tonvik::TempoChange>& tempoChanges, bool tempoMapValid)
 {
@@ -17,17 +17,18 @@ ArrangementInput arrangementPlayInput (const ArrangementPage& page, const std::v
     input.tempoChanges = tempoChanges;
     input.tempoMapValid = tempoMapValid;
 
-    input.tracks.reserve (page.lanes.size());
-    for (std::size_t i = 0; i < page.lanes.size(); ++i)
+    const auto& lanes = model.arrangement().lanes;
+    input.tracks.reserve (lanes.size());
+    for (std::size_t i = 0; i < lanes.size(); ++i)
     {
         ArrangementTrackInput track;
-        track.name = page.lanes[i].name;
+        track.name = lanes[i].name.toStdString();
         if (i < choices.size())
             track.instrument = choices[i];
         input.tracks.push_back (std::move (track));
     }
 
-    for (const auto& playClip : page.playClips)
+    for (const auto& playClip : model.arrangementPlayClips())
     {
         // The page builds every play clip on one of its lanes; a stray one is not played.
         if (playClip.lane < 0 || static_cast<std::size_t> (playClip.lane) >= input.tracks.size())
@@ -41,14 +42,11 @@ ArrangementInput arrangementPlayInput (const ArrangementPage& page, const std::v
         if (playClip.disabled)
             clip.enable = "false";
 
-        const bool notesKnown = page.playbackNotes && page.playbackNotes (clip.clipId, clip.notes, clip.lengthTicks);
-        if (page.playbackExpressions)
+        const bool notesKnown = model.playbackNotes (clip.clipId, clip.notes, clip.lengthTicks);
+        if (auto expressions = model.playbackExpressions (clip.clipId))
         {
-            if (auto expressions = page.playbackExpressions (clip.clipId))
-            {
-                clip.notes = std::move (expressions->notes);
-                clip.curves = std::move (expressions->curves);
-            }
+            clip.notes = std::move (expressions->notes);
+            clip.curves = std::move (expressions->curves);
         }
 
         if (notesKnown && clip.notes.empty() && clip.curves.empty())
@@ -60,7 +58,7 @@ ArrangementInput arrangementPlayInput (const ArrangementPage& page, const std::v
 }
 
 std::vector<ArrangementTrackControl> loadArrangementControls (TonvikDatabase& database, const juce::String& projectUid,
-                                                              const std::vector<ArrangementPageLane>& lanes,
+                                                              const std::vector<TrackLaneView>& lanes,
                                                               const std::vector<std::string>& laneIds, juce::String& error)
 {
     std::vector<UserTrackSettings::Row> rows;
@@ -78,7 +76,7 @@ std::vector<ArrangementTrackControl> loadArrangementControls (TonvikDatabase& da
         ArrangementTrackControl control;
         control.muted = lane.mutedInProject;
         control.parent = lane.parentLane;
-        const auto guess = instrumentFromNames ({}, lane.name);
+        const auto guess = instrumentFromNames ({}, lane.name.toStdString());
         control.instrument = { 0, 0, guess.kind, guess.program };
 
         const auto found = i < laneIds.size() ? byTrack.find (laneIds[i]) : byTrack.end();

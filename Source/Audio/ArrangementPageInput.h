@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Audio/ArrangementInput.h"
-#include "Audio/ArrangementPage.h"
 #include "Library/TonvikDatabase.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include <string>
 #include <vector>
@@ -37,7 +37,7 @@ struct ArrangementTrackControl
     state and sounding notes, expressions and curves. A clip the page holds notes for but
     that has neither notes nor curves is left out; one it holds no notes for (an audio clip,
     a clip without stored notes) is kept, for the preparation to fill or the build to count. */
-ArrangementInput arrangementPlayInput (const ArrangementPage& page, const std::vector<InstrumentChoice>& choices,
+ArrangementInput arrangementPlayInput (const ProjectViewModel& model, const std::vector<InstrumentChoice>& choices,
                                        const std::string& tempo, bool tempoVaries,
                                        const std::vector<tonvik::TempoChange>& tempoChanges, bool tempoMapValid);
 
@@ -46,6 +46,6 @@ ArrangementInput arrangementPlayInput (const ArrangementPage& page, const std::v
     over the lane's own mute, no solo, full volume and the guess from its name. A failed read
     leaves every lane at its defaults and its text in `error` (empty on success). */
 std::vector<ArrangementTrackControl> loadArrangementControls (TonvikDatabase& database, const juce::String& projectUid,
-                                                              const std::vector<ArrangementPageLane>& lanes,
+                                                              const std::vector<TrackLaneView>& lanes,
                                                               const std::vector<std::string>& laneIds, juce::String& error);
 } // namespace tonvikAudio

@@ -1,6 +1,7 @@
 #include "Audio/ArrangementPageInput.h"
 #include "Library/UserTrackSettings.h"
 #include "Support/TestSupport.h"
+#include "ViewModel/PageRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,66 +11,46 @@ namespace tonvikAudio
 {
 namespace
 {
-    tonvik::UsedNote used (std::int64_t time, std::int32_t key = 60)
+    using namespace tonvik::test;
+
+    /** Lanes Keys, Drums, Bass; Keys holds a clip with notes and an analysed silent one,
+        Drums a switched-off clip with expressions and a clip that only has a curve, Bass a
+        clip whose notes are not known. */
+    ProjectViewModel pageModel()
     {
-        return { time, key, 480, std::nullopt, "0.7", std::nullopt, {} };
+        auto rows = pageRows();
+        rows.tracks = { track (1, "Keys", 0), track (2, "Drums", 1), track (3, "Bass", 2) };
+
+        auto verse = midiClip (1, 1, "4", 1920);
+        verse.name = "Verse";
+        const auto silent = midiClip (2, 1, "8", 960, {});
+
+        auto expressive = midiClip (3, 2, "0", 960, quarterNotes ({ 64 }));
+        expressive.disabled = true;
+        auto bent = quarterNotes ({ 64 });
+        bent[0].expressions = { { "pitchBend", std::nullopt, { { 0, "0.5", std::nullopt } } } };
+        expressive.usedExpressions = tonvik::Value<tonvik::UsedExpressions>::of ({ bent, {} }, tonvik::Origin::computed);
+
+        auto curveOnly = midiClip (4, 2, "6", 960, {});
+        tonvik::UsedExpressions curve;
+        curve.curves = { { "channelController", "0", "7", std::nullopt, std::nullopt, { { 0, "1", std::nullopt } } } };
+        curveOnly.usedExpressions = tonvik::Value<tonvik::UsedExpressions>::of (curve, tonvik::Origin::computed);
+
+        auto unknown = midiClip (5, 3, "0", 960);
+        unknown.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::none ("nicht gerechnet");
+
+        rows.arrClips = { verse, silent, expressive, curveOnly, unknown };
+        ProjectViewModel model;
+        model.setRows (rows);
+        return model;
     }
-
-    /** A page whose clips 1 to 5 hold notes in different ways; others are unknown to it. */
-    struct Page
-    {
-        std::map<std::int64_t, std::pair<std::vector<tonvik::UsedNote>, std::int64_t>> notes {
-            { 1, { { used (0), used (480, 62) }, 1920 } },
-            { 2, { {}, 960 } },                  // analysed and silent
-            { 3, { { used (0) }, 960 } },        // with expressions
-            { 4, { {}, 960 } },                  // silent notes, but a curve
-        };
-        std::map<std::int64_t, tonvik::UsedExpressions> expressions;
-
-        ArrangementPage page()
-        {
-            tonvik::UsedExpressions three;
-            three.notes = { used (0, 64) };
-            three.notes[0].expressions = { { "pitchBend", std::nullopt, { { 0, "0.5", std::nullopt } } } };
-            expressions[3] = three;
-            tonvik::UsedExpressions four;
-            four.curves = { { "channelController", "0", "7", std::nullopt, std::nullopt, { { 0, "1", std::nullopt } } } };
-            expressions[4] = four;
-
-            ArrangementPage p;
-            p.lanes = { { "Keys", false, -1 }, { "Drums", true, -1 }, { "Bass", false, 0 } };
-            p.playClips = {
-                { 0, 1, "Verse", "4", "beats", false },
-                { 0, 2, std::nullopt, "8", "beats", false },
-                { 1, 3, std::nullopt, "0", "beats", true },
-                { 1, 4, std::nullopt, "1.5", "seconds", false },
-                { 2, 9, "Audio", "0", "beats", false },
-            };
-            p.playbackNotes = [this] (std::int64_t id, std::vector<tonvik::UsedNote>& out, std::int64_t& length)
-            {
-                const auto found = notes.find (id);
-                if (found == notes.end())
-                    return false;
-                out = found->second.first;
-                length = found->second.second;
-                return true;
-            };
-            p.playbackExpressions = [this] (std::int64_t id) -> std::optional<tonvik::UsedExpressions>
-            {
-                const auto found = expressions.find (id);
-                if (found == expressions.end())
-                    return std::nullopt;
-                return found->second;
-            };
-            return p;
-        }
-    };
 
     TEST (ArrangementPageInput, TracksAndClipsFromThePage)
     {
-        Page source;
+        const auto model = pageModel();
+        ASSERT_EQ (model.arrangement().lanes.size(), 3u);
         const InstrumentChoice drums { 1, 0, 0, 0 };
-        const auto input = arrangementPlayInput (source.page(), { { 0, 0, 2, 33 }, drums }, "128", true,
+        const auto input = arrangementPlayInput (model, { { 0, 0, 2, 33 }, drums }, "128", true,
                                                  { { "0", "tempo", "128", "jump", 0, 0, "" } }, true);
 
         EXPECT_EQ (input.tempo, "128");
@@ -104,28 +85,27 @@ namespace
         const auto& expressive = input.tracks[1].clips[0];
         EXPECT_EQ (expressive.enable, "false");
         ASSERT_EQ (expressive.notes.size(), 1u);
-        EXPECT_EQ (expressive.notes[0].key, 64); // the expression notes play, with their expressions
-        EXPECT_EQ (expressive.notes[0].expressions.size(), 1u);
+        EXPECT_EQ (expressive.notes[0].expressions.size(), 1u); // the expression notes play
         const auto& curveOnly = input.tracks[1].clips[1];
         EXPECT_TRUE (curveOnly.notes.empty());
         EXPECT_EQ (curveOnly.curves.size(), 1u);
-        EXPECT_EQ (curveOnly.timeUnit, "seconds");
+        EXPECT_EQ (curveOnly.time, "6");
 
-        // The page holds no notes for clip 9 (audio): kept, empty, for the preparation.
+        // The page holds no notes for clip 5: kept, empty, for the build to count.
         ASSERT_EQ (input.tracks[2].clips.size(), 1u);
-        EXPECT_EQ (input.tracks[2].clips[0].clipId, 9);
+        EXPECT_EQ (input.tracks[2].clips[0].clipId, 5);
         EXPECT_TRUE (input.tracks[2].clips[0].notes.empty());
         EXPECT_EQ (input.tracks[2].clips[0].lengthTicks, 0);
     }
 
-    TEST (ArrangementPageInput, PageWithoutNoteListsKeepsEveryClip)
+    TrackLaneView lane (const char* name, bool mutedInProject, std::int32_t parent)
     {
-        ArrangementPage page;
-        page.lanes = { { "A", false, -1 } };
-        page.playClips = { { 0, 1, std::nullopt, "0", "beats", false }, { 0, 2, std::nullopt, "1", "beats", false } };
-        const auto input = arrangementPlayInput (page, {}, "120", false, {}, false);
-        ASSERT_EQ (input.tracks.size(), 1u);
-        EXPECT_EQ (input.tracks[0].clips.size(), 2u);
+        TrackLaneView view;
+        view.name = name;
+        view.muted = mutedInProject;
+        view.mutedInProject = mutedInProject;
+        view.parentLane = parent;
+        return view;
     }
 
     struct SavedControls : ::testing::Test
@@ -143,8 +123,8 @@ namespace
 
         inline static const juce::String projectUid = "5f0c1d2e-0000-4000-8000-000000000007";
         TonvikDatabase db;
-        const std::vector<ArrangementPageLane> lanes {
-            { "Piano", true, -1 }, { "Kick", false, 0 }, { "Strings", false, -1 }, { "Lead", false, -1 }, { "Pad", false, -1 },
+        const std::vector<TrackLaneView> lanes {
+            lane ("Piano", true, -1), lane ("Kick", false, 0), lane ("Strings", false, -1), lane ("Lead", false, -1), lane ("Pad", false, -1),
         };
     };
 
