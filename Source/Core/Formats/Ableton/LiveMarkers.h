@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Core/ImportFinding.h"
+#include "Core/XmlNode.h"
+
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+/** The set's arrangement locators as "Marker" elements, in time order (readable times first,
+    numerically; then unreadable ones by their text). A locator without a position is left out
+    with a "marker_ohne_position" finding. */
+std::vector<XmlNode> readMarkers (const XmlNode& liveSet, std::vector<ImportFinding>& findings);
+} // namespace tonvik

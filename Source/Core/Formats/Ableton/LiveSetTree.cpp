@@ -1,0 +1,113 @@
+#include "Core/Formats/Ableton/LiveSetTree.h"
+
+#include "Core/NumberText.h"
+
+#include <charconv>
+
+namespace tonvik::ableton
+{
+NodeList children (const XmlNode* node, std::string_view name)
+{
+    NodeList found;
+
+    if (node == nullptr)
+        return found;
+
+    for (const auto& child : node->children)
+        if (name.empty() || child.name == name)
+            found.push_back (&child);
+
+    return found;
+}
+
+const XmlNode* firstChild (const XmlNode* element, std::string_view name)
+{
+    if (element == nullptr)
+        return nullptr;
+
+    for (const auto& child : element->children)
+        if (name.empty() || child.name == name)
+            return &child;
+
+    return nullptr;
+}
+
+const XmlNode* path (const XmlNode* node, std::initializer_list<std::string_view> names)
+{
+    for (const auto name : names)
+    {
+        node = firstChild (node, name);
+
+        if (node == nullptr)
+            return nullptr;
+    }
+
+    return node;
+}
+
+const std::string* valueOf (const XmlNode* element, std::string_view name)
+{
+    return attributeOf (firstChild (element, name), "Value");
+}
+
+const std::string* attributeOf (const XmlNode* element, std::string_view name)
+{
+    return element != nullptr ? element->findAttribute (name) : nullptr;
+}
+
+bool isKnownTrack (std::string_view kind) noexcept
+{
+    return kind == "MidiTrack" || kind == "AudioTrack" || kind == "GroupTrack" || kind == "ReturnTrack";
+}
+
+void addAttribute (XmlNode& node, std::string name, const std::string* value)
+{
+    if (value != nullptr)
+        node.attributes.emplace_back (std::move (name), *value);
+}
+
+std::optional<double> numberOf (const std::string* text) noexcept
+{
+    if (text == nullptr)
+        return std::nullopt;
+
+    return readFiniteDouble (*text);
+}
+
+std::optional<std::int64_t> readStrictInteger (std::string_view text) noexcept
+{
+    std::int64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars (text.data(), end, value);
+
+    if (error != std::errc() || rest != end)
+        return std::nullopt;
+
+    return value;
+}
+
+std::vector<NumberedTrack> numberedTracks (const XmlNode* liveSet)
+{
+    std::vector<NumberedTrack> tracks;
+    std::ptrdiff_t midiTracks = 0;
+
+    for (const auto* child : children (firstChild (liveSet, "Tracks"), ""))
+    {
+        if (! isKnownTrack (child->name))
+            continue;
+
+        const auto ordinal = child->name == "MidiTrack" ? midiTracks++ : -1;
+        tracks.push_back ({ child, tracks.size(), ordinal });
+    }
+
+    return tracks;
+}
+
+XmlNode element (std::string name, std::initializer_list<std::pair<std::string, std::string>> attributes)
+{
+    XmlNode node;
+    node.name = std::move (name);
+    node.attributes.assign (attributes.begin(), attributes.end());
+    return node;
+}
+} // namespace tonvik::ableton

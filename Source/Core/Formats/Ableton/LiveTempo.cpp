@@ -1,0 +1,288 @@
+#include "Core/Formats/Ableton/LiveTempo.h"
+
+#include "Core/Formats/Ableton/LiveSetTree.h"
+#include "Core/Formats/Ableton/LiveTracks.h"
+#include "Core/NumberText.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace tonvik
+{
+using namespace ableton;
+
+namespace
+{
+constexpr std::int64_t timeSignatureCodes = 495;
+
+struct TempoPoint
+{
+    double time = 0;
+    double bpm = 0;
+};
+
+/** Shortest form, falling back to plain digits where the shortest would need an exponent. */
+std::string numberText (double value)
+{
+    if (auto text = shortestNumberText (value, false))
+        return *text;
+
+    return plainNumberText (value).value_or ("0");
+}
+
+bool acceptedTime (double time)
+{
+    return time >= 0 || time == abletonStartTime;
+}
+
+/** The automation id of one of the main track's mixer parameters, or null. */
+const std::string* targetIdOf (const XmlNode& mainTrack, std::string_view parameter)
+{
+    return attributeOf (path (&mainTrack, { "DeviceChain", "Mixer", parameter, "AutomationTarget" }), "Id");
+}
+
+NodeList automationEvents (const XmlNode* envelope, std::string_view name)
+{
+    return children (path (envelope, { "Automation", "Events" }), name);
+}
+
+XmlNode signaturePoint (std::string time, std::pair<int, int> signature)
+{
+    return element ("TimeSignaturePoint", { { "time", std::move (time) },
+                                            { "numerator", std::to_string (signature.first) },
+                                            { "denominator", std::to_string (signature.second) } });
+}
+
+bool readSignatureCurve (const XmlNode& mainTrack, std::vector<XmlNode>& points)
+{
+    const auto* target = targetIdOf (mainTrack, "TimeSignature");
+
+    if (target == nullptr)
+        return true;
+
+    const auto envelopes = envelopesFor (mainTrack, *target);
+
+    for (const auto* envelope : envelopes)
+    {
+        for (const auto* event : automationEvents (envelope, "EnumEvent"))
+        {
+            const auto* timeText = event->findAttribute ("Time");
+            const auto* valueText = event->findAttribute ("Value");
+            const auto time = numberOf (timeText);
+            const auto signature = valueText != nullptr ? timeSignatureOfCode (*valueText) : std::nullopt;
+
+            if (! time || ! acceptedTime (*time) || ! signature)
+                return false;
+
+            points.push_back (signaturePoint (numberText (*time), *signature));
+        }
+    }
+
+    if (! envelopes.empty() && points.empty())
+        return false;
+
+    const auto timeOf = [] (const XmlNode& point)
+    {
+        const auto* time = point.findAttribute ("time");
+        return numberOf (time).value_or (0);
+    };
+
+    std::stable_sort (points.begin(), points.end(), [&] (const XmlNode& a, const XmlNode& b) { return timeOf (a) < timeOf (b); });
+
+    for (auto& point : points)
+        if (auto* time = firstAttribute (point.attributes, "time"); time != nullptr && *time == "-63072000")
+            *time = "0";
+
+    return true;
+}
+} // namespace
+
+std::optional<std::pair<int, int>> timeSignatureOfCode (std::string_view code)
+{
+    const auto value = readStrictInteger (code);
+
+    if (! value || *value < 0 || *value >= timeSignatureCodes)
+        return std::nullopt;
+
+    const auto v = static_cast<int> (*value);
+    return std::pair { v % 99 + 1, 1 << (v / 99) };
+}
+
+LiveTempoMap tempoMap (const XmlNode& mainTrack)
+{
+    LiveTempoMap map;
+    const auto* tempoParameter = path (&mainTrack, { "DeviceChain", "Mixer", "Tempo" });
+    const auto* manualText = valueOf (tempoParameter, "Manual");
+    const auto* target = targetIdOf (mainTrack, "Tempo");
+    const auto envelopes = target != nullptr ? envelopesFor (mainTrack, *target) : NodeList();
+
+    if (envelopes.empty())
+    {
+        const auto manualValue = numberOf (manualText);
+
+        if (! manualValue || *manualValue <= 0)
+            return map;
+
+        map.baseTempo = *manualText;
+    }
+    else
+    {
+        std::vector<TempoPoint> points;
+        bool invalid = false;
+
+        for (const auto* envelope : envelopes)
+        {
+            for (const auto* event : automationEvents (envelope, "FloatEvent"))
+            {
+                const auto* timeText = event->findAttribute ("Time");
+                const auto* valueText = event->findAttribute ("Value");
+                const auto time = numberOf (timeText);
+                const auto bpm = numberOf (valueText);
+
+                if (time && bpm && *bpm > 0 && acceptedTime (*time))
+                    points.push_back ({ *time, *bpm });
+                else
+                    invalid = true;
+            }
+        }
+
+        if (points.empty())
+            return map;
+
+        std::stable_sort (points.begin(), points.end(), [] (const TempoPoint& a, const TempoPoint& b) { return a.time < b.time; });
+
+        if (points.front().time == abletonStartTime)
+            map.baseTempo = numberText (points.front().bpm);
+
+        if (invalid)
+            return map;
+
+        for (auto& point : points)
+            if (point.time == abletonStartTime)
+                point.time = 0;
+
+        if (map.baseTempo.empty())
+            map.baseTempo = numberText (points.front().bpm);
+
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            const auto& point = points[i];
+            const auto ramps = i + 1 < points.size() && points[i + 1].time > point.time && points[i + 1].bpm != point.bpm;
+            map.tempoPoints.push_back (element ("RealPoint", { { "time", numberText (point.time) },
+                                                               { "value", numberText (point.bpm) },
+                                                               { "interpolation", ramps ? "linear" : "hold" } }));
+        }
+    }
+
+    map.ok = readSignatureCurve (mainTrack, map.signaturePoints);
+    return map;
+}
+
+XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const LiveTempoMap& tempo,
+                       std::vector<ImportFinding>& findings)
+{
+    auto transport = element ("Transport");
+    const std::string* tempoText = tempo.baseTempo.empty() ? nullptr : &tempo.baseTempo;
+
+    if (tempoText == nullptr && tempo.ok)
+    {
+        tempoText = valueOf (path (&mainTrack, { "DeviceChain", "Mixer", "Tempo" }), "Manual");
+
+        if (tempoText == nullptr)
+            tempoText = valueOf (path (&liveSet, { "Mixer", "Tempo" }), "Manual");
+    }
+
+    if (tempoText != nullptr)
+        transport.children.push_back (element ("Tempo", { { "unit", "bpm" }, { "value", *tempoText } }));
+    else
+        findings.push_back ({ "tempo_nicht_lesbar",
+                              tempo.ok ? "Project tempo is missing from both supported locations"
+                                       : "An automation event is invalid; project tempo is left unknown",
+                              std::nullopt });
+
+    const auto* signatureParameter = path (&mainTrack, { "DeviceChain", "Mixer", "TimeSignature" });
+    const auto* target = targetIdOf (mainTrack, "TimeSignature");
+    const auto envelopes = target != nullptr ? envelopesFor (mainTrack, *target) : NodeList();
+    std::set<std::pair<int, int>> distinct;
+    const std::string* earliest = nullptr;
+    double earliestTime = std::numeric_limits<double>::infinity();
+
+    for (const auto* envelope : envelopes)
+    {
+        for (const auto* event : automationEvents (envelope, "EnumEvent"))
+        {
+            const auto* value = event->findAttribute ("Value");
+
+            if (value == nullptr)
+                continue;
+
+            if (const auto signature = timeSignatureOfCode (*value))
+                distinct.insert (*signature);
+
+            const auto* timeText = event->findAttribute ("Time");
+            const auto time = numberOf (timeText);
+
+            if (time && (earliest == nullptr || *time < earliestTime))
+            {
+                earliest = value;
+                earliestTime = *time;
+            }
+        }
+    }
+
+    // A curve without a usable event overrides the fixed value: Live ignores the fixed field then.
+    const std::string* chosen = earliest;
+
+    if (chosen == nullptr && envelopes.empty())
+        chosen = valueOf (signatureParameter, "Manual");
+
+    if (chosen == nullptr)
+        findings.push_back ({ "taktart_nicht_lesbar",
+                              "Projekt-Taktart fehlt: die Kurve traegt kein brauchbares Ereignis, und das Manual-Feld gilt neben einer Kurve nicht",
+                              std::nullopt });
+    else if (const auto signature = timeSignatureOfCode (*chosen))
+        transport.children.push_back (element ("TimeSignature", { { "numerator", std::to_string (signature->first) },
+                                                                  { "denominator", std::to_string (signature->second) } }));
+    else
+        findings.push_back ({ "taktart_kodierung_unbekannt",
+                              "Projekt-Taktart " + *chosen + " nicht uebernommen: passt nicht zu ableton-taktart@1", std::nullopt });
+
+    if (earliest != nullptr && distinct.size() > 1)
+    {
+        const auto changes = static_cast<std::int64_t> (distinct.size() - 1);
+        findings.push_back ({ "taktart_wechsel_nicht_uebernommen",
+                              "Die Taktart wechselt im Verlauf; nicht uebernommen: " + std::to_string (changes), changes });
+    }
+
+    return transport;
+}
+
+std::vector<XmlNode> tempoAutomation (const LiveTempoMap& tempo)
+{
+    std::vector<XmlNode> automation;
+
+    if (! tempo.ok)
+    {
+        automation.push_back (element ("TempoAutomation"));
+        automation.push_back (element ("TimeSignatureAutomation"));
+        return automation;
+    }
+
+    if (! tempo.tempoPoints.empty())
+    {
+        auto lane = element ("TempoAutomation", { { "timeUnit", "beats" } });
+        lane.children = tempo.tempoPoints;
+        automation.push_back (std::move (lane));
+    }
+
+    if (! tempo.signaturePoints.empty())
+    {
+        auto lane = element ("TimeSignatureAutomation", { { "timeUnit", "beats" } });
+        lane.children = tempo.signaturePoints;
+        automation.push_back (std::move (lane));
+    }
+
+    return automation;
+}
+} // namespace tonvik

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Core/Formats/Ableton/LiveSetTree.h"
+#include "Core/ImportFinding.h"
+#include "Core/XmlNode.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonvik
+{
+/** Group tracks nested deeper than this cannot pass the project check anyway; refusing them
+    keeps every later walk of the tree shallow. */
+inline constexpr int maxAbletonGroupDepth = 200;
+
+/** "notes", "audio" or "tracks" for the four known track kinds; nothing for any other name. */
+std::optional<std::string> contentTypeFor (std::string_view kind);
+
+/** The first "MasterTrack" child of the LiveSet, else its first "MainTrack", else null. */
+const XmlNode* mainTrackOf (const XmlNode* liveSet);
+
+/** The "Track" elements of the set's tracks, nested into their groups, then the main track,
+    appended to `out`. Track kinds outside the four known ones become "spurart_unbekannt"
+    findings. Returns an English error text when identifiers or groups do not agree, or when
+    the main track is missing; empty on success. */
+std::string readTrackStructure (const XmlNode& liveSet, std::vector<XmlNode>& out, std::vector<ImportFinding>& findings);
+} // namespace tonvik
+
+namespace tonvik::ableton
+{
+/** The fixed value of a mixer parameter ("Volume", "Pan", "Tempo", ...) of a track: the
+    finite "Manual" value, or nothing when it is missing, unreadable or automated. */
+std::optional<double> manual (const XmlNode& track, std::string_view parameter);
+
+/** The "AutomationEnvelope" elements of a track whose target is the parameter with the
+    automation id `targetId`, in document order. */
+NodeList envelopesFor (const XmlNode& track, std::string_view targetId);
+
+/** The "Volume" and "Pan" elements of a track's channel. */
+std::vector<XmlNode> mixerNodes (const XmlNode& track);
+
+/** The Live "Id" of the track this track's audio output feeds, or the empty text. */
+std::string outputTrackId (const XmlNode& track);
+} // namespace tonvik::ableton
