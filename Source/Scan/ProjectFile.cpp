@@ -1,5 +1,6 @@
 #include "Scan/ProjectFile.h"
 
+#include "Scan/AbletonFile.h"
 #include "Scan/FileExtension.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/RegularFile.h"
@@ -68,7 +69,7 @@ bool isGoatTrackerSong (const juce::File& file)
 constexpr std::array rules {
     Rule { "sid", nullptr, "c64" },
     Rule { "mus", nullptr, "c64" },
-    Rule { "als", nullptr, "ableton" },
+    Rule { "als", readAbletonFile },
     Rule { "bwproject", nullptr, "bitwig" },
     Rule { "flp", nullptr, "flstudio" },
     Rule { "perf;dpdoc;dp", nullptr, "digitalperformer" },

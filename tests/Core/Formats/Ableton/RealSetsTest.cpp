@@ -39,22 +39,57 @@ std::string joinedErrors (const std::vector<std::string>& errors)
     return out;
 }
 
-class RealLiveSets : public ::testing::TestWithParam<const char*> {};
+tonvik::Project modelOf (const ReadSet& set)
+{
+    return toProjectModel (*set.checked.project, nullptr, { "/x.als", "ableton", std::string (64, 'a'), 0, 0 });
+}
+
+class RealLiveSets : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 TEST_P (RealLiveSets, ConvertPassTheCheckAndBecomeProjects)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "ableton-als");
-    const auto set = readSet (folder / GetParam());
+    const auto [file, tempo] = GetParam();
+    const auto set = readSet (folder / file);
     ASSERT_TRUE (set.checked.project) << joinedErrors (set.checked.errors);
-    const auto project = toProjectModel (*set.checked.project, nullptr, { "/x.als", "ableton", std::string (64, 'a'), 0, 0 });
+    const auto project = modelOf (set);
     EXPECT_EQ (project.applicationName, "Ableton Live");
-    EXPECT_TRUE (project.tempo.has_value());
-    EXPECT_FALSE (project.tracks.empty());
+    // The tempo in force at the start is the curve's, not the fixed value beside it.
+    EXPECT_EQ (project.tempo, tempo);
+    EXPECT_EQ (project.timeSigNum, "4");
+    EXPECT_EQ (project.tracks.size(), 2u);
+    EXPECT_EQ (project.tracks.back().dawId, "als_main_track");
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, RealLiveSets,
-                          ::testing::Values ("dawtool-example-120.als", "dawtool-automation.als",
-                                             "dawtool-automation-pathological.als", "dawtool-L12-automation.als",
-                                             "dawtool-live8-patch-markers-auto.als"));
+                          ::testing::Values (std::pair { "dawtool-example-120.als", "120" }, std::pair { "dawtool-automation.als", "60" },
+                                             std::pair { "dawtool-automation-pathological.als", "120.760574" },
+                                             std::pair { "dawtool-L12-automation.als", "60" }));
+
+TEST (RealLiveSets, LiveEightNotesAndWhatTheSetCannotSay)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "ableton-als");
+    const auto set = readSet (folder / "dawtool-live8-patch-markers-auto.als");
+    ASSERT_TRUE (set.checked.project) << joinedErrors (set.checked.errors);
+    const auto project = modelOf (set);
+
+    std::size_t notes = 0;
+    for (const auto& clip : project.clips)
+        for (const auto& content : clip.contents)
+            notes += content.notes.size();
+    EXPECT_EQ (notes, 1975u);
+    EXPECT_EQ (project.tracks.size(), 20u);
+    EXPECT_EQ (project.markers.size(), 2u);
+
+    // Live 8 notes carry neither probability nor velocity deviation.
+    std::vector<std::string> details;
+    for (const auto& finding : withCode (set.conversion.findings, "notenattribut_unbekannt"))
+        details.push_back (finding.detail);
+    EXPECT_EQ (details, (std::vector<std::string> { "Probability fehlt: 1089", "VelocityDeviation fehlt: 1089", "Probability: 886",
+                                                    "VelocityDeviation: 886" }));
+    // Live 8 keeps the song tempo in the master chain, where these sets are not read.
+    EXPECT_EQ (withCode (set.conversion.findings, "tempo_nicht_lesbar").size(), 1u);
+    EXPECT_FALSE (project.tempo);
+}
 } // namespace
 } // namespace tonvik::test

@@ -1,0 +1,164 @@
+#include "Core/Formats/Ableton/LiveTempo.h"
+#include "LiveSetFixtures.h"
+
+namespace tonvik::test
+{
+namespace
+{
+/** A main track with tempo and time signature parameters (ids 8 and 10) and the envelopes. */
+std::string mainTrack (const std::string& tempoManual, const std::string& signatureManual, const std::string& envelopes)
+{
+    const auto manual = [] (const std::string& value) { return value.empty() ? std::string() : "<Manual Value=\"" + value + "\"/>"; };
+    return "<MasterTrack><AutomationEnvelopes><Envelopes>" + envelopes + "</Envelopes></AutomationEnvelopes>"
+           "<DeviceChain><Mixer><Tempo>" + manual (tempoManual) + "<AutomationTarget Id=\"8\"/></Tempo>"
+           "<TimeSignature>" + manual (signatureManual) + "<AutomationTarget Id=\"10\"/></TimeSignature></Mixer></DeviceChain></MasterTrack>";
+}
+
+std::string envelope (const std::string& target, const std::string& kind, const std::vector<std::pair<std::string, std::string>>& events)
+{
+    std::string out = "<AutomationEnvelope><EnvelopeTarget><PointeeId Value=\"" + target + "\"/></EnvelopeTarget><Automation><Events>";
+    for (const auto& [time, value] : events)
+        out += "<" + kind + (time.empty() ? "" : " Time=\"" + time + "\"") + (value.empty() ? "" : " Value=\"" + value + "\"") + "/>";
+    return out + "</Events></Automation></AutomationEnvelope>";
+}
+
+std::string tempoEnvelope (const std::vector<std::pair<std::string, std::string>>& events)
+{
+    return envelope ("8", "FloatEvent", events);
+}
+
+std::string signatureEnvelope (const std::vector<std::pair<std::string, std::string>>& events)
+{
+    return envelope ("10", "EnumEvent", events);
+}
+
+struct Read
+{
+    std::string transport;
+    std::string arrangement;
+    std::vector<ImportFinding> findings;
+};
+
+Read readWith (const std::string& main, const std::string& more = {})
+{
+    const auto conversion = convertAbletonStructure (liveSet (main + more));
+    EXPECT_EQ (conversion.error, "");
+    Read read;
+    for (const auto& node : conversion.project->children)
+    {
+        if (node.name == "Transport")
+            read.transport = xml (node);
+        if (node.name == "Arrangement")
+            read.arrangement = xml (node);
+    }
+    for (const auto& finding : conversion.findings)
+        if (finding.code.find ("tempo") != std::string::npos || finding.code.find ("taktart") != std::string::npos)
+            read.findings.push_back (finding);
+    return read;
+}
+
+const ImportFinding unreadableCurve { "tempo_nicht_lesbar", "An automation event is invalid; project tempo is left unknown", std::nullopt };
+const std::string emptyAutomation = "<Arrangement><TempoAutomation/><TimeSignatureAutomation/></Arrangement>";
+
+TEST (LiveTempo, FixedTempoIsCopiedAsWritten)
+{
+    const auto read = readWith (mainTrack ("120.50", "201", ""));
+    EXPECT_EQ (read.transport, R"(<Transport><Tempo unit="bpm" value="120.50"/><TimeSignature numerator="4" denominator="4"/></Transport>)");
+    EXPECT_EQ (read.arrangement, "");
+    EXPECT_TRUE (read.findings.empty());
+}
+
+TEST (LiveTempo, TempoCurveBecomesPoints)
+{
+    const auto read = readWith (mainTrack ("99", "201", tempoEnvelope ({ { "32", "90" }, { "-63072000", "120" }, { "16", "120" }, { "16", "140.0" } })));
+    EXPECT_EQ (read.transport, R"(<Transport><Tempo unit="bpm" value="120"/><TimeSignature numerator="4" denominator="4"/></Transport>)");
+    EXPECT_EQ (read.arrangement, "<Arrangement><TempoAutomation timeUnit=\"beats\">"
+                                 R"(<RealPoint time="0" value="120" interpolation="hold"/>)"
+                                 R"(<RealPoint time="16" value="120" interpolation="hold"/>)"
+                                 R"(<RealPoint time="16" value="140" interpolation="linear"/>)"
+                                 R"(<RealPoint time="32" value="90" interpolation="hold"/>)"
+                                 "</TempoAutomation></Arrangement>");
+}
+
+TEST (LiveTempo, WithoutAStartEventTheEarliestPointGivesTheBaseTempo)
+{
+    const auto read = readWith (mainTrack ("99", "201", tempoEnvelope ({ { "8", "100" }, { "4", "130.25" } })));
+    EXPECT_TRUE (read.transport.starts_with (R"(<Transport><Tempo unit="bpm" value="130.25"/>)")) << read.transport;
+}
+
+TEST (LiveTempo, AnInvalidTempoEventDropsTheWholeCurve)
+{
+    const std::pair<std::vector<std::pair<std::string, std::string>>, std::string> cases[] {
+        { { { "-63072000", "120" }, { "4", "0" } }, R"(<Transport><Tempo unit="bpm" value="120"/></Transport>)" },
+        { { { "-63072000", "120" }, { "-4", "100" } }, R"(<Transport><Tempo unit="bpm" value="120"/></Transport>)" },
+        { { { "0", "120" }, { "4", "x" } }, "<Transport/>" },
+        { { { "", "120" } }, "<Transport/>" },
+    };
+    for (const auto& [events, transport] : cases)
+    {
+        auto read = readWith (mainTrack ("99", "", tempoEnvelope (events)));
+        EXPECT_EQ (read.arrangement, emptyAutomation);
+        // The transport is only added with a child.
+        EXPECT_EQ (read.transport.empty() ? "<Transport/>" : read.transport, transport);
+        ASSERT_FALSE (read.findings.empty());
+        EXPECT_EQ (read.findings[0] == unreadableCurve, transport == "<Transport/>") << transport;
+    }
+}
+
+TEST (LiveTempo, UnusableFixedTempo)
+{
+    for (const auto* manual : { "0", "-5", "fast", "" })
+    {
+        const auto read = readWith (mainTrack (manual, "201", ""));
+        EXPECT_EQ (read.transport, R"(<Transport><TimeSignature numerator="4" denominator="4"/></Transport>)") << manual;
+        EXPECT_EQ (read.arrangement, emptyAutomation);
+        ASSERT_FALSE (read.findings.empty());
+        EXPECT_EQ (read.findings[0], unreadableCurve);
+    }
+}
+
+TEST (LiveTempo, TimeSignatureCodes)
+{
+    const std::pair<const char*, std::optional<std::pair<int, int>>> cases[] {
+        { "201", std::pair { 4, 4 } }, { "0", std::pair { 1, 1 } }, { "494", std::pair { 99, 16 } }, { "200", std::pair { 3, 4 } },
+        { "99", std::pair { 1, 2 } }, { "495", std::nullopt }, { "-1", std::nullopt }, { "2.0", std::nullopt }, { " 201", std::nullopt },
+    };
+    for (const auto& [code, signature] : cases)
+        EXPECT_EQ (timeSignatureOfCode (code), signature) << code;
+
+    const auto read = readWith (mainTrack ("120", "7x", ""));
+    EXPECT_EQ (read.findings, (std::vector<ImportFinding> { { "taktart_kodierung_unbekannt",
+                                                              "Projekt-Taktart 7x nicht uebernommen: passt nicht zu ableton-taktart@1",
+                                                              std::nullopt } }));
+}
+
+TEST (LiveTempo, TimeSignatureChanges)
+{
+    const auto read = readWith (mainTrack ("120", "200", signatureEnvelope ({ { "64", "200" }, { "-63072000", "201" } })));
+    EXPECT_EQ (read.transport, R"(<Transport><Tempo unit="bpm" value="120"/><TimeSignature numerator="4" denominator="4"/></Transport>)");
+    EXPECT_EQ (read.arrangement, "<Arrangement><TimeSignatureAutomation timeUnit=\"beats\">"
+                                 R"(<TimeSignaturePoint time="0" numerator="4" denominator="4"/>)"
+                                 R"(<TimeSignaturePoint time="64" numerator="3" denominator="4"/>)"
+                                 "</TimeSignatureAutomation></Arrangement>");
+    EXPECT_EQ (read.findings, (std::vector<ImportFinding> { { "taktart_wechsel_nicht_uebernommen",
+                                                              "Die Taktart wechselt im Verlauf; nicht uebernommen: 1", 1 } }));
+}
+
+TEST (LiveTempo, ATimeSignatureCurveWithoutTimesOverridesTheFixedValue)
+{
+    const auto read = readWith (mainTrack ("120", "201", tempoEnvelope ({ { "-63072000", "120" }, { "4", "130" } })
+                                                             + signatureEnvelope ({ { "", "201" }, { "", "200" } })));
+    EXPECT_EQ (read.transport, R"(<Transport><Tempo unit="bpm" value="120"/></Transport>)");
+    EXPECT_EQ (read.arrangement, emptyAutomation);
+    ASSERT_EQ (read.findings.size(), 1u);
+    EXPECT_EQ (read.findings[0].code, "taktart_nicht_lesbar");
+}
+
+TEST (LiveTempo, TheEarliestSignatureEventDecidesEvenWhenItIsNoCode)
+{
+    const auto read = readWith (mainTrack ("120", "201", signatureEnvelope ({ { "4", "201" }, { "0", "999" } })));
+    EXPECT_EQ (codes (read.findings), (std::vector<std::string> { "taktart_kodierung_unbekannt" }));
+    EXPECT_EQ (read.arrangement, emptyAutomation);
+}
+} // namespace
+} // namespace tonvik::test
