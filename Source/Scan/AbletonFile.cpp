@@ -50,12 +50,15 @@ FileResult readAbletonFile (const juce::File& file, SampleFolders*, const Sample
         return result;
 
     const auto checksum = checksumOf (bytes);
-    const auto tree = readSetTree (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), result.error);
+    auto tree = readSetTree (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), result.error);
 
     if (! tree)
         return result;
 
     auto conversion = tonvik::convertAbleton (*tree, setPath);
+    // The set's own tree is the largest thing a read holds; the later steps reuse its memory.
+    tree.reset();
+    bytes.reset();
 
     if (! conversion.error.empty())
     {

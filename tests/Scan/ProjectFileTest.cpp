@@ -23,7 +23,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         const char* name;
         const char* error;
     } cases[] = {
-        { "Song.ALS", "Leser fuer ableton fehlt noch" },
+        { "Song.ALS", "Nicht entpackbar: zu kurz fuer Gzip" },
         { "song.als.bak", "Unbekannte Endung: song.als.bak" },
         { "Song.xyz", "Unbekannte Endung: Song.xyz" },
         { "README", "Unbekannte Endung: README" },

@@ -1,0 +1,123 @@
+// Reading the largest real Live set of the shared fixtures as a scan does, against the floor of
+// any reader of it: loading the file, gunzip and a bare pugixml parse of the XML. Each runs the
+// set 50 times; the time is per set and "bytes_per_second" counts the uncompressed XML. Stages show where the time goes.
+#include "Core/DawProjectCheck.h"
+#include "Core/Formats/Ableton/AbletonConversion.h"
+#include "Core/GzipReader.h"
+#include "Core/ModelConversion.h"
+#include "Core/XmlReader.h"
+#include "Scan/ProjectFile.h"
+#include "Scan/SampleChoiceTable.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_core/juce_core.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int reads = 50;
+
+juce::File largestSet()
+{
+    const auto* override = std::getenv ("TONVIK_FIXTURES");
+    const auto fixtures = juce::File (override != nullptr ? juce::String (override) : juce::String ("/work/shared/fixtures"));
+    return fixtures.getChildFile ("ableton-als/dawtool-live8-patch-markers-auto.als");
+}
+
+/** The set's bytes and its unpacked XML, read once. */
+struct SetBytes
+{
+    SetBytes()
+    {
+        if (! file.loadFileAsData (packed))
+            return;
+        auto unpacked = tonvik::unpackGzip (packed.getData(), packed.getSize());
+        if (unpacked.bytes)
+            xml = std::move (*unpacked.bytes);
+    }
+
+    juce::File file = largestSet();
+    juce::MemoryBlock packed;
+    std::vector<std::uint8_t> xml;
+};
+
+const SetBytes& setBytes()
+{
+    static const SetBytes bytes;
+    return bytes;
+}
+
+bool missing (benchmark::State& state)
+{
+    if (! setBytes().xml.empty())
+        return false;
+    state.SkipWithError ("the Live set fixture is not on this machine (TONVIK_FIXTURES)");
+    return true;
+}
+
+/** One iteration is one read of the set, so the time column is milliseconds per set. */
+void countXmlBytes (benchmark::State& state)
+{
+    state.SetBytesProcessed (static_cast<std::int64_t> (state.iterations() * setBytes().xml.size()));
+}
+
+void gunzipAndBareParse (benchmark::State& state)
+{
+    if (missing (state))
+        return;
+    for (auto _ : state)
+    {
+        juce::MemoryBlock bytes;
+        setBytes().file.loadFileAsData (bytes);
+        const auto unpacked = tonvik::unpackGzip (bytes.getData(), bytes.getSize());
+        pugi::xml_document document;
+        auto parsed = document.load_buffer (unpacked.bytes->data(), unpacked.bytes->size(), pugi::parse_full, pugi::encoding_utf8);
+        benchmark::DoNotOptimize (parsed);
+    }
+    countXmlBytes (state);
+}
+
+void readAnyProjectFile (benchmark::State& state)
+{
+    if (missing (state))
+        return;
+    const SampleChoiceTable noChoices;
+    for (auto _ : state)
+    {
+        auto result = ProjectScan::readAnyProjectFile (setBytes().file, nullptr, &noChoices, {});
+        if (! result.error.empty())
+            state.SkipWithError (result.error.c_str());
+        benchmark::DoNotOptimize (result);
+    }
+    countXmlBytes (state);
+}
+
+void stage (benchmark::State& state)
+{
+    if (missing (state))
+        return;
+    const auto& xml = setBytes().xml;
+    const auto tree = tonvik::readXml (xml.data(), xml.size());
+    const auto conversion = tonvik::convertAbleton (*tree.root, "/bench/Set.als");
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    for (auto _ : state)
+    {
+        switch (state.range (0))
+        {
+            case 0: benchmark::DoNotOptimize (tonvik::unpackGzip (setBytes().packed.getData(), setBytes().packed.getSize())); break;
+            case 1: benchmark::DoNotOptimize (tonvik::readXml (xml.data(), xml.size())); break;
+            case 2: benchmark::DoNotOptimize (tonvik::convertAbleton (*tree.root, "/bench/Set.als")); break;
+            case 3: benchmark::DoNotOptimize (tonvik::readDawProject (*conversion.project)); break;
+            default: benchmark::DoNotOptimize (tonvik::toProjectModel (*checked.project, nullptr, {})); break;
+        }
+    }
+    static constexpr const char* labels[] { "gunzip", "XML", "Live set conversion", "check", "model" };
+    state.SetLabel (labels[state.range (0)]);
+}
+} // namespace
+
+BENCHMARK (gunzipAndBareParse)->Unit (benchmark::kMillisecond)->Iterations (reads);
+BENCHMARK (readAnyProjectFile)->Unit (benchmark::kMillisecond)->Iterations (reads);
+BENCHMARK (stage)->Unit (benchmark::kMillisecond)->DenseRange (0, 4)->Iterations (reads);
