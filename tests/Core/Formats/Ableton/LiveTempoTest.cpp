@@ -80,6 +80,14 @@ TEST (LiveTempo, TempoCurveBecomesPoints)
                                  "</TempoAutomation></Arrangement>");
 }
 
+TEST (LiveTempo, TimesTooSmallForShortDigitsAreWrittenInFull)
+{
+    // Tree numbers carry no exponent; a point without its time would be lost by the check.
+    const auto read = readWith (mainTrack ("99", "201", tempoEnvelope ({ { "-63072000", "120" }, { "1e-7", "130" } })));
+    EXPECT_NE (read.arrangement.find (R"(<RealPoint time="0.0000001" value="130" interpolation="hold"/>)"), std::string::npos)
+        << read.arrangement;
+}
+
 TEST (LiveTempo, WithoutAStartEventTheEarliestPointGivesTheBaseTempo)
 {
     const auto read = readWith (mainTrack ("99", "201", tempoEnvelope ({ { "8", "100" }, { "4", "130.25" } })));
