@@ -104,12 +104,21 @@ public:
     static bool isSortable (int id) noexcept;
 
 private:
+    /** Where each row's texts stand among all rows' (equal texts share a rank), so that a
+        sort compares integers instead of texts. Parallel to `rows`. */
+    struct TextRanks
+    {
+        int path = 0, name = 0, key = 0, dawName = 0, dawVersion = 0;
+    };
+
+    void rankTexts();
     ProjectRowView* firstRowWithUid (const juce::String& uid);
     void applyPluginCells (size_t index);
     void rebuildVisibleOrder();
 
     std::vector<ProjectRowView> rows;
     std::vector<SortKey> sortKeys;
+    std::vector<TextRanks> ranks;
     std::vector<int> visibleOrder;
     std::vector<int> order;
     std::optional<std::set<std::int64_t>> projectMatches;

@@ -1,0 +1,460 @@
+#include "ViewModel/ProjectListModel.h"
+
+#include "Core/NumberText.h"
+#include "Library/ProjectListQuery.h"
+#include "ViewModel/FolderHints.h"
+#include "ViewModel/PluginReaderFormats.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+
+namespace
+{
+const juce::String dash (juce::CharPointer_UTF8 ("\xe2\x80\x93"));
+const juce::String middleDot (juce::CharPointer_UTF8 (" \xc2\xb7 "));
+
+std::optional<double> numberOf (const juce::String& text)
+{
+    return tonvik::readFiniteDouble (text.toStdString());
+}
+
+juce::String fileNameWithoutExtension (const juce::String& path)
+{
+    const int lastSlash = path.lastIndexOfChar ('/') + 1;
+    const int lastDot = path.lastIndexOfChar ('.');
+    return lastDot > lastSlash ? path.substring (lastSlash, lastDot) : path.substring (lastSlash);
+}
+
+juce::String shownNameOf (const TonvikQueries::ProjectRow& row)
+{
+    if (row.displayName.isNotEmpty())
+        return row.displayName;
+    if (row.title.isNotEmpty())
+        return row.title;
+    return fileNameWithoutExtension (row.path);
+}
+
+juce::String defaultPluginTooltip (const juce::String& sourceFormat)
+{
+    return tonvik::hasPluginReader (sourceFormat) ? TRANS ("Plugin count is not known")
+                                                  : TRANS ("No plugin data for this format");
+}
+
+juce::String varies (const juce::String& text, bool automated)
+{
+    return automated ? TRANS ("VALUE varies").replace ("VALUE", text) : text;
+}
+
+juce::String localDate (std::int64_t millis)
+{
+    return juce::Time (millis).formatted ("%d.%m.%Y %H:%M");
+}
+
+/** -1 when a comes first, 1 when b does, 0 when equal. */
+template <typename T>
+int compareValues (const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int nonEmptyFirst (const juce::String& a, const juce::String& b)
+{
+    if (a.isEmpty() != b.isEmpty())
+        return a.isNotEmpty() ? -1 : 1;
+    return 0;
+}
+
+/** Ranks 0, 1, 2 ... of the texts in the order `compare` gives; equal texts share one. */
+template <typename Compare>
+std::vector<int> ranksOf (const std::vector<juce::String>& texts, Compare&& compare)
+{
+    std::unordered_map<juce::String, int> distinctIndex;
+    std::vector<juce::String> distinct;
+    std::vector<int> indexOf (texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const auto [at, added] = distinctIndex.try_emplace (texts[i], (int) distinct.size());
+        if (added)
+            distinct.push_back (texts[i]);
+        indexOf[i] = at->second;
+    }
+
+    std::vector<int> sorted (distinct.size());
+    std::iota (sorted.begin(), sorted.end(), 0);
+    std::sort (sorted.begin(), sorted.end(),
+               [&] (int a, int b) { return compare (distinct[(size_t) a], distinct[(size_t) b]) < 0; });
+    std::vector<int> rankOfDistinct (distinct.size());
+    int rank = 0;
+    for (size_t i = 0; i < sorted.size(); ++i)
+    {
+        if (i > 0 && compare (distinct[(size_t) sorted[i - 1]], distinct[(size_t) sorted[i]]) != 0)
+            ++rank;
+        rankOfDistinct[(size_t) sorted[i]] = rank;
+    }
+
+    std::vector<int> ranks (texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        ranks[i] = rankOfDistinct[(size_t) indexOf[i]];
+    return ranks;
+}
+
+int compareNaturally (const juce::String& a, const juce::String& b)
+{
+    return a.compareNatural (b, false);
+}
+
+int compareIgnoringCase (const juce::String& a, const juce::String& b)
+{
+    return a.compareIgnoreCase (b);
+}
+
+// UTF-8 bytes order as their code points do.
+int compareExactly (const juce::String& a, const juce::String& b)
+{
+    return std::strcmp (a.toRawUTF8(), b.toRawUTF8());
+}
+
+int compareTimeSignature (const ProjectListModel::SortKey& a, const ProjectListModel::SortKey& b, int direction)
+{
+    const bool hasA = a.timeSignatureNumerator && a.timeSignatureDenominator;
+    const bool hasB = b.timeSignatureNumerator && b.timeSignatureDenominator;
+    if (hasA != hasB)
+        return hasA ? -1 : 1;
+    if (! hasA)
+        return 0;
+    if (const int c = compareValues (*a.timeSignatureNumerator, *b.timeSignatureNumerator))
+        return direction * c;
+    if (const int c = compareValues (*a.timeSignatureDenominator, *b.timeSignatureDenominator))
+        return direction * c;
+    return direction * compareValues (a.timeSignatureAutomated, b.timeSignatureAutomated);
+}
+} // namespace
+
+//==============================================================================
+void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& stored)
+{
+    rows.clear();
+    sortKeys.clear();
+    order.clear();
+    visibleOrder.clear();
+    rows.reserve (stored.size());
+    sortKeys.reserve (stored.size());
+    order.reserve (stored.size());
+    visibleOrder.reserve (stored.size());
+
+    for (const auto& p : stored)
+    {
+        ProjectRowView row;
+        SortKey key;
+
+        key.id = p.id;
+        key.path = p.path;
+        key.name = shownNameOf (p);
+        key.dawName = p.applicationName;
+        key.dawVersion = p.applicationVersion;
+        key.key = p.declaredKey.isNotEmpty() ? p.declaredKey : p.songKey;
+        key.tempo = numberOf (p.tempo);
+        key.timeSignatureNumerator = numberOf (p.timeSigNum);
+        key.timeSignatureDenominator = numberOf (p.timeSigDen);
+        key.sourceModified = p.sourceModified;
+        key.tempoAutomated = p.tempoAutomated;
+        key.timeSignatureAutomated = p.timeSigAutomated;
+
+        row.uid = p.uid;
+        row.sourceFormat = p.sourceFormat;
+        row.nameText = p.available ? key.name : TRANS ("(no longer there) ") + key.name;
+        row.displayName = p.displayName;
+        row.pathText = row.path = p.path;
+
+        row.tempoUnknown = p.tempo.isEmpty();
+        row.tempoAutomated = p.tempoAutomated;
+        row.tempoText = row.tempoUnknown ? TRANS ("unknown")
+                                         : varies (juce::String::fromUTF8 (tonvik::tempoText (p.tempo.toStdString()).c_str()),
+                                                   p.tempoAutomated);
+        row.timeSignatureText = p.timeSigNum.isEmpty() || p.timeSigDen.isEmpty()
+                                  ? TRANS ("unknown")
+                                  : varies (p.timeSigNum + "/" + p.timeSigDen, p.timeSigAutomated);
+
+        row.removed = p.removedAt != 0;
+        row.favorite = p.favorite;
+        row.lastOpenedAt = p.lastOpenedAt;
+        row.sourceModified = p.sourceModified;
+        row.dateText = localDate (row.removed ? p.removedAt : p.sourceModified);
+        row.dateTooltip = row.removed ? TRANS ("Removed") : TRANS ("Date from the file system");
+
+        row.dawText = p.applicationName.isNotEmpty() ? p.applicationName : TRANS ("unknown");
+        row.versionText = p.applicationVersion.isNotEmpty() ? p.applicationVersion : TRANS ("unknown");
+
+        if (p.declaredKey.isNotEmpty())
+        {
+            row.keyText = p.declaredKey + " *";
+            row.keyTooltip = TRANS ("* Key set in the project");
+        }
+        else if (p.songKey.isNotEmpty())
+        {
+            row.keyText = p.songKey;
+            row.keyTooltip = TRANS ("Key computed from the notes");
+        }
+        else
+        {
+            row.keyText = TRANS ("unknown");
+        }
+
+        const auto sampleTotal = p.sampleCount + p.stillMissingCount;
+        row.contentText = TRANS ("TRACKS tracks, SAMPLES samples")
+                              .replace ("TRACKS", juce::String (p.trackCount))
+                              .replace ("SAMPLES", juce::String (p.sampleCount));
+        row.contentDetail = TRANS ("SCENES scenes, CLIPS clips")
+                                .replace ("SCENES", juce::String (p.sceneCount))
+                                .replace ("CLIPS", juce::String (p.clipCount));
+        if (p.missingSampleCount > 0)
+        {
+            row.hasMissingSamples = true;
+            row.contentDetail = TRANS ("MISSING of TOTAL samples missing")
+                                    .replace ("MISSING", juce::String (p.missingSampleCount))
+                                    .replace ("TOTAL", juce::String (sampleTotal));
+        }
+
+        row.available = p.available;
+        key.sampleTotal = sampleTotal;
+        row.samplesText = juce::String (sampleTotal);
+
+        order.push_back ((int) rows.size());
+        visibleOrder.push_back ((int) rows.size());
+        rows.push_back (std::move (row));
+        sortKeys.push_back (std::move (key));
+        applyPluginCells (rows.size() - 1);
+    }
+
+    std::vector<FolderHints::Entry> entries;
+    entries.reserve (rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        entries.push_back ({ rows[i].nameText, sortKeys[i].name, rows[i].path });
+    auto hints = FolderHints::hintsFor (entries);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].folderHint = std::move (hints[i]);
+
+    rankTexts();
+    setMidiCounts (midiCounts);
+}
+
+void ProjectListModel::applyPluginCells (size_t index)
+{
+    auto& row = rows[index];
+    auto& key = sortKeys[index];
+    row.pluginCountKnown = false;
+    row.pluginsText = dash;
+    row.pluginsMissingText.clear();
+    row.pluginsTooltip = defaultPluginTooltip (row.sourceFormat);
+    key.pluginCountKnown = false;
+    key.pluginCount = 0;
+    key.pluginMissing = 0;
+
+    const auto found = pluginCounts.find (key.id);
+    if (found == pluginCounts.end())
+        return;
+    const auto& count = found->second;
+    row.pluginCountKnown = key.pluginCountKnown = count.known;
+    key.pluginCount = count.count;
+    key.pluginMissing = count.missing;
+    row.pluginsTooltip = count.tooltip;
+    row.pluginsText = count.known ? juce::String (count.count) : dash;
+    if (count.missingKnown && count.missing > 0)
+        row.pluginsMissingText = middleDot + TRANS ("COUNT missing").replace ("COUNT", juce::String (count.missing));
+}
+
+void ProjectListModel::setPluginCounts (std::map<std::int64_t, ProjectPluginCountView> counts)
+{
+    pluginCounts = std::move (counts);
+    for (size_t i = 0; i < rows.size(); ++i)
+        applyPluginCells (i);
+}
+
+void ProjectListModel::setMidiCounts (std::optional<std::map<std::int64_t, int>> counts)
+{
+    midiCounts = std::move (counts);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        auto& key = sortKeys[i];
+        key.midiCount.reset();
+        rows[i].midiText = dash;
+        if (! midiCounts.has_value())
+            continue;
+        const auto found = midiCounts->find (key.id);
+        key.midiCount = found != midiCounts->end() ? found->second : 0;
+        rows[i].midiText = juce::String (*key.midiCount);
+    }
+}
+
+void ProjectListModel::rankTexts()
+{
+    const auto textsOf = [this] (juce::String SortKey::*field)
+    {
+        std::vector<juce::String> texts;
+        texts.reserve (sortKeys.size());
+        for (const auto& key : sortKeys)
+            texts.push_back (key.*field);
+        return texts;
+    };
+    const auto paths = ranksOf (textsOf (&SortKey::path), compareExactly);
+    const auto names = ranksOf (textsOf (&SortKey::name), compareNaturally);
+    const auto keys = ranksOf (textsOf (&SortKey::key), compareIgnoringCase);
+    const auto dawNames = ranksOf (textsOf (&SortKey::dawName), compareIgnoringCase);
+    const auto dawVersions = ranksOf (textsOf (&SortKey::dawVersion), compareNaturally);
+    ranks.resize (sortKeys.size());
+    for (size_t i = 0; i < ranks.size(); ++i)
+        ranks[i] = { paths[i], names[i], keys[i], dawNames[i], dawVersions[i] };
+}
+
+void ProjectListModel::sortBy (Column column, bool ascending)
+{
+    const int direction = ascending ? 1 : -1;
+    const auto compare = [&] (size_t a, size_t b) -> int
+    {
+        const auto& ka = sortKeys[a];
+        const auto& kb = sortKeys[b];
+        const auto& ra = ranks[a];
+        const auto& rb = ranks[b];
+        switch (column)
+        {
+            case Column::Name:
+                return direction * compareValues (ra.name, rb.name);
+            case Column::Key:
+                if (const int c = nonEmptyFirst (ka.key, kb.key); c != 0 || ka.key.isEmpty())
+                    return c;
+                return direction * compareValues (ra.key, rb.key);
+            case Column::Tempo:
+                if (ka.tempo.has_value() != kb.tempo.has_value())
+                    return ka.tempo.has_value() ? -1 : 1;
+                if (! ka.tempo.has_value())
+                    return 0;
+                if (const int c = compareValues (*ka.tempo, *kb.tempo))
+                    return direction * c;
+                return direction * compareValues (ka.tempoAutomated, kb.tempoAutomated);
+            case Column::Edited:
+                return direction * compareValues (ka.sourceModified, kb.sourceModified);
+            case Column::Daw:
+                if (const int c = nonEmptyFirst (ka.dawName, kb.dawName); c != 0 || ka.dawName.isEmpty())
+                    return c;
+                if (const int c = compareValues (ra.dawName, rb.dawName))
+                    return direction * c;
+                return direction * compareValues (ra.dawVersion, rb.dawVersion);
+            case Column::Version:
+                if (const int c = nonEmptyFirst (ka.dawVersion, kb.dawVersion); c != 0 || ka.dawVersion.isEmpty())
+                    return c;
+                return direction * compareValues (ra.dawVersion, rb.dawVersion);
+            case Column::Plugins:
+                if (ka.pluginCountKnown != kb.pluginCountKnown)
+                    return ka.pluginCountKnown ? -1 : 1;
+                if (! ka.pluginCountKnown)
+                    return 0;
+                if (const int c = compareValues (ka.pluginMissing, kb.pluginMissing))
+                    return direction * c;
+                return direction * compareValues (ka.pluginCount, kb.pluginCount);
+            case Column::Samples:
+                return direction * compareValues (ka.sampleTotal, kb.sampleTotal);
+            case Column::Midi:
+                if (ka.midiCount.has_value() != kb.midiCount.has_value())
+                    return ka.midiCount.has_value() ? -1 : 1;
+                if (! ka.midiCount.has_value())
+                    return 0;
+                return direction * compareValues (*ka.midiCount, *kb.midiCount);
+            case Column::Master:
+            case Column::TimeSignature:
+            case Column::Content:
+            default:
+                return compareTimeSignature (ka, kb, direction);
+        }
+    };
+
+    std::sort (order.begin(), order.end(), [&] (int a, int b)
+    {
+        if (const int c = compare ((size_t) a, (size_t) b))
+            return c < 0;
+        return ranks[(size_t) a].path < ranks[(size_t) b].path;
+    });
+    setProjectMatches (projectMatches);
+}
+
+void ProjectListModel::setProjectMatches (std::optional<std::set<std::int64_t>> matches)
+{
+    projectMatches = std::move (matches);
+    rebuildVisibleOrder();
+}
+
+void ProjectListModel::rebuildVisibleOrder()
+{
+    if (! projectMatches.has_value())
+    {
+        visibleOrder = order;
+        return;
+    }
+    visibleOrder.clear();
+    for (const int index : order)
+        if (projectMatches->count (sortKeys[(size_t) index].id) > 0)
+            visibleOrder.push_back (index);
+}
+
+std::vector<ProjectRowView> ProjectListModel::orderedRows() const
+{
+    std::vector<ProjectRowView> copies;
+    copies.reserve (visibleOrder.size());
+    for (const int index : visibleOrder)
+        copies.push_back (rows[(size_t) index]);
+    return copies;
+}
+
+std::vector<ProjectRowView> ProjectListModel::unfilteredRows() const
+{
+    std::vector<ProjectRowView> copies;
+    copies.reserve (order.size());
+    for (const int index : order)
+        copies.push_back (rows[(size_t) index]);
+    return copies;
+}
+
+std::optional<ProjectRowView> ProjectListModel::rowForUid (const juce::String& uid) const
+{
+    for (const auto& row : rows)
+        if (row.uid == uid)
+            return row;
+    return std::nullopt;
+}
+
+std::map<juce::String, int> ProjectListModel::sourceFormatCounts (const std::set<juce::String>& uids) const
+{
+    std::map<juce::String, int> counts;
+    if (uids.empty())
+        return counts;
+    for (const auto& row : rows)
+        if (row.sourceFormat.isNotEmpty() && uids.count (row.uid) > 0)
+            ++counts[row.sourceFormat];
+    return counts;
+}
+
+ProjectRowView* ProjectListModel::firstRowWithUid (const juce::String& uid)
+{
+    for (auto& row : rows)
+        if (row.uid == uid)
+            return &row;
+    return nullptr;
+}
+
+void ProjectListModel::setFavoriteForUid (const juce::String& uid, bool favorite)
+{
+    if (auto* row = firstRowWithUid (uid))
+        row->favorite = favorite;
+}
+
+void ProjectListModel::setLastOpenedForUid (const juce::String& uid, std::int64_t millis)
+{
+    if (auto* row = firstRowWithUid (uid))
+        row->lastOpenedAt = millis;
+}
+
+bool ProjectListModel::isSortable (int id) noexcept
+{
+    return id >= 0 && id < 13 && ((0x1DFC >> id) & 1) != 0;
+}

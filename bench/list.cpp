@@ -1,0 +1,170 @@
+// The project list of a large library: the list model's load, sorts, search and count
+// updates, and the project table's row set and paint, on 10,000 generated projects of which
+// 3,000 are called "Untitled" and lie in 2,000 folders.
+#include "Library/ProjectListQuery.h"
+#include "UI/Library/ProjectTable.h"
+#include "UI/Look/TonvikLookAndFeel.h"
+#include "ViewModel/ProjectListModel.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+constexpr int projectCount = 10000, untitledCount = 3000, untitledFolders = 2000;
+
+std::vector<TonvikQueries::ProjectRow> generatedRows()
+{
+    const char* daws[] = { "Bitwig Studio", "Ableton Live", "REAPER", "", "FL Studio" };
+    const char* formats[] = { "dawproject", "ableton", "reaper", "acid", "flstudio" };
+    const char* keys[] = { "A minor", "", "C major", "F# minor" };
+    std::vector<TonvikQueries::ProjectRow> rows;
+    rows.reserve (projectCount);
+    juce::Random random (7);
+    for (int i = 0; i < projectCount; ++i)
+    {
+        TonvikQueries::ProjectRow row;
+        row.id = i + 1;
+        row.uid = juce::Uuid().toDashedString();
+        const bool untitled = i < untitledCount;
+        row.title = untitled ? juce::String ("Untitled") : "Song " + juce::String (i);
+        row.path = untitled ? "/home/user/Music/Projects/" + juce::String (i % untitledFolders) + "/Untitled/Untitled.dawproject"
+                            : "/home/user/Music/Album " + juce::String (i % 97) + "/" + row.title + "/" + row.title + ".dawproject";
+        row.sourceFormat = formats[i % 5];
+        row.available = i % 50 != 0;
+        row.sourceModified = 1700000000000LL + random.nextInt (100000000) * 1000LL;
+        row.tempo = i % 40 == 0 ? juce::String() : juce::String (60 + random.nextInt (120)) + "." + juce::String (random.nextInt (1000));
+        row.tempoAutomated = i % 7 == 0;
+        row.timeSigNum = juce::String (i % 11 == 0 ? 6 : 4);
+        row.timeSigDen = juce::String (i % 11 == 0 ? 8 : 4);
+        row.applicationName = daws[i % 5];
+        row.applicationVersion = juce::String (i % 12) + "." + juce::String (i % 5) + "." + juce::String (i % 3);
+        row.declaredKey = i % 9 == 0 ? juce::String ("D minor") : juce::String();
+        row.songKey = keys[i % 4];
+        row.trackCount = random.nextInt (40);
+        row.sceneCount = random.nextInt (8);
+        row.clipCount = random.nextInt (300);
+        row.sampleCount = random.nextInt (60);
+        row.missingSampleCount = i % 13 == 0 ? 3 : 0;
+        row.stillMissingCount = row.missingSampleCount / 2;
+        rows.push_back (std::move (row));
+    }
+    return rows;
+}
+
+struct Fixture
+{
+    static Fixture& shared()
+    {
+        static juce::ScopedJuceInitialiser_GUI framework;
+        static Fixture fixture;
+        return fixture;
+    }
+
+    Fixture() : rows (generatedRows())
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        model.setRows (rows);
+        model.sortBy (ProjectListModel::Name, true);
+        for (const auto& row : rows)
+        {
+            if (row.id % 3 == 0)
+                matches.insert (row.id);
+            pluginCounts[row.id] = { true, row.id % 2 == 0, (std::int32_t) (row.id % 30), (std::int32_t) (row.id % 4), "plugins" };
+            if (row.id % 5 != 0)
+                midiCounts[row.id] = (int) (row.id % 17);
+        }
+    }
+
+    TonvikLookAndFeel lookAndFeel;
+    std::vector<TonvikQueries::ProjectRow> rows;
+    ProjectListModel model;
+    std::set<std::int64_t> matches;
+    std::map<std::int64_t, ProjectPluginCountView> pluginCounts;
+    std::map<std::int64_t, int> midiCounts;
+};
+
+void BM_SetRows (benchmark::State& state)
+{
+    auto& f = Fixture::shared();
+    for (auto _ : state)
+    {
+        ProjectListModel model;
+        model.setRows (f.rows);
+        benchmark::DoNotOptimize (model.size());
+    }
+}
+
+void BM_SortBy (benchmark::State& state)
+{
+    auto& f = Fixture::shared();
+    const auto column = (ProjectListModel::Column) state.range (0);
+    bool ascending = true;
+    for (auto _ : state)
+    {
+        f.model.sortBy (column, ascending);
+        ascending = ! ascending;
+    }
+}
+
+void BM_SetProjectMatches (benchmark::State& state)
+{
+    auto& f = Fixture::shared();
+    for (auto _ : state)
+        f.model.setProjectMatches (f.matches);
+    f.model.setProjectMatches (std::nullopt);
+}
+
+void BM_SetPluginCounts (benchmark::State& state)
+{
+    auto& f = Fixture::shared();
+    for (auto _ : state)
+        f.model.setPluginCounts (f.pluginCounts);
+}
+
+void BM_SetMidiCounts (benchmark::State& state)
+{
+    auto& f = Fixture::shared();
+    for (auto _ : state)
+        f.model.setMidiCounts (f.midiCounts);
+}
+
+void BM_TableSetRows (benchmark::State& state)
+{
+    auto& f = Fixture::shared();
+    ProjectTable table;
+    table.setSize (1280, 800);
+    table.setVisible (true);
+    const auto shown = f.model.orderedRows();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto copy = shown;
+        state.ResumeTiming();
+        table.setRows (std::move (copy));
+    }
+}
+
+void BM_TablePaint (benchmark::State& state)
+{
+    auto& f = Fixture::shared();
+    ProjectTable table;
+    table.setSize (1280, 800);
+    table.setVisible (true);
+    table.setRows (f.model.orderedRows());
+    juce::Image image (juce::Image::ARGB, 1280, 800, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        table.paintEntireComponent (g, true);
+    }
+}
+} // namespace
+
+BENCHMARK (BM_SetRows)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SortBy)->Unit (benchmark::kMillisecond)->DenseRange (1, 12);
+BENCHMARK (BM_SetProjectMatches)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SetPluginCounts)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SetMidiCounts)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_TableSetRows)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_TablePaint)->Unit (benchmark::kMillisecond);

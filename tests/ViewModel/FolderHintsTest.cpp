@@ -1,0 +1,76 @@
+#include "Library/ProjectListQuery.h"
+#include "ViewModel/FolderHints.h"
+#include "ViewModel/ProjectListModel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TonvikQueries::ProjectRow at (std::int64_t id, const juce::String& path, bool available = true)
+{
+    TonvikQueries::ProjectRow row;
+    row.id = id;
+    row.uid = juce::String (id);
+    row.path = path;
+    row.available = available;
+    return row;
+}
+
+std::vector<juce::String> hintsOf (const std::vector<TonvikQueries::ProjectRow>& rows)
+{
+    ProjectListModel model;
+    model.setRows (rows);
+    std::vector<juce::String> hints;
+    for (int i = 0; i < model.size(); ++i)
+        hints.push_back (model.row (i).folderHint);
+    return hints;
+}
+} // namespace
+
+TEST (FolderHints, EqualNamesAreToldApartByTheirNearestDifferingFolders)
+{
+    using Hints = std::vector<juce::String>;
+    const struct { const char* what; std::vector<TonvikQueries::ProjectRow> rows; Hints hints; } cases[] = {
+        { "the folder named like the project is skipped",
+          { at (1, "/home/u/Songs/A/My Song/My Song.dawproject"), at (2, "/home/u/Archive/B/My Song/My Song.dawproject") },
+          { "A", "B" } },
+        { "nearest differ only further out",
+          { at (1, "/x/A/Mix/Song.dawproject"), at (2, "/x/B/Mix/Song.dawproject"), at (3, "/x/Song.dawproject") },
+          { "A/Mix", "B/Mix", "x" } },
+        { "identical chains give the whole chain",
+          { at (1, "/a/b/Song.dawproject"), at (2, "/a/b/Song.dawproject") },
+          { "a/b", "a/b" } },
+        { "a file in the root has no chain",
+          { at (1, "/Song.dawproject"), at (2, "/other/Song.dawproject") },
+          { "", "other" } },
+        { "a missing project is not grouped with the present one",
+          { at (1, "/a/Song.dawproject", false), at (2, "/b/Song.dawproject") },
+          { "", "" } },
+        { "unique names get no hint",
+          { at (1, "/a/One.dawproject"), at (2, "/b/Two.dawproject") },
+          { "", "" } },
+        { "a shorter chain shared at full length",
+          { at (1, "/b/Song.dawproject"), at (2, "/a/b/Song.dawproject") },
+          { "b", "a/b" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (hintsOf (c.rows), c.hints) << c.what;
+
+    EXPECT_EQ (FolderHints::folderChain ("/a/Song/b/Song.logicx/", "Song"), juce::StringArray ({ "b", "a" }))
+        << "a bundle's trailing slash";
+}
+
+TEST (FolderHints, ThousandsOfEqualNamesStayFast)
+{
+    // 3,000 "Untitled" in 2,000 folders, the shape that stalled comparing every pair.
+    std::vector<FolderHints::Entry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.push_back ({ "Untitled", "Untitled",
+                             "/home/u/Projects/" + juce::String (i % 2000) + "/Session/Untitled.dawproject" });
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto hints = FolderHints::hintsFor (entries);
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_EQ (hints[0], "home/u/Projects/0/Session") << "folders 0 to 999 hold two: they share every suffix";
+    EXPECT_EQ (hints[1500], "1500/Session") << "folders 1000 to 1999 hold one each";
+    EXPECT_LT (elapsed, 500.0);
+}
