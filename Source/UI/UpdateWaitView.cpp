@@ -1,6 +1,8 @@
 #include "UI/UpdateWaitView.h"
 
 #include "UI/LoadingRoll.h"
+#include "UI/Look/Palette.h"
+#include "UI/Look/TonvikLookAndFeel.h"
 
 UpdateWaitView::UpdateWaitView()
 {
@@ -27,10 +29,10 @@ juce::String UpdateWaitView::message()
 
 void UpdateWaitView::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff17191c));
+    g.fillAll (Palette::background);
     LoadingRoll::paint (g, { 0, 24, getWidth(), 96 }, seconds);
 
-    g.setColour (juce::Colour (0xffb4b9c0));
-    g.setFont (juce::Font (15.0f, juce::Font::plain));
+    g.setColour (Palette::textSecondary);
+    g.setFont (TonvikLookAndFeel::font (15.0f, false));
     g.drawFittedText (message(), textArea(), juce::Justification::centredTop, 3, 1.0f);
 }

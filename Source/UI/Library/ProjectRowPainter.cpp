@@ -76,16 +76,11 @@ void paintCell (juce::Graphics& g, int columnId, juce::Rectangle<int> area, cons
     const auto grey = row.removed ? Palette::textFaint : Palette::textMuted;
     g.setFont (cellFont());
 
+    const auto shown = cellText (columnId, row);
     switch (columnId)
     {
-        case Column::Key:           drawLine (g, row.keyText, text, grey); break;
-        case Column::Tempo:         drawLine (g, row.tempoText, text, grey); break;
-        case Column::TimeSignature: drawLine (g, row.timeSignatureText, text, grey); break;
-        case Column::Version:       drawLine (g, row.versionText, text, grey); break;
-        case Column::Samples:       drawLine (g, row.samplesText, text, grey); break;
-        case Column::Midi:          drawLine (g, row.midiText, text, grey); break;
         case Column::Edited:
-            drawLine (g, row.dateText, text, grey);
+            drawLine (g, shown, text, grey);
             if (row.removed)
                 paintRemovedPill (g, area, text, row);
             break;
@@ -97,29 +92,49 @@ void paintCell (juce::Graphics& g, int columnId, juce::Rectangle<int> area, cons
                                                                       badgeWidth, badgeHeight).toFloat(),
                                              row.sourceFormat, 9.0f);
             g.setFont (cellFont());
-            drawLine (g, row.dawText, text.withTrimmedLeft (slot), grey);
+            drawLine (g, shown, text.withTrimmedLeft (slot), grey);
             break;
         }
         case Column::Content:
-            if (row.hasMissingSamples)
-                drawLine (g, row.contentDetail, text, Palette::warning);
-            else
-                drawLine (g, row.contentText, text, Palette::textMuted);
+            drawLine (g, shown, text, row.hasMissingSamples ? Palette::warning : Palette::textMuted);
             break;
         case Column::Plugins:
-        {
-            drawLine (g, row.pluginsText, text, grey);
+            drawLine (g, shown, text, grey);
             if (row.pluginCountKnown && row.pluginsMissingText.isNotEmpty())
             {
-                const int offset = TextMeasure::width (row.pluginsText, cellFont()) + 5;
+                const int offset = TextMeasure::width (shown, cellFont()) + 5;
                 drawLine (g, row.pluginsMissingText,
                           { text.getX() + offset, text.getY(), juce::jmax (text.getWidth() - offset, 0), text.getHeight() },
                           Palette::warning);
             }
             break;
-        }
-        default: break;
+        default:
+            drawLine (g, shown, text, grey);
+            break;
     }
+}
+
+juce::String cellText (int columnId, const ProjectRowView& row)
+{
+    switch (columnId)
+    {
+        case Column::Key:           return row.keyText;
+        case Column::Tempo:         return row.tempoText;
+        case Column::TimeSignature: return row.timeSignatureText;
+        case Column::Edited:        return row.dateText;
+        case Column::Daw:           return row.dawText;
+        case Column::Version:       return row.versionText;
+        case Column::Content:       return row.hasMissingSamples ? row.contentDetail : row.contentText;
+        case Column::Plugins:       return row.pluginsText;
+        case Column::Samples:       return row.samplesText;
+        case Column::Midi:          return row.midiText;
+        default:                    return {};
+    }
+}
+
+juce::String nameCellText (const ProjectRowView& row)
+{
+    return row.folderHint.isNotEmpty() ? row.nameText + "  " + row.folderHint : row.nameText;
 }
 
 juce::String versionsBadgeText (int olderVersions)
@@ -146,7 +161,7 @@ void paintName (juce::Graphics& g, juce::Rectangle<int> bounds, const ProjectRow
         available -= indent;
     }
 
-    const auto text = row.folderHint.isNotEmpty() ? row.nameText + "  " + row.folderHint : row.nameText;
+    const auto text = nameCellText (row);
     const auto colour = ! row.available ? Palette::danger
                       : row.removed ? Palette::textMuted
                       : row.isOlderVersion ? Palette::textSecondary

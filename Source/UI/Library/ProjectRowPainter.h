@@ -13,6 +13,13 @@ namespace ProjectRowPainter
 /** The selection tint or the table background, with a 1-px separator along the bottom. */
 void paintBackground (juce::Graphics&, juce::Rectangle<int> area, bool selected);
 
+/** The text a plain cell shows first (the missing samples line in Content when there are
+    some; Plugins without its missing suffix); empty for Master, Name and unknown ids. */
+juce::String cellText (int columnId, const ProjectRowView& row);
+
+/** The Name cell's text: the name, then two blanks and the folder hint when there is one. */
+juce::String nameCellText (const ProjectRowView& row);
+
 /** A plain cell (Key to MIDI); nothing for Master, Name and unknown column ids. */
 void paintCell (juce::Graphics&, int columnId, juce::Rectangle<int> area, const ProjectRowView& row);
 

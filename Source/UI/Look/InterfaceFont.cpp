@@ -41,6 +41,13 @@ void setLanguage (const juce::String& languageCode)
     }
 }
 
+void pinFamily (const juce::String& familyName)
+{
+    current().family = familyName;
+    if (auto* lf = dynamic_cast<TonvikLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+        lf->setDefaultSansSerifTypefaceName (familyName);
+}
+
 juce::String family()
 {
     auto& choice = current();

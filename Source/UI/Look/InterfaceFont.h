@@ -22,6 +22,10 @@ juce::String chooseFamily (const juce::String& languageCode, const juce::StringA
     Also updates the installed TonvikLookAndFeel, so framework controls follow. */
 void setLanguage (const juce::String& languageCode);
 
+/** Uses this family from now on, whatever is installed, until the language changes. Tools that
+    take reference pictures pin one so the pictures do not depend on the machine's fonts. */
+void pinFamily (const juce::String& familyName);
+
 /** The family in use now (resolved once per language against the installed fonts). */
 juce::String family();
 
