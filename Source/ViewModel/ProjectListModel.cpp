@@ -397,22 +397,23 @@ void ProjectListModel::rebuildVisibleOrder()
             visibleOrder.push_back (index);
 }
 
-std::vector<ProjectRowView> ProjectListModel::orderedRows() const
+std::vector<ProjectRowView> ProjectListModel::copiesOf (const std::vector<int>& indexes) const
 {
     std::vector<ProjectRowView> copies;
-    copies.reserve (visibleOrder.size());
-    for (const int index : visibleOrder)
+    copies.reserve (indexes.size());
+    for (const int index : indexes)
         copies.push_back (rows[(size_t) index]);
     return copies;
 }
 
+std::vector<ProjectRowView> ProjectListModel::orderedRows() const
+{
+    return copiesOf (visibleOrder);
+}
+
 std::vector<ProjectRowView> ProjectListModel::unfilteredRows() const
 {
-    std::vector<ProjectRowView> copies;
-    copies.reserve (order.size());
-    for (const int index : order)
-        copies.push_back (rows[(size_t) index]);
-    return copies;
+    return copiesOf (order);
 }
 
 std::optional<ProjectRowView> ProjectListModel::rowForUid (const juce::String& uid) const

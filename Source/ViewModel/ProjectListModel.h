@@ -112,6 +112,7 @@ private:
     };
 
     void rankTexts();
+    std::vector<ProjectRowView> copiesOf (const std::vector<int>& indexes) const;
     ProjectRowView* firstRowWithUid (const juce::String& uid);
     void applyPluginCells (size_t index);
     void rebuildVisibleOrder();

@@ -355,3 +355,27 @@ TEST (ProjectTable, TooltipsAndTheEmptyState)
     table.setEmptyMessage ("Nothing");
     EXPECT_TRUE (contains (render (table).getClippedImage ({ 0, 180, 1280, 40 }), Palette::textMuted, 30));
 }
+
+TEST (ProjectTable, MasterCellsPaintThePlayingProject)
+{
+    Table table;
+    table.prepareMasterRow = [] (ProjectRowView& row)
+    {
+        row.masterFound = true;
+        return false;
+    };
+    table.setRows (rowsOf ({ "a", "b" }));
+    const auto buttonOf = [&] (int row)
+    {
+        auto image = render (*table.listBox().getCellComponent (Column::Master, row));
+        return image.getPixelAt (9, 16);
+    };
+    EXPECT_TRUE (buttonOf (0).isTransparent());
+
+    table.setPlayback ("a", 0.25, "");
+    EXPECT_EQ (buttonOf (0), Palette::accent) << "the playing project's button is filled";
+    EXPECT_TRUE (buttonOf (1).isTransparent());
+
+    table.setPlayback ({}, std::nullopt, {});
+    EXPECT_TRUE (buttonOf (0).isTransparent()) << "stopped";
+}

@@ -324,6 +324,7 @@ ProjectTable::ProjectTable()
         [] (int) { return juce::String(); },
         Column::Name);
     tableHeader = header.get();
+    tableHeader->setName (TRANS ("Project list"));
 
     constexpr int shared = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable
                          | juce::TableHeaderComponent::draggable | juce::TableHeaderComponent::appearsOnColumnMenu;
