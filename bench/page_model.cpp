@@ -1,0 +1,161 @@
+// What building one project page costs once its rows are read: ProjectViewModel::setRows on a
+// large project of 200 tracks (ten groups of 19 children each), 5,000
+// arrangement clips (every fifth an audio clip, the rest with 16 sounding notes each), the
+// MIDI tab rows of the 4,000 MIDI clips, 20 markers and a session of 40 scenes by 50 tracks.
+// Goal: under 150 ms per page.
+
+#include "Core/CalcList.h"
+#include "ViewModel/ProjectPageModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int trackCount = 200;
+constexpr int groupCount = 10;
+constexpr int clipCount = 5000;
+constexpr int sceneCount = 40;
+constexpr int sessionTracks = 50;
+constexpr int notesPerClip = 16;
+
+std::vector<tonvik::UsedNote> clipNotes (int seed)
+{
+    std::vector<tonvik::UsedNote> notes;
+    for (int n = 0; n < notesPerClip; ++n)
+        notes.push_back ({ n * 240, 48 + (n * 7 + seed) % 24, 240, 0, "0.8", std::nullopt, {} });
+    return notes;
+}
+
+template <typename T>
+tonvik::Value<T> computed (T value)
+{
+    return tonvik::Value<T>::of (std::move (value), tonvik::Origin::computed);
+}
+
+TonvikQueries::ProjectViewRows largePage()
+{
+    TonvikQueries::ProjectViewRows rows;
+    rows.meta.path = "/music/Large/Large.als";
+    rows.meta.sourceFormat = "ableton";
+    rows.meta.title = "Large";
+    rows.meta.tempo = "124";
+    rows.meta.timeSigNum = "4";
+    rows.meta.timeSigDen = "4";
+    rows.meta.songKey = computed<std::string> ("A minor");
+    for (const auto& calc : tonvik::calcsInCode())
+        rows.calcs.push_back ({ calc.name, calc.version });
+
+    // Ten groups first, then 19 children in each; only the children hold clips.
+    for (int t = 0; t < trackCount; ++t)
+    {
+        TonvikQueries::TrackRow track;
+        track.id = t + 1;
+        track.dawId = "track" + std::to_string (t);
+        track.name = "Track " + std::to_string (t);
+        track.color = t % 3 == 0 ? std::optional<std::string> ("#3366AA") : std::nullopt;
+        if (t < groupCount)
+            track.position = t;
+        else
+        {
+            track.parentTrackId = (t - groupCount) % groupCount + 1;
+            track.position = (t - groupCount) / groupCount;
+        }
+        rows.tracks.push_back (track);
+    }
+
+    std::int64_t clipId = 1;
+    std::vector<int> indexOnLane (trackCount, 0);
+    for (; clipId <= clipCount; ++clipId)
+    {
+        const int t = groupCount + (int) (clipId % (trackCount - groupCount));
+        const int c = indexOnLane[(size_t) t]++;
+        TonvikQueries::ArrClipRow clip;
+        clip.id = clipId;
+        clip.trackId = t + 1;
+        clip.arrangementIndex = c;
+        clip.time = std::to_string (c * 16);
+        clip.timeUnit = "beats";
+        clip.usedTicks = computed<std::int64_t> (15360);
+        if (clipId % 5 == 0)
+        {
+            clip.sampleId = clipId;
+            clip.fileShare = std::pair { 0.0, 0.5 };
+            clip.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::none ("keine_noten");
+        }
+        else
+        {
+            clip.name = c % 2 == 0 ? std::optional<std::string> ("Clip " + std::to_string (c)) : std::nullopt;
+            clip.usedNotes = computed (clipNotes (c));
+            clip.noteCount = computed<std::int64_t> (notesPerClip);
+            clip.pitchLow = computed<std::int32_t> (48);
+            clip.pitchHigh = computed<std::int32_t> (71);
+            clip.key = computed<std::string> ("A minor");
+            clip.audioReason = "kein Audio-Inhalt";
+
+            TonvikQueries::ClipLibraryRow library;
+            library.clipId = clip.id;
+            library.trackId = clip.trackId;
+            library.trackPosition = t;
+            library.name = clip.name;
+            library.trackName = "Track " + std::to_string (t);
+            library.time = clip.time;
+            library.timeUnit = clip.timeUnit;
+            library.usedTicks = clip.usedTicks;
+            library.noteCount = clip.noteCount;
+            library.usedNotes = clip.usedNotes;
+            library.key = c % 4 == 0 ? tonvik::Value<std::string>::none ("mehrdeutig") : clip.key;
+            library.fingerprint = computed<std::string> ("fp" + std::to_string (clipId));
+            library.pictureReason.clear();
+            rows.clipLibrary.push_back (std::move (library));
+        }
+        rows.arrClips.push_back (std::move (clip));
+    }
+    // The query hands them over by track, then lane index.
+    std::stable_sort (rows.arrClips.begin(), rows.arrClips.end(), [] (const auto& a, const auto& b)
+                      { return a.trackId != b.trackId ? a.trackId < b.trackId : a.arrangementIndex < b.arrangementIndex; });
+    rows.arrangementClipCount = (std::int64_t) rows.arrClips.size();
+
+    for (int m = 0; m < 20; ++m)
+        rows.markers.push_back ({ m, std::to_string (m * 64), "Part " + std::to_string (m), "#AA5500", std::nullopt });
+
+    for (int s = 0; s < sceneCount; ++s)
+        rows.scenes.push_back ({ 10000 + s, s, "Scene " + std::to_string (s) });
+    for (int t = 0; t < sessionTracks; ++t)
+        for (int s = 0; s < sceneCount; ++s, ++clipId)
+        {
+            TonvikQueries::SessionCellRow cell;
+            cell.sceneId = 10000 + s;
+            cell.trackId = t + 1;
+            cell.trackPosition = t;
+            cell.trackDawId = "track" + std::to_string (t);
+            cell.trackName = "Track " + std::to_string (t);
+            cell.clipId = clipId;
+            cell.name = "Cell " + std::to_string (s);
+            cell.usedTicks = computed<std::int64_t> (3840);
+            if (t % 5 == 0)
+                cell.sampleId = clipId;
+            else
+                cell.usedNotes = computed (clipNotes (s));
+            rows.sessionCells.push_back (std::move (cell));
+        }
+    rows.sceneCount = sceneCount;
+    rows.sceneClipCount = (std::int64_t) rows.sessionCells.size();
+    return rows;
+}
+
+void setRowsOfALargeProject (benchmark::State& state)
+{
+    const auto rows = largePage();
+    for (auto _ : state)
+    {
+        ProjectViewModel model;
+        model.setRows (rows);
+        benchmark::DoNotOptimize (model.arrangement().bars.data());
+    }
+    state.counters["bars"] = (double) rows.arrClips.size();
+}
+} // namespace
+
+BENCHMARK (setRowsOfALargeProject)->Unit (benchmark::kMillisecond)->MinTime (2.0);
