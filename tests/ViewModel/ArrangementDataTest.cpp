@@ -18,13 +18,6 @@ std::string beatsOf (std::int64_t ticks)
     return *tonvik::shortestNumberText ((double) ticks / 960.0, true);
 }
 
-ArrangementData arrangementOf (const TonvikQueries::ProjectViewRows& rows)
-{
-    ProjectViewModel model;
-    model.setRows (rows);
-    return model.arrangement();
-}
-
 juce::StringArray laneNames (const ArrangementData& data)
 {
     juce::StringArray names;

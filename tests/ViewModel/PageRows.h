@@ -2,6 +2,7 @@
 
 #include "Core/CalcList.h"
 #include "Library/ProjectViewRows.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include <cstdint>
 #include <optional>
@@ -89,5 +90,12 @@ inline TonvikQueries::ArrClipRow audioClip (std::int64_t id, std::int64_t trackI
     clip.sampleId = sampleId;
     clip.audioReason.clear();
     return clip;
+}
+/** The arrangement a page model makes of the rows. */
+inline ArrangementData arrangementOf (const TonvikQueries::ProjectViewRows& rows)
+{
+    ProjectViewModel model;
+    model.setRows (rows);
+    return model.arrangement();
 }
 } // namespace tonvik::test

@@ -19,13 +19,6 @@ TonvikQueries::ProjectViewRows endingAt (std::int64_t ticks, std::string startBe
     return rows;
 }
 
-ArrangementData arrangementOf (const TonvikQueries::ProjectViewRows& rows)
-{
-    ProjectViewModel model;
-    model.setRows (rows);
-    return model.arrangement();
-}
-
 juce::StringArray labels (const ArrangementData& data)
 {
     juce::StringArray texts;
