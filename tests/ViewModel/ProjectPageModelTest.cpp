@@ -212,3 +212,57 @@ TEST (ProjectPageModel, ACalculationCountsOnlyAtTheCurrentVersion)
     EXPECT_FALSE (hasCalc (calcs, "unbekannt")) << "a name the program does not know";
     EXPECT_FALSE (hasCalc (calcs, "tonumfang"));
 }
+
+// The table preview builds pages on a worker thread while the message thread builds the open
+// one: models of their own must not share any state.
+TEST (ProjectPageModel, PagesAreBuiltOnWorkerThreadsAsOnTheMessageThread)
+{
+    auto rows = pageRows();
+    rows.tracks = { track (1, "Keys"), track (2, "Loop", 1) };
+    for (int i = 0; i < 200; ++i)
+        rows.arrClips.push_back (i % 4 == 0 ? audioClip (i + 1, 2, std::to_string (i * 4), 3840, 7)
+                                            : midiClip (i + 1, 1, std::to_string (i * 4), 3840));
+    rows.tracks[0].color = "not a colour";
+    rows.markers = { { 0, "0", "Intro", std::nullopt, std::nullopt }, { 1, "x", "Broken", std::nullopt, std::nullopt } };
+
+    ProjectViewModel reference;
+    reference.setRows (rows);
+    const auto expectedMarks = reference.arrangement().marks.size();
+
+    struct Builder final : juce::Thread
+    {
+        explicit Builder (const TonvikQueries::ProjectViewRows& r) : juce::Thread ("Page model test"), rows (r) {}
+        void run() override
+        {
+            for (int round = 0; round < 20; ++round)
+            {
+                ProjectViewModel model;
+                model.setRows (rows);
+                bars = model.arrangement().bars.size();
+                marks = model.arrangement().marks.size();
+                title = model.head().title;
+            }
+        }
+        const TonvikQueries::ProjectViewRows& rows;
+        size_t bars = 0, marks = 0;
+        juce::String title;
+    };
+
+    std::vector<std::unique_ptr<Builder>> builders;
+    for (int i = 0; i < 4; ++i)
+        builders.push_back (std::make_unique<Builder> (rows));
+    for (auto& builder : builders)
+        builder->startThread();
+    for (int round = 0; round < 20; ++round)
+    {
+        ProjectViewModel model;
+        model.setRows (rows);
+    }
+    for (auto& builder : builders)
+    {
+        ASSERT_TRUE (builder->waitForThreadToExit (30000));
+        EXPECT_EQ (builder->bars, reference.arrangement().bars.size());
+        EXPECT_EQ (builder->marks, expectedMarks);
+        EXPECT_EQ (builder->title, "Song");
+    }
+}
