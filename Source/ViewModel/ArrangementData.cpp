@@ -8,6 +8,7 @@
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ProjectPageModel.h"
 #include "ViewModel/ReasonTexts.h"
+#include "ViewModel/StoredText.h"
 
 #include <algorithm>
 #include <limits>
@@ -228,7 +229,7 @@ void ProjectViewModel::setArrangement (const TonvikQueries::ProjectViewRows& row
         const auto key = ClipTexts::checked (clip.key, keyRecorded, keyLabel);
         const auto trackName = ClipTexts::trackName (track);
         const bool named = clip.name && ! clip.name->empty();
-        const auto clipName = named ? juce::String::fromUTF8 (clip.name->c_str())
+        const auto clipName = named ? storedText (*clip.name)
                                     : ClipTexts::substituteName (trackName, start, length, barLength, barOffset);
 
         ClipDetailView detailView;

@@ -5,6 +5,7 @@
 #include "Core/Ticks.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ReasonTexts.h"
+#include "ViewModel/StoredText.h"
 
 #include <limits>
 
@@ -12,11 +13,6 @@ namespace ClipTexts
 {
 namespace
 {
-    juce::String fromUtf8 (std::string_view text)
-    {
-        return juce::String::fromUTF8 (text.data(), (int) text.size());
-    }
-
     IntegerValue unknown (juce::String reason)
     {
         IntegerValue value;
@@ -67,7 +63,7 @@ juce::String numberedTrackName (std::int64_t position)
 juce::String trackName (const TonvikQueries::TrackRow& track)
 {
     if (track.name && ! track.name->empty())
-        return fromUtf8 (*track.name);
+        return storedText (*track.name);
     return numberedTrackName (track.position);
 }
 
@@ -80,7 +76,7 @@ IntegerValue startTicks (const std::optional<std::string>& time, const std::opti
     if (*timeUnit == "seconds")
         return unknown (TRANS ("unknown, times are in seconds"));
     if (*timeUnit != "beats")
-        return unknown (withPlaceholders (TRANS ("unknown, unsupported time unit UNIT"), { { "UNIT", fromUtf8 (*timeUnit) } }));
+        return unknown (withPlaceholders (TRANS ("unknown, unsupported time unit UNIT"), { { "UNIT", storedText (*timeUnit) } }));
 
     const auto ticks = tonvik::beatsToTicks (*time);
     if (! ticks.known)
@@ -116,7 +112,7 @@ ShownValue<std::int32_t> checked (const tonvik::Value<std::int32_t>& stored, boo
 ShownValue<juce::String> checked (const tonvik::Value<std::string>& stored, bool recorded, const juce::String& label)
 {
     return checkedValue<std::string, juce::String> (stored, recorded, label,
-                                                    [] (const std::string& v) { return fromUtf8 (v); });
+                                                    [] (const std::string& v) { return storedText (v); });
 }
 
 juce::String shown (const IntegerValue& value)

@@ -8,14 +8,10 @@
 #include "ViewModel/PatternPictures.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/StoredText.h"
 
 namespace
 {
-juce::String fromUtf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
-
 juce::String counted (std::int64_t count, const juce::String& one, const juce::String& many)
 {
     return withPlaceholders (count == 1 ? one : many, { { "COUNT", juce::String (count) } });
@@ -86,9 +82,9 @@ void ProjectViewModel::setClips (const TonvikQueries::ProjectViewRows& rows, std
         const auto key = ClipTexts::checked (clip.key, keyRecorded, keyLabel);
 
         const bool trackFromFile = clip.trackName && ! clip.trackName->empty();
-        const auto trackName = trackFromFile ? fromUtf8 (*clip.trackName) : ClipTexts::numberedTrackName (clip.trackPosition);
+        const auto trackName = trackFromFile ? storedText (*clip.trackName) : ClipTexts::numberedTrackName (clip.trackPosition);
         const bool nameFromFile = clip.name && ! clip.name->empty();
-        const auto clipName = nameFromFile ? fromUtf8 (*clip.name)
+        const auto clipName = nameFromFile ? storedText (*clip.name)
                                            : ClipTexts::substituteName (trackName, ClipTexts::startTicks (clip.time, clip.timeUnit),
                                                                         length, barLength, barOffset);
 
@@ -127,7 +123,7 @@ void ProjectViewModel::setClips (const TonvikQueries::ProjectViewRows& rows, std
         keyCell = ClipTexts::cellFor (key.value, key.known, key.reason, fromNotes);
         if (! key.known && songKey.known && clip.usedNotes.known && tonvik::fitsSongKey (clip.usedNotes.value, songKey.value))
         {
-            const auto songKeyText = fromUtf8 (songKey.value);
+            const auto songKeyText = storedText (songKey.value);
             keyCell.text = withPlaceholders (TRANS ("Song: KEY"), { { "KEY", songKeyText } });
             keyCell.tooltip = withPlaceholders (TRANS ("The song is in KEY, and this clip's notes fit its scale."), { { "KEY", songKeyText } })
                               + "\n" + withPlaceholders (TRANS ("The clip itself has no key: REASON"), { { "REASON", key.reason } });

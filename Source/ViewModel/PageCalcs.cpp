@@ -1,12 +1,13 @@
 #include "ViewModel/PageCalcs.h"
 
 #include "Core/CalcList.h"
+#include "ViewModel/StoredText.h"
 
 #include <algorithm>
 
 juce::String PageCalc::label() const
 {
-    return juce::String::fromUTF8 (name.data(), (int) name.size()) + "@" + juce::String (version);
+    return storedText (name) + "@" + juce::String (version);
 }
 
 bool hasCalcAt (const std::vector<TonvikQueries::CalcRunRow>& calcs, std::string_view name, std::int32_t version)

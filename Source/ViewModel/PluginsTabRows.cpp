@@ -1,4 +1,5 @@
 #include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/StoredText.h"
 
 void ProjectViewModel::setPlugins (const TonvikQueries::ProjectViewRows& rows)
 {
@@ -6,7 +7,7 @@ void ProjectViewModel::setPlugins (const TonvikQueries::ProjectViewRows& rows)
     pluginCountKnown = false;
     scanCanCheck = false;
     deviceRows = rows.devices;
-    sourceFormat = juce::String::fromUTF8 (rows.meta.sourceFormat.c_str());
+    sourceFormat = storedText (rows.meta.sourceFormat);
     isNuendo = rows.meta.sourceFormat == "nuendo";
     pluginsData = {};
 }

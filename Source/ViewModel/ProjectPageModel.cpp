@@ -6,14 +6,10 @@
 #include "ViewModel/PluginReaderFormats.h"
 #include "ViewModel/RulerSections.h"
 #include "ViewModel/StoredPath.h"
+#include "ViewModel/StoredText.h"
 
 namespace
 {
-juce::String fromUtf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
-
 juce::String varies (const juce::String& value)
 {
     return withPlaceholders (TRANS ("VALUE varies"), { { "VALUE", value } });
@@ -72,15 +68,15 @@ void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows)
 void ProjectViewModel::setHead (const TonvikQueries::ProjectViewRows& rows)
 {
     const auto& meta = rows.meta;
-    headView.title = meta.title && ! meta.title->empty() ? fromUtf8 (*meta.title) : StoredPath::title (meta.path);
-    headView.path = fromUtf8 (meta.path);
-    headView.sourceFormat = fromUtf8 (meta.sourceFormat);
-    headView.applicationName = fromUtf8 (meta.applicationName);
-    headView.applicationVersion = fromUtf8 (meta.applicationVersion);
+    headView.title = meta.title && ! meta.title->empty() ? storedText (*meta.title) : StoredPath::title (meta.path);
+    headView.path = storedText (meta.path);
+    headView.sourceFormat = storedText (meta.sourceFormat);
+    headView.applicationName = storedText (meta.applicationName);
+    headView.applicationVersion = storedText (meta.applicationVersion);
 
     if (meta.tempo)
     {
-        const auto tempo = fromUtf8 (tonvik::tempoText (*meta.tempo));
+        const auto tempo = storedText (tonvik::tempoText (*meta.tempo));
         headView.tempo = meta.tempoAutomated ? varies (tempo) : tempo;
     }
     else
@@ -88,7 +84,7 @@ void ProjectViewModel::setHead (const TonvikQueries::ProjectViewRows& rows)
 
     if (meta.timeSigNum && meta.timeSigDen)
     {
-        const auto signature = fromUtf8 (*meta.timeSigNum) + "/" + fromUtf8 (*meta.timeSigDen);
+        const auto signature = storedText (*meta.timeSigNum) + "/" + storedText (*meta.timeSigDen);
         headView.timeSignature = meta.timeSigAutomated ? varies (signature) : signature;
     }
     else
@@ -109,7 +105,7 @@ void ProjectViewModel::setTabs (const TonvikQueries::ProjectViewRows& rows)
         tabList.push_back (tab (TRANS ("Sessions (COUNT)"), rows.sceneClipCount, ProjectTabKind::Sessions));
     if (! instrumentsData.groups.empty())
         tabList.push_back (instrumentsTab());
-    if (tonvik::hasPluginReader (fromUtf8 (rows.meta.sourceFormat)))
+    if (tonvik::hasPluginReader (storedText (rows.meta.sourceFormat)))
         tabList.push_back (tab (TRANS ("Plugins (COUNT)"), pluginsData.deviceCount, ProjectTabKind::Plugins));
     tabList.push_back (tab (TRANS ("Import notes (COUNT)"), (std::int64_t) findingRows.size(), ProjectTabKind::ImportNotes));
 }

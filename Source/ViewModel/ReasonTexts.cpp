@@ -1,6 +1,7 @@
 #include "ViewModel/ReasonTexts.h"
 
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/StoredText.h"
 
 namespace
 {
@@ -57,11 +58,6 @@ const KnownReason knownReasons[] = {
     { "a tempo point is invalid", [] { return TRANS ("a tempo point is invalid"); } },
     { "Unbekannte oder verbotene Ersetzung", [] { return TRANS ("unknown or forbidden substitution"); } },
 };
-
-juce::String fromUtf8 (std::string_view text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
 } // namespace
 
 juce::String reasonText (std::string_view code)
@@ -78,9 +74,9 @@ juce::String reasonText (std::string_view code)
 
     constexpr std::string_view unreadable = "Datei nicht lesbar: ";
     if (code.starts_with (unreadable))
-        return withPlaceholders (TRANS ("file not readable: PATH"), { { "PATH", fromUtf8 (code.substr (unreadable.size())) } });
+        return withPlaceholders (TRANS ("file not readable: PATH"), { { "PATH", storedText (code.substr (unreadable.size())) } });
 
-    return fromUtf8 (code);
+    return storedText (code);
 }
 
 juce::String analysisReasonText (std::string_view calculationName, std::string_view code)

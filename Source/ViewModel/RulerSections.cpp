@@ -7,6 +7,7 @@
 #include "ViewModel/ColourText.h"
 #include "ViewModel/PageCalcs.h"
 #include "ViewModel/StoredPath.h"
+#include "ViewModel/StoredText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +112,7 @@ void fillSections (ArrangementData& data, const TonvikQueries::ProjectViewRows& 
         const auto& marker = *kept[i].marker;
         const auto colour = tonvik::readColour (marker.color, unreadableColour).value_or (tonvik::neutralSectionColour);
         data.sections.push_back ({ kept[i].tick, end,
-                                   marker.name ? juce::String::fromUTF8 (marker.name->c_str()) : juce::String(), colour });
+                                   marker.name ? storedText (*marker.name) : juce::String(), colour });
     }
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ProjectPageModel.h"
 #include "ViewModel/ReasonTexts.h"
+#include "ViewModel/StoredText.h"
 
 #include <map>
 #include <set>
@@ -16,11 +17,6 @@
 
 namespace
 {
-juce::String fromUtf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
-
 bool isDisabled (const std::optional<std::string>& enable)
 {
     return enable && (*enable == "false" || *enable == "0");
@@ -45,7 +41,7 @@ void ProjectViewModel::setSession (const TonvikQueries::ProjectViewRows& rows)
     {
         sceneIndex.try_emplace (scene.id, (std::int32_t) session.sceneNames.size());
         session.sceneNames.push_back (scene.name && ! scene.name->empty()
-                                          ? fromUtf8 (*scene.name)
+                                          ? storedText (*scene.name)
                                           : withPlaceholders (TRANS ("Scene NUMBER"), { { "NUMBER", juce::String (scene.position + 1) } }));
         session.sceneIds.push_back (scene.id);
         session.sceneCanPlay.push_back (false);
@@ -80,7 +76,7 @@ void ProjectViewModel::setSession (const TonvikQueries::ProjectViewRows& rows)
             play.clipId = row.clipId;
             play.lengthTicks = row.usedTicks.known ? row.usedTicks.value : 0;
             play.trackDawId = row.trackDawId;
-            play.trackName = row.trackName ? fromUtf8 (*row.trackName) : juce::String();
+            play.trackName = row.trackName ? storedText (*row.trackName) : juce::String();
             play.name = row.name;
             play.enable = row.enable;
             play.sampleId = row.sampleId;
@@ -96,7 +92,7 @@ void ProjectViewModel::setSession (const TonvikQueries::ProjectViewRows& rows)
         if (newTrack)
         {
             SessionTrackView track;
-            track.name = row.trackName && ! row.trackName->empty() ? fromUtf8 (*row.trackName)
+            track.name = row.trackName && ! row.trackName->empty() ? storedText (*row.trackName)
                                                                    : ClipTexts::numberedTrackName (row.trackPosition);
             track.colour = tonvik::readColour (row.trackColor, unreadableColour).value_or (tonvik::neutralClipColour);
             track.trackId = row.trackId;
@@ -109,7 +105,7 @@ void ProjectViewModel::setSession (const TonvikQueries::ProjectViewRows& rows)
         cell.sceneIndex = scene->second;
 
         const bool named = row.name && ! row.name->empty();
-        cell.clip.text = named ? fromUtf8 (*row.name) : TRANS ("unnamed clip");
+        cell.clip.text = named ? storedText (*row.name) : TRANS ("unnamed clip");
         cell.clip.tooltip = cell.clip.text + "\n" + (named ? fromFile : TRANS ("no clip name in the project file"));
 
         cell.colour = tonvik::readColour (row.color, unreadableColour).value_or (session.tracks[(size_t) cell.trackIndex].colour);

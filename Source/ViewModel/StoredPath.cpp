@@ -1,4 +1,5 @@
 #include "ViewModel/StoredPath.h"
+#include "ViewModel/StoredText.h"
 
 namespace StoredPath
 {
@@ -6,7 +7,7 @@ namespace
 {
     juce::String lastPiece (const std::string& path)
     {
-        auto name = juce::String::fromUTF8 (path.data(), (int) path.size());
+        auto name = storedText (path);
         while (name.endsWithChar ('/'))
             name = name.dropLastCharacters (1);
         return name.substring (name.lastIndexOfChar ('/') + 1);
