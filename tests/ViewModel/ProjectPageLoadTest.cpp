@@ -26,7 +26,7 @@ ViewLibrary makeViewLibrary()
     ViewLibrary library;
     const auto out = juce::File (freshFolder ("view-library").string());
     juce::ChildProcess child;
-    const juce::StringArray command { "python3", TONVIK_FIXTURE_SCRIPTS "/make-view-library", "--scan", TONVIK_SCAN,
+    const juce::StringArray command { "python3", TONVIK_VIEW_LIBRARY_SCRIPT, "--scan", TONVIK_SCAN,
                                       out.getFullPathName() };
     if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
