@@ -59,6 +59,25 @@ struct MissingSample
     bool operator== (const MissingSample&) const = default;
 };
 
+/** A sample reference a converter could not resolve; the missing-sample search turns these
+    into `MissingSample` records. */
+struct MissingSampleRef
+{
+    /** Where the file was expected: the stored path unless the converter computed another. */
+    std::string path;
+
+    /** Where the clip that uses it sits in the converted tree; empty when the tree did not
+        say: the track id, the clip's "time" text and the id of its clip slot. */
+    std::string track;
+    std::string time;
+    std::string slot;
+
+    /** The reference exactly as the project writes it: the key of the user's choice for it. */
+    std::string lookupPath;
+
+    bool operator== (const MissingSampleRef&) const = default;
+};
+
 /** A sample used inside an instrument device. */
 struct InstrumentSample
 {

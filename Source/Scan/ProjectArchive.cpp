@@ -1,5 +1,7 @@
 #include "Scan/ProjectArchive.h"
 
+#include "Scan/RegularFile.h"
+
 namespace tonvik
 {
 namespace
@@ -34,6 +36,11 @@ ProjectArchive::ProjectArchive (std::unique_ptr<juce::InputSource> source)
         return;
     }
     zip = std::make_shared<juce::ZipFile> (source.release());
+}
+
+ProjectArchive ProjectArchive::ofFile (const juce::File& project)
+{
+    return ProjectArchive (std::make_unique<RegularFileSource> (project));
 }
 
 SampleStream ProjectArchive::entry (const std::string& entryName) const

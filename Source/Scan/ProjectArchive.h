@@ -18,6 +18,9 @@ public:
         is no zip archive simply has no entries. */
     explicit ProjectArchive (std::unique_ptr<juce::InputSource> source);
 
+    /** The archive of a project file, read only while it is a regular file. */
+    static ProjectArchive ofFile (const juce::File& project);
+
     /** Empty when the archive is usable, else why not ("the project file is gone"). */
     const std::string& error() const noexcept { return openError; }
 

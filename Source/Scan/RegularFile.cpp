@@ -78,4 +78,15 @@ RegularFileOpen openRegularFile (const juce::File& file)
     result.stream = std::make_unique<RegularFileStream> (fd, static_cast<juce::int64> (facts.st_size));
     return result;
 }
+
+bool isRegularFile (const juce::File& file)
+{
+    struct stat facts {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &facts) == 0 && S_ISREG (facts.st_mode);
+}
+
+juce::InputStream* RegularFileSource::createInputStream()
+{
+    return openRegularFile (file).stream.release();
+}
 } // namespace tonvik

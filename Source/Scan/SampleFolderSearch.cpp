@@ -33,12 +33,23 @@ std::optional<std::string> SampleFolderSearch::askChoice (const SampleChoiceKey&
     return cached->second.exists ? cached->second.path : std::string();
 }
 
+std::string SampleFolderSearch::askFolders (const std::string& text, std::optional<std::int64_t> size)
+{
+    if (folders == nullptr)
+        return {};
+    auto cached = folderAnswers.find ({ text, size });
+    if (cached == folderAnswers.end())
+        cached = folderAnswers.emplace (std::make_pair (text, size), folders->find (text, size)).first;
+    return cached->second.kind == SampleFolders::Kind::found ? cached->second.path : std::string();
+}
+
 std::string SampleFolderSearch::ask (const std::string& text, std::optional<std::int64_t> size, const SampleChoiceKey& key)
 {
     std::string found;
     if (auto choice = askChoice (key))
         found = std::move (*choice);
-    // Without a choice the sample-folder index would answer here; it is not built yet.
+    else
+        found = askFolders (text, size);
 
     if (! found.empty())
     {
@@ -47,6 +58,39 @@ std::string SampleFolderSearch::ask (const std::string& text, std::optional<std:
             redirects.try_emplace (text, found);
     }
     return found;
+}
+
+bool SampleFolderSearch::merged (const tonvik::MissingSampleRef& ref, const std::vector<tonvik::MissingSampleRef>& refs)
+{
+    return std::any_of (refs.begin(), refs.end(), [&] (const auto& other)
+                        { return other.path == ref.path && other.lookupPath != ref.lookupPath; });
+}
+
+SampleChoiceKey SampleFolderSearch::choiceKey (const tonvik::MissingSampleRef& ref, const std::vector<tonvik::MissingSampleRef>& refs)
+{
+    if (merged (ref, refs))
+        return {};
+    return SampleChoiceKey::of (ref.lookupPath, "");
+}
+
+bool SampleFolderSearch::askAll (const std::vector<tonvik::MissingSampleRef>& refs)
+{
+    for (const auto& ref : refs)
+        if (! merged (ref, refs))
+            ask (ref.path, std::nullopt, choiceKey (ref, refs));
+    return anyFound;
+}
+
+bool SampleFolderSearch::askChoiceOnly (const tonvik::MissingSampleRef& ref, const std::vector<tonvik::MissingSampleRef>& refs)
+{
+    if (merged (ref, refs))
+        return false;
+    const auto answer = askChoice (SampleChoiceKey::of (ref.lookupPath, ""));
+    if (! answer || answer->empty())
+        return false;
+    redirects.try_emplace (ref.lookupPath, *answer);
+    anyFound = true;
+    return true;
 }
 
 std::optional<SampleFolderSearch::ChoiceAnswer> SampleFolderSearch::choiceFor (const SampleChoiceKey& key) const
@@ -74,9 +118,20 @@ SampleFolderSearch::Lookup SampleFolderSearch::lookupFor (const SampleChoiceKey&
     return { key.path, key.size, scope.empty() ? std::string ("project") : scope };
 }
 
-SampleFolderSearch::Matches SampleFolderSearch::matches (const std::string&, std::optional<std::int64_t>) const
+SampleFolderSearch::Matches SampleFolderSearch::matches (const std::string& text, std::optional<std::int64_t> size) const
 {
-    return {};
+    const auto cached = folderAnswers.find ({ text, size });
+    if (cached == folderAnswers.end())
+        return {};
+    return { cached->second.count, cached->second.searched };
+}
+
+std::optional<std::string> SampleFolderSearch::findFor (const std::string& text, std::optional<std::int64_t> size) const
+{
+    const auto cached = folderAnswers.find ({ text, size });
+    if (cached == folderAnswers.end() || cached->second.kind != SampleFolders::Kind::found)
+        return std::nullopt;
+    return cached->second.path;
 }
 
 std::string SampleFolderSearch::redirected (const std::string& text) const
@@ -112,6 +167,16 @@ void SampleFolderSearch::renameFiles (tonvik::XmlNode& tree) const
 
 void SampleFolderSearch::addFinds (tonvik::Project& project) const
 {
+    for (const auto& [question, answer] : folderAnswers)
+    {
+        if (answer.kind != SampleFolders::Kind::found)
+            continue;
+        auto& finds = project.sampleFolderFinds;
+        const bool known = std::any_of (finds.begin(), finds.end(), [&] (const auto& find) { return find.path == answer.path; });
+        if (! known)
+            finds.push_back ({ answer.path, answer.folder, answer.rule });
+    }
+
     for (const auto& [key, answer] : choiceAnswers)
     {
         if (! answer.exists)

@@ -3,23 +3,21 @@
 #include "Core/Project.h"
 #include "Core/XmlNode.h"
 #include "Scan/SampleChoiceTable.h"
+#include "Scan/SampleFolders.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
-
-/** The index of the files below the user's sample folders. */
-class SampleFolders;
+#include <vector>
 
 /** The search for the missing samples of one project read: the user's own choice for a
     sample first, then the sample-folder index. It remembers every answer for the rest of the
     read, so the reader can redirect paths in its tree and record finds, match counts and
-    choices whose file has gone. Lives for one read, on the reading thread; no locks.
-
-    The sample-folder index does not answer yet: until it does, every question is answered
-    from the choices alone and `matches` reports nothing searched. */
+    choices whose file has gone. Each distinct question reaches the index or the table once.
+    Lives for one read, on the reading thread; no locks. Nothing fails: a missing index or
+    table, an incomplete index or a gone choice all leave the reference missing. */
 class SampleFolderSearch
 {
 public:
@@ -59,6 +57,22 @@ public:
         An answer to a question without a size is remembered as the redirect of `text`. */
     std::string ask (const std::string& text, std::optional<std::int64_t> size, const SampleChoiceKey& key);
 
+    /** Asks for every reference of the read that is not merged, by its stored path without a
+        size; true when any question of this search found a file. */
+    bool askAll (const std::vector<tonvik::MissingSampleRef>& refs);
+
+    /** Only the user's choice for the reference, for readers that resolve paths themselves:
+        true when it names an existing file, which becomes the redirect of the reference's
+        lookup path. Always false for a merged reference. */
+    bool askChoiceOnly (const tonvik::MissingSampleRef& ref, const std::vector<tonvik::MissingSampleRef>& refs);
+
+    /** True when another reference of the read has the same stored path but another lookup
+        path: no single choice of the user can then apply to it. */
+    static bool merged (const tonvik::MissingSampleRef& ref, const std::vector<tonvik::MissingSampleRef>& refs);
+
+    /** The choice key of a reference; an empty key for a merged one. */
+    static SampleChoiceKey choiceKey (const tonvik::MissingSampleRef& ref, const std::vector<tonvik::MissingSampleRef>& refs);
+
     /** The cached choice answer for the key; never asks the table. */
     std::optional<ChoiceAnswer> choiceFor (const SampleChoiceKey& key) const;
 
@@ -70,6 +84,9 @@ public:
     /** What the sample folders said to the same question; (0, false) when they were not asked. */
     Matches matches (const std::string& text, std::optional<std::int64_t> size) const;
 
+    /** The file the sample folders found for the same question, if they were asked and found one. */
+    std::optional<std::string> findFor (const std::string& text, std::optional<std::int64_t> size) const;
+
     /** The path found for an asked text during this read, else the text itself. */
     std::string redirected (const std::string& text) const;
 
@@ -77,16 +94,20 @@ public:
         exactly "true" and whose path was redirected. */
     void renameFiles (tonvik::XmlNode& tree) const;
 
-    /** Appends to the project the choice finds of this read whose files exist, each path once. */
+    /** Appends to the project the sample-folder finds of this read, then the choice finds
+        whose files exist, each path once; a second call adds nothing. */
     void addFinds (tonvik::Project& project) const;
 
 private:
     std::optional<std::string> askChoice (const SampleChoiceKey& key);
+    std::string askFolders (const std::string& text, std::optional<std::int64_t> size);
 
     SampleFolders* folders;
     const SampleChoiceTable* choices;
     std::string scope;
 
+    // Ordered by the text, then the size with no size first.
+    std::map<std::pair<std::string, std::optional<std::int64_t>>, SampleFolders::Answer> folderAnswers;
     std::map<std::pair<std::string, std::string>, ChoiceAnswer> choiceAnswers;
     std::map<std::string, std::string> redirects;
     bool anyFound = false;
