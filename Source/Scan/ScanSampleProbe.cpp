@@ -89,9 +89,9 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
             archive = &*projectArchive;
         }
 
-        const auto stampFile = sample.external ? fileAt (sample.path) : source;
-        const auto size = stampFile.getSize();
-        const auto modified = stampFile.getLastModificationTime().toMilliseconds();
+        const auto stamp = tonvik::sourceStampOf (sample.external ? fileAt (sample.path) : source).value_or (tonvik::SourceStamp {});
+        const auto size = stamp.size;
+        const auto modified = stamp.modified;
 
         auto features = tonvik::Value<tonvik::SoundFeatures>::none (notComputed);
         auto keys = tonvik::Value<std::vector<tonvik::KeyName>>::none (notComputed);

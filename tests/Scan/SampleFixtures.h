@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,9 +113,10 @@ inline juce::File fifoAt (const std::filesystem::path& path)
 }
 
 /** Sets a file's modification time, to the millisecond. */
-inline void touch (const juce::File& file, juce::int64 millis)
+inline void touch (const juce::File& file, std::int64_t millis)
 {
-    file.setLastModificationTime (juce::Time (millis));
+    const timespec times[2] = { { millis / 1000, (millis % 1000) * 1000000 }, { millis / 1000, (millis % 1000) * 1000000 } };
+    ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
 }
 
 /** A file of `size` bytes whose head is given and whose rest is a hole: large files for limit
