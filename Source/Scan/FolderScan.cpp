@@ -3,7 +3,6 @@
 #include "Core/ProjectCounts.h"
 #include "Library/ProjectUserData.h"
 #include "Library/ProjectWriter.h"
-#include "Library/SampleFeatureIndex.h"
 #include "Library/ScanIndex.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FolderScanCleanup.h"
@@ -13,6 +12,8 @@
 #include "Scan/ProjectStamp.h"
 #include "Scan/ProjectWalk.h"
 #include "Scan/SampleChoiceTable.h"
+#include "Scan/SampleFolders.h"
+#include "Scan/ScanSampleProbe.h"
 #include "Scan/UsageFingerprint.h"
 #include "Scan/UsageKeys.h"
 
@@ -66,6 +67,7 @@ private:
     Step readOne (const juce::String& path);
     Step writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
                        const ScanIndex::KnownProject* knownProject, double started);
+    Step probeSamples (const juce::File& file, const ProjectWriter::Result& written);
     void endOfScan();
     void postBookkeeping (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer, WriteQueue::Safety safety);
     juce::String entryName (const juce::File& file) const;
@@ -87,6 +89,8 @@ private:
     std::vector<std::int64_t> cameBack;
     std::vector<std::pair<juce::String, int>> toPutBack;
     std::unique_ptr<SampleChoiceTable> choiceTable;
+    std::unique_ptr<SampleFolders> sampleFolderIndex;
+    std::unique_ptr<ScanSampleProbe> sampleProbe;
 };
 
 void FolderScan::Run::finish()
@@ -149,6 +153,10 @@ void FolderScan::Run::execute()
     keepInScope (projects);
 
     choiceTable = std::make_unique<SampleChoiceTable> (scan.choices);
+    // One index of the sample folders serves every read of the run; it is walked on first use.
+    if (! scan.sampleFolders.empty())
+        sampleFolderIndex = std::make_unique<SampleFolders> (scan.sampleFolders, [this] { return scan.threadShouldExit(); });
+    sampleProbe = std::make_unique<ScanSampleProbe> (scan.databaseFile.getSiblingFile ("wavecache"));
 
     for (const auto& path : paths)
         if (scan.threadShouldExit() || readOne (path) == stopLoop)
@@ -269,7 +277,7 @@ Step FolderScan::Run::readOne (const juce::String& path)
     }
 
     const auto entry = Tally::addFile (tally, { name, FileEntry::State::reading, {} });
-    auto result = ProjectScan::readAnyProjectFile (file, nullptr, choiceTable.get(),
+    auto result = ProjectScan::readAnyProjectFile (file, sampleFolderIndex.get(), choiceTable.get(),
                                                    knownProject != nullptr ? knownProject->uid.toStdString() : std::string());
     if (scan.stopping)
         return stopLoop;
@@ -359,31 +367,35 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     if (knownProject != nullptr && knownProject->removed)
         toPutBack.emplace_back (knownProject->uid, entry);
 
-    // A project without samples has nothing to probe, so its sound calculations are complete
-    // as they stand; one with samples keeps them open until its samples have been probed.
-    if (written->samples.empty())
-    {
-        scan.setProgress (file, Progress::Stage::finishing, 0, 0);
-        postBookkeeping (
-            [projectId = written->projectId] (TonvikDatabase& db)
-            {
-                const auto now = juce::Time::currentTimeMillis();
-                if (auto error = SoundFeatureIndex::write (db, projectId, {}, now, true); error.isNotEmpty())
-                    return error;
-                return KeyFitsIndex::write (db, projectId, {}, now, true);
-            },
-            [tally = tally] (bool ok, const juce::String& error)
-            {
-                if (ok)
-                    return;
-                tally->failed = true;
-                juce::Logger::writeToLog ("Scan | sound features not written | " + error);
-            },
-            WriteQueue::Safety::Rebuildable);
-    }
+    if (probeSamples (file, *written) == stopLoop)
+        return stopLoop;
 
     Tally::setFileDone (tally, entry, application, ScanCurrentFile::millisecondsSince (started));
     return goOn;
+}
+
+Step FolderScan::Run::probeSamples (const juce::File& file, const ProjectWriter::Result& written)
+{
+    const ScanSampleProbe::Hooks hooks {
+        [this] { return scan.threadShouldExit(); },
+        [this] { return scan.stopping.load(); },
+        [this, &file] (int done, int total) { scan.setProgress (file, Progress::Stage::samples, done, total); },
+        [this, &file] { scan.setProgress (file, Progress::Stage::finishing, 0, 0); },
+    };
+    auto samples = sampleProbe->probeSamples (reader, file, written, hooks);
+    if (samples.stop)
+        return stopLoop;
+    if (samples.featureJob)
+        postBookkeeping (std::move (*samples.featureJob),
+                         [tally = tally] (bool ok, const juce::String& error)
+                         {
+                             if (ok)
+                                 return;
+                             tally->failed = true;
+                             juce::Logger::writeToLog ("Scan | sound features not written | " + error);
+                         },
+                         WriteQueue::Safety::Rebuildable);
+    return sampleProbe->cacheMaster (reader, file, written.uid, hooks) ? goOn : stopLoop;
 }
 
 void FolderScan::Run::postBookkeeping (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer,

@@ -1,7 +1,9 @@
 #include "Scan/SampleStream.h"
 
 #include "Core/AudioHeaders.h"
+#include "Core/Formats/Tracker/TrackerProbe.h"
 #include "Core/OldWavDecoding.h"
+#include "Scan/FileExtension.h"
 #include "Scan/ProjectArchive.h"
 #include "Scan/RegularFile.h"
 #include "Scan/SampleHead.h"
@@ -165,8 +167,7 @@ bool isReasonProject (const juce::File& file)
 
 bool isTrackerProject (const juce::File& file)
 {
-    return hasExtension (file, { ".mod", ".stk", ".nst", ".m15", ".s3m", ".xm", ".it", ".mtm", ".med",
-                                 ".mmd0", ".mmd1", ".mmd2", ".mmd3", ".mt2" });
+    return isTrackerExtension (ProjectScan::lowerExtension (file));
 }
 
 std::vector<std::uint8_t> reasonSampleBytes (const juce::File&, const std::string&)

@@ -1,3 +1,4 @@
+#include "Core/AudioFixtures.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Library/TonvikDatabase.h"
@@ -79,6 +80,38 @@ TEST (ScanTool, ScansAFolderIntoTheLibraryAndReportsWhatItDid)
     ASSERT_TRUE (music.getChildFile ("a.dawproject").deleteFile());
     std::tie (output, exitCode) = runTool (TONVIK_SCAN, { music.getFullPathName() });
     EXPECT_EQ (field (summaryOf (output), "missing"), 1);
+}
+
+TEST (ScanTool, SampleFoldersFindTheSamplesAProjectLostTrackOf)
+{
+    // The project names a take where it no longer is; the take now lies in a sample folder.
+    const auto music = juce::File (freshFolder ("music").string());
+    const auto samples = juce::File (freshFolder ("samples").string());
+    const auto take = samples.getChildFile ("Moved/take.wav");
+    ASSERT_TRUE (take.getParentDirectory().createDirectory());
+    const auto wav = pcmWav ({ .channels = 1 }, 4410);
+    ASSERT_TRUE (take.replaceWithData (wav.data(), wav.size()));
+    const std::string xml =
+        R"(<Project version="1.0"><Application name="Test" version="1"/>)"
+        R"(<Transport><Tempo id="t0" unit="bpm" value="120"/><TimeSignature id="t1" numerator="4" denominator="4"/></Transport>)"
+        R"(<Structure><Track id="tr1" name="Audio" contentType="audio"/></Structure>)"
+        R"(<Arrangement id="a1"><Lanes timeUnit="beats" id="l0"><Lanes track="tr1" id="l1"><Clips id="c0">)"
+        R"(<Clip time="0" duration="4"><Audio duration="0.1" channels="1" sampleRate="44100">)"
+        R"(<File path="/Users/somebody/Old Place/take.wav" external="true"/></Audio></Clip>)"
+        R"(</Clips></Lanes></Lanes></Arrangement></Project>)";
+    const auto zip = buildZip ({ { { "project.xml", bytesOf (xml) } } });
+    ASSERT_TRUE (music.getChildFile ("song.dawproject").replaceWithData (zip.data(), zip.size()));
+
+    auto [output, exitCode] = runTool (TONVIK_SCAN, { music.getFullPathName() });
+    EXPECT_EQ (exitCode, 0);
+    EXPECT_EQ (field (summaryOf (output), "read"), 1);
+    EXPECT_EQ (field (summaryOf (output), "missingSamples"), 1);
+
+    std::tie (output, exitCode) = runTool (TONVIK_SCAN, { "--again", "--sample-folders", samples.getFullPathName(), "--",
+                                                          music.getFullPathName() });
+    EXPECT_EQ (exitCode, 0);
+    EXPECT_EQ (field (summaryOf (output), "read"), 1);
+    EXPECT_EQ (field (summaryOf (output), "missingSamples"), 0);
 }
 
 TEST (ScanTool, AScanThatCannotRunOrWrongArgumentsExitWithOne)
