@@ -1,0 +1,106 @@
+#include "ViewModel/PlayableProbe.h"
+
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::File folder ("/music/Song");
+
+PlayableProbe::FolderListing listing (juce::StringArray files, juce::StringArray folders = {})
+{
+    return { true, std::move (files), std::move (folders) };
+}
+
+struct Case
+{
+    const char* what;
+    PlayableProbe::FolderListing projectFolder;
+    std::map<juce::String, PlayableProbe::FolderListing> mixFolders;
+    const char* project;
+    std::int32_t status;
+    const char* label;
+    std::int32_t match;
+};
+
+TEST (PlayableProbe, TheRuleLadderFindsOneMasterOrNone)
+{
+    using P = PlayableProbe;
+    const Case cases[] = {
+        { "same name, .wav before .mp3", listing ({ "Song.als", "Song.mp3", "Song.wav" }), {}, "Song.als", P::found, "Song.wav", P::sameName },
+        { ".aiff before .aif", listing ({ "Song.als", "Song.aif", "Song.aiff" }), {}, "Song.als", P::found, "Song.aiff", P::sameName },
+        { "beside the project before the mix folder", listing ({ "Song.als", "Song.wav" }, { "Bounces" }),
+          { { "Bounces", listing ({ "Song.wav" }) } }, "Song.als", P::found, "Song.wav", P::sameName },
+        { "in a mix folder", listing ({ "Song.als" }, { "bounces" }), { { "bounces", listing ({ "Song.flac" }) } }, "Song.als",
+          P::found, "bounces/Song.flac", P::sameName },
+        { "two mix folders disagree", listing ({ "Song.als" }, { "Bounces", "Exports" }),
+          { { "Bounces", listing ({ "Song.wav" }) }, { "Exports", listing ({ "Song.wav" }) } }, "Song.als", P::none, "", P::sameName },
+        { "two mix-word names", listing ({ "Song.als", "Song master.wav", "Song final.mp3" }), {}, "Song.als", P::none, "", P::sameName },
+        { "one mix-word name", listing ({ "Song.als", "Song master.wav", "Song master.mp3" }), {}, "Song.als", P::found,
+          "Song master.wav", P::startsWithName },
+        { "claimed by a longer project", listing ({ "Song.als", "Song 2.als", "Song 2 mix.wav" }), {}, "Song.als", P::none, "", P::sameName },
+        { "not claimed by it", listing ({ "Song.als", "Song 2.als", "Song mix.wav" }), {}, "Song.als", P::found, "Song mix.wav", P::startsWithName },
+        { "a word that only starts like the project", listing ({ "Song.als", "Other.als", "Songbird mix.wav" }), {}, "Song.als", P::none, "",
+          P::sameName },
+        { "stems are no master", listing ({ "Song.als", "Song stem mix.wav" }), {}, "Song.als", P::none, "", P::sameName },
+        { "a date in a mix folder", listing ({ "Song.als" }, { "Bounces" }), { { "Bounces", listing ({ "Song 2024-01-31.wav" }) } },
+          "Song.als", P::found, "Bounces/Song 2024-01-31.wav", P::startsWithName },
+        { "no mix word and not only digits", listing ({ "Song.als" }, { "Bounces" }), { { "Bounces", listing ({ "Song vocals.wav" }) } },
+          "Song.als", P::none, "", P::sameName },
+        { "stems mix in a mix folder", listing ({ "Song.als" }, { "Bounces" }), { { "Bounces", listing ({ "Song stems mix.wav" }) } },
+          "Song.als", P::none, "", P::sameName },
+        { "the only mix file of the only project", listing ({ "Track.als", "Final mix.wav", "notes.txt" }), {}, "Track.als",
+          P::found, "Final mix.wav", P::onlyMixFile },
+        { "the only mix file in a mix folder", listing ({ "Track.als" }, { "Output" }), { { "Output", listing ({ "render 1.wav" }) } },
+          "Track.als", P::found, "Output/render 1.wav", P::onlyMixFile },
+        { "a second project", listing ({ "Track.als", "Other.flp", "Final mix.wav" }), {}, "Track.als", P::none, "", P::sameName },
+        { "a hidden .wav has no extension", listing ({ "Song.als", ".wav" }), {}, "Song.als", P::none, "", P::sameName },
+        { "an unreadable folder", {}, {}, "Song.als", P::unreadable, "", P::sameName },
+    };
+    for (const auto& c : cases)
+    {
+        const auto project = folder.getChildFile (c.project);
+        const auto result = PlayableProbe::findMaster (c.projectFolder, c.mixFolders, project);
+        EXPECT_EQ (result.status, c.status) << c.what;
+        EXPECT_EQ (result.label, c.label) << c.what;
+        EXPECT_EQ (result.match, c.match) << c.what;
+        EXPECT_EQ (result.file, *c.label != 0 ? folder.getChildFile (c.label).getFullPathName() : juce::String()) << c.what;
+    }
+}
+
+TEST (PlayableProbe, FoldersAreListedAsTheyAre)
+{
+    namespace fs = std::filesystem;
+    const auto root = tonvik::test::freshFolder ("listing");
+    fs::create_directories (root / "Bounces");
+    fs::create_directories (root / "MIXDOWN");
+    fs::create_directories (root / "Other");
+    tonvik::test::writeText (root / "Song.als", "x");
+    tonvik::test::writeText (root / ".hidden.wav", "x");
+    fs::create_symlink (root / "Song.als", root / "link.als");
+    fs::create_directory_symlink (root / "Other", root / "Exports");
+
+    auto read = PlayableProbe::readFolder (juce::File (juce::String (root.string())));
+    EXPECT_TRUE (read.readable);
+    read.files.sort (false);
+    read.folders.sort (false);
+    EXPECT_EQ (read.files.joinIntoString ("|"), ".hidden.wav|Song.als|link.als");
+    EXPECT_EQ (read.folders.joinIntoString ("|"), "Bounces|Exports|MIXDOWN|Other");
+
+    auto mix = PlayableProbe::mixFolders (read);
+    mix.sort (false);
+    EXPECT_EQ (mix.joinIntoString ("|"), "Bounces|Exports|MIXDOWN");
+
+    EXPECT_FALSE (PlayableProbe::readFolder (juce::File (juce::String ((root / "absent").string()))).readable);
+
+    // A bundle beside the project is a second project, so its folder has no only mix file.
+    const auto alone = tonvik::test::freshFolder ("alone");
+    const juce::File project (juce::String ((alone / "Track.als").string()));
+    tonvik::test::writeText (alone / "Track.als", "x");
+    tonvik::test::writeText (alone / "Final mix.wav", "x");
+    EXPECT_EQ (PlayableProbe::findMaster (PlayableProbe::readFolder (project.getParentDirectory()), {}, project).status, PlayableProbe::found);
+    fs::create_directories (alone / "Other.logicx");
+    EXPECT_EQ (PlayableProbe::findMaster (PlayableProbe::readFolder (project.getParentDirectory()), {}, project).status, PlayableProbe::none);
+}
+} // namespace
