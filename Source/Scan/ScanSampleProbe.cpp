@@ -104,7 +104,7 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
         request.cacheKey = sample.sampleKey;
         request.path = name;
         request.onDisk = sample.external;
-        const auto result = tonvik::WaveformProbe::computeWave (request, archive, waves, formats, hooks.shouldExit, {},
+        const auto result = tonvik::WaveformProbe::computeWave (request, archive, waves, formats, hooks.shouldExit, hooks.beforeRead,
                                                                 wantFeatures ? &features : nullptr, wantKeys ? &keys : nullptr);
         if (hooks.stopping())
         {

@@ -38,6 +38,10 @@ public:
 
         /** The samples are done; the project's last steps run. */
         std::function<void()> finishing;
+
+        /** Runs right before each sample's first block is read; empty in a scan, it lets a
+            test change a file while it is read. */
+        std::function<void()> beforeRead = {};
     };
 
     /** The outcome of the samples stage. */
