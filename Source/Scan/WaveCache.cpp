@@ -3,9 +3,13 @@
 #include "Core/LittleEndian.h"
 #include "Core/Sha256.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tonvik
 {
@@ -54,6 +58,29 @@ std::uint8_t unsignedByte (float value)
     return static_cast<std::uint8_t> (roundHalfEven (std::min (value, 1.0f) * 255.0f));
 }
 
+/** Every stored byte's value: a signed byte / 127 for samples, an unsigned byte / 255 for
+    shares. The same quotients, looked up instead of divided five times a point. */
+struct StoredLevels
+{
+    std::array<float, 256> sample {};
+    std::array<float, 256> share {};
+};
+
+const StoredLevels& storedLevels()
+{
+    static const StoredLevels levels = []
+    {
+        StoredLevels made;
+        for (int b = 0; b < 256; ++b)
+        {
+            made.sample[static_cast<std::size_t> (b)] = static_cast<std::int8_t> (static_cast<std::uint8_t> (b)) / 127.0f;
+            made.share[static_cast<std::size_t> (b)] = static_cast<float> (b) / 255.0f;
+        }
+        return made;
+    }();
+    return levels;
+}
+
 bool stillStamped (const juce::File& source, const SourceStamp& stamp)
 {
     const auto now = sourceStampOf (source);
@@ -69,25 +96,39 @@ juce::String randomSuffix()
 
 WaveCache::WaveCache (juce::File folder) : root (std::move (folder)) {}
 
+std::string WaveCache::entryPath (const std::string& key) const
+{
+    const auto digest = sha256Hex (key.data(), key.size());
+    auto path = root.getFullPathName().toStdString();
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path + digest.substr (0, 2) + '/' + digest + ".wave";
+}
+
 juce::File WaveCache::entryFile (const std::string& key) const
 {
-    const auto digest = juce::String (sha256Hex (key.data(), key.size()));
-    return root.getChildFile (digest.substring (0, 2)).getChildFile (digest + ".wave");
+    return juce::File (juce::String::fromUTF8 (entryPath (key).c_str()));
 }
 
 std::optional<WaveEntry> WaveCache::read (const std::string& key, const juce::File& source) const
 {
-    const auto file = entryFile (key);
-    // The largest valid entry is small; a larger file is foreign and is never loaded.
-    const auto fileSize = file.getSize();
-    if (fileSize < headBytes || fileSize > headBytes + pointBytes * maxPoints)
+    // The largest valid entry is small: it is read whole into the stack in one call, and a
+    // larger file is foreign and never loaded. Reading is what the cache saves decoding for,
+    // so it takes no more than one open, one stat and one read.
+    std::array<std::uint8_t, static_cast<std::size_t> (headBytes + pointBytes * maxPoints) + 1> buffer;
+    const int fd = ::open (entryPath (key).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return std::nullopt;
-
-    juce::MemoryBlock block;
-    if (! file.loadFileAsData (block) || static_cast<std::int64_t> (block.getSize()) < headBytes)
+    struct stat facts {};
+    ssize_t got = -1;
+    if (::fstat (fd, &facts) == 0 && S_ISREG (facts.st_mode) && facts.st_size >= headBytes
+        && facts.st_size <= headBytes + pointBytes * maxPoints)
+        got = ::read (fd, buffer.data(), buffer.size());
+    ::close (fd);
+    if (got < headBytes)
         return std::nullopt;
-    const auto* bytes = static_cast<const std::uint8_t*> (block.getData());
-    const auto size = static_cast<std::int64_t> (block.getSize());
+    const auto* bytes = buffer.data();
+    const auto size = static_cast<std::int64_t> (got);
 
     if (std::memcmp (bytes, "TVKW", 4) != 0 || static_cast<std::int32_t> (readLe32 (bytes + 4)) != version)
         return std::nullopt;
@@ -103,13 +144,14 @@ std::optional<WaveEntry> WaveCache::read (const std::string& key, const juce::Fi
     WaveEntry entry;
     entry.sampleRate = readDouble (bytes + 28);
     entry.frames = static_cast<std::int64_t> (readLe64 (bytes + 36));
-    entry.envelope.reserve (static_cast<std::size_t> (points));
-    entry.bands.reserve (static_cast<std::size_t> (points));
-    for (std::int32_t i = 0; i < points; ++i)
+    entry.envelope.resize (static_cast<std::size_t> (points));
+    entry.bands.resize (static_cast<std::size_t> (points));
+    const auto& levels = storedLevels();
+    for (std::size_t i = 0; i < static_cast<std::size_t> (points); ++i)
     {
-        const auto* point = bytes + headBytes + pointBytes * i;
-        entry.envelope.push_back ({ static_cast<std::int8_t> (point[0]) / 127.0f, static_cast<std::int8_t> (point[1]) / 127.0f });
-        entry.bands.push_back ({ point[2] / 255.0f, point[3] / 255.0f, point[4] / 255.0f });
+        const auto* point = bytes + headBytes + pointBytes * static_cast<std::int64_t> (i);
+        entry.envelope[i] = { levels.sample[point[0]], levels.sample[point[1]] };
+        entry.bands[i] = { levels.share[point[2]], levels.share[point[3]], levels.share[point[4]] };
     }
     return entry;
 }

@@ -72,6 +72,8 @@ public:
     const juce::File& folder() const noexcept { return root; }
 
 private:
+    std::string entryPath (const std::string& key) const;
+
     juce::File root;
 };
 } // namespace tonvik
