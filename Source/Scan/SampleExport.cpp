@@ -8,6 +8,7 @@
 #include "Scan/RegularFile.h"
 #include "Scan/SampleHead.h"
 #include "Scan/SampleStream.h"
+#include "Scan/WholeFileWrite.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -62,16 +63,7 @@ ExportedSample publish (const juce::File& temporary, const juce::File& target, c
     const auto stampFile = stampFileOf (target);
     const auto stampTemporary = temporarySibling (stampFile);
     const auto text = stamp.text();
-    bool written = false;
-    {
-        juce::FileOutputStream out (stampTemporary);
-        if (out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
-        {
-            written = out.write (text.data(), text.size());
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
+    const bool written = writeWholeFile (stampTemporary, text.data(), text.size());
     if (! written || ! moveInto (stampTemporary, stampFile))
         return failedStep (stampTemporary);
     return { target, {} };

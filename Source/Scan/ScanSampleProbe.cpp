@@ -114,30 +114,21 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
         if (result.cacheWriteFailed)
             juce::Logger::writeToLog ("Scan | wave cache write failed | " + projectFile.getFullPathName() + " | " + utf8 (sample.path));
 
+        // A reason that says "not this time" leaves no row, so the sample is probed again.
+        const auto keep = [&] (auto& value, auto& rows, bool& incomplete, const char* incompleteLine)
+        {
+            if (! value.known && tonvik::WaveformProbe::isTransientFeatureReason (value.reason))
+            {
+                juce::Logger::writeToLog (incompleteLine + utf8 (sample.path) + " | " + utf8 (value.reason));
+                incomplete = true;
+                return;
+            }
+            rows.push_back ({ sample.sampleKey, size, modified, std::move (value) });
+        };
         if (wantFeatures)
-        {
-            if (! features.known && tonvik::WaveformProbe::isTransientFeatureReason (features.reason))
-            {
-                juce::Logger::writeToLog ("Scan | sound features incomplete | " + utf8 (sample.path) + " | " + utf8 (features.reason));
-                featuresIncomplete = true;
-            }
-            else
-            {
-                featureRows.push_back ({ sample.sampleKey, size, modified, std::move (features) });
-            }
-        }
+            keep (features, featureRows, featuresIncomplete, "Scan | sound features incomplete | ");
         if (wantKeys)
-        {
-            if (! keys.known && tonvik::WaveformProbe::isTransientFeatureReason (keys.reason))
-            {
-                juce::Logger::writeToLog ("Scan | key from sound incomplete | " + utf8 (sample.path) + " | " + utf8 (keys.reason));
-                keysIncomplete = true;
-            }
-            else
-            {
-                keyRows.push_back ({ sample.sampleKey, size, modified, std::move (keys) });
-            }
-        }
+            keep (keys, keyRows, keysIncomplete, "Scan | key from sound incomplete | ");
         hooks.samplesProgress (++done, total);
     }
 

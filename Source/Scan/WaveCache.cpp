@@ -2,6 +2,7 @@
 
 #include "Core/LittleEndian.h"
 #include "Core/Sha256.h"
+#include "Scan/WholeFileWrite.h"
 
 #include <array>
 #include <cmath>
@@ -194,16 +195,7 @@ bool WaveCache::write (const std::string& key, const juce::File& source, const W
     }
 
     const auto temporary = file.getSiblingFile (file.getFileName() + "." + randomSuffix() + ".tmp");
-    bool written = false;
-    {
-        juce::FileOutputStream out (temporary);
-        if (out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
-        {
-            written = out.write (bytes.data(), bytes.size());
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
+    const bool written = writeWholeFile (temporary, bytes.data(), bytes.size());
     if (! written || ! stillStamped (source, expected) || ! moveInto (temporary, file))
     {
         temporary.deleteFile();
