@@ -132,6 +132,12 @@ struct Project
     /** Devices the library holds; set only when read back from the library. */
     std::int32_t storedDeviceCount = 0;
 
+    /** What the load for an export did with the scenes; set only by that load. */
+    bool scenesPlacedIntoEmptyArrangement = false;
+    bool sceneLengthsFromNotes = false;
+    bool scenesPlacedAfterArrangement = false;
+    bool scenesNotExported = false;
+
     /** Milliseconds since 1970. */
     std::int64_t sourceModified = 0;
     std::int64_t sourceSize = 0;
