@@ -1,0 +1,39 @@
+#include "Library/TempoChangesQuery.h"
+
+#include "Library/QueryHelpers.h"
+
+#include <sqlite3.h>
+
+namespace TonvikQueries
+{
+juce::String readTempoChanges (TonvikDatabase& database, long long projectId, std::vector<tonvik::TempoChange>& changes)
+{
+    changes.clear();
+
+    TonvikDatabase::Statement statement (database, "SELECT time, kind, tempo, form, numerator, denominator, origin "
+                                                   "FROM project_tempo_changes WHERE project_id=?1 ORDER BY position");
+    auto* stmt = statement.stmt;
+    if (stmt == nullptr)
+        return database.lastError;
+    sqlite3_bind_int64 (stmt, 1, projectId);
+
+    for (;;)
+    {
+        const int rc = sqlite3_step (stmt);
+        if (rc == SQLITE_DONE)
+            return {};
+        if (rc != SQLITE_ROW)
+            return juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
+
+        tonvik::TempoChange change;
+        change.time = TonvikRead::text (stmt, 0);
+        change.kind = TonvikRead::text (stmt, 1);
+        change.tempo = TonvikRead::text (stmt, 2);
+        change.form = TonvikRead::text (stmt, 3);
+        change.numerator = sqlite3_column_int (stmt, 4);
+        change.denominator = sqlite3_column_int (stmt, 5);
+        change.origin = QueryHelpers::bytes (stmt, 6);
+        changes.push_back (std::move (change));
+    }
+}
+} // namespace TonvikQueries
