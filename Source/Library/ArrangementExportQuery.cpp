@@ -3,6 +3,7 @@
 #include "Core/CalcList.h"
 #include "Core/Export/SceneLayout.h"
 #include "Library/QueryHelpers.h"
+#include "Library/StoredPlacement.h"
 #include "Library/StoredSamplePath.h"
 #include "Library/TempoChangesQuery.h"
 #include "Library/NotePackets.h"
@@ -155,20 +156,11 @@ ORDER BY c.id, co.position)sql";
         return analysis;
     }
 
-    tonvik::Placement placementOf (const std::string& text)
-    {
-        if (text == "inner")
-            return tonvik::Placement::inner;
-        if (text == "scene")
-            return tonvik::Placement::scene;
-        return tonvik::Placement::arrangement;
-    }
-
     tonvik::Clip readClip (sqlite3_stmt* stmt)
     {
         tonvik::Clip clip;
         clip.trackDawId = QueryHelpers::bytes (stmt, 2);
-        clip.placement = placementOf (QueryHelpers::bytes (stmt, 3));
+        clip.placement = storedPlacement (QueryHelpers::bytes (stmt, 3));
         std::optional<std::string>* const fields[] = {
             &clip.name,         &clip.time,            &clip.duration,     &clip.playStart,  &clip.playStop,
             &clip.loopStart,    &clip.loopEnd,         &clip.timeUnit,     &clip.contentTimeUnit,
@@ -323,17 +315,6 @@ ORDER BY c.id, co.position)sql";
         return {};
     }
 
-    /** Runs a statement bound to the project id and calls onRow for every row. */
-    template <typename OnRow>
-    juce::String eachProjectRow (TonvikDatabase& database, const char* sql, long long projectId, OnRow&& onRow)
-    {
-        Bound bound (database, sql, projectId);
-        auto* stmt = bound.statement.stmt;
-        if (stmt == nullptr)
-            return database.lastError;
-        return QueryHelpers::eachRow (stmt, [&] { onRow (stmt); });
-    }
-
     /** Whether a statement bound to the project id (and `second`, when given) gives a row. */
     juce::String yieldsRow (TonvikDatabase& database, const char* sql, long long projectId, std::optional<int> second, bool& found)
     {
@@ -352,7 +333,7 @@ ORDER BY c.id, co.position)sql";
 
     juce::String readDevicesTracksAndChannels (TonvikDatabase& database, long long projectId, tonvik::Project& project)
     {
-        auto error = eachProjectRow (database, devicesSql, projectId, [&] (sqlite3_stmt* stmt)
+        auto error = QueryHelpers::eachRowOf (database, devicesSql, projectId, [&] (sqlite3_stmt* stmt)
         {
             tonvik::ProjectDevice device;
             device.trackDawId = ifNotNull (stmt, 0);
@@ -364,7 +345,7 @@ ORDER BY c.id, co.position)sql";
         if (error.isNotEmpty())
             return error;
 
-        error = eachProjectRow (database, tracksSql, projectId, [&] (sqlite3_stmt* stmt)
+        error = QueryHelpers::eachRowOf (database, tracksSql, projectId, [&] (sqlite3_stmt* stmt)
         {
             tonvik::Track track;
             track.dawId = QueryHelpers::bytes (stmt, 0);
@@ -380,7 +361,7 @@ ORDER BY c.id, co.position)sql";
         if (error.isNotEmpty())
             return error;
 
-        return eachProjectRow (database, channelsSql, projectId, [&] (sqlite3_stmt* stmt)
+        return QueryHelpers::eachRowOf (database, channelsSql, projectId, [&] (sqlite3_stmt* stmt)
         {
             tonvik::Channel channel;
             channel.dawId = QueryHelpers::bytes (stmt, 0);
@@ -398,7 +379,7 @@ ORDER BY c.id, co.position)sql";
 
     juce::String readInstrumentSamples (TonvikDatabase& database, long long projectId, tonvik::Project& project)
     {
-        return eachProjectRow (database, instrumentSamplesSql, projectId, [&] (sqlite3_stmt* stmt)
+        return QueryHelpers::eachRowOf (database, instrumentSamplesSql, projectId, [&] (sqlite3_stmt* stmt)
         {
             auto path = QueryHelpers::bytes (stmt, 0);
             if (path.empty())
@@ -450,7 +431,7 @@ ORDER BY c.id, co.position)sql";
             error.isNotEmpty())
             return error;
 
-        auto error = eachProjectRow (database, markersSql, projectId, [&] (sqlite3_stmt* stmt)
+        auto error = QueryHelpers::eachRowOf (database, markersSql, projectId, [&] (sqlite3_stmt* stmt)
         {
             tonvik::Marker marker;
             marker.time = QueryHelpers::bytes (stmt, 0);

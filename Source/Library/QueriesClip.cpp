@@ -2,6 +2,7 @@
 
 #include "Library/NotePackets.h"
 #include "Library/QueryHelpers.h"
+#include "Library/StoredPlacement.h"
 
 #include <vector>
 
@@ -33,19 +34,10 @@ FROM contents WHERE clip_id = ?1 ORDER BY position)sql";
 
     const char* const innerIdsSql = "SELECT id FROM clips WHERE parent_clip_id = ?1 ORDER BY id";
 
-    tonvik::Placement placementOf (const std::string& text)
-    {
-        if (text == "scene")
-            return tonvik::Placement::scene;
-        if (text == "inner")
-            return tonvik::Placement::inner;
-        return tonvik::Placement::arrangement;
-    }
-
     void readClipRow (sqlite3_stmt* stmt, tonvik::Clip& clip)
     {
         using TonvikRead::text;
-        clip.placement = placementOf (QueryHelpers::bytes (stmt, 0));
+        clip.placement = storedPlacement (QueryHelpers::bytes (stmt, 0));
         clip.slotDawId = text (stmt, 1);
         std::optional<std::string>* const fields[] = {
             &clip.name,      &clip.color,    &clip.comment,         &clip.time,         &clip.duration,
