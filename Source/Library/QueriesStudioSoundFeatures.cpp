@@ -1,0 +1,37 @@
+#include "Library/QueriesStudioSoundFeatures.h"
+
+#include "Core/Analysis/SoundFeatureText.h"
+#include "Library/QueryHelpers.h"
+#include "Library/SampleFeatureIndex.h"
+
+#include <sqlite3.h>
+
+namespace TonvikStudioQueries
+{
+juce::String loadSoundFeatures (TonvikDatabase& database, std::vector<SoundFeatureRow>& rows)
+{
+    rows.clear();
+
+    TonvikDatabase::Statement statement (database, R"sql(SELECT DISTINCT sf.sample_key, sf.timbre, sf.image
+FROM sample_sound_features sf
+JOIN samples s ON s.sample_key = sf.sample_key
+JOIN projects p ON p.id = s.project_id
+LEFT JOIN user_project_data u ON u.project_uid = p.uid
+WHERE sf.timbre IS NOT NULL AND sf.calc_version = ?1 AND u.removed_at IS NULL)sql");
+    auto* stmt = statement.stmt;
+    if (stmt == nullptr)
+        return database.lastError;
+    sqlite3_bind_int (stmt, 1, SoundFeatureIndex::calcVersion);
+
+    return QueryHelpers::eachRow (stmt, [&]
+    {
+        SoundFeatureRow row;
+        row.sampleKey = QueryHelpers::bytes (stmt, 0);
+        if (! tonvik::decodeTimbre (QueryHelpers::bytes (stmt, 1), row.features))
+            return;
+        // A damaged image only costs the picture comparison, not the row.
+        tonvik::decodeImage (QueryHelpers::bytes (stmt, 2), row.features);
+        rows.push_back (std::move (row));
+    });
+}
+} // namespace TonvikStudioQueries
