@@ -22,7 +22,7 @@ juce::String occurrenceSql (bool audio, bool byClip)
         sql << "WITH RECURSIVE hit (clip_id) AS (\n"
                "    SELECT x.clip_id FROM samples s JOIN contents x ON x.sample_id=s.id WHERE s.sample_key=?1\n"
                "    UNION\n"
-               "    SELECT h.parent_clip_id FROM hit h JOIN clips hc ON hc.id=h.clip_id WHERE hc.placement='inner')\n";
+               "    SELECT hc.parent_clip_id FROM hit h JOIN clips hc ON hc.id=h.clip_id WHERE hc.placement='inner')\n";
 
     sql << "SELECT DISTINCT c.id, c.project_id, p.uid, COALESCE (p.title, ''), COALESCE (t.name, ''), c.placement,\n"
            "       COALESCE (sc.name, ''), COALESCE (c.time, ''), COALESCE (c.time_unit, ''), COALESCE (c.use_key_raw, ''),\n"

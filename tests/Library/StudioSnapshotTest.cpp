@@ -292,8 +292,7 @@ TEST_F (StudioSnapshot, SimilaritiesCountOnlyAtTheCurrentVersion)
 
 TEST_F (StudioSnapshot, SampleKeysOfTheItems)
 {
-    const auto a = store (project ("/m/a.als"));
-    (void) a;
+    store (project ("/m/a.als"));
     auto p = project ("/m/keys.als", std::string (64, '7'));
     storeWith (p, { { externalAudio ("/s/kick.wav"), knownAnalysis() }, { externalAudio ("/s/snare.wav"), knownAnalysis() } });
     const auto kick = number ("SELECT id FROM samples WHERE path = '/s/kick.wav'");
