@@ -5,6 +5,7 @@
 #include "Library/CurrentCalcVersion.h"
 #include "Library/IndexHints.h"
 #include "Library/QueryHelpers.h"
+#include "Library/QueryRows.h"
 #include "Library/UsedNotePackets.h"
 
 #include <sqlite3.h>
@@ -110,17 +111,6 @@ WHERE c.id=?1)sql";
         return data != nullptr ? std::vector<std::uint8_t> (data, data + size) : std::vector<std::uint8_t>();
     }
 
-    /** Runs a statement without parameters and calls onRow (stmt) for every row. */
-    template <typename OnRow>
-    juce::String eachRowOfAll (TonvikDatabase& database, const juce::String& sql, OnRow&& onRow)
-    {
-        TonvikDatabase::Statement statement (database, sql);
-        auto* stmt = statement.stmt;
-        if (stmt == nullptr)
-            return database.lastError;
-        return QueryHelpers::eachRow (stmt, [&] { onRow (stmt); });
-    }
-
     ClipRow readClipRow (sqlite3_stmt* stmt)
     {
         ClipRow clip;
@@ -165,7 +155,7 @@ juce::String loadProjectNames (TonvikDatabase& database, std::vector<ProjectName
 {
     names.clear();
     const auto sql = juce::String (projectNameColumns) + (includeRemoved ? "" : "\nWHERE u.removed_at IS NULL") + "\nORDER BY p.id";
-    return eachRowOfAll (database, sql, [&] (sqlite3_stmt* stmt) { names.push_back (readProjectName (stmt)); });
+    return QueryRows::eachRowOfQuery (database, sql, [&] (sqlite3_stmt* stmt) { names.push_back (readProjectName (stmt)); });
 }
 
 juce::String loadProjectNamesOf (TonvikDatabase& database, const std::set<std::int64_t>& projectIds,
@@ -194,7 +184,7 @@ juce::String loadProjectNamesOf (TonvikDatabase& database, const std::set<std::i
 juce::String loadSampleKeys (TonvikDatabase& database, const ItemsBySample& itemsBySample, KeysByItem& keysByItem)
 {
     keysByItem.clear();
-    return eachRowOfAll (database, "SELECT id,sample_key FROM samples WHERE sample_key IS NOT NULL", [&] (sqlite3_stmt* stmt)
+    return QueryRows::eachRowOfQuery (database, "SELECT id,sample_key FROM samples WHERE sample_key IS NOT NULL", [&] (sqlite3_stmt* stmt)
     {
         const auto items = itemsBySample.find (sqlite3_column_int64 (stmt, 0));
         if (items == itemsBySample.end())
@@ -315,7 +305,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     clips.clear();
     projectCalcs.clear();
 
-    auto error = eachRowOfAll (database, clipsSql, [&] (sqlite3_stmt* stmt) { clips.push_back (readClipRow (stmt)); });
+    auto error = QueryRows::eachRowOfQuery (database, clipsSql, [&] (sqlite3_stmt* stmt) { clips.push_back (readClipRow (stmt)); });
     if (error.isNotEmpty())
         return error;
 
@@ -330,7 +320,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     };
 
     std::unordered_map<std::int64_t, ContentCount> counts;
-    error = eachRowOfAll (database, contentCountsSql, [&] (sqlite3_stmt* stmt)
+    error = QueryRows::eachRowOfQuery (database, contentCountsSql, [&] (sqlite3_stmt* stmt)
     {
         if (auto* clip = clipOf (stmt))
             counts[clip->clipId] = { sqlite3_column_int64 (stmt, 1), sqlite3_column_int64 (stmt, 2) };
@@ -338,7 +328,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     if (error.isNotEmpty())
         return error;
 
-    error = eachRowOfAll (database,
+    error = QueryRows::eachRowOfQuery (database,
                           juce::String ("SELECT clip_id,sample_id FROM contents INDEXED BY ") + IndexHints::contentsBySample
                               + " WHERE sample_id IS NOT NULL",
                           [&] (sqlite3_stmt* stmt)
@@ -349,7 +339,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     if (error.isNotEmpty())
         return error;
 
-    error = eachRowOfAll (database, labelsSql, [&] (sqlite3_stmt* stmt)
+    error = QueryRows::eachRowOfQuery (database, labelsSql, [&] (sqlite3_stmt* stmt)
     {
         if (auto* clip = clipOf (stmt))
             clip->labels.emplace_back (bytes (stmt, 1), bytes (stmt, 2));
@@ -362,7 +352,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
             clip.kind = kindOf (count->second);
 
     std::unordered_map<std::int64_t, std::size_t> calcPositions;
-    return eachRowOfAll (database, calcsSql, [&] (sqlite3_stmt* stmt)
+    return QueryRows::eachRowOfQuery (database, calcsSql, [&] (sqlite3_stmt* stmt)
     {
         const auto projectId = sqlite3_column_int64 (stmt, 0);
         auto [position, isNew] = calcPositions.emplace (projectId, projectCalcs.size());

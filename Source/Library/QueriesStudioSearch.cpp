@@ -5,6 +5,7 @@
 #include "Library/Queries.h"
 #include "Library/QueriesOccurrenceSql.h"
 #include "Library/QueryHelpers.h"
+#include "Library/QueryRows.h"
 #include "Library/StatementBind.h"
 
 #include <sqlite3.h>
@@ -62,16 +63,6 @@ WHERE u.removed_at IS NULL)sql";
         return { phraseOf (text), true };
     }
 
-    template <typename OnRow>
-    juce::String eachRowOfAll (TonvikDatabase& database, const juce::String& sql, OnRow&& onRow)
-    {
-        TonvikDatabase::Statement statement (database, sql);
-        auto* stmt = statement.stmt;
-        if (stmt == nullptr)
-            return database.lastError;
-        return QueryHelpers::eachRow (stmt, [&] { onRow (stmt); });
-    }
-
     juce::String fillTable (TonvikDatabase& database, const ProjectTable& table, const std::vector<ProjectName>& names)
     {
         const auto name = juce::String ("temp.") + table.name;
@@ -109,7 +100,7 @@ juce::String loadSearchClips (TonvikDatabase& database, std::vector<SearchClip>&
     items.clear();
     itemsBySample.clear();
 
-    auto error = eachRowOfAll (database, clipItemsSql, [&] (sqlite3_stmt* stmt)
+    auto error = QueryRows::eachRowOfQuery (database, clipItemsSql, [&] (sqlite3_stmt* stmt)
     {
         items.push_back ({ sqlite3_column_int64 (stmt, 0), sqlite3_column_int64 (stmt, 1), sqlite3_column_int64 (stmt, 2) });
     });
@@ -125,7 +116,7 @@ juce::String loadSearchClips (TonvikDatabase& database, std::vector<SearchClip>&
                             + " SELECT DISTINCT x.sample_id, COALESCE (io.outer_id, x.clip_id) FROM contents x INDEXED BY "
                             + IndexHints::contentsBySample
                             + " LEFT JOIN inner_outer io ON io.clip_id=x.clip_id WHERE x.sample_id IS NOT NULL";
-    error = eachRowOfAll (database, samplesSql, [&] (sqlite3_stmt* stmt)
+    error = QueryRows::eachRowOfQuery (database, samplesSql, [&] (sqlite3_stmt* stmt)
     {
         const auto clipId = sqlite3_column_int64 (stmt, 1);
         if (listedClips.contains (clipId))
@@ -134,7 +125,7 @@ juce::String loadSearchClips (TonvikDatabase& database, std::vector<SearchClip>&
     if (error.isNotEmpty())
         return error;
 
-    return eachRowOfAll (database, instrumentItemsSql, [&] (sqlite3_stmt* stmt)
+    return QueryRows::eachRowOfQuery (database, instrumentItemsSql, [&] (sqlite3_stmt* stmt)
     {
         const auto itemId = sqlite3_column_int64 (stmt, 0) + instrumentItemBase;
         items.push_back ({ itemId, sqlite3_column_int64 (stmt, 1), sqlite3_column_int64 (stmt, 2) });

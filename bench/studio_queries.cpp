@@ -1,0 +1,298 @@
+// What the Filter studio's reads cost, on a library of 10,000 generated projects written by
+// ProjectWriter, each with 50 outer clips (about 500,000 in all): 40 note clips with their
+// analysis, labels and similarity features, 8 audio clips and 2 clips that hold their audio in
+// an inner clip, on samples shared across the library, plus instrument samples, devices and
+// the sound features of every sample key.
+//   - the whole studio snapshot on a background connection, in one read transaction, as its
+//     loader reads it: goal under 3 s;
+//   - a studio search (names of clips, tracks and samples, and the project tables) of a short
+//     and a longer text: goal under 50 ms.
+
+#include "Core/Analysis/SoundFeatureText.h"
+#include "Core/CalcList.h"
+#include "Library/ProjectWriter.h"
+#include "Library/QueriesStudio.h"
+#include "Library/QueriesStudioDevices.h"
+#include "Library/QueriesStudioSearch.h"
+#include "Library/QueriesStudioSoundFeatures.h"
+#include "Library/QueryHelpers.h"
+
+#include <juce_events/juce_events.h>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace
+{
+constexpr int projects = 10000;
+constexpr int noteClipsPerProject = 40;
+constexpr int audioClipsPerProject = 8;
+constexpr int nestedClipsPerProject = 2;
+constexpr int sharedSamples = 3000;
+
+const char* const words[] = { "Bass", "Kick", "Snare", "Pad", "Lead", "Vocal", "Chords", "Arp", "Strings", "Brass",
+                              "Hats", "Perc", "Sub", "Pluck", "Keys", "Guitar", "Piano", "Organ", "Choir", "Noise" };
+
+using tonvik::Origin;
+
+tonvik::ClipAnalysis noteAnalysis (int seed)
+{
+    tonvik::ClipAnalysis analysis;
+    analysis.noteCount = tonvik::Value<std::int64_t>::of (4, Origin::computed);
+    analysis.pitchLow = tonvik::Value<std::int32_t>::of (48, Origin::computed);
+    analysis.pitchHigh = tonvik::Value<std::int32_t>::of (60, Origin::computed);
+    analysis.key = tonvik::Value<std::string>::of ("C major", Origin::computed);
+    analysis.keyFits = tonvik::Value<std::int64_t>::of (1 << (seed % 24), Origin::computed);
+    analysis.fingerprint = tonvik::Value<std::string>::of ("fp" + std::to_string (seed % 50000), Origin::computed);
+    analysis.usedTicks = tonvik::Value<std::int64_t>::of (3840, Origin::computed);
+    std::vector<tonvik::UsedNote> used;
+    for (int n = 0; n < 4; ++n)
+        used.push_back ({ n * 960, 48 + (seed + n) % 12, 480, std::nullopt, "0.8", std::nullopt, {} });
+    analysis.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of (used, Origin::computed);
+    analysis.usedExpressions = tonvik::Value<tonvik::UsedExpressions>::none ("keine");
+    analysis.similarity = tonvik::Value<tonvik::SimilarityFeatures>::of ({ { 2, 3, -5 }, { 1.0f, 1.0f, 1.0f }, { 0, 5 } },
+                                                                         Origin::computed);
+    analysis.labels = tonvik::Value<std::vector<tonvik::LabelFound>>::of ({ { "bass", "track_name" } }, Origin::computed);
+    return analysis;
+}
+
+tonvik::ClipAnalysis audioAnalysis()
+{
+    tonvik::ClipAnalysis analysis;
+    for (auto* reason : { &analysis.noteCount.reason, &analysis.pitchLow.reason, &analysis.pitchHigh.reason, &analysis.key.reason,
+                          &analysis.keyFits.reason, &analysis.fingerprint.reason, &analysis.usedTicks.reason,
+                          &analysis.usedNotes.reason, &analysis.usedExpressions.reason, &analysis.similarity.reason })
+        *reason = "keine_noten";
+    analysis.labels = tonvik::Value<std::vector<tonvik::LabelFound>>::of ({}, Origin::computed);
+    return analysis;
+}
+
+std::string samplePath (int n)
+{
+    return "/bench/samples/" + std::string (words[n % 20]) + " " + std::to_string (n % sharedSamples) + ".wav";
+}
+
+tonvik::Content audioContent (int n)
+{
+    tonvik::Content content;
+    content.kind = tonvik::ContentKind::audio;
+    content.audioPath = samplePath (n);
+    content.audioExternal = "true";
+    content.audioDuration = "4";
+    return content;
+}
+
+tonvik::Project generated (int i)
+{
+    tonvik::Project project;
+    project.path = "/bench/library/" + std::string (words[i % 20]) + " " + std::to_string (i % 97) + "/song " + std::to_string (i)
+                   + ".dawproject";
+    project.sourceFormat = "dawproject";
+    project.sourceChecksum = std::to_string (i);
+    project.title = std::string (words[i % 20]) + " song " + std::to_string (i);
+    project.tempo = "120";
+    project.timeSigNum = "4";
+    project.timeSigDen = "4";
+    project.calcs = tonvik::calcsInCode();
+
+    for (int t = 0; t < 5; ++t)
+    {
+        auto& track = project.tracks.emplace_back();
+        track.dawId = "t" + std::to_string (t);
+        track.name = std::string (words[(i + t) % 20]) + " " + std::to_string (t);
+    }
+
+    for (int c = 0; c < noteClipsPerProject; ++c)
+    {
+        tonvik::Clip clip;
+        clip.trackDawId = "t" + std::to_string (c % 5);
+        clip.name = std::string (words[(i * 7 + c) % 20]) + " " + std::to_string (c);
+        clip.time = std::to_string (c * 4);
+        clip.duration = "4";
+        clip.timeUnit = "beats";
+        auto& content = clip.contents.emplace_back();
+        for (int n = 0; n < 4; ++n)
+        {
+            auto& note = content.notes.emplace_back();
+            note.time = std::to_string (n);
+            note.duration = "0.5";
+            note.key = std::to_string (48 + (i + c + n) % 12);
+            note.vel = "0.8";
+        }
+        project.clips.push_back (std::move (clip));
+        project.clipAnalyses.push_back (noteAnalysis (i * noteClipsPerProject + c));
+    }
+
+    for (int c = 0; c < audioClipsPerProject + nestedClipsPerProject; ++c)
+    {
+        tonvik::Clip clip;
+        clip.trackDawId = "t4";
+        clip.name = "Audio " + std::to_string (c);
+        clip.time = std::to_string (c * 4);
+        clip.duration = "4";
+        clip.timeUnit = "beats";
+        const int sample = i * 3 + c;
+        if (c < audioClipsPerProject)
+        {
+            clip.contents.push_back (audioContent (sample));
+        }
+        else
+        {
+            auto& inner = clip.innerClips.emplace_back();
+            inner.placement = tonvik::Placement::inner;
+            inner.trackDawId = "t4";
+            inner.time = "0";
+            inner.duration = "4";
+            inner.timeUnit = "beats";
+            inner.contents.push_back (audioContent (sample));
+        }
+        project.clips.push_back (std::move (clip));
+        project.clipAnalyses.push_back (audioAnalysis());
+    }
+
+    tonvik::InstrumentSample instrument;
+    instrument.path = samplePath (i + 1);
+    instrument.external = "true";
+    instrument.trackDawId = "t1";
+    instrument.device = "ableton_simpler";
+    instrument.part = "sample";
+    project.instrumentSamples.push_back (instrument);
+
+    for (int d = 0; d < 3; ++d)
+    {
+        auto& device = project.devices.emplace_back();
+        device.trackDawId = "t" + std::to_string (d);
+        device.format = "vst3";
+        device.role = "instrument";
+        device.name = std::string (words[(i + d) % 20]) + " Synth";
+        device.pluginId = "ID" + std::to_string ((i + d) % 300);
+        device.vendor = "Maker";
+    }
+    return project;
+}
+
+/** The generated library, written once for all benchmarks of the run. */
+struct Library
+{
+    Library()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-bench-studio", "");
+        file = folder.getChildFile ("tonvik.db");
+        TonvikDatabase writer;
+        if (! writer.open (file, TonvikDatabase::Role::Writer))
+            throw std::runtime_error (writer.lastError.toStdString());
+
+        ProjectWriter::Result result;
+        writer.execute ("BEGIN IMMEDIATE");
+        for (int i = 0; i < projects; ++i)
+            if (auto error = ProjectWriter::write (writer, generated (i), result); error.isNotEmpty())
+                throw std::runtime_error (error.toStdString());
+
+        tonvik::SoundFeatures features;
+        for (std::size_t n = 0; n < features.timbre.size(); ++n)
+            features.timbre[n] = (float) n * 0.125f;
+        TonvikDatabase::Statement insert (writer, "INSERT INTO sample_sound_features (sample_key, calc_version, source_size, "
+                                                  "source_modified, timbre, image, reason) VALUES (?1, 1, 1, 1, ?2, NULL, NULL)");
+        const auto timbre = tonvik::encodeTimbre (features);
+        for (int n = 0; n < sharedSamples; ++n)
+        {
+            insert.reset();
+            const auto key = "ext:" + samplePath (n);
+            sqlite3_bind_text (insert.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text (insert.stmt, 2, timbre.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step (insert.stmt);
+        }
+        writer.execute ("COMMIT");
+        writer.updateStatistics();
+        writer.close();
+
+        if (! reader.open (file, TonvikDatabase::Role::Reader))
+            throw std::runtime_error (reader.lastError.toStdString());
+        if (auto error = TonvikStudioQueries::loadProjectSearch (reader); error.isNotEmpty())
+            throw std::runtime_error (error.toStdString());
+    }
+
+    ~Library()
+    {
+        reader.close();
+        folder.deleteRecursively();
+    }
+
+    static Library& shared()
+    {
+        static juce::ScopedJuceInitialiser_GUI framework;
+        static Library library;
+        return library;
+    }
+
+    juce::File folder, file;
+    TonvikDatabase reader;
+};
+
+/** Everything the Filter studio's loader reads for its snapshot. */
+struct Snapshot
+{
+    std::vector<TonvikStudioQueries::ClipRow> clips;
+    std::vector<TonvikStudioQueries::ProjectCalcs> calcs;
+    std::vector<TonvikStudioQueries::ProjectName> names;
+    std::vector<TonvikStudioQueries::SimilarityRow> similarities;
+    std::vector<TonvikStudioQueries::SearchClip> items;
+    TonvikStudioQueries::ItemsBySample itemsBySample;
+    TonvikStudioQueries::KeysByItem keysByItem;
+    std::vector<TonvikStudioQueries::AudioReference> audio;
+    std::vector<TonvikStudioQueries::StudioDeviceRow> devices;
+    std::vector<TonvikStudioQueries::SoundFeatureRow> sounds;
+
+    juce::String load (TonvikDatabase& database)
+    {
+        using namespace TonvikStudioQueries;
+        return QueryHelpers::inReadTransaction (database, [&]() -> juce::String
+        {
+            for (auto error : { loadClips (database, clips, calcs), loadProjectNames (database, names, false),
+                                loadSimilarities (database, similarities), loadSearchClips (database, items, itemsBySample),
+                                loadSampleKeys (database, itemsBySample, keysByItem), loadAudioReferences (database, audio),
+                                loadStudioDevices (database, devices), loadSoundFeatures (database, sounds) })
+                if (error.isNotEmpty())
+                    return error;
+            return {};
+        });
+    }
+};
+
+void BM_StudioSnapshot (benchmark::State& state)
+{
+    auto& library = Library::shared();
+    TonvikDatabase loader;
+    if (! loader.open (library.file, TonvikDatabase::Role::Reader))
+        state.SkipWithError (loader.lastError.toRawUTF8());
+
+    Snapshot snapshot;
+    for (auto _ : state)
+        if (auto error = snapshot.load (loader); error.isNotEmpty())
+            state.SkipWithError (error.toRawUTF8());
+    state.counters["clips"] = (double) snapshot.clips.size();
+    state.counters["samples"] = (double) snapshot.audio.size();
+    state.counters["items"] = (double) snapshot.items.size();
+}
+
+void BM_StudioSearch (benchmark::State& state, const char* text)
+{
+    auto& library = Library::shared();
+    TonvikStudioQueries::NameHits hits;
+    std::vector<std::int64_t> projectIds;
+    for (auto _ : state)
+    {
+        if (auto error = TonvikStudioQueries::searchNames (library.reader, text, hits); error.isNotEmpty())
+            state.SkipWithError (error.toRawUTF8());
+        if (auto error = TonvikStudioQueries::searchProjects (library.reader, text, projectIds); error.isNotEmpty())
+            state.SkipWithError (error.toRawUTF8());
+    }
+    state.counters["clips"] = (double) hits.clipIds.size();
+    state.counters["projects"] = (double) projectIds.size();
+}
+} // namespace
+
+BENCHMARK (BM_StudioSnapshot)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK_CAPTURE (BM_StudioSearch, two_letters, "pi")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_StudioSearch, word_part, "song 471")->Unit (benchmark::kMillisecond);
