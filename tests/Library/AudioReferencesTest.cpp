@@ -1,6 +1,5 @@
-#include "QueryFixture.h"
+#include "StudioFixture.h"
 
-#include "Library/ProjectUserData.h"
 #include "Library/QueriesStudio.h"
 
 using namespace tonvik;
@@ -9,21 +8,7 @@ using namespace TonvikStudioQueries;
 
 namespace
 {
-Clip externalAudio (std::string path)
-{
-    auto clip = audioClip ("t1", std::nullopt, std::move (path));
-    clip.contents[0].audioExternal = "true";
-    return clip;
-}
 
-Clip holding (Clip inner)
-{
-    inner.placement = Placement::inner;
-    auto clip = notesClip ("t1", std::nullopt, {});
-    clip.contents.clear();
-    clip.innerClips = { std::move (inner) };
-    return clip;
-}
 
 InstrumentSample instrumentSample (std::string path)
 {
@@ -47,7 +32,7 @@ SampleAnalysis analysedSample()
     return analysis;
 }
 
-class AudioReferences : public QueryFixture
+class AudioReferences : public StudioFixture
 {
 protected:
     std::int64_t storeProject (std::string path, std::vector<Clip> clips, std::vector<CalcRun> calcs = {},
@@ -86,11 +71,11 @@ TEST_F (AudioReferences, UsesAreCountedPerKey)
 {
     auto twice = externalAudio ("/s/loop.wav");
     twice.contents.push_back (twice.contents[0]);
-    const auto first = storeProject ("/m/one.als", { twice, externalAudio ("/s/loop.wav"), holding (externalAudio ("/s/inner.wav")) });
+    const auto first = storeProject ("/m/one.als", { twice, externalAudio ("/s/loop.wav"), holding ({ externalAudio ("/s/inner.wav") }) });
     const auto second = storeProject ("/m/two.als", { externalAudio ("/s/loop.wav") }, {}, { instrumentSample ("/s/loop.wav") });
     const auto gone = storeProject ("/m/gone.als", { externalAudio ("/s/loop.wav"), externalAudio ("/s/removed-only.wav") }, {},
                                     { instrumentSample ("/s/loop.wav") });
-    ASSERT_EQ (ProjectUserData::remove (db, juce::String (result.uid), 1), "");
+    removeProject (gone);
     storeProject ("/m/unused.als", {}, {}, {});
     exec ("INSERT INTO samples (project_id, path, external, file_name, sample_key) VALUES ("
           + std::to_string (first) + ", '/s/never.wav', 'true', 'never.wav', 'ext:/s/never.wav')");
@@ -121,7 +106,7 @@ TEST_F (AudioReferences, UsesAreCountedPerKey)
 
 TEST_F (AudioReferences, AnInnerUseWithoutAnOuterClipDoesNotCount)
 {
-    const auto id = storeProject ("/m/lost.als", { holding (externalAudio ("/s/lost.wav")) });
+    const auto id = storeProject ("/m/lost.als", { holding ({ externalAudio ("/s/lost.wav") }) });
     const auto inner = number ("SELECT id FROM clips WHERE placement = 'inner' AND project_id = " + std::to_string (id));
     exec ("PRAGMA foreign_keys = OFF");
     damage ("clips", "id = " + std::to_string (inner), "parent_clip_id", "0");

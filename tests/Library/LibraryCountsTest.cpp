@@ -1,8 +1,7 @@
 #include "LibraryTestSupport.h"
-#include "QueryFixture.h"
+#include "StudioFixture.h"
 
 #include "Library/IndexHints.h"
-#include "Library/ProjectUserData.h"
 #include "Library/QueriesMidiCounts.h"
 #include "Library/QueriesStudioDevices.h"
 #include "Library/QueriesVersions.h"
@@ -21,14 +20,8 @@ Clip midiClip (std::string time = "0")
     return notesClip ("t1", std::nullopt, { note ("0", "1", "60") }, std::move (time));
 }
 
-Clip externalAudio (std::string path)
-{
-    auto clip = audioClip ("t1", std::nullopt, std::move (path));
-    clip.contents[0].audioExternal = "true";
-    return clip;
-}
 
-class LibraryCounts : public QueryFixture
+class LibraryCounts : public StudioFixture
 {
 protected:
     std::int64_t storeClips (std::string path, std::vector<std::pair<Clip, ClipAnalysis>> clips, std::vector<CalcRun> calcs)
@@ -141,7 +134,7 @@ TEST_F (LibraryCounts, StudioDevices)
     p.devices = { synth, bare };
     const auto id = store (p);
     store (project ("/m/removed.als", std::string (64, 'x')));
-    ASSERT_EQ (ProjectUserData::remove (db, juce::String (result.uid), 1), "");
+    removeProject (result.projectId);
 
     std::vector<TonvikStudioQueries::StudioDeviceRow> rows (3);
     ASSERT_EQ (TonvikStudioQueries::loadStudioDevices (reader(), rows), "");
@@ -178,7 +171,7 @@ TEST_F (LibraryCounts, VersionInputs)
     removedProject.clips = { midiClip() };
     removedProject.clipAnalyses = { knownAnalysis() };
     store (removedProject);
-    ASSERT_EQ (ProjectUserData::remove (db, juce::String (result.uid), 1), "");
+    removeProject (result.projectId);
 
     TonvikVersionQueries::Loaded loaded;
     loaded.inputs.resize (2);

@@ -1,7 +1,6 @@
-#include "QueryFixture.h"
+#include "StudioFixture.h"
 
 #include "Library/CurrentCalcVersion.h"
-#include "Library/ProjectUserData.h"
 #include "Library/QueriesStudio.h"
 
 using namespace tonvik;
@@ -19,29 +18,10 @@ Clip notesAt (std::string time, std::string unit = "beats")
     return clip;
 }
 
-Clip externalAudio (std::string path)
-{
-    auto clip = audioClip ("t1", std::nullopt, std::move (path));
-    clip.contents[0].audioExternal = "true";
-    return clip;
-}
 
-Clip innerOf (Clip clip)
-{
-    clip.placement = Placement::inner;
-    return clip;
-}
 
-/** An arrangement clip that holds `inner` and nothing of its own. */
-Clip holding (Clip inner)
-{
-    auto clip = notesClip ("t1", std::nullopt, {});
-    clip.contents.clear();
-    clip.innerClips = { innerOf (std::move (inner)) };
-    return clip;
-}
 
-class Occurrences : public QueryFixture
+class Occurrences : public StudioFixture
 {
 protected:
     std::int64_t storeClips (std::string path, std::vector<Clip> clips, std::vector<ClipAnalysis> analyses,
@@ -64,12 +44,6 @@ protected:
                                      + " ORDER BY id"))
             ids.push_back (std::stoll (*row[0]));
         return ids;
-    }
-
-    void removeProject (std::int64_t id)
-    {
-        const auto uid = text ("SELECT uid FROM projects WHERE id = " + std::to_string (id));
-        ASSERT_EQ (ProjectUserData::remove (db, juce::String (*uid), 1), "");
     }
 
     int stored = 0;
@@ -162,9 +136,7 @@ TEST_F (Occurrences, TheBarAClipStartsIn)
 
 TEST_F (Occurrences, SamplePlacesLiftInnerClipsToTheirOuterClip)
 {
-    auto deep = holding (innerOf (externalAudio ("/s/loop.wav")));
-    deep.innerClips[0].innerClips = { innerOf (externalAudio ("/s/loop.wav")) };
-    deep.innerClips[0].contents.clear();
+    const auto deep = holding ({ holding ({ externalAudio ("/s/loop.wav") }) });
     auto twice = externalAudio ("/s/loop.wav");
     twice.contents.push_back (twice.contents[0]);
     const auto one = storeClips ("/m/one.als", { deep, externalAudio ("/s/other.wav"), twice },

@@ -1,7 +1,6 @@
-#include "QueryFixture.h"
+#include "StudioFixture.h"
 
 #include "Core/Analysis/SoundFeatureText.h"
-#include "Library/ProjectUserData.h"
 #include "Library/QueriesStudioSearch.h"
 #include "Library/QueriesStudioSoundFeatures.h"
 
@@ -13,26 +12,8 @@ using namespace TonvikStudioQueries;
 
 namespace
 {
-Clip externalAudio (std::string path)
-{
-    auto clip = audioClip ("t1", std::nullopt, std::move (path));
-    clip.contents[0].audioExternal = "true";
-    return clip;
-}
 
-Clip innerOf (Clip clip)
-{
-    clip.placement = Placement::inner;
-    return clip;
-}
 
-Clip holding (std::vector<Clip> inner)
-{
-    auto clip = notesClip ("t1", std::nullopt, {});
-    clip.contents.clear();
-    clip.innerClips = std::move (inner);
-    return clip;
-}
 
 ProjectName named (std::int64_t id, std::string name, std::string file = "file", std::string folder = "folder")
 {
@@ -50,7 +31,7 @@ std::vector<std::int64_t> sorted (std::vector<std::int64_t> ids)
     return ids;
 }
 
-class StudioSearch : public QueryFixture
+class StudioSearch : public StudioFixture
 {
 protected:
     std::vector<std::int64_t> projectsFor (const juce::String& text)
@@ -59,11 +40,6 @@ protected:
         EXPECT_EQ (searchProjects (reader(), text, ids), "") << text;
         return sorted (ids);
     }
-
-    void removeProject (const std::string& uid)
-    {
-        ASSERT_EQ (ProjectUserData::remove (db, juce::String (uid), 1), "");
-    }
 };
 } // namespace
 
@@ -71,8 +47,7 @@ TEST_F (StudioSearch, SearchItemsAndTheSamplesTheyUse)
 {
     auto p = project ("/m/items.als");
     p.tracks.push_back (track ("t2", "Drums"));
-    auto deep = holding ({ innerOf (holding ({ innerOf (externalAudio ("/s/deep.wav")) })) });
-    deep.innerClips[0].placement = Placement::inner;
+    const auto deep = holding ({ holding ({ externalAudio ("/s/deep.wav") }) });
     p.clips = { deep, externalAudio ("/s/deep.wav"), externalAudio ("/s/own.wav") };
     p.clipAnalyses.assign (3, knownAnalysis());
     InstrumentSample loose;
@@ -90,7 +65,7 @@ TEST_F (StudioSearch, SearchItemsAndTheSamplesTheyUse)
     removed.clipAnalyses = { knownAnalysis() };
     removed.instrumentSamples = { loose };
     store (removed);
-    removeProject (result.uid);
+    removeProject (result.projectId);
 
     std::vector<SearchClip> items { {} };
     ItemsBySample bySample { { 1, { 1 } } };
@@ -164,7 +139,7 @@ TEST_F (StudioSearch, ProjectSearchNeedsItsTablesAndKeepsRemovedProjects)
 
     const auto kept = store (project ("/m/Night Drive.als"));
     const auto gone = store (project ("/m/Nightfall.als", std::string (64, 'c')));
-    removeProject (result.uid);
+    removeProject (result.projectId);
     ASSERT_EQ (loadProjectSearch (reader()), "");
     EXPECT_EQ (projectsFor ("night"), sorted ({ kept, gone }));
     EXPECT_EQ (projectsFor ("ni"), sorted ({ kept, gone }));
@@ -184,7 +159,7 @@ TEST_F (StudioSearch, NamesOfClipsTracksAndSamples)
     auto removed = project ("/m/removed.als", std::string (64, 'd'));
     removed.tracks[0].name = "Rhodes too";
     store (removed);
-    removeProject (result.uid);
+    removeProject (result.projectId);
 
     const auto trackId = number ("SELECT id FROM tracks WHERE project_id = " + std::to_string (id));
     const auto clipId = number ("SELECT id FROM clips WHERE project_id = " + std::to_string (id));
@@ -222,7 +197,7 @@ TEST_F (StudioSearch, StoredSoundFeatures)
     removed.clips = { externalAudio ("/s/removed.wav") };
     removed.clipAnalyses = { knownAnalysis() };
     store (removed);
-    removeProject (result.uid);
+    removeProject (result.projectId);
 
     SoundFeatures features;
     for (std::size_t i = 0; i < features.timbre.size(); ++i)

@@ -1,4 +1,4 @@
-#include "QueryFixture.h"
+#include "StudioFixture.h"
 
 #include "Library/CurrentCalcVersion.h"
 #include "Library/ProjectUserData.h"
@@ -13,14 +13,8 @@ using namespace TonvikStudioQueries;
 
 namespace
 {
-Clip externalAudio (std::string path)
-{
-    auto clip = audioClip ("t1", std::nullopt, std::move (path));
-    clip.contents[0].audioExternal = "true";
-    return clip;
-}
 
-class StudioSnapshot : public QueryFixture
+class StudioSnapshot : public StudioFixture
 {
 protected:
     std::int64_t storeWith (Project p, std::vector<std::pair<Clip, ClipAnalysis>> clips)
@@ -31,13 +25,6 @@ protected:
             p.clipAnalyses.push_back (std::move (analysis));
         }
         return store (p);
-    }
-
-    void removeProject (std::int64_t id)
-    {
-        const auto uid = text ("SELECT uid FROM projects WHERE id = " + std::to_string (id));
-        ASSERT_TRUE (uid.has_value());
-        ASSERT_EQ (ProjectUserData::remove (db, juce::String (*uid), 1700000000), "");
     }
 
     std::int64_t clipIdOf (std::int64_t projectId, int index)
