@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace
@@ -172,6 +174,27 @@ tonvik::Project generated (int i)
     return project;
 }
 
+/** The same timbre for every shared sample key. */
+void storeSoundFeatures (TonvikDatabase& writer)
+{
+    tonvik::SoundFeatures features;
+    for (std::size_t n = 0; n < features.timbre.size(); ++n)
+        features.timbre[n] = (float) n * 0.125f;
+    const auto timbre = tonvik::encodeTimbre (features);
+
+    TonvikDatabase::Statement insert (writer, "INSERT INTO sample_sound_features (sample_key, calc_version, source_size, "
+                                              "source_modified, timbre, image, reason) VALUES (?1, 1, 1, 1, ?2, NULL, NULL)");
+    for (int n = 0; n < sharedSamples; ++n)
+    {
+        insert.reset();
+        const auto key = "ext:" + samplePath (n);
+        sqlite3_bind_text (insert.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text (insert.stmt, 2, timbre.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step (insert.stmt) != SQLITE_DONE)
+            throw std::runtime_error (TonvikRead::stepError (insert.stmt).toStdString());
+    }
+}
+
 /** The generated library, written once for all benchmarks of the run. */
 struct Library
 {
@@ -189,20 +212,7 @@ struct Library
             if (auto error = ProjectWriter::write (writer, generated (i), result); error.isNotEmpty())
                 throw std::runtime_error (error.toStdString());
 
-        tonvik::SoundFeatures features;
-        for (std::size_t n = 0; n < features.timbre.size(); ++n)
-            features.timbre[n] = (float) n * 0.125f;
-        TonvikDatabase::Statement insert (writer, "INSERT INTO sample_sound_features (sample_key, calc_version, source_size, "
-                                                  "source_modified, timbre, image, reason) VALUES (?1, 1, 1, 1, ?2, NULL, NULL)");
-        const auto timbre = tonvik::encodeTimbre (features);
-        for (int n = 0; n < sharedSamples; ++n)
-        {
-            insert.reset();
-            const auto key = "ext:" + samplePath (n);
-            sqlite3_bind_text (insert.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text (insert.stmt, 2, timbre.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step (insert.stmt);
-        }
+        storeSoundFeatures (writer);
         writer.execute ("COMMIT");
         writer.updateStatistics();
         writer.close();
@@ -244,28 +254,44 @@ struct Snapshot
     std::vector<TonvikStudioQueries::StudioDeviceRow> devices;
     std::vector<TonvikStudioQueries::SoundFeatureRow> sounds;
 
+    /** Milliseconds of each read of the last load, by name. */
+    std::map<std::string, double> lastTimes;
+
     juce::String load (TonvikDatabase& database)
     {
         using namespace TonvikStudioQueries;
+        const std::pair<const char*, std::function<juce::String()>> reads[] = {
+            { "clips_ms", [&] { return loadClips (database, clips, calcs); } },
+            { "names_ms", [&] { return loadProjectNames (database, names, false); } },
+            { "similar_ms", [&] { return loadSimilarities (database, similarities); } },
+            { "items_ms", [&] { return loadSearchClips (database, items, itemsBySample); } },
+            { "keys_ms", [&] { return loadSampleKeys (database, itemsBySample, keysByItem); } },
+            { "audio_ms", [&] { return loadAudioReferences (database, audio); } },
+            { "devices_ms", [&] { return loadStudioDevices (database, devices); } },
+            { "sounds_ms", [&] { return loadSoundFeatures (database, sounds); } },
+        };
         return QueryHelpers::inReadTransaction (database, [&]() -> juce::String
         {
-            for (auto error : { loadClips (database, clips, calcs), loadProjectNames (database, names, false),
-                                loadSimilarities (database, similarities), loadSearchClips (database, items, itemsBySample),
-                                loadSampleKeys (database, itemsBySample, keysByItem), loadAudioReferences (database, audio),
-                                loadStudioDevices (database, devices), loadSoundFeatures (database, sounds) })
-                if (error.isNotEmpty())
+            for (const auto& [name, read] : reads)
+            {
+                const auto start = juce::Time::getMillisecondCounterHiRes();
+                if (auto error = read(); error.isNotEmpty())
                     return error;
+                lastTimes[name] = juce::Time::getMillisecondCounterHiRes() - start;
+            }
             return {};
         });
     }
 };
 
-void BM_StudioSnapshot (benchmark::State& state)
+void BM_StudioSnapshot (benchmark::State& state, bool mapped)
 {
     auto& library = Library::shared();
     TonvikDatabase loader;
     if (! loader.open (library.file, TonvikDatabase::Role::Reader))
         state.SkipWithError (loader.lastError.toRawUTF8());
+    if (mapped)
+        loader.execute ("PRAGMA mmap_size=2147483648");
 
     Snapshot snapshot;
     for (auto _ : state)
@@ -274,6 +300,8 @@ void BM_StudioSnapshot (benchmark::State& state)
     state.counters["clips"] = (double) snapshot.clips.size();
     state.counters["samples"] = (double) snapshot.audio.size();
     state.counters["items"] = (double) snapshot.items.size();
+    for (const auto& [name, ms] : snapshot.lastTimes)
+        state.counters[name] = ms;
 }
 
 void BM_StudioSearch (benchmark::State& state, const char* text)
@@ -293,6 +321,9 @@ void BM_StudioSearch (benchmark::State& state, const char* text)
 }
 } // namespace
 
-BENCHMARK (BM_StudioSnapshot)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK_CAPTURE (BM_StudioSnapshot, as_opened, false)->Unit (benchmark::kMillisecond)->Iterations (3);
+// The same with the library file mapped into memory on the loader's connection, which spares
+// SQLite copying every page it reads.
+BENCHMARK_CAPTURE (BM_StudioSnapshot, file_mapped, true)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK_CAPTURE (BM_StudioSearch, two_letters, "pi")->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_StudioSearch, word_part, "song 471")->Unit (benchmark::kMillisecond);

@@ -1,18 +1,25 @@
 #include "Library/QueriesOccurrenceSql.h"
 
+#include "Library/IndexHints.h"
+
+#include <string>
+
 namespace TonvikQueries
 {
 const char* innerAudioOuterSql()
 {
     // The store keeps every parent id below its clip's id, so the climb ends without a limit.
-    return R"sql(WITH RECURSIVE climb (clip_id, up_id) AS (
-    SELECT DISTINCT c.id, c.parent_clip_id FROM contents x JOIN clips c ON c.id=x.clip_id
+    // It starts from the few contents with a sample rather than from every clip.
+    static const std::string text = std::string (R"sql(WITH RECURSIVE climb (clip_id, up_id) AS (
+    SELECT DISTINCT c.id, c.parent_clip_id FROM contents x INDEXED BY )sql") + IndexHints::contentsBySample
+                                    + R"sql( CROSS JOIN clips c ON c.id=x.clip_id
     WHERE c.placement='inner' AND x.sample_id IS NOT NULL
     UNION ALL
     SELECT climb.clip_id, par.parent_clip_id FROM climb JOIN clips par ON par.id=climb.up_id
     WHERE par.placement='inner'),
 inner_outer (clip_id, outer_id) AS (
     SELECT climb.clip_id, climb.up_id FROM climb JOIN clips r ON r.id=climb.up_id WHERE r.placement<>'inner'))sql";
+    return text.c_str();
 }
 
 juce::String occurrenceSql (bool audio, bool byClip)

@@ -10,6 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace TonvikStudioQueries
 {
 namespace
@@ -24,38 +27,43 @@ FROM projects p
 LEFT JOIN user_project_data u ON u.project_uid=p.uid
 LEFT JOIN project_analysis a ON a.project_id=p.id)sql";
 
+    // The project facts every clip row repeats are read once per project, and only the clips
+    // of projects read here are kept: far fewer column reads than one join per clip.
+    const char* const clipProjectsSql = R"sql(SELECT p.id, COALESCE (p.application_name, ''), COALESCE (p.time_sig_num, ''),
+       COALESCE (p.time_sig_den, ''), p.time_sig_automated, COALESCE (p.tempo, ''), p.tempo_automated
+FROM projects p
+LEFT JOIN user_project_data u ON u.project_uid=p.uid
+WHERE u.removed_at IS NULL)sql";
+
     const char* const clipsSql = R"sql(SELECT c.id, c.project_id, COALESCE (c.name, ''), COALESCE (t.name, ''),
-       COALESCE (p.application_name, ''), a.used_ticks, a.pitch_low, a.pitch_high, a.key, a.fingerprint,
-       COALESCE (a.key_reason, ''), COALESCE (p.time_sig_num, ''), COALESCE (p.time_sig_den, ''), p.time_sig_automated,
-       COALESCE (p.tempo, ''), p.tempo_automated, a.key_fits, c.enable, a.note_count
+       a.used_ticks, a.pitch_low, a.pitch_high, a.key, a.fingerprint, COALESCE (a.key_reason, ''), a.key_fits, c.enable,
+       a.note_count
 FROM clips c
-JOIN projects p ON p.id=c.project_id
 JOIN tracks t ON t.id=c.track_id
 LEFT JOIN clip_analysis a ON a.clip_id=c.id
-LEFT JOIN user_project_data u ON u.project_uid=p.uid
-WHERE c.placement<>'inner' AND u.removed_at IS NULL
+WHERE c.placement<>'inner'
 ORDER BY c.id)sql";
 
     // Counted by kind, so that audio whose sample was never resolved is not taken for notes.
     const char* const contentCountsSql
-        = "SELECT clip_id,COUNT(*),SUM(kind='notes') FROM contents GROUP BY clip_id";
+        = "SELECT clip_id,COUNT(*),SUM(kind='notes') FROM contents GROUP BY clip_id ORDER BY clip_id";
 
     const char* const labelsSql = "SELECT clip_id,label,source FROM clip_labels";
 
-    const char* const calcsSql = R"sql(SELECT pc.project_id,pc.calc_name,pc.calc_version
-FROM project_calcs pc
-JOIN projects p ON p.id=pc.project_id
-LEFT JOIN user_project_data u ON u.project_uid=p.uid
-WHERE u.removed_at IS NULL
-ORDER BY pc.project_id)sql";
+    // Read in table order, which needs no index walk; the records are put in project order after.
+    const char* const calcsSql = "SELECT project_id,calc_name,calc_version FROM project_calcs";
 
-    const char* const similaritiesSql = R"sql(SELECT c.id, s.melody, s.rhythm, s.chord, COALESCE (s.similarity_reason, '')
-FROM clips c
-JOIN projects p ON p.id=c.project_id
-LEFT JOIN clip_similarity_features s ON s.clip_id=c.id
+    // Only projects that are not removed and record the similarity calculation at ?1
+    // contribute rows; they are found once, not tested for every clip.
+    const char* const similarProjectsSql = R"sql(SELECT p.id FROM projects p
 LEFT JOIN user_project_data u ON u.project_uid=p.uid
 JOIN project_calcs pc ON pc.project_id=p.id AND pc.calc_name='aehnlichkeit-c' AND pc.calc_version=?1
-WHERE c.placement<>'inner' AND u.removed_at IS NULL
+WHERE u.removed_at IS NULL)sql";
+
+    const char* const similaritiesSql = R"sql(SELECT c.id, c.project_id, s.melody, s.rhythm, s.chord, COALESCE (s.similarity_reason, '')
+FROM clips c
+LEFT JOIN clip_similarity_features s ON s.clip_id=c.id
+WHERE c.placement<>'inner'
 ORDER BY c.id)sql";
 
     const char* const playbackSql = R"sql(SELECT a.used_notes, a.used_ticks, COALESCE (a.used_notes_reason, ''), a.used_expressions,
@@ -111,29 +119,39 @@ WHERE c.id=?1)sql";
         return data != nullptr ? std::vector<std::uint8_t> (data, data + size) : std::vector<std::uint8_t>();
     }
 
-    ClipRow readClipRow (sqlite3_stmt* stmt)
+    /** What the clip rows of one project share. */
+    struct ClipProject
+    {
+        std::string application, timeSigNum, timeSigDen, tempo;
+        bool timeSigAutomated = false;
+        bool tempoAutomated = false;
+    };
+
+    using ClipProjects = std::unordered_map<std::int64_t, ClipProject>;
+
+    ClipRow readClipRow (sqlite3_stmt* stmt, const ClipProject& project)
     {
         ClipRow clip;
         clip.clipId = sqlite3_column_int64 (stmt, 0);
         clip.projectId = sqlite3_column_int64 (stmt, 1);
         clip.name = bytes (stmt, 2);
         clip.trackName = bytes (stmt, 3);
-        clip.application = bytes (stmt, 4);
-        clip.usedTicks = QueryHelpers::optionalInt64 (stmt, 5);
-        clip.pitchLow = QueryHelpers::optionalInt32 (stmt, 6);
-        clip.pitchHigh = QueryHelpers::optionalInt32 (stmt, 7);
-        clip.key = TonvikRead::text (stmt, 8);
-        clip.fingerprint = TonvikRead::text (stmt, 9);
-        clip.keyReason = bytes (stmt, 10);
-        clip.timeSigNum = bytes (stmt, 11);
-        clip.timeSigDen = bytes (stmt, 12);
-        clip.timeSigAutomated = sqlite3_column_int64 (stmt, 13) != 0;
-        clip.tempo = bytes (stmt, 14);
-        clip.tempoAutomated = sqlite3_column_int64 (stmt, 15) != 0;
-        clip.keyFits = QueryHelpers::optionalInt64 (stmt, 16);
-        const auto enable = TonvikRead::text (stmt, 17);
+        clip.usedTicks = QueryHelpers::optionalInt64 (stmt, 4);
+        clip.pitchLow = QueryHelpers::optionalInt32 (stmt, 5);
+        clip.pitchHigh = QueryHelpers::optionalInt32 (stmt, 6);
+        clip.key = TonvikRead::text (stmt, 7);
+        clip.fingerprint = TonvikRead::text (stmt, 8);
+        clip.keyReason = bytes (stmt, 9);
+        clip.keyFits = QueryHelpers::optionalInt64 (stmt, 10);
+        const auto enable = TonvikRead::text (stmt, 11);
         clip.disabled = enable.has_value() && (*enable == "0" || *enable == "false");
-        clip.noteCount = QueryHelpers::optionalInt64 (stmt, 18);
+        clip.noteCount = QueryHelpers::optionalInt64 (stmt, 12);
+        clip.application = project.application;
+        clip.timeSigNum = project.timeSigNum;
+        clip.timeSigDen = project.timeSigDen;
+        clip.timeSigAutomated = project.timeSigAutomated;
+        clip.tempo = project.tempo;
+        clip.tempoAutomated = project.tempoAutomated;
         return clip;
     }
 
@@ -305,7 +323,20 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     clips.clear();
     projectCalcs.clear();
 
-    auto error = QueryRows::eachRowOfQuery (database, clipsSql, [&] (sqlite3_stmt* stmt) { clips.push_back (readClipRow (stmt)); });
+    ClipProjects projects;
+    auto error = QueryRows::eachRowOfQuery (database, clipProjectsSql, [&] (sqlite3_stmt* stmt)
+    {
+        projects[sqlite3_column_int64 (stmt, 0)] = { bytes (stmt, 1), bytes (stmt, 2), bytes (stmt, 3), bytes (stmt, 5),
+                                                     sqlite3_column_int64 (stmt, 4) != 0, sqlite3_column_int64 (stmt, 6) != 0 };
+    });
+    if (error.isNotEmpty())
+        return error;
+
+    error = QueryRows::eachRowOfQuery (database, clipsSql, [&] (sqlite3_stmt* stmt)
+    {
+        if (const auto project = projects.find (sqlite3_column_int64 (stmt, 1)); project != projects.end())
+            clips.push_back (readClipRow (stmt, project->second));
+    });
     if (error.isNotEmpty())
         return error;
 
@@ -319,11 +350,16 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
         return found != positions.end() ? &clips[found->second] : nullptr;
     };
 
-    std::unordered_map<std::int64_t, ContentCount> counts;
+    // Both lists come in clip id order, so the counts are matched to the clips in one walk.
+    std::vector<ContentCount> counts (clips.size());
+    std::size_t next = 0;
     error = QueryRows::eachRowOfQuery (database, contentCountsSql, [&] (sqlite3_stmt* stmt)
     {
-        if (auto* clip = clipOf (stmt))
-            counts[clip->clipId] = { sqlite3_column_int64 (stmt, 1), sqlite3_column_int64 (stmt, 2) };
+        const auto clipId = sqlite3_column_int64 (stmt, 0);
+        while (next < clips.size() && clips[next].clipId < clipId)
+            ++next;
+        if (next < clips.size() && clips[next].clipId == clipId)
+            counts[next] = { sqlite3_column_int64 (stmt, 1), sqlite3_column_int64 (stmt, 2) };
     });
     if (error.isNotEmpty())
         return error;
@@ -347,44 +383,55 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     if (error.isNotEmpty())
         return error;
 
-    for (auto& clip : clips)
-        if (const auto count = counts.find (clip.clipId); count != counts.end())
-            clip.kind = kindOf (count->second);
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        clips[i].kind = kindOf (counts[i]);
 
     std::unordered_map<std::int64_t, std::size_t> calcPositions;
-    return QueryRows::eachRowOfQuery (database, calcsSql, [&] (sqlite3_stmt* stmt)
+    error = QueryRows::eachRowOfQuery (database, calcsSql, [&] (sqlite3_stmt* stmt)
     {
         const auto projectId = sqlite3_column_int64 (stmt, 0);
+        if (! projects.contains (projectId))
+            return;
         auto [position, isNew] = calcPositions.emplace (projectId, projectCalcs.size());
         if (isNew)
             projectCalcs.push_back ({ projectId, {} });
         projectCalcs[position->second].calcs.push_back ({ bytes (stmt, 1), sqlite3_column_int (stmt, 2) });
     });
+    std::sort (projectCalcs.begin(), projectCalcs.end(), [] (const auto& a, const auto& b) { return a.projectId < b.projectId; });
+    return error;
 }
 
 juce::String loadSimilarities (TonvikDatabase& database, std::vector<SimilarityRow>& rows)
 {
     rows.clear();
 
-    TonvikDatabase::Statement statement (database, similaritiesSql);
-    auto* stmt = statement.stmt;
-    if (stmt == nullptr)
-        return database.lastError;
-    sqlite3_bind_int (stmt, 1, currentCalcVersion ("aehnlichkeit-c"));
-
-    return QueryHelpers::eachRow (stmt, [&]
+    std::unordered_set<std::int64_t> projects;
     {
+        TonvikDatabase::Statement statement (database, similarProjectsSql);
+        auto* stmt = statement.stmt;
+        if (stmt == nullptr)
+            return database.lastError;
+        sqlite3_bind_int (stmt, 1, currentCalcVersion ("aehnlichkeit-c"));
+        if (auto error = QueryHelpers::eachRow (stmt, [&] { projects.insert (sqlite3_column_int64 (stmt, 0)); }); error.isNotEmpty())
+            return error;
+    }
+
+    return QueryRows::eachRowOfQuery (database, similaritiesSql, [&] (sqlite3_stmt* stmt)
+    {
+        if (! projects.contains (sqlite3_column_int64 (stmt, 1)))
+            return;
+
         SimilarityRow row;
         row.clipId = sqlite3_column_int64 (stmt, 0);
-        if (! TonvikRead::isNull (stmt, 1))
+        if (! TonvikRead::isNull (stmt, 2))
         {
             tonvik::SimilarityFeatures features;
-            features.melody = tonvik::decodeIntervals (bytes (stmt, 1));
-            features.rhythm = tonvik::decodeRhythm (bytes (stmt, 2));
-            features.chords = tonvik::decodeIntervals (bytes (stmt, 3));
+            features.melody = tonvik::decodeIntervals (bytes (stmt, 2));
+            features.rhythm = tonvik::decodeRhythm (bytes (stmt, 3));
+            features.chords = tonvik::decodeIntervals (bytes (stmt, 4));
             row.features = QueryHelpers::computed (std::move (features));
         }
-        row.features.reason = bytes (stmt, 4);
+        row.features.reason = bytes (stmt, 5);
         rows.push_back (std::move (row));
     });
 }

@@ -1,6 +1,7 @@
 #include "Library/QueriesStudio.h"
 
 #include "Core/CalcList.h"
+#include "Library/IndexHints.h"
 #include "Library/QueriesOccurrenceSql.h"
 #include "Library/QueriesStudioSearch.h"
 #include "Library/QueryHelpers.h"
@@ -17,17 +18,18 @@ namespace
     using QueryHelpers::bytes;
     using CalcNames = std::unordered_set<std::string>;
 
-    // Uses of every key counted in SQL, once for the whole library.
-    const char* const groupedUsesSql = R"sql(,
+    // Uses of every key counted in SQL, once for the whole library; the walk starts from the
+    // contents that have a sample, the only ones that count.
+    const std::string groupedUsesSql = R"sql(,
 used_samples (clip_id, use_id, sample_id, project_id, sample_key) AS (
     SELECT COALESCE (io.outer_id, c.id), NULL, s.id, s.project_id, s.sample_key
-    FROM samples s
-    JOIN contents x ON x.sample_id=s.id
-    JOIN clips c ON c.id=x.clip_id
+    FROM contents x INDEXED BY )sql" + std::string (IndexHints::contentsBySample) + R"sql(
+    CROSS JOIN samples s ON s.id=x.sample_id
+    CROSS JOIN clips c ON c.id=x.clip_id
     LEFT JOIN inner_outer io ON io.clip_id=c.id
     JOIN projects p ON p.id=s.project_id
     LEFT JOIN user_project_data u ON u.project_uid=p.uid
-    WHERE (c.placement<>'inner' OR io.outer_id IS NOT NULL) AND u.removed_at IS NULL),
+    WHERE x.sample_id IS NOT NULL AND (c.placement<>'inner' OR io.outer_id IS NOT NULL) AND u.removed_at IS NULL),
 used_all (clip_id, use_id, sample_id, project_id, sample_key) AS (
     SELECT clip_id, use_id, sample_id, project_id, sample_key FROM used_samples
     UNION ALL
@@ -60,7 +62,9 @@ LEFT JOIN sample_key_fits kf ON kf.sample_key=g.sample_key AND kf.calc_version=)
             versions[calc.name] = calc.version;
         versions[audioHeaderCalc.name] = audioHeaderCalc.version;
 
-        TonvikDatabase::Statement statement (database, "SELECT project_id, calc_name, calc_version FROM project_calcs");
+        // Only the calculations behind the record's values matter.
+        TonvikDatabase::Statement statement (database, "SELECT project_id, calc_name, calc_version FROM project_calcs WHERE calc_name IN "
+                                                       "('audio-header', 'tempo-aus-dateiname', 'tonart-aus-dateiname', 'sample-typ')");
         auto* stmt = statement.stmt;
         if (stmt == nullptr)
             return database.lastError;
@@ -158,7 +162,7 @@ juce::String loadAudioReferences (TonvikDatabase& database, std::vector<AudioRef
         return error;
 
     {
-        const auto sql = juce::String (TonvikQueries::innerAudioOuterSql()) + groupedUsesSql
+        const auto sql = juce::String (TonvikQueries::innerAudioOuterSql()) + juce::String (groupedUsesSql)
                          + juce::String (KeyFitsIndex::calcVersion) + "\nORDER BY s.sample_key";
         TonvikDatabase::Statement statement (database, sql);
         auto* stmt = statement.stmt;

@@ -18,12 +18,11 @@ const tonvik::CalcRun audioHeaderCalc { "audio-header", 4 };
 
 namespace
 {
-    const char* const clipItemsSql = R"sql(SELECT c.id, c.project_id, c.track_id
-FROM clips c
-JOIN projects p ON p.id=c.project_id
-LEFT JOIN user_project_data u ON u.project_uid=p.uid
-WHERE c.placement<>'inner' AND u.removed_at IS NULL
-ORDER BY c.id)sql";
+    // The projects that are not removed are found once; each clip is then tested against them.
+    const char* const keptProjectsSql
+        = "SELECT p.id FROM projects p LEFT JOIN user_project_data u ON u.project_uid=p.uid WHERE u.removed_at IS NULL";
+
+    const char* const clipItemsSql = "SELECT c.id, c.project_id, c.track_id FROM clips c WHERE c.placement<>'inner' ORDER BY c.id";
 
     const char* const instrumentItemsSql = R"sql(SELECT i.id, i.project_id, COALESCE (i.track_id, 0), i.sample_id
 FROM instrument_samples i
@@ -100,9 +99,17 @@ juce::String loadSearchClips (TonvikDatabase& database, std::vector<SearchClip>&
     items.clear();
     itemsBySample.clear();
 
-    auto error = QueryRows::eachRowOfQuery (database, clipItemsSql, [&] (sqlite3_stmt* stmt)
+    std::unordered_set<std::int64_t> keptProjects;
+    auto error = QueryRows::eachRowOfQuery (database, keptProjectsSql,
+                                            [&] (sqlite3_stmt* stmt) { keptProjects.insert (sqlite3_column_int64 (stmt, 0)); });
+    if (error.isNotEmpty())
+        return error;
+
+    error = QueryRows::eachRowOfQuery (database, clipItemsSql, [&] (sqlite3_stmt* stmt)
     {
-        items.push_back ({ sqlite3_column_int64 (stmt, 0), sqlite3_column_int64 (stmt, 1), sqlite3_column_int64 (stmt, 2) });
+        const auto projectId = sqlite3_column_int64 (stmt, 1);
+        if (keptProjects.contains (projectId))
+            items.push_back ({ sqlite3_column_int64 (stmt, 0), projectId, sqlite3_column_int64 (stmt, 2) });
     });
     if (error.isNotEmpty())
         return error;

@@ -12,12 +12,15 @@ juce::String loadSoundFeatures (TonvikDatabase& database, std::vector<SoundFeatu
 {
     rows.clear();
 
-    TonvikDatabase::Statement statement (database, R"sql(SELECT DISTINCT sf.sample_key, sf.timbre, sf.image
+    // One row per key: the table holds one per key, and a key counts once however many
+    // projects use it.
+    TonvikDatabase::Statement statement (database, R"sql(SELECT sf.sample_key, sf.timbre, sf.image
 FROM sample_sound_features sf
-JOIN samples s ON s.sample_key = sf.sample_key
-JOIN projects p ON p.id = s.project_id
-LEFT JOIN user_project_data u ON u.project_uid = p.uid
-WHERE sf.timbre IS NOT NULL AND sf.calc_version = ?1 AND u.removed_at IS NULL)sql");
+WHERE sf.timbre IS NOT NULL AND sf.calc_version = ?1
+  AND EXISTS (SELECT 1 FROM samples s
+              JOIN projects p ON p.id = s.project_id
+              LEFT JOIN user_project_data u ON u.project_uid = p.uid
+              WHERE s.sample_key = sf.sample_key AND u.removed_at IS NULL))sql");
     auto* stmt = statement.stmt;
     if (stmt == nullptr)
         return database.lastError;
