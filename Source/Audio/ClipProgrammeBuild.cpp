@@ -322,20 +322,7 @@ namespace
             note.channel = std::to_string (*used.channel);
         return note;
     }
-} // namespace
 
-std::int32_t clipPlaybackNoteLimit() noexcept { return noteLimit; }
-
-ClipProgramme buildClipProgramme (const std::vector<tonvik::Note>& notes, std::string_view tempo,
-                                  const InstrumentChoice& choice, bool* tempoDefaulted)
-{
-    if (tempoDefaulted != nullptr)
-        *tempoDefaulted = false;
-    return coreBuild (notes, notes.size(), tempo, choice, tempoDefaulted, {}, nullptr);
-}
-
-namespace
-{
     ClipProgramme usedBuild (const std::vector<tonvik::UsedNote>& notes, std::int64_t lengthTicks, std::string_view tempo,
                              const InstrumentChoice& choice, bool* tempoDefaulted,
                              const std::vector<tonvik::UsedNote>* expressionNotes,
@@ -384,6 +371,16 @@ namespace
         return programme;
     }
 } // namespace
+
+std::int32_t clipPlaybackNoteLimit() noexcept { return noteLimit; }
+
+ClipProgramme buildClipProgramme (const std::vector<tonvik::Note>& notes, std::string_view tempo,
+                                  const InstrumentChoice& choice, bool* tempoDefaulted)
+{
+    if (tempoDefaulted != nullptr)
+        *tempoDefaulted = false;
+    return coreBuild (notes, notes.size(), tempo, choice, tempoDefaulted, {}, nullptr);
+}
 
 ClipProgramme buildUsedClipProgramme (const std::vector<tonvik::UsedNote>& notes, std::int64_t lengthTicks,
                                       std::string_view tempo, const InstrumentChoice& choice, bool* tempoDefaulted,
