@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+typedef struct _fluid_sfont_t fluid_sfont_t;
+
+/** The General MIDI sound font that every built-in sound generator plays.
+
+    One copy is loaded per process and shared by all generators: a sound font can be
+    150 MB, and an arrangement runs up to 32 generators at once. The loaded font is kept
+    until the process ends, so no generator ever waits for it a second time. */
+namespace tonvikAudio::gmSoundFont
+{
+/** The sound font file: $TONVIK_GM_SOUNDFONT when it names a file, else the first of
+    FluidR3_GM.sf2, default-GM.sf2 and TimGM6mb.sf2 in /usr/share/sounds/sf2 that exists;
+    empty when there is none. Looked up once per process; thread-safe. */
+const juce::String& path();
+
+/** The loaded font, loading it on the first call; nullptr when there is no file or FluidSynth
+    refused it (then "Synth | sound bank PATH rejected" is logged once and the load is not
+    tried again). Thread-safe; the first call reads the whole file. */
+fluid_sfont_t* shared();
+} // namespace tonvikAudio::gmSoundFont

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Support/MessagePump.h"
+#include "Support/TestSupport.h"
+
+#include "Audio/AudioSetup.h"
+#include "Audio/OfflineAudioDevice.h"
+#include "Audio/OfflineAudioDeviceType.h"
+#include "Library/AppConfig.h"
+#include "Library/TonvikLibrary.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik::test
+{
+/** An open library of this test's own for the settings. */
+struct SettingsLibrary
+{
+    SettingsLibrary() { opened = library.open(); }
+
+    /** Runs the posted settings writes and their completions. */
+    void waitForWrites()
+    {
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return ! library.writeQueue()->hasOutstandingWrites(); }));
+        pumpMessagesFor (20);
+    }
+
+    void store (const juce::String& key, const juce::String& value)
+    {
+        config.writeText (key, value);
+        waitForWrites();
+    }
+
+    juce::String stored (const juce::String& key)
+    {
+        waitForWrites();
+        return config.readText (key);
+    }
+
+    TonvikPaths paths { juce::File (freshFolder ("settings").string()).getChildFile ("Tonvik") };
+    TonvikLibrary library { paths };
+    juce::String opened;
+    AppConfig config { library };
+};
+
+/** An audio setup on the offline device type only; `type` sees its devices. */
+inline std::unique_ptr<AudioSetup> offlineSetup (AppConfig& config, OfflineAudioDeviceType** type = nullptr,
+                                                 juce::StringArray names = { OfflineAudioDeviceType::defaultDeviceName })
+{
+    auto offline = std::make_unique<OfflineAudioDeviceType> (std::move (names));
+    if (type != nullptr)
+        *type = offline.get();
+    AudioSetup::DeviceTypes types;
+    types.push_back (std::move (offline));
+    return std::make_unique<AudioSetup> (config, std::move (types));
+}
+
+/** The open offline device of a setup, or nullptr. */
+inline OfflineAudioDevice* offlineDevice (AudioSetup& setup)
+{
+    return dynamic_cast<OfflineAudioDevice*> (setup.deviceManager().getCurrentAudioDevice());
+}
+} // namespace tonvik::test
