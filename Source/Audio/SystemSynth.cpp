@@ -10,7 +10,7 @@
 namespace
 {
 // Leaves the test tone between -12 and -3 dBFS on the default sound font at the default volume.
-constexpr double generatorGain = 0.5;
+constexpr double generatorGain = 1.0;
 
 constexpr std::int32_t drumChannel = 9;
 constexpr std::uint8_t bankSelectMsb = 0;
