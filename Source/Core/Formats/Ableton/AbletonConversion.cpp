@@ -1,6 +1,8 @@
 #include "Core/Formats/Ableton/AbletonConversion.h"
 
+#include "Core/Formats/Ableton/AbletonAudio.h"
 #include "Core/Formats/Ableton/ArrangementMidi.h"
+#include "Core/Formats/Ableton/InstrumentSamples.h"
 #include "Core/Formats/Ableton/LiveDevices.h"
 #include "Core/Formats/Ableton/LiveMarkers.h"
 #include "Core/Formats/Ableton/LiveScenes.h"
@@ -164,6 +166,10 @@ AbletonConversion convertAbleton (const XmlNode& root, const std::string& setPat
         if (auto error = pass (root, project, conversion.findings); ! error.empty())
             return failed (std::move (error));
 
+    if (auto error = addAbletonAudio (root, project, setPath, conversion.findings, conversion.samples); ! error.empty())
+        return failed (std::move (error));
+
+    readAbletonInstruments (root, setPath, conversion);
     readAbletonDevices (root, conversion);
 
     if (auto error = sortProjectChildren (project); ! error.empty())

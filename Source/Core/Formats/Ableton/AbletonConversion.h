@@ -55,7 +55,7 @@ struct AbletonConversion
 };
 
 /** Converts a Live set tree (root element "Ableton") into the DAWproject-shaped tree with its
-    findings, devices and declared key. `setPath` is the set's path in slash form. Pure; never
+    findings, sample references (audio clips and instruments), devices and declared key. `setPath` is the set's path in slash form. Pure; never
     throws for bad input: every refusal is the `error` text. */
 AbletonConversion convertAbleton (const XmlNode& root, const std::string& setPath);
 

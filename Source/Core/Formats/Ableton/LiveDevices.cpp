@@ -27,18 +27,7 @@ const XmlNode* devicesOf (const XmlNode* owner)
         return nullptr;
 
     const auto* chain = firstChild (outerChain, "DeviceChain");
-
-    if (chain == nullptr)
-        chain = outerChain;
-
-    if (const auto* devices = firstChild (chain, "Devices"))
-        return devices;
-
-    for (const auto* child : children (chain, ""))
-        if (const auto* devices = firstChild (child, "Devices"))
-            return devices;
-
-    return nullptr;
+    return chainDevices (chain != nullptr ? chain : outerChain);
 }
 
 bool isRack (std::string_view name)
@@ -75,6 +64,18 @@ void walk (const XmlNode* devices, const std::string& containerPath, bool switch
     }
 }
 } // namespace
+
+const XmlNode* chainDevices (const XmlNode* chain)
+{
+    if (const auto* devices = firstChild (chain, "Devices"))
+        return devices;
+
+    for (const auto* child : children (chain, ""))
+        if (const auto* devices = firstChild (child, "Devices"))
+            return devices;
+
+    return nullptr;
+}
 
 const XmlNode* trackDevices (const XmlNode& track)
 {

@@ -24,6 +24,10 @@ struct ChainDevice
     bool switchedOff = false;
 };
 
+/** The "Devices" element of a device chain, or else the first one among the chain's children
+    (a drum pad's chain wraps its devices once more); null when neither has one. */
+const XmlNode* chainDevices (const XmlNode* chain);
+
 /** The "Devices" element of a track's device chain, or null. */
 const XmlNode* trackDevices (const XmlNode& track);
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Core/XmlNode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tonvik
@@ -72,4 +75,15 @@ struct SampleReference
 
     bool operator== (const SampleReference&) const = default;
 };
+
+/** Fills the fields up to `projectRoot` from the "SampleRef" child of `owner` (an audio clip
+    or a sampler's sample part); the clip fields after it are left as they are. Touches no
+    disk and never fails: what the set lacks stays absent. */
+void readSampleReference (const XmlNode& owner, const std::string& location, const std::string& setPath,
+                          SampleReference& reference);
+
+/** The Windows path in Live's binary path data (hex digits of little-endian UTF-16, blanks
+    between them allowed) as UTF-8 with "/" separators, e.g. "C:/Users/me/kick.wav"; nothing
+    unless the data is a whole drive path. */
+std::optional<std::string> abletonWindowsPathFromData (std::string_view text);
 } // namespace tonvik

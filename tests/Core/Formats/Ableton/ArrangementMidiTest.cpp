@@ -72,7 +72,10 @@ TEST (ArrangementMidi, FindingsInTheirOrderWithTheAlwaysFour)
                                        + track ("AudioTrack", "2", freeze) + "</Tracks>"
                                        "<GroovePool><Grooves><Groove><Clip><Value><MidiClip/></Value></Clip></Groove>"
                                        "<Groove><Clip><Value><MidiClip/></Value></Clip></Groove></Grooves></GroovePool>");
-    std::vector<ImportFinding> pass (conversion.findings.begin() + 1, conversion.findings.end());
+    // The MIDI pass's findings stand between the structure's first one and the audio pass's.
+    const auto audio = std::find_if (conversion.findings.begin(), conversion.findings.end(),
+                                     [] (const auto& f) { return f.code == "audio_warp_zeit_uebernommen"; });
+    std::vector<ImportFinding> pass (conversion.findings.begin() + 1, audio);
     EXPECT_EQ (pass, (std::vector<ImportFinding> {
                          { "take_clips_ausgeschlossen", "Take-Clips: 2", 2 },
                          { "groove_pool_clips_ausgeschlossen", "Groove-Pool-Clips: 1", 1 },
@@ -92,10 +95,13 @@ TEST (ArrangementMidi, WithoutClipsNoArrangementButTheAlwaysFindings)
 {
     const auto conversion = converted ("<Tracks>" + midiTrack ("1", {}) + "</Tracks>");
     EXPECT_EQ (findNode (*conversion.project, "Arrangement"), nullptr);
-    EXPECT_EQ (codes (conversion.findings), (std::vector<std::string> { "anwendungsversion_zwei_angaben", "take_clips_ausgeschlossen",
-                                                                         "groove_pool_clips_ausgeschlossen", "freeze_clips_ausgeschlossen",
-                                                                         "deaktivierte_noten_ausgeschlossen" }));
-    for (std::size_t i = 1; i < conversion.findings.size(); ++i)
+    const auto all = codes (conversion.findings);
+    ASSERT_GE (all.size(), 6u);
+    EXPECT_EQ (std::vector<std::string> (all.begin(), all.begin() + 6),
+               (std::vector<std::string> { "anwendungsversion_zwei_angaben", "take_clips_ausgeschlossen", "groove_pool_clips_ausgeschlossen",
+                                           "freeze_clips_ausgeschlossen", "deaktivierte_noten_ausgeschlossen",
+                                           "audio_warp_zeit_uebernommen" }));
+    for (std::size_t i = 1; i < 5; ++i)
         EXPECT_EQ (conversion.findings[i].count, 0);
 }
 } // namespace

@@ -16,7 +16,7 @@ std::string scenesOf (const AbletonConversion& conversion)
 TEST (SessionMidi, SlotsOfEveryMidiTrackInEveryScene)
 {
     const auto conversion = converted (twoScenes + "<Tracks>" + midiTrack ("1", {}, slot ("0", midiClip ("0", "4")) + slot ("1"))
-                                       + track ("AudioTrack", "2") + midiTrack ("3", {}, slot ("0") + slot ("1", midiClip ("0", "2")))
+                                       + track ("GroupTrack", "2") + midiTrack ("3", {}, slot ("0") + slot ("1", midiClip ("0", "2")))
                                        + "</Tracks>");
     EXPECT_EQ (scenesOf (conversion),
                "<Scenes><Scene id=\"als_scene_0\"><Lanes>"
