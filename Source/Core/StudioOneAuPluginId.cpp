@@ -1,20 +1,11 @@
 #include "Core/StudioOneAuPluginId.h"
 
+#include "Core/HexDigit.h"
+
 namespace tonvik
 {
 namespace
 {
-int hexValue (char c) noexcept
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool printable (unsigned char c) noexcept
 {
     return c >= 32 && c <= 126;
@@ -31,7 +22,7 @@ std::optional<std::string> studioOneAuPluginId (std::string_view guidText)
         if (c == '-' || c == '{' || c == '}')
             continue;
 
-        const auto value = hexValue (c);
+        const auto value = hexDigitValue (c);
 
         if (value < 0 || digits == 32)
             return std::nullopt;

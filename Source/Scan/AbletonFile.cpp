@@ -1,12 +1,15 @@
 #include "Scan/AbletonFile.h"
 
+#include "Core/AnalysisSlots.h"
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Ableton/AbletonBinary.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
 #include "Core/GzipReader.h"
 #include "Core/ModelConversion.h"
 #include "Core/XmlReader.h"
+#include "Scan/AbletonSamples.h"
 #include "Scan/ReaderSteps.h"
+#include "Scan/SampleFolderSearch.h"
 #include "Scan/SampleHead.h"
 
 namespace ProjectScan
@@ -39,8 +42,8 @@ std::optional<tonvik::XmlNode> readSetTree (const std::uint8_t* data, std::size_
 }
 } // namespace
 
-FileResult readAbletonFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&,
-                            tonvik::XmlNode* convertedTree)
+FileResult readAbletonFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                            const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
     FileResult result;
     const auto setPath = slashPath (file);
@@ -66,6 +69,15 @@ FileResult readAbletonFile (const juce::File& file, SampleFolders*, const Sample
         return result;
     }
 
+    SampleFolderSearch search (sampleFolders, sampleChoices, projectUid);
+    auto samples = resolveAbletonSetSamples (conversion, setPath, search);
+
+    if (! samples.error.empty())
+    {
+        result.error = "Sampleaufloesung gescheitert: " + samples.error;
+        return result;
+    }
+
     if (convertedTree != nullptr)
         *convertedTree = *conversion.project;
 
@@ -82,10 +94,12 @@ FileResult readAbletonFile (const juce::File& file, SampleFolders*, const Sample
     applyTempoHistoryRule (project, checked.tempoMapComplete);
     project.devices = std::move (conversion.devices);
     project.declaredKey = std::move (conversion.key);
+    project.sampleRefs = std::move (samples.rows);
+    tonvik::addInstrumentSamples (project, std::move (samples.instrumentSamples));
+    search.addFinds (project);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-
-    // No audio file of the set has been looked for yet, so no sample has a header to give.
-    addSampleHeaders (project, [] (const std::string&, tonvik::AudioHeader&) { return std::string ("kein Kopf zu diesem Pfad gelesen"); });
+    addSampleHeaders (project, samples.headerSource());
+    addMissingSamples (project, samples.missing, juce::File (pathKey (samples.projectRoot)));
     return result;
 }
 } // namespace ProjectScan

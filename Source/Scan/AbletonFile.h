@@ -5,7 +5,8 @@
 namespace ProjectScan
 {
 /** Reads an Ableton Live set (".als", gzip-compressed XML) through the Live set conversion, the
-    project check and the model conversion, with the set's devices, declared key and import
+    resolution of its samples on disk, the project check and the model conversion, with the
+    set's devices, declared key, sample rows, instrument samples, missing samples and import
     findings. Sets in Live's old binary format are refused with their own text. The arguments
     are those of readAnyProjectFile. */
 FileResult readAbletonFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,

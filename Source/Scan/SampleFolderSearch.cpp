@@ -128,10 +128,18 @@ SampleFolderSearch::Matches SampleFolderSearch::matches (const std::string& text
 
 std::optional<std::string> SampleFolderSearch::findFor (const std::string& text, std::optional<std::int64_t> size) const
 {
+    if (auto find = folderFindFor (text, size))
+        return std::move (find->path);
+    return std::nullopt;
+}
+
+std::optional<tonvik::SampleFolderFind> SampleFolderSearch::folderFindFor (const std::string& text,
+                                                                           std::optional<std::int64_t> size) const
+{
     const auto cached = folderAnswers.find ({ text, size });
     if (cached == folderAnswers.end() || cached->second.kind != SampleFolders::Kind::found)
         return std::nullopt;
-    return cached->second.path;
+    return tonvik::SampleFolderFind { cached->second.path, cached->second.folder, cached->second.rule };
 }
 
 std::string SampleFolderSearch::redirected (const std::string& text) const

@@ -87,6 +87,9 @@ public:
     /** The file the sample folders found for the same question, if they were asked and found one. */
     std::optional<std::string> findFor (const std::string& text, std::optional<std::int64_t> size) const;
 
+    /** The same find with the sample folder that holds it and the rule that matched. */
+    std::optional<tonvik::SampleFolderFind> folderFindFor (const std::string& text, std::optional<std::int64_t> size) const;
+
     /** The path found for an asked text during this read, else the text itself. */
     std::string redirected (const std::string& text) const;
 

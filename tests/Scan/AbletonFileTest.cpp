@@ -1,4 +1,5 @@
 #include "Core/CalcList.h"
+#include "LiveSetFiles.h"
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
@@ -18,16 +19,7 @@ ProjectScan::FileResult readPath (const fs::path& path, tonvik::XmlNode* tree = 
     return ProjectScan::readAnyProjectFile (juce::File (path.string()), nullptr, &noChoices, {}, tree);
 }
 
-void writeGzip (const fs::path& file, const std::string& text)
-{
-    juce::MemoryOutputStream packed;
-    {
-        juce::GZIPCompressorOutputStream gzip (packed, 6, juce::GZIPCompressorOutputStream::windowBitsGZIP);
-        gzip.write (text.data(), text.size());
-    }
-    const auto* data = static_cast<const unsigned char*> (packed.getData());
-    tonvik::test::writeBytes (file, { data, data + packed.getDataSize() });
-}
+using tonvik::test::writeGzip;
 
 std::string liveSet (const std::string& body)
 {

@@ -130,26 +130,17 @@ std::vector<JsonPair> signaturePairs (const SampleReference& reference)
              { "data", reference.dataNote } };
 }
 
+/** The signature with the place, the search hint and the project root: everything the finding records. */
 std::vector<JsonPair> recordPairs (const SampleReference& reference)
 {
-    return { { "ort", reference.location },
-             { "variante", reference.variant },
-             { "relativerPfad", reference.relativePath },
-             { "originalPfad", reference.originalPath },
-             { "relativerPfadtyp", reference.relativePathType },
-             { "typ", reference.type },
-             { "packName", reference.livePackName },
-             { "packId", reference.livePackId },
-             { "originalGroesse", reference.originalFileSize },
-             { "originalPruefsumme", reference.originalCrc },
-             { "suchGroesse", reference.searchFileSize },
-             { "suchPruefsumme", reference.searchCrc },
-             { "suchPruefsummenlaenge", reference.searchMaxCrcSize },
-             { "letzteAenderung", reference.lastModDate },
-             { "standardDauer", reference.defaultDuration },
-             { "standardSampleRate", reference.defaultSampleRate },
-             { "data", reference.dataNote },
-             { "projektwurzel", reference.projectRoot } };
+    auto pairs = signaturePairs (reference);
+    const auto searchHint = pairs.begin() + 9;
+    pairs.insert (searchHint, { { "suchGroesse", reference.searchFileSize },
+                                { "suchPruefsumme", reference.searchCrc },
+                                { "suchPruefsummenlaenge", reference.searchMaxCrcSize } });
+    pairs.insert (pairs.begin(), { "ort", reference.location });
+    pairs.push_back ({ "projektwurzel", reference.projectRoot });
+    return pairs;
 }
 } // namespace
 

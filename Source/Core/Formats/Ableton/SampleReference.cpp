@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Ableton/AbletonLibraries.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
+#include "Core/HexDigit.h"
 #include "Core/Utf8Sequence.h"
 
 namespace tonvik
@@ -30,20 +31,6 @@ std::vector<std::string> directorySteps (const XmlNode* list)
     return steps;
 }
 
-int hexDigit (char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-
-    return -1;
-}
-
 bool isAsciiLetter (std::uint32_t unit)
 {
     return (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z');
@@ -59,7 +46,7 @@ std::optional<std::string> abletonWindowsPathFromData (std::string_view text)
         if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
             continue;
 
-        if (hexDigit (c) < 0)
+        if (hexDigitValue (c) < 0)
             return std::nullopt;
 
         digits += c;
@@ -73,8 +60,8 @@ std::optional<std::string> abletonWindowsPathFromData (std::string_view text)
 
     for (std::size_t i = 0; i < digits.size(); i += 4)
     {
-        const auto low = hexDigit (digits[i]) * 16 + hexDigit (digits[i + 1]);
-        const auto high = hexDigit (digits[i + 2]) * 16 + hexDigit (digits[i + 3]);
+        const auto low = hexDigitValue (digits[i]) * 16 + hexDigitValue (digits[i + 1]);
+        const auto high = hexDigitValue (digits[i + 2]) * 16 + hexDigitValue (digits[i + 3]);
         units.push_back (static_cast<std::uint32_t> (low + 256 * high));
     }
 

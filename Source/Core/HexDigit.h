@@ -1,0 +1,19 @@
+#pragma once
+
+namespace tonvik
+{
+/** The value 0 to 15 of a hexadecimal digit in either letter case; -1 for any other character. */
+constexpr int hexDigitValue (char c) noexcept
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+
+    return -1;
+}
+} // namespace tonvik
