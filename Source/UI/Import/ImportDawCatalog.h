@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/** The DAWs the program reads, as the user sees them: key, name, extensions, which versions
+    are read and how well, and what is not read. Display only: it decides nothing about how a
+    file is read. The texts are English; callers translate them when they show them. */
+struct ImportDawCatalog
+{
+    static constexpr int size = 26;
+
+    struct Version
+    {
+        /** 0 Read, 1 Partly, 2 Not tested, 3 Not read. */
+        std::uint64_t level = 0;
+        const char* text = "";
+    };
+
+    struct Entry
+    {
+        /** The DAW key used throughout the program ("ableton", "reaper", ...). */
+        const char* key = "";
+        const char* name = "";
+        /** Each with its dot, separated by single spaces. */
+        const char* extensions = "";
+        /** In the order they are shown. */
+        std::vector<Version> versions;
+        /** What is not read; nullptr when there is nothing to say. */
+        const char* limits = nullptr;
+    };
+
+    /** The 26 entries in their fixed order; the same array on every call, from any thread. */
+    static const std::array<Entry, size>& entries();
+
+    /** The untranslated display name of the entry whose key matches byte for byte; empty for
+        an unknown key. */
+    static juce::String displayName (const juce::String& key);
+
+    /** "Read", "Partly", "Not tested" or "Not read", translated; empty for any other level. */
+    static juce::String levelWord (std::uint64_t level);
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Scan/ImportProgress.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+/** The scrolling reading log of the add-projects dialog: one row per project file with its
+    state mark, name and detail, run titles as header rows, and a reveal button on failed rows
+    whose file is known. Failed rows with a reason grow to show it wrapped. Row heights of
+    failed rows are cached per row width, so feeding the same rows again lays out no text.
+    Message thread only. */
+class ImportLogList : public juce::Component,
+                      private juce::ScrollBar::Listener
+{
+public:
+    /** One row, copied in by value. */
+    struct Row
+    {
+        /** The file's path as listed, or the run title on a header row. */
+        juce::String name;
+        /** 0 reading, 1 read, 2 unchanged or skipped, 3 failed. */
+        std::int32_t state = 0;
+        /** For failed files the user-facing error text. */
+        juce::String detail;
+        /** The file to reveal; empty while reading is live. */
+        juce::File file;
+        bool header = false;
+        /** The raw reason as the scan gave it. */
+        juce::String reason;
+        std::int32_t durationMs = 0;
+        bool hasDuration = false;
+        /** Position of this row's entry in the file list it came from. */
+        std::int32_t index = 0;
+
+        /** The row of a file at `index` of its list. */
+        static Row of (const ImportFileView&, std::int32_t index);
+    };
+
+    /** End shows the end of the log, Keep keeps the row at the top where it was, Top scrolls
+        to the top. */
+    enum class Follow { End = 0, Keep = 1, Top = 2 };
+
+    ImportLogList();
+    ~ImportLogList() override;
+
+    /** Called with the row's file when its reveal button is clicked. */
+    std::function<void (const juce::File&)> onReveal;
+
+    void setRows (std::vector<Row>, Follow);
+    const std::vector<Row>& getRows() const noexcept { return rows; }
+
+    /** Shown when there are no rows; takes effect at the next paint. */
+    void setEmptyText (const juce::String&);
+    const juce::String& getEmptyText() const noexcept { return emptyText; }
+
+    /** The detail as shown: the time for read files, "unchanged" for a skipped file without
+        a note, the known notes translated. */
+    static juce::String detailText (const ImportFileView&);
+    static juce::String detailText (const Row&);
+
+    /** The reveal button's caption. */
+    static juce::String revealCaption();
+
+    /** The width rows take: the list's width less 8 px for the scroll bar, at least 0. */
+    int rowWidth() const;
+    int totalHeight() const;
+    /** The last row whose top is at or above the content position, -1 if none. */
+    int rowAt (int contentY) const;
+    /** Row `i` in local coordinates; empty out of range. */
+    juce::Rectangle<int> rowBounds (int i) const;
+    /** Row `i`'s reveal button in local coordinates, or empty. */
+    juce::Rectangle<int> revealBounds (int i) const;
+    /** Clicks the reveal button under the local point, if any. */
+    void revealAt (juce::Point<int>);
+
+    /** Content position at the top of the view. */
+    int scrollPosition() const;
+    bool showsScrollBar() const;
+
+    /** Text layouts made for row heights since construction (for tests and benchmarks). */
+    int heightLayoutsMade() const noexcept { return layoutsMade; }
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
+    void placeRows();
+    void updateScrollRange();
+    int rowHeight (const Row&);
+    juce::TextLayout reasonLayout (const Row&, int width) const;
+    void paintRow (juce::Graphics&, int i);
+
+    std::vector<Row> rows;
+    std::vector<std::int32_t> tops, heights;
+    std::unordered_map<juce::String, int> heightCache;
+    int cachedWidth = -1;
+    int layoutsMade = 0;
+    juce::ScrollBar scrollBar { true };
+    juce::String emptyText;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImportLogList)
+};

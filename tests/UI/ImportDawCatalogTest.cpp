@@ -1,0 +1,89 @@
+#include "UI/Import/ImportDawCatalog.h"
+
+#include "TonvikBinaryData.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+TEST (ImportDawCatalog, HoldsTheTwentySixDawsInTheirFixedOrder)
+{
+    // First asked from two threads at once: both get the one table.
+    const std::array<ImportDawCatalog::Entry, ImportDawCatalog::size>* seen[2] = {};
+    std::thread first ([&] { seen[0] = &ImportDawCatalog::entries(); });
+    std::thread second ([&] { seen[1] = &ImportDawCatalog::entries(); });
+    first.join();
+    second.join();
+    ASSERT_EQ (seen[0], seen[1]);
+    ASSERT_EQ (seen[0], &ImportDawCatalog::entries());
+
+    const char* keys[] = { "acid", "ableton", "audition", "bitwig", "sonar", "cubase", "digitalperformer",
+                           "kcs", "flstudio", "garageband", "logic", "luna", "maschine", "mixcraft",
+                           "morningdaw", "mpc", "nuendo", "protools", "reaper", "reason", "renoise",
+                           "studioone", "tracker", "tracktion", "dawproject", "c64" };
+    const auto& entries = ImportDawCatalog::entries();
+    size_t versions = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        EXPECT_STREQ (entries[i].key, keys[i]) << i;
+        EXPECT_FALSE (entries[i].versions.empty()) << keys[i];
+        versions += entries[i].versions.size();
+        for (const auto& version : entries[i].versions)
+            EXPECT_LE (version.level, 3u) << keys[i];
+    }
+    EXPECT_EQ (versions, 83u);
+
+    juce::StringArray withoutLimits;
+    for (const auto& entry : entries)
+        if (entry.limits == nullptr)
+            withoutLimits.add (entry.key);
+    EXPECT_EQ (withoutLimits, juce::StringArray ({ "flstudio", "maschine", "nuendo" }));
+
+    // Digital Performer's rows keep their stated order, Not tested between two Partly rows.
+    const auto& dp = entries[6].versions;
+    ASSERT_EQ (dp.size(), 7u);
+    EXPECT_EQ (dp[2].level, 1u);
+    EXPECT_EQ (dp[3].level, 2u);
+    EXPECT_EQ (dp[4].level, 1u);
+}
+
+TEST (ImportDawCatalog, DisplayNamesAndLevelWords)
+{
+    EXPECT_EQ (ImportDawCatalog::displayName ("ableton"), "Ableton Live");
+    EXPECT_EQ (ImportDawCatalog::displayName ("audition"), "Adobe Audition, Cool Edit");
+    EXPECT_EQ (ImportDawCatalog::displayName ("c64"), "Commodore 64");
+    for (const char* unknown : { "", "Ableton", "ableton ", "fl", "ableton\n" })
+        EXPECT_EQ (ImportDawCatalog::displayName (unknown), "") << unknown;
+
+    EXPECT_EQ (ImportDawCatalog::levelWord (0), "Read");
+    EXPECT_EQ (ImportDawCatalog::levelWord (1), "Partly");
+    EXPECT_EQ (ImportDawCatalog::levelWord (2), "Not tested");
+    EXPECT_EQ (ImportDawCatalog::levelWord (3), "Not read");
+    EXPECT_EQ (ImportDawCatalog::levelWord (4), "");
+    EXPECT_EQ (ImportDawCatalog::levelWord (~0ull), "");
+}
+
+// The tooltips translate these texts from a variable, which the check of the code's literal
+// texts cannot see.
+TEST (ImportDawCatalog, EveryShownTextHasItsTranslationKey)
+{
+    const juce::LocalisedStrings english (juce::String::fromUTF8 (TonvikBinary::en_txt, TonvikBinary::en_txtSize), false);
+    const auto keys = english.getMappings();
+    juce::StringArray missing;
+    const auto need = [&] (const char* text)
+    {
+        if (! keys.containsKey (juce::String::fromUTF8 (text)))
+            missing.add (text);
+    };
+    for (const auto& entry : ImportDawCatalog::entries())
+    {
+        if (juce::String (entry.key) != "reason")
+            need (entry.name);
+        need (entry.extensions);
+        for (const auto& version : entry.versions)
+            need (version.text);
+        if (entry.limits != nullptr)
+            need (entry.limits);
+    }
+    EXPECT_TRUE (missing.isEmpty()) << missing.joinIntoString ("\n");
+}
