@@ -1,4 +1,5 @@
 #include "UI/Import/ImportDawCatalog.h"
+#include "UI/Import/ImportDialog.h"
 
 #include "TonvikBinaryData.h"
 
@@ -63,8 +64,8 @@ TEST (ImportDawCatalog, DisplayNamesAndLevelWords)
     EXPECT_EQ (ImportDawCatalog::levelWord (~0ull), "");
 }
 
-// The tooltips translate these texts from a variable, which the check of the code's literal
-// texts cannot see.
+// The tooltips translate these texts from a variable, and one dialog text is not ASCII: the
+// check of the code's literal texts sees neither.
 TEST (ImportDawCatalog, EveryShownTextHasItsTranslationKey)
 {
     const juce::LocalisedStrings english (juce::String::fromUTF8 (TonvikBinary::en_txt, TonvikBinary::en_txtSize), false);
@@ -85,5 +86,6 @@ TEST (ImportDawCatalog, EveryShownTextHasItsTranslationKey)
         if (entry.limits != nullptr)
             need (entry.limits);
     }
+    need (ImportDialog::folderSummaryKey);
     EXPECT_TRUE (missing.isEmpty()) << missing.joinIntoString ("\n");
 }

@@ -18,11 +18,6 @@ constexpr int stripHeight = 30;
 const char* const defaultSupportAddress = "support@tonvik.app";
 const char* const defaultTransferService = "https://transfer.tonvik.app";
 
-int ceilDiv (int value, int by)
-{
-    return (value + by - 1) / by;
-}
-
 juce::TextLayout wrappedLayout (const juce::String& text, const juce::Font& font, juce::Colour colour, int width)
 {
     juce::AttributedString attributed;
@@ -346,12 +341,15 @@ juce::String ImportDialog::stateWord (int runState)
     }
 }
 
+const char* const ImportDialog::folderSummaryKey =
+    "CHECKED checked \xc2\xb7 NEW new \xc2\xb7 CHANGED changed \xc2\xb7 UNCHANGED unchanged \xc2\xb7 REMOVED no longer there";
+
 juce::String ImportDialog::folderSummary (const ImportRunView& run)
 {
     if (run.state == ImportRunState::failed)
         return TRANS ("Failed");
     const int checked = run.newProjects + run.changed + run.unchanged + run.removed + run.failed;
-    auto summary = ImportText::fill (TRANS ("CHECKED checked · NEW new · CHANGED changed · UNCHANGED unchanged · REMOVED no longer there"),
+    auto summary = ImportText::fill (ImportText::translatedUtf8 (folderSummaryKey),
                                      { { "CHECKED", juce::String (checked) },
                                        { "NEW", juce::String (run.newProjects) },
                                        { "CHANGED", juce::String (run.changed) },

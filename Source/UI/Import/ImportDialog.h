@@ -132,6 +132,8 @@ public:
     static juce::String stateWord (int runState);
     /** One run's result line in the per-folder list. */
     static juce::String folderSummary (const ImportRunView&);
+    /** The translation key of that line, in UTF-8. */
+    static const char* const folderSummaryKey;
     /** "Reading NAME (INDEX of TOTAL)" for the run being read; empty when none. */
     juce::String compactReadingLine() const;
 

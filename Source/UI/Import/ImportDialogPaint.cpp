@@ -125,7 +125,7 @@ void ImportDialog::paintStrip (juce::Graphics& g) const
     for (int i = 0; i < ImportDawCatalog::size; ++i)
         projects += dawTiles.countOf (i);
     const auto text = ImportText::fill (TRANS ("+ COUNT more DAWs"), { { "COUNT", juce::String (ImportDawCatalog::size - 5) } })
-                    + " · " + ImportText::fill (TRANS ("COUNT projects"), { { "COUNT", juce::String (projects) } });
+                    + ImportText::separator() + ImportText::fill (TRANS ("COUNT projects"), { { "COUNT", juce::String (projects) } });
     g.setColour (juce::Colour (0xFFB4B9C0));
     g.setFont (fontOf (11.0f));
     drawFitted (g, text, { x, strip.getY(), juce::jmax (0, strip.getRight() - 8 - x), strip.getHeight() },
@@ -324,7 +324,7 @@ void ImportDialog::paintResult (juce::Graphics& g) const
     if (missing > 0)
     {
         g.setColour (juce::Colour (0xFF6A7078));
-        g.drawText (TRANS ("No longer in the folder") + " · " + juce::String (missing), across (take (20)),
+        g.drawText (TRANS ("No longer in the folder") + ImportText::separator() + juce::String (missing), across (take (20)),
                     juce::Justification::centredLeft, true);
     }
 

@@ -302,10 +302,10 @@ juce::String ImportPanel::shortenedPath (const juce::String& path, const juce::F
         return path;
     const int length = path.length();
     if (length < 2)
-        return juce::String::fromUTF8 ("…");
+        return juce::String::fromUTF8 ("\xe2\x80\xa6");
 
     const auto shortened = [&path, length] (int k)
-    { return path.substring (0, k) + juce::String::fromUTF8 ("…") + path.substring (length - k); };
+    { return path.substring (0, k) + juce::String::fromUTF8 ("\xe2\x80\xa6") + path.substring (length - k); };
     int lo = 0, hi = length / 2;
     while (lo < hi)
     {

@@ -7,6 +7,12 @@
 
 namespace ImportText
 {
+/** " · ", the separator of the dialog's summary lines. */
+juce::String separator();
+
+/** The translation of a key that holds characters beyond ASCII, given as UTF-8. */
+juce::String translatedUtf8 (const char* key);
+
 /** The translated template with its upper-case placeholder words replaced in one pass, so a
     value that itself holds a placeholder word (a folder named "TOTAL") is shown as it is, and
     "UNCHANGED" is never taken for "CHANGED". Where two words start at the same place, the
