@@ -1,6 +1,7 @@
 #include "UI/Import/ImportDialog.h"
 
 #include "UI/Import/ImportText.h"
+#include "ViewModel/PlaceholderText.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
@@ -349,14 +350,14 @@ juce::String ImportDialog::folderSummary (const ImportRunView& run)
     if (run.state == ImportRunState::failed)
         return TRANS ("Failed");
     const int checked = run.newProjects + run.changed + run.unchanged + run.removed + run.failed;
-    auto summary = ImportText::fill (ImportText::translatedUtf8 (folderSummaryKey),
+    auto summary = withPlaceholders (ImportText::translatedUtf8 (folderSummaryKey),
                                      { { "CHECKED", juce::String (checked) },
                                        { "NEW", juce::String (run.newProjects) },
                                        { "CHANGED", juce::String (run.changed) },
                                        { "UNCHANGED", juce::String (run.unchanged) },
                                        { "REMOVED", juce::String (run.missing) } });
     if (run.restored > 0)
-        summary << ImportText::fill (TRANS ("; COUNT put back"), { { "COUNT", juce::String (run.restored) } });
+        summary << withPlaceholders (TRANS ("; COUNT put back"), { { "COUNT", juce::String (run.restored) } });
     return summary;
 }
 
@@ -365,7 +366,7 @@ juce::String ImportDialog::compactReadingLine() const
     const int active = activeRunIndex();
     if (active < 0)
         return {};
-    return ImportText::fill (TRANS ("Reading NAME (INDEX of TOTAL)"),
+    return withPlaceholders (TRANS ("Reading NAME (INDEX of TOTAL)"),
                              { { "NAME", runs[(size_t) active].title },
                                { "INDEX", juce::String (active + 1) },
                                { "TOTAL", juce::String ((int) runs.size()) } });
@@ -401,7 +402,7 @@ juce::String ImportDialog::helpHeadline() const
 {
     const int failed = failedFileCount();
     if (failed > 1)
-        return ImportText::fill (TRANS ("COUNT projects could not be read."), { { "COUNT", juce::String (failed) } });
+        return withPlaceholders (TRANS ("COUNT projects could not be read."), { { "COUNT", juce::String (failed) } });
     if (failed == 1)
         return TRANS ("One project could not be read.");
     return TRANS ("A folder could not be read.");
@@ -410,11 +411,11 @@ juce::String ImportDialog::helpHeadline() const
 juce::String ImportDialog::helpBody() const
 {
     if (failedFileCount() >= 1)
-        return ImportText::fill (TRANS ("Send them to me and I will add support. One or two small projects go by email. "
+        return withPlaceholders (TRANS ("Send them to me and I will add support. One or two small projects go by email. "
                                         "For larger projects, please send a download link from a file transfer service "
                                         "such as SERVICE to ADDRESS. The email lists the names of the failed files."),
                                  { { "SERVICE", transferService }, { "ADDRESS", supportAddress } });
-    return ImportText::fill (TRANS ("Please write to ADDRESS with the name of the folder, and I will look into it."),
+    return withPlaceholders (TRANS ("Please write to ADDRESS with the name of the folder, and I will look into it."),
                              { { "ADDRESS", supportAddress } });
 }
 

@@ -4,6 +4,7 @@
 #include "UI/Import/ImportFolderRow.h"
 #include "UI/Import/ImportGlyphs.h"
 #include "UI/Import/ImportText.h"
+#include "ViewModel/PlaceholderText.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
@@ -124,8 +125,8 @@ void ImportDialog::paintStrip (juce::Graphics& g) const
     int projects = 0;
     for (int i = 0; i < ImportDawCatalog::size; ++i)
         projects += dawTiles.countOf (i);
-    const auto text = ImportText::fill (TRANS ("+ COUNT more DAWs"), { { "COUNT", juce::String (ImportDawCatalog::size - 5) } })
-                    + ImportText::separator() + ImportText::fill (TRANS ("COUNT projects"), { { "COUNT", juce::String (projects) } });
+    const auto text = withPlaceholders (TRANS ("+ COUNT more DAWs"), { { "COUNT", juce::String (ImportDawCatalog::size - 5) } })
+                    + ImportText::separator() + withPlaceholders (TRANS ("COUNT projects"), { { "COUNT", juce::String (projects) } });
     g.setColour (juce::Colour (0xFFB4B9C0));
     g.setFont (fontOf (11.0f));
     drawFitted (g, text, { x, strip.getY(), juce::jmax (0, strip.getRight() - 8 - x), strip.getHeight() },
@@ -194,7 +195,7 @@ void ImportDialog::paintReading (juce::Graphics& g) const
         const auto [top, height] = take (22);
         g.setColour (juce::Colour (0xFF6A7078));
         g.setFont (fontOf (11.0f));
-        g.drawText (ImportText::fill (TRANS ("and COUNT more"), { { "COUNT", juce::String (others - L.rowsShown) } }),
+        g.drawText (withPlaceholders (TRANS ("and COUNT more"), { { "COUNT", juce::String (others - L.rowsShown) } }),
                     f.contentLeft + 8, top, juce::jmax (0, f.contentWidth - 8), height, juce::Justification::centredLeft, true);
     }
 }
@@ -356,7 +357,7 @@ void ImportDialog::paintResult (juce::Graphics& g) const
     if (L.more)
     {
         g.setColour (juce::Colour (0xFF6A7078));
-        g.drawText (ImportText::fill (TRANS ("and COUNT more folders"), { { "COUNT", juce::String ((int) runs.size() - L.rowsShown) } }),
+        g.drawText (withPlaceholders (TRANS ("and COUNT more folders"), { { "COUNT", juce::String ((int) runs.size() - L.rowsShown) } }),
                     across (take (20)), juce::Justification::centredLeft, true);
     }
 }
