@@ -1,8 +1,9 @@
 // Shows every shared control in each of its states in one window, for looking at the look
 // and for the screenshot comparison of the UI tests. Not part of the product.
-//   tonvik-gallery [--page tables] [--ready-file PATH] [--seconds N]
+//   tonvik-gallery [--page tables | --page import --scene S] [--ready-file PATH] [--seconds N]
 // writes PATH once the window has been painted and settled, and quits after N seconds.
-// The "tables" page shows the table, settings and overlay widgets (tonvik-gallery-tables.h).
+// The "tables" page shows the table, settings and overlay widgets (tonvik-gallery-tables.h),
+// the "import" page one scene of the add-projects dialog (tonvik-gallery-import.h).
 
 #include "UI/Look/EmbeddedImages.h"
 #include "UI/Look/IconPaths.h"
@@ -26,6 +27,7 @@
 #include "UI/Widgets/TourOverlay.h"
 #include "UI/Widgets/VerticalResizer.h"
 #include "UI/X11AtomGuard.h"
+#include "tonvik-gallery-import.h"
 #include "tonvik-gallery-tables.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -364,6 +366,8 @@ int main (int argc, char** argv)
         std::unique_ptr<juce::Component> page;
         if (argumentAfter (args, "--page") == "tables")
             page = std::make_unique<tablesPage::Page>();
+        else if (argumentAfter (args, "--page") == "import")
+            page = std::make_unique<importPage::Page> (argumentAfter (args, "--scene"));
         else
             page = std::make_unique<Gallery>();
         auto& gallery = *page;

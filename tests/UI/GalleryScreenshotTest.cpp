@@ -21,6 +21,20 @@ struct Page
 const Page controlsPage { "", 1270, 790, "1280x800x24", "gallery.png" };
 const Page tablesPage { "--page tables", 1270, 1016, "1280x1024x24", "gallery-tables.png" };
 
+void PrintTo (const Page& page, std::ostream* out)
+{
+    *out << page.reference;
+}
+
+// The add-projects dialog in a real 1280 x 800 window, one scene of a recorded read each.
+const Page importPages[] = {
+    { "--page import --scene choose", 1280, 800, "1280x800x24", "import-choose.png" },
+    { "--page import --scene choose-low", 1280, 800, "1280x800x24", "import-choose-low.png" },
+    { "--page import --scene reading", 1280, 800, "1280x800x24", "import-reading.png" },
+    { "--page import --scene reading-tiny", 1280, 800, "1280x800x24", "import-reading-tiny.png" },
+    { "--page import --scene result", 1280, 800, "1280x800x24", "import-result.png" },
+};
+
 // Shots are compared at half size: that keeps the stored reference small and still shows
 // every change of colour, size or place of a control.
 juce::Image halfSize (const juce::Image& image)
@@ -125,4 +139,18 @@ TEST (Gallery, TablesPageLooksAsItsReferencePicture)
 {
     expectLooksAsItsReference (tablesPage);
 }
+
+struct ImportDialogScene : testing::TestWithParam<Page>
+{
+};
+
+TEST_P (ImportDialogScene, LooksAsItsReferencePicture)
+{
+    expectLooksAsItsReference (GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (Gallery, ImportDialogScene, testing::ValuesIn (importPages),
+                          [] (const testing::TestParamInfo<Page>& info)
+                          { return juce::String (info.param.reference).upToFirstOccurrenceOf (".", false, false)
+                                .replaceCharacter ('-', '_').toStdString(); });
 } // namespace
