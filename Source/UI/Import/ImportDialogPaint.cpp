@@ -213,7 +213,7 @@ void ImportDialog::paintRunRow (juce::Graphics& g, const ImportRunView& run, juc
         case ImportRunState::waiting:
         case ImportRunState::stopped:
             g.setColour (juce::Colour (0xFF6A7078));
-            g.fillRect (glyph.getX(), glyph.getY() + 4.0f, 9.0f, 1.0f);
+            ImportGlyphs::drawDash (g, glyph);
             break;
         case ImportRunState::done:
             g.setColour (juce::Colour (0xFF4CAF50));

@@ -16,6 +16,16 @@ float ease (float x)
     return 1.0f - 8.0f * y * y * y * y;
 }
 
+// The rounded bottom that the folder's back and front share, from the right edge round to the left.
+void closeFolderBottom (juce::Path& p)
+{
+    p.lineTo (42, 27);
+    p.quadraticTo (42, 30, 39, 30);
+    p.lineTo (5, 30);
+    p.quadraticTo (2, 30, 2, 27);
+    p.closeSubPath();
+}
+
 juce::Path folderBack()
 {
     juce::Path p;
@@ -25,11 +35,7 @@ juce::Path folderBack()
     p.lineTo (20, 7);
     p.lineTo (39, 7);
     p.quadraticTo (42, 7, 42, 10);
-    p.lineTo (42, 27);
-    p.quadraticTo (42, 30, 39, 30);
-    p.lineTo (5, 30);
-    p.quadraticTo (2, 30, 2, 27);
-    p.closeSubPath();
+    closeFolderBottom (p);
     return p;
 }
 
@@ -38,11 +44,7 @@ juce::Path folderFront()
     juce::Path p;
     p.startNewSubPath (2, 11);
     p.lineTo (42, 11);
-    p.lineTo (42, 27);
-    p.quadraticTo (42, 30, 39, 30);
-    p.lineTo (5, 30);
-    p.quadraticTo (2, 30, 2, 27);
-    p.closeSubPath();
+    closeFolderBottom (p);
     return p;
 }
 

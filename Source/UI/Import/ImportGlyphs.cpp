@@ -14,3 +14,8 @@ void ImportGlyphs::drawCross (juce::Graphics& g, juce::Rectangle<float> r)
     g.drawLine (r.getX(), r.getY(), r.getRight(), r.getBottom(), 1.6f);
     g.drawLine (r.getX(), r.getBottom(), r.getRight(), r.getY(), 1.6f);
 }
+
+void ImportGlyphs::drawDash (juce::Graphics& g, juce::Rectangle<float> r)
+{
+    g.fillRect (r.getX(), r.getY() + 4.0f, r.getWidth(), 1.0f);
+}

@@ -9,6 +9,9 @@ namespace ImportGlyphs
     area, stroked 1.6 px in the current colour. */
 void drawTick (juce::Graphics&, juce::Rectangle<float> area);
 
+/** A one-pixel line across the area, 4 px below its top, in the current colour. */
+void drawDash (juce::Graphics&, juce::Rectangle<float> area);
+
 /** A cross corner to corner of the area, two 1.6 px lines in the current colour. */
 void drawCross (juce::Graphics&, juce::Rectangle<float> area);
 } // namespace ImportGlyphs

@@ -305,7 +305,7 @@ void ImportLogList::paintRow (juce::Graphics& g, int i)
             break;
         case ImportFileState::skipped:
             g.setColour (juce::Colour (0xFF6A7078));
-            g.fillRect (glyph.getX(), glyph.getY() + 4.0f, 9.0f, 1.0f);
+            ImportGlyphs::drawDash (g, glyph);
             break;
         case ImportFileState::failed:
             g.setColour (juce::Colour (0xFFE04040));
