@@ -19,6 +19,8 @@
 #include "Library/TonvikLibrary.h"
 #include "Scan/SampleStream.h"
 
+#include "ProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -35,17 +37,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double> (Clock::now() - start).count();
-}
-
-/** Kilobytes of a line of /proc/self/status ("VmRSS"). */
-long statusKb (const std::string& field)
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    while (std::getline (status, line))
-        if (line.rfind (field + ":", 0) == 0)
-            return std::stol (line.substr (field.size() + 1));
-    return 0;
 }
 
 /** The message thread, a library for the settings and the offline device, made once. */

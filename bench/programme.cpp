@@ -7,6 +7,8 @@
 
 #include "Audio/ArrangementProgrammeBuild.h"
 
+#include "ProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -52,17 +54,6 @@ ArrangementInput arrangementOf (int tracks, int notesPerTrack)
         input.tracks.push_back (std::move (track));
     }
     return input;
-}
-
-/** Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM"). */
-long statusKb (const std::string& field)
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    while (std::getline (status, line))
-        if (line.rfind (field + ":", 0) == 0)
-            return std::stol (line.substr (field.size() + 1));
-    return 0;
 }
 
 void resetPeakMemory()

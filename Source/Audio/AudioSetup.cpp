@@ -133,28 +133,28 @@ void AudioSetup::store()
     config.writeText (bufferKey, chosenBuffer >= 1 ? juce::String (chosenBuffer) : juce::String());
 }
 
-juce::Array<double> AudioSetup::availableSampleRates()
+template <typename Answer>
+Answer AudioSetup::askDevice (Answer (juce::AudioIODevice::*question)())
 {
     if (auto* device = manager.getCurrentAudioDevice())
-        return device->getAvailableSampleRates();
+        return (device->*question)();
+    // Nothing is open: a device made only to be asked stands in for it.
     const auto name = resolveDeviceName();
     auto* type = manager.getCurrentDeviceTypeObject();
     if (type == nullptr || name.isEmpty())
         return {};
     const std::unique_ptr<juce::AudioIODevice> probe (type->createDevice (name, {}));
-    return probe != nullptr ? probe->getAvailableSampleRates() : juce::Array<double>();
+    return probe != nullptr ? (probe.get()->*question)() : Answer();
+}
+
+juce::Array<double> AudioSetup::availableSampleRates()
+{
+    return askDevice (&juce::AudioIODevice::getAvailableSampleRates);
 }
 
 juce::Array<int> AudioSetup::availableBufferSizes()
 {
-    if (auto* device = manager.getCurrentAudioDevice())
-        return device->getAvailableBufferSizes();
-    const auto name = resolveDeviceName();
-    auto* type = manager.getCurrentDeviceTypeObject();
-    if (type == nullptr || name.isEmpty())
-        return {};
-    const std::unique_ptr<juce::AudioIODevice> probe (type->createDevice (name, {}));
-    return probe != nullptr ? probe->getAvailableBufferSizes() : juce::Array<int>();
+    return askDevice (&juce::AudioIODevice::getAvailableBufferSizes);
 }
 
 juce::String AudioSetup::chooseDevice (const juce::String& name)

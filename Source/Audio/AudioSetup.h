@@ -17,7 +17,8 @@
     deviceManager(). The device opens once: a failure is kept and returned to every later
     open() until the user chooses another device, rate or buffer size.
 
-    Message thread only, except volumeForAudioThread().
+    Message thread only, except volumeForAudioThread(). Every player registered on the device
+    manager must be gone before the setup is.
 */
 class AudioSetup final : private juce::ChangeListener
 {
@@ -84,6 +85,8 @@ private:
     juce::String apply();
     void store();
     juce::String visibleState();
+    template <typename Answer>
+    Answer askDevice (Answer (juce::AudioIODevice::*question)());
 
     AppConfig& config;
     juce::AudioDeviceManager manager;

@@ -1,3 +1,4 @@
+#include "ClipFixtures.h"
 #include "AudioTestSupport.h"
 #include "FakeMidiPorts.h"
 #include "Support/LogCapture.h"
@@ -8,17 +9,9 @@
 
 namespace
 {
+using tonvik::test::programmeOf;
 using tonvikAudio::ClipProgramme;
 using tonvikAudio::PlayEvent;
-
-std::shared_ptr<const ClipProgramme> programmeOf (std::vector<PlayEvent> events, double length, double loop = 0.0)
-{
-    auto p = std::make_shared<ClipProgramme>();
-    p->events = std::move (events);
-    p->lengthSeconds = length;
-    p->loopSeconds = loop;
-    return p;
-}
 
 struct ClipPlayerTest : ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "ClipFixtures.h"
 #include "FakeMidiPorts.h"
 
 #include "Audio/MidiDeviceOutput.h"
@@ -6,18 +7,10 @@
 
 namespace
 {
+using tonvik::test::programmeOf;
 using tonvik::test::FakeMidiPorts;
 using tonvikAudio::ClipProgramme;
 using tonvikAudio::PlayEvent;
-
-std::shared_ptr<const ClipProgramme> programmeOf (std::vector<PlayEvent> events, double length, double loop = 0.0)
-{
-    auto p = std::make_shared<ClipProgramme>();
-    p->events = std::move (events);
-    p->lengthSeconds = length;
-    p->loopSeconds = loop;
-    return p;
-}
 
 struct MidiDeviceOutputTest : ::testing::Test
 {

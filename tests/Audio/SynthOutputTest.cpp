@@ -1,3 +1,4 @@
+#include "ClipFixtures.h"
 #include "AudioTestSupport.h"
 #include "SoundChecks.h"
 #include "TestSoundFont.h"
@@ -9,21 +10,13 @@
 
 namespace
 {
+using tonvik::test::programmeOf;
 using tonvik::test::offlineDevice;
 using tonvik::test::toneLevelDb;
 using tonvikAudio::ClipProgramme;
 using tonvikAudio::PlayEvent;
 
 constexpr double rate = 48000.0;
-
-std::shared_ptr<const ClipProgramme> programmeOf (std::vector<PlayEvent> events, double length, double loop = 0.0)
-{
-    auto p = std::make_shared<ClipProgramme>();
-    p->events = std::move (events);
-    p->lengthSeconds = length;
-    p->loopSeconds = loop;
-    return p;
-}
 
 /** What the offline device wrote, by way of a WAV file as a listener would get it. */
 juce::AudioBuffer<float> recordedWav (OfflineAudioDevice& device)
