@@ -11,10 +11,6 @@ namespace
 {
 // Leaves the test tone between -12 and -3 dBFS on the default sound font at the default volume.
 constexpr double generatorGain = 1.0;
-
-constexpr std::int32_t drumChannel = 9;
-constexpr std::uint8_t bankSelectMsb = 0;
-constexpr std::uint8_t bankSelectLsb = 32;
 } // namespace
 
 SystemSynth::SystemSynth() = default;
@@ -124,12 +120,7 @@ void SystemSynth::apply (const QueuedMessage& m) noexcept
                 fluid_synth_noteon (synth, channel, m.data1, m.data2);
             break;
         case 0xa0: fluid_synth_key_pressure (synth, channel, m.data1, m.data2); break;
-        case 0xb0:
-            // A bank select would move channel 10 off the drum kits.
-            if (channel == drumChannel && (m.data1 == bankSelectMsb || m.data1 == bankSelectLsb))
-                break;
-            fluid_synth_cc (synth, channel, m.data1, m.data2);
-            break;
+        case 0xb0: fluid_synth_cc (synth, channel, m.data1, m.data2); break;
         case 0xc0: fluid_synth_program_change (synth, channel, m.data1); break;
         case 0xd0: fluid_synth_channel_pressure (synth, channel, m.data1); break;
         case 0xe0: fluid_synth_pitch_bend (synth, channel, (m.data2 << 7) | m.data1); break;
