@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace tonvik::test
 {
@@ -61,6 +62,18 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
                              juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
                              juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
                              &component, &component, now, downPosition, now, 1, dragged);
+}
+
+/** A mouse event with modifier keys and a click count, pressed where it is unless told. */
+inline juce::MouseEvent mouseWith (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods,
+                                   int clicks = 1, std::optional<juce::Point<float>> downPosition = {}, bool dragged = false)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now,
+                             downPosition.value_or (position), now, clicks, dragged);
 }
 
 /** A window test needs a display; without one the framework is headless. */

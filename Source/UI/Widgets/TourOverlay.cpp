@@ -1,5 +1,6 @@
 #include "UI/Widgets/TourOverlay.h"
 
+#include "UI/Library/DawFilterBar.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/FocusCycle.h"
@@ -78,23 +79,12 @@ TourOverlay::~TourOverlay() = default;
 
 std::vector<std::pair<juce::String, juce::String>> TourOverlay::formatChips()
 {
-    return {
-        { "acid", TRANS ("ACID Pro") },          { "sonar", TRANS ("Cakewalk Sonar") },
-        { "mixcraft", TRANS ("Mixcraft") },      { "maschine", TRANS ("Maschine") },
-        { "tracktion", TRANS ("Tracktion Waveform") }, { "audition", TRANS ("Adobe Audition") },
-        { "renoise", TRANS ("Renoise") },        { "ableton", TRANS ("Ableton Live") },
-        { "bitwig", TRANS ("Bitwig Studio") },   { "cubase", TRANS ("Cubase") },
-        { "nuendo", TRANS ("Nuendo") },          { "flstudio", TRANS ("FL Studio") },
-        { "reaper", TRANS ("REAPER") },          { "logic", TRANS ("Logic Pro") },
-        { "mpc", TRANS ("MPC") },                { "digitalperformer", TRANS ("Digital Performer") },
-        { "morningdaw", TRANS ("MorningDAW") },  { "kcs", TRANS ("KCS") },
-        { "tracker", TRANS ("Tracker") },        { "c64", TRANS ("Commodore 64") },
-        { "garageband", TRANS ("GarageBand") },  { "dawproject", TRANS ("DAWproject") },
-        { "protools", TRANS ("Pro Tools") },     { "studioone", TRANS ("Studio One") },
-        { "luna", TRANS ("LUNA") },
-        // A plain word in every language, so it is never translated.
-        { "reason", "Reason" },
-    };
+    std::vector<std::pair<juce::String, juce::String>> chips;
+    for (const auto* key : { "acid", "sonar", "mixcraft", "maschine", "tracktion", "audition", "renoise", "ableton", "bitwig",
+                             "cubase", "nuendo", "flstudio", "reaper", "logic", "mpc", "digitalperformer", "morningdaw", "kcs",
+                             "tracker", "c64", "garageband", "dawproject", "protools", "studioone", "luna", "reason" })
+        chips.emplace_back (key, DawFilterBar::dawName (key));
+    return chips;
 }
 
 juce::Colour TourOverlay::segmentColour (int segment, int currentIndex)
