@@ -1,16 +1,25 @@
 // Takes a picture of a view filled from a library file, for looking at the views and for the
 // screenshot tests. Not part of the product.
 //   tonvik-viewshot --table DB --out FILE.png
+//   tonvik-viewshot --library DB [--popup] --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
 // JSON object with what the table shows: its columns (id, title, x, width) in display order,
 // each row's cell texts by column id, and the empty message when there are no rows.
+// --library shows the whole library screen instead: the bar, one DAW chip per source format
+// with its count, the tree with "All projects" (every live project) and "Favorites" open, the
+// removed projects, and the same table. --popup also opens the plugin filter popup (no
+// plugins, the installed-plugin check still running). The JSON object then holds "table" as
+// above, "tree" (each row's text, value, y and height), "chips" (key, count, bounds) and the
+// bounds of the bar, chips, tree, resizer and table, and with --popup "popup" (its bounds on
+// the screen, footer and missing status).
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
 #include "Library/ProjectListQuery.h"
 #include "Library/TonvikDatabase.h"
+#include "UI/Library/LibraryView.h"
 #include "UI/Library/ProjectRowPainter.h"
 #include "UI/Library/ProjectTable.h"
 #include "UI/Look/InterfaceFont.h"
@@ -21,6 +30,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -30,26 +40,42 @@ constexpr int screenWidth = 1280, screenHeight = 800;
 
 struct Arguments
 {
-    juce::String table, out;
+    /** The library file; `library` picks the whole library screen over the table alone. */
+    juce::String database, out;
+    bool library = false, popup = false;
 };
 
 std::optional<Arguments> parse (int argc, char** argv)
 {
     Arguments parsed;
+    int views = 0;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String argument (juce::CharPointer_UTF8 (argv[i]));
+        if (argument == "--popup")
+        {
+            parsed.popup = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return std::nullopt;
         const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
-        if (argument == "--table")
-            parsed.table = value;
+        if (argument == "--table" || argument == "--library")
+        {
+            parsed.database = value;
+            parsed.library = argument == "--library";
+            ++views;
+        }
         else if (argument == "--out")
+        {
             parsed.out = value;
+        }
         else
+        {
             return std::nullopt;
+        }
     }
-    if (parsed.table.isEmpty() || parsed.out.isEmpty())
+    if (views != 1 || parsed.database.isEmpty() || parsed.out.isEmpty() || (parsed.popup && ! parsed.library))
         return std::nullopt;
     return parsed;
 }
@@ -108,10 +134,130 @@ juce::var describe (ProjectTable& table)
     return juce::var (result);
 }
 
-int showTable (const Arguments& arguments)
+juce::var boundsOf (juce::Rectangle<int> r)
+{
+    return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
+}
+
+juce::var describe (LibraryView& view)
+{
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("table", describe (view.projectTable()));
+
+    auto& tree = view.projectTree();
+    juce::Array<juce::var> rows;
+    for (int i = 0; i < tree.rowCountForTest(); ++i)
+    {
+        const auto& entry = tree.entryForTest (i);
+        auto* row = new juce::DynamicObject();
+        row->setProperty ("text", entry.text);
+        row->setProperty ("value", entry.value);
+        row->setProperty ("y", tree.rowBoundsForTest (i).getY());
+        row->setProperty ("height", entry.height);
+        row->setProperty ("header", entry.header);
+        row->setProperty ("hint", entry.hint);
+        rows.add (juce::var (row));
+    }
+    result->setProperty ("tree", rows);
+
+    auto& chips = view.dawFilterBar();
+    juce::Array<juce::var> chipList;
+    for (int i = 0; i < (int) chips.entriesForTest().size() + 1; ++i)
+    {
+        auto* chip = new juce::DynamicObject();
+        chip->setProperty ("key", i == 0 ? juce::String ("all") : chips.entriesForTest()[(size_t) i - 1].key);
+        chip->setProperty ("count", i == 0 ? (int) view.projectTable().shownRows().size() : chips.entriesForTest()[(size_t) i - 1].count);
+        chip->setProperty ("bounds", boundsOf (chips.chipBoundsForTest (i)));
+        chipList.add (juce::var (chip));
+    }
+    result->setProperty ("chips", chipList);
+
+    result->setProperty ("barBounds", boundsOf (view.libraryBar().getBounds()));
+    result->setProperty ("chipsBounds", boundsOf (chips.isVisible() ? chips.getBounds() : juce::Rectangle<int>()));
+    result->setProperty ("treeBounds", boundsOf (tree.isVisible() ? tree.getBounds() : juce::Rectangle<int>()));
+    result->setProperty ("resizerBounds", boundsOf (view.treeResizerForTest().getBounds()));
+    result->setProperty ("tableBounds", boundsOf (view.projectTable().getBounds()));
+
+    if (view.isPluginPopupShowing())
+    {
+        auto& content = view.pluginPopupContent();
+        auto* popup = new juce::DynamicObject();
+        popup->setProperty ("bounds", boundsOf (content.getScreenBounds()));
+        popup->setProperty ("footer", content.footerTextForTest());
+        popup->setProperty ("missingStatus", content.missingStatusForTest());
+        result->setProperty ("popup", juce::var (popup));
+    }
+    return juce::var (result);
+}
+
+/** The view in a 1280 x 800 window: filled, settled, pictured into `out`, described and
+    taken down. */
+bool takePicture (juce::Component& view, const juce::File& out, const std::function<void()>& fill,
+                  const std::function<void()>& describeShown)
+{
+    Screen screen (view);
+    screen.setTopLeftPosition (0, 0);
+    screen.addToDesktop (0);
+    screen.setVisible (true);
+    // Nothing may hover: the pointer goes to the far corner of the screen.
+    juce::Desktop::setMousePosition ({ screenWidth - 1, screenHeight - 1 });
+    fill();
+
+    auto* messages = juce::MessageManager::getInstance();
+    messages->runDispatchLoopUntil (400);
+    screen.repaint();
+    messages->runDispatchLoopUntil (200);
+
+    const auto picture = screen.createComponentSnapshot (screen.getLocalBounds(), true, 1.0f);
+    out.deleteFile();
+    bool written = false;
+    {
+        juce::FileOutputStream stream (out);
+        written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, stream);
+    }
+    describeShown();
+    screen.removeFromDesktop();
+    return written;
+}
+
+/** Fills the library screen as the controller would for a library without a search. */
+void fillLibrary (LibraryView& view, const ProjectListModel& model, bool popup)
+{
+    std::vector<ProjectRowView> live, favorites, removed;
+    std::set<juce::String> uids;
+    for (const auto& row : model.orderedRows())
+    {
+        (row.removed ? removed : live).push_back (row);
+        if (row.favorite && ! row.removed)
+            favorites.push_back (row);
+        if (! row.removed)
+            uids.insert (row.uid);
+    }
+
+    std::vector<DawFilterBar::Entry> chips;
+    for (const auto& [key, count] : model.sourceFormatCounts (uids))
+        chips.push_back ({ key, count, false });
+    std::stable_sort (chips.begin(), chips.end(), [] (const auto& a, const auto& b) { return a.count > b.count; });
+
+    view.showTable (true);
+    view.libraryBar().setExportAvailable (! live.empty());
+    view.setDawFilterEntries (std::move (chips), (int) live.size());
+    view.projectTree().setSections (live, {}, favorites, {}, {}, removed, "all", 0, { "all", "favorites" }, -1);
+    auto& table = view.projectTable();
+    table.setRows (live);
+    if (! live.empty())
+        table.selectRow (0);
+    if (popup)
+    {
+        view.libraryBar().setPluginsOpen (true);
+        view.showPluginPopup();
+    }
+}
+
+int showView (const Arguments& arguments)
 {
     TonvikDatabase database;
-    if (! database.open (fileOf (arguments.table), TonvikDatabase::Role::Reader))
+    if (! database.open (fileOf (arguments.database), TonvikDatabase::Role::Reader))
     {
         std::cerr << "tonvik-viewshot: the library cannot be opened: " << database.lastError << "\n";
         return exitFailed;
@@ -127,33 +273,32 @@ int showTable (const Arguments& arguments)
     model.setRows (stored);
     model.sortBy (ProjectListModel::Name, true);
 
-    ProjectTable table;
-    Screen screen (table);
-    screen.setTopLeftPosition (0, 0);
-    screen.addToDesktop (0);
-    screen.setVisible (true);
-    // Nothing may hover: the pointer goes to the far corner of the screen.
-    juce::Desktop::setMousePosition ({ screenWidth - 1, screenHeight - 1 });
-
-    table.setRows (model.orderedRows());
-    if (model.size() > 0)
-        table.selectRow (0);
-
-    auto* messages = juce::MessageManager::getInstance();
-    messages->runDispatchLoopUntil (400);
-    screen.repaint();
-    messages->runDispatchLoopUntil (200);
-
-    const auto picture = screen.createComponentSnapshot (screen.getLocalBounds(), true, 1.0f);
     const auto out = fileOf (arguments.out);
-    out.deleteFile();
     bool written = false;
+    juce::var shown;
+    if (arguments.library)
     {
-        juce::FileOutputStream stream (out);
-        written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, stream);
+        LibraryView view;
+        written = takePicture (view, out, [&] { fillLibrary (view, model, arguments.popup); }, [&]
+        {
+            shown = describe (view);
+            view.dismissPluginPopup();
+        });
     }
-    std::cout << juce::JSON::toString (describe (table), true) << std::endl;
-    screen.removeFromDesktop();
+    else
+    {
+        ProjectTable table;
+        written = takePicture (
+            table, out,
+            [&]
+            {
+                table.setRows (model.orderedRows());
+                if (model.size() > 0)
+                    table.selectRow (0);
+            },
+            [&] { shown = describe (table); });
+    }
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
     if (! written)
     {
         std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
@@ -168,7 +313,8 @@ int main (int argc, char** argv)
     const auto arguments = parse (argc, argv);
     if (! arguments)
     {
-        std::cerr << "usage: tonvik-viewshot --table DB --out FILE.png\n";
+        std::cerr << "usage: tonvik-viewshot --table DB --out FILE.png\n"
+                     "       tonvik-viewshot --library DB [--popup] --out FILE.png\n";
         return exitUsage;
     }
 
@@ -179,7 +325,7 @@ int main (int argc, char** argv)
         TonvikLookAndFeel lookAndFeel;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
-        result = showTable (*arguments);
+        result = showView (*arguments);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
     return result;

@@ -14,6 +14,8 @@ namespace
 using namespace tonvik::test;
 
 constexpr int headerHeight = 30, rowHeight = 32;
+/** Small dim text seldom reaches its exact colour: a pixel counts when it is over halfway. */
+constexpr int smallText = 40;
 
 bool canShowWindows()
 {
@@ -49,14 +51,38 @@ struct Shot
     juce::Image picture;
 };
 
-Shot viewshot (const juce::File& library)
+Shot viewshot (const juce::File& library, juce::StringArray view = { "--table" })
 {
     // The Edited column shows local time.
     setenv ("TZ", "UTC", 1);
-    const auto out = juce::File (freshFolder ("shot").string()).getChildFile ("table.png");
-    const auto [output, code] = runTool (TONVIK_VIEWSHOT, { "--table", library.getFullPathName(), "--out", out.getFullPathName() });
+    const auto out = juce::File (freshFolder ("shot").string()).getChildFile ("view.png");
+    view.insert (1, library.getFullPathName());
+    view.addArray ({ "--out", out.getFullPathName() });
+    const auto [output, code] = runTool (TONVIK_VIEWSHOT, view);
     EXPECT_EQ (code, 0) << output;
     return { juce::JSON::parse (juce::String (output)), juce::ImageFileFormat::loadFrom (out) };
+}
+
+juce::Rectangle<int> rectangleOf (const juce::var& bounds)
+{
+    if (! bounds.isArray() || bounds.size() != 4)
+        return {};
+    return { (int) bounds[0], (int) bounds[1], (int) bounds[2], (int) bounds[3] };
+}
+
+/** Pixels of the area near the colour. */
+int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 24)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            count += std::abs (p.getRed() - colour.getRed()) <= tolerance && std::abs (p.getGreen() - colour.getGreen()) <= tolerance
+                             && std::abs (p.getBlue() - colour.getBlue()) <= tolerance
+                         ? 1 : 0;
+        }
+    return count;
 }
 
 juce::StringArray columnTitles (const juce::var& shown)
@@ -93,17 +119,7 @@ juce::String cell (const juce::var& shown, int row, int column)
 /** Pixels of the cell near the colour. */
 int pixelsNear (const juce::Image& image, juce::Range<int> columns, int row, juce::Colour colour)
 {
-    int count = 0;
-    const int top = headerHeight + row * rowHeight;
-    for (int y = top; y < top + rowHeight - 1; ++y)
-        for (int x = columns.getStart(); x < columns.getEnd(); ++x)
-        {
-            const auto p = image.getPixelAt (x, y);
-            count += std::abs (p.getRed() - colour.getRed()) <= 24 && std::abs (p.getGreen() - colour.getGreen()) <= 24
-                             && std::abs (p.getBlue() - colour.getBlue()) <= 24
-                         ? 1 : 0;
-        }
-    return count;
+    return pixelsNear (image, { columns.getStart(), headerHeight + row * rowHeight, columns.getLength(), rowHeight - 1 }, colour);
 }
 } // namespace
 
@@ -197,11 +213,102 @@ TEST (ViewshotTool, EmptyLibraryShowsItsMessage)
 
 TEST (ViewshotTool, RefusesWrongArgumentsAndUnreadableLibraries)
 {
-    const auto [usage, usageCode] = runTool (TONVIK_VIEWSHOT, { "--table" });
-    EXPECT_EQ (usageCode, 2);
+    for (const auto& arguments : { juce::StringArray { "--table" }, juce::StringArray { "--popup", "--out", "x.png" },
+                                   juce::StringArray { "--table", "a.db", "--popup", "--out", "x.png" },
+                                   juce::StringArray { "--table", "a.db", "--library", "a.db", "--out", "x.png" },
+                                   juce::StringArray { "--library", "a.db" } })
+        EXPECT_EQ (runTool (TONVIK_VIEWSHOT, arguments).second, 2) << arguments.joinIntoString (" ");
     const auto notALibrary = juce::File (freshFolder ("bad").string()).getChildFile ("junk.db");
     notALibrary.replaceWithText ("junk");
     const auto [failed, failedCode] = runTool (TONVIK_VIEWSHOT, { "--table", notALibrary.getFullPathName(), "--out",
                                                                   notALibrary.getSiblingFile ("x.png").getFullPathName() });
     EXPECT_EQ (failedCode, 1);
+}
+
+TEST (ViewshotTool, LibraryScreenOfTheViewLibrary)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto library = makeViewLibrary();
+    const auto [shown, picture] = viewshot (library.file, { "--library" });
+    ASSERT_TRUE (shown.isObject());
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, 1280, 800));
+
+    // The tree: "All projects" open with every project, "Favorites" open with its hint.
+    const auto& tree = *shown["tree"].getArray();
+    juce::StringArray headers;
+    int projectRows = 0;
+    for (const auto& row : tree)
+        if ((bool) row["header"])
+            headers.add (row["text"].toString());
+        else if (! (bool) row["hint"])
+            ++projectRows;
+    EXPECT_EQ (headers, juce::StringArray ({ "All projects", "Favorites" }));
+    EXPECT_EQ (projectRows, 9);
+    ASSERT_EQ (tree.size(), 12);
+    EXPECT_EQ (tree[0]["value"].toString(), "9");
+    EXPECT_EQ ((int) tree[0]["y"], 10);
+    EXPECT_EQ (tree[10]["value"].toString(), "0");
+    EXPECT_TRUE ((bool) tree[11]["hint"]);
+    EXPECT_EQ (tree[11]["text"].toString(), "Click the star next to a project to keep it here.");
+
+    // One chip per source format beside "All".
+    const auto& chips = *shown["chips"].getArray();
+    ASSERT_EQ (chips.size(), 2);
+    EXPECT_EQ (chips[0]["key"].toString(), "all");
+    EXPECT_EQ ((int) chips[0]["count"], 9);
+    EXPECT_EQ (chips[1]["key"].toString(), "dawproject");
+    EXPECT_EQ ((int) chips[1]["count"], 9);
+
+    const auto bar = rectangleOf (shown["barBounds"]), chipArea = rectangleOf (shown["chipsBounds"]);
+    const auto treeArea = rectangleOf (shown["treeBounds"]), resizer = rectangleOf (shown["resizerBounds"]);
+    const auto table = rectangleOf (shown["tableBounds"]);
+    EXPECT_EQ (bar, juce::Rectangle<int> (0, 0, 1280, 46));
+    ASSERT_GT (chipArea.getHeight(), 0);
+    EXPECT_EQ (chipArea, juce::Rectangle<int> (0, 46, 250, chipArea.getHeight()));
+    EXPECT_EQ (treeArea, juce::Rectangle<int> (0, chipArea.getBottom(), 250, 800 - chipArea.getBottom()));
+    EXPECT_EQ (resizer, juce::Rectangle<int> (250, 46, 6, 754));
+    EXPECT_EQ (table, juce::Rectangle<int> (256, 46, 1024, 754));
+    EXPECT_EQ (shown["table"]["rows"].getArray()->size(), 9);
+
+    // The picture.
+    EXPECT_EQ (picture.getPixelAt (700, 5), Palette::outline) << "the bar";
+    const auto chip = [&] (int i) { return rectangleOf (chips[i]["bounds"]) + chipArea.getPosition(); };
+    EXPECT_GT (pixelsNear (picture, chip (0), Palette::accent), 100) << "All is chosen";
+    EXPECT_GT (pixelsNear (picture, chip (1), juce::Colour (0xFF9AA3AD)), 10) << "the DAWproject badge";
+    const auto treeRow = [&] (int i) { return juce::Rectangle<int> (0, treeArea.getY() + (int) tree[i]["y"], 250, (int) tree[i]["height"]); };
+    for (const int header : { 0, 10 })
+        EXPECT_GT (pixelsNear (picture, treeRow (header).withX (8).withWidth (16), Palette::text, 8), 20) << header << ": its icon";
+    EXPECT_EQ (picture.getPixelAt (200, treeRow (0).getCentreY()), Palette::accentTint) << "the active section";
+    EXPECT_GT (pixelsNear (picture, treeRow (11), Palette::textFaint, smallText), 20) << "the hint's text";
+    EXPECT_GT (pixelsNear (picture, resizer, Palette::outlineStrong, 8), 700) << "the resizer's line";
+    EXPECT_EQ (picture.getPixelAt (table.getX() + 344, table.getY() + headerHeight - 1), Palette::outline) << "the table's header";
+    EXPECT_EQ (picture.getPixelAt (table.getX() + 120, table.getY() + headerHeight + 4), Palette::accentTint) << "its first row selected";
+}
+
+TEST (ViewshotTool, LibraryScreenWithThePluginPopup)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto library = makeViewLibrary();
+    const auto [shown, picture] = viewshot (library.file, { "--library", "--popup" });
+    ASSERT_TRUE (shown.isObject());
+    ASSERT_TRUE (picture.isValid());
+    const auto& popup = shown["popup"];
+    ASSERT_TRUE (popup.isObject()) << "the popup shows";
+    EXPECT_EQ (popup["footer"].toString(), "0 plugins, most used first");
+    EXPECT_EQ (popup["missingStatus"].toString(), "checking installed plugins...");
+
+    const auto area = rectangleOf (popup["bounds"]);
+    ASSERT_EQ (area.getWidth(), 340);
+    EXPECT_GT (area.getY(), 23) << "below the plugin filter button";
+    EXPECT_EQ (picture.getPixelAt (area.getX() + 6, area.getCentreY()), Palette::surface);
+    // The count rows: "Projects with plugin list" bright, the missing row dim with its status.
+    const int field = 32;
+    EXPECT_GT (pixelsNear (picture, { area.getX() + 24, area.getY() + field + 16, 200, 26 }, Palette::text, 8), 30);
+    EXPECT_GT (pixelsNear (picture, { area.getX() + 24, area.getY() + field + 46, 150, 26 }, Palette::textFaint, smallText), 30);
+    EXPECT_GT (pixelsNear (picture, { area.getRight() - 140, area.getY() + field + 46, 120, 26 }, Palette::textMuted, smallText), 20);
+    EXPECT_GT (pixelsNear (picture, { area.getX() + 24, area.getBottom() - 24, 200, 24 }, Palette::textFaint, smallText), 20)
+        << "the footer";
 }
