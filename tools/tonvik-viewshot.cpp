@@ -2,6 +2,7 @@
 // screenshot tests. Not part of the product.
 //   tonvik-viewshot --table DB --out FILE.png
 //   tonvik-viewshot --library DB [--popup] --out FILE.png
+//   tonvik-viewshot --arr DB UID --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -14,11 +15,20 @@
 // above, "tree" (each row's text, value, y and height), "chips" (key, count, bounds) and the
 // bounds of the bar, chips, tree, resizer and table, and with --popup "popup" (its bounds on
 // the screen, footer and missing status).
+// --arr shows the arrangement view with its zoom control, filled with the project of UID
+// through the project page model, and prints what it shows: its areas, the lanes, the
+// labelled ruler marks, the sections, the clip boxes, the skipped clips' lines, the detail
+// heads and the zoom label.
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
 #include "Library/ProjectListQuery.h"
+#include "Library/ProjectViewQuery.h"
+#include "Library/ProjectViewQueryPresence.h"
 #include "Library/TonvikDatabase.h"
+#include "UI/Arrangement/ArrangementGeometry.h"
+#include "UI/Arrangement/ArrangementView.h"
+#include "UI/Arrangement/ArrangementZoomControl.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Library/ProjectRowPainter.h"
 #include "UI/Library/ProjectTable.h"
@@ -27,11 +37,13 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/X11AtomGuard.h"
 #include "ViewModel/ProjectListModel.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <iostream>
+#include <sqlite3.h>
 
 namespace
 {
@@ -43,6 +55,9 @@ struct Arguments
     /** The library file; `library` picks the whole library screen over the table alone. */
     juce::String database, out;
     bool library = false, popup = false;
+    /** The arrangement of the project `uid` instead of the library. */
+    bool arrangement = false;
+    juce::String uid;
 };
 
 std::optional<Arguments> parse (int argc, char** argv)
@@ -64,6 +79,13 @@ std::optional<Arguments> parse (int argc, char** argv)
         {
             parsed.database = value;
             parsed.library = argument == "--library";
+            ++views;
+        }
+        else if (argument == "--arr" && i + 1 < argc)
+        {
+            parsed.database = value;
+            parsed.arrangement = true;
+            parsed.uid = juce::String (juce::CharPointer_UTF8 (argv[++i]));
             ++views;
         }
         else if (argument == "--out")
@@ -254,6 +276,157 @@ void fillLibrary (LibraryView& view, const ProjectListModel& model, bool popup)
     }
 }
 
+/** The arrangement view with its zoom control where the project page puts it. */
+struct ArrangementPage : juce::Component
+{
+    ArrangementPage()
+    {
+        addAndMakeVisible (view);
+        addAndMakeVisible (zoomControl);
+        zoomControl.onZoomOut = [this] { view.zoomOutStep(); };
+        zoomControl.onZoomIn = [this] { view.zoomInStep(); };
+        zoomControl.onFit = [this] { view.zoomToFit(); };
+        zoomControl.onZoomTo = [this] (double zoom) { view.zoomAroundCentre (zoom); };
+        view.onZoomChanged = [this] (double zoom) { zoomControl.setZoom (zoom); };
+        setSize (screenWidth, screenHeight);
+    }
+    void resized() override
+    {
+        view.setBounds (getLocalBounds());
+        zoomControl.setBounds (view.zoomControlBounds());
+    }
+
+    ArrangementView view;
+    ArrangementZoomControl zoomControl;
+};
+
+juce::var describe (ArrangementPage& screen)
+{
+    auto& view = screen.view;
+    const auto& data = view.dataForTest();
+    auto* result = new juce::DynamicObject();
+
+    auto* areas = new juce::DynamicObject();
+    areas->setProperty ("track", boundsOf (view.trackAreaForTest()));
+    areas->setProperty ("ruler", boundsOf (view.rulerAreaForTest()));
+    areas->setProperty ("sections", boundsOf (view.sectionAreaForTest()));
+    areas->setProperty ("timeline", boundsOf (view.timelineAreaForTest()));
+    areas->setProperty ("skipped", boundsOf (view.skippedAreaForTest()));
+    areas->setProperty ("detail", boundsOf (view.detailAreaForTest()));
+    areas->setProperty ("zoomControl", boundsOf (screen.zoomControl.getBounds()));
+    result->setProperty ("areas", juce::var (areas));
+
+    juce::Array<juce::var> lanes;
+    for (int i = 0; i < (int) data.lanes.size(); ++i)
+    {
+        const auto& lane = data.lanes[(size_t) i];
+        auto* shown = new juce::DynamicObject();
+        shown->setProperty ("name", lane.name);
+        shown->setProperty ("kind", (int) lane.kind);
+        shown->setProperty ("row", boundsOf (view.laneRow (i)));
+        shown->setProperty ("glyphX", view.trackAreaForTest().getX() + ArrangementGeometry::indentX (lane.depth));
+        lanes.add (juce::var (shown));
+    }
+    result->setProperty ("lanes", lanes);
+
+    const auto ruler = view.rulerAreaForTest();
+    const auto timeline = view.timelineAreaForTest();
+    const auto xOf = [&] (long long tick)
+    { return timeline.getX() + (int) std::llround ((double) tick * view.currentPixelsPerTick()) - view.scrollPosition().x; };
+    juce::Array<juce::var> marks;
+    for (const auto& mark : view.rulerForTest())
+        if (mark.labelled && xOf (mark.ticks) < ruler.getRight())
+        {
+            auto* shown = new juce::DynamicObject();
+            shown->setProperty ("label", mark.label);
+            shown->setProperty ("tooltip", mark.tooltip);
+            shown->setProperty ("x", xOf (mark.ticks));
+            marks.add (juce::var (shown));
+        }
+    result->setProperty ("ruler", marks);
+
+    juce::Array<juce::var> sections;
+    for (const auto& section : data.sections)
+    {
+        auto* shown = new juce::DynamicObject();
+        shown->setProperty ("name", section.name);
+        shown->setProperty ("x", xOf (section.startTicks));
+        shown->setProperty ("width", xOf (section.endTicks) - xOf (section.startTicks));
+        sections.add (juce::var (shown));
+    }
+    result->setProperty ("sections", sections);
+
+    juce::Array<juce::var> clips;
+    for (const auto& bar : data.bars)
+    {
+        auto* shown = new juce::DynamicObject();
+        shown->setProperty ("id", (juce::int64) bar.clipId);
+        shown->setProperty ("name", bar.name);
+        shown->setProperty ("lane", bar.lane);
+        shown->setProperty ("box", boundsOf (view.clipBounds (bar)));
+        shown->setProperty ("missing", bar.sampleMissing);
+        shown->setProperty ("notes", (int) bar.notes.notes.size());
+        clips.add (juce::var (shown));
+    }
+    result->setProperty ("clips", clips);
+
+    result->setProperty ("skipped", view.skippedLines());
+    result->setProperty ("detailHeads", ArrangementView::detailHeads());
+    result->setProperty ("zoom", ArrangementGeometry::zoomLabel (screen.zoomControl.shownZoom()));
+    return juce::var (result);
+}
+
+long long projectIdOf (TonvikDatabase& database, const juce::String& uid)
+{
+    TonvikDatabase::Statement query (database, "SELECT id FROM projects WHERE uid = ?1");
+    if (query.stmt == nullptr)
+        return 0;
+    sqlite3_bind_text (query.stmt, 1, uid.toRawUTF8(), -1, SQLITE_TRANSIENT);
+    return sqlite3_step (query.stmt) == SQLITE_ROW ? sqlite3_column_int64 (query.stmt, 0) : 0;
+}
+
+int showArrangement (const Arguments& arguments)
+{
+    TonvikDatabase database;
+    if (! database.open (fileOf (arguments.database), TonvikDatabase::Role::Reader))
+    {
+        std::cerr << "tonvik-viewshot: the library cannot be opened: " << database.lastError << "\n";
+        return exitFailed;
+    }
+    const auto id = projectIdOf (database, arguments.uid);
+    if (id == 0)
+    {
+        std::cerr << "tonvik-viewshot: no project has the uid " << arguments.uid << "\n";
+        return exitFailed;
+    }
+    TonvikQueries::ProjectViewRows rows;
+    if (const auto error = TonvikQueries::loadProjectView (database, id, rows, clipNotePictureNoteLimit()); error.isNotEmpty())
+    {
+        std::cerr << "tonvik-viewshot: the project cannot be read: " << error << "\n";
+        return exitFailed;
+    }
+    TonvikQueries::markVanishedSamples (rows);
+    ProjectViewModel model;
+    model.setRows (rows);
+
+    ArrangementPage page;
+    const auto out = fileOf (arguments.out);
+    juce::var shown;
+    const bool written = takePicture (page, out, [&]
+    {
+        page.view.setData (model.arrangement());
+        // The skipped clips' list moves the scroll strip and with it the zoom control.
+        page.resized();
+    }, [&] { shown = describe (page); });
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
+    if (! written)
+    {
+        std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
+        return exitFailed;
+    }
+    return exitWritten;
+}
+
 int showView (const Arguments& arguments)
 {
     TonvikDatabase database;
@@ -314,7 +487,8 @@ int main (int argc, char** argv)
     if (! arguments)
     {
         std::cerr << "usage: tonvik-viewshot --table DB --out FILE.png\n"
-                     "       tonvik-viewshot --library DB [--popup] --out FILE.png\n";
+                     "       tonvik-viewshot --library DB [--popup] --out FILE.png\n"
+                     "       tonvik-viewshot --arr DB UID --out FILE.png\n";
         return exitUsage;
     }
 
@@ -325,7 +499,7 @@ int main (int argc, char** argv)
         TonvikLookAndFeel lookAndFeel;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
-        result = showView (*arguments);
+        result = arguments->arrangement ? showArrangement (*arguments) : showView (*arguments);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
     return result;

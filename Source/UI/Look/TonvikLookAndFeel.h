@@ -59,6 +59,13 @@ public:
                               float fontSize);
 
     //==============================================================================
+    // Track meters.
+
+    /** The level bar of a track's volume slider, from a faint grey at x0 to the bright
+        accent at x1, along the line at y. */
+    static juce::ColourGradient trackMeterGradient (float x0, float x1, float y);
+
+    //==============================================================================
     // Icon outlines on a 14 px grid (origin top left); callers scale, move, stroke or fill.
 
     static juce::Path filterIcon();

@@ -1,0 +1,162 @@
+#include "UI/Arrangement/ClipBox.h"
+
+#include "UI/Look/Palette.h"
+#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Pictures/ClipPicture.h"
+#include "UI/Pictures/ClipRowPainter.h"
+
+namespace ClipBox
+{
+namespace
+{
+constexpr int titleHeight = 14;
+// Boxes lower than this have no room for a title strip above their picture.
+constexpr int titledHeight = 22;
+constexpr int lowPlayWidth = 20;
+constexpr int gripWidth = 20;
+
+const juce::Colour pictureGround { (juce::uint32) 0xFF161616 };
+
+int titleStripHeight (juce::Rectangle<int> box)
+{
+    return box.getHeight() >= titledHeight ? titleHeight : 0;
+}
+
+bool contains (juce::Rectangle<int> area, const std::optional<juce::Point<int>>& mouse)
+{
+    return mouse.has_value() && area.contains (*mouse);
+}
+} // namespace
+
+juce::Rectangle<int> titleArea (juce::Rectangle<int> box)
+{
+    if (box.getHeight() < titledHeight)
+        return {};
+    return box.withHeight (titleHeight);
+}
+
+juce::Rectangle<int> pictureArea (juce::Rectangle<int> box)
+{
+    const int t = juce::jmin (titleStripHeight (box), box.getHeight());
+    return { box.getX(), box.getY() + t, box.getWidth(), box.getHeight() - t };
+}
+
+juce::Rectangle<int> playArea (juce::Rectangle<int> box, bool canPlay)
+{
+    if (! canPlay)
+        return {};
+    if (box.getHeight() >= titledHeight && box.getWidth() > 0)
+        return box.getWidth() < titleHeight ? juce::Rectangle<int>() : box.withSize (titleHeight, titleHeight);
+    return box.getWidth() < lowPlayWidth ? juce::Rectangle<int>() : box.withWidth (lowPlayWidth);
+}
+
+juce::Rectangle<int> dragArea (juce::Rectangle<int> box, bool canPlay, bool canDrag)
+{
+    const int w = box.getWidth(), h = box.getHeight();
+    if (! canDrag || w < gripWidth || (w <= 45 && h < titledHeight && canPlay))
+        return {};
+    const int t = titleStripHeight (box);
+    return { box.getRight() - gripWidth, box.getY() + t, gripWidth, h - t };
+}
+
+void paint (juce::Graphics& g, juce::Rectangle<int> r, const State& state, const NotePictureView& notes,
+            const WavePicture* picture, const std::vector<WaveSlice>* slices)
+{
+    const int x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+    const int t = titleStripHeight (r);
+    const auto pictureBox = pictureArea (r);
+
+    g.setColour (Palette::inset);
+    g.fillRect (r);
+
+    if (h >= titledHeight && w > 0)
+    {
+        const auto strip = state.selected ? Palette::accent : state.colour;
+        g.setColour (strip);
+        g.fillRect (x, y, w, titleHeight);
+        const int start = state.hovered && w >= titleHeight && state.canPlay ? x + juce::jmin (w, titleHeight) : x;
+        const int left = x + w - start;
+        if (left >= 26)
+        {
+            g.setColour (strip.getBrightness() > 0.62f ? Palette::onAccent : Palette::text);
+            g.setFont (TonvikLookAndFeel::font (9.0f, false));
+            g.drawFittedText (state.title, { start + 3, y, left - 6, titleHeight }, juce::Justification::centredLeft, 1, 0.8f);
+        }
+    }
+
+    g.setColour (pictureGround);
+    g.fillRect (pictureBox);
+    const auto tint = state.colour.getBrightness() < 0.5f ? state.colour.withBrightness (0.5f) : state.colour;
+    if (state.missing)
+    {
+        g.setColour (Palette::warning);
+        g.setFont (TonvikLookAndFeel::font (9.0f, false));
+        g.drawFittedText (TRANS ("missing"), { x + 3, y + t, juce::jmax (0, w - 6), juce::jmax (0, h - t) },
+                          juce::Justification::centred, 1, 0.8f);
+    }
+    else if (picture != nullptr && ! picture->points.empty())
+        ClipPicture::paintLoudness (g, pictureBox, *picture, slices, tint);
+    else
+        ClipPicture::paintNotes (g, pictureBox, notes.notes, tint, nullptr, 0.0);
+
+    const float f = juce::jlimit (0.0f, 1.0f, state.flash);
+    if (f > 0.0f)
+    {
+        g.setColour (Palette::accent.withAlpha (0.35f * f));
+        g.fillRect (pictureBox);
+        g.setColour (Palette::accentBright.withAlpha (f));
+        g.drawRect (x + 1, y + t + 1, juce::jmax (0, w - 2), juce::jmax (0, h - t - 2), 2);
+    }
+
+    if (state.playhead.has_value())
+        ClipPicture::paintPlayhead (g, pictureBox, *state.playhead);
+
+    if (state.hovered)
+    {
+        if (state.canPlay)
+        {
+            const bool low = h < titledHeight || w <= 0;
+            const auto button = low ? (w >= lowPlayWidth && h > 0 ? r.withWidth (lowPlayWidth) : juce::Rectangle<int>())
+                                    : (w >= titleHeight ? r.withSize (titleHeight, titleHeight) : juce::Rectangle<int>());
+            if (! button.isEmpty())
+            {
+                const bool hot = contains (button, state.mouse);
+                g.setColour (hot ? Palette::accent : Palette::scrim);
+                g.fillRect (button);
+                ClipRowPainter::paintPlayGlyph (g, button, true, state.playing, low ? 4 : 3,
+                                                hot ? Palette::onAccent : Palette::accent);
+            }
+        }
+        const auto grip = dragArea (r, state.canPlay, state.canDrag);
+        if (! grip.isEmpty() && pictureBox.getHeight() > 0)
+        {
+            const bool hot = contains (grip, state.mouse);
+            g.setColour (hot ? Palette::accent : Palette::scrim);
+            g.fillRect (grip);
+            ClipRowPainter::paintDragGrip (g, grip, false, hot ? Palette::onAccent : Palette::accent, 1.0f);
+        }
+    }
+
+    if (state.missing)
+    {
+        juce::Path outline;
+        outline.addRectangle ((float) x + 0.5f, (float) y + 0.5f, (float) juce::jmax (0, w - 1), (float) juce::jmax (0, h - 1));
+        juce::Path dashed;
+        const float dashes[] = { 3.0f, 3.0f };
+        juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2);
+        g.setColour (Palette::outlineStrong);
+        g.fillPath (dashed);
+    }
+    else
+    {
+        g.setColour (state.colour.withAlpha (0.55f));
+        g.drawRect (r, 1);
+    }
+
+    if (state.selected)
+    {
+        g.setColour (Palette::accent);
+        g.drawRect (r, 2);
+    }
+}
+} // namespace ClipBox
