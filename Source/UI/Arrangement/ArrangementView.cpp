@@ -69,7 +69,9 @@ void ArrangementView::setData (const ArrangementData& newData)
     playheadTick.reset();
     endVolumeDrag();
     resetChoices();
-    clearSelection();
+    // The detail rows stay: the owner clears them for a newly opened project.
+    selectedClipId = 0;
+    selectedSample = 0;
     dragArmed = false;
     hoveredClip = 0;
     gripPressedLane = -1;
