@@ -251,7 +251,11 @@ void ArrangementView::followPlayhead()
     if ((juce::int32) (juce::Time::getMillisecondCounter() - followResumeTime) < 0)
         return;
     const auto x = roundAway ((double) *playheadTick * pixelsPerTick);
-    if (x < scroll.x || x >= (long long) scroll.x + timelineArea.getWidth())
+    if (x >= scroll.x && x < (long long) scroll.x + timelineArea.getWidth())
+        return;
+    // At the arrangement's very end the page cannot move; scrolling would only repaint all.
+    const int maxX = juce::jmax (0, contentWidth() - timelineArea.getWidth());
+    if (juce::jlimit (0LL, (long long) maxX, x) != scroll.x)
         setScrollPosition ({ (int) x, scroll.y });
 }
 
@@ -397,7 +401,12 @@ void ArrangementView::repaintBoxesOf (const std::vector<long long>& clipIds)
 //==============================================================================
 void ArrangementView::paint (juce::Graphics& g)
 {
-    g.fillAll (Palette::raised);
+    // The timeline covers most of the view; fill each pixel once.
+    juce::RectangleList<int> around (getLocalBounds());
+    around.subtract (timelineArea);
+    around.subtract (trackArea);
+    g.setColour (Palette::raised);
+    g.fillRectList (around);
     g.setColour (Palette::inset);
     g.fillRect (timelineArea);
 

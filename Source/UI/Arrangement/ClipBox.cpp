@@ -1,9 +1,14 @@
 #include "UI/Arrangement/ClipBox.h"
 
+#include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
+#include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/ClipRowPainter.h"
+
+#include <cmath>
+#include <unordered_map>
 
 namespace ClipBox
 {
@@ -25,6 +30,96 @@ int titleStripHeight (juce::Rectangle<int> box)
 bool contains (juce::Rectangle<int> area, const std::optional<juce::Point<int>>& mouse)
 {
     return mouse.has_value() && area.contains (*mouse);
+}
+
+/** Titles drawn once into small pictures. A large arrangement shows hundreds of boxes, and
+    laying out and drawing every title's glyphs anew would take most of a paint. A picture is
+    never wider than its title, however wide the box. */
+class TitlePictures
+{
+public:
+    void draw (juce::Graphics& g, const juce::String& title, juce::Rectangle<int> area, juce::Colour ink)
+    {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto family = InterfaceFont::family();
+        if (family != pictureFamily)
+        {
+            pictures.clear();
+            widths.clear();
+            pictureFamily = family;
+        }
+        // A title that fits is drawn the same into any area at least as wide as itself.
+        const int width = juce::jmin (area.getWidth(), naturalWidth (title) + 2);
+        const auto key = title + "\x1f" + juce::String (width) + "\x1f" + juce::String (ink.getARGB()) + "\x1f"
+                       + juce::String (juce::roundToInt (scale * 100.0f));
+        auto found = pictures.find (key);
+        if (found == pictures.end())
+        {
+            if (pictures.size() >= limit)
+                pictures.clear();
+            found = pictures.emplace (key, make (title, width, area.getHeight(), ink, scale)).first;
+        }
+        const auto& picture = found->second;
+        if (scale == 1.0f)
+            g.drawImageAt (picture, area.getX(), area.getY());
+        else
+            g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
+    }
+
+private:
+    int naturalWidth (const juce::String& title)
+    {
+        auto found = widths.find (title);
+        if (found == widths.end())
+        {
+            if (widths.size() >= limit)
+                widths.clear();
+            found = widths.emplace (title, TextMeasure::width (title, font())).first;
+        }
+        return found->second;
+    }
+
+    static juce::Font font()
+    {
+        return TonvikLookAndFeel::font (9.0f, false);
+    }
+
+    static juce::Image make (const juce::String& title, int width, int height, juce::Colour ink, float scale)
+    {
+        juce::Image picture (juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) width * scale)),
+                             juce::jmax (1, (int) std::ceil ((float) height * scale)), true);
+        juce::Graphics g (picture);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setColour (ink);
+        g.setFont (font());
+        g.drawFittedText (title, { 0, 0, width, height }, juce::Justification::centredLeft, 1, 0.8f);
+        return picture;
+    }
+
+    static constexpr size_t limit = 4096;
+    std::unordered_map<juce::String, juce::Image> pictures;
+    std::unordered_map<juce::String, int> widths;
+    juce::String pictureFamily;
+};
+
+/** A frame of whole pixels, filled side by side rather than stroked. */
+void frame (juce::Graphics& g, juce::Rectangle<int> r, int thickness)
+{
+    if (r.getWidth() <= 2 * thickness || r.getHeight() <= 2 * thickness)
+    {
+        g.fillRect (r);
+        return;
+    }
+    g.fillRect (r.withHeight (thickness));
+    g.fillRect (r.withTop (r.getBottom() - thickness));
+    g.fillRect (r.getX(), r.getY() + thickness, thickness, r.getHeight() - 2 * thickness);
+    g.fillRect (r.getRight() - thickness, r.getY() + thickness, thickness, r.getHeight() - 2 * thickness);
+}
+
+TitlePictures& titlePictures()
+{
+    static TitlePictures shared;
+    return shared;
 }
 } // namespace
 
@@ -66,8 +161,12 @@ void paint (juce::Graphics& g, juce::Rectangle<int> r, const State& state, const
     const int t = titleStripHeight (r);
     const auto pictureBox = pictureArea (r);
 
-    g.setColour (Palette::inset);
-    g.fillRect (r);
+    // A titled box is covered by its strip and its picture's ground below.
+    if (t == 0)
+    {
+        g.setColour (Palette::inset);
+        g.fillRect (r);
+    }
 
     if (h >= titledHeight && w > 0)
     {
@@ -78,9 +177,8 @@ void paint (juce::Graphics& g, juce::Rectangle<int> r, const State& state, const
         const int left = x + w - start;
         if (left >= 26)
         {
-            g.setColour (strip.getBrightness() > 0.62f ? Palette::onAccent : Palette::text);
-            g.setFont (TonvikLookAndFeel::font (9.0f, false));
-            g.drawFittedText (state.title, { start + 3, y, left - 6, titleHeight }, juce::Justification::centredLeft, 1, 0.8f);
+            titlePictures().draw (g, state.title, { start + 3, y, left - 6, titleHeight },
+                                  strip.getBrightness() > 0.62f ? Palette::onAccent : Palette::text);
         }
     }
 
@@ -105,7 +203,7 @@ void paint (juce::Graphics& g, juce::Rectangle<int> r, const State& state, const
         g.setColour (Palette::accent.withAlpha (0.35f * f));
         g.fillRect (pictureBox);
         g.setColour (Palette::accentBright.withAlpha (f));
-        g.drawRect (x + 1, y + t + 1, juce::jmax (0, w - 2), juce::jmax (0, h - t - 2), 2);
+        frame (g, { x + 1, y + t + 1, juce::jmax (0, w - 2), juce::jmax (0, h - t - 2) }, 2);
     }
 
     if (state.playhead.has_value())
@@ -150,13 +248,13 @@ void paint (juce::Graphics& g, juce::Rectangle<int> r, const State& state, const
     else
     {
         g.setColour (state.colour.withAlpha (0.55f));
-        g.drawRect (r, 1);
+        frame (g, r, 1);
     }
 
     if (state.selected)
     {
         g.setColour (Palette::accent);
-        g.drawRect (r, 2);
+        frame (g, r, 2);
     }
 }
 } // namespace ClipBox

@@ -1,5 +1,6 @@
 #include "UI/Arrangement/TrackKindIcons.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace TrackKindIcons
@@ -43,6 +44,22 @@ juce::Path glyphOf (TrackLaneKind kind)
                                { 1.5f, 11.5f } }, true);
     }
 }
+
+/** The glyph's outline once stroked in its design space: every lane paints one, and stroking
+    anew for each would cost more than filling. */
+const juce::Path& strokedGlyphOf (TrackLaneKind kind)
+{
+    static const auto stroked = []
+    {
+        std::array<juce::Path, 3> paths;
+        const TrackLaneKind kinds[] = { TrackLaneKind::Midi, TrackLaneKind::Audio, TrackLaneKind::Folder };
+        for (size_t i = 0; i < paths.size(); ++i)
+            juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+                .createStrokedPath (paths[i], glyphOf (kinds[i]));
+        return paths;
+    }();
+    return stroked[kind == TrackLaneKind::Midi ? 0 : (kind == TrackLaneKind::Audio ? 1 : 2)];
+}
 } // namespace
 
 void paint (juce::Graphics& g, TrackLaneKind kind, juce::Rectangle<float> area, juce::Colour colour)
@@ -51,8 +68,6 @@ void paint (juce::Graphics& g, TrackLaneKind kind, juce::Rectangle<float> area, 
         return;
     const float scale = area.getWidth() / 14.0f;
     g.setColour (colour);
-    g.strokePath (glyphOf (kind),
-                  juce::PathStrokeType (1.4f * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
-                  juce::AffineTransform::scale (scale).translated (area.getX(), area.getY()));
+    g.fillPath (strokedGlyphOf (kind), juce::AffineTransform::scale (scale).translated (area.getX(), area.getY()));
 }
 } // namespace TrackKindIcons
