@@ -18,15 +18,6 @@ ArrangementData audioOnly()
     data.bars.clear();
     return data;
 }
-
-int countNear (const juce::Image& image, juce::Colour colour, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
-    return count;
-}
 } // namespace
 
 TEST (ArrangementCorner, AutoButtonOnlyWithMidiLanes)
@@ -72,7 +63,7 @@ TEST (ArrangementCorner, ChoicesLabelsAndAllAuto)
 
     // The Auto button's glyph is lit while a lane differs, grey once all are Auto again.
     const auto lit = render (view.autoButtonForTest());
-    EXPECT_GT (countNear (lit, Palette::accentBright, 20), 5);
+    EXPECT_GT (countNear (lit, lit.getBounds(), Palette::accentBright, 20), 5);
     view.autoButtonForTest().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (view.allAuto, 1);
@@ -83,8 +74,8 @@ TEST (ArrangementCorner, ChoicesLabelsAndAllAuto)
         EXPECT_EQ (view.trackChoiceForTest (lane), (std::pair<Kind, int> { Kind::Auto, 0 }));
     }
     const auto grey = render (view.autoButtonForTest());
-    EXPECT_EQ (countNear (grey, Palette::accentBright, 20), 0);
-    EXPECT_GT (countNear (grey, Palette::textFaint, 20), 5);
+    EXPECT_EQ (countNear (grey, grey.getBounds(), Palette::accentBright, 20), 0);
+    EXPECT_GT (countNear (grey, grey.getBounds(), Palette::textFaint, 20), 5);
 }
 
 TEST (ArrangementCorner, ThePickerChangesTheLaneItOpenedFor)
@@ -178,8 +169,8 @@ TEST (ArrangementCorner, PlayButtonStates)
     EXPECT_EQ (button.getTooltip(), "Preparing the arrangement");
     const auto [preparingFace, preparing] = faces();
     EXPECT_EQ (preparingFace, Palette::inset);
-    EXPECT_GT (countNear (preparing, Palette::textFaint, 10), 10) << "the grey label";
-    EXPECT_EQ (countNear (preparing, Palette::text, 10), 0);
+    EXPECT_GT (countNear (preparing, preparing.getBounds(), Palette::textFaint, 10), 10) << "the grey label";
+    EXPECT_EQ (countNear (preparing, preparing.getBounds(), Palette::text, 10), 0);
 
     button.setState (State::Playing);
     EXPECT_TRUE (button.isEnabled());
@@ -204,8 +195,8 @@ TEST (ArrangementCorner, PlayButtonStates)
     EXPECT_FALSE (button.showsLabel());
     const auto narrow = render (button);
     const int centre = button.getWidth() / 2;
-    EXPECT_GT (countNear (narrow.getClippedImage ({ centre - 6, 4, 12, 14 }), Palette::text, 30), 10);
-    EXPECT_EQ (countNear (narrow.getClippedImage ({ centre + 8, 0, button.getWidth() - centre - 8, 22 }), Palette::text, 60),
+    EXPECT_GT (countNear (narrow, { centre - 6, 4, 12, 14 }, Palette::text, 30), 10);
+    EXPECT_EQ (countNear (narrow, { centre + 8, 0, button.getWidth() - centre - 8, 22 }, Palette::text, 60),
                0)
         << "no label";
 }

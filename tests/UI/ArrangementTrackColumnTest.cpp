@@ -9,23 +9,6 @@ using Rect = juce::Rectangle<int>;
 
 namespace
 {
-juce::Image paintOf (ArrangementView& view)
-{
-    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
-    juce::Graphics g (image);
-    view.paint (g);
-    return image;
-}
-
-int countNear (const juce::Image& image, Rect area, juce::Colour colour, int tolerance = 2)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
-    return count;
-}
-
 /** One lane of each depth and kind asked for, each its own top-level lane. */
 ArrangementData lanesOf (std::vector<TrackLaneView> lanes)
 {

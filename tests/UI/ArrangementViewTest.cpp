@@ -49,13 +49,6 @@ ArrangementData withoutSections()
     return data;
 }
 
-juce::Image paintOf (ArrangementView& view)
-{
-    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
-    juce::Graphics g (image);
-    view.paint (g);
-    return image;
-}
 } // namespace
 
 TEST (ArrangementView, LaysOutItsAreasFromTheBottomUp)

@@ -1,3 +1,4 @@
+#include "ArrangementFixture.h"
 #include "Support/MessagePump.h"
 #include "UI/Arrangement/ClipBox.h"
 #include "UI/Arrangement/ClipFlash.h"
@@ -46,15 +47,6 @@ juce::Image paintBox (Rect box, const ClipBox::State& state, const NotePictureVi
 {
     return renderWith (box.getRight() + 4, box.getBottom() + 4,
                        [&] (juce::Graphics& g) { ClipBox::paint (g, box, state, notes, wave, nullptr); });
-}
-
-int countNear (const juce::Image& image, Rect area, juce::Colour colour, int tolerance = 2)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
-    return count;
 }
 
 ClipBox::State stateOf (juce::Colour colour)
