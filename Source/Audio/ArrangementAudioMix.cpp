@@ -195,6 +195,8 @@ void ArrangementAudioMix::stop()
 
 bool ArrangementAudioMix::isPrefilled() const noexcept
 {
+    if (rings.empty())
+        return true;
     if (seenGeneration.load() != requestedGeneration.load())
         return false;
     const auto from = startFrame.load();

@@ -9,6 +9,8 @@
 #include "Library/AppConfig.h"
 #include "Library/TonvikLibrary.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <gtest/gtest.h>
 
 namespace tonvik::test
@@ -53,6 +55,19 @@ inline std::unique_ptr<AudioSetup> offlineSetup (AppConfig& config, OfflineAudio
     AudioSetup::DeviceTypes types;
     types.push_back (std::move (offline));
     return std::make_unique<AudioSetup> (config, std::move (types));
+}
+
+/** What the offline device wrote, by way of a WAV file as a listener would get it. */
+inline juce::AudioBuffer<float> recordedWav (OfflineAudioDevice& device)
+{
+    const auto file = juce::File ((freshFolder ("wav") / "out.wav").string());
+    EXPECT_TRUE (device.writeRecording (file));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    juce::AudioBuffer<float> buffer (2, reader != nullptr ? (int) reader->lengthInSamples : 0);
+    if (reader != nullptr)
+        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    return buffer;
 }
 
 /** The open offline device of a setup, or nullptr. */

@@ -12,24 +12,12 @@ namespace
 {
 using tonvik::test::programmeOf;
 using tonvik::test::offlineDevice;
+using tonvik::test::recordedWav;
 using tonvik::test::toneLevelDb;
 using tonvikAudio::ClipProgramme;
 using tonvikAudio::PlayEvent;
 
 constexpr double rate = 48000.0;
-
-/** What the offline device wrote, by way of a WAV file as a listener would get it. */
-juce::AudioBuffer<float> recordedWav (OfflineAudioDevice& device)
-{
-    const auto file = juce::File ((tonvik::test::freshFolder ("wav") / "out.wav").string());
-    EXPECT_TRUE (device.writeRecording (file));
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    juce::AudioBuffer<float> buffer (2, reader != nullptr ? (int) reader->lengthInSamples : 0);
-    if (reader != nullptr)
-        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-    return buffer;
-}
 
 struct SynthOutputTest : ::testing::Test
 {
