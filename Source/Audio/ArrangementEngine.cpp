@@ -183,9 +183,18 @@ void ArrangementEngine::start (double seconds)
     if (! midiDeviceMode)
         sendLocatedState (seconds);
 
-    setup.deviceManager().addAudioCallback (this);
-    attached = true;
+    attach();
     playing = true;
+}
+
+void ArrangementEngine::attach()
+{
+    // The device manager announces the running device to a callback it adds; the engine has
+    // just been set up for that very device.
+    attaching = true;
+    setup.deviceManager().addAudioCallback (this);
+    attaching = false;
+    attached = true;
 }
 
 void ArrangementEngine::resetAt (double seconds)
@@ -412,8 +421,7 @@ void ArrangementEngine::setTrackInstrument (std::shared_ptr<const ArrangementPro
             sendLocatedState (seconds);
         if (audioMix != nullptr)
             audioMix->start (rate.load(), seconds);
-        setup.deviceManager().addAudioCallback (this);
-        attached = true;
+        attach();
         playing = true;
         return;
     }
@@ -590,6 +598,8 @@ void ArrangementEngine::audioDeviceIOCallbackWithContext (const float* const*, i
 void ArrangementEngine::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
     if (device == nullptr)
+        return;
+    if (attaching && device->getCurrentSampleRate() == rate.load() && device->getCurrentBufferSizeSamples() == preparedBlockSize)
         return;
     const double seconds = static_cast<double> (framePosition.load()) / rate.load();
     if (! prepareVoices (device->getCurrentSampleRate(), device->getCurrentBufferSizeSamples()))

@@ -147,6 +147,7 @@ private:
     };
 
     void detach();
+    void attach();
     bool prepareVoices (double sampleRate, std::int32_t blockSize);
     void resetAt (double seconds);
     void sendLocatedState (double seconds);
@@ -195,6 +196,7 @@ private:
     float currentVolume = 1.0f;
     std::atomic<bool> playing { false };
     bool attached = false;
+    bool attaching = false;
 
     JUCE_DECLARE_NON_COPYABLE (ArrangementEngine)
 };
