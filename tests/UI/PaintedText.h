@@ -72,7 +72,7 @@ inline juce::juce_wchar characterOf (const juce::Font& font, int glyph)
         juce::String charset;
         for (juce::juce_wchar c = 33; c < 127; ++c)
             charset << juce::String::charToString (c);
-        charset << juce::String::fromUTF8 ("…·–äöüßéèàçñÄÖÜ");
+        charset << juce::String::fromUTF8 ("…·×–äöüßéèàçñÄÖÜ");
         juce::Font plain (font.getTypefaceName(), 20.0f, juce::Font::plain);
         plain.setTypefaceStyle (font.getTypefaceStyle());
         juce::Array<int> glyphs;
@@ -98,7 +98,9 @@ public:
         const auto& font = getFont();
         const auto offset = stack->transform.offset.toFloat();
         const float x = transform.getTranslationX() + offset.x, y = transform.getTranslationY() + offset.y;
-        const auto colour = stack->fillType.colour.withMultipliedAlpha (stack->fillType.getOpacity());
+        // A colour fill keeps its opacity in the colour itself.
+        const auto colour = stack->fillType.isColour() ? stack->fillType.colour
+                                                        : stack->fillType.colour.withMultipliedAlpha (stack->fillType.getOpacity());
         const auto c = characterOf (font, glyphNumber);
         const float h = font.getHeight();
 

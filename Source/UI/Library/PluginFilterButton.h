@@ -6,8 +6,8 @@
 
 /** The library bar's plugin filter button: "Plugins" without a filter, else what is
     filtered and how many projects it lets through, with a clear mark at its right end. Its
-    own click opens the popup; a click on the clear mark calls onClear instead.
-    A first form that sizes itself as the bar needs and paints plainly. */
+    own click opens the popup; a click on the clear mark calls onClear instead. A disabled
+    button fades its glyph, texts and chevron but keeps its frame. */
 class PluginFilterButton : public juce::Button
 {
 public:
@@ -33,7 +33,8 @@ public:
     int filterCount() const noexcept { return count; }
     bool isWaiting() const noexcept { return waiting; }
 
-    /** 88 without a filter; else the count text's width + 125. */
+    /** The width below which the bar may not squeeze the button: 88 without a filter, else
+        the count text's width + 125. */
     int minimumWidth() const;
     /** The width that fits the whole caption. */
     int preferredWidth() const;
