@@ -17,4 +17,13 @@ namespace tonvik
 
     Pure; cannot fail; callable from any thread. */
 std::string pluginNameKey (std::string_view name);
+
+/** The name key without one trailing version number and without blanks, so that a plugin and
+    its numbered successor meet: "Serum 2" and "Serum" give "serum", "Spire-1.1" "spire",
+    "TB_ReelBus_v3" "tb_reelbus", "Ozone 8 Elements" "ozone8elements". A number preceded by
+    "v" loses the "v" too (and a blank, "-" or "_" before it). Empty for an empty name and for
+    one that is only a version ("1176", "1.2.3", "v2").
+
+    Pure; cannot fail; callable from any thread. */
+std::string pluginVersionBase (std::string_view name);
 } // namespace tonvik

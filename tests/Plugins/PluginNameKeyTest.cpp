@@ -1,4 +1,7 @@
+#include "Plugins/PluginCatalogue.h"
 #include "Plugins/PluginNameKey.h"
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -27,5 +30,84 @@ TEST (PluginNameKey, FoldsCaseBlanksAndEndings)
     for (const auto& [name, key] : cases)
         EXPECT_EQ (pluginNameKey (name), key) << name;
 }
+
+TEST (PluginNameKey, VersionBaseDropsOneTrailingNumber)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "Serum 2", "serum" },
+        { "Serum", "serum" },
+        { "Pro-Q 3", "pro-q" },
+        { "Spire-1.1", "spire" },
+        { "Zebra2", "zebra" },
+        { "TB_ReelBus_v3", "tb_reelbus" },
+        { "Synth V2.1", "synth" },
+        { "Massive X", "massivex" },
+        { "Ozone 8 Elements", "ozone8elements" },
+        { "A2 B3", "a2b" },          // one number only: "3" goes, "b" before it stays
+        { "abc.5", "abc.5" },        // a dot after a letter starts no version
+        { ".5", ".5" },
+        { "a-v2", "a" },
+        { "av2", "a" },
+        { "Kontakt 7.vst3", "kontakt" },
+        { "1176", "" },
+        { "1.2.3", "" },
+        { "v2", "" },
+        { "", "" },
+    };
+    for (const auto& [name, base] : cases)
+        EXPECT_EQ (pluginVersionBase (name), base) << name;
+}
+
+TEST (PluginCatalogue, LooksUpExactNameKeys)
+{
+    const auto serum = findCatalogEntry ("serum");
+    ASSERT_TRUE (serum.has_value());
+    EXPECT_EQ (serum->get().vendor, "Xfer Records");
+    EXPECT_EQ (serum->get().category, "synthesizer");
+
+    const auto atmosphere = findCatalogEntry ("atmosphere");
+    ASSERT_TRUE (atmosphere.has_value());
+    EXPECT_EQ (atmosphere->get().vendor, "Spectrasonics");
+    EXPECT_EQ (atmosphere->get().category, "");
+
+    EXPECT_FALSE (findCatalogEntry ("deesser").has_value()) << "two makers use this name";
+    EXPECT_FALSE (findCatalogEntry ("Serum").has_value()) << "the lookup does not fold";
+    EXPECT_FALSE (findCatalogEntry ("serum.vst3").has_value());
+    EXPECT_FALSE (findCatalogEntry ("").has_value());
+
+    // The entry is one object for the life of the program.
+    EXPECT_EQ (&findCatalogEntry ("serum")->get(), &serum->get());
+}
+
+TEST (PluginCatalogue, RowsAreNameKeysInOneAscendingOrder)
+{
+    std::vector<CatalogRow> rows;
+    for (const auto& part : { catalogRows1(), catalogRows2(), catalogRows3() })
+        rows.insert (rows.end(), part.begin(), part.end());
+
+    const std::set<std::string> categories {
+        "synthesizer", "sampler", "drum-machine", "drum-sampler", "drums", "piano", "orchestral", "bass", "guitar", "vocal",
+        "chord-tool", "midi-generator", "arpeggiator", "sample-browser", "sound-library", "equalizer", "dynamic-equalizer",
+        "compressor", "limiter", "gate", "de-esser", "reverb", "delay", "distortion", "filter", "modulation", "pitch",
+        "mastering", "channel-strip", "multi-effect", "tape", "rhythm-effect", "sidechain", "meter", "analyzer", "utility",
+        "other", ""
+    };
+    std::set<std::string> keys;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const std::string name = rows[i].name;
+        EXPECT_EQ (pluginNameKey (name), name) << "not a name key: " << name;
+        EXPECT_EQ (categories.count (rows[i].category), 1u) << name << ": " << rows[i].category;
+        EXPECT_FALSE (std::string (rows[i].vendor).empty()) << name;
+        if (i > 0)
+            EXPECT_LE (std::string (rows[i - 1].name), name) << "out of order";
+        keys.insert (name);
+    }
+
+    // Every name but the shared one has its entry.
+    for (const auto& key : keys)
+        EXPECT_EQ (findCatalogEntry (key).has_value(), key != "deesser") << key;
+}
 } // namespace
 } // namespace tonvik
+
