@@ -4,6 +4,9 @@
 #include "Core/Analysis/UsedNote.h"
 #include "Core/Value.h"
 #include "Library/ProjectViewRows.h"
+#include "Plugins/InstalledPlugins.h"
+#include "Scan/WaveformProbe.h"
+#include "UI/Pictures/WaveSlice.h"
 #include "ViewModel/ArrangementData.h"
 #include "ViewModel/ImportNotesRows.h"
 #include "ViewModel/InstrumentsTabRows.h"
@@ -15,6 +18,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -171,8 +175,42 @@ public:
         session's playable MIDI clips to the playback notes. */
     void setSession (const TonvikQueries::ProjectViewRows& rows);
 
-    /** Rebuilds the Samples tab rows from the project's sample rows. */
+    /** Rebuilds the Samples tab rows from the project's sample rows, in their order; every
+        row but the missing ones waits for its waveform. */
     void setSamples (const std::vector<TonvikQueries::SampleViewRow>& rows);
+
+    /** The stored sample row whose shown row has that uid, or null. */
+    const TonvikQueries::SampleViewRow* sampleRow (const juce::String& uid) const;
+
+    /** The uids of the rows that still wait for their waveform, in row order. */
+    juce::StringArray waitingSampleUids() const;
+
+    /** Gives the first waiting row of that uid the probe's answer: its waveform (shared with
+        the arrangement bars of the sample and, cut to their windows, with its session cells)
+        or the reason there is none, and whether it can be played and dragged. Returns false,
+        changing nothing, when no row of that uid waits. */
+    bool setSampleResult (const juce::String& uid, const tonvik::WaveformProbe::Result& result);
+
+    /** Sets the drag cell of every row of that uid to the failure (an empty text gives an empty
+        cell without tooltip) and rebuilds the Instruments tab. */
+    void setDragFailure (const juce::String& uid, const juce::String& failure);
+
+    /** Every arrangement bar whose clip id is a key gets that clip's slices. */
+    void setArrangementWaveSlices (const std::map<std::int64_t, std::vector<WaveSlice>>& slices);
+
+    /** The part of its file that a clip plays: of the first arrangement bar with that id, else
+        of the first session cell; nothing for an unknown id or a whole file. */
+    std::optional<WaveWindow> waveWindow (std::int64_t clipId) const;
+
+    /** The cells of the Samples tab for other screens that show a sample. A value counts only
+        with its origin; without it the cell is the unknown cell of the reason. */
+    static CellView shownSampleLength (std::optional<double> seconds, std::optional<tonvik::Origin> origin,
+                                       const std::string& reason);
+    static CellView shownSampleTempo (std::optional<double> bpm, std::optional<tonvik::Origin> origin,
+                                      const std::string& reason);
+    static CellView shownSampleKey (const std::optional<std::string>& key, std::optional<tonvik::Origin> origin,
+                                    const std::string& reason, const tonvik::Value<std::vector<tonvik::KeyName>>& fits);
+    static juce::String shownSampleReason (const juce::String& reason);
 
     /** Rebuilds the Instruments tab from the current sample rows. */
     void setInstruments();
@@ -180,11 +218,33 @@ public:
     /** The Instruments tab's title: "Instruments (COUNT)" with the number of groups. */
     TabCountView instrumentsTab() const;
 
-    /** Rebuilds the Import notes rows from the stored findings (a JSON array text). */
+    /** The shown name of an instrument device code; an unknown code as it is. */
+    static juce::String instrumentDeviceText (const std::string& device);
+
+    /** "C4", "C2-G2": the keys of a use; empty unless both are present. */
+    static juce::String keysText (const TonvikQueries::InstrumentUseView& use);
+
+    /** Uses with keys first, by low then high key; then by position. */
+    static bool padBefore (const TonvikQueries::InstrumentUseView& a, const TonvikQueries::InstrumentUseView& b);
+
+    /** Rebuilds the Import notes rows from the stored findings (a JSON array text); a text
+        that is not an array gives one row saying so. */
     void setFindings (const std::string& findingsJson);
 
-    /** Rebuilds the Plugins tab from the project's device rows, before any plugin scan. */
+    /** Rebuilds the Plugins tab from the project's device rows, as if no plugin scan had been
+        made, and clears the plugin-count flag. */
     void setPlugins (const TonvikQueries::ProjectViewRows& rows);
+
+    /** Rebuilds the Plugins tab against the installed plugins and updates the head line. */
+    void setPluginScan (const tonvik::InstalledPluginScan& scan);
+
+    /** Whether the project's plugin count is known; the head names missing plugins only then. */
+    void setPluginCountKnown (bool known);
+
+    /** The Plugins tab of the devices against a scan. */
+    static PluginsTabData makePlugins (const std::vector<TonvikQueries::ProjectViewRows::DeviceViewRow>& devices,
+                                       const tonvik::InstalledPluginScan& scan, bool isNuendo,
+                                       const juce::String& sourceFormat);
 
 private:
     struct PlaybackEntry
@@ -199,6 +259,7 @@ private:
     /** Lanes, clip bars, skipped clips, details and the arrangement's playback entries. */
     void setArrangement (const TonvikQueries::ProjectViewRows& rows, std::optional<std::int64_t> barLength,
                          bool& unreadableColour);
+    void updateMissingPluginHead();
     void addPlayback (std::int64_t clipId, const std::vector<tonvik::UsedNote>& notes, std::int64_t lengthTicks,
                       const tonvik::Value<tonvik::UsedExpressions>& expressions);
 

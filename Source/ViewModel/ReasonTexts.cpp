@@ -18,6 +18,7 @@ const KnownReason knownReasons[] = {
     { "used only in instruments", [] { return TRANS ("used only in instruments"); } },
     { "the instrument is on no imported track", [] { return TRANS ("the instrument is on no imported track"); } },
     { "Tonvik cannot tell where this file is used", [] { return TRANS ("Tonvik cannot tell where this file is used"); } },
+    { "no track name in the project file", [] { return TRANS ("no track name in the project file"); } },
     { "the file is missing", [] { return TRANS ("the file is missing"); } },
     { "unknown project format", [] { return TRANS ("unknown project format"); } },
     { "one use has no duration", [] { return TRANS ("one use has no duration"); } },

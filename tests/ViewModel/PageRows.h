@@ -91,6 +91,46 @@ inline TonvikQueries::ArrClipRow audioClip (std::int64_t id, std::int64_t trackI
     clip.audioReason.clear();
     return clip;
 }
+/** A found sample used by one clip, 2 s long with its length from the project file. */
+inline TonvikQueries::SampleViewRow sample (std::int64_t id, std::string fileName)
+{
+    TonvikQueries::SampleViewRow row;
+    row.id = id;
+    row.path = "/music/Samples/" + fileName;
+    row.fileName = std::move (fileName);
+    row.external = "true";
+    row.sampleKey = "ext:" + row.path;
+    row.length = Value<double>::of (2.0, Origin::file);
+    row.useCount = 1;
+    return row;
+}
+
+/** A sample the project names but that is not on disk, used by no clip. */
+inline TonvikQueries::SampleViewRow missingSample (std::string fileName)
+{
+    auto row = sample (0, std::move (fileName));
+    row.missing = true;
+    row.useCount = 0;
+    row.length = Value<double>::none ("the file is missing");
+    return row;
+}
+
+inline TonvikQueries::InstrumentUseView instrumentUse (std::string device, std::string part, std::int64_t trackId,
+                                                       std::int64_t position, std::optional<std::int32_t> low = std::nullopt,
+                                                       std::optional<std::int32_t> high = std::nullopt,
+                                                       std::optional<std::string> trackName = std::nullopt)
+{
+    TonvikQueries::InstrumentUseView use;
+    use.device = std::move (device);
+    use.part = std::move (part);
+    use.trackId = trackId;
+    use.position = position;
+    use.keyLow = low;
+    use.keyHigh = high.has_value() ? high : low;
+    use.trackName = std::move (trackName);
+    return use;
+}
+
 /** The arrangement a page model makes of the rows. */
 inline ArrangementData arrangementOf (const TonvikQueries::ProjectViewRows& rows)
 {

@@ -142,6 +142,15 @@ TEST (ProjectPageLoad, TheP1ProjectOfTheViewLibrary)
     EXPECT_TRUE (tabs.contains ("Samples (2)")) << tabs.joinIntoString (", ");
     EXPECT_TRUE (tabs.contains ("Sessions (3)")) << tabs.joinIntoString (", ");
 
+    const auto& samples = model.samples();
+    ASSERT_EQ (samples.size(), 2u);
+    const auto voxRow = std::find_if (samples.begin(), samples.end(), [] (const SampleRowView& row) { return row.name == "vox.wav"; });
+    ASSERT_NE (voxRow, samples.end());
+    EXPECT_TRUE (voxRow->missing);
+    EXPECT_EQ (voxRow->waveCell.text, "missing");
+    EXPECT_TRUE (voxRow->uid.startsWith ("missing:"));
+    EXPECT_FALSE (model.waitingSampleUids().contains (voxRow->uid));
+
     const auto& session = model.session();
     EXPECT_EQ (session.cells.size(), 3u);
     EXPECT_EQ (session.trailingEmptyScenes, 0);
