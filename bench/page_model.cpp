@@ -3,8 +3,15 @@
 // arrangement clips (every fifth an audio clip, the rest with 16 sounding notes each), the
 // MIDI tab rows of the 4,000 MIDI clips, 20 markers and a session of 40 scenes by 50 tracks.
 // Goal: under 150 ms per page.
+//
+// The Samples, Plugins, Import notes and Instruments tabs of a project of 1,000 samples (every
+// fourth played by four drum pads), 500 findings and 300 devices, with the plugin rows checked
+// against 400 installed plugins. Goal: under 50 ms for the four together.
 
 #include "Core/CalcList.h"
+#include "Plugins/PluginNameKey.h"
+#include "Plugins/SimilarInstalled.h"
+#include "ViewModel/FindingTexts.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <benchmark/benchmark.h>
@@ -156,6 +163,97 @@ void setRowsOfALargeProject (benchmark::State& state)
     }
     state.counters["bars"] = (double) rows.arrClips.size();
 }
+struct TabInputs
+{
+    TonvikQueries::ProjectViewRows rows;
+    tonvik::InstalledPluginScan scan;
+};
+
+TabInputs largeTabs()
+{
+    TabInputs inputs;
+    auto& rows = inputs.rows;
+    rows.meta.sourceFormat = "ableton";
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        TonvikQueries::SampleViewRow sample;
+        sample.id = i + 1;
+        sample.fileName = "Sample " + std::to_string (i) + " 120bpm Am.wav";
+        sample.path = "/music/Large/Samples/" + sample.fileName;
+        sample.length = computed (2.5 + i * 0.01);
+        sample.tempo = tonvik::Value<double>::of (120.0, tonvik::Origin::filename);
+        sample.key = tonvik::Value<std::string>::of ("A minor", tonvik::Origin::filename);
+        sample.keyFits = computed<std::vector<tonvik::KeyName>> ({ { 9, true }, { 0, false }, { 4, true } });
+        sample.useCount = i % 3;
+        sample.trackRefs = { { 1 + i % 40, "Track " + std::to_string (i % 40) } };
+        sample.missing = i % 50 == 0;
+        if (i % 4 == 0)
+            for (int pad = 0; pad < 4; ++pad)
+                sample.instrumentUses.push_back ({ "ableton_drum_rack", "C" + std::to_string (pad), 36 + pad, 36 + pad,
+                                                   "Drums " + std::to_string (i % 8), 100 + i % 8, i * 4 + pad });
+        rows.samples.push_back (std::move (sample));
+    }
+
+    const auto codes = findingTableCodes();
+    rows.meta.importFindings = "[";
+    for (int i = 0; i < 500; ++i)
+    {
+        if (i > 0)
+            rows.meta.importFindings += ",";
+        rows.meta.importFindings += "{\"code\":\"" + codes[(size_t) (i * 7) % codes.size()] + "\",\"detail\":\"item " + std::to_string (i) + "\"";
+        if (i % 3 == 0)
+            rows.meta.importFindings += ",\"count\":" + std::to_string (i);
+        rows.meta.importFindings += "}";
+    }
+    rows.meta.importFindings += "]";
+
+    const char* formats[] = { "vst3", "vst2", "au", "clap", "builtin" };
+    for (int i = 0; i < 300; ++i)
+    {
+        TonvikQueries::ProjectViewRows::DeviceViewRow row;
+        row.device.format = formats[i % 5];
+        row.device.name = "Plugin " + std::to_string (i % 120);
+        row.device.pluginId = row.device.format == "builtin" ? "builtin:ableton:device" + std::to_string (i)
+                                                             : row.device.format + ":" + std::to_string (i % 120);
+        row.device.role = i % 2 == 0 ? "instrument" : "audioFX";
+        row.trackName = "Track " + std::to_string (i % 40);
+        row.trackId = 1 + i % 40;
+        rows.devices.push_back (std::move (row));
+    }
+
+    auto& scan = inputs.scan;
+    scan.pluginsChecked = true;
+    scan.audioUnitsChecked = true;
+    for (int i = 0; i < 400; ++i)
+    {
+        tonvik::InstalledPlugin plugin;
+        plugin.format = i % 2 == 0 ? "vst3" : "au";
+        plugin.name = "Plugin " + std::to_string (i) + (i % 2 == 0 ? ".vst3" : "");
+        plugin.nameKey = tonvik::pluginNameKey (plugin.name);
+        plugin.vendor = "Maker " + std::to_string (i % 30);
+        plugin.path = "/Library/Audio/Plug-Ins/" + plugin.name;
+        scan.plugins.push_back (std::move (plugin));
+    }
+    tonvik::buildVersionBases (scan);
+    return inputs;
+}
+
+void buildTheOtherTabs (benchmark::State& state)
+{
+    const auto inputs = largeTabs();
+    for (auto _ : state)
+    {
+        ProjectViewModel model;
+        model.setSamples (inputs.rows.samples);
+        model.setInstruments();
+        model.setFindings (inputs.rows.meta.importFindings);
+        model.setPlugins (inputs.rows);
+        model.setPluginScan (inputs.scan);
+        benchmark::DoNotOptimize (model.instruments().groups.data());
+    }
+}
 } // namespace
 
 BENCHMARK (setRowsOfALargeProject)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (buildTheOtherTabs)->Unit (benchmark::kMillisecond)->MinTime (2.0);
