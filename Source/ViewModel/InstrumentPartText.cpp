@@ -28,3 +28,10 @@ juce::String instrumentPartText (std::string_view device, std::string_view part)
         return withPart (TRANS ("Zone PART"));
     return withPart (TRANS ("Pad PART"));
 }
+
+juce::String instrumentTrackText (std::int64_t trackId, const std::optional<std::string>& trackName)
+{
+    if (trackId == 0)
+        return TRANS ("on no imported track");
+    return trackName.has_value() && ! trackName->empty() ? storedText (*trackName) : TRANS ("Unnamed track");
+}

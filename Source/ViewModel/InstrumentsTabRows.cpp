@@ -22,8 +22,7 @@ bool isMultisample (const std::string& archive)
 {
     constexpr std::string_view ending = ".multisample";
     return archive.size() >= ending.size()
-        && juce::String (storedText (std::string_view (archive).substr (archive.size() - ending.size())))
-               .equalsIgnoreCase (juce::String (ending.data()));
+        && storedText (std::string_view (archive).substr (archive.size() - ending.size())).equalsIgnoreCase (".multisample");
 }
 
 // The archive's file name without its ending; stored paths may use either kind of slash.
@@ -31,13 +30,6 @@ juce::String multisampleName (const std::string& archive)
 {
     const auto file = storedText (archive).fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
     return file.upToLastOccurrenceOf (".", false, false);
-}
-
-juce::String trackTextOf (const TonvikQueries::InstrumentUseView& use)
-{
-    if (use.trackId == 0)
-        return TRANS ("on no imported track");
-    return use.trackName.has_value() && ! use.trackName->empty() ? storedText (*use.trackName) : TRANS ("Unnamed track");
 }
 } // namespace
 
@@ -125,7 +117,7 @@ void ProjectViewModel::setInstruments()
     for (const auto* uses : ordered)
     {
         InstrumentGroupView group;
-        group.trackText = trackTextOf (*uses->front().use);
+        group.trackText = instrumentTrackText (uses->front().use->trackId, uses->front().use->trackName);
         group.deviceText = instrumentDeviceText (uses->front().use->device);
 
         struct Pad

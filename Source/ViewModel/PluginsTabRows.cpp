@@ -223,7 +223,7 @@ void ProjectViewModel::setPlugins (const TonvikQueries::ProjectViewRows& rows)
 void ProjectViewModel::setPluginScan (const tonvik::InstalledPluginScan& scan)
 {
     pluginsData = makePlugins (deviceRows, scan, isNuendo, sourceFormat);
-    // The MIDI tab's instrument cells follow the scan once the clip instrument cells exist.
+    // The MIDI tab has no instrument cells yet that a scan could refresh.
     scanCanCheck = tonvik::pluginScanCanCheckInstallations (scan);
     updateMissingPluginHead();
 }

@@ -146,11 +146,6 @@ juce::String trackText (const std::optional<std::string>& name)
     return name.has_value() && ! name->empty() ? storedText (*name) : TRANS ("Unnamed track");
 }
 
-juce::String instrumentTrackText (const TonvikQueries::InstrumentUseView& use)
-{
-    return use.trackId == 0 ? TRANS ("on no imported track") : trackText (use.trackName);
-}
-
 CellView tracksCell (const TonvikQueries::SampleViewRow& row)
 {
     if (! row.trackRefs.empty() || row.instrumentUses.empty())
@@ -182,7 +177,7 @@ CellView usesCell (const TonvikQueries::SampleViewRow& row)
     for (std::size_t i = 0; i < row.instrumentUses.size() && i < listedInstrumentUses; ++i)
     {
         const auto& use = row.instrumentUses[i];
-        cell.tooltip << "\n" << instrumentPartText (use.device, use.part) << ", " << instrumentTrackText (use);
+        cell.tooltip << "\n" << instrumentPartText (use.device, use.part) << ", " << instrumentTrackText (use.trackId, use.trackName);
         if (const auto keys = ProjectViewModel::keysText (use); keys.isNotEmpty())
             cell.tooltip << ", " << keys;
     }
