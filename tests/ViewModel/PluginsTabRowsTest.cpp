@@ -160,10 +160,11 @@ TEST (PluginsTabRows, RowTexts)
     });
     const auto page = pluginPage ({ deviceRow ("vst2", "Serum", "vst2:1"), disabled, noTrackName, onChannel, nowhere,
                                     deviceRow ("vst3", "Kontakt"), deviceRow ("builtin", "EQ", "builtin:cubase:eq"),
-                                    deviceRow ("builtin", "Thing", "builtin:"), deviceRow ("builtin", "Operator", "builtin:ableton:op") },
+                                    deviceRow ("builtin", "Thing", "builtin:"), deviceRow ("builtin", "Operator", "builtin:ableton:op"),
+                                    deviceRow ("builtin", "Nameless", "builtin::eq") },
                                   scan, "nuendo");
     const auto& rows = page->plugins().rows;
-    ASSERT_EQ (rows.size(), 9u);
+    ASSERT_EQ (rows.size(), 10u);
 
     EXPECT_EQ (rows[0].status, "Installed as VST3");
     EXPECT_EQ (rows[0].format, "VST2");
@@ -208,7 +209,8 @@ TEST (PluginsTabRows, RowTexts)
     EXPECT_TRUE (rows[6].builtIn);
     EXPECT_EQ (rows[7].format, "DAW device");
     EXPECT_EQ (rows[8].format, "Ableton");
-    for (size_t i = 6; i < 9; ++i)
+    EXPECT_EQ (rows[9].format, "DAW device") << "an id without a DAW word names no DAW";
+    for (size_t i = 6; i < 10; ++i)
         EXPECT_EQ (rows[i].status, "DAW device");
 
     EXPECT_EQ (page->plugins().pluginCount, 6);
