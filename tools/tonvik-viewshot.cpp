@@ -3,6 +3,7 @@
 //   tonvik-viewshot --table DB --out FILE.png
 //   tonvik-viewshot --library DB [--popup] --out FILE.png
 //   tonvik-viewshot --arr DB UID --out FILE.png
+//   tonvik-viewshot --page DB UID --tab sessions|instruments --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -14,11 +15,16 @@
 // plugins, the installed-plugin check still running). The JSON object then holds "table" as
 // above, "tree" (each row's text, value, y and height), "chips" (key, count, bounds) and the
 // bounds of the bar, chips, tree, resizer and table, and with --popup "popup" (its bounds on
-// the screen, footer and missing status).
+// the screen, footer and missing status). A library without projects shows the start screen
+// instead, and "start" holds its card bounds, its two sentences and the button's caption.
 // --arr shows the arrangement view with its zoom control, filled with the project of UID
 // through the project page model, and prints what it shows: its areas, the lanes, the
 // labelled ruler marks, the sections, the clip boxes, the skipped clips' lines, the detail
 // heads and the zoom label.
+// --page shows one tab of the project page, filled with the project of UID through the project
+// page model: "sessions" the session grid (JSON: its areas, tracks, scenes with their play
+// flags, the rest row text and every clip box), "instruments" the Instruments tab (JSON: the
+// groups with their texts and header bounds, each pad with its texts and bounds).
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
@@ -35,6 +41,8 @@
 #include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Project/InstrumentsView.h"
+#include "UI/Project/SessionView.h"
 #include "UI/X11AtomGuard.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/ProjectPageModel.h"
@@ -57,6 +65,8 @@ struct Arguments
     bool library = false, popup = false;
     /** The arrangement of the project `uid` instead of the library. */
     bool arrangement = false;
+    /** One tab of the project `uid`'s page: "sessions" or "instruments"; empty for none. */
+    juce::String pageTab;
     juce::String uid;
 };
 
@@ -64,6 +74,7 @@ std::optional<Arguments> parse (int argc, char** argv)
 {
     Arguments parsed;
     int views = 0;
+    juce::String tab;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String argument (juce::CharPointer_UTF8 (argv[i]));
@@ -88,6 +99,19 @@ std::optional<Arguments> parse (int argc, char** argv)
             parsed.uid = juce::String (juce::CharPointer_UTF8 (argv[++i]));
             ++views;
         }
+        else if (argument == "--page" && i + 1 < argc)
+        {
+            parsed.database = value;
+            parsed.pageTab = "?";
+            parsed.uid = juce::String (juce::CharPointer_UTF8 (argv[++i]));
+            ++views;
+        }
+        else if (argument == "--tab")
+        {
+            if (value != "sessions" && value != "instruments")
+                return std::nullopt;
+            tab = value;
+        }
         else if (argument == "--out")
         {
             parsed.out = value;
@@ -99,6 +123,10 @@ std::optional<Arguments> parse (int argc, char** argv)
     }
     if (views != 1 || parsed.database.isEmpty() || parsed.out.isEmpty() || (parsed.popup && ! parsed.library))
         return std::nullopt;
+    // A tab belongs to --page, and --page needs one.
+    if (parsed.pageTab.isNotEmpty() != tab.isNotEmpty())
+        return std::nullopt;
+    parsed.pageTab = tab;
     return parsed;
 }
 
@@ -199,6 +227,14 @@ juce::var describe (LibraryView& view)
     result->setProperty ("treeBounds", boundsOf (tree.isVisible() ? tree.getBounds() : juce::Rectangle<int>()));
     result->setProperty ("resizerBounds", boundsOf (view.treeResizerForTest().getBounds()));
     result->setProperty ("tableBounds", boundsOf (view.projectTable().getBounds()));
+    if (auto& start = view.startView(); start.isVisible())
+    {
+        auto* shown = new juce::DynamicObject();
+        shown->setProperty ("card", boundsOf (start.cardBounds()));
+        shown->setProperty ("button", start.chooseButton().getButtonText());
+        shown->setProperty ("buttonBounds", boundsOf (start.chooseButton().getBounds()));
+        result->setProperty ("start", juce::var (shown));
+    }
 
     if (view.isPluginPopupShowing())
     {
@@ -261,7 +297,8 @@ void fillLibrary (LibraryView& view, const ProjectListModel& model, bool popup)
         chips.push_back ({ key, count, false });
     std::stable_sort (chips.begin(), chips.end(), [] (const auto& a, const auto& b) { return a.count > b.count; });
 
-    view.showTable (true);
+    // A library without a project, removed ones included, greets with the start screen.
+    view.showTable (model.size() > 0);
     view.libraryBar().setExportAvailable (! live.empty());
     view.setDawFilterEntries (std::move (chips), (int) live.size());
     view.projectTree().setSections (live, {}, favorites, {}, {}, removed, "all", 0, { "all", "favorites" }, -1);
@@ -385,29 +422,37 @@ long long projectIdOf (TonvikDatabase& database, const juce::String& uid)
     return sqlite3_step (query.stmt) == SQLITE_ROW ? sqlite3_column_int64 (query.stmt, 0) : 0;
 }
 
-int showArrangement (const Arguments& arguments)
+/** Fills the page model with the project of the arguments' uid; false after a message. */
+bool loadPageModel (const Arguments& arguments, ProjectViewModel& model)
 {
     TonvikDatabase database;
     if (! database.open (fileOf (arguments.database), TonvikDatabase::Role::Reader))
     {
         std::cerr << "tonvik-viewshot: the library cannot be opened: " << database.lastError << "\n";
-        return exitFailed;
+        return false;
     }
     const auto id = projectIdOf (database, arguments.uid);
     if (id == 0)
     {
         std::cerr << "tonvik-viewshot: no project has the uid " << arguments.uid << "\n";
-        return exitFailed;
+        return false;
     }
     TonvikQueries::ProjectViewRows rows;
     if (const auto error = TonvikQueries::loadProjectView (database, id, rows, clipNotePictureNoteLimit()); error.isNotEmpty())
     {
         std::cerr << "tonvik-viewshot: the project cannot be read: " << error << "\n";
-        return exitFailed;
+        return false;
     }
     TonvikQueries::markVanishedSamples (rows);
-    ProjectViewModel model;
     model.setRows (rows);
+    return true;
+}
+
+int showArrangement (const Arguments& arguments)
+{
+    ProjectViewModel model;
+    if (! loadPageModel (arguments, model))
+        return exitFailed;
 
     ArrangementPage page;
     const auto out = fileOf (arguments.out);
@@ -418,6 +463,113 @@ int showArrangement (const Arguments& arguments)
         // The skipped clips' list moves the scroll strip and with it the zoom control.
         page.resized();
     }, [&] { shown = describe (page); });
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
+    if (! written)
+    {
+        std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
+        return exitFailed;
+    }
+    return exitWritten;
+}
+
+juce::var describe (SessionView& view)
+{
+    const auto& data = view.data();
+    auto* result = new juce::DynamicObject();
+    auto* areas = new juce::DynamicObject();
+    areas->setProperty ("header", boundsOf (view.headerBounds()));
+    areas->setProperty ("scenes", boundsOf (view.sceneBounds()));
+    areas->setProperty ("grid", boundsOf (view.gridBounds()));
+    result->setProperty ("areas", juce::var (areas));
+    result->setProperty ("message", data.message);
+
+    juce::Array<juce::var> tracks;
+    for (const auto& track : data.tracks)
+        tracks.add (track.name);
+    result->setProperty ("tracks", tracks);
+
+    juce::Array<juce::var> scenes;
+    for (int i = 0; i < view.visibleSceneCount(); ++i)
+    {
+        auto* scene = new juce::DynamicObject();
+        scene->setProperty ("name", data.sceneNames[(size_t) i]);
+        scene->setProperty ("playButton", view.scenePlayRowAt ({ view.sceneBounds().getX() + 15,
+                                                                 view.sceneBounds().getY() + SessionView::rowHeight * i + 29 }) == i);
+        scenes.add (juce::var (scene));
+    }
+    result->setProperty ("scenes", scenes);
+    result->setProperty ("foldedScenes", (int) data.trailingEmptyScenes);
+
+    juce::Array<juce::var> cells;
+    for (size_t i = 0; i < data.cells.size(); ++i)
+    {
+        const auto& cell = data.cells[i];
+        auto* shown = new juce::DynamicObject();
+        shown->setProperty ("id", (juce::int64) cell.clipId);
+        shown->setProperty ("name", cell.clip.text);
+        shown->setProperty ("track", cell.trackIndex);
+        shown->setProperty ("scene", cell.sceneIndex);
+        shown->setProperty ("box", boundsOf (view.clipBoxBounds (i)));
+        shown->setProperty ("playable", cell.canPlay);
+        shown->setProperty ("hint", cell.playTooltip);
+        shown->setProperty ("notes", (int) cell.notes.notes.size());
+        cells.add (juce::var (shown));
+    }
+    result->setProperty ("cells", cells);
+    return juce::var (result);
+}
+
+juce::var describe (InstrumentsView& view)
+{
+    auto* result = new juce::DynamicObject();
+    juce::Array<juce::var> groups;
+    const auto& data = view.data();
+    for (int g = 0; g < (int) data.groups.size(); ++g)
+    {
+        const auto& group = data.groups[(size_t) g];
+        auto* shown = new juce::DynamicObject();
+        shown->setProperty ("title", group.trackText);
+        shown->setProperty ("device", group.deviceText);
+        shown->setProperty ("count", group.countText);
+        shown->setProperty ("header", boundsOf (view.headerBounds (g)));
+        juce::Array<juce::var> pads;
+        for (int p = 0; p < (int) group.pads.size(); ++p)
+        {
+            const auto& pad = group.pads[(size_t) p];
+            auto* padShown = new juce::DynamicObject();
+            padShown->setProperty ("name", pad.name);
+            padShown->setProperty ("keys", pad.keys);
+            padShown->setProperty ("uses", pad.useCount);
+            padShown->setProperty ("missing", pad.missing);
+            padShown->setProperty ("bounds", boundsOf (view.padBounds ({ g, p })));
+            pads.add (juce::var (padShown));
+        }
+        shown->setProperty ("pads", pads);
+        groups.add (juce::var (shown));
+    }
+    result->setProperty ("groups", groups);
+    return juce::var (result);
+}
+
+int showPage (const Arguments& arguments)
+{
+    ProjectViewModel model;
+    if (! loadPageModel (arguments, model))
+        return exitFailed;
+
+    const auto out = fileOf (arguments.out);
+    juce::var shown;
+    bool written = false;
+    if (arguments.pageTab == "sessions")
+    {
+        SessionView view;
+        written = takePicture (view, out, [&] { view.setData (model.session()); }, [&] { shown = describe (view); });
+    }
+    else
+    {
+        InstrumentsView view;
+        written = takePicture (view, out, [&] { view.setData (model.instruments()); }, [&] { shown = describe (view); });
+    }
     std::cout << juce::JSON::toString (shown, true) << std::endl;
     if (! written)
     {
@@ -488,7 +640,8 @@ int main (int argc, char** argv)
     {
         std::cerr << "usage: tonvik-viewshot --table DB --out FILE.png\n"
                      "       tonvik-viewshot --library DB [--popup] --out FILE.png\n"
-                     "       tonvik-viewshot --arr DB UID --out FILE.png\n";
+                     "       tonvik-viewshot --arr DB UID --out FILE.png\n"
+                     "       tonvik-viewshot --page DB UID --tab sessions|instruments --out FILE.png\n";
         return exitUsage;
     }
 
@@ -499,7 +652,9 @@ int main (int argc, char** argv)
         TonvikLookAndFeel lookAndFeel;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
-        result = arguments->arrangement ? showArrangement (*arguments) : showView (*arguments);
+        result = arguments->arrangement        ? showArrangement (*arguments)
+               : arguments->pageTab.isNotEmpty() ? showPage (*arguments)
+                                                 : showView (*arguments);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
     return result;

@@ -216,7 +216,10 @@ TEST (ViewshotTool, RefusesWrongArgumentsAndUnreadableLibraries)
     for (const auto& arguments : { juce::StringArray { "--table" }, juce::StringArray { "--popup", "--out", "x.png" },
                                    juce::StringArray { "--table", "a.db", "--popup", "--out", "x.png" },
                                    juce::StringArray { "--table", "a.db", "--library", "a.db", "--out", "x.png" },
-                                   juce::StringArray { "--library", "a.db" } })
+                                   juce::StringArray { "--library", "a.db" },
+                                   juce::StringArray { "--page", "a.db", "uid", "--out", "x.png" },
+                                   juce::StringArray { "--page", "a.db", "uid", "--tab", "mixer", "--out", "x.png" },
+                                   juce::StringArray { "--table", "a.db", "--tab", "sessions", "--out", "x.png" } })
         EXPECT_EQ (runTool (TONVIK_VIEWSHOT, arguments).second, 2) << arguments.joinIntoString (" ");
     const auto notALibrary = juce::File (freshFolder ("bad").string()).getChildFile ("junk.db");
     notALibrary.replaceWithText ("junk");
@@ -311,4 +314,66 @@ TEST (ViewshotTool, LibraryScreenWithThePluginPopup)
     EXPECT_GT (pixelsNear (picture, { area.getRight() - 140, area.getY() + field + 46, 120, 26 }, Palette::textMuted, smallText), 20);
     EXPECT_GT (pixelsNear (picture, { area.getX() + 24, area.getBottom() - 24, 200, 24 }, Palette::textFaint, smallText), 20)
         << "the footer";
+}
+
+TEST (ViewshotTool, EmptyLibraryScreenShowsTheStartCard)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto empty = juce::File (freshFolder ("empty-music").string());
+    const auto [scanned, scanCode] = runTool (TONVIK_SCAN, { empty.getFullPathName() });
+    ASSERT_EQ (scanCode, 0) << scanned;
+    const auto [shown, picture] = viewshot (TonvikPaths().dataFolder.getChildFile ("tonvik.db"), { "--library" });
+    ASSERT_TRUE (picture.isValid());
+    const auto& start = shown["start"];
+    ASSERT_TRUE (start.isObject()) << "the start screen instead of the table";
+    EXPECT_EQ (start["button"].toString(), "Choose folder");
+
+    const auto card = rectangleOf (start["card"]);
+    EXPECT_EQ (card.getWidth(), 560);
+    EXPECT_EQ (card.getX(), 640 - 280);
+    const auto button = rectangleOf (start["buttonBounds"]);
+    EXPECT_EQ (button.getY(), card.getBottom() + 32);
+    EXPECT_EQ (button.getCentreX(), 640);
+    EXPECT_EQ (picture.getPixelAt (card.getX() + 4, card.getCentreY()), Palette::raised) << "the card";
+    EXPECT_GT (pixelsNear (picture, card.reduced (24).removeFromTop (18), Palette::text, 8), 100) << "the first sentence";
+    EXPECT_GT (pixelsNear (picture, card.reduced (24).removeFromBottom (16), Palette::textFaint, smallText), 50) << "the second";
+    EXPECT_GT (pixelsNear (picture, button, Palette::accent, 8), button.getWidth() * 10) << "the accent button";
+}
+
+TEST (ViewshotTool, SessionsTabOfP1)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto library = makeViewLibrary();
+    const auto [shown, picture] = viewshot (library.file, { "--page", library.uids.at ("P1/P1"), "--tab", "sessions" });
+    ASSERT_TRUE (shown.isObject());
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (rectangleOf (shown["areas"]["grid"]), juce::Rectangle<int> (100, 24, 1170, 766));
+    EXPECT_EQ (*shown["tracks"].getArray(), (juce::Array<juce::var> { "Drums", "Bass" }));
+    const auto& scenes = *shown["scenes"].getArray();
+    ASSERT_EQ (scenes.size(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (scenes[i]["name"].toString(), "Scene " + juce::String (i + 1));
+        EXPECT_TRUE ((bool) scenes[i]["playButton"]) << i;
+        EXPECT_GT (pixelsNear (picture, { 7, 24 + 58 * i + 21, 16, 16 }, Palette::textMuted, 8), 40) << "scene " << i << "'s play triangle";
+        EXPECT_GT (pixelsNear (picture, { 27, 24 + 58 * i + 20, 60, 18 }, Palette::textMuted, smallText), 10) << "scene " << i << "'s name";
+    }
+    EXPECT_GT (pixelsNear (picture, { 106, 4, 60, 16 }, Palette::textMuted, smallText), 10) << "a track name";
+
+    std::map<juce::String, juce::Rectangle<int>> boxes;
+    for (const auto& cell : *shown["cells"].getArray())
+        boxes[cell["name"].toString()] = rectangleOf (cell["box"]);
+    ASSERT_EQ (boxes.size(), 3u);
+    EXPECT_EQ (boxes["Loop A"], juce::Rectangle<int> (102, 26, 116, 54));
+    EXPECT_EQ (boxes["Bass A"], juce::Rectangle<int> (222, 26, 116, 54));
+    EXPECT_EQ (boxes["Loop B"], juce::Rectangle<int> (102, 84, 116, 54));
+    for (const auto& [name, box] : boxes)
+    {
+        EXPECT_NE (picture.getPixelAt (box.getX() + 60, box.getY() + 2), Palette::background) << name << ": its title strip";
+        EXPECT_GT (pixelsNear (picture, box.withTrimmedTop (14).reduced (2), juce::Colour (0xFF161616), 4), 1000) << name << ": its picture";
+    }
+    EXPECT_EQ (picture.getPixelAt (280, 110), Palette::background) << "the empty slot";
+    EXPECT_EQ (picture.getPixelAt (220, 110), Palette::outline) << "a grid line";
 }

@@ -27,7 +27,6 @@ InstrumentsView::InstrumentsView()
     setTitle (TRANS ("Instruments"));
     setOpaque (true);
     bar.setColour (juce::ScrollBar::thumbColourId, Palette::outlineStrong);
-    bar.setAutoHide (false);
     bar.addListener (this);
     addAndMakeVisible (bar);
 }

@@ -11,7 +11,6 @@ SessionView::SessionView()
     for (auto* bar : { &horizontalBar, &verticalBar })
     {
         bar->setColour (juce::ScrollBar::thumbColourId, Palette::outlineStrong);
-        bar->setAutoHide (false);
         bar->addListener (this);
         addAndMakeVisible (*bar);
     }
