@@ -1,4 +1,5 @@
 #include "App/TonvikPaths.h"
+#include "Library/TonvikDatabase.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "UI/Look/Palette.h"
@@ -376,4 +377,59 @@ TEST (ViewshotTool, SessionsTabOfP1)
     }
     EXPECT_EQ (picture.getPixelAt (280, 110), Palette::background) << "the empty slot";
     EXPECT_EQ (picture.getPixelAt (220, 110), Palette::outline) << "a grid line";
+}
+
+TEST (ViewshotTool, InstrumentsTabOfStoredDrumPads)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto library = makeViewLibrary();
+    const auto uid = library.uids.at ("Missing/Samples");
+    {
+        // Three of the project's samples on its track's drum rack, the first one on two pads of
+        // the same key, as a Live set with a Drum Rack would store them.
+        TonvikDatabase database;
+        ASSERT_TRUE (database.open (library.file, TonvikDatabase::Role::ReadWrite)) << database.lastError;
+        const auto project = "(SELECT id FROM projects WHERE uid = '" + uid + "')";
+        const auto sample = [&] (const char* name) { return "(SELECT id FROM samples WHERE project_id = " + project + " AND file_name = '" + name + "')"; };
+        const auto track = "(SELECT id FROM tracks WHERE project_id = " + project + " ORDER BY id LIMIT 1)";
+        juce::String sql;
+        const struct { const char* file; int key, position; } pads[] = {
+            { "hit0.wav", 36, 0 }, { "hit0.wav", 36, 1 }, { "hit1.wav", 38, 2 }, { "hit2.wav", 42, 3 } };
+        for (const auto& pad : pads)
+            sql << "INSERT INTO instrument_samples (project_id, sample_id, track_id, position, device, part, key_low, key_high) VALUES ("
+                << project << ", " << sample (pad.file) << ", " << track << ", " << pad.position << ", 'ableton_drum_rack', 'Pad "
+                << pad.position << "', " << pad.key << ", " << pad.key << ");";
+        ASSERT_TRUE (database.execute (sql)) << database.lastError;
+    }
+
+    const auto [shown, picture] = viewshot (library.file, { "--page", uid, "--tab", "instruments" });
+    ASSERT_TRUE (shown.isObject());
+    ASSERT_TRUE (picture.isValid());
+    const auto& groups = *shown["groups"].getArray();
+    ASSERT_EQ (groups.size(), 1);
+    const auto& group = groups[0];
+    EXPECT_EQ (group["title"].toString(), "Hits");
+    EXPECT_EQ (group["device"].toString(), "Drum Rack");
+    EXPECT_EQ (group["count"].toString(), "3 samples");
+    EXPECT_EQ (rectangleOf (group["header"]), juce::Rectangle<int> (16, 16, 1238, 20));
+
+    const auto& pads = *group["pads"].getArray();
+    ASSERT_EQ (pads.size(), 3);
+    const struct { const char* name; const char* keys; int uses; } expected[] = { { "hit0.wav", "C2", 2 }, { "hit1.wav", "D2", 1 }, { "hit2.wav", "F#2", 1 } };
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (pads[i]["name"].toString(), expected[i].name) << i;
+        EXPECT_EQ (pads[i]["keys"].toString(), expected[i].keys) << i;
+        EXPECT_EQ ((int) pads[i]["uses"], expected[i].uses) << i;
+        const auto bounds = rectangleOf (pads[i]["bounds"]);
+        EXPECT_EQ (bounds.getY(), 44) << i;
+        EXPECT_EQ (bounds.getHeight(), 60) << i;
+        EXPECT_EQ (picture.getPixelAt (bounds.getX() + 3, bounds.getBottom() - 3), Palette::raised) << i << ": the pad";
+        EXPECT_GT (pixelsNear (picture, { bounds.getX() + 6, bounds.getY() + 4, 40, 14 }, Palette::textFaint, smallText), 5) << i << ": keys";
+        EXPECT_GT (pixelsNear (picture, { bounds.getX() + 6, bounds.getBottom() - 19, 80, 15 }, Palette::text, smallText), 10) << i << ": name";
+    }
+    const auto first = rectangleOf (pads[0]["bounds"]);
+    EXPECT_GT (pixelsNear (picture, { first.getRight() - 30, first.getY() + 4, 24, 14 }, Palette::textFaint, smallText), 5) << "2x";
+    EXPECT_GT (pixelsNear (picture, { 16, 16, 60, 20 }, Palette::text, smallText), 20) << "the group title";
 }
