@@ -4,8 +4,8 @@
 // and the timeline, a level tick only the sliders whose meter moved.
 
 #include "UI/Arrangement/ArrangementView.h"
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/X11AtomGuard.h"
+
+#include "GuiFramework.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,28 +60,9 @@ ArrangementData largeArrangement()
     return data;
 }
 
-struct Framework
-{
-    Framework() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
-    juce::ScopedJuceInitialiser_GUI juce;
-    TonvikLookAndFeel lookAndFeel;
-};
-
-/** Made once and never ended: the framework's shutdown at exit would run after statics it
-    needs are gone. */
-Framework& framework()
-{
-    static Framework* shared = []
-    {
-        ensureWindowManagerAtoms();
-        return new Framework();
-    }();
-    return *shared;
-}
-
 void paintAtZoom (benchmark::State& state)
 {
-    framework();
+    tonvik::bench::guiFramework();
     ArrangementView view;
     view.setSize (1280, 800);
     view.setData (largeArrangement());
@@ -99,7 +80,7 @@ void paintAtZoom (benchmark::State& state)
 
 void playheadTick (benchmark::State& state)
 {
-    framework();
+    tonvik::bench::guiFramework();
     ArrangementView view;
     view.setSize (1280, 800);
     view.setData (largeArrangement());
@@ -123,7 +104,7 @@ void playheadTick (benchmark::State& state)
 
 void levelTick (benchmark::State& state)
 {
-    framework();
+    tonvik::bench::guiFramework();
     if (juce::Desktop::getInstance().isHeadless())
     {
         state.SkipWithError ("levels repaint only a view on screen: run under a display");

@@ -4,10 +4,10 @@
 // Goals: one whole paint of either at most 16 ms, wherever it is scrolled; the grid paints
 // only the clip boxes it shows.
 
-#include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Project/InstrumentsView.h"
 #include "UI/Project/SessionView.h"
-#include "UI/X11AtomGuard.h"
+
+#include "GuiFramework.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,25 +81,6 @@ InstrumentsData manyPads()
     return data;
 }
 
-struct Framework
-{
-    Framework() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
-    juce::ScopedJuceInitialiser_GUI juce;
-    TonvikLookAndFeel lookAndFeel;
-};
-
-/** Made once and never ended: the framework's shutdown at exit would run after statics it
-    needs are gone. */
-Framework& framework()
-{
-    static Framework* shared = []
-    {
-        ensureWindowManagerAtoms();
-        return new Framework();
-    }();
-    return *shared;
-}
-
 template <typename View>
 void paintWhole (benchmark::State& state, View& view)
 {
@@ -115,7 +96,7 @@ void paintWhole (benchmark::State& state, View& view)
 /** Argument: 0 at the top left, 1 in the middle, 2 at the bottom right. */
 void sessionGridPaint (benchmark::State& state)
 {
-    framework();
+    tonvik::bench::guiFramework();
     SessionView view;
     view.setSize (1280, 800);
     view.setData (largeGrid());
@@ -129,7 +110,7 @@ void sessionGridPaint (benchmark::State& state)
 
 void instrumentsPaint (benchmark::State& state)
 {
-    framework();
+    tonvik::bench::guiFramework();
     InstrumentsView view;
     view.setSize (1280, 800);
     view.setData (manyPads());
