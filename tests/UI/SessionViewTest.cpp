@@ -392,6 +392,14 @@ TEST (SessionView, SelectionRevealAndFlash)
     EXPECT_EQ (view.selectedClip(), 5);
     EXPECT_EQ (view.selectedSampleId(), 0);
 
+    // Selected from elsewhere, an audio cell keeps its sample so that playing it plays audio.
+    Logged audio;
+    audio.setSelectedClip (102);
+    EXPECT_EQ (audio.selectedSampleId(), 7);
+    audio.setSelectedClip (999);
+    EXPECT_EQ (audio.selectedClip(), 999);
+    EXPECT_EQ (audio.selectedSampleId(), 0);
+
     // Track 10, scene 20 ends right of and below the grid: its right and bottom edges align.
     const std::int64_t far = 1 + 10 * 30 + 20;
     view.revealClip (far);

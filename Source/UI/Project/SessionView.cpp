@@ -241,7 +241,15 @@ void SessionView::setSelectedClip (std::int64_t clipId)
 {
     const auto before = selectedClipId;
     selectedClipId = clipId;
+    // The cell's sample comes along, so that playing the selection plays an audio clip's
+    // sample as a click on the cell would.
     selectedSample = 0;
+    for (const auto& cell : shown.cells)
+        if (cell.clipId == clipId)
+        {
+            selectedSample = cell.sampleId;
+            break;
+        }
     repaintFirstCellOf (before);
     repaintFirstCellOf (clipId);
 }

@@ -68,6 +68,7 @@ public:
 
     std::int64_t selectedClip() const noexcept { return selectedClipId; }
     std::int64_t selectedSampleId() const noexcept { return selectedSample; }
+    /** Selects the clip's first cell, with its sample (0 for none or an unknown clip). */
     void setSelectedClip (std::int64_t clipId);
     /** Scrolls the clip's first cell into the grid area by the least distance. */
     void revealClip (std::int64_t clipId);
