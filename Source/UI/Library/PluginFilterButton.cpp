@@ -78,6 +78,18 @@ bool PluginFilterButton::inClearArea (juce::Point<int> point) const
     return getLocalBounds().removeFromRight (juce::jmin (getWidth(), clearWidth)).contains (point);
 }
 
+void PluginFilterButton::mouseMove (const juce::MouseEvent& e)
+{
+    juce::Button::mouseMove (e);
+    // The button repaints itself only on entering and leaving; the clear mark lights up
+    // under the mouse.
+    if (const bool now = inClearArea (e.getPosition()); now != overClear)
+    {
+        overClear = now;
+        repaint();
+    }
+}
+
 void PluginFilterButton::mouseDown (const juce::MouseEvent& e)
 {
     pressedClear = inClearArea (e.getPosition());

@@ -41,6 +41,7 @@ public:
     /** What the button says; also its accessible title. */
     juce::String buttonText() const;
 
+    void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
@@ -52,7 +53,7 @@ private:
     juce::String name;
     int count = 0;
     Kind filterKind = Kind::None;
-    bool waiting = false, open = false, pressedClear = false;
+    bool waiting = false, open = false, pressedClear = false, overClear = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginFilterButton)
 };
