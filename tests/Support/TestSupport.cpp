@@ -58,8 +58,12 @@ fs::path sharedFixtures (const std::string& subfolder)
     if (const char* fromEnvironment = std::getenv ("TONVIK_FIXTURES"))
         base = fromEnvironment;
     auto folder = subfolder.empty() ? base : base / subfolder;
+    // Canonical: the code under test names files by their resolved path, without "..".
     std::error_code error;
-    return fs::is_directory (folder, error) ? folder : fs::path {};
+    if (! fs::is_directory (folder, error))
+        return {};
+    auto resolved = fs::canonical (folder, error);
+    return error ? folder : resolved;
 }
 
 std::vector<unsigned char> readBytes (const fs::path& file)
