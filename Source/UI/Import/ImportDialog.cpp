@@ -4,6 +4,7 @@
 #include "ViewModel/PlaceholderText.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Widgets/TonvikWeb.h"
 
 #include <cmath>
 
@@ -16,7 +17,6 @@ constexpr int tilesHeight = 154;
 constexpr int stripHeight = 30;
 
 // Used until the controller passes the configured ones.
-const char* const defaultSupportAddress = "support@tonvik.app";
 const char* const defaultTransferService = "https://transfer.tonvik.app";
 
 juce::TextLayout wrappedLayout (const juce::String& text, const juce::Font& font, juce::Colour colour, int width)
@@ -45,7 +45,7 @@ ImportDialog::ImportDialog (Clock clock)
       closeButton (TRANS ("Close"), TonvikButton::Tier::Secondary),
       copyButton (TRANS ("Copy"), TonvikButton::Tier::Secondary),
       emailButton (TRANS ("Open email"), TonvikButton::Tier::Primary),
-      supportAddress (defaultSupportAddress),
+      supportAddress (TonvikWeb::feedbackAddress),
       transferService (defaultTransferService)
 {
     dawTiles.arrange();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The error text a reader gave for a project file, as the add-projects dialog and its log
+    show it: one sentence per DAW ("Cubase file not readable: the file is cut off at byte 120")
+    in the user's language, whether the reader wrote it in German or in English. Texts of no
+    known form come back as they are.
+
+    Pure and without state; any thread. */
+juce::String importErrorText (const juce::String& storedError);

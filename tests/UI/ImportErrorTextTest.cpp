@@ -1,0 +1,222 @@
+#include "UI/Import/ImportErrorText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+struct Case
+{
+    const char* stored;
+    const char* shown;
+};
+
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+// The details a reader may give and the words the user reads for them; a detail that is
+// already in the user's words stands for itself.
+const Case details[] = {
+    { "file is cut off", "the file is cut off" },
+    { "reference without marker", "reference without a marker" },
+    { "Tempo or time signature track not found exactly once", "tempo or time signature track not found exactly once" },
+    { "RSID C64 BASIC files are not supported", "RSID files using C64 BASIC are not supported" },
+    { "kein ACID-Projekt", "not an ACID project" },
+    { "mehrere .acd-Dateien im .acd-zip", "more than one .acd file in the .acd-zip" },
+    { "Blockbaum kaputt", "corrupt ACID block tree" },
+    { "kein Mixcraft-Projekt", "not a Mixcraft project" },
+    { "keine Cubase-Songdatei", "not a Cubase song file" },
+    { "Cubase-Songdatei nicht lesbar", "the Cubase song file could not be read" },
+    { "not an Audition session", "not an Adobe Audition session" },
+    { "Audition session not readable", "the Adobe Audition session could not be read" },
+    { "The file is not a Tracktion edit", "not a Tracktion edit" },
+    { "Kein Tracker-St\xc3\xbc" "ck", "not a tracker module" },
+    { "The Tracktion edit could not be read", "the Tracktion edit could not be read" },
+    { "unknown Maschine version", "saved by a Maschine version Tonvik does not know" },
+    { "Maschine archive not readable", "the Maschine project is saved in a form Tonvik cannot read reliably" },
+    { ".acd-zip ohne .acd", ".acd-zip without an .acd file" },
+    { "The GoatTracker file is shorter than its four-byte identifier", "the GoatTracker file is shorter than its four-byte identifier" },
+    { "The GTS! file does not end exactly after its legacy layout", "the GoatTracker file does not end exactly after its layout" },
+    { "The GTS2 file does not end exactly after its legacy layout", "the GoatTracker file does not end exactly after its layout" },
+    { "The .sng file does not have a supported GoatTracker identifier", "the .sng file does not have a supported GoatTracker identifier" },
+    { "The GoatTracker file fits both the three-voice and the six-voice layout", "the GoatTracker file fits both the three-voice and the six-voice layout" },
+    { "The GoatTracker file has an incomplete or inconsistent three-voice layout", "the GoatTracker file has an incomplete or inconsistent three-voice layout" },
+    { "The GoatTracker file could not be read", "the GoatTracker file could not be read" },
+    { "Converted GoatTracker project could not be read", "converted GoatTracker project could not be read" },
+    { "sequence file is corrupt", "a sequence file is corrupt" },
+    { "verschlossen", "Reason song from an older Reason version or a demo song: its content is locked" },
+    { "locked", "Reason song from an older Reason version or a demo song: its content is locked" },
+
+    { "no marker", "no marker" },
+    { "invalid field type", "invalid field type" },
+    { "invalid MIDI status", "invalid MIDI status" },
+    { "object is cut off", "object is cut off" },
+    { "shared clip without a source", "shared clip without a source" },
+    { "invalid channel", "invalid channel" },
+    { "RSID version is unsupported", "RSID version is unsupported" },
+    { "SID header is too short", "SID header is too short" },
+    { "SID format is neither PSID nor RSID", "SID format is neither PSID nor RSID" },
+    { "PSID version is unsupported", "PSID version is unsupported" },
+    { "SID data offset is invalid", "SID data offset is invalid" },
+    { "SIDplayer MUS data is not supported", "SIDplayer MUS data is not supported" },
+    { "PSID has no songs", "PSID has no songs" },
+    { "PSID songs count exceeds 256", "PSID songs count exceeds 256" },
+    { "SID data is empty", "SID data is empty" },
+    { "SID load address data is too short", "SID load address data is too short" },
+    { "SID data does not fit in C64 memory", "SID data does not fit in C64 memory" },
+    { "PSID v5 SID configuration is invalid or exceeds available addresses", "PSID v5 SID configuration is invalid or exceeds available addresses" },
+    { "The SID file could not be read", "The SID file could not be read" },
+    { "The SID file contains no readable notes", "The SID file contains no readable notes" },
+    { "The converted SID project could not be read", "The converted SID project could not be read" },
+    { "not an ACID project", "not an ACID project" },
+    { "more than one .acd file in the .acd-zip", "more than one .acd file in the .acd-zip" },
+    { "corrupt ACID block tree", "corrupt ACID block tree" },
+    { "not a Cakewalk Sonar project", "not a Cakewalk Sonar project" },
+    { "corrupt Sonar block tree", "corrupt Sonar block tree" },
+    { "corrupt Mixcraft block tree", "corrupt Mixcraft block tree" },
+    { "not a Renoise song file", "not a Renoise song file" },
+    { "not a Maschine project", "not a Maschine project" },
+    { "corrupt Maschine container", "corrupt Maschine container" },
+    { ".acd-zip without an .acd file", ".acd-zip without an .acd file" },
+    { "not an MPC project", "not an MPC project" },
+    { ".xpa without an .xpj file", ".xpa without an .xpj file" },
+    { "more than one .xpj file in the .xpa", "more than one .xpj file in the .xpa" },
+    { "MPC 3 archives are not imported", "MPC 3 archives are not imported" },
+    { "the MPC archive is unreadable", "the MPC archive is unreadable" },
+    { "the MPC 3 project is damaged or saved in a form Tonvik does not know", "the MPC 3 project is damaged or saved in a form Tonvik does not know" },
+    { "GoatTracker file contains no readable notes", "GoatTracker file contains no readable notes" },
+    { "the folder _[ProjectData] next to the project is missing", "the folder _[ProjectData] next to the project is missing" },
+    { "the list of sequences is not readable", "the list of sequences is not readable" },
+};
+
+// Installs a translation that brackets every text, so a test sees which texts went through
+// the lookup; English comes back when it ends.
+struct BracketedTranslation
+{
+    explicit BracketedTranslation (const juce::StringArray& keys)
+    {
+        juce::String file ("language: Brackets\n");
+        for (const auto& key : keys)
+            file << "\"" << key << "\" = \"[" << key << "]\"\n";
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (file, false));
+    }
+    ~BracketedTranslation() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+};
+} // namespace
+
+TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
+{
+    const Case cases[] = {
+        // German format names, with the detail reworded only in the read form.
+        { "Cubase-Datei nicht lesbar: file is cut off at byte 120", "Cubase file not readable: the file is cut off at byte 120" },
+        { "Cubase-Songdatei nicht lesbar: keine Cubase-Songdatei", "Cubase file not readable: not a Cubase song file" },
+        { "REAPER-Audio: x", "REAPER audio: x" },
+        { "REAPER nicht umwandelbar: y", "REAPER cannot be converted: y" },
+        { "REAPER nicht umwandelbar: file is cut off", "REAPER cannot be converted: file is cut off" },
+        { "Sonar audio: z", "Cakewalk Sonar audio: z" },
+        { "Session audio: drums.wav missing", "Ableton audio: drums.wav missing" },
+        { "Ableton nicht lesbar: Blockbaum kaputt", "Ableton file not readable: corrupt ACID block tree" },
+        { "ACID-Datei nicht lesbar: Archive byte 77: Blockbaum kaputt", "ACID Pro file not readable: archive byte 77: corrupt ACID block tree" },
+        { "Audition-Sitzung nicht lesbar: not an Audition session", "Adobe Audition file not readable: not an Adobe Audition session" },
+        { "Logic-Audio: a.aif", "Logic Pro audio: a.aif" },
+        { "Tracker-Datei nicht lesbar: Tracker-Format nicht unterst\xc3\xbctzt: XM 1.02", "Tracker file not readable: tracker format not supported: XM 1.02" },
+        // English DAW names.
+        { "Cubase file not readable: invalid CPR container ABCD", "Cubase file not readable: invalid CPR container ABCD" },
+        { "Cubase file not readable: unknown CPR header: RIFF", "Cubase file not readable: unknown CPR header: RIFF" },
+        { "Cubase audio: a.wav", "Cubase audio: a.wav" },
+        { "Sonar file not readable: locked", "Cakewalk Sonar file not readable: Reason song from an older Reason version or a demo song: its content is locked" },
+        { "Sonar audio: w", "Cakewalk Sonar audio: w" },
+        { "Tracktion cannot be converted: file is cut off", "Tracktion Waveform cannot be converted: file is cut off" },
+        { "Tracktion audio: loop.wav", "Tracktion Waveform audio: loop.wav" },
+        { "DAWproject file not readable: file is cut off at byte 9", "DAWproject file not readable: the file is cut off at byte 9" },
+        { "DAWproject cannot be converted: x", "DAWproject cannot be converted: x" },
+        { "Pro Tools audio: take 1", "Pro Tools audio: take 1" },
+        // The fixed forms.
+        { "LUNA database is cut off at 15", "LUNA file not readable: the file is cut off" },
+        { "LUNA database is cut off", "LUNA file not readable: the file is cut off" },
+        { "LUNA cannot be converted: no tracks", "LUNA cannot be converted: no tracks" },
+        { "LUNA session has no tracks", "LUNA file not readable: session has no tracks" },
+        { "GoatTracker file could not be read: The GTS2 file does not end exactly after its legacy layout",
+          "GoatTracker file could not be read: the GoatTracker file does not end exactly after its layout" },
+        { "SID file could not be read: RSID C64 BASIC files are not supported", "SID file could not be read: RSID files using C64 BASIC are not supported" },
+        { "MPC file not readable: Archive byte 3: Archive byte 40: file is cut off",
+          "MPC file not readable: archive byte 3: archive byte 40: the file is cut off" },
+        { "Datei nicht lesbar: /a/b.als", "file not readable: /a/b.als" },
+        { "File not readable: /a/b.als", "file not readable: /a/b.als" },
+        { "Converted project not readable: line 4", "converted project not readable: line 4" },
+        { "Umgewandeltes Projekt nicht lesbar: file is cut off", "converted project not readable: file is cut off" },
+        { "Unbekannte Endung: a.xyz", "unknown file ending: a.xyz" },
+        { "This is a Finale or MakeMusic notation file; Finale files are not imported",
+          "This is a Finale or MakeMusic notation file; Finale files are not imported" },
+        { "Maschine project without notes and audio",
+          "the Maschine project contains no notes and no audio clips, so there is nothing to import" },
+        // Details of no known form, and texts of none, stay as stored.
+        { "Cubase-Datei nicht lesbar: Archive byte :", "Cubase file not readable: Archive byte :" },
+        { "Cubase-Datei nicht lesbar: Archive byte 12", "Cubase file not readable: Archive byte 12" },
+        { "Cubase-Datei nicht lesbar: file is cut off at byte 12a", "Cubase file not readable: file is cut off at byte 12a" },
+        { "Cubase-Datei nicht lesbar: file is cut off at byte ", "Cubase file not readable: file is cut off at byte " },
+        { "Cubase-Datei nicht lesbar: invalid CPR container ABCDE", "Cubase file not readable: invalid CPR container ABCDE" },
+        { "Cubase-Datei nicht lesbar: no marker.", "Cubase file not readable: no marker." },
+        { "Archive byte :", "Archive byte :" },
+        { "file is cut off at byte 12a", "file is cut off at byte 12a" },
+        { "invalid CPR container ABCDE", "invalid CPR container ABCDE" },
+        { "", "" },
+        { "Something else went wrong", "Something else went wrong" },
+        { "cubase-datei nicht lesbar: x", "cubase-datei nicht lesbar: x" },
+        { "MPC nicht lesbar: x", "MPC nicht lesbar: x" },
+        // A detail holding placeholder words is shown as the reader wrote it.
+        { "Cubase-Datei nicht lesbar: DAW DETAIL", "Cubase file not readable: DAW DETAIL" },
+        { "ACID-Datei nicht lesbar: Archive byte 5: BYTE DETAIL", "ACID Pro file not readable: archive byte 5: BYTE DETAIL" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (importErrorText (utf8 (c.stored)), utf8 (c.shown)) << c.stored;
+}
+
+TEST (ImportErrorText, EveryKnownDetailIsShownInTheUsersWordsInTheReadForm)
+{
+    for (const auto& c : details)
+    {
+        EXPECT_EQ (importErrorText ("Cubase-Datei nicht lesbar: " + utf8 (c.stored)), "Cubase file not readable: " + utf8 (c.shown)) << c.stored;
+        EXPECT_EQ (importErrorText ("REAPER nicht umwandelbar: " + utf8 (c.stored)), "REAPER cannot be converted: " + utf8 (c.stored))
+            << "the convert form keeps the rest as stored: " << c.stored;
+    }
+}
+
+TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
+{
+    juce::StringArray keys { "DAW file not readable: DETAIL", "DAW cannot be converted: DETAIL", "DAW audio: DETAIL",
+                             "archive byte BYTE: DETAIL", "the file is cut off at byte BYTE", "unknown file ending: NAME" };
+    for (const auto& c : details)
+        keys.addIfNotAlreadyThere (utf8 (c.shown));
+    const BracketedTranslation translation (keys);
+
+    for (const auto& c : details)
+        EXPECT_EQ (importErrorText ("Bitwig-Datei nicht lesbar: " + utf8 (c.stored)), "[Bitwig file not readable: [" + utf8 (c.shown) + "]]")
+            << c.stored;
+
+    const Case cases[] = {
+        { "Cubase-Datei nicht lesbar: Archive byte 7: file is cut off at byte 120",
+          "[Cubase file not readable: [archive byte 7: [the file is cut off at byte 120]]]" },
+        { "Cubase-Audio: no marker", "[Cubase audio: no marker]" },
+        { "Unbekannte Endung: DETAIL.xyz", "[unknown file ending: DETAIL.xyz]" },
+        { "no marker", "no marker" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (importErrorText (utf8 (c.stored)), utf8 (c.shown)) << c.stored;
+}
+
+TEST (ImportErrorText, DeeplyNestedArchivePositionsAreAllWorded)
+{
+    std::string stored ("Cubase-Datei nicht lesbar: "), shown ("Cubase file not readable: ");
+    for (int i = 0; i < 20000; ++i)
+    {
+        stored += "Archive byte " + std::to_string (i) + ": ";
+        shown += "archive byte " + std::to_string (i) + ": ";
+    }
+    stored += "file is cut off";
+    shown += "the file is cut off";
+    EXPECT_EQ (importErrorText (juce::String (stored)), juce::String (shown));
+}
