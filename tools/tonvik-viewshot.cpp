@@ -3,7 +3,7 @@
 //   tonvik-viewshot --table DB --out FILE.png
 //   tonvik-viewshot --library DB [--popup] --out FILE.png
 //   tonvik-viewshot --arr DB UID --out FILE.png
-//   tonvik-viewshot --page DB UID --tab sessions|instruments --out FILE.png
+//   tonvik-viewshot --page DB UID [--tab N|sessions|instruments] --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -24,7 +24,12 @@
 // --page shows one tab of the project page, filled with the project of UID through the project
 // page model: "sessions" the session grid (JSON: its areas, tracks, scenes with their play
 // flags, the rest row text and every clip box), "instruments" the Instruments tab (JSON: the
-// groups with their texts and header bounds, each pad with its texts and bounds).
+// groups with their texts and header bounds, each pad with its texts and bounds). Without a
+// tab, or with a tab number N (0 to 6), it shows the whole page on its tab N (0 without one),
+// with the master strip saying that no master was found and no sample folders set (JSON: the
+// top bar's parts, the head's parts, chips and warnings, the master strip, the tabs with their
+// names and bounds, and the shown tab: the MIDI tab's or the import notes' columns, rows and
+// texts).
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
@@ -42,6 +47,7 @@
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Project/InstrumentsView.h"
+#include "UI/Project/ProjectDetailView.h"
 #include "UI/Project/SessionView.h"
 #include "UI/X11AtomGuard.h"
 #include "ViewModel/ProjectListModel.h"
@@ -65,7 +71,8 @@ struct Arguments
     bool library = false, popup = false;
     /** The arrangement of the project `uid` instead of the library. */
     bool arrangement = false;
-    /** One tab of the project `uid`'s page: "sessions" or "instruments"; empty for none. */
+    /** One tab of the project `uid`'s page: "sessions" or "instruments", or a tab number of
+        the whole page; empty for none. */
     juce::String pageTab;
     juce::String uid;
 };
@@ -102,13 +109,14 @@ std::optional<Arguments> parse (int argc, char** argv)
         else if (argument == "--page" && i + 1 < argc)
         {
             parsed.database = value;
-            parsed.pageTab = "?";
+            parsed.pageTab = "0";
             parsed.uid = juce::String (juce::CharPointer_UTF8 (argv[++i]));
             ++views;
         }
         else if (argument == "--tab")
         {
-            if (value != "sessions" && value != "instruments")
+            const bool number = value.length() == 1 && value[0] >= '0' && value[0] <= '6';
+            if (value != "sessions" && value != "instruments" && ! number)
                 return std::nullopt;
             tab = value;
         }
@@ -123,10 +131,11 @@ std::optional<Arguments> parse (int argc, char** argv)
     }
     if (views != 1 || parsed.database.isEmpty() || parsed.out.isEmpty() || (parsed.popup && ! parsed.library))
         return std::nullopt;
-    // A tab belongs to --page, and --page needs one.
-    if (parsed.pageTab.isNotEmpty() != tab.isNotEmpty())
+    // A tab belongs to --page.
+    if (tab.isNotEmpty() && parsed.pageTab.isEmpty())
         return std::nullopt;
-    parsed.pageTab = tab;
+    if (tab.isNotEmpty())
+        parsed.pageTab = tab;
     return parsed;
 }
 
@@ -551,6 +560,123 @@ juce::var describe (InstrumentsView& view)
     return juce::var (result);
 }
 
+juce::var describeColumns (const juce::TableHeaderComponent& header)
+{
+    juce::Array<juce::var> columns;
+    for (int i = 0; i < header.getNumColumns (true); ++i)
+    {
+        const int id = header.getColumnIdOfIndex (i, true);
+        auto* column = new juce::DynamicObject();
+        column->setProperty ("id", id);
+        column->setProperty ("title", header.getColumnName (id));
+        column->setProperty ("x", header.getColumnPosition (i).getX());
+        column->setProperty ("width", header.getColumnWidth (id));
+        columns.add (juce::var (column));
+    }
+    return columns;
+}
+
+juce::var describe (ProjectDetailView& page)
+{
+    auto* result = new juce::DynamicObject();
+    auto* top = new juce::DynamicObject();
+    top->setProperty ("back", boundsOf (page.backButton().getBounds()));
+    top->setProperty ("actions", boundsOf (page.actionsButton().getBounds()));
+    top->setProperty ("actionsText", page.actionsButton().getButtonText());
+    top->setProperty ("folderLink", boundsOf (page.folderLinkArea()));
+    top->setProperty ("folderTooltip", page.tooltipAt (page.folderLinkArea().getCentre()));
+    result->setProperty ("topBar", juce::var (top));
+
+    auto& head = page.headInfo();
+    auto* headShown = new juce::DynamicObject();
+    headShown->setProperty ("bounds", boundsOf (head.getBounds()));
+    headShown->setProperty ("title", page.shownHead().title);
+    juce::Array<juce::var> parts;
+    for (const auto& part : page.headParts())
+    {
+        auto* shownPart = new juce::DynamicObject();
+        shownPart->setProperty ("kind", (int) part.kind);
+        shownPart->setProperty ("text", part.text);
+        parts.add (juce::var (shownPart));
+    }
+    headShown->setProperty ("parts", parts);
+    juce::Array<juce::var> chips, warnings;
+    for (const auto& chip : head.chipAreas())
+        chips.add (boundsOf (chip + head.getPosition()));
+    for (const auto& warning : head.warningAreas())
+        warnings.add (boundsOf (warning + head.getPosition()));
+    headShown->setProperty ("chips", chips);
+    headShown->setProperty ("warnings", warnings);
+    headShown->setProperty ("link", boundsOf (head.linkArea().isEmpty() ? juce::Rectangle<int>() : head.linkArea() + head.getPosition()));
+    headShown->setProperty ("height", page.headerHeight());
+    result->setProperty ("head", juce::var (headShown));
+
+    auto& master = page.masterStrip();
+    auto* masterShown = new juce::DynamicObject();
+    masterShown->setProperty ("visible", master.isVisible());
+    masterShown->setProperty ("bounds", boundsOf (master.getBounds()));
+    masterShown->setProperty ("choose", master.chooseButton().getButtonText());
+    masterShown->setProperty ("chooseBounds", boundsOf (master.chooseButton().getBounds() + master.getPosition()));
+    result->setProperty ("master", juce::var (masterShown));
+
+    auto& tabs = page.tabBar();
+    juce::Array<juce::var> tabList;
+    for (int i = 0; i < tabs.tabCount(); ++i)
+    {
+        auto* tab = new juce::DynamicObject();
+        tab->setProperty ("name", tabs.getTabComponent (i)->getName());
+        tab->setProperty ("kind", (int) page.kindAt (i));
+        tab->setProperty ("bounds", boundsOf (tabs.getTabComponent (i)->getBounds() + tabs.getPosition()));
+        tabList.add (juce::var (tab));
+    }
+    result->setProperty ("tabs", tabList);
+    result->setProperty ("selectedTab", tabs.selectedTab());
+
+    const auto kind = page.kindAt (tabs.selectedTab());
+    if (kind == ProjectTabKind::Midi)
+    {
+        auto& clips = page.clipsView();
+        auto* shownTab = new juce::DynamicObject();
+        shownTab->setProperty ("bounds", boundsOf (clips.getBounds()));
+        shownTab->setProperty ("columns", describeColumns (clips.header()));
+        shownTab->setProperty ("rowHeight", clips.listBox().getRowHeight());
+        juce::Array<juce::var> rows;
+        for (const auto& row : clips.rowsShown())
+        {
+            auto* cells = new juce::DynamicObject();
+            cells->setProperty ("id", (juce::int64) row.clipId);
+            cells->setProperty ("notes", (int) row.notes.notes.size());
+            for (int id = ClipsView::nameColumn; id <= ClipsView::usedColumn; ++id)
+                cells->setProperty (juce::String (id), row.cells[(size_t) (id - ClipsView::pictureColumn)].text);
+            rows.add (juce::var (cells));
+        }
+        shownTab->setProperty ("rows", rows);
+        result->setProperty ("midi", juce::var (shownTab));
+    }
+    else if (kind == ProjectTabKind::ImportNotes)
+    {
+        auto& findings = page.findingsView();
+        auto* shownTab = new juce::DynamicObject();
+        shownTab->setProperty ("bounds", boundsOf (findings.getBounds()));
+        shownTab->setProperty ("columns", describeColumns (findings.header()));
+        juce::Array<juce::var> rows;
+        for (const auto& row : findings.rowsShown())
+        {
+            auto* shownRow = new juce::DynamicObject();
+            shownRow->setProperty ("text", row.text);
+            shownRow->setProperty ("detail", row.detail);
+            shownRow->setProperty ("loss", row.loss);
+            rows.add (juce::var (shownRow));
+        }
+        shownTab->setProperty ("rows", rows);
+        shownTab->setProperty ("footer", findings.footerText());
+        if (findings.rowsShown().empty())
+            shownTab->setProperty ("empty", FindingsView::emptyText());
+        result->setProperty ("importNotes", juce::var (shownTab));
+    }
+    return juce::var (result);
+}
+
 int showPage (const Arguments& arguments)
 {
     ProjectViewModel model;
@@ -560,7 +686,22 @@ int showPage (const Arguments& arguments)
     const auto out = fileOf (arguments.out);
     juce::var shown;
     bool written = false;
-    if (arguments.pageTab == "sessions")
+    if (arguments.pageTab.containsOnly ("0123456789"))
+    {
+        ProjectDetailView page;
+        written = takePicture (page, out, [&]
+        {
+            page.setSampleFoldersSet (false);
+            ProjectMasterView master;
+            master.state = ProjectMasterView::NoneFound;
+            master.label = "master: none found. Choose one with a right click.";
+            page.masterStrip().setMaster (master);
+            page.setData (model.head(), model.tabs(), model.arrangement(), model.samples(), model.clips(), model.session(),
+                          model.findings(), model.plugins(), model.instruments());
+            page.tabBar().setSelectedTab (arguments.pageTab.getIntValue());
+        }, [&] { shown = describe (page); });
+    }
+    else if (arguments.pageTab == "sessions")
     {
         SessionView view;
         written = takePicture (view, out, [&] { view.setData (model.session()); }, [&] { shown = describe (view); });
@@ -641,7 +782,7 @@ int main (int argc, char** argv)
         std::cerr << "usage: tonvik-viewshot --table DB --out FILE.png\n"
                      "       tonvik-viewshot --library DB [--popup] --out FILE.png\n"
                      "       tonvik-viewshot --arr DB UID --out FILE.png\n"
-                     "       tonvik-viewshot --page DB UID --tab sessions|instruments --out FILE.png\n";
+                     "       tonvik-viewshot --page DB UID [--tab N|sessions|instruments] --out FILE.png\n";
         return exitUsage;
     }
 

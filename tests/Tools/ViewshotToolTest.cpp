@@ -218,7 +218,7 @@ TEST (ViewshotTool, RefusesWrongArgumentsAndUnreadableLibraries)
                                    juce::StringArray { "--table", "a.db", "--popup", "--out", "x.png" },
                                    juce::StringArray { "--table", "a.db", "--library", "a.db", "--out", "x.png" },
                                    juce::StringArray { "--library", "a.db" },
-                                   juce::StringArray { "--page", "a.db", "uid", "--out", "x.png" },
+                                   juce::StringArray { "--page", "a.db", "uid", "--tab", "7", "--out", "x.png" },
                                    juce::StringArray { "--page", "a.db", "uid", "--tab", "mixer", "--out", "x.png" },
                                    juce::StringArray { "--table", "a.db", "--tab", "sessions", "--out", "x.png" } })
         EXPECT_EQ (runTool (TONVIK_VIEWSHOT, arguments).second, 2) << arguments.joinIntoString (" ");

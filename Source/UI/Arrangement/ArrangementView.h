@@ -98,6 +98,14 @@ public:
     long long selectedClip() const noexcept { return selectedClipId; }
     long long selectedSampleId() const noexcept { return selectedSample; }
 
+    /** Arrow move (dx, dy each -1, 0 or 1) to the neighbouring clip: dy to the nearest start
+        in the next lane up or down, dx to the next clip of the lane; with nothing selected
+        the top-left clip. Selects it, raises onClipSelected and reveals it; false when the
+        selection stayed. */
+    bool moveSelection (int dx, int dy);
+    /** The selected clip can play: playable, enabled and on a lane that is not muted. */
+    bool selectedCanPlay() const;
+
     /** Makes these clips' boxes pulse three times. */
     void flashClips (std::vector<long long> clipIds);
     void finishFlashForTest();

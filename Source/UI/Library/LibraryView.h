@@ -5,10 +5,10 @@
 #include "UI/Library/LibraryBar.h"
 #include "UI/Library/LibraryUpdateBox.h"
 #include "UI/Library/PluginFilterPopup.h"
-#include "UI/Library/ProjectDetailView.h"
 #include "UI/Library/ProjectTable.h"
 #include "UI/Library/ProjectTree.h"
 #include "UI/Library/StartView.h"
+#include "UI/Project/ProjectDetailView.h"
 #include "UI/Widgets/VerticalResizer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

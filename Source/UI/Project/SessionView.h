@@ -70,6 +70,12 @@ public:
     std::int64_t selectedSampleId() const noexcept { return selectedSample; }
     /** Selects the clip's first cell, with its sample (0 for none or an unknown clip). */
     void setSelectedClip (std::int64_t clipId);
+    /** Arrow move (dx, dy each -1, 0 or 1) to the nearest filled cell of the row (dx) or the
+        column (dy); with nothing selected the first cell. Selects it, raises onSelectCell and
+        reveals it; false when the selection stayed. */
+    bool moveSelection (int dx, int dy);
+    /** The selected clip's first cell can play. */
+    bool selectedCanPlay() const;
     /** Scrolls the clip's first cell into the grid area by the least distance. */
     void revealClip (std::int64_t clipId);
 
