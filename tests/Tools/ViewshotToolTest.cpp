@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -432,4 +433,82 @@ TEST (ViewshotTool, InstrumentsTabOfStoredDrumPads)
     const auto first = rectangleOf (pads[0]["bounds"]);
     EXPECT_GT (pixelsNear (picture, { first.getRight() - 30, first.getY() + 4, 24, 14 }, Palette::textFaint, smallText), 5) << "2x";
     EXPECT_GT (pixelsNear (picture, { 16, 16, 60, 20 }, Palette::text, smallText), 20) << "the group title";
+}
+
+TEST (ViewshotTool, ProjectPageOfP1)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto library = makeViewLibrary();
+    const auto uid = library.uids.at ("P1/P1");
+    const auto [shown, picture] = viewshot (library.file, { "--page", uid });
+    ASSERT_TRUE (shown.isObject());
+    ASSERT_TRUE (picture.isValid());
+
+    EXPECT_EQ (picture.getPixelAt (640, 15), Palette::surface) << "the top bar";
+    EXPECT_EQ (picture.getPixelAt (640, 29), Palette::outline) << "its bottom line";
+    const auto back = rectangleOf (shown["topBar"]["back"]);
+    EXPECT_GT (pixelsNear (picture, back.reduced (4), Palette::text, smallText), 4) << "the back chevron";
+    const auto link = rectangleOf (shown["topBar"]["folderLink"]);
+    EXPECT_EQ (link.getX(), back.getRight() + 16);
+    EXPECT_GT (pixelsNear (picture, { back.getRight() + 4, 8, 16, 14 }, Palette::textFaint, smallText), 2) << "the separator";
+    EXPECT_GT (pixelsNear (picture, link, Palette::textMuted, smallText), 30) << "the folder icon and text";
+    EXPECT_EQ (shown["topBar"]["actionsText"].toString(), "Actions");
+
+    const auto& head = shown["head"];
+    EXPECT_EQ (head["title"].toString(), "P1");
+    juce::StringArray texts;
+    for (const auto& part : *head["parts"].getArray())
+        texts.add (part["text"].toString());
+    EXPECT_EQ (texts.joinIntoString ("|"), "120 BPM|4/4|Bitwig Studio 5.1.2|1 of 2 samples missing|Add sample folders...|music/P1");
+    EXPECT_EQ ((int) head["height"], 114);
+    const auto headBounds = rectangleOf (head["bounds"]);
+    EXPECT_GT (pixelsNear (picture, { headBounds.getX() + 40, headBounds.getY(), 30, 26 }, Palette::text, smallText), 20) << "the bold name after its badge";
+    EXPECT_EQ (head["chips"].getArray()->size(), 3);
+    const auto warning = rectangleOf ((*head["warnings"].getArray())[0]);
+    EXPECT_GT (pixelsNear (picture, warning, Palette::warning, smallText), 60) << "the yellow warning";
+    EXPECT_GT (pixelsNear (picture, rectangleOf (head["link"]), Palette::accent, smallText), 40) << "the orange link";
+
+    const auto& master = shown["master"];
+    EXPECT_TRUE ((bool) master["visible"]);
+    EXPECT_EQ (master["choose"].toString(), "No master - choose...");
+    const auto strip = rectangleOf (master["bounds"]);
+    EXPECT_EQ (picture.getPixelAt (strip.getRight() - 4, strip.getY() - 1), Palette::surface) << "the card behind the strip";
+
+    const auto& tabs = *shown["tabs"].getArray();
+    ASSERT_EQ (tabs.size(), 6);
+    EXPECT_EQ (rectangleOf (tabs[0]["bounds"]).getWidth(), 180);
+    EXPECT_EQ (tabs[0]["name"].toString(), "Arrangement");
+}
+
+TEST (ViewshotTool, MidiAndImportNotesTabsOfP1)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto library = makeViewLibrary();
+    const auto uid = library.uids.at ("P1/P1");
+    {
+        const auto [shown, picture] = viewshot (library.file, { "--page", uid, "--tab", "2" });
+        const auto& midi = shown["midi"];
+        ASSERT_TRUE (midi.isObject());
+        EXPECT_EQ (columnTitles (midi), juce::StringArray ({ "", "", "Note picture", "Name", "Track", "Instrument", "Key", "Length", "Used" }));
+        EXPECT_EQ ((int) midi["rowHeight"], 48);
+        const auto table = rectangleOf (midi["bounds"]);
+        const auto pictureColumn = columnSpan (midi, 3);
+        const auto& rows = *midi["rows"].getArray();
+        ASSERT_FALSE (rows.isEmpty());
+        EXPECT_EQ (rows[0]["9"].toString(), "2x");
+        EXPECT_GT (pixelsNear (picture, { pictureColumn.getStart(), table.getY() + headerHeight, pictureColumn.getLength(), 48 }, Palette::accent, smallText), 20)
+            << "orange notes in the first row's picture";
+        EXPECT_TRUE (std::any_of (rows.begin(), rows.end(), [] (const juce::var& row) { return row["9"].toString() == "1x"; }));
+    }
+    {
+        const auto [shown, picture] = viewshot (library.file, { "--page", uid, "--tab", "5" });
+        const auto& notes = shown["importNotes"];
+        ASSERT_TRUE (notes.isObject());
+        EXPECT_EQ (columnTitles (notes), juce::StringArray ({ "Note", "Details" }));
+        EXPECT_EQ (notes["footer"].toString(), "None of these is a loss. Tonvik says what it did not take over instead of quietly leaving it out.");
+        const auto table = rectangleOf (notes["bounds"]);
+        EXPECT_GT (pixelsNear (picture, table.withTrimmedTop (table.getHeight() - 40).withWidth (400), Palette::textFaint, smallText), 30) << "the footer";
+    }
 }

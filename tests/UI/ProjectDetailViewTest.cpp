@@ -184,6 +184,7 @@ TEST (ProjectDetailView, FolderLinkNeedsRoomAndRevealsTheProjectFile)
     ASSERT_FALSE (link.isEmpty());
     EXPECT_EQ (link.getX(), page.backButton().getRight() + 16);
     EXPECT_EQ (page.tooltipAt (link.getCentre()), "Show in folder\n/music/Songs/Song/Song.bwproject");
+    EXPECT_TRUE (paintedText (page).has ("Songs/Song"));
 
     juce::File revealed;
     page.onRevealProject = [&] (const juce::File& file) { revealed = file; };
@@ -199,7 +200,6 @@ TEST (ProjectDetailView, FolderLinkNeedsRoomAndRevealsTheProjectFile)
         page.setSize (fixed + room, 600);
         ASSERT_EQ (page.actionsButton().getX() - 12 - (page.backButton().getRight() + 16), room);
         EXPECT_EQ (! page.folderLinkArea().isEmpty(), shown) << room;
-        EXPECT_EQ (paintedText (page).contains (juce::String::fromUTF8 ("\xe2\x80\xba")), shown) << room;
     }
     EXPECT_EQ (page.tooltipAt ({ page.backButton().getRight() + 20, 15 }), "");
 }
@@ -227,12 +227,12 @@ TEST (ProjectDetailView, LoadErrorEmptiesThePageUntilTheNextData)
     EXPECT_EQ (names, juce::StringArray ({ "Arrangement", "Samples", "MIDI", "Sessions", "Plugins", "Import notes" }));
     EXPECT_EQ (page.tabBar().selectedTab(), 2) << "the MIDI tab stays selected";
     EXPECT_EQ (page.selectedPlayable(), (std::pair<std::int64_t, std::int64_t> { 0, 0 }));
-    EXPECT_TRUE (paintedText (page).contains ("Project Song could not be read. Details are in the log."));
+    EXPECT_TRUE (paintedText (page).has ("Project Song could not be read. Details are in the log."));
 
     page.show (sixTabs);
     EXPECT_FALSE (page.isShowingLoadError());
     EXPECT_EQ (page.visibleViews(), std::vector<Kind> { Kind::Midi });
-    EXPECT_FALSE (paintedText (page).contains ("could not be read"));
+    EXPECT_FALSE (paintedText (page).has ("could not be read"));
 }
 
 TEST (ProjectDetailView, StatusLineTakesRoomAboveTheTabView)
@@ -243,7 +243,7 @@ TEST (ProjectDetailView, StatusLineTakesRoomAboveTheTabView)
     page.setStatus ("Reading the project");
     EXPECT_EQ (page.statusArea(), juce::Rectangle<int> (8, top, 1264, 28));
     EXPECT_EQ (page.arrangementView().getY(), top + 28);
-    EXPECT_TRUE (paintedText (page).contains ("Reading the project"));
+    EXPECT_TRUE (paintedText (page).has ("Reading the project"));
     page.setStatus ({});
     EXPECT_EQ (page.arrangementView().getY(), top);
 }
