@@ -78,6 +78,14 @@ bool belongsTo (const juce::String& base, const juce::String& name)
     return base.length() == name.length() || ! juce::CharacterFunctions::isLetterOrDigit (base[name.length()]);
 }
 
+/** A mix word in what follows the project's name, so that a project named "Final Cut" does
+    not take "Final Cut vocals" for its mix; a name that does not start with the project's
+    is searched whole. */
+bool hasMixWordAfter (const juce::String& base, const juce::String& project)
+{
+    return hasMixWord (belongsTo (base, project) ? base.substring (project.length()) : base);
+}
+
 bool claimedByLonger (const juce::String& base, const juce::String& project, const juce::StringArray& projectNames)
 {
     for (const auto& other : projectNames)
@@ -113,6 +121,158 @@ juce::String onlyOne (const juce::StringArray& entries)
     return best;
 }
 } // namespace
+
+class PlayableProbe::Worker final : public juce::Thread
+{
+public:
+    explicit Worker (PlayableProbe& owner) : juce::Thread ("PlayableProbe"), probe (owner) {}
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            Request request;
+            if (! probe.takeNext (request))
+            {
+                probe.wake.wait (1000);
+                continue;
+            }
+            const auto result = lookUp (juce::File (request.projectFile), request.chosenFile,
+                                        [this] (const juce::File& folder) { return probe.cachedListing (folder); });
+            probe.finish (request, result);
+        }
+    }
+
+private:
+    PlayableProbe& probe;
+};
+
+PlayableProbe::PlayableProbe() : wake (false)
+{
+    worker = std::make_unique<Worker> (*this);
+    worker->startThread();
+}
+
+PlayableProbe::~PlayableProbe()
+{
+    worker->signalThreadShouldExit();
+    wake.signal();
+    worker->waitForThreadToExit (-1);
+}
+
+void PlayableProbe::reload (int newGeneration)
+{
+    const juce::ScopedLock held (lock);
+    generation = newGeneration;
+    queue.clear();
+    results.clear();
+    folderCache.clear();
+    open.clear();
+    if (active)
+        open.insert (*active);
+}
+
+bool PlayableProbe::submit (int requestGeneration, const juce::String& uid, const juce::File& projectFile,
+                            const juce::String& chosenFile)
+{
+    {
+        const juce::ScopedLock held (lock);
+        const Key key { requestGeneration, uid };
+        if (requestGeneration != generation || open.count (key) != 0 || results.count (key) != 0)
+            return false;
+        queue.push_back ({ requestGeneration, uid, projectFile.getFullPathName(), chosenFile });
+        open.insert (key);
+    }
+    wake.signal();
+    return true;
+}
+
+std::optional<PlayableProbe::Result> PlayableProbe::resultFor (int requestGeneration, const juce::String& uid) const
+{
+    const juce::ScopedLock held (lock);
+    if (const auto found = results.find ({ requestGeneration, uid }); found != results.end())
+        return found->second;
+    return std::nullopt;
+}
+
+bool PlayableProbe::hasOpen (int requestGeneration) const
+{
+    const juce::ScopedLock held (lock);
+    const auto first = open.lower_bound ({ requestGeneration, juce::String() });
+    return first != open.end() && first->first == requestGeneration;
+}
+
+int PlayableProbe::folderReadCount() const
+{
+    const juce::ScopedLock held (lock);
+    return folderReads;
+}
+
+bool PlayableProbe::takeNext (Request& request)
+{
+    const juce::ScopedLock held (lock);
+    if (queue.empty())
+        return false;
+    request = std::move (queue.front());
+    queue.pop_front();
+    active = Key { request.generation, request.uid };
+    return true;
+}
+
+void PlayableProbe::finish (const Request& request, const Result& result)
+{
+    const juce::ScopedLock held (lock);
+    const Key key { request.generation, request.uid };
+    if (request.generation == generation)
+        results.try_emplace (key, result);
+    open.erase (key);
+    active.reset();
+}
+
+PlayableProbe::FolderListing PlayableProbe::cachedListing (const juce::File& folder)
+{
+    const auto path = folder.getFullPathName();
+    std::int32_t readFor = 0;
+    {
+        const juce::ScopedLock held (lock);
+        if (const auto cached = folderCache.find (path); cached != folderCache.end())
+            return cached->second;
+        ++folderReads;
+        readFor = generation;
+    }
+    // Listed outside the lock: a slow disk must never hold up the message thread.
+    auto listing = readFolder (folder);
+    const juce::ScopedLock held (lock);
+    if (generation == readFor)
+        folderCache.try_emplace (path, listing);
+    return listing;
+}
+
+PlayableProbe::Result PlayableProbe::lookUp (const juce::File& projectFile, const juce::String& chosenFile)
+{
+    return lookUp (projectFile, chosenFile, [] (const juce::File& folder) { return readFolder (folder); });
+}
+
+PlayableProbe::Result PlayableProbe::lookUp (const juce::File& projectFile, const juce::String& chosenFile, const FolderReader& read)
+{
+    if (chosenFile.isNotEmpty() && juce::File::isAbsolutePath (chosenFile))
+        if (const juce::File chosenMaster (chosenFile); chosenMaster.existsAsFile())
+        {
+            Result result;
+            result.status = found;
+            result.label = chosenMaster.getFileName();
+            result.file = chosenMaster.getFullPathName();
+            result.match = chosen;
+            return result;
+        }
+
+    const auto folder = projectFile.getParentDirectory();
+    const auto listing = read (folder);
+    std::map<juce::String, FolderListing> subListings;
+    for (const auto& name : mixFolders (listing))
+        subListings[name] = read (folder.getChildFile (name));
+    return findMaster (listing, subListings, projectFile);
+}
 
 PlayableProbe::FolderListing PlayableProbe::readFolder (const juce::File& folder)
 {
@@ -183,7 +343,8 @@ PlayableProbe::Result PlayableProbe::findMaster (const FolderListing& projectFol
         const auto base = baseOf (name);
         if (base == project)
             exact.add (name);
-        else if (belongsTo (base, project) && ! claimedByLonger (base, project, projectNames) && hasMixWord (base) && ! hasStem (base))
+        else if (belongsTo (base, project) && ! claimedByLonger (base, project, projectNames) && hasMixWordAfter (base, project)
+                 && ! hasStem (base))
             withMixWord.add (name);
     }
 
@@ -220,7 +381,7 @@ PlayableProbe::Result PlayableProbe::findMaster (const FolderListing& projectFol
         juce::StringArray mixFiles;
         const auto consider = [&] (const juce::String& name, const juce::String& label)
         {
-            if (extensionRank (name) >= 0 && hasMixWord (baseOf (name)) && ! hasStem (name))
+            if (extensionRank (name) >= 0 && hasMixWordAfter (baseOf (name), project) && ! hasStem (name))
                 mixFiles.add (label);
         };
         for (const auto& name : projectFolder.files)

@@ -54,6 +54,11 @@ TEST (PlayableProbe, TheRuleLadderFindsOneMasterOrNone)
           P::found, "Final mix.wav", P::onlyMixFile },
         { "the only mix file in a mix folder", listing ({ "Track.als" }, { "Output" }), { { "Output", listing ({ "render 1.wav" }) } },
           "Track.als", P::found, "Output/render 1.wav", P::onlyMixFile },
+        // The mix word must follow the project's name: "Final Cut vocals" is no mix of "Final Cut".
+        { "a mix word only in the project's name", listing ({ "Final Cut.als", "Final Cut vocals.wav" }), {}, "Final Cut.als",
+          P::none, "", P::sameName },
+        { "a mix word after the project's name", listing ({ "Final Cut.als", "Final Cut mix.wav" }), {}, "Final Cut.als",
+          P::found, "Final Cut mix.wav", P::startsWithName },
         { "a second project", listing ({ "Track.als", "Other.flp", "Final mix.wav" }), {}, "Track.als", P::none, "", P::sameName },
         { "a hidden .wav has no extension", listing ({ "Song.als", ".wav" }), {}, "Song.als", P::none, "", P::sameName },
         { "an unreadable folder", {}, {}, "Song.als", P::unreadable, "", P::sameName },
@@ -104,3 +109,105 @@ TEST (PlayableProbe, FoldersAreListedAsTheyAre)
     EXPECT_EQ (PlayableProbe::findMaster (PlayableProbe::readFolder (project.getParentDirectory()), {}, project).status, PlayableProbe::none);
 }
 } // namespace
+
+namespace
+{
+bool waitUntilDone (const PlayableProbe& probe, int generation)
+{
+    for (int waited = 0; waited < 10000; waited += 5)
+    {
+        if (! probe.hasOpen (generation))
+            return true;
+        juce::Thread::sleep (5);
+    }
+    return false;
+}
+} // namespace
+
+// The worker over real folders: every look-up of a generation answered once, each folder
+// listed once however many projects lie in it, stale and repeated requests refused.
+TEST (PlayableProbe, TheWorkerLooksUpProjectsOfOneGeneration)
+{
+    namespace fs = std::filesystem;
+    const auto root = tonvik::test::freshFolder ("masters");
+    const auto make = [&] (const std::string& file)
+    {
+        fs::create_directories ((root / file).parent_path());
+        tonvik::test::writeText (root / file, "x");
+    };
+    for (const auto* file : { "a/Song.als", "a/Song.wav", "a/Song.mp3", "b/Song.als", "b/Song.wav", "b/Bounces/Song.wav",
+                              "c/Song.als", "c/Bounces/Song.wav", "c/Exports/Song.wav", "d/Song.als", "d/Song master.wav",
+                              "d/Song final.mp3", "e/Song.als", "e/Song 2.als", "e/Song 2 mix.wav", "f/Song.als",
+                              "f/Bounces/Song 2024-01-05.wav", "f/Bounces/Song vocals.wav", "f/Bounces/Song stems mix.wav",
+                              "g/Track.als", "g/Final mix.wav", "h/Track.als", "h/Other.als", "h/Final mix.wav", "i/Song.als",
+                              "i/Song.aif", "i/Song.aiff" })
+        make (file);
+    const auto path = [&] (const std::string& file) { return juce::String ((root / file).string()); };
+
+    using P = PlayableProbe;
+    struct Case
+    {
+        const char* uid;
+        const char* project;
+        const char* chosen;
+        std::int32_t status;
+        const char* label;
+        std::int32_t match;
+    };
+    const Case cases[] = {
+        { "a", "a/Song.als", "", P::found, "Song.wav", P::sameName },
+        { "a chosen", "a/Song.als", "g/Final mix.wav", P::found, "Final mix.wav", P::chosen },
+        { "a chosen gone", "a/Song.als", "g/Gone.wav", P::found, "Song.wav", P::sameName },
+        { "b", "b/Song.als", "", P::found, "Song.wav", P::sameName },
+        { "c", "c/Song.als", "", P::none, "", P::sameName },
+        { "d", "d/Song.als", "", P::none, "", P::sameName },
+        { "e", "e/Song.als", "", P::none, "", P::sameName },
+        { "e 2", "e/Song 2.als", "", P::found, "Song 2 mix.wav", P::startsWithName },
+        { "f", "f/Song.als", "", P::found, "Bounces/Song 2024-01-05.wav", P::startsWithName },
+        { "g", "g/Track.als", "", P::found, "Final mix.wav", P::onlyMixFile },
+        { "h", "h/Track.als", "", P::none, "", P::sameName },
+        { "i", "i/Song.als", "", P::found, "Song.aiff", P::sameName },
+        { "missing", "missing/Song.als", "", P::unreadable, "", P::sameName },
+    };
+
+    PlayableProbe probe;
+    probe.reload (1);
+    for (const auto& c : cases)
+        EXPECT_TRUE (probe.submit (1, c.uid, juce::File (path (c.project)), *c.chosen != 0 ? path (c.chosen) : juce::String()))
+            << c.uid;
+    EXPECT_FALSE (probe.submit (1, "a", juce::File (path ("a/Song.als")), {}));
+    EXPECT_FALSE (probe.submit (0, "new", juce::File (path ("a/Song.als")), {}));
+    ASSERT_TRUE (waitUntilDone (probe, 1));
+
+    const auto check = [&] (int generation)
+    {
+        for (const auto& c : cases)
+        {
+            const auto result = probe.resultFor (generation, c.uid);
+            ASSERT_TRUE (result.has_value()) << c.uid;
+            EXPECT_EQ (result->status, c.status) << c.uid;
+            EXPECT_EQ (result->label, c.label) << c.uid;
+            EXPECT_EQ (result->match, c.match) << c.uid;
+            const auto folder = juce::File (path (c.project)).getParentDirectory();
+            const auto file = c.match == P::chosen ? path (c.chosen) : folder.getChildFile (c.label).getFullPathName();
+            EXPECT_EQ (result->file, *c.label != 0 ? file : juce::String()) << c.uid;
+        }
+    };
+    check (1);
+    // a b b/Bounces c c/Bounces c/Exports d e f f/Bounces g h i missing
+    EXPECT_EQ (probe.folderReadCount(), 14);
+    EXPECT_FALSE (probe.submit (1, "a", juce::File (path ("a/Song.als")), {}));
+
+    // A new generation forgets the results and the listings: a changed folder is seen.
+    make ("c/Song.flac");
+    probe.reload (2);
+    EXPECT_FALSE (probe.resultFor (1, "a").has_value());
+    EXPECT_FALSE (probe.submit (1, "a", juce::File (path ("a/Song.als")), {}));
+    EXPECT_TRUE (probe.submit (2, "c", juce::File (path ("c/Song.als")), {}));
+    ASSERT_TRUE (waitUntilDone (probe, 2));
+    const auto again = probe.resultFor (2, "c");
+    ASSERT_TRUE (again.has_value());
+    EXPECT_EQ (again->label, "Song.flac");
+    EXPECT_EQ (probe.folderReadCount(), 17);
+    EXPECT_EQ (PlayableProbe::lookUp (juce::File (path ("c/Song.als")), {}), *again);
+}
