@@ -1,4 +1,6 @@
 #include "Support/TestSupport.h"
+#include "Support/ViewLibrary.h"
+#include "ViewModel/StoredProjectId.h"
 
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectViewQueryPresence.h"
@@ -9,59 +11,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-namespace
-{
 using namespace tonvik::test;
-
-/** Stores the view library with the fixture script and gives its file and the uids by name. */
-struct ViewLibrary
-{
-    juce::File database;
-    std::map<juce::String, juce::String> uids;
-    juce::String error;
-};
-
-ViewLibrary makeViewLibrary()
-{
-    ViewLibrary library;
-    const auto out = juce::File (freshFolder ("view-library").string());
-    juce::ChildProcess child;
-    const juce::StringArray command { "python3", TONVIK_VIEW_LIBRARY_SCRIPT, "--scan", TONVIK_SCAN,
-                                      out.getFullPathName() };
-    if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-    {
-        library.error = "the fixture script did not start";
-        return library;
-    }
-    const auto output = child.readAllProcessOutput();
-    child.waitForProcessToFinish (120000);
-    if (child.getExitCode() != 0)
-    {
-        library.error = output;
-        return library;
-    }
-    for (const auto& line : juce::StringArray::fromLines (output))
-        if (line.containsChar ('\t'))
-            library.uids[line.upToFirstOccurrenceOf ("\t", false, false)] = line.fromFirstOccurrenceOf ("\t", false, false);
-    library.database = out.getChildFile ("data/Tonvik/tonvik.db");
-    return library;
-}
-
-long long projectIdOf (TonvikDatabase& database, const juce::String& uid)
-{
-    TonvikDatabase::Statement query (database, "SELECT id FROM projects WHERE uid = ?1");
-    if (query.stmt == nullptr)
-        return 0;
-    sqlite3_bind_text (query.stmt, 1, uid.toRawUTF8(), -1, SQLITE_TRANSIENT);
-    return sqlite3_step (query.stmt) == SQLITE_ROW ? sqlite3_column_int64 (query.stmt, 0) : 0;
-}
-} // namespace
 
 // A real project stored by a scan and read back as the page reads it: folder tracks, audio
 // with a missing file, a clip in seconds, markers and a session.
 TEST (ProjectPageLoad, TheP1ProjectOfTheViewLibrary)
 {
-    const auto library = makeViewLibrary();
+    const auto library = makeViewLibrary (TONVIK_SCAN, TONVIK_VIEW_LIBRARY_SCRIPT);
     ASSERT_TRUE (library.error.isEmpty()) << library.error;
     ASSERT_EQ (library.uids.count ("P1/P1"), 1u);
 
