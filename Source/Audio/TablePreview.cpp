@@ -1,0 +1,7 @@
+#include "Audio/TablePreview.h"
+
+void TablePreview::stop()
+{
+    ++requestGeneration;
+    runningKey.clear();
+}
