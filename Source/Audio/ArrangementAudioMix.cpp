@@ -355,8 +355,15 @@ void ArrangementAudioMix::renderAhead (std::int64_t ringFrame, std::int64_t time
             return;
 
         const auto& section = sections[i];
-        if (! (blockStart < section.end && section.start < blockEnd && section.start < section.end
-               && section.sourceStart < section.sourceEnd))
+        if (blockStart >= section.end)
+        {
+            // After an underrun the writer jumps to the reader: a section whose end it jumped
+            // over must still give back its stretcher, or later sections would be refused.
+            if (readers[i] != nullptr)
+                finishReader (*readers[i]);
+            continue;
+        }
+        if (! (section.start < blockEnd && section.start < section.end && section.sourceStart < section.sourceEnd))
             continue;
 
         if (readers[i] == nullptr)
@@ -396,11 +403,14 @@ void ArrangementAudioMix::renderAhead (std::int64_t ringFrame, std::int64_t time
         }
 
         if (section.end <= blockEnd)
-        {
-            reader.decoder.reset();
-            dropStretcher (reader);
-        }
+            finishReader (reader);
     }
+}
+
+void ArrangementAudioMix::finishReader (Reader& reader)
+{
+    reader.decoder.reset();
+    dropStretcher (reader);
 }
 
 bool ArrangementAudioMix::openReader (const ArrangementAudioSourceSection& section, Reader& reader)

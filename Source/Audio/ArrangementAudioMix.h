@@ -120,6 +120,7 @@ private:
                           int frames, int count);
     void fail (Reader& reader);
     void dropStretcher (Reader& reader);
+    void finishReader (Reader& reader);
     void closeReader (Reader& reader);
     void clearReaders();
     void restartReaders();

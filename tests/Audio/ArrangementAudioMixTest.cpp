@@ -317,3 +317,42 @@ TEST (ArrangementAudioMix, StretchedSectionsBeyondTheLimitStaySilentAndAreCounte
     EXPECT_EQ (mix->takeTooManyStretched(), 1);
     EXPECT_EQ (mix->takeAudioFailures(), 0);
 }
+
+TEST (ArrangementAudioMix, AFinishedStretchedSectionMakesRoomForTheNext)
+{
+    // As many tracks as may stretch at once, each with two stretched sections in a row.
+    auto twoInARow = [] (double firstEnd, double secondStart, double secondLength = 1.0) {
+        std::vector<ArrangementAudioSourceSection> sections;
+        for (int t = 0; t < arrangementMaxStretchers; ++t)
+        {
+            sections.push_back (sectionOf (t, 0.0, firstEnd, 0.0, 0.8 * firstEnd, sineWav (44100.0, 1000.0, 4.0)));
+            sections.push_back (sectionOf (t, secondStart, secondStart + secondLength, 0.0, 0.8 * secondLength,
+                                           sineWav (44100.0, 1000.0, 4.0)));
+        }
+        return mixOf (std::move (sections));
+    };
+
+    auto played = twoInARow (0.5, 0.5);
+    const auto out = render (*played, 0.0, 1.5);
+    EXPECT_EQ (played->takeTooManyStretched(), 0);
+    EXPECT_GT (peakBetween (out, 0.6, 1.4), 0.3) << "the second ones sound";
+
+    // The reader runs ahead of the filled rings (an underrun), past the first sections' end,
+    // and on at half real time until the rings keep up again.
+    auto jumped = twoInARow (2.5, 6.0, 3.0);
+    jumped->start (deviceRate, 0.0);
+    ASSERT_TRUE (waitForPrefill (*jumped));
+    juce::AudioBuffer<float> one (2, block);
+    auto frame = (std::int64_t) (6.1 * deviceRate);
+    const auto until = juce::Time::getMillisecondCounter() + 20000;
+    do
+    {
+        one.clear();
+        jumped->addTo (one, block, frame);
+        frame += block;
+        juce::Thread::sleep (20);
+    } while (jumped->takeUnderruns() > 0 && juce::Time::getMillisecondCounter() < until);
+    ASSERT_LT (frame, (std::int64_t) (9.0 * deviceRate));
+    EXPECT_EQ (jumped->takeTooManyStretched(), 0);
+    EXPECT_GT (one.getMagnitude (0, 0, block), 0.3f) << "the second ones sound";
+}
