@@ -18,11 +18,10 @@ namespace
         first notes can go out ahead of time. */
     constexpr double earlyStartSeconds = 0.5;
 
-    void addTo (juce::MidiBuffer& block, std::uint8_t status, std::uint8_t data1, std::uint8_t data2, int position)
-    {
-        const std::uint8_t bytes[3] { status, data1, data2 };
-        block.addEvent (bytes, juce::MidiMessage::getMessageLengthFromFirstByte (status), position);
-    }
+    /** Messages handed to the sink in one block at most: a block finds the place of every
+        message it takes by walking the ones before it, so one large block costs the square
+        of its size. */
+    constexpr std::size_t messagesPerBlock = 64;
 
     juce::MidiMessage messageOf (std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
     {
@@ -172,7 +171,29 @@ void ArrangementMidiFeed::sendLocatedState (double seconds)
     heldNotesPending = true;
 }
 
-void ArrangementMidiFeed::scheduleHeldNotes (const MidiClockPair& clock, juce::MidiBuffer& block)
+void ArrangementMidiFeed::schedule (std::uint8_t status, std::uint8_t data1, std::uint8_t data2, int position)
+{
+    planned.push_back ({ position, { status, data1, data2 } });
+}
+
+void ArrangementMidiFeed::sendPlanned (juce::uint32 startMs)
+{
+    // Stable, so that messages due together keep their order (a note-off before a note-on).
+    std::stable_sort (planned.begin(), planned.end(),
+                      [] (const Planned& a, const Planned& b) { return a.position < b.position; });
+    for (std::size_t from = 0; from < planned.size(); from += messagesPerBlock)
+    {
+        juce::MidiBuffer block;
+        const auto to = std::min (planned.size(), from + messagesPerBlock);
+        for (auto i = from; i < to; ++i)
+            block.addEvent (planned[i].bytes, juce::MidiMessage::getMessageLengthFromFirstByte (planned[i].bytes[0]),
+                            planned[i].position);
+        sink.sendBlock (block, startMs);
+    }
+    planned.clear();
+}
+
+void ArrangementMidiFeed::scheduleHeldNotes (const MidiClockPair& clock)
 {
     const double base = std::trunc (clock.milliseconds);
     const double ts = midiEventTimestamp (clock, startSeconds, extraMs, profile.offsetMs);
@@ -184,7 +205,7 @@ void ArrangementMidiFeed::scheduleHeldNotes (const MidiClockPair& clock, juce::M
             {
                 auto status = note.status;
                 rewriteMidiChannel (status, plan.assignments[index].channel);
-                addTo (block, status, note.data1, note.data2, position);
+                schedule (status, note.data1, note.data2, position);
             }
 }
 
@@ -209,10 +230,10 @@ void ArrangementMidiFeed::planAhead()
     const double base = std::trunc (clock.milliseconds);
     const double loop = engine.loopSeconds();
 
-    juce::MidiBuffer block;
+    planned.clear();
     if (heldNotesPending)
     {
-        scheduleHeldNotes (clock, block);
+        scheduleHeldNotes (clock);
         heldNotesPending = false;
     }
 
@@ -267,13 +288,12 @@ void ArrangementMidiFeed::planAhead()
                 if (ts < clock.milliseconds)
                     sink.sendNow (messageOf (status, e.data1, value));
                 else
-                    addTo (block, status, e.data1, value, static_cast<int> (std::max (ts - clock.milliseconds, 0.0)));
+                    schedule (status, e.data1, value, static_cast<int> (std::max (ts - clock.milliseconds, 0.0)));
             }
         }
     }
 
-    if (! block.isEmpty())
-        sink.sendBlock (block, static_cast<juce::uint32> (static_cast<juce::int64> (base)));
+    sendPlanned (static_cast<juce::uint32> (static_cast<juce::int64> (base)));
 }
 
 void ArrangementMidiFeed::locate (double seconds)

@@ -68,7 +68,9 @@ public:
 private:
     void resetEvents (double seconds);
     void sendLocatedState (double seconds);
-    void scheduleHeldNotes (const MidiClockPair& clock, juce::MidiBuffer& block);
+    void scheduleHeldNotes (const MidiClockPair& clock);
+    void schedule (std::uint8_t status, std::uint8_t data1, std::uint8_t data2, int position);
+    void sendPlanned (juce::uint32 startMs);
     void sendAllNotesOff();
     std::vector<float> sharedGains() const;
     void sendChannelVolumes();
@@ -93,6 +95,14 @@ private:
     juce::String error;
     bool sinkOpen = false;
     bool running = false;
+
+    /** The messages of one planning step, in milliseconds after its start. */
+    struct Planned
+    {
+        int position;
+        std::uint8_t bytes[3];
+    };
+    std::vector<Planned> planned;
 
     /** The notes held at the start wait for the engine's clock to run. */
     bool heldNotesPending = false;

@@ -169,6 +169,33 @@ TEST_F (ArrangementMidiFeedTest, EventsFromTheStartOnAreStampedOnTheClock)
     EXPECT_NEAR (sink.since (0, 0x90).back().ms, (2.0 - later.seconds) * 1000.0 + later.milliseconds, 1.0);
 }
 
+TEST_F (ArrangementMidiFeedTest, ABusyHalfSecondIsPlannedWholeAndInOrder)
+{
+    // 150 repeated strikes of one key, each ending exactly where the next begins.
+    std::vector<PlayEvent> events;
+    for (int n = 0; n < 150; ++n)
+        for (const auto& e : noteEvents (0, 60, 100, 0.01 + n * 0.003, 0.01 + (n + 1) * 0.003))
+            events.push_back (e);
+    const auto programme = arrangementOf ({ trackOf (std::move (events)) });
+    ASSERT_TRUE (feed.open ("USB MIDI", 0.0));
+    ASSERT_TRUE (feed.start (programme, planOf (*programme), 0.0));
+    const auto from = sink.sent.size();
+    step();
+
+    std::vector<RecordingSink::Sent> notes;
+    for (auto i = from; i < sink.sent.size(); ++i)
+        if ((sink.sent[i].bytes[0] & 0xE0) == 0x80)
+            notes.push_back (sink.sent[i]);
+    ASSERT_EQ (notes.size(), 300u);
+    for (std::size_t i = 1; i < notes.size(); ++i)
+    {
+        ASSERT_LE (notes[i - 1].ms, notes[i].ms) << i;
+        if (notes[i - 1].ms == notes[i].ms)
+            EXPECT_FALSE ((notes[i - 1].bytes[0] & 0xF0) == 0x90 && (notes[i].bytes[0] & 0xF0) == 0x80)
+                << "a strike is not cut by the end of the one before it, at " << i;
+    }
+}
+
 TEST_F (ArrangementMidiFeedTest, ALoopPlansEveryPassAlsoOfEventsBeforeTheStart)
 {
     const auto programme = arrangementOf ({ trackOf (noteEvents (0, 60, 100, 0.5, 0.6)) });
