@@ -15,10 +15,11 @@
 
 namespace tonvikAudio
 {
-/** Sections time-stretched at once at most. One mix thread runs about 19 stretchers in real
-    time on a CI machine; this keeps it at 1.5 times real time with room to spare. Further
-    sections stay silent and are counted. */
-inline constexpr std::int32_t arrangementMaxStretchers = 12;
+/** Sections time-stretched at once at most. One mix thread runs about ten stretchers of
+    44.1 kHz audio on a 48 kHz device in real time (the change of rate nearly doubles the
+    cost); six keep it at 1.5 times real time on a CI machine. Further sections stay silent
+    and are counted. */
+inline constexpr std::int32_t arrangementMaxStretchers = 6;
 
 /** The two interpolators of a repitched section, one per channel. */
 using RepitchInterpolators = std::array<juce::LagrangeInterpolator, 2>;
