@@ -1,0 +1,616 @@
+// What playing an arrangement costs, on the offline audio device at 48 kHz:
+//   - the engine's callback renders 32 MIDI tracks (about 64 held notes) on 4 sound generators
+//     with 16 unstretched audio tracks at 4 times real time or more, and a 256-frame block
+//     takes at most 25 % of its time at the 99.9th percentile;
+//   - the mix thread fills 16 unstretched rings at 10 times real time or more, and as many
+//     time-stretched sections as it runs at once at 1.5 times or more; one stretcher alone,
+//     from 44.1 and from 48 kHz, shows how many a thread runs at that pace, which set that
+//     count;
+//   - at the pace of the wall clock, play reaches its first sounding block within 0.5 s with
+//     4 generators, 1.5 s with 32, and 1 s with 16 audio tracks; a locate sounds again within
+//     50 ms;
+//   - planning 2,000 MIDI events of the next half second takes at most 2 ms.
+// The General MIDI font is the one the program finds (FluidR3 where it is installed).
+
+#include "Audio/ArrangementAudioMix.h"
+#include "Audio/ArrangementEngine.h"
+#include "Audio/ArrangementMidiFeed.h"
+#include "Audio/ArrangementPlayback.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/MidiSetup.h"
+#include "Audio/OfflineAudioDevice.h"
+#include "Audio/OfflineAudioDeviceType.h"
+#include "Library/AppConfig.h"
+#include "Library/TonvikLibrary.h"
+#include "Scan/SampleStream.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+namespace
+{
+using namespace tonvikAudio;
+using Clock = std::chrono::steady_clock;
+
+constexpr double deviceRate = 48000.0;
+
+/** The failure text with the figure that failed. */
+std::string failed (const char* what, double figure, const char* unit)
+{
+    return std::string (what) + " (" + juce::String (figure, 2).toStdString() + " " + unit + ")";
+}
+
+double secondsSince (Clock::time_point start)
+{
+    return std::chrono::duration<double> (Clock::now() - start).count();
+}
+
+/** The message thread, a library for the settings, the offline device and the audio files,
+    made once. */
+struct Rig
+{
+    Rig()
+    {
+        folder.createDirectory();
+        library.open();
+        AudioSetup::DeviceTypes types;
+        types.push_back (std::make_unique<OfflineAudioDeviceType>());
+        audio = std::make_unique<AudioSetup> (config, std::move (types));
+        audio->open();
+    }
+
+    ~Rig() { folder.deleteRecursively(); }
+
+    OfflineAudioDevice& device() { return *dynamic_cast<OfflineAudioDevice*> (audio->deviceManager().getCurrentAudioDevice()); }
+
+    void useBlockSize (int frames)
+    {
+        auto setup = audio->deviceManager().getAudioDeviceSetup();
+        if (setup.bufferSize == frames)
+            return;
+        setup.bufferSize = frames;
+        audio->deviceManager().setAudioDeviceSetup (setup, true);
+    }
+
+    /** A 4-second 44.1 kHz stereo tone on disk, one per index, written on first use. */
+    juce::File toneFile (int index)
+    {
+        auto file = folder.getChildFile ("tone " + juce::String (index) + ".wav");
+        if (! file.existsAsFile())
+        {
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+            juce::AudioBuffer<float> tone (2, 4 * 44100);
+            const double frequency = 110.0 * (1.0 + index * 0.25);
+            for (int i = 0; i < tone.getNumSamples(); ++i)
+                for (int c = 0; c < 2; ++c)
+                    tone.setSample (c, i, 0.05f * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / 44100.0));
+            writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+        }
+        return file;
+    }
+
+    void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-arrangement", "") };
+    TonvikPaths paths { folder.getChildFile ("Tonvik") };
+    TonvikLibrary library { paths };
+    AppConfig config { library };
+    std::unique_ptr<AudioSetup> audio;
+};
+
+Rig& rig()
+{
+    static Rig instance;
+    return instance;
+}
+
+/** Back to the pumped pace when a benchmark ends, however it ends. */
+struct WallClockPace
+{
+    WallClockPace() { rig().device().setPace (OfflineAudioDevice::Pace::wallClock); }
+    ~WallClockPace() { rig().device().setPace (OfflineAudioDevice::Pace::pumped); }
+};
+
+void addNote (std::vector<PlayEvent>& events, std::uint8_t channel, std::uint8_t key, double from, double to)
+{
+    events.push_back ({ from, (std::uint8_t) (0x90 | channel), key, 90 });
+    events.push_back ({ to, (std::uint8_t) (0x80 | channel), key, 0 });
+}
+
+ArrangementTrackProgramme trackOf (std::vector<PlayEvent> events)
+{
+    ArrangementTrackProgramme track;
+    std::stable_sort (events.begin(), events.end(), [] (const PlayEvent& a, const PlayEvent& b) { return a.seconds < b.seconds; });
+    for (const auto& e : events)
+        track.programme.lengthSeconds = std::max (track.programme.lengthSeconds, e.seconds);
+    track.programme.events = std::move (events);
+    return track;
+}
+
+/** The plan the preparation makes for these tracks. */
+ChannelPlan planFor (const ArrangementProgramme& programme, ChannelTargetKind kind)
+{
+    std::vector<ChannelTrackInput> inputs;
+    for (const auto& track : programme.tracks)
+    {
+        ChannelTrackInput input;
+        bool programSeen = false;
+        for (const auto& e : track.programme.events)
+        {
+            if (e.status > 0xEF)
+                continue;
+            const auto channel = (std::int32_t) (e.status & 0x0F);
+            if (std::find (input.channels.begin(), input.channels.end(), channel) == input.channels.end())
+                input.channels.push_back (channel);
+            if ((e.status & 0xF0) == 0xC0 && ! programSeen)
+            {
+                input.program = e.data1;
+                programSeen = true;
+            }
+            if ((e.status & 0xF0) == 0x90 && e.data2 > 0)
+                ++input.noteOns;
+        }
+        std::sort (input.channels.begin(), input.channels.end());
+        input.drums = input.channels == std::vector<std::int32_t> { 9 };
+        inputs.push_back (std::move (input));
+    }
+    return buildChannelPlan (inputs, { kind, 32 });
+}
+
+/** `midiTracks` tracks of two held notes each, struck again every two seconds for
+    `seconds`; the first `drumTracks` of them play drums, so that each takes a sound
+    generator of its own. Then `audioTracks` empty tracks for the audio clips. */
+std::shared_ptr<const ArrangementProgramme> busyProgramme (int midiTracks, int drumTracks, int audioTracks, double seconds,
+                                                           double notesFrom = 0.0)
+{
+    auto programme = std::make_shared<ArrangementProgramme>();
+    for (int t = 0; t < midiTracks; ++t)
+    {
+        const bool drums = t < drumTracks;
+        const auto channel = (std::uint8_t) (drums ? 9 : 0);
+        std::vector<PlayEvent> events;
+        if (! drums)
+            events.push_back ({ 0.0, 0xc0, (std::uint8_t) ((t * 5) % 96), 0 });
+        for (double at = notesFrom; at < seconds; at += 2.0)
+            for (int n = 0; n < 2; ++n)
+                addNote (events, channel, (std::uint8_t) (drums ? 36 + n * 6 : 40 + (t * 3 + n * 7) % 48), at + t * 0.002,
+                         std::min (at + 2.0, seconds));
+        programme->tracks.push_back (trackOf (std::move (events)));
+    }
+    for (int a = 0; a < audioTracks; ++a)
+        programme->tracks.push_back (trackOf ({}));
+    return programme;
+}
+
+/** Audio sections on tracks from `firstTrack`, one after another for `seconds`, each four
+    seconds of a tone file; `ratio` is source seconds per timeline second (1 plays at speed,
+    resampled from 44.1 kHz; others are time-stretched). */
+std::vector<ArrangementAudioSourceSection> audioSections (int firstTrack, int tracks, double seconds, double ratio,
+                                                          double from = 0.0)
+{
+    std::vector<ArrangementAudioSourceSection> sections;
+    for (int a = 0; a < tracks; ++a)
+    {
+        const auto path = rig().toneFile (a % 8).getFullPathName().toStdString();
+        for (double at = from; at < seconds; at += 4.0)
+        {
+            ArrangementAudioSourceSection s;
+            s.track = firstTrack + a;
+            s.start = at;
+            s.end = std::min (at + 4.0, seconds);
+            s.sourceStart = 0.0;
+            s.sourceEnd = (s.end - s.start) * ratio;
+            s.open = [path] { return tonvik::sampleStream ({}, path, true); };
+            sections.push_back (std::move (s));
+        }
+    }
+    return sections;
+}
+
+std::vector<ArrangementAudioSection> programmeSectionsOf (const std::vector<ArrangementAudioSourceSection>& sections)
+{
+    std::vector<ArrangementAudioSection> list;
+    for (const auto& s : sections)
+        list.push_back ({ s.track, s.start, s.end, s.sourceStart, s.sourceEnd, "0", s.repitch });
+    return list;
+}
+
+double percentile (std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort (values.begin(), values.end());
+    const auto index = (std::size_t) std::min<double> ((double) values.size() - 1.0, std::ceil (p * (double) values.size()) - 1.0);
+    return values[index];
+}
+
+void BM_EngineCallback (benchmark::State& state)
+{
+    constexpr int block = 256;
+    constexpr double seconds = 20.0, pace = 4.0;
+    rig().useBlockSize (block);
+    auto sections = audioSections (32, 16, seconds + 5.0, 1.0);
+    auto base = busyProgramme (32, 4, 16, seconds + 5.0);
+    std::const_pointer_cast<ArrangementProgramme> (base)->audioSections = programmeSectionsOf (sections);
+    const auto plan = planFor (*base, ChannelTargetKind::soundGenerator);
+
+    ArrangementEngine engine (*rig().audio, 2.0, false);
+    if (! engine.open (base, plan))
+    {
+        state.SkipWithError ("the engine does not open");
+        return;
+    }
+    float left[block] {}, right[block] {};
+    float* channels[2] { left, right };
+    auto callback = [&] { engine.audioDeviceIOCallbackWithContext (nullptr, 0, channels, 2, block, {}); };
+
+    for (auto _ : state)
+    {
+        auto mix = std::make_unique<ArrangementAudioMix>();
+        mix->setSections (sections);
+        engine.setAudioMix (std::move (mix));
+        engine.start (0.0);
+        const auto filling = Clock::now();
+        while (engine.playFrame() == 0 && secondsSince (filling) < 10.0)
+        {
+            callback();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        engine.takeAudioUnderrunCount();
+        state.counters["generators"] = plan.devices;
+
+        const int blocks = (int) (seconds * deviceRate / block);
+        std::vector<double> took;
+        took.reserve ((std::size_t) blocks);
+        const auto began = Clock::now();
+        for (int b = 0; b < blocks; ++b)
+        {
+            const auto start = Clock::now();
+            callback();
+            took.push_back (secondsSince (start));
+            // A device would not ask faster; the mix thread keeps ahead of this pace.
+            const auto due = began + std::chrono::duration<double> ((b + 1) * block / deviceRate / pace);
+            std::this_thread::sleep_until (std::chrono::time_point_cast<Clock::duration> (due));
+        }
+        double busy = 0.0;
+        for (const auto t : took)
+            busy += t;
+        const double blockSeconds = block / deviceRate;
+        const double worst = percentile (took, 0.999);
+        state.SetIterationTime (busy);
+        state.counters["realTimes"] = seconds / busy;
+        state.counters["p99.9%"] = 100.0 * worst / blockSeconds;
+        state.counters["p50%"] = 100.0 * percentile (took, 0.5) / blockSeconds;
+        state.counters["underruns"] = engine.takeAudioUnderrunCount();
+        const auto figures = " (" + juce::String (seconds / busy, 2).toStdString() + " x real time, median block "
+                             + juce::String (state.counters["p50%"].value, 1).toStdString() + " %, 99.9th percentile "
+                             + juce::String (state.counters["p99.9%"].value, 1).toStdString() + " %)";
+        if (seconds / busy < 4.0)
+            state.SkipWithError (("the callback ran slower than four times real time" + figures).c_str());
+        else if (worst > 0.25 * blockSeconds)
+            state.SkipWithError (("the 99.9th percentile block took more than 25 % of its time" + figures).c_str());
+    }
+    engine.detachCallback();
+    rig().useBlockSize (512);
+}
+
+/** Seconds of wall clock the mix takes to have `seconds` of audio ready, consumed as fast as
+    it is filled. */
+double fillTime (ArrangementAudioMix& mix, double seconds)
+{
+    constexpr int block = 512;
+    juce::AudioBuffer<float> out (2, block);
+    const auto began = Clock::now();
+    mix.start (deviceRate, 0.0);
+    const auto frames = (std::int64_t) (seconds * deviceRate);
+    for (std::int64_t frame = 0; frame < frames;)
+    {
+        mix.addTo (out, block, frame);
+        if (mix.takeUnderruns() == 0)
+            frame += block;
+        else
+            std::this_thread::yield();
+    }
+    const double took = secondsSince (began);
+    mix.stop();
+    return took;
+}
+
+void BM_MixFill (benchmark::State& state)
+{
+    const int tracks = (int) state.range (0);
+    const bool stretched = state.range (1) != 0;
+    const double seconds = stretched ? 12.0 : 40.0, goal = stretched ? 1.5 : 10.0;
+    ArrangementAudioMix mix;
+    mix.setSections (audioSections (0, tracks, seconds + 4.0, stretched ? 0.8 : 1.0));
+    for (auto _ : state)
+    {
+        const double took = fillTime (mix, seconds);
+        state.SetIterationTime (took);
+        state.counters["realTimes"] = seconds / took;
+        state.counters["refused"] = mix.takeTooManyStretched();
+        if (mix.takeAudioFailures() > 0)
+            state.SkipWithError ("an audio file failed");
+        else if (tracks <= (stretched ? arrangementMaxStretchers : 16) && seconds / took < goal)
+            state.SkipWithError (failed (stretched ? "stretched sections filled slower than 1.5 times real time"
+                                                   : "unstretched rings filled slower than ten times real time",
+                                         seconds / took, "x").c_str());
+    }
+}
+
+/** A 4-second tone handed out round and round. */
+class ToneInput final : public ArrangementStretcher::Input
+{
+public:
+    ToneInput() : tone (2, 4 * 44100)
+    {
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            for (int c = 0; c < 2; ++c)
+                tone.setSample (c, i, 0.3f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / 44100.0));
+    }
+
+    const juce::AudioBuffer<float>* next (int frames) override
+    {
+        piece.setSize (2, frames, false, false, true);
+        for (int done = 0; done < frames;)
+        {
+            const int n = std::min (frames - done, tone.getNumSamples() - position);
+            for (int c = 0; c < 2; ++c)
+                piece.copyFrom (c, done, tone, c, position, n);
+            done += n;
+            position = (position + n) % tone.getNumSamples();
+        }
+        return &piece;
+    }
+
+private:
+    juce::AudioBuffer<float> tone, piece;
+    int position = 0;
+};
+
+void BM_OneStretcher (benchmark::State& state)
+{
+    constexpr double seconds = 20.0;
+    constexpr int chunk = 256;
+    juce::AudioBuffer<float> out (2, chunk);
+    for (auto _ : state)
+    {
+        ArrangementStretcher stretcher (state.range (0), deviceRate, 0.8);
+        ToneInput input;
+        stretcher.begin (*input.next (stretcher.beginFrames()), stretcher.beginFrames());
+        const auto began = Clock::now();
+        for (int done = 0; done < (int) (seconds * deviceRate); done += chunk)
+            if (! stretcher.render (input, out.getArrayOfWritePointers(), chunk))
+            {
+                state.SkipWithError ("the stretcher gave no output");
+                return;
+            }
+        const double took = secondsSince (began);
+        state.SetIterationTime (took);
+        state.counters["realTimes"] = seconds / took;
+        state.counters["stretchersAt1.5x"] = seconds / took / 1.5;
+    }
+}
+
+ArrangementTrackInput trackInput (int index, bool drums, double fromBeat, double beats)
+{
+    ArrangementTrackInput track;
+    track.key = track.name = "Track " + std::to_string (index);
+    track.instrument = drums ? InstrumentChoice { 1, 0, 0, 0 } : InstrumentChoice { 2, (index * 5) % 96, 0, 0 };
+    ArrangementClipInput clip;
+    clip.clipId = index + 1;
+    clip.time = "0";
+    clip.timeUnit = "beats";
+    for (double b = fromBeat; b < fromBeat + beats; b += 4.0)
+        for (int n = 0; n < 2; ++n)
+            clip.notes.push_back ({ (std::int64_t) std::llround (b * 960.0), drums ? 36 + n * 6 : 48 + (index + n * 7) % 36, 3840,
+                                    drums ? std::optional<std::int32_t> (9) : std::nullopt, "0.7", std::nullopt, {} });
+    track.clips.push_back (std::move (clip));
+    return track;
+}
+
+/** 32 tracks from beat `fromBeat`, of which `drumTracks` play drums (one sound generator each). */
+ArrangementRequest requestOf (int drumTracks, double fromBeat = 0.0)
+{
+    ArrangementRequest request;
+    request.input.tempo = "120";
+    for (int t = 0; t < 32; ++t)
+    {
+        request.input.tracks.push_back (trackInput (t, t < drumTracks, fromBeat, 240.0));
+        request.trackIds.push_back (t + 1);
+    }
+    return request;
+}
+
+bool waitFor (const std::function<bool()>& condition, double timeoutSeconds)
+{
+    const auto began = Clock::now();
+    while (! condition())
+    {
+        if (secondsSince (began) > timeoutSeconds)
+            return false;
+        rig().pumpMessages (1);
+    }
+    return true;
+}
+
+/** Until no block has sounded for 100 ms: the release of the notes before is over. */
+void waitForSilence (OfflineAudioDevice& device)
+{
+    const auto began = Clock::now();
+    auto last = device.soundingBlocks();
+    auto quietSince = Clock::now();
+    while (secondsSince (quietSince) < 0.1 && secondsSince (began) < 5.0)
+    {
+        rig().pumpMessages (5);
+        if (const auto now = device.soundingBlocks(); now != last)
+        {
+            last = now;
+            quietSince = Clock::now();
+        }
+    }
+}
+
+void BM_PlayToFirstSound (benchmark::State& state)
+{
+    const int generators = (int) state.range (0);
+    const double goal = generators > 4 ? 1.5 : 0.5;
+    const WallClockPace wallClock;
+    MidiSetup midi (rig().config);
+    auto& device = rig().device();
+    for (auto _ : state)
+    {
+        ArrangementPlayback playback (*rig().audio, midi);
+        rig().pumpMessages (50);
+        const auto before = device.soundingBlocks();
+        const auto began = Clock::now();
+        playback.play (requestOf (generators), 0.0);
+        const bool sounded = waitFor ([&] { return device.soundingBlocks() > before || playback.errorCode().isNotEmpty(); }, 5.0);
+        const double took = secondsSince (began);
+        state.SetIterationTime (took);
+        if (playback.runningEngine() != nullptr)
+            state.counters["generators"] = planFor (*playback.currentProgramme(), ChannelTargetKind::soundGenerator).devices;
+        if (! sounded || playback.errorCode().isNotEmpty())
+            state.SkipWithError (("no sound: " + playback.errorCode()).toRawUTF8());
+        else if (took > goal)
+            state.SkipWithError (failed ("play took too long to its first sound", took, "s").c_str());
+        playback.stop();
+    }
+}
+
+void BM_AudioPlayToFirstSound (benchmark::State& state)
+{
+    constexpr double seconds = 60.0;
+    const WallClockPace wallClock;
+    auto& device = rig().device();
+    const auto sections = audioSections (0, 16, seconds, 1.0);
+    auto programme = busyProgramme (0, 0, 16, seconds);
+    std::const_pointer_cast<ArrangementProgramme> (programme)->audioSections = programmeSectionsOf (sections);
+    for (auto _ : state)
+    {
+        rig().pumpMessages (50);
+        const auto before = device.soundingBlocks();
+        const auto began = Clock::now();
+        // As the controller starts it once the preparation is back.
+        ArrangementEngine engine (*rig().audio, 2.0, false);
+        const bool opened = engine.open (programme, planFor (*programme, ChannelTargetKind::soundGenerator));
+        auto mix = std::make_unique<ArrangementAudioMix>();
+        mix->setSections (sections);
+        engine.setAudioMix (std::move (mix));
+        engine.start (0.0);
+        const bool sounded = opened && waitFor ([&] { return device.soundingBlocks() > before; }, 5.0);
+        const double took = secondsSince (began);
+        state.SetIterationTime (took);
+        if (! sounded)
+            state.SkipWithError ("the audio clips did not sound");
+        else if (took > 1.0)
+            state.SkipWithError (failed ("16 audio tracks took more than 1 s to their first sound", took, "s").c_str());
+        engine.detachCallback();
+    }
+}
+
+void BM_LocateSoundsAgain (benchmark::State& state)
+{
+    const WallClockPace wallClock;
+    MidiSetup midi (rig().config);
+    auto& device = rig().device();
+    ArrangementPlayback playback (*rig().audio, midi);
+    // Silent for the first 20 s, then notes held for ever.
+    playback.play (requestOf (4, 40.0), 0.0);
+    if (! waitFor ([&] { return playback.state() == ArrangementPlayback::State::Playing; }, 5.0))
+    {
+        state.SkipWithError (("it does not play: " + playback.errorCode()).toRawUTF8());
+        return;
+    }
+    for (auto _ : state)
+    {
+        playback.locate (1.0);
+        waitForSilence (device);
+        const auto before = device.soundingBlocks();
+        const auto began = Clock::now();
+        playback.locate (60.0);
+        const bool sounded = waitFor ([&] { return device.soundingBlocks() > before; }, 2.0);
+        const double took = secondsSince (began);
+        state.SetIterationTime (took);
+        if (! sounded)
+            state.SkipWithError ("the held notes did not sound after the locate");
+        else if (took > 0.05)
+            state.SkipWithError (failed ("a locate took more than 50 ms to sound again", took * 1000.0, "ms").c_str());
+    }
+    playback.stop();
+}
+
+/** Counts what it is handed and sends nothing. */
+class CountingSink final : public ArrangementMidiSink
+{
+public:
+    bool open() override { return true; }
+    void sendBlock (const juce::MidiBuffer& block, juce::uint32) override { planned += block.getNumEvents(); }
+    void sendNow (const juce::MidiMessage&) override { ++now; }
+    void clearPending() override {}
+
+    int planned = 0, now = 0;
+};
+
+void BM_PlanAhead (benchmark::State& state)
+{
+    // 20 tracks of 100 events each within the next half second.
+    auto programme = std::make_shared<ArrangementProgramme>();
+    for (int t = 0; t < 20; ++t)
+    {
+        std::vector<PlayEvent> events;
+        for (int n = 0; n < 50; ++n)
+            addNote (events, (std::uint8_t) (t % 16 == 9 ? 0 : t % 16), (std::uint8_t) (40 + n % 40), 0.01 + n * 0.009, 0.012 + n * 0.009);
+        programme->tracks.push_back (trackOf (std::move (events)));
+    }
+    const auto plan = planFor (*programme, ChannelTargetKind::midiDevice);
+    ArrangementEngine engine (*rig().audio, 1.0, true);
+    CountingSink sink;
+    ArrangementMidiFeed feed (engine, sink);
+    feed.open ("Bench MIDI", 0.0);
+    for (auto _ : state)
+    {
+        if (! feed.start (programme, plan, 0.0))
+        {
+            state.SkipWithError (feed.pendingError().toRawUTF8());
+            break;
+        }
+        rig().device().pump (1);
+        sink.planned = 0;
+        const auto began = Clock::now();
+        feed.planAhead();
+        const double took = secondsSince (began);
+        state.SetIterationTime (took);
+        state.counters["events"] = sink.planned;
+        state.counters["ms"] = took * 1000.0;
+        if (sink.planned < 1900)
+            state.SkipWithError ("fewer events were planned than the programme holds");
+        else if (took > 0.002)
+            state.SkipWithError (failed ("planning 2,000 events took more than 2 ms", took * 1000.0, "ms").c_str());
+    }
+    feed.stop();
+}
+} // namespace
+
+BENCHMARK (BM_EngineCallback)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (BM_MixFill)
+    ->ArgNames ({ "tracks", "stretched" })
+    ->Args ({ 16, 0 })
+    ->Args ({ arrangementMaxStretchers, 1 })
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (2);
+BENCHMARK (BM_OneStretcher)->ArgName ("fileRate")->Arg (44100)->Arg (48000)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_PlayToFirstSound)->ArgName ("generators")->Arg (4)->Arg (32)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_AudioPlayToFirstSound)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_LocateSoundsAgain)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_PlanAhead)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20);
