@@ -141,16 +141,6 @@ struct RecordingView : ArrangementView
     std::vector<Instrument> instruments;
 };
 
-/** Pixels of the area near the colour. */
-inline int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 2)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
-    return count;
-}
-
 /** The view's own painting, without its children. */
 inline juce::Image paintOf (juce::Component& view)
 {

@@ -29,14 +29,6 @@ std::vector<LocateCandidateView> candidates (int count, const juce::String& fold
     return list;
 }
 
-int pixelsOf (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 30)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
-    return count;
-}
 } // namespace
 
 TEST (SampleLocateBox, WhileSearching)
@@ -170,7 +162,7 @@ TEST (SampleLocateBox, RowsShowFolderEndsAndTheirPlayState)
     EXPECT_TRUE (text.has (juce::String::fromUTF8 ("…")) && text.has ("Layered/Deep/0")) << text.all();
     EXPECT_FALSE (text.has ("/home/me")) << "shortened from its start";
     EXPECT_EQ (picture.getPixelAt (200, 0), Palette::accent) << "the selected frame";
-    EXPECT_GT (pixelsOf (picture, { 8, 6, 22, 22 }, Palette::accent), 40) << "the orange play button";
+    EXPECT_GT (countNear (picture, { 8, 6, 22, 22 }, Palette::accent, 30), 40) << "the orange play button";
 
     const auto font = TonvikLookAndFeel::font (11.0f, false);
     EXPECT_EQ (shortenedFromStart ("/a/b", font, 500), "/a/b");

@@ -44,14 +44,6 @@ PaintedText paintOne (const SampleRowView& row, int column, juce::Rectangle<int>
     }, picture);
 }
 
-int pixelsOf (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 2)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
-    return count;
-}
 } // namespace
 
 TEST (SampleRowPainter, TheBadgeFollowsTheNameAndNeverLeavesTheCell)
@@ -75,7 +67,7 @@ TEST (SampleRowPainter, TheBadgeFollowsTheNameAndNeverLeavesTheCell)
         EXPECT_EQ (label->colour, badge.colour) << badge.label;
         const int boxX = nameW + 6;
         EXPECT_NEAR (label->bounds.getCentreX(), boxX + (badgeW + 12) / 2.0f, 2.0f) << badge.label << ": centred in its box";
-        EXPECT_GT (pixelsOf (picture, { boxX, 8, 2, 16 }, badge.colour.withAlpha (0.45f), 40), 3) << badge.label << ": the outline";
+        EXPECT_GT (countNear (picture, { boxX, 8, 2, 16 }, badge.colour.withAlpha (0.45f), 40), 3) << badge.label << ": the outline";
 
         // A long name is cut so that the badge ends at the cell's right edge.
         auto longName = namedRow ("A very long sample name that never fits into the cell.wav", badge.label, badge.ambiguous);
@@ -174,7 +166,7 @@ TEST (SampleRowPainter, WaveformsPlainCellsAndThePlayhead)
 
     juce::Image picture;
     paintOne (row, waveColumn, { 0, 0, 200, 32 }, false, 0.5, &picture);
-    EXPECT_GT (pixelsOf (picture, { 0, 0, 200, 32 }, juce::Colour (0xFF78440E), 60), 100) << "the bars";
+    EXPECT_GT (countNear (picture, { 0, 0, 200, 32 }, juce::Colour (0xFF78440E), 60), 100) << "the bars";
     for (int y = 0; y < 31; ++y)
         EXPECT_EQ (picture.getPixelAt (100, y), Palette::text) << "the playhead at y " << y;
     EXPECT_EQ (picture.getPixelAt (100, 31).getAlpha(), 0) << "h - 1 high";
@@ -183,7 +175,7 @@ TEST (SampleRowPainter, WaveformsPlainCellsAndThePlayhead)
     row.wavePoints.clear();
     auto text = paintOne (row, waveColumn, { 0, 0, 200, 32 }, false, 0.5, &picture);
     EXPECT_EQ (text.all(), "unknown");
-    EXPECT_EQ (pixelsOf (picture, { 100, 0, 1, 32 }, Palette::text), 0) << "no playhead without wave points";
+    EXPECT_EQ (countNear (picture, { 100, 0, 1, 32 }, Palette::text), 0) << "no playhead without wave points";
 
     // Plain cells start 6 px in, in grey.
     text = paintOne (row, 4, { 0, 0, 70, 32 });

@@ -469,7 +469,7 @@ TEST (SamplesView, LocateHoverAndEmptyState)
     view.mouseExit (mouseAt (view, { -5.0f, -5.0f }));
     EXPECT_EQ (view.locateHoverUid(), "");
     EXPECT_EQ (view.rowIndexAt ({ 100, 10 }), -1) << "the header";
-    EXPECT_EQ (view.missingFileNames(), (juce::StringArray { "Kick", "Hat" }));
+    EXPECT_EQ (view.missingFileNames(), (std::vector<juce::String> { "Kick", "Hat" }));
 
     view.setRows ({});
     const auto text = paintedText (view);

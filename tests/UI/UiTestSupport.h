@@ -42,6 +42,16 @@ inline bool contains (const juce::Image& image, juce::Colour colour, int toleran
     return false;
 }
 
+/** How many pixels of the area are near the colour. */
+inline int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 2)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
+    return count;
+}
+
 /** True when every pixel is fully transparent. */
 inline bool isBlank (const juce::Image& image)
 {

@@ -255,20 +255,20 @@ int SamplesView::rowOfUid (const juce::String& uid) const
 void SamplesView::setRows (const std::vector<SampleRowView>& rows)
 {
     given = rows;
-    shown = given;
-    pruneMarkedRows();
     ++updatingDepth;
+    const int sortColumn = tableHeader->getSortColumnId();
+    // A sort copies the given rows itself; waveforms make each copy dear.
+    if (unsortedColumn (sortColumn))
+        shown = given;
+    else
+        sortRows (sortColumn, tableHeader->isSortedForwards());
+    pruneMarkedRows();
 
     if (motion.item != 0
         && std::none_of (shown.begin(), shown.end(), [this] (const SampleRowView& r) { return sampleIdOf (r.uid) == motion.item; }))
         motion = {};
 
-    const int sortColumn = tableHeader->getSortColumnId();
-    if (unsortedColumn (sortColumn))
-        list.updateContent();
-    else
-        sortRows (sortColumn, tableHeader->isSortedForwards());
-
+    list.updateContent();
     list.deselectAllRows();
     if (rowOfUid (selectedRowUid) < 0)
         selectedRowUid.clear();
@@ -357,12 +357,12 @@ void SamplesView::layoutChanged()
         onLayoutChanged (layoutState());
 }
 
-juce::StringArray SamplesView::missingFileNames() const
+std::vector<juce::String> SamplesView::missingFileNames() const
 {
-    juce::StringArray names;
+    std::vector<juce::String> names;
     for (const auto& row : shown)
         if (row.missing)
-            names.add (row.name);
+            names.push_back (row.name);
     return names;
 }
 

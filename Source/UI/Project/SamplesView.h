@@ -69,7 +69,7 @@ public:
     juce::String layoutState() const;
 
     /** Names of the shown rows whose file is missing, in display order. */
-    juce::StringArray missingFileNames() const;
+    std::vector<juce::String> missingFileNames() const;
     void scrollToFirstMissing();
     /** The selected row's sample id when that row can play, else 0. */
     std::int64_t selectedSampleId() const;
