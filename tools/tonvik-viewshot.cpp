@@ -28,8 +28,8 @@
 // tab, or with a tab number N (0 to 6), it shows the whole page on its tab N (0 without one),
 // with the master strip saying that no master was found and no sample folders set (JSON: the
 // top bar's parts, the head's parts, chips and warnings, the master strip, the tabs with their
-// names and bounds, and the shown tab: the MIDI tab's or the import notes' columns, rows and
-// texts).
+// names and bounds, and the shown tab: the Samples, MIDI or import notes tab's columns, rows
+// and texts).
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
@@ -652,6 +652,31 @@ juce::var describe (ProjectDetailView& page)
         }
         shownTab->setProperty ("rows", rows);
         result->setProperty ("midi", juce::var (shownTab));
+    }
+    else if (kind == ProjectTabKind::Samples)
+    {
+        auto& samples = page.samplesView();
+        auto* shownTab = new juce::DynamicObject();
+        shownTab->setProperty ("bounds", boundsOf (page.getLocalArea (&samples, samples.getLocalBounds())));
+        shownTab->setProperty ("columns", describeColumns (samples.header()));
+        shownTab->setProperty ("rowHeight", samples.table().getRowHeight());
+        juce::Array<juce::var> rows;
+        for (const auto& row : samples.shownRows())
+        {
+            auto* cells = new juce::DynamicObject();
+            cells->setProperty ("uid", row.uid);
+            cells->setProperty ("missing", row.missing);
+            cells->setProperty ("badge", row.originLabel);
+            cells->setProperty ("2", row.cells[0].text);
+            cells->setProperty ("3", row.waveCell.text);
+            for (int id = SamplesView::length; id <= SamplesView::used; ++id)
+                cells->setProperty (juce::String (id), row.cells[(size_t) (id - SamplesView::length + 1)].text);
+            rows.add (juce::var (cells));
+        }
+        shownTab->setProperty ("rows", rows);
+        if (samples.shownRows().empty())
+            shownTab->setProperty ("empty", SamplesView::emptyText());
+        result->setProperty ("samples", juce::var (shownTab));
     }
     else if (kind == ProjectTabKind::ImportNotes)
     {

@@ -512,3 +512,52 @@ TEST (ViewshotTool, MidiAndImportNotesTabsOfP1)
         EXPECT_GT (pixelsNear (picture, table.withTrimmedTop (table.getHeight() - 40).withWidth (400), Palette::textFaint, smallText), 30) << "the footer";
     }
 }
+
+TEST (ViewshotTool, SamplesTabShowsMissingFilesInDashedFrames)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto library = makeViewLibrary();
+    {
+        const auto [shown, picture] = viewshot (library.file, { "--page", library.uids.at ("Missing/Samples"), "--tab", "1" });
+        const auto& samples = shown["samples"];
+        ASSERT_TRUE (samples.isObject());
+        EXPECT_EQ (columnTitles (samples), juce::StringArray ({ "", "", "Name", "Waveform", "Length", "Tempo", "Key", "Track", "Used" }));
+        EXPECT_EQ ((int) samples["rowHeight"], rowHeight);
+        const auto table = rectangleOf (samples["bounds"]);
+        const auto waveform = columnSpan (samples, 3);
+        const auto& rows = *samples["rows"].getArray();
+        int missingRows = 0;
+        for (int i = 0; i < rows.size(); ++i)
+        {
+            const juce::Rectangle<int> cell (table.getX() + waveform.getStart(), table.getY() + headerHeight + rowHeight * i,
+                                             waveform.getLength(), rowHeight);
+            if (cell.getBottom() > table.getBottom())
+                break;
+            const auto name = rows[i]["2"].toString();
+            const int yellow = pixelsNear (picture, cell, Palette::warning, smallText);
+            if (! (bool) rows[i]["missing"])
+            {
+                EXPECT_EQ (yellow, 0) << name << ": a present file";
+                continue;
+            }
+            ++missingRows;
+            EXPECT_EQ (rows[i]["3"].toString(), "missing") << name;
+            EXPECT_GT (yellow, 10) << name << ": the yellow \"missing\"";
+            // The frame's top edge, 3 px into the row: dashes with gaps.
+            const int dashes = pixelsNear (picture, { cell.getX() + 4, cell.getY() + 3, cell.getWidth() - 8, 1 }, Palette::outlineStrong, 8);
+            EXPECT_GT (dashes, cell.getWidth() / 4) << name << ": the dashed frame";
+            EXPECT_LT (dashes, cell.getWidth() * 3 / 4) << name << ": with gaps";
+        }
+        EXPECT_GE (missingRows, 2);
+    }
+    {
+        const auto [shown, picture] = viewshot (library.file, { "--page", library.uids.at ("Odd/Waltz"), "--tab", "1" });
+        const auto& samples = shown["samples"];
+        ASSERT_TRUE (samples.isObject());
+        EXPECT_EQ (samples["empty"].toString(), "No samples in this project.");
+        const auto table = rectangleOf (samples["bounds"]);
+        const auto below = table.withTrimmedTop (headerHeight);
+        EXPECT_GT (pixelsNear (picture, below.withSizeKeepingCentre (300, 30), Palette::textMuted, smallText), 30) << "the message, centred";
+    }
+}
