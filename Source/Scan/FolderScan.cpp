@@ -107,6 +107,7 @@ void FolderScan::Run::execute()
     {
         juce::Logger::writeToLog ("Scan | reader connection not open | " + scan.databaseFile.getFullPathName() + " | " + reader.lastError);
         tally->failed = true;
+        tally->couldNotRun = true;
         tally->walking = false;
         finish();
         return;
@@ -123,6 +124,7 @@ void FolderScan::Run::execute()
     {
         juce::Logger::writeToLog ("Scan | folder not reachable | " + scan.root.getFullPathName());
         tally->failed = true;
+        tally->couldNotRun = true;
         tally->walking = false;
         finish();
         return;
@@ -146,6 +148,7 @@ void FolderScan::Run::execute()
     {
         juce::Logger::writeToLog ("Scan | database state not readable | " + error);
         tally->failed = true;
+        tally->couldNotRun = true;
         scan.setCurrentFile ({});
         finish();
         return;

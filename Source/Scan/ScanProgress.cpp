@@ -64,6 +64,7 @@ void ScanTally::copyInto (ScanProgress& progress) const
 {
     progress.walking = walking.load();
     progress.failed = failed.load();
+    progress.couldNotRun = couldNotRun.load();
     progress.found = found.load();
     progress.folders = folders.load();
     progress.written = written.load();

@@ -58,6 +58,9 @@ struct ScanProgress
     bool cancelled = false;
     /** Part of the scan's work failed (not a single file: those are failedFiles). */
     bool failed = false;
+    /** The scan ended before reading anything: the folder was not reachable, or the library
+        could not be opened or its state not read. Implies `failed`. */
+    bool couldNotRun = false;
 
     std::int32_t found = 0;
     std::int32_t folders = 0;
@@ -103,7 +106,7 @@ struct ScanTally
     /** Posted jobs whose completion has not run. */
     std::atomic<std::int32_t> pending { 0 };
 
-    std::atomic<bool> walking { true }, failed { false }, scanning { true }, summaryLogged { false };
+    std::atomic<bool> walking { true }, failed { false }, couldNotRun { false }, scanning { true }, summaryLogged { false };
 
     juce::CriticalSection lock;
     std::vector<ScanFileEntry> entries;

@@ -151,6 +151,7 @@ TEST_F (ScanLibrary, AFolderThatCannotBeReachedMarksNothing)
 
     const auto progress = scan (music);
     EXPECT_TRUE (progress.failed);
+    EXPECT_TRUE (progress.couldNotRun);
     EXPECT_EQ (progress.markedMissing, 0);
     EXPECT_EQ (availableOf (a), 1);
     EXPECT_EQ (logCount ("Scan | folder not reachable | " + music.getFullPathName()), 1);
@@ -218,6 +219,7 @@ TEST_F (ScanLibrary, OneProjectFileOrAnExplicitListIsReadWithoutAWalk)
     // A tune is read when a walk finds it, but is no project to be scanned on its own.
     const auto alone = scan (tune);
     EXPECT_TRUE (alone.failed);
+    EXPECT_TRUE (alone.couldNotRun);
     EXPECT_EQ (logCount ("Scan | folder not reachable | " + tune.getFullPathName()), 1);
     EXPECT_EQ (number ("SELECT count(*) FROM projects"), 2);
 }
@@ -244,6 +246,7 @@ TEST_F (ScanLibrary, AWriteThatFailsIsAFailedEntryAndTheStoredStampStays)
     EXPECT_EQ (progress.entries[0].state, State::failed);
     EXPECT_EQ (progress.entries[0].detail, "abgebrochen");
     EXPECT_TRUE (progress.failed); // the clean-up could not be posted either
+    EXPECT_FALSE (progress.couldNotRun); // it ran; only its writes failed
     EXPECT_EQ (logCount ("Scan | not written | " + a.getFullPathName() + " | abgebrochen"), 1);
     EXPECT_EQ (logCount ("Scan | sound features not cleaned up | abgebrochen"), 1);
     EXPECT_EQ (number ("SELECT source_size FROM projects"), stamp);
@@ -321,6 +324,7 @@ TEST (FolderScanStart, AScanWhoseLibraryCannotBeOpenedLogsAnEmptySummaryAtOnce)
         folderScan.start();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return folderScan.progress().finished; }));
         EXPECT_TRUE (folderScan.progress().failed);
+        EXPECT_TRUE (folderScan.progress().couldNotRun);
         EXPECT_EQ (folderScan.getThreadName(), "FolderScan");
     }
     juce::Logger::setCurrentLogger (nullptr);
