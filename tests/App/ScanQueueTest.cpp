@@ -1,0 +1,272 @@
+#include "App/ScanQueueFixture.h"
+
+#include "App/ImportViews.h"
+#include "Scan/ScanLeftBehind.h"
+#include "UI/Import/ImportErrorText.h"
+
+using namespace tonvik::test;
+using Note = ReadingProgressChip::UpdateNote;
+using Entry = ScanFileEntry;
+
+TEST_F (ScanQueueTest, ARequestWhileReadingWaitsAndStartsWithoutTheDialogShowingTheEndInBetween)
+{
+    dialog.setVisible (true);
+    queue->startScan (music.getChildFile ("One"), false, true, {});
+    queue->startScan (music.getChildFile ("Two"), false, false, {});
+
+    ASSERT_EQ (scans.size(), 1u);
+    EXPECT_TRUE (scans[0]->started);
+    EXPECT_EQ (scans[0]->request.includeRemoved, true);
+    EXPECT_EQ (runStates(), (std::vector<int> { ImportRunState::reading, ImportRunState::waiting }));
+    EXPECT_EQ (queue->queued().size(), 1u);
+    EXPECT_EQ (dialog.getState(), ImportDialog::State::Reading);
+
+    finishScan (0, [] (ScanProgress& p) { p.written = 2; });
+    ASSERT_EQ (scans.size(), 2u);
+    EXPECT_EQ (runStates(), (std::vector<int> { ImportRunState::done, ImportRunState::reading }));
+    EXPECT_EQ (queue->runs()[0].read, 2);
+    EXPECT_EQ (dialog.getState(), ImportDialog::State::Reading);
+    EXPECT_TRUE (queue->isReading());
+    EXPECT_EQ (host.count ("loadProjects"), 0);
+
+    finishScan (1);
+    EXPECT_EQ (dialog.getState(), ImportDialog::State::Result);
+    EXPECT_FALSE (queue->isReading());
+    EXPECT_FALSE (chip.isReading());
+    EXPECT_EQ (host.count ("loadProjects"), 1);
+    EXPECT_EQ (host.count ("reloadOpenProject"), 1);
+    EXPECT_EQ (dialog.getRuns().size(), 2u);
+}
+
+TEST_F (ScanQueueTest, ARequestWhileIdleStartsANewBatchAndClearsAFinishedOrFailedNoteOnly)
+{
+    const struct
+    {
+        Note before, after;
+    } cases[] = { { Note::Finished, Note::None }, { Note::Failed, Note::None }, { Note::Paused, Note::Paused } };
+    for (const auto& c : cases)
+    {
+        queue->startScan (music, false, false, {});
+        finishScan (scans.size() - 1);
+        chip.setUpdateNote (c.before, 1, 3);
+        queue->startScan (music.getChildFile ("Next"), false, false, {});
+        EXPECT_EQ (chip.getUpdateNote(), c.after);
+        ASSERT_EQ (queue->runs().size(), 1u);
+        EXPECT_EQ (queue->runs()[0].title, "Next");
+        finishScan (scans.size() - 1);
+    }
+}
+
+TEST_F (ScanQueueTest, RunTitlesComeFromTheCallerTheFolderOrSayASearch)
+{
+    queue->startScan (music.getChildFile ("Beats"), false, false, {});
+    queue->startScan ({}, true, false, { music.getChildFile ("a.als") });
+    queue->startScan ({}, true, false, { music.getChildFile ("a.als") }, "Given");
+    ASSERT_EQ (queue->runs().size(), 3u);
+    EXPECT_EQ (queue->runs()[0].title, "Beats");
+    EXPECT_EQ (queue->runs()[1].title, "Search now");
+    EXPECT_EQ (queue->runs()[2].title, "Given");
+}
+
+TEST_F (ScanQueueTest, StoppingWithThreeQueuedStopsThemAtOnceAndTheRunningOneWhenItEnds)
+{
+    for (const auto* name : { "A", "B", "C", "D" })
+        queue->startScan (music.getChildFile (name), false, false, {});
+    queue->cancelScan();
+
+    EXPECT_TRUE (scans[0]->cancelled);
+    EXPECT_TRUE (queue->queued().empty());
+    EXPECT_EQ (runStates(), (std::vector<int> { 1, 3, 3, 3 }));
+
+    finishScan (0);
+    EXPECT_EQ (runStates(), (std::vector<int> { 3, 3, 3, 3 }));
+    EXPECT_EQ (scans.size(), 1u);
+    EXPECT_FALSE (queue->isReading());
+}
+
+TEST_F (ScanQueueTest, ALibraryClosedAtARequestsTurnDropsTheQueueAndEndsTheReading)
+{
+    queue->startScan (music.getChildFile ("A"), false, false, {});
+    queue->startScan (music.getChildFile ("B"), false, false, {});
+    queue->startScan (music.getChildFile ("C"), false, false, {});
+    host.open = false;
+    finishScan (0);
+
+    EXPECT_EQ (logs.count ("Scan | database not open | 2 requests dropped"), 1);
+    EXPECT_EQ (runStates(), (std::vector<int> { 2, 4, 4 }));
+    EXPECT_EQ (scans.size(), 1u);
+    EXPECT_FALSE (queue->isReading());
+    EXPECT_FALSE (chip.isReading());
+}
+
+TEST_F (ScanQueueTest, AFolderThatCannotBeReachedFailsReloadsNothingAndReopensTheDialogClosedWhileReading)
+{
+    dialog.setVisible (true);
+    dialog.onClose = [this] { dialog.setVisible (false); };
+    queue->startScan (music.getChildFile ("Gone"), false, false, {});
+    ASSERT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_FALSE (dialog.isVisible());
+
+    // Snapshots that say so before the end change nothing yet.
+    scans[0]->progress.couldNotRun = true;
+    queue->poll();
+    EXPECT_TRUE (queue->isReading());
+
+    finishScan (0, [] (ScanProgress& p) { p.failed = true; });
+    EXPECT_EQ (runStates(), (std::vector<int> { ImportRunState::failed }));
+    EXPECT_EQ (host.count ("loadProjects"), 0);
+    EXPECT_EQ (host.count ("reloadOpenProject"), 0);
+    EXPECT_EQ (host.count ("showDialog"), 1);
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.getState(), ImportDialog::State::Result);
+    EXPECT_FALSE (queue->isReading());
+}
+
+TEST_F (ScanQueueTest, ThePollShowsTheWalkThenTheCountsAndTheStatusOfTheScan)
+{
+    dialog.setVisible (true);
+    queue->startScan (music, false, false, {});
+    queue->poll();
+    EXPECT_EQ (chip.progressTextForTest(), "Reading...");
+
+    auto& progress = scans[0]->progress;
+    progress.walking = false;
+    progress.found = 10;
+    progress.written = 2;
+    progress.unchanged = 3;
+    progress.removedSkipped = 1;
+    progress.failedFiles = 1;
+    progress.stage = static_cast<ScanProgress::Stage> (5);
+    queue->poll();
+    EXPECT_EQ (chip.progressTextForTest(), "7 / 10");
+
+    const auto status = ImportViews::status (progress);
+    EXPECT_TRUE (status.counted);
+    EXPECT_TRUE (status.running);
+    EXPECT_DOUBLE_EQ (status.fraction, 0.7);
+    EXPECT_EQ (status.stage, 0);
+
+    progress.stage = ScanProgress::Stage::finishing;
+    EXPECT_EQ (ImportViews::status (progress).stage, 4);
+    progress.walking = true; // a count that is still growing gives no share
+    EXPECT_FALSE (ImportViews::status (progress).counted);
+    EXPECT_EQ (ImportViews::status (progress).fraction, 0.0);
+}
+
+TEST_F (ScanQueueTest, FileRowsNameWhatToRevealAndKeepTheRawReason)
+{
+    const auto bundle = music.getChildFile ("Song.logicx");
+    ASSERT_TRUE (bundle.getChildFile ("Alternatives").createDirectory());
+    const auto single = writeDawProject (music.getChildFile ("one.dawproject"));
+
+    ScanProgress progress;
+    progress.entries = { { "sub/a.dawproject", Entry::State::done, "Tonvik Test 1.0", 12, true },
+                         { "b.als", Entry::State::failed, "Unbekannte Endung: b.xyz", 0, false },
+                         { "c.als", static_cast<Entry::State> (9), "odd", 0, false } };
+
+    const auto live = ImportViews::fileRows (progress, std::nullopt);
+    ASSERT_EQ (live.size(), 3u);
+    EXPECT_EQ (live[0].state, ImportFileState::read);
+    EXPECT_EQ (live[0].milliseconds, 12);
+    EXPECT_TRUE (live[0].slow);
+    EXPECT_EQ (live[1].state, ImportFileState::failed);
+    EXPECT_EQ (live[1].rawText, "Unbekannte Endung: b.xyz");
+    EXPECT_EQ (live[1].text, importErrorText ("Unbekannte Endung: b.xyz"));
+    EXPECT_EQ (live[2].state, ImportFileState::reading);
+    EXPECT_EQ (live[2].text, "odd");
+    EXPECT_EQ (live[0].file, juce::File());
+
+    EXPECT_EQ (ImportViews::fileRows (progress, music)[0].file, music.getChildFile ("sub/a.dawproject"));
+    EXPECT_EQ (ImportViews::fileRows (progress, bundle)[0].file, bundle);
+    EXPECT_EQ (ImportViews::fileRows (progress, single)[0].file, single);
+    progress.entries[0].name = "/x/a.dawproject";
+    EXPECT_EQ (ImportViews::fileRows (progress, juce::File())[0].file, juce::File ("/x/a.dawproject"));
+}
+
+TEST_F (ScanQueueTest, AFinishedFolderIsRecordedAndASingleProjectOrBundleIsNot)
+{
+    realScans = true;
+    writeDawProject (music.getChildFile ("a.dawproject"));
+    const auto single = writeDawProject (music.getSiblingFile ("single").getChildFile ("b.dawproject"));
+    const auto bundle = music.getSiblingFile ("Song.logicx");
+    ASSERT_TRUE (bundle.getChildFile ("Alternatives").createDirectory());
+    const auto lastRead = [this] { return number ("SELECT last_read_at FROM import_folders WHERE path = '" + music.getFullPathName().toStdString() + "'"); };
+
+    queue->startScan (music, false, true, {});
+    ASSERT_TRUE (pollUntilIdle());
+    ASSERT_TRUE (waitUntilWritten (library.library));
+    EXPECT_EQ (runStates(), (std::vector<int> { ImportRunState::done }));
+    EXPECT_EQ (queue->runs()[0].read, 1);
+    EXPECT_EQ (queue->runs()[0].files[0].file, music.getChildFile ("a.dawproject"));
+    const auto first = lastRead();
+    EXPECT_GT (first, 0);
+    EXPECT_EQ (host.count ("rebuildProjectTree"), 1);
+
+    juce::Thread::sleep (5);
+    queue->startScan (music, false, false, {});
+    queue->startScan (single, false, false, {});
+    queue->startScan (bundle, false, false, {});
+    ASSERT_TRUE (pollUntilIdle());
+    ASSERT_TRUE (waitUntilWritten (library.library));
+    EXPECT_GT (lastRead(), first);
+    EXPECT_EQ (number ("SELECT count(*) FROM import_folders"), 1);
+}
+
+TEST_F (ScanQueueTest, AScanThatDoesNotEndAtQuitIsLeftBehindAfterFiveSeconds)
+{
+    // A thread that ignores every request to end, as a reader stuck in a system call would.
+    struct Stubborn final : juce::Thread
+    {
+        Stubborn() : juce::Thread ("Stubborn") {}
+        void run() override
+        {
+            while (! released)
+                juce::Thread::sleep (5);
+        }
+        std::atomic<bool> released { false };
+    };
+    struct StuckScan final : ScanQueue::Scan
+    {
+        explicit StuckScan (Stubborn& t) : thread (t) {}
+        void start() override { thread.startThread(); }
+        ScanProgress progress() const override
+        {
+            ScanProgress p;
+            p.currentPath = "/music/slow.als";
+            p.stage = ScanProgress::Stage::samples;
+            p.currentMs = 61999;
+            return p;
+        }
+        void cancel() override {}
+        bool waitForEnd (int ms) override
+        {
+            thread.signalThreadShouldExit();
+            return thread.waitForThreadToExit (ms);
+        }
+        Stubborn& thread;
+    };
+
+    Stubborn thread;
+    queue->setScanMaker ([&] (const ScanQueue::Request&, ScanQueue::ScanSetup) { return std::make_unique<StuckScan> (thread); });
+    queue->startScan (music, false, false, {});
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    queue.reset();
+    const auto waited = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_GE (waited, 5000.0);
+    EXPECT_LE (waited, 5500.0);
+    EXPECT_EQ (logs.count ("Quit | scan thread did not end within 5 s, left behind | /music/slow.als | phase samples | s 61"), 1);
+    EXPECT_TRUE (scanLeftBehind());
+
+    thread.released = true;
+    thread.stopThread (1000);
+}
+
+TEST_F (ScanQueueTest, AScanThatEndsAtQuitIsWaitedForExactlyFiveSeconds)
+{
+    queue->startScan (music, false, false, {});
+    auto state = scans[0];
+    queue.reset();
+    EXPECT_EQ (state->waits, (std::vector<int> { 5000 }));
+    EXPECT_EQ (logs.count ("Quit |"), 0);
+}
