@@ -135,6 +135,33 @@ bool start (const juce::StringArray& arguments)
     return childForked && got == 0;
 }
 
+int runToEnd (const juce::StringArray& arguments)
+{
+    if (arguments.isEmpty() || arguments[0].isEmpty())
+        return -1;
+
+    const ArgumentVector argv (arguments);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+
+    if (child == 0)
+    {
+        detachDescriptors (-1);
+        ::execvp (argv.get()[0], argv.get());
+        _exit (127);
+    }
+
+    int status = 0;
+    while (::waitpid (child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    if (! WIFEXITED (status))
+        return -1;
+    // 127 is what the child gives when the program could not be executed at all.
+    return WEXITSTATUS (status) == 127 ? -1 : WEXITSTATUS (status);
+}
+
 bool startAfterExitOf (int processId, const juce::StringArray& arguments)
 {
     if (arguments.isEmpty() || ! juce::File::isAbsolutePath (arguments[0]))
