@@ -1,6 +1,7 @@
 // What one poll of the scan queue costs on a large read: from a snapshot of 20,000 files,
 // 1,000 of them failed, it builds the live status of the import dialog and the file rows of
-// the run. Goal: at most 5 ms for both (the queue polls ten times a second).
+// the run. Goal: at most 5 ms for both (the queue polls ten times a second). The first poll
+// that meets the failures words their reasons; the later ones look them up.
 
 #include "App/ImportViews.h"
 
@@ -37,17 +38,39 @@ ScanProgress largeSnapshot()
     return progress;
 }
 
+/** A poll of the running scan: the reasons were worded by the polls before. */
 void BM_PollViews (benchmark::State& state)
 {
     const auto progress = largeSnapshot();
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    ImportViews::ReasonTexts reasons;
     for (auto _ : state)
     {
-        auto status = ImportViews::status (progress);
-        auto rows = ImportViews::fileRows (progress, folder);
+        auto status = ImportViews::status (progress, reasons);
+        auto rows = ImportViews::fileRows (progress, folder, reasons);
         benchmark::DoNotOptimize (status);
         benchmark::DoNotOptimize (rows);
     }
 }
 BENCHMARK (BM_PollViews)->Unit (benchmark::kMillisecond);
+
+/** The first poll that sees all 1,000 failures: each reason is worded here. */
+void BM_FirstPollViews (benchmark::State& state)
+{
+    auto progress = largeSnapshot();
+    int failure = 0;
+    for (auto& entry : progress.entries)
+        if (entry.state == ScanFileEntry::State::failed)
+            entry.detail << " " << ++failure; // every reason different, as paths in reasons make them
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    for (auto _ : state)
+    {
+        ImportViews::ReasonTexts reasons;
+        auto status = ImportViews::status (progress, reasons);
+        auto rows = ImportViews::fileRows (progress, folder, reasons);
+        benchmark::DoNotOptimize (status);
+        benchmark::DoNotOptimize (rows);
+    }
+}
+BENCHMARK (BM_FirstPollViews)->Unit (benchmark::kMillisecond);
 } // namespace

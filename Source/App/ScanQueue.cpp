@@ -1,6 +1,5 @@
 #include "App/ScanQueue.h"
 
-#include "App/ImportViews.h"
 #include "Library/ImportFolders.h"
 #include "Library/LibraryDawCounts.h"
 #include "Library/SampleChoices.h"
@@ -69,6 +68,7 @@ void ScanQueue::startScan (const juce::File& folder, bool readUnchanged, bool in
         if (note == ReadingProgressChip::UpdateNote::Finished || note == ReadingProgressChip::UpdateNote::Failed)
             views.chip.setUpdateNote (ReadingProgressChip::UpdateNote::None, 0, 0);
         importRuns.clear();
+        reasonTexts.clear();
         currentRun = -1;
         libraryUpdateRun = -1;
         host.setPluginsUpdateNote (false);
@@ -218,7 +218,7 @@ void ScanQueue::updateScanStatus (const ScanProgress& progress)
 
     if (views.dialog.isVisible())
     {
-        views.dialog.setImportStatus (ImportViews::status (progress));
+        views.dialog.setImportStatus (ImportViews::status (progress, reasonTexts));
         views.dialog.setDawCounts (dawCounts());
     }
 
@@ -254,7 +254,7 @@ void ScanQueue::finishScanRun (const ScanProgress& progress)
 
     auto& run = importRuns[(size_t) currentRun];
     ImportViews::copyCounts (progress, run);
-    run.files = ImportViews::fileRows (progress, run.folder);
+    run.files = ImportViews::fileRows (progress, run.folder, reasonTexts);
     run.state = progress.couldNotRun ? ImportRunState::failed : progress.cancelled ? ImportRunState::stopped : ImportRunState::done;
     const auto folder = run.folder;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ImportViews.h"
 #include "Library/AppConfig.h"
 #include "Library/SampleChoice.h"
 #include "Library/TonvikLibrary.h"
@@ -232,6 +233,7 @@ private:
     bool scanStopped = false;
     bool reading = false;
     SlowFileWatch slowFiles;
+    ImportViews::ReasonTexts reasonTexts;
 
     int libraryUpdateTotal = 0;
     /** The run finishScanRun recorded last was the library update. */

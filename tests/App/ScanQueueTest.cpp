@@ -140,17 +140,18 @@ TEST_F (ScanQueueTest, ThePollShowsTheWalkThenTheCountsAndTheStatusOfTheScan)
     queue->poll();
     EXPECT_EQ (chip.progressTextForTest(), "7 / 10");
 
-    const auto status = ImportViews::status (progress);
+    ImportViews::ReasonTexts reasons;
+    const auto status = ImportViews::status (progress, reasons);
     EXPECT_TRUE (status.counted);
     EXPECT_TRUE (status.running);
     EXPECT_DOUBLE_EQ (status.fraction, 0.7);
     EXPECT_EQ (status.stage, 0);
 
     progress.stage = ScanProgress::Stage::finishing;
-    EXPECT_EQ (ImportViews::status (progress).stage, 4);
+    EXPECT_EQ (ImportViews::status (progress, reasons).stage, 4);
     progress.walking = true; // a count that is still growing gives no share
-    EXPECT_FALSE (ImportViews::status (progress).counted);
-    EXPECT_EQ (ImportViews::status (progress).fraction, 0.0);
+    EXPECT_FALSE (ImportViews::status (progress, reasons).counted);
+    EXPECT_EQ (ImportViews::status (progress, reasons).fraction, 0.0);
 }
 
 TEST_F (ScanQueueTest, FileRowsNameWhatToRevealAndKeepTheRawReason)
@@ -164,7 +165,8 @@ TEST_F (ScanQueueTest, FileRowsNameWhatToRevealAndKeepTheRawReason)
                          { "b.als", Entry::State::failed, "Unbekannte Endung: b.xyz", 0, false },
                          { "c.als", static_cast<Entry::State> (9), "odd", 0, false } };
 
-    const auto live = ImportViews::fileRows (progress, std::nullopt);
+    ImportViews::ReasonTexts reasons;
+    const auto live = ImportViews::fileRows (progress, std::nullopt, reasons);
     ASSERT_EQ (live.size(), 3u);
     EXPECT_EQ (live[0].state, ImportFileState::read);
     EXPECT_EQ (live[0].milliseconds, 12);
@@ -176,11 +178,13 @@ TEST_F (ScanQueueTest, FileRowsNameWhatToRevealAndKeepTheRawReason)
     EXPECT_EQ (live[2].text, "odd");
     EXPECT_EQ (live[0].file, juce::File());
 
-    EXPECT_EQ (ImportViews::fileRows (progress, music)[0].file, music.getChildFile ("sub/a.dawproject"));
-    EXPECT_EQ (ImportViews::fileRows (progress, bundle)[0].file, bundle);
-    EXPECT_EQ (ImportViews::fileRows (progress, single)[0].file, single);
+    EXPECT_EQ (ImportViews::fileRows (progress, music, reasons)[0].file, music.getChildFile ("sub/a.dawproject"));
+    EXPECT_EQ (ImportViews::fileRows (progress, bundle, reasons)[0].file, bundle);
+    EXPECT_EQ (ImportViews::fileRows (progress, single, reasons)[0].file, single);
     progress.entries[0].name = "/x/a.dawproject";
-    EXPECT_EQ (ImportViews::fileRows (progress, juce::File())[0].file, juce::File ("/x/a.dawproject"));
+    EXPECT_EQ (ImportViews::fileRows (progress, juce::File(), reasons)[0].file, juce::File ("/x/a.dawproject"));
+    progress.entries[0].name = "a.dawproject";
+    EXPECT_EQ (ImportViews::fileRows (progress, juce::File ("/"), reasons)[0].file, juce::File ("/a.dawproject"));
 }
 
 TEST_F (ScanQueueTest, AFinishedFolderIsRecordedAndASingleProjectOrBundleIsNot)
