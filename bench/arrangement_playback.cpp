@@ -16,13 +16,10 @@
 #include "Audio/ArrangementEngine.h"
 #include "Audio/ArrangementMidiFeed.h"
 #include "Audio/ArrangementPlayback.h"
-#include "Audio/AudioSetup.h"
 #include "Audio/MidiSetup.h"
-#include "Audio/OfflineAudioDevice.h"
-#include "Audio/OfflineAudioDeviceType.h"
-#include "Library/AppConfig.h"
-#include "Library/TonvikLibrary.h"
 #include "Scan/SampleStream.h"
+
+#include "OfflineAudioRig.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -52,23 +49,10 @@ double secondsSince (Clock::time_point start)
     return std::chrono::duration<double> (Clock::now() - start).count();
 }
 
-/** The message thread, a library for the settings, the offline device and the audio files,
-    made once. */
-struct Rig
+/** The shared rig and the audio files. */
+struct Rig : tonvik::bench::OfflineAudioRig
 {
-    Rig()
-    {
-        folder.createDirectory();
-        library.open();
-        AudioSetup::DeviceTypes types;
-        types.push_back (std::make_unique<OfflineAudioDeviceType>());
-        audio = std::make_unique<AudioSetup> (config, std::move (types));
-        audio->open();
-    }
-
-    ~Rig() { folder.deleteRecursively(); }
-
-    OfflineAudioDevice& device() { return *dynamic_cast<OfflineAudioDevice*> (audio->deviceManager().getCurrentAudioDevice()); }
+    Rig() : OfflineAudioRig ("tonvik-arrangement") {}
 
     void useBlockSize (int frames)
     {
@@ -98,13 +82,6 @@ struct Rig
     }
 
     void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-arrangement", "") };
-    TonvikPaths paths { folder.getChildFile ("Tonvik") };
-    TonvikLibrary library { paths };
-    AppConfig config { library };
-    std::unique_ptr<AudioSetup> audio;
 };
 
 Rig& rig()

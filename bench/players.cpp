@@ -19,6 +19,7 @@
 #include "Library/TonvikLibrary.h"
 #include "Scan/SampleStream.h"
 
+#include "OfflineAudioRig.h"
 #include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -39,22 +40,10 @@ double secondsSince (Clock::time_point start)
     return std::chrono::duration<double> (Clock::now() - start).count();
 }
 
-/** The message thread, a library for the settings and the offline device, made once. */
-struct Rig
+/** The shared rig and the long file. */
+struct Rig : tonvik::bench::OfflineAudioRig
 {
-    Rig()
-    {
-        folder.createDirectory();
-        library.open();
-        AudioSetup::DeviceTypes types;
-        types.push_back (std::make_unique<OfflineAudioDeviceType>());
-        audio = std::make_unique<AudioSetup> (config, std::move (types));
-        audio->open();
-    }
-
-    ~Rig() { folder.deleteRecursively(); }
-
-    OfflineAudioDevice& device() { return *dynamic_cast<OfflineAudioDevice*> (audio->deviceManager().getCurrentAudioDevice()); }
+    Rig() : OfflineAudioRig ("tonvik-players") {}
 
     /** The 10-minute file, written on first use. */
     const juce::File& longWav()
@@ -74,12 +63,6 @@ struct Rig
         return tenMinutes;
     }
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-players", "") };
-    TonvikPaths paths { folder.getChildFile ("Tonvik") };
-    TonvikLibrary library { paths };
-    AppConfig config { library };
-    std::unique_ptr<AudioSetup> audio;
     juce::File tenMinutes { folder.getChildFile ("ten minutes.wav") };
 };
 
