@@ -1,7 +1,8 @@
 // What playing an arrangement costs, on the offline audio device at 48 kHz:
 //   - the engine's callback renders 32 MIDI tracks (about 64 held notes) on 4 sound generators
 //     with 16 unstretched audio tracks at 4 times real time or more, and a 256-frame block
-//     takes at most 25 % of its time at the 99.9th percentile;
+//     takes at most 25 % of its time at the 99.9th percentile (with silent voices in place
+//     of the generators, what the engine itself costs);
 //   - the mix thread fills 16 unstretched rings at 10 times real time or more, and as many
 //     time-stretched sections as it runs at once at 1.5 times or more; one stretcher alone,
 //     from 44.1 and from 48 kHz, shows how many a thread runs at that pace, which set that
@@ -210,8 +211,20 @@ double percentile (std::vector<double> values, double p)
     return values[index];
 }
 
+/** Takes its events and sounds nothing: what the engine itself costs. */
+class SilentVoice final : public ArrangementVoice
+{
+public:
+    bool prepare (double, std::int32_t) override { return true; }
+    void sendMidi (std::uint8_t, std::uint8_t, std::uint8_t, std::int32_t) override {}
+    void render (juce::AudioBuffer<float>&, std::int32_t) override {}
+    void allNotesOff() override {}
+    std::int32_t takePendingError() override { return 0; }
+};
+
 void BM_EngineCallback (benchmark::State& state)
 {
+    const bool generators = state.range (0) != 0;
     constexpr int block = 256;
     constexpr double seconds = 20.0, pace = 4.0;
     rig().useBlockSize (block);
@@ -220,7 +233,8 @@ void BM_EngineCallback (benchmark::State& state)
     std::const_pointer_cast<ArrangementProgramme> (base)->audioSections = programmeSectionsOf (sections);
     const auto plan = planFor (*base, ChannelTargetKind::soundGenerator);
 
-    ArrangementEngine engine (*rig().audio, 2.0, false);
+    ArrangementEngine engine (*rig().audio, 2.0, false,
+                              generators ? ArrangementEngine::VoiceFactory {} : [] { return std::make_unique<SilentVoice>(); });
     if (! engine.open (base, plan))
     {
         state.SkipWithError ("the engine does not open");
@@ -578,7 +592,7 @@ void BM_PlanAhead (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_EngineCallback)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (BM_EngineCallback)->ArgName ("generators")->Arg (1)->Arg (0)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK (BM_MixFill)
     ->ArgNames ({ "tracks", "stretched" })
     ->Args ({ 16, 0 })
