@@ -282,7 +282,10 @@ void ArrangementAudioMix::run()
             beginGeneration (generation);
 
         const auto read = readFrame.load();
-        const auto write = std::max (writeFrame.load(), read);
+        const auto written = writeFrame.load();
+        const auto write = std::max (written, read);
+        if (write > written)
+            realignReaders (write - written);
         if (write - read >= ringLength)
         {
             wait (2);
@@ -595,6 +598,32 @@ void ArrangementAudioMix::clearReaders()
     readers.clear();
     readers.resize (slots);
     activeStretchers = 0;
+}
+
+void ArrangementAudioMix::realignReaders (std::int64_t skippedFrames)
+{
+    // The writer skipped ahead after an underrun; a reader that went on from where it was
+    // would play its audio late for the rest of its section. Moving the input on is cheap,
+    // so the mix does not fall further behind (a new stretcher would cost more).
+    for (std::size_t i = 0; i < readers.size(); ++i)
+    {
+        auto* reader = readers[i].get();
+        if (reader == nullptr || reader->failed || reader->decoder == nullptr)
+            continue;
+        if (reader->stretcher == nullptr)
+        {
+            // Repitched audio finds its position again; embedded audio reads forward to it.
+            if (! sections[i].embedded)
+                reader->positioned = false;
+            continue;
+        }
+        const auto skipped = std::llround (static_cast<double> (skippedFrames) * reader->stretcher->rate());
+        const auto target = reader->readPos + static_cast<std::int64_t> (skipped);
+        if (sections[i].embedded)
+            skipEmbeddedTo (sections[i], *reader, target);
+        else
+            reader->readPos = target;
+    }
 }
 
 void ArrangementAudioMix::restartReaders()

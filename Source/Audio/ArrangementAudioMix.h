@@ -125,6 +125,7 @@ private:
     void closeReader (Reader& reader);
     void clearReaders();
     void restartReaders();
+    void realignReaders (std::int64_t skippedFrames);
 
     std::vector<ArrangementAudioSourceSection> sections;
     std::vector<std::unique_ptr<Reader>> readers;

@@ -318,6 +318,54 @@ TEST (ArrangementAudioMix, StretchedSectionsBeyondTheLimitStaySilentAndAreCounte
     EXPECT_EQ (mix->takeAudioFailures(), 0);
 }
 
+TEST (ArrangementAudioMix, AfterAnUnderrunTheAudioGoesOnFromWhereTheTimelineIs)
+{
+    // A tone that grows louder over eight seconds, played at speed and stretched.
+    const auto rising = tonvik::test::wavBytes (deviceRate, 2, 8 * (int) deviceRate, [] (int, int i) {
+        return (float) (0.05 + 0.1 * i / deviceRate) * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / deviceRate);
+    });
+    for (const double ratio : { 1.0, 0.8 })
+    {
+        auto mix = mixOf ({ sectionOf (0, 0.0, 8.0, 0.0, 8.0 * ratio, rising) });
+        mix->start (deviceRate, 0.0);
+        ASSERT_TRUE (waitForPrefill (*mix));
+
+        // The device asks for 4 s while the rings hold the first two, then goes on at half
+        // real time until they follow.
+        juce::AudioBuffer<float> one (2, block);
+        auto frame = (std::int64_t) (4.0 * deviceRate);
+        const auto until = juce::Time::getMillisecondCounter() + 20000;
+        do
+        {
+            one.clear();
+            mix->addTo (one, block, frame);
+            frame += block;
+            juce::Thread::sleep (20);
+        } while (mix->takeUnderruns() > 0 && juce::Time::getMillisecondCounter() < until);
+
+        juce::AudioBuffer<float> heard (2, 50 * block);
+        heard.clear();
+        const double from = (double) frame / deviceRate;
+        for (int b = 0; b < 50; ++b)
+        {
+            one.clear();
+            mix->addTo (one, block, frame);
+            heard.copyFrom (0, b * block, one, 0, 0, block);
+            frame += block;
+            juce::Thread::sleep (5);
+        }
+        ASSERT_LT (from, 7.0) << ratio;
+        EXPECT_EQ (mix->takeUnderruns(), 0) << ratio;
+
+        // As loud as a playback started there, once a stretcher has settled after the jump.
+        auto fresh = mixOf ({ sectionOf (0, 0.0, 8.0, 0.0, 8.0 * ratio, rising) });
+        const auto started = render (*fresh, from, 50.0 * block / deviceRate);
+        const double span = 50.0 * block / deviceRate;
+        EXPECT_NEAR (tonvik::test::rmsDb (heard, 0, deviceRate, 0.35, span), tonvik::test::rmsDb (started, 0, deviceRate, 0.35, span), 1.0)
+            << "at " << from << " s, speed " << ratio;
+    }
+}
+
 TEST (ArrangementAudioMix, AFinishedStretchedSectionMakesRoomForTheNext)
 {
     // As many tracks as may stretch at once, each with two stretched sections in a row.
