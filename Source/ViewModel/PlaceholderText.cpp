@@ -5,18 +5,47 @@
 juce::String withPlaceholders (const juce::String& text,
                                std::initializer_list<std::pair<const char*, juce::String>> values)
 {
+    // Error texts and list cells fill templates by the thousand: lengths are measured once
+    // and the text between placeholders is copied in runs.
+    constexpr size_t maxValues = 16;
+    size_t lengths[maxValues] = {};
+    size_t index = 0;
+    bool starts[128] = {};
+    bool startsBeyondAscii = false;
+    for (const auto& value : values)
+    {
+        if (index < maxValues)
+            lengths[index++] = std::strlen (value.first);
+        const auto first = (unsigned char) value.first[0];
+        if (first < 128)
+            starts[first] = true;
+        else
+            startsBeyondAscii = true;
+    }
+
     juce::String result;
     result.preallocateBytes (text.getNumBytesAsUTF8() + 16);
 
     auto rest = text.getCharPointer();
+    auto run = rest;
     while (! rest.isEmpty())
     {
+        const auto first = *rest;
+        if (first < 128 ? ! starts[first] : ! startsBeyondAscii)
+        {
+            ++rest;
+            continue;
+        }
+
         const std::pair<const char*, juce::String>* best = nullptr;
         size_t bestLength = 0;
+        index = 0;
         for (const auto& value : values)
         {
-            const auto length = std::strlen (value.first);
-            if (length > bestLength && rest.compareUpTo (juce::CharPointer_ASCII (value.first), (int) length) == 0)
+            const auto length = index < maxValues ? lengths[index] : std::strlen (value.first);
+            ++index;
+            if (length > bestLength && (juce::juce_wchar) (unsigned char) value.first[0] == first
+                && rest.compareUpTo (juce::CharPointer_ASCII (value.first), (int) length) == 0)
             {
                 best = &value;
                 bestLength = length;
@@ -25,13 +54,16 @@ juce::String withPlaceholders (const juce::String& text,
 
         if (best != nullptr)
         {
+            result.appendCharPointer (run, rest);
             result += best->second;
             rest += (int) bestLength;
+            run = rest;
         }
         else
         {
-            result += juce::String::charToString (rest.getAndAdvance());
+            ++rest;
         }
     }
+    result.appendCharPointer (run, rest);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "ViewModel/PlaceholderText.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,17 @@ juce::String stringOf (Text text)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
+// Most texts differ from a prefix in its first letter; that is checked before the bytes are
+// compared.
+bool startsWith (Text text, Text prefix)
+{
+    return text.size() >= prefix.size() && (prefix.empty() || text[0] == prefix[0])
+           && std::memcmp (text.data(), prefix.data(), prefix.size()) == 0;
+}
+
 bool startsWithThenRest (Text text, Text prefix, Text& rest)
 {
-    if (! text.starts_with (prefix))
+    if (! startsWith (text, prefix))
         return false;
     rest = text.substr (prefix.size());
     return true;
@@ -284,7 +293,7 @@ juce::String importErrorText (const juce::String& storedError)
 
     if (startsWithThenRest (text, "LUNA cannot be converted: ", rest))
         return inForm (Form::convert, "LUNA", stringOf (rest));
-    if (text.starts_with ("LUNA database is cut off"))
+    if (startsWith (text, "LUNA database is cut off"))
         return inForm (Form::read, "LUNA", TRANS ("the file is cut off"));
     if (startsWithThenRest (text, "LUNA ", rest))
         return inForm (Form::read, "LUNA", stringOf (rest));
