@@ -465,6 +465,14 @@ TEST (SamplesView, LocateHoverAndEmptyState)
     EXPECT_EQ (view.locateHoverUid(), "") << "outside the Waveform cell";
     moveTo (view.centreOfRow (2, 3));
     EXPECT_EQ (view.locateHoverUid(), "") << "not locatable";
+    // The table's rows report their own coordinates.
+    auto* rowComponent = view.table().getComponentForRowNumber (1);
+    ASSERT_NE (rowComponent, nullptr);
+    const auto inRow = rowComponent->getLocalPoint (&view, view.centreOfRow (1, 3)).toFloat();
+    view.mouseMove (mouseAt (*rowComponent, inRow));
+    EXPECT_EQ (view.locateHoverUid(), "missing:/old/Kick");
+    view.mouseMove (mouseAt (*rowComponent, inRow + juce::Point<float> (300.0f, 0.0f)));
+    EXPECT_EQ (view.locateHoverUid(), "");
     moveTo (view.centreOfRow (1, 3));
     view.mouseExit (mouseAt (view, { -5.0f, -5.0f }));
     EXPECT_EQ (view.locateHoverUid(), "");
