@@ -1,10 +1,15 @@
 // The project list of a large library: the list model's load, sorts, search and count
 // updates, and the project table's row set and paint, on 10,000 generated projects of which
-// 3,000 are called "Untitled" and lie in 2,000 folders.
+// 3,000 are called "Untitled" and lie in 2,000 folders; with the version groups, the master
+// file finder and the wave slices.
+#include "Core/VersionGroups.h"
 #include "Library/ProjectListQuery.h"
 #include "UI/Library/ProjectTable.h"
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "ViewModel/ArrangementWaveSlices.h"
+#include "ViewModel/PlayableProbe.h"
 #include "ViewModel/ProjectListModel.h"
+#include "ViewModel/VersionGroupRows.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -159,6 +164,112 @@ void BM_TablePaint (benchmark::State& state)
         table.paintEntireComponent (g, true);
     }
 }
+
+// Version groups on the rows the table shows: 3,000 of the 10,000 in groups of three.
+void BM_WithVersionGroups (benchmark::State& state)
+{
+    auto& f = Fixture::shared();
+    const auto shown = f.model.orderedRows();
+    std::unordered_map<juce::String, std::int64_t> groups;
+    for (std::size_t i = 0; i < 3000 && i < shown.size(); ++i)
+        groups[shown[i].uid] = (std::int64_t) (i / 3 + 1);
+    const std::set<std::int64_t> open { 1, 2, 3 };
+    std::vector<ProjectRowView> grouped;
+    for (auto _ : state)
+    {
+        // Copying the input and freeing the last result are the caller's, not the grouping's.
+        state.PauseTiming();
+        grouped.clear();
+        auto copy = shown;
+        state.ResumeTiming();
+        grouped = withVersionGroups (std::move (copy), groups, open, {});
+    }
+}
+
+// The grouping itself on 10,000 projects: 3,000 "Untitled" in 2,000 folders share clips
+// with their neighbours, the rest have clips of their own; every tenth shares a checksum.
+void BM_VersionGroups (benchmark::State& state)
+{
+    std::vector<tonvik::VersionInput> inputs;
+    for (int i = 0; i < projectCount; ++i)
+    {
+        tonvik::VersionInput input;
+        input.id = i + 1;
+        input.folder = i < untitledCount ? "/home/user/Music/Projects/" + std::to_string (i % untitledFolders) + "/Untitled"
+                                         : "/home/user/Music/Album " + std::to_string (i % 97) + "/Song " + std::to_string (i);
+        input.nameKey = input.folder + "/" + (i < untitledCount ? std::string ("Untitled") : "Song " + std::to_string (i));
+        input.checksum = i % 10 == 0 ? "sum" + std::to_string (i / 20) : "own" + std::to_string (i);
+        const int shared = i < untitledCount ? i % untitledFolders : i;
+        for (int c = 0; c < 40; ++c)
+            input.clipHashes.push_back ((c < 20 ? "s" + std::to_string (shared) : "o" + std::to_string (i)) + "-" + std::to_string (c));
+        inputs.push_back (std::move (input));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (tonvik::versionGroups (inputs, { 5000, 100'000'000 }).groupOf.size());
+}
+
+// The master file finder over 2,000 project folders on disk (a quarter with a Bounces
+// folder), every project looked up once on its worker.
+void BM_MasterFinder (benchmark::State& state)
+{
+    static const auto root = []
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-bench-masters", "");
+        for (int i = 0; i < 2000; ++i)
+        {
+            const auto project = folder.getChildFile ("Song " + juce::String (i));
+            for (const auto* name : { "Song.als", "Song master.wav", "Song 2.als", "notes.txt", "Song stem 1.wav", "Song stem 2.wav" })
+                project.getChildFile (name).create();
+            if (i % 4 == 0)
+                project.getChildFile ("Bounces").getChildFile ("Song 2024-01-05.wav").create();
+        }
+        return folder;
+    }();
+    int generation = 0;
+    for (auto _ : state)
+    {
+        PlayableProbe probe;
+        probe.reload (++generation);
+        for (int i = 0; i < 2000; ++i)
+            probe.submit (generation, juce::String (i), root.getChildFile ("Song " + juce::String (i)).getChildFile ("Song.als"), {});
+        while (probe.hasOpen (generation))
+            juce::Thread::sleep (1);
+    }
+}
+
+// Wave slices of 500 audio clips: seconds clips cut to their sample, and warped beats clips.
+void BM_WaveSlices (benchmark::State& state)
+{
+    std::vector<TonvikQueries::ArrangementAudioClip> clips;
+    for (int i = 0; i < 500; ++i)
+    {
+        TonvikQueries::ArrangementAudioClip row;
+        row.clipId = i + 1;
+        auto& clip = row.clip;
+        clip.time = std::to_string (i * 4);
+        clip.duration = "4";
+        tonvik::Content content;
+        content.kind = tonvik::ContentKind::audio;
+        content.audioDuration = "10";
+        if (i % 2 == 0)
+        {
+            clip.timeUnit = "seconds";
+            clip.playStart = "1";
+        }
+        else
+        {
+            clip.timeUnit = clip.contentTimeUnit = "beats";
+            content.warpTimeUnit = "beats";
+            content.warpContentTimeUnit = "seconds";
+            for (int w = 0; w <= 8; ++w)
+                content.warps.push_back ({ std::to_string (w * 0.5), std::to_string (w * 0.3) });
+        }
+        clip.contents.push_back (content);
+        clips.push_back (std::move (row));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (arrangementWaveSlices (clips, "120", false).size());
+}
 } // namespace
 
 BENCHMARK (BM_SetRows)->Unit (benchmark::kMillisecond);
@@ -168,3 +279,7 @@ BENCHMARK (BM_SetPluginCounts)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SetMidiCounts)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_TableSetRows)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_TablePaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_WithVersionGroups)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_VersionGroups)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MasterFinder)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_WaveSlices)->Unit (benchmark::kMillisecond);
