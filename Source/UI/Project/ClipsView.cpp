@@ -527,11 +527,16 @@ void ClipsView::showSaveMenu (int row)
     menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
                         [safe = juce::Component::SafePointer<ClipsView> (this)] (int chosen)
                         {
-                            if (chosen != 1 || safe == nullptr || ! safe->onSaveClips)
-                                return;
-                            // A set keeps its ids ascending.
-                            safe->onSaveClips ({ safe->markedIds.begin(), safe->markedIds.end() });
+                            if (chosen == 1 && safe != nullptr)
+                                safe->saveMarkedClips();
                         });
+}
+
+void ClipsView::saveMarkedClips()
+{
+    // A set keeps its ids ascending.
+    if (onSaveClips)
+        onSaveClips ({ markedIds.begin(), markedIds.end() });
 }
 
 bool ClipsView::keyPressed (const juce::KeyPress& key, juce::Component*)

@@ -96,6 +96,11 @@ public:
 
     /** The menu item's text for the current marks. */
     juce::String saveMenuText() const;
+    /** What choosing the menu item does: onSaveClips with the marked ids, ascending. */
+    void saveMarkedClips();
+    /** Control-A (or Command-A) marks every row; the list's keys come here first. */
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    using juce::Component::keyPressed;
     const std::set<std::int64_t>& marks() const noexcept { return markedIds; }
     const std::vector<ClipRowView>& rowsShown() const noexcept { return shownRows; }
     const BarMotion& motionForTest() const noexcept { return motion; }
@@ -112,7 +117,6 @@ private:
     friend class Model;
 
     void timerCallback() override;
-    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     void recomputeMarks();
     void reselect();
     void repaintRowsOf (std::int64_t clipId);
