@@ -159,10 +159,9 @@ struct Screen : juce::Component
     juce::Component& view;
 };
 
-juce::var describe (ProjectTable& table)
+/** Each shown column in display order: id, title, x and width. */
+juce::var describeColumns (const juce::TableHeaderComponent& header)
 {
-    auto* result = new juce::DynamicObject();
-    auto& header = table.header();
     juce::Array<juce::var> columns;
     for (int i = 0; i < header.getNumColumns (true); ++i)
     {
@@ -174,7 +173,13 @@ juce::var describe (ProjectTable& table)
         column->setProperty ("width", header.getColumnWidth (id));
         columns.add (juce::var (column));
     }
-    result->setProperty ("columns", columns);
+    return columns;
+}
+
+juce::var describe (ProjectTable& table)
+{
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("columns", describeColumns (table.header()));
 
     juce::Array<juce::var> rows;
     for (const auto& row : table.shownRows())
@@ -558,22 +563,6 @@ juce::var describe (InstrumentsView& view)
     }
     result->setProperty ("groups", groups);
     return juce::var (result);
-}
-
-juce::var describeColumns (const juce::TableHeaderComponent& header)
-{
-    juce::Array<juce::var> columns;
-    for (int i = 0; i < header.getNumColumns (true); ++i)
-    {
-        const int id = header.getColumnIdOfIndex (i, true);
-        auto* column = new juce::DynamicObject();
-        column->setProperty ("id", id);
-        column->setProperty ("title", header.getColumnName (id));
-        column->setProperty ("x", header.getColumnPosition (i).getX());
-        column->setProperty ("width", header.getColumnWidth (id));
-        columns.add (juce::var (column));
-    }
-    return columns;
 }
 
 juce::var describe (ProjectDetailView& page)
