@@ -73,6 +73,7 @@ struct Page : ProjectDetailView
         {
             samples[(size_t) i].name = "s" + juce::String (i) + ".wav";
             samples[(size_t) i].uid = juce::String (100 + i);
+            samples[(size_t) i].playable = true;
         }
         std::vector<ClipRowView> clips (2);
         clips[0].clipId = 31;
