@@ -91,3 +91,25 @@ TEST (FolderDropOverlay, TinyWindowsDrawNothingOutside)
         EXPECT_EQ (pixel (picture, 30, 30).getAlpha(), 0) << size.toString();
     }
 }
+
+TEST (FolderDropOverlay, CoversItsParentAndFollowsItsSize)
+{
+    juce::Component window;
+    window.setSize (300, 200);
+    juce::Component child;
+    window.addAndMakeVisible (child);
+    {
+        FolderDropOverlay overlay;
+        window.addChildComponent (overlay);
+        window.addAndMakeVisible (child);
+        EXPECT_EQ (overlay.getBounds(), window.getLocalBounds());
+        window.setSize (640, 480);
+        EXPECT_EQ (overlay.getBounds(), juce::Rectangle<int> (0, 0, 640, 480));
+        EXPECT_EQ (window.getIndexOfChildComponent (&overlay), window.getNumChildComponents() - 1)
+            << "stays in front of children added later";
+        window.setVisible (true);
+        overlay.setDrag (true, false);
+        EXPECT_EQ (window.getComponentAt (10, 10), &window) << "takes no clicks";
+    }
+    window.setSize (100, 100);
+}

@@ -9,6 +9,34 @@ FolderDropOverlay::FolderDropOverlay()
     setVisible (false);
 }
 
+FolderDropOverlay::~FolderDropOverlay()
+{
+    if (watchedParent != nullptr)
+        watchedParent->removeComponentListener (this);
+}
+
+// The parent's layout need not know of the overlay: it follows the parent's size itself.
+void FolderDropOverlay::parentHierarchyChanged()
+{
+    auto* parent = getParentComponent();
+    if (parent == watchedParent.getComponent())
+        return;
+    if (watchedParent != nullptr)
+        watchedParent->removeComponentListener (this);
+    watchedParent = parent;
+    if (parent != nullptr)
+    {
+        parent->addComponentListener (this);
+        setBounds (parent->getLocalBounds());
+    }
+}
+
+void FolderDropOverlay::componentMovedOrResized (juce::Component& parent, bool, bool wasResized)
+{
+    if (wasResized)
+        setBounds (parent.getLocalBounds());
+}
+
 void FolderDropOverlay::setDrag (bool shown, bool rejected)
 {
     if (shown == dragShown && rejected == dragRejected)

@@ -4,12 +4,14 @@
 
 /** What the main window draws over everything else: while folders are dragged over it, a
     large panel saying whether they can be dropped, and during the guided tour a small note
-    that the projects shown are examples. Covers its parent, takes no clicks and stays in front
-    of its siblings. Message thread only. */
-class FolderDropOverlay : public juce::Component
+    that the projects shown are examples. Covers its parent and follows its size, takes no
+    clicks and stays in front of its siblings. Message thread only. */
+class FolderDropOverlay : public juce::Component,
+                          private juce::ComponentListener
 {
 public:
     FolderDropOverlay();
+    ~FolderDropOverlay() override;
 
     /** A drag is over the window and the overlay should show it (the add-projects dialog's
         own drop area is not showing it instead); `rejected`: it carries something that is not
@@ -31,9 +33,13 @@ public:
 
     void paint (juce::Graphics&) override;
     bool hitTest (int, int) override { return false; }
+    void parentHierarchyChanged() override;
 
 private:
     void updateVisibility();
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+
+    juce::Component::SafePointer<juce::Component> watchedParent;
 
     bool dragShown = false, dragRejected = false, tourNote = false;
 
