@@ -190,17 +190,11 @@ ORDER BY c.id, co.position)sql";
         sqlite3_bind_text (stmt, 2, placement, -1, SQLITE_STATIC);
 
         std::unique_ptr<TonvikDatabase::Statement> warps;
-        for (;;)
+        return QueryHelpers::eachRowUntil (stmt, [&]
         {
-            const int rc = sqlite3_step (stmt);
-            if (rc == SQLITE_DONE)
-                return {};
-            if (rc != SQLITE_ROW)
-                return TonvikRead::stepError (stmt);
-
             const auto address = addresses.find (sqlite3_column_int64 (stmt, 1));
             if (address == addresses.end())
-                continue;
+                return juce::String();
 
             tonvik::Content content;
             content.kind = QueryHelpers::bytes (stmt, 2) == "audio" ? tonvik::ContentKind::audio : tonvik::ContentKind::notes;
@@ -243,7 +237,8 @@ ORDER BY c.id, co.position)sql";
                     return error;
             }
             clipAt (project, address->second).contents.push_back (std::move (content));
-        }
+            return juce::String();
+        });
     }
 
     /** One clip pass: the top-level clips of the placement with their inner clips, then their

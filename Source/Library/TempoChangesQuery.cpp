@@ -10,21 +10,11 @@ juce::String readTempoChanges (TonvikDatabase& database, long long projectId, st
 {
     changes.clear();
 
-    TonvikDatabase::Statement statement (database, "SELECT time, kind, tempo, form, numerator, denominator, origin "
-                                                   "FROM project_tempo_changes WHERE project_id=?1 ORDER BY position");
-    auto* stmt = statement.stmt;
-    if (stmt == nullptr)
-        return database.lastError;
-    sqlite3_bind_int64 (stmt, 1, projectId);
-
-    for (;;)
+    return QueryHelpers::eachRowOf (database,
+                                    "SELECT time, kind, tempo, form, numerator, denominator, origin "
+                                    "FROM project_tempo_changes WHERE project_id=?1 ORDER BY position",
+                                    projectId, [&] (sqlite3_stmt* stmt)
     {
-        const int rc = sqlite3_step (stmt);
-        if (rc == SQLITE_DONE)
-            return {};
-        if (rc != SQLITE_ROW)
-            return juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
-
         tonvik::TempoChange change;
         change.time = TonvikRead::text (stmt, 0);
         change.kind = TonvikRead::text (stmt, 1);
@@ -34,6 +24,6 @@ juce::String readTempoChanges (TonvikDatabase& database, long long projectId, st
         change.denominator = sqlite3_column_int (stmt, 5);
         change.origin = QueryHelpers::bytes (stmt, 6);
         changes.push_back (std::move (change));
-    }
+    });
 }
 } // namespace TonvikQueries
