@@ -2,22 +2,11 @@
 // never both, never a crash, and never a tree deeper than the one it came from.
 #include "Core/DawProjectCheck.h"
 #include "Core/XmlReader.h"
+#include "TreeLevels.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace
-{
-int levelsOf (const tonvik::DawNode& node)
-{
-    int deepest = 0;
-    for (const auto& child : node.children)
-        deepest = std::max (deepest, levelsOf (child));
-    return deepest + 1;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
@@ -38,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (result.errors.size() > tonvik::maxDawProjectErrors + 1)
         std::abort();
 
-    if (result.project && (result.project->name != "Project" || levelsOf (*result.project) > tonvik::maxXmlLevels))
+    if (result.project && (result.project->name != "Project" || fuzzing::levelsOf (*result.project) > tonvik::maxXmlLevels))
         std::abort();
 
     return 0;

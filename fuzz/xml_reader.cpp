@@ -1,7 +1,7 @@
 // Any bytes must give either a tree or exactly one reason, never both, and never a crash.
 #include "Core/XmlReader.h"
+#include "TreeLevels.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,14 +14,6 @@ void checkShape (const tonvik::XmlReadResult& result)
     if (result.root.has_value() != result.errors.empty() || result.errors.size() > 1)
         std::abort();
 }
-
-int levelsOf (const tonvik::XmlNode& node)
-{
-    int deepest = 0;
-    for (const auto& child : node.children)
-        deepest = std::max (deepest, levelsOf (child));
-    return deepest + 1;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -29,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto fromBytes = tonvik::readXml (data, size);
     checkShape (fromBytes);
 
-    if (fromBytes.root && levelsOf (*fromBytes.root) > tonvik::maxXmlLevels)
+    if (fromBytes.root && fuzzing::levelsOf (*fromBytes.root) > tonvik::maxXmlLevels)
         std::abort();
 
     checkShape (tonvik::readXml (std::string_view (reinterpret_cast<const char*> (data), size)));
