@@ -1,6 +1,7 @@
 // Audio headers of every shared audio fixture, read as a scan reads them, against a bare read()
 // of the same prefixes. The parsing should cost less than a fifth on top of the read.
 // Fixtures: $TONVIK_FIXTURES, else shared/fixtures beside the checkout.
+#include "AudioFixtureFiles.h"
 #include "Core/AudioHeaders.h"
 #include "Scan/SampleHead.h"
 
@@ -11,28 +12,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 namespace
 {
-namespace fs = std::filesystem;
-
 struct Sample
 {
     std::string path;
     juce::File file;
     std::size_t prefix = 0; ///< the bytes the growing read ends up with
 };
-
-fs::path fixturesFolder()
-{
-    if (const char* fromEnvironment = std::getenv ("TONVIK_FIXTURES"))
-        return fromEnvironment;
-    return fs::path (__FILE__).parent_path().parent_path().parent_path() / "shared" / "fixtures";
-}
 
 /** How many leading bytes the header read of a file takes: 64 KiB first, then what is asked. */
 std::size_t prefixOf (const std::vector<std::uint8_t>& bytes)
@@ -55,19 +46,11 @@ const std::vector<Sample>& samples()
     static const std::vector<Sample> all = []
     {
         std::vector<Sample> out;
-        for (const char* folder : { "audio-wav", "audio-aiff", "audio-flac", "audio-mp3", "audio-ogg" })
+        for (const auto& path : benchfixtures::audioFixtureFiles())
         {
-            const auto dir = fixturesFolder() / folder;
-            if (! fs::is_directory (dir))
-                continue;
-            for (const auto& entry : fs::directory_iterator (dir))
-            {
-                if (entry.path().filename() == "SOURCES.md")
-                    continue;
-                std::ifstream in (entry.path(), std::ios::binary);
-                const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
-                out.push_back ({ entry.path().string(), juce::File (entry.path().string()), prefixOf (bytes) });
-            }
+            std::ifstream in (path, std::ios::binary);
+            const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+            out.push_back ({ path.string(), juce::File (path.string()), prefixOf (bytes) });
         }
         return out;
     }();

@@ -2,6 +2,7 @@
 // served from the waveform cache, against a bare open/read/close of the same cache files.
 // A cached waveform should cost no more than reading its cache file.
 // Fixtures: $TONVIK_FIXTURES, else shared/fixtures beside the checkout.
+#include "AudioFixtureFiles.h"
 #include "Scan/SampleStream.h"
 #include "Scan/WaveCache.h"
 #include "Scan/WaveformProbe.h"
@@ -19,33 +20,18 @@ namespace
 namespace fs = std::filesystem;
 using tonvik::WaveformProbe;
 
-fs::path fixturesFolder()
-{
-    if (const char* fromEnvironment = std::getenv ("TONVIK_FIXTURES"))
-        return fromEnvironment;
-    return fs::path (__FILE__).parent_path().parent_path().parent_path() / "shared" / "fixtures";
-}
-
 const std::vector<WaveformProbe::Request>& requests()
 {
     static const std::vector<WaveformProbe::Request> all = []
     {
         std::vector<WaveformProbe::Request> out;
-        for (const char* folder : { "audio-wav", "audio-aiff", "audio-flac", "audio-mp3", "audio-ogg" })
+        for (const auto& path : benchfixtures::audioFixtureFiles())
         {
-            const auto dir = fixturesFolder() / folder;
-            if (! fs::is_directory (dir))
-                continue;
-            for (const auto& entry : fs::directory_iterator (dir))
-            {
-                if (entry.path().filename() == "SOURCES.md")
-                    continue;
-                WaveformProbe::Request request;
-                request.path = entry.path().string();
-                request.cacheKey = "ext:" + request.path;
-                request.onDisk = true;
-                out.push_back (std::move (request));
-            }
+            WaveformProbe::Request request;
+            request.path = path.string();
+            request.cacheKey = "ext:" + request.path;
+            request.onDisk = true;
+            out.push_back (std::move (request));
         }
         return out;
     }();
