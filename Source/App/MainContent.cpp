@@ -1,64 +1,166 @@
 #include "App/MainContent.h"
 
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
-
 namespace
 {
-// Tabs left to right show the views in this order.
-const std::vector<int> displayOrder { 0, 3, 1, 2 };
-} // namespace
-
-class MainContent::MainView final : public juce::Component
+AudioSetup::DeviceTypes deviceTypesFrom (const MainContent::Options& options)
 {
-public:
-    explicit MainView (juce::String messageToShow) : message (std::move (messageToShow)) {}
-
-    void paint (juce::Graphics& g) override
-    {
-        if (message.isEmpty())
-            return;
-        g.setColour (Palette::textSecondary);
-        g.setFont (TonvikLookAndFeel::font (15.0f, false));
-        g.drawFittedText (message, getLocalBounds().reduced (40), juce::Justification::centred, 3);
-    }
-
-private:
-    juce::String message;
-};
-
-MainContent::MainContent (TonvikLibrary& libraryToUse, bool /*lastRunUnclean*/)
-    : library (libraryToUse),
-      tabs ({ TRANS ("Project library"), TRANS ("Filter studio"), TRANS ("Music DNA"), TRANS ("Plugins") },
-            TRANS ("Main views"), TonvikTabBar::Style::Folder)
-{
-    setOpaque (true);
-    tabs.setDisplayOrder (displayOrder);
-    tabs.onTabChanged = [this] (int index) { showTab (index); };
-    addAndMakeVisible (tabs);
-
-    const auto libraryMessage = library.isOpen() ? juce::String()
-                                                 : TRANS ("The database could not be opened. Details are in the log.");
-    for (int index = 0; index < viewCount; ++index)
-    {
-        views[(size_t) index] = std::make_unique<MainView> (index == 0 ? libraryMessage : juce::String());
-        addChildComponent (*views[(size_t) index]);
-    }
-
-    setSize (1100, 700);
-    showTab (0);
+    return options.audioDeviceTypes ? options.audioDeviceTypes() : AudioSetup::DeviceTypes {};
 }
 
-MainContent::~MainContent() = default;
+MillisecondClock clockFrom (const MainContent::Options& options)
+{
+    if (options.clock)
+        return options.clock;
+    return [] { return juce::Time::getMillisecondCounter(); };
+}
+} // namespace
+
+MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean)
+    : MainContent (libraryToUse, lastRunUnclean, Options())
+{
+}
+
+MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Options options)
+    : library (libraryToUse),
+      tabs ({ TRANS ("Project library"), TRANS ("Filter studio"), TRANS ("Music DNA"), TRANS ("Plugins") },
+            TRANS ("Main views"), TonvikTabBar::Style::Folder),
+      scaleChoice (TRANS ("UI Scale")),
+      settings (libraryToUse),
+      audioSetup (settings, deviceTypesFrom (options)),
+      midiSetup (settings, options.midiPorts != nullptr ? *options.midiPorts : MidiPorts::system()),
+      clipPlayer (&audioSetup, midiSetup, clockFrom (options)),
+      samplePlayer (audioSetup)
+{
+    setOpaque (true);
+
+    wireTopBarAndAudio();
+
+    addChildComponent (libraryView);
+    addChildComponent (studioView);
+    addChildComponent (dnaView);
+    addChildComponent (pluginView);
+
+    // Above the main views.
+    addChildComponent (tourOverlay);
+    addChildComponent (exportWindow);
+
+    restoreState();
+
+    tabs.onTabChanged = [this] (int index) { showTab (index); };
+    tabs.onSelectedTabClicked = [this] (int index)
+    {
+        if (index == 0)
+            showAllProjects();
+    };
+    tabs.onTabClicked = [this] (int index)
+    {
+        if (index == 2)
+            countUsageFeature ("music_dna.opened", 1);
+    };
+    showTab (tabs.selectedTab());
+
+    wireSearchMemory();
+    samplePlayer.onChange = [this] { samplePlaybackChanged(); };
+
+    if (library.isOpen())
+        startWithOpenLibrary (lastRunUnclean);
+    else
+        showLibraryProblem();
+
+    startUsage();
+
+    setSize (1100, 700);
+}
+
+void MainContent::showLibraryProblem()
+{
+    auto& start = libraryView.startView();
+    if (const auto needed = library.backupBytesNeeded(); needed >= 1)
+    {
+        start.setStatus (TRANS ("Tonvik needs about SIZE of free disk space to update your library safely. Please free "
+                                "up space and start Tonvik again.")
+                             .replace ("SIZE", juce::File::descriptionOfSizeInBytes (needed)),
+                         {});
+    }
+    else if (const auto problem = library.dataFolderProblem(); problem.isNotEmpty())
+    {
+        start.setStatus (TRANS ("Tonvik cannot use its data folder: FOLDER (REASON)")
+                             .replace ("FOLDER", library.dataFolder().getFullPathName())
+                             .replace ("REASON", problem),
+                         TRANS ("Please check that this folder can be created and written to, or create it yourself, "
+                                "then start Tonvik again. A security program may be blocking it."));
+    }
+    else
+    {
+        start.setStatus (TRANS ("The database could not be opened. Details are in the log."), {});
+    }
+    libraryView.showTable (false);
+}
+
+void MainContent::startWithOpenLibrary (bool lastRunUnclean)
+{
+    navigation.currentFolder = settings.lastFolder();
+
+    auto started = juce::Time::getMillisecondCounterHiRes();
+    if (loadProjects())
+        offerImportIfEmpty();
+    juce::Logger::writeToLog ("Start | project list | ms "
+                              + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started))
+                              + " | " + juce::String (projectList.size()) + " projects");
+
+    started = juce::Time::getMillisecondCounterHiRes();
+    restoreLastProject();
+    juce::Logger::writeToLog ("Start | last project | ms "
+                              + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)));
+
+    startIntegrityProbe (lastRunUnclean);
+
+    if (studio.needsLoad && ! studio.loading && ! tourRunning)
+        loadStudio();
+}
+
+MainContent::~MainContent()
+{
+    stopTimer();
+
+    // Everything that could still call back into this object or its members stops first.
+    integrityProbe.reset();
+    settingsWindow.reset();
+    if (exportWindow.stopExports)
+        exportWindow.stopExports();
+    dropSampleChoiceWork (false);
+    stopScanForShutdown();
+
+    // The pools go with the members, last declared first: their jobs are asked to stop and
+    // awaited up to 5 s each before any model, player or view is destroyed.
+    versionPool.removeAllJobs (true, 5000);
+    midiCountPool.removeAllJobs (true, 5000);
+    pluginSoundPool.removeAllJobs (true, 5000);
+    pluginPool.removeAllJobs (true, 5000);
+
+    samplePlayer.onChange = nullptr;
+    sampleProbe.reset();
+    clipPlayer.onChange = nullptr;
+    masterProbe.reset();
+}
+
+void MainContent::probeWaveformForTest (const tonvik::WaveformProbe::Request& request)
+{
+    if (sampleProbe == nullptr)
+        sampleProbe = std::make_unique<tonvik::WaveformProbe> (library.dataFolder().getChildFile ("wavecache"));
+    sampleProbe->reload (1);
+    sampleProbe->submit (1, request);
+}
 
 juce::Component& MainContent::mainView (int index)
 {
-    return *views[(size_t) index];
-}
-
-void MainContent::showScale (double newScale)
-{
-    scale = newScale;
+    switch (index)
+    {
+        case 1: return studioView;
+        case 2: return dnaView;
+        case 3: return pluginView;
+        default: return libraryView;
+    }
 }
 
 void MainContent::addFolders (const juce::Array<juce::File>&) {}
@@ -69,35 +171,20 @@ void MainContent::maybeReadFoldersForNewVersion() {}
 void MainContent::maybeAskUsageConsent() {}
 void MainContent::checkForUpdatesAtStart() {}
 
-void MainContent::showTab (int index)
+bool MainContent::keyPressed (const juce::KeyPress&)
 {
-    if (index < 0 || index >= viewCount)
-        return;
-
-    currentTab = index;
-    for (int i = 0; i < viewCount; ++i)
-        views[(size_t) i]->setVisible (i == index);
-    tabs.setSelectedTab (index);
+    // The command target answers keys once it exists.
+    return false;
 }
 
-void MainContent::paint (juce::Graphics& g)
+bool MainContent::isInterestedInFileDrag (const juce::StringArray&)
 {
-    g.fillAll (Palette::background);
-
-    const auto bar = getLocalBounds().removeFromTop (juce::jmin (getHeight(), topBarHeight));
-    g.setColour (Palette::surface);
-    g.fillRect (bar);
-    g.setColour (Palette::outline);
-    g.fillRect (bar.withTop (bar.getBottom() - juce::jmin (bar.getHeight(), 1)));
+    // Adding folders by drag and drop comes with the import; a file being dragged out is
+    // never taken back in.
+    return false;
 }
 
-void MainContent::resized()
-{
-    auto area = getLocalBounds();
-    auto bar = area.removeFromTop (juce::jmin (getHeight(), topBarHeight));
-    const auto tabArea = bar.reduced (12, 6);
-    tabs.setBounds (tabArea.withWidth (juce::jlimit (0, juce::jmax (0, tabArea.getWidth()), tabs.preferredWidth())));
-
-    for (auto& view : views)
-        view->setBounds (area);
-}
+void MainContent::fileDragEnter (const juce::StringArray&, int, int) {}
+void MainContent::fileDragExit (const juce::StringArray&) {}
+void MainContent::filesDropped (const juce::StringArray&, int, int) {}
+void MainContent::paintOverChildren (juce::Graphics&) {}

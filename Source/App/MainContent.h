@@ -1,20 +1,62 @@
 #pragma once
 
+#include "App/LibrarySection.h"
+#include "App/Placeholders/ExportWindow.h"
+#include "App/Placeholders/FilterStudioView.h"
+#include "App/Placeholders/MusicDnaView.h"
+#include "App/Placeholders/PluginOverviewView.h"
+#include "App/Placeholders/SettingsWindow.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/InstrumentChoice.h"
+#include "Audio/MidiSetup.h"
+#include "Audio/PlayProgramme.h"
+#include "Audio/SamplePlayer.h"
+#include "Core/Analysis/UsedExpressions.h"
+#include "Core/Analysis/UsedNote.h"
+#include "Export/ClipMidiFile.h"
+#include "Library/AppConfig.h"
+#include "Library/IntegrityProbe.h"
 #include "Library/TonvikLibrary.h"
+#include "Scan/SampleExport.h"
+#include "Scan/WaveformProbe.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Pictures/WavePoint.h"
+#include "UI/Pictures/WaveWindows.h"
+#include "UI/Widgets/DragPreviewCard.h"
+#include "UI/Widgets/GearButton.h"
+#include "UI/Widgets/InstrumentPicker.h"
+#include "UI/Widgets/ReadingProgressChip.h"
+#include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
+#include "UI/Widgets/TourOverlay.h"
+#include "ViewModel/PlayableProbe.h"
+#include "ViewModel/ProjectListModel.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <vector>
 
-/** The content of the main window: the top bar with the tabs of the four main views
-    (0 project library, 1 Filter studio, 2 Music DNA, 3 Plugins, shown in the order 0, 3, 1,
-    2) above the one view that is shown. The views are still empty; when the library did not
-    open, the library view says so.
+/** The main window's one controller: it owns the top bar, the four main views, the models,
+    the players, the background pools and probes and the settings access, wires the views to
+    the work that serves them, and takes everything down again in a fixed order.
+
+    Its member functions are spread over source files by slice (MainContent.cpp builds and
+    takes down, MainContentTopBar.cpp, MainContentTabs.cpp, MainContentRestore.cpp,
+    MainContentRows.cpp, MainContentPlayback.cpp, MainContentDragOut.cpp,
+    MainContentSettings.cpp, ...). The members below are declared in the order they are built;
+    each slice keeps its own block. Message thread only.
 */
-class MainContent final : public juce::Component
+class MainContent final : public juce::Component,
+                          public juce::FileDragAndDropTarget,
+                          public juce::DragAndDropContainer,
+                          private juce::Timer
 {
 public:
     static constexpr int topBarHeight = 44;
@@ -24,8 +66,24 @@ public:
 
     static constexpr int viewCount = 4;
 
-    /** lastRunUnclean: the run marker found the last run unfinished. */
+    /** How often the poll timer runs while background work is outstanding. */
+    static constexpr int pollHz = 10;
+
+    /** Test seams: the audio devices to play on and the players' clock. */
+    struct Options
+    {
+        /** Makes the device types of the audio setup; the system's when empty. */
+        std::function<AudioSetup::DeviceTypes()> audioDeviceTypes;
+        /** The clip player's millisecond clock; the framework's counter when empty. */
+        MillisecondClock clock;
+        /** The MIDI outputs to choose from; the system's when null. */
+        MidiPorts* midiPorts = nullptr;
+    };
+
+    /** lastRunUnclean: the run marker found the last run unfinished; it forces the library
+        check at start. */
     MainContent (TonvikLibrary& library, bool lastRunUnclean);
+    MainContent (TonvikLibrary& library, bool lastRunUnclean, Options options);
     ~MainContent() override;
 
     /** Set by the window: opens its folder chooser. */
@@ -34,13 +92,34 @@ public:
     /** Set by the window: applies an interface scale the user picked. */
     std::function<void (double)> onScaleChosen;
 
-    /** Shows the interface scale in use. */
+    //==============================================================================
+    // Top bar, painting, scale and the poll timer
+
+    /** Shows a scale in the "UI Scale" choice: its item, or none and "110%" for 1.1. */
     void showScale (double scale);
     double shownScale() const noexcept { return scale; }
 
-    /** Folders the user chose to add as projects; nothing happens for an empty list. */
-    void addFolders (const juce::Array<juce::File>& folders);
+    /** The room the wordmark takes in the top bar. */
+    static int wordmarkWidth (bool withIcon);
 
+    /** Starts the poll timer while background work is outstanding and stops it otherwise;
+        every starter of such work calls it. */
+    void updateTimer();
+    bool isPollTimerRunning() const noexcept { return isTimerRunning(); }
+
+    //==============================================================================
+    // Main tabs
+
+    /** The one switch between the four main views: stops what the view being left plays,
+        shows exactly one view, loads what the new one needs and stores "main_tab". */
+    void showTab (int index);
+
+    /** The index of the visible view. */
+    int shownTab() const noexcept { return currentTab; }
+
+    juce::Component& mainView (int index);
+
+    //==============================================================================
     // Follow-ups the window posts once it is on screen, in this order. The tour, library
     // updates, the usage question and the update check come with their own features; until
     // then these do nothing.
@@ -50,26 +129,373 @@ public:
     void maybeAskUsageConsent();
     void checkForUpdatesAtStart();
 
-    /** Makes exactly the view of that index (0 to 3) visible. */
-    void showTab (int index);
+    /** Folders the user chose to add as projects; nothing happens for an empty list. */
+    void addFolders (const juce::Array<juce::File>& folders);
 
-    /** The index of the visible view. */
-    int shownTab() const noexcept { return currentTab; }
+    //==============================================================================
+    // Displayed rows and search memory
 
-    juce::Component& mainView (int index);
+    /** The project table's rows of the current section or folder, narrowed by the DAW filter
+        and the search (not by the plugin filter), with locations relative to the folder they
+        are listed under. */
+    std::vector<ProjectRowView> displayedRowsWithoutPluginFilter();
 
-    /** The bar of tabs; for tests. */
+    /** Keeps a committed search at the front of its list: "recent_searches" for the library,
+        any other key for the Filter studio. */
+    void rememberSearch (const juce::String& text, const juce::String& key);
+    void clearRecentSearches (const juce::String& key);
+
+    struct SearchTiming
+    {
+        int milliseconds = 0;
+        int hits = 0;
+    };
+
+    /** "Search | WHAT | ms N | K hits". */
+    static void logSearch (const juce::String& what, SearchTiming timing);
+
+    void setSearchWhileTyping (bool on);
+
+    //==============================================================================
+    // Clip and sample playback
+
+    /** The part of a sample a clip plays, as fractions of the sample. */
+    using WaveWindow = ::WaveWindow;
+
+    void toggleClipPlayback (long long clipId);
+    /** Plays a clip from a fraction of its loop length, or of its length without a loop. */
+    void startClipPlayback (long long clipId, double fraction);
+    tonvikAudio::InstrumentChoice instrumentChoice (const juce::String& clipName, const juce::String& trackName) const;
+    void instrumentChanged();
+    /** The remarks shown beside a playing clip, one a line. */
+    static juce::String playbackNote (const tonvikAudio::ClipProgramme& programme, int noteParts);
+    void audioChanged();
+    void toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window);
+    /** A click in a waveform at a fraction of the sample. */
+    void playSampleFromWave (const juce::String& key, double position, const std::optional<WaveWindow>& window);
+    void samplePlaybackChanged();
+
+    //==============================================================================
+    // Dragging clips and samples out
+
+    /** Reports what to show beside the dragged item: a note, an error, or "" to clear. */
+    using DragReport = std::function<void (const juce::String&)>;
+
+    void dragClip (long long clipId, juce::Component& source, const DragReport& report);
+    /** Writes a clip into the data folder's "clips" and, with a source, drags it out. */
+    tonvik::ClipMidiResult exportPreparedMidi (const juce::String& name, const std::vector<tonvik::UsedNote>& notes,
+                                               long long length, std::optional<tonvik::UsedExpressions> expressions,
+                                               std::optional<double> tempo, juce::Component* source,
+                                               const DragReport& report);
+    void dragSample (const juce::String& key, juce::Component& source, const DragReport& report);
+    /** Unpacks a sample into the data folder's "samples" and, with a source, drags it out. */
+    tonvik::ExportedSample exportPreparedSample (const juce::File& project, const std::string& key,
+                                                 const std::string& path, bool onDisk, juce::Component* source,
+                                                 const DragReport& report, const std::vector<WavePoint>* wave);
+
+    void startFileDragOutFor (const juce::File& file, juce::Component& source,
+                              std::optional<std::vector<WavePoint>> wavePoints);
+    void startMidiFileDragOut (const juce::File& file, juce::Component& source,
+                               const std::vector<tonvik::UsedNote>& notes, long long lengthTicks,
+                               std::optional<double> tempo);
+    void startFileDragOut (const juce::File& file, juce::Component& source, const DragPreviewData& preview);
+    /** Ends a drag that was handed to the system once no mouse button is held. */
+    void updateDragOutState (bool mouseButtonDown);
+    void setSampleDragOut (bool on);
+    bool isDragOutRunning() const noexcept { return dragOutRunning; }
+
+    //==============================================================================
+    // Settings window
+
+    void showSettings();
+    void applyMotion (bool waves, bool notes);
+    void setTooltipsEnabled (bool on);
+    SettingsWindow* settingsWindowForTest() const noexcept { return settingsWindow.get(); }
+    juce::TooltipWindow* tooltipWindowForTest() const noexcept { return tooltipWindow.get(); }
+
+    //==============================================================================
+    // For tests: the parts a test drives or reads.
     TonvikTabBar& tabBar() noexcept { return tabs; }
+    TonvikChoice& scaleChoiceForTest() noexcept { return scaleChoice; }
+    ReadingProgressChip& readingChipForTest() noexcept { return readingChip; }
+    InstrumentPicker& instrumentPickerForTest() noexcept { return instrumentPicker; }
+    juce::Slider& volumeSliderForTest() noexcept { return volumeSlider; }
+    GearButton& settingsButtonForTest() noexcept { return settingsButton; }
+    LibraryView& libraryViewForTest() noexcept { return libraryView; }
+    FilterStudioView& studioViewForTest() noexcept { return studioView; }
+    MusicDnaView& dnaViewForTest() noexcept { return dnaView; }
+    PluginOverviewView& pluginViewForTest() noexcept { return pluginView; }
+    TourOverlay& tourOverlayForTest() noexcept { return tourOverlay; }
+    ProjectListModel& projectListForTest() noexcept { return projectList; }
+    ProjectViewModel& pageModelForTest() noexcept { return pageModel; }
+    ClipPlayer& clipPlayerForTest() noexcept { return clipPlayer; }
+    SamplePlayer& samplePlayerForTest() noexcept { return samplePlayer; }
+    AudioSetup& audioSetupForTest() noexcept { return audioSetup; }
+    const juce::StringArray& recentSearchesForTest() const noexcept { return recentSearches; }
+    const juce::StringArray& studioRecentSearchesForTest() const noexcept { return studioRecentSearches; }
+    bool showsAppIconForTest() const noexcept { return showAppIcon; }
+    juce::Rectangle<int> soundLabelAreaForTest() const noexcept { return soundLabelArea; }
+    juce::Rectangle<int> volumeIconAreaForTest() const noexcept { return volumeIconArea; }
+    juce::Rectangle<int> wordmarkAreaForTest() const noexcept { return wordmarkArea; }
+    const juce::String& clipPlaybackNoteForTest() const noexcept { return clipPlaybackNote; }
+    const juce::String& lastProjectUidForTest() const noexcept { return lastProjectUid; }
+    std::optional<juce::Point<int>> pluginLookWindowPositionForTest() const { return pluginState.lookWindowPosition; }
+    long long soundingClipIdForTest() const noexcept { return soundingClipId; }
+    bool isTourRunningForTest() const noexcept { return tourRunning; }
+    bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
+    juce::ThreadPool& pluginPoolForTest() noexcept { return pluginPool; }
+    /** Starts the project page's waveform probe on one request, as a project load does. */
+    void probeWaveformForTest (const tonvik::WaveformProbe::Request& request);
 
+    /** The state the restore and the row computation read; tests set it directly. */
+    struct Navigation
+    {
+        /** The folder the table lists; empty for a section. */
+        juce::File currentFolder;
+        juce::File selectedFolder;
+        LibrarySection section = LibrarySection::All;
+        /** Sections of the tree that are unfolded. */
+        std::set<juce::String> openSections { "recent", "favorites", "folders" };
+        /** Folder path to unfolded. */
+        std::map<juce::String, bool> expandedFolders;
+        /** DAW keys of the DAW chips; empty shows every DAW. */
+        std::set<juce::String> dawFilter;
+    };
+    Navigation& navigationForTest() noexcept { return navigation; }
+
+    /** What the open project's players and drags read (filled when a project opens). */
+    struct OpenProject
+    {
+        juce::String uid;
+        bool loaded = false;
+        std::int64_t rowId = 0;
+        juce::String tempoText;
+        bool tempoAutomated = false;
+        /** Sample key to its waveform request, for playback and drags. */
+        std::map<juce::String, tonvik::WaveformProbe::Request> waveformRequests;
+    };
+    OpenProject& openProjectForTest() noexcept { return openProjectState; }
+
+    //==============================================================================
+    // Component, drop target and drag container overrides
+    void mouseUp (const juce::MouseEvent&) override;
+    juce::MouseCursor getMouseCursor() override;
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
+                                               juce::StringArray& files, bool& canMoveFiles) override;
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
 
 private:
-    class MainView;
+    void timerCallback() override;
 
+    // Construction steps (MainContent.cpp)
+    void startWithOpenLibrary (bool lastRunUnclean);
+    void showLibraryProblem();
+
+    // Top bar (MainContentTopBar.cpp)
+    void wireTopBarAndAudio();
+    void setupVolumeSlider();
+    void layoutTopBar (juce::Rectangle<int> bar);
+    void showAbout();
+
+    // State restore (MainContentRestore.cpp)
+    void restoreState();
+    void restoreLastProject();
+
+    // Rows and search (MainContentRows.cpp)
+    void wireSearchMemory();
+
+    // Drag-out (MainContentDragOut.cpp)
+    void endDragOut();
+
+    // Placeholders of slices that come with their own features (MainContentPending.cpp)
+    bool loadProjects();
+    void offerImportIfEmpty();
+    void openProject (const juce::String& uid);
+    void startIntegrityProbe (bool force);
+    void loadStudio();
+    void loadDna();
+    void startUsage();
+    void startTour();
+    void stopArrangement();
+    void stopClipPluginPreview();
+    void stopPluginSoundWarmup();
+    void stopPluginSoundPreview();
+    void requestPluginScan (bool force);
+    void refreshProjectPluginCounts();
+    void showAllProjects();
+    void countUsageFeature (const juce::String& key, int n);
+    void updateScanStatus();
+    void collectWaveforms();
+    void collectStudioWaves();
+    void collectSimilarities();
+    void collectSoundSimilarities();
+    void collectExport();
+    void showMasterPlayback();
+    void studioSampleChanged();
+    void showLocatePlayback();
+    void dropSampleChoiceWork (bool readAgain);
+    void stopScanForShutdown();
+    void searchSampleFoldersAgain();
+    void showSampleSearch();
+    bool backgroundWorkPending() const;
+    /** The Filter studio's own play programme of its selected clip, when it built one. */
+    bool studioHoldsProgrammeFor (long long clipId) const;
+    void toggleStudioPlayback();
+
+    //==============================================================================
+    // Members, in the order they are built. Destruction runs in reverse after the explicit
+    // steps of the destructor, so pools and probes go before what they report to.
+
+    // -- scan running and drag-out state
+    bool scanRunning = false;
+    bool dragOutRunning = false;
+    /** The file went to the system when the pointer left the window; the release of the
+        mouse button then ends the drag. */
+    bool dragOutHandedOver = false;
+    bool sampleDragOut = false;
+    juce::File draggedFile;
+
+    // -- removed list and restoring
+    bool showingRemoved = false;
+    /** Set while the saved view state is restored: callbacks that store view settings stay
+        silent then. */
+    bool restoring = false;
+
+    // -- look-up maps of the list load and the master probes
+    std::map<juce::String, juce::String> projectPathByUid;
+    std::map<juce::String, juce::String> storedMasterByUid;
+    std::map<juce::String, juce::String> masterPathByUid;
+    bool mastersReloading = false;
+
+    // -- master probe and file choosers
+    std::unique_ptr<tonvik::WaveformProbe> masterProbe;
+    std::unique_ptr<juce::FileChooser> masterChooser, locateChooser, saveChooser, exportFolderChooser;
+
+    // -- export: the export window (its runs come with the export controller)
+    ExportWindow exportWindow;
+    juce::File exportFolder;
+
+    // -- library and playable probe
     TonvikLibrary& library;
+    PlayableProbe playableProbe;
+
+    // -- top-bar controls
     TonvikTabBar tabs;
-    std::array<std::unique_ptr<MainView>, viewCount> views;
+    InstrumentPicker instrumentPicker;
+    TonvikChoice scaleChoice;
+    juce::Rectangle<int> soundLabelArea;
+    juce::Slider volumeSlider;
+    juce::Rectangle<int> volumeIconArea, wordmarkArea;
+    juce::Image appIcon;
+    bool showAppIcon = true;
+    juce::StringArray recentSearches, studioRecentSearches;
+    GearButton settingsButton;
+
+    // -- the four main views
+    LibraryView libraryView;
+    FilterStudioView studioView;
+    MusicDnaView dnaView;
+    PluginOverviewView pluginView;
+
+    // -- Plugins state
+    MainContentPluginOverviewState pluginState;
+
+    // -- Filter studio state
+    struct StudioState
+    {
+        bool needsLoad = true;
+        bool loading = false;
+        bool loadedOnce = false;
+        bool playing = false;
+        int mode = 0;
+        int sort = 0;
+        bool grouped = true;
+        juce::String lastStoredFilters;
+        long long selectedId = 0;
+        bool wavesPending = false;
+        bool similarRunning = false;
+        bool soundSimilarRunning = false;
+    } studio;
+    SearchTiming studioSearchTiming;
+
+    // -- scan state (the scan queue adds its members here)
+
+    // -- integrity probe; the Filter studio and Music DNA loaders come with their features
+    std::unique_ptr<IntegrityProbe> integrityProbe;
+
+    // -- Music DNA state
+    struct DnaState
+    {
+        bool needsLoad = true;
+        bool loading = false;
+    } dna;
+
+    // -- navigation
+    Navigation navigation;
+
+    // -- settings, audio and MIDI setup
+    AppConfig settings;
+    AudioSetup audioSetup;
+    MidiSetup midiSetup;
+
+    // -- project list
+    ProjectListModel projectList;
+    std::map<juce::String, std::int64_t> projectIdByUid;
+    SearchTiming librarySearchTiming;
+
+    // -- project page and players
+    ProjectViewModel pageModel;
+    ClipPlayer clipPlayer;
+    std::unique_ptr<tonvik::WaveformProbe> sampleProbe;
+    SamplePlayer samplePlayer;
+    /** The note shown beside the playing clip in the clips view, and the clip the view
+        marks as sounding. */
+    juce::String clipPlaybackNote;
+    long long soundingClipId = 0;
+    juce::String loggedSampleFailure;
+
+    // -- settings window and tooltips
+    std::unique_ptr<SettingsWindow> settingsWindow;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    // -- arrangement state (the arrangement playback adds its members here)
+
+    // -- the open project
+    OpenProject openProjectState;
+    juce::String lastProjectUid;
+
+    // -- the project table's sort
+    int sortColumn = 2;
+    bool sortAscending = true;
+
+    // -- plugin and sample-choice state (their slices add members here)
+
+    // -- tour, reading chip, update note
+    bool tourRunning = false;
+    TourOverlay tourOverlay;
+    ReadingProgressChip readingChip;
+    juce::String updateNote;
+
+    // -- pools; each runs one job at a time and posts results back through a weak reference
+    juce::ThreadPool pluginPool { 1 };
+    juce::ThreadPool pluginSoundPool { 1 };
+    juce::ThreadPool midiCountPool { 1 };
+    std::map<juce::String, std::int64_t> versionGroupByUid;
+    std::set<std::int64_t> openVersionGroups;
+    juce::ThreadPool versionPool { 1 };
+
+    // -- usage
+    bool usageConsentPending = false;
+
+    // -- view state of this controller
     double scale = 1.0;
     int currentTab = 0;
 

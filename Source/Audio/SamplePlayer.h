@@ -66,6 +66,9 @@ public:
     const juce::String& failedReason() const noexcept { return reason; }
     const juce::String& playbackNote() const noexcept { return note; }
 
+    /** The span of the sample being decoded or played. */
+    const tonvikAudio::PlaySpan& playingSpan() const noexcept { return span; }
+
     /** The audio device callback, public so that it can be driven directly. */
     void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
                                            float* const* outputChannelData, int numOutputChannels, int numSamples,

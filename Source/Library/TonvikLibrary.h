@@ -38,6 +38,17 @@ public:
     /** The database file; set by open(). */
     juce::File databaseFile() const { return libraryFile; }
 
+    /** The folder that holds the database, the caches and the prepared drag files. */
+    juce::File dataFolder() const { return paths.dataFolder; }
+
+    /** Why the data folder could not be used by the last open() ("No write access"); empty
+        when it could. */
+    juce::String dataFolderProblem() const { return folderError; }
+
+    /** What a safety copy before a schema upgrade needed and did not find free; 0 when the
+        last open() was not refused for room. */
+    juce::int64 backupBytesNeeded() const noexcept { return writerConnection.backupBytesNeeded; }
+
 private:
     const TonvikPaths& paths;
     juce::File libraryFile;

@@ -89,6 +89,9 @@ public:
     std::vector<ProjectRowView> orderedRows() const;
     /** All rows in the sorted order, search ignored. */
     std::vector<ProjectRowView> unfilteredRows() const;
+    /** The same without copies: `unfilteredRow` takes 0 to unfilteredSize() - 1. */
+    int unfilteredSize() const noexcept { return (int) order.size(); }
+    const ProjectRowView& unfilteredRow (int i) const { return rows[(size_t) order[(size_t) i]]; }
 
     /** The first row with exactly this uid. */
     std::optional<ProjectRowView> rowForUid (const juce::String& uid) const;

@@ -133,9 +133,9 @@ TEST (Program, StartsIntoItsWindowWithDataFolderAndLogAndQuitsCleanly)
     EXPECT_EQ (pixel (shot, 640, 500), juce::Colour (0xFF17191C)) << "the window's background";
     EXPECT_EQ (pixel (shot, 1100, 60), juce::Colour (0xFF1A1D21)) << "the top bar";
     EXPECT_EQ (pixel (shot, 40, 40), juce::Colour (0xFF000000)) << "outside the window";
-    // The four tab names: lit columns in the bar's left part, nothing on its right.
+    // The four tab names in the bar's left part; sound, instrument and scale on its right.
     EXPECT_GT (columnsWithText (shot, 52, 92, 90, 600), 120) << "saved as " << shotFile.getFullPathName();
-    EXPECT_EQ (columnsWithText (shot, 52, 92, 700, 1180), 0);
+    EXPECT_GT (columnsWithText (shot, 52, 92, 700, 1180), 60);
 
     quitNormally (*program);
     EXPECT_FALSE (user.data.getChildFile ("running").exists()) << "a normal close removes the run marker";

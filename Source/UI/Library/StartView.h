@@ -21,6 +21,8 @@ public:
     /** While busy the button reads "Cancel" and calls onCancel. */
     void setBusy (bool);
     bool isBusy() const noexcept { return busy; }
+    const juce::String& shownStatus() const noexcept { return statusText; }
+    const juce::String& shownDetail() const noexcept { return statusDetail; }
 
     /** One word-wrapped, top-left text in one font and colour, at least 1 px wide. */
     static juce::TextLayout layoutFor (const juce::String& text, const juce::Font& font, juce::Colour colour, int width);

@@ -1,0 +1,208 @@
+#include "App/MainContent.h"
+
+#include "Audio/ClipProgrammeBuild.h"
+#include "Audio/InstrumentGuess.h"
+#include "Library/ProjectViewQueryClips.h"
+#include "Scan/SampleStream.h"
+
+namespace
+{
+/** One line of a note, singular or plural by the count; nothing for a count of 0. */
+void addCountLine (juce::StringArray& lines, std::int32_t count, const juce::String& one, const juce::String& many = {})
+{
+    if (count <= 0)
+        return;
+    const auto text = (count == 1 || many.isEmpty() ? one : many).replace ("COUNT", juce::String (count));
+    if (text.isNotEmpty())
+        lines.add (text);
+}
+
+tonvikAudio::PlaySpan spanOf (const std::optional<WaveWindow>& window)
+{
+    if (window)
+        return { window->start, window->end };
+    return {};
+}
+
+SamplePlayer::StreamFactory openerFor (const tonvik::WaveformProbe::Request& request)
+{
+    return [request] { return tonvik::sampleStream (request.project, request.path, request.onDisk); };
+}
+
+bool sameSpan (const tonvikAudio::PlaySpan& a, const tonvikAudio::PlaySpan& b)
+{
+    return a.start == b.start && a.end == b.end;
+}
+} // namespace
+
+void MainContent::toggleClipPlayback (long long clipId)
+{
+    stopClipPluginPreview();
+    if (clipId == 0)
+        return;
+    if (clipId == clipPlayer.playingClipId())
+        clipPlayer.stop();
+    else
+        startClipPlayback (clipId, 0.0);
+}
+
+void MainContent::startClipPlayback (long long clipId, double fraction)
+{
+    if (clipId == 0)
+        return;
+    samplePlayer.stop();
+    clipPlayer.stop();
+
+    if (const auto reason = clipPlayer.unavailableReason(); reason.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Playback | not possible | " + reason);
+        return;
+    }
+
+    const auto [clipName, trackName] = pageModel.clipAndTrackName (clipId);
+    const auto choice = instrumentChoice (clipName, trackName);
+    const auto tempo = openProjectState.tempoText.toStdString();
+
+    const auto play = [&] (tonvikAudio::ClipProgramme built)
+    {
+        auto programme = std::make_shared<const tonvikAudio::ClipProgramme> (std::move (built));
+        const double span = programme->loopSeconds > 0.0 ? programme->loopSeconds : programme->lengthSeconds;
+        clipPlayer.play (programme, clipId, fraction * span, true);
+    };
+
+    std::vector<tonvik::UsedNote> notes;
+    std::int64_t length = 0;
+    if (pageModel.playbackNotes (clipId, notes, length))
+    {
+        const auto expressions = pageModel.playbackExpressions (clipId);
+        auto programme = tonvikAudio::buildUsedClipProgramme (notes, length, tempo, choice, nullptr,
+                                                              expressions ? &*expressions : nullptr, nullptr);
+        clipPlaybackNote = playbackNote (programme, 1);
+        if (! programme.problem.empty())
+        {
+            juce::Logger::writeToLog ("Clip | not playable | " + juce::String (programme.problem));
+            return;
+        }
+        play (std::move (programme));
+        return;
+    }
+
+    std::vector<tonvik::Note> stored;
+    std::int32_t parts = 0;
+    if (const auto error = TonvikQueries::loadClipNotesForPlayback (library.reader(), clipId, stored, parts,
+                                                                    tonvikAudio::clipPlaybackNoteLimit());
+        error.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Clip | notes not readable | " + error);
+        return;
+    }
+    auto programme = tonvikAudio::buildClipProgramme (stored, tempo, choice);
+    clipPlaybackNote = playbackNote (programme, parts);
+    if (programme.problem.empty())
+        play (std::move (programme));
+}
+
+tonvikAudio::InstrumentChoice MainContent::instrumentChoice (const juce::String& clipName,
+                                                             const juce::String& trackName) const
+{
+    tonvikAudio::InstrumentChoice choice;
+    switch (instrumentPicker.kind())
+    {
+        case InstrumentPicker::Kind::Drums: choice.kind = 1; break;
+        case InstrumentPicker::Kind::Program:
+            choice.kind = 2;
+            choice.program = instrumentPicker.program();
+            break;
+        case InstrumentPicker::Kind::Auto:
+        {
+            const auto guess = tonvikAudio::instrumentFromNames (clipName.toStdString(), trackName.toStdString());
+            choice.autoKind = guess.kind;
+            choice.autoProgram = guess.program;
+            break;
+        }
+    }
+    return choice;
+}
+
+void MainContent::instrumentChanged()
+{
+    const auto playing = clipPlayer.playingClipId();
+    if (playing <= 0)
+        return;
+    if (playing == studio.selectedId && studioHoldsProgrammeFor (playing))
+    {
+        clipPlayer.stop();
+        toggleStudioPlayback();
+        return;
+    }
+    startClipPlayback (playing, 0.0);
+}
+
+juce::String MainContent::playbackNote (const tonvikAudio::ClipProgramme& programme, int noteParts)
+{
+    juce::StringArray lines;
+    addCountLine (lines, programme.unreadableNotes, TRANS ("COUNT note is not readable and does not sound"),
+                  TRANS ("COUNT notes are not readable and do not sound"));
+    addCountLine (lines, programme.notesWithoutVelocity, TRANS ("COUNT note has no velocity and sounds at medium volume"),
+                  TRANS ("COUNT notes have no velocity and sound at medium volume"));
+    addCountLine (lines, programme.joinedNotes, TRANS ("COUNT overlapping note of the same pitch was joined into one"),
+                  TRANS ("COUNT overlapping notes of the same pitch were joined into one"));
+    addCountLine (lines, programme.silentCurveValues, TRANS ("Curve values that do not sound: COUNT"));
+    addCountLine (lines, programme.notesWithoutExpressions, TRANS ("Notes that sound without their per-note expressions: COUNT"));
+    if (noteParts > 1)
+        addCountLine (lines, noteParts, TRANS ("only the first of COUNT note parts"));
+    return lines.joinIntoString ("\n");
+}
+
+void MainContent::audioChanged()
+{
+    clipPlayer.forgetOpenFailure();
+    soundingClipId = clipPlayer.playingClipId();
+}
+
+void MainContent::toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window)
+{
+    stopClipPluginPreview();
+    const auto found = openProjectState.waveformRequests.find (key);
+    if (found == openProjectState.waveformRequests.end())
+        return;
+    clipPlayer.stop();
+    samplePlayer.toggle (key, openerFor (found->second), 0.0, false, spanOf (window));
+}
+
+void MainContent::playSampleFromWave (const juce::String& key, double position, const std::optional<WaveWindow>& window)
+{
+    stopClipPluginPreview();
+    const auto span = spanOf (window);
+    if (key == samplePlayer.loadingKey())
+        return;
+    if (key == samplePlayer.playingKey() && sameSpan (span, samplePlayer.playingSpan()))
+    {
+        samplePlayer.seek (position);
+        return;
+    }
+    const auto found = openProjectState.waveformRequests.find (key);
+    if (found == openProjectState.waveformRequests.end())
+        return;
+    clipPlayer.stop();
+    samplePlayer.toggle (key, openerFor (found->second), position, true, span);
+}
+
+void MainContent::samplePlaybackChanged()
+{
+    const auto& loading = samplePlayer.loadingKey();
+    const auto sounding = loading.isNotEmpty() ? loading : samplePlayer.playingKey();
+    if (sounding.isNotEmpty())
+        stopArrangement();
+
+    // The player keeps its failure until the next sample; it is logged once.
+    const auto failure = samplePlayer.failedKey().isEmpty() ? juce::String()
+                                                            : samplePlayer.failedKey() + "\n" + samplePlayer.failedReason();
+    if (failure.isNotEmpty() && failure != loggedSampleFailure)
+        juce::Logger::writeToLog ("Sample | not played | " + samplePlayer.failedReason());
+    loggedSampleFailure = failure;
+
+    showMasterPlayback();
+    studioSampleChanged();
+    showLocatePlayback();
+}

@@ -1,0 +1,81 @@
+#include "App/MainContent.h"
+
+#include "App/StoredViewState.h"
+
+void MainContent::restoreState()
+{
+    restoring = true;
+
+    std::vector<juce::String> sectionOrder;
+    for (const auto& piece : StoredViewState::pieces (settings.readText ("library_section_order")))
+        sectionOrder.push_back (piece);
+    libraryView.projectTree().setSectionOrder (sectionOrder);
+
+    navigation.openSections = StoredViewState::openSections (settings.readText ("library_section_state"));
+
+    for (const auto& folder : StoredViewState::expandedFolders (settings.readText ("library_expanded_folders")))
+        navigation.expandedFolders[folder] = true;
+
+    recentSearches = StoredViewState::recentSearches (settings.readText ("recent_searches"));
+    libraryView.libraryBar().setRecentSearches (recentSearches);
+    studioRecentSearches = StoredViewState::recentSearches (settings.readText ("studio_recent_searches"));
+    studioView.searchField().setRecentSearches (studioRecentSearches);
+
+    tabs.setSelectedTab (StoredViewState::number (settings.readText ("main_tab"), 0, 3, 0));
+    libraryView.setTreeWidth (StoredViewState::number (settings.readText ("library_tree_width"), 160, 1000, 250));
+
+    for (const auto& daw : StoredViewState::pieces (settings.readText ("library_daw_filter")))
+        navigation.dawFilter.insert (daw);
+
+    studioView.setFilterWidth (StoredViewState::number (settings.readText ("filter_studio_filter_width"), 190, 500, 250));
+    studioView.setFilterOpen (StoredViewState::flag (settings.readText ("filter_studio_filter_open")));
+    dnaView.setFilterWidth (StoredViewState::number (settings.readText ("music_dna_filter_width"), 190, 420, 250));
+
+    // The studio's filters, sort and grouping come with the Filter studio; its sort is
+    // limited here already so that a stored value never selects a sort the mode lacks.
+    int sort = StoredViewState::number (settings.readText ("filter_studio_sort"), 0, 99, 0);
+    if (sort == 4 || sort >= 7 || (studio.mode == 2 && (sort == 2 || sort == 3)))
+        sort = 0;
+    studio.sort = sort;
+    studio.grouped = StoredViewState::flag (settings.readText ("filter_studio_grouped"));
+    studioView.showSort (sort);
+    studioView.showGrouped (studio.grouped);
+    studio.lastStoredFilters = settings.readText ("filter_studio_filters");
+
+    studioView.setDockWidth (StoredViewState::number (settings.readText ("filter_studio_dock_width"), 260, 520, 300));
+    pluginView.setSheetWidth (StoredViewState::number (settings.readText ("plugin_overview_sheet_width"), 0, 4000, 0));
+
+    pluginState.lookWindowPosition = StoredViewState::point (settings.readText ("plugin_look_window_pos"));
+
+    const auto pluginHeader = settings.readText ("plugin_overview_table_header");
+    if (pluginHeader.isNotEmpty())
+        pluginView.restoreTableLayout (pluginHeader, settings.readText ("plugin_overview_status_moved") != "1");
+    // A layout saved before the status column moved is moved once; later ones are kept.
+    settings.writeText ("plugin_overview_status_moved", "1");
+
+    pluginView.restoreFilters (settings.readText ("plugin_overview_filters"));
+    pluginView.setSoundsAllOpen (StoredViewState::flag (settings.readText ("plugin_overview_sheet_open")));
+
+    auto& table = libraryView.projectTable();
+    if (const auto header = settings.readText ("project_table_header"); header.isNotEmpty())
+        table.restoreLayout (header);
+    if (ProjectListModel::isSortable (table.sortColumn()))
+    {
+        sortColumn = table.sortColumn();
+        sortAscending = table.sortAscending();
+    }
+
+    lastProjectUid = settings.readText ("last_project_uid");
+
+    restoring = false;
+}
+
+void MainContent::restoreLastProject()
+{
+    if (lastProjectUid.isEmpty())
+        return;
+    if (projectIdByUid.count (lastProjectUid) > 0)
+        openProject (lastProjectUid);
+    else
+        juce::Logger::writeToLog ("Setting | last_project_uid no longer in the library | " + lastProjectUid);
+}

@@ -1,0 +1,96 @@
+#include "App/MainContent.h"
+
+#include "App/DisplayedRows.h"
+#include "Library/ImportFolders.h"
+
+namespace
+{
+const char* const librarySearchesKey = "recent_searches";
+const char* const studioSearchesKey = "studio_recent_searches";
+constexpr int recentSearchLimit = 20;
+} // namespace
+
+std::vector<ProjectRowView> MainContent::displayedRowsWithoutPluginFilter()
+{
+    std::vector<ImportFolders::Row> folderRows;
+    if (library.isOpen())
+        ImportFolders::load (library.reader(), folderRows); // on an error, the folders read before it
+
+    std::vector<juce::String> folderPaths;
+    folderPaths.reserve (folderRows.size());
+    for (const auto& row : folderRows)
+        folderPaths.push_back (row.path);
+
+    RowChoice choice;
+    choice.section = navigation.section;
+    choice.currentFolder = navigation.currentFolder;
+    choice.dawFilter = navigation.dawFilter;
+    return displayedRows (projectList, choice, NearestImportFolder (folderPaths));
+}
+
+void MainContent::wireSearchMemory()
+{
+    auto& bar = libraryView.libraryBar();
+    bar.onSearchCommitted = [this] (const juce::String& text)
+    {
+        rememberSearch (text, librarySearchesKey);
+        if (text.trim().isNotEmpty())
+            logSearch ("project list", librarySearchTiming);
+    };
+    bar.onClearRecentSearches = [this] { clearRecentSearches (librarySearchesKey); };
+
+    auto& field = studioView.searchField();
+    field.onCommit = [this] (const juce::String& text)
+    {
+        rememberSearch (text, studioSearchesKey);
+        if (text.trim().isNotEmpty())
+            logSearch ("filter studio", studioSearchTiming);
+    };
+    field.onClearRecent = [this] { clearRecentSearches (studioSearchesKey); };
+}
+
+void MainContent::rememberSearch (const juce::String& text, const juce::String& key)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return;
+
+    const bool forLibrary = key == librarySearchesKey;
+    auto& list = forLibrary ? recentSearches : studioRecentSearches;
+    for (int i = list.size(); --i >= 0;)
+        if (list[i].equalsIgnoreCase (trimmed))
+            list.remove (i);
+    list.insert (0, trimmed);
+    while (list.size() > recentSearchLimit)
+        list.remove (list.size() - 1);
+
+    settings.writeText (forLibrary ? librarySearchesKey : studioSearchesKey, list.joinIntoString ("\n"));
+    if (forLibrary)
+        libraryView.libraryBar().setRecentSearches (list);
+    else
+        studioView.searchField().setRecentSearches (list);
+}
+
+void MainContent::clearRecentSearches (const juce::String& key)
+{
+    const bool forLibrary = key == librarySearchesKey;
+    auto& list = forLibrary ? recentSearches : studioRecentSearches;
+    list.clear();
+    settings.writeText (forLibrary ? librarySearchesKey : studioSearchesKey, {});
+    if (forLibrary)
+        libraryView.libraryBar().setRecentSearches (list);
+    else
+        studioView.searchField().setRecentSearches (list);
+}
+
+void MainContent::logSearch (const juce::String& what, SearchTiming timing)
+{
+    juce::Logger::writeToLog ("Search | " + what + " | ms " + juce::String (timing.milliseconds) + " | "
+                              + juce::String (timing.hits) + " hits");
+}
+
+void MainContent::setSearchWhileTyping (bool on)
+{
+    libraryView.libraryBar().setSearchWhileTyping (on);
+    studioView.searchField().setSearchWhileTyping (on);
+}

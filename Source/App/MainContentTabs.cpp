@@ -1,0 +1,53 @@
+#include "App/MainContent.h"
+
+void MainContent::showTab (int index)
+{
+    if (! juce::isPositiveAndBelow (index, viewCount))
+        return;
+
+    stopClipPluginPreview();
+    if (index != 3)
+    {
+        stopPluginSoundWarmup();
+        stopPluginSoundPreview();
+    }
+
+    const auto showOnly = [this] (int shown)
+    {
+        currentTab = shown;
+        for (int i = 0; i < viewCount; ++i)
+            mainView (i).setVisible (i == shown);
+    };
+
+    // The tour shows the views as it explains them; it must not load or remember anything.
+    if (tourRunning)
+    {
+        showOnly (index);
+        return;
+    }
+
+    if ((index == 1) != studioView.isVisible())
+    {
+        clipPlayer.stop();
+        samplePlayer.stop();
+        stopArrangement();
+        studio.playing = false;
+    }
+
+    if (index == 1 && library.isOpen() && studio.needsLoad && ! studio.loading)
+        loadStudio();
+
+    showOnly (index);
+
+    if (index == 2 && library.isOpen() && dna.needsLoad && ! dna.loading)
+        loadDna();
+
+    if (index == 3 && library.isOpen() && pluginState.appliedCountGeneration < 0 && ! pluginState.countsRunning)
+    {
+        requestPluginScan (false);
+        refreshProjectPluginCounts();
+    }
+
+    if (! restoring)
+        settings.writeText ("main_tab", juce::String (index));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+/** The plug icon of the Plugins tab, in a 14 by 14 box. */
+inline juce::Path pluginTabIcon()
+{
+    juce::Path p;
+    p.startNewSubPath (5.0f, 1.0f);
+    p.lineTo (5.0f, 4.5f);
+    p.startNewSubPath (9.0f, 1.0f);
+    p.lineTo (9.0f, 4.5f);
+    p.addRoundedRectangle (2.5f, 4.5f, 9.0f, 5.5f, 1.8f);
+    p.startNewSubPath (7.0f, 10.0f);
+    p.lineTo (7.0f, 13.0f);
+    return p;
+}
+
+/** Stands in for the Plugins tab until it is built: keeps what the restore hands it. */
+class PluginOverviewView : public juce::Component
+{
+public:
+    PluginOverviewView() = default;
+
+    void setSheetWidth (int width) { sheetWidth = width; }
+    void restoreFilters (const juce::String& text) { filters = text; }
+    void restoreTableLayout (const juce::String& layout, bool moveStatusColumn)
+    {
+        tableLayout = layout;
+        statusColumnMoved = moveStatusColumn;
+    }
+    void setSoundsAllOpen (bool open) { soundsOpen = open; }
+    void setMotion (bool notes) { motionNotes = notes; }
+
+    int sheetWidth = 0;
+    juce::String filters, tableLayout;
+    bool statusColumnMoved = false, soundsOpen = true, motionNotes = true;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginOverviewView)
+};
+
+/** The Plugins tab's controller state, as far as the main controller reads it. */
+struct MainContentPluginOverviewState
+{
+    int requestCounter = 0;
+    /** Negative until the first plugin count was applied. */
+    int appliedCountGeneration = -1;
+    bool countsRunning = false;
+    /** Where the plugin picture window was last left. */
+    std::optional<juce::Point<int>> lookWindowPosition;
+};

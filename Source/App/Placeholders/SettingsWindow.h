@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/MidiSetup.h"
+#include "Library/AppConfig.h"
+#include "UI/Look/Palette.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** Stands in for the settings window until its pages are built: an empty window with the
+    callbacks the controller wires, which records what the controller asks of it. */
+class SettingsWindow : public juce::DocumentWindow
+{
+public:
+    SettingsWindow (AudioSetup& audioSetup, MidiSetup& midiSetup, ClipPlayer& player, AppConfig& settings,
+                    juce::File folder)
+        : juce::DocumentWindow (TRANS ("Settings"), Palette::background, juce::DocumentWindow::closeButton),
+          audio (audioSetup), midi (midiSetup), clipPlayer (player), config (settings),
+          dataFolder (std::move (folder))
+    {
+        setUsingNativeTitleBar (true);
+        centreWithSize (640, 480);
+    }
+
+    std::function<void()> onAudioChanged;
+    std::function<void()> onVolumeChanged;
+    std::function<void (bool)> onTooltipsChanged;
+    std::function<void (bool)> onSearchWhileTypingChanged;
+    std::function<void (bool waves, bool notes)> onMotionChanged;
+    std::function<void()> onQuitRequested;
+    std::function<void()> onSearchSampleFoldersAgain;
+    std::function<void()> onSampleFoldersChanged;
+    std::function<void()> onStartTour;
+    std::function<void()> onClosed;
+
+    void refresh() { ++refreshCount; }
+    void showVolume() { ++volumeShownCount; }
+    void setTourAvailable (bool available) { tourAvailable = available; }
+    void showSamplesPage() {}
+
+    void closeButtonPressed() override
+    {
+        if (onClosed)
+            onClosed();
+    }
+
+    int refreshCount = 0, volumeShownCount = 0;
+    bool tourAvailable = true;
+
+private:
+    AudioSetup& audio;
+    MidiSetup& midi;
+    ClipPlayer& clipPlayer;
+    AppConfig& config;
+    juce::File dataFolder;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsWindow)
+};
