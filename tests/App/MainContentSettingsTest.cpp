@@ -1,0 +1,67 @@
+#include "ControllerFixture.h"
+
+using tonvik::test::ControllerFixture;
+using tonvik::test::pumpMessagesUntil;
+
+TEST_F (ControllerFixture, TheSettingsWindowIsOneAndIsRefreshedWhenAskedForAgain)
+{
+    make();
+    content->showSettings();
+    auto* window = content->settingsWindowForTest();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->tourAvailable) << "no scan runs";
+    EXPECT_EQ (window->refreshCount, 0);
+
+    content->showSettings();
+    EXPECT_EQ (content->settingsWindowForTest(), window);
+    EXPECT_EQ (window->refreshCount, 1);
+
+    // The window's volume and the top bar's follow each other.
+    content->audioSetupForTest().setVolume (0.3f);
+    window->onVolumeChanged();
+    EXPECT_DOUBLE_EQ (content->volumeSliderForTest().getValue(), 0.3);
+    content->volumeSliderForTest().setValue (0.6, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (content->audioSetupForTest().volume(), 0.6f);
+    EXPECT_EQ (window->volumeShownCount, 1);
+
+    window->closeButtonPressed();
+    EXPECT_EQ (content->settingsWindowForTest(), window) << "gone only on the next turn of the message loop";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return content->settingsWindowForTest() == nullptr; }));
+}
+
+TEST_F (ControllerFixture, StartingTheTourClosesTheSettingsFirst)
+{
+    make();
+    content->showSettings();
+    auto* window = content->settingsWindowForTest();
+    ASSERT_NE (window, nullptr);
+    window->onStartTour();
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_TRUE (content->isTourRunningForTest());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return content->settingsWindowForTest() == nullptr; }));
+}
+
+TEST_F (ControllerFixture, TooltipsFollowTheirSettingWithOneWindow)
+{
+    lib.store ("tooltips", "0");
+    make();
+    EXPECT_EQ (content->tooltipWindowForTest(), nullptr);
+    content->setTooltipsEnabled (true);
+    auto* first = content->tooltipWindowForTest();
+    ASSERT_NE (first, nullptr);
+    content->setTooltipsEnabled (true);
+    EXPECT_EQ (content->tooltipWindowForTest(), first) << "on twice is one window";
+    EXPECT_EQ (first->getParentComponent(), content.get());
+
+    content->showSettings();
+    content->settingsWindowForTest()->onTooltipsChanged (false);
+    EXPECT_EQ (content->tooltipWindowForTest(), nullptr);
+}
+
+TEST_F (ControllerFixture, AnyOtherTooltipTextLeavesTooltipsOn)
+{
+    lib.store ("tooltips", "no");
+    make();
+    EXPECT_NE (content->tooltipWindowForTest(), nullptr);
+}

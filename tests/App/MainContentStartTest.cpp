@@ -1,0 +1,227 @@
+#include "ControllerFixture.h"
+
+#include <regex>
+
+using tonvik::test::ControllerFixture;
+
+namespace
+{
+juce::Colour pixelOf (juce::Component& component, int x, int y)
+{
+    return component.createComponentSnapshot ({ x, y, 1, 1 }, false, 1.0f).getPixelAt (0, 0);
+}
+} // namespace
+
+TEST (MainContentStart, ALibraryThatDidNotOpenShowsWhyAndLoadsNothing)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    const auto base = juce::File (tonvik::test::freshFolder ("start").string());
+
+    // A data folder whose parent is a file cannot be created.
+    const auto blocker = base.getChildFile ("blocker");
+    blocker.replaceWithText ("a file");
+    TonvikPaths unusable (blocker.getChildFile ("Tonvik"));
+    // A database that is no database.
+    TonvikPaths corrupt (base.getChildFile ("corrupt"));
+    corrupt.dataFolder.createDirectory();
+    corrupt.dataFolder.getChildFile ("tonvik.db").replaceWithText (juce::String::repeatedString ("no database ", 400));
+
+    struct Case
+    {
+        TonvikPaths& paths;
+        std::string status;
+        bool withDetail;
+    };
+    const Case cases[] = {
+        { unusable, "Tonvik cannot use its data folder: " + unusable.dataFolder.getFullPathName().toStdString() + " (", true },
+        { corrupt, "The database could not be opened. Details are in the log.", false },
+    };
+    for (const auto& c : cases)
+    {
+        TonvikLibrary library (c.paths);
+        ASSERT_NE (library.open(), "");
+        tonvik::test::LogCapture log;
+        MainContent content (library, false);
+        const auto& start = content.libraryViewForTest().startView();
+        EXPECT_TRUE (start.shownStatus().startsWith (c.status)) << start.shownStatus();
+        if (c.withDetail)
+        {
+            EXPECT_TRUE (start.shownStatus().endsWith (")"));
+            EXPECT_EQ (start.shownDetail(), "Please check that this folder can be created and written to, or create it "
+                                            "yourself, then start Tonvik again. A security program may be blocking it.");
+        }
+        else
+        {
+            EXPECT_EQ (start.shownDetail(), "");
+        }
+        EXPECT_FALSE (log.contains ("Start | project list")) << c.status;
+        EXPECT_FALSE (log.contains ("Start | last project"));
+    }
+}
+
+TEST_F (ControllerFixture, AnOpenLibraryLogsTheListAndTheLastProject)
+{
+    lib.store ("last_project_uid", "gone-1234");
+    make();
+    const auto lines = log.lines().joinIntoString ("\n").toStdString();
+    EXPECT_TRUE (std::regex_search (lines, std::regex (R"(Start \| project list \| ms \d+ \| 0 projects)"))) << lines;
+    EXPECT_TRUE (std::regex_search (lines, std::regex (R"(Start \| last project \| ms \d+)"))) << lines;
+    EXPECT_TRUE (log.contains ("Setting | last_project_uid no longer in the library | gone-1234"));
+    EXPECT_EQ (content->shownTab(), 0);
+    EXPECT_TRUE (content->libraryViewForTest().isTableVisibleForTest());
+}
+
+TEST_F (ControllerFixture, TheTopBarPaintsItsStripAndShowsEverythingWhenWide)
+{
+    auto& c = make();
+    c.setSize (1280, 700);
+    EXPECT_EQ (pixelOf (c, 700, 10), juce::Colour (0xFF1A1D21)) << "the bar";
+    EXPECT_EQ (pixelOf (c, 700, 43), juce::Colour (0xFF333840)) << "its bottom line";
+    EXPECT_EQ (c.tabBar().getHeight(), 44);
+    EXPECT_EQ (c.tabBar().getY(), 0);
+
+    EXPECT_FALSE (c.tabBar().isIconOnly (0)) << "names when wide";
+    EXPECT_TRUE (c.showsAppIconForTest());
+    EXPECT_EQ (c.scaleChoiceForTest().getWidth(), 82);
+    EXPECT_EQ (c.scaleChoiceForTest().getGlyph(), TonvikButton::Glyph::TextSize);
+    EXPECT_EQ (c.settingsButtonForTest().getBounds(), juce::Rectangle<int> (1236, 6, 32, 32));
+    EXPECT_FALSE (c.readingChipForTest().isVisible()) << "nothing to read";
+    EXPECT_TRUE (c.volumeSliderForTest().isVisible());
+    EXPECT_FALSE (c.soundLabelAreaForTest().isEmpty());
+    EXPECT_EQ (c.wordmarkAreaForTest(), juce::Rectangle<int> (12, 0, MainContent::wordmarkWidth (true), 44))
+        << "the wordmark's click area, set when painted";
+
+    c.readingChipForTest().setReading (true);
+    EXPECT_TRUE (c.readingChipForTest().isVisible()) << "the chip's turn lays the bar out again";
+    EXPECT_EQ (c.readingChipForTest().getWidth(), 190);
+
+    c.setSize (640, 700);
+    EXPECT_TRUE (c.tabBar().isIconOnly (0)) << "the names go first";
+    EXPECT_EQ (c.scaleChoiceForTest().getWidth(), 82);
+    c.setSize (480, 700);
+    EXPECT_EQ (c.scaleChoiceForTest().getWidth(), 64);
+    EXPECT_EQ (c.scaleChoiceForTest().getGlyph(), TonvikButton::Glyph::None);
+
+    c.setSize (1280, 30);
+    EXPECT_EQ (c.tabBar().getHeight(), 30) << "a low window gives all its height to the bar";
+    EXPECT_EQ (c.mainView (0).getHeight(), 0);
+}
+
+TEST_F (ControllerFixture, TheScaleChoiceShowsTheScaleAndHandsOnAPick)
+{
+    auto& c = make();
+    std::vector<double> chosen;
+    c.onScaleChosen = [&] (double scale) { chosen.push_back (scale); };
+    auto& choice = c.scaleChoiceForTest();
+    EXPECT_EQ (choice.getItems(), juce::StringArray ({ "50%", "75%", "100%", "125%", "150%", "200%", "250%", "300%" }));
+    EXPECT_EQ (choice.selectedIndex(), 2);
+
+    c.showScale (1.1);
+    EXPECT_EQ (choice.selectedIndex(), -1);
+    EXPECT_EQ (choice.getButtonText(), "110%");
+    c.showScale (1.25);
+    EXPECT_EQ (choice.selectedIndex(), 3);
+    EXPECT_EQ (choice.getButtonText(), "125%");
+
+    choice.chooseForTest (4);
+    EXPECT_EQ (chosen, std::vector<double> { 1.5 });
+}
+
+TEST_F (ControllerFixture, ViewStateComesBackClampedAndOnlyTheStatusMoveIsWritten)
+{
+    struct Case
+    {
+        const char* tab;
+        int shownTab;
+        const char* treeWidth;
+        int width;
+        const char* position;
+        std::optional<juce::Point<int>> point;
+    };
+    const Case cases[] = {
+        { "7", 3, "100", 160, "10,20", juce::Point<int> (10, 20) },
+        { "-2", 0, "5000", 1000, "10,20,30", std::nullopt },
+        { "2a", 0, "", 250, "10,x", std::nullopt },
+    };
+    for (const auto& c : cases)
+    {
+        tonvik::test::OpenLibrary fresh;
+        fresh.store ("main_tab", c.tab);
+        fresh.store ("library_tree_width", c.treeWidth);
+        fresh.store ("plugin_look_window_pos", c.position);
+        fresh.store ("library_section_state", "all=1,all=0");
+        fresh.store ("library_daw_filter", "ableton,logic");
+        fresh.store ("recent_searches", "bass\n\nkick");
+        MainContent content (fresh.library, false);
+        EXPECT_EQ (content.shownTab(), c.shownTab) << c.tab;
+        EXPECT_EQ (content.tabBar().selectedTab(), c.shownTab) << c.tab;
+        EXPECT_EQ (content.libraryViewForTest().treeWidthForTest(), c.width) << c.treeWidth;
+        EXPECT_EQ (content.pluginLookWindowPositionForTest(), c.point) << c.position;
+        EXPECT_TRUE (content.navigationForTest().openSections.count ("all") > 0);
+        EXPECT_EQ (content.navigationForTest().dawFilter, (std::set<juce::String> { "ableton", "logic" }));
+        EXPECT_EQ (content.recentSearchesForTest(), juce::StringArray ({ "bass", "kick" }));
+
+        ASSERT_TRUE (tonvik::test::waitUntilWritten (fresh.library));
+        EXPECT_EQ (fresh.config.readText ("plugin_overview_status_moved"), "1");
+        EXPECT_EQ (fresh.config.readText ("main_tab"), juce::String (c.shownTab)) << "the first switch stores the tab";
+        EXPECT_EQ (fresh.config.readText ("library_tree_width"), c.treeWidth) << "nothing else is written back";
+        EXPECT_EQ (fresh.config.readText ("plugin_look_window_pos"), c.position);
+    }
+}
+
+TEST_F (ControllerFixture, TabsShowOneViewAndRememberItExceptDuringTheTour)
+{
+    auto& c = make();
+    for (const int index : { 3, 1, 2, 0 })
+    {
+        c.tabBar().setSelectedTab (index);
+        EXPECT_EQ (c.shownTab(), index);
+        for (int view = 0; view < MainContent::viewCount; ++view)
+            EXPECT_EQ (c.mainView (view).isVisible(), view == index) << index;
+        EXPECT_EQ (stored ("main_tab"), juce::String (index));
+    }
+
+    c.showSettings(); // the settings' tour button starts the tour
+    c.settingsWindowForTest()->onStartTour();
+    ASSERT_TRUE (c.isTourRunningForTest());
+    c.tabBar().setSelectedTab (2);
+    EXPECT_TRUE (c.mainView (2).isVisible());
+    EXPECT_EQ (stored ("main_tab"), "0") << "the tour stores nothing";
+}
+
+TEST_F (ControllerFixture, SearchesAreRememberedOnceNewestFirstAndLogged)
+{
+    auto& c = make();
+    auto& bar = c.libraryViewForTest().libraryBar();
+
+    bar.onSearchCommitted ("bass");
+    bar.onSearchCommitted ("kick");
+    bar.onSearchCommitted ("Bass");
+    EXPECT_EQ (c.recentSearchesForTest(), juce::StringArray ({ "Bass", "kick" }));
+    EXPECT_EQ (stored ("recent_searches"), "Bass\nkick");
+    EXPECT_EQ (log.count ("Search | project list | ms "), 3);
+
+    const int lines = log.lines().size();
+    bar.onSearchCommitted ("   ");
+    EXPECT_EQ (c.recentSearchesForTest(), juce::StringArray ({ "Bass", "kick" })) << "blanks are not kept";
+    EXPECT_EQ (log.lines().size(), lines) << "nor logged";
+
+    for (int i = 0; i < 21; ++i)
+        c.rememberSearch ("word " + juce::String (i), "recent_searches");
+    EXPECT_EQ (c.recentSearchesForTest().size(), 20);
+    EXPECT_EQ (c.recentSearchesForTest()[0], "word 20");
+    EXPECT_EQ (c.recentSearchesForTest()[19], "word 1") << "the oldest went";
+
+    c.studioViewForTest().searchField().onCommit ("pad");
+    EXPECT_EQ (c.studioRecentSearchesForTest(), juce::StringArray ({ "pad" }));
+    EXPECT_TRUE (log.contains ("Search | filter studio | ms 0 | 0 hits"));
+    EXPECT_EQ (stored ("studio_recent_searches"), "pad");
+
+    c.clearRecentSearches ("recent_searches");
+    EXPECT_TRUE (c.recentSearchesForTest().isEmpty());
+    EXPECT_EQ (stored ("recent_searches"), "");
+    EXPECT_EQ (c.studioRecentSearchesForTest().size(), 1) << "the studio's list is its own";
+
+    MainContent::logSearch ("project list", { 12, 48 });
+    EXPECT_TRUE (log.contains ("Search | project list | ms 12 | 48 hits"));
+}
