@@ -312,6 +312,9 @@ private:
     // Rows and search (MainContentRows.cpp)
     void wireSearchMemory();
 
+    // Playback (MainContentPlayback.cpp)
+    void showClipPlaybackNote (long long clipId, const juce::String& note);
+
     // Drag-out (MainContentDragOut.cpp)
     void endDragOut();
 

@@ -233,4 +233,5 @@ void MainContent::endDragOut()
 void MainContent::setSampleDragOut (bool on)
 {
     sampleDragOut = on;
+    libraryView.projectDetail().samplesView().setDragOutActive (on);
 }

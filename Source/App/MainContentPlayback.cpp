@@ -77,7 +77,7 @@ void MainContent::startClipPlayback (long long clipId, double fraction)
         const auto expressions = pageModel.playbackExpressions (clipId);
         auto programme = tonvikAudio::buildUsedClipProgramme (notes, length, tempo, choice, nullptr,
                                                               expressions ? &*expressions : nullptr, nullptr);
-        clipPlaybackNote = playbackNote (programme, 1);
+        showClipPlaybackNote (clipId, playbackNote (programme, 1));
         if (! programme.problem.empty())
         {
             juce::Logger::writeToLog ("Clip | not playable | " + juce::String (programme.problem));
@@ -97,7 +97,7 @@ void MainContent::startClipPlayback (long long clipId, double fraction)
         return;
     }
     auto programme = tonvikAudio::buildClipProgramme (stored, tempo, choice);
-    clipPlaybackNote = playbackNote (programme, parts);
+    showClipPlaybackNote (clipId, playbackNote (programme, parts));
     if (programme.problem.empty())
         play (std::move (programme));
 }
@@ -154,10 +154,17 @@ juce::String MainContent::playbackNote (const tonvikAudio::ClipProgramme& progra
     return lines.joinIntoString ("\n");
 }
 
+void MainContent::showClipPlaybackNote (long long clipId, const juce::String& note)
+{
+    clipPlaybackNote = note;
+    libraryView.projectDetail().clipsView().setPlaybackNote (clipId, note);
+}
+
 void MainContent::audioChanged()
 {
     clipPlayer.forgetOpenFailure();
     soundingClipId = clipPlayer.playingClipId();
+    libraryView.projectDetail().clipsView().setSoundingClip (soundingClipId);
 }
 
 void MainContent::toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window)
@@ -195,12 +202,30 @@ void MainContent::samplePlaybackChanged()
     if (sounding.isNotEmpty())
         stopArrangement();
 
+    auto& page = libraryView.projectDetail();
+    auto& samples = page.samplesView();
+    samples.setLoading (loading.isNotEmpty());
+    samples.setSoundingSample (sounding);
+    if (sounding.isNotEmpty())
+        samples.setPlaybackNote (sounding, ProjectViewModel::shownSampleReason (samplePlayer.playbackNote()));
+
     // The player keeps its failure until the next sample; it is logged once.
     const auto failure = samplePlayer.failedKey().isEmpty() ? juce::String()
                                                             : samplePlayer.failedKey() + "\n" + samplePlayer.failedReason();
     if (failure.isNotEmpty() && failure != loggedSampleFailure)
         juce::Logger::writeToLog ("Sample | not played | " + samplePlayer.failedReason());
     loggedSampleFailure = failure;
+    if (failure.isNotEmpty())
+        samples.setPlaybackNote (samplePlayer.failedKey(), ProjectViewModel::shownSampleReason (samplePlayer.failedReason()));
+
+    const auto position = samplePlayer.position();
+    samples.setPlayhead (position, samplePlayer.lengthSeconds());
+
+    // Project page sample keys are decimal row ids; anything else marks no sample.
+    const auto sampleId = sounding.containsOnly ("0123456789") ? sounding.getLargeIntValue() : 0;
+    page.arrangementView().setSamplePlayback (sampleId, position);
+    page.sessionView().setSamplePlayback (sampleId, position);
+    page.instrumentsView().setSamplePlayback (sampleId, position);
 
     showMasterPlayback();
     studioSampleChanged();

@@ -42,6 +42,8 @@ void MainContent::restoreState()
     studioView.showGrouped (studio.grouped);
     studio.lastStoredFilters = settings.readText ("filter_studio_filters");
 
+    libraryView.projectDetail().arrangementView().setDetailOpen (
+        StoredViewState::flag (settings.readText ("arrangement_detail_open")));
     studioView.setDockWidth (StoredViewState::number (settings.readText ("filter_studio_dock_width"), 260, 520, 300));
     pluginView.setSheetWidth (StoredViewState::number (settings.readText ("plugin_overview_sheet_width"), 0, 4000, 0));
 
@@ -64,6 +66,14 @@ void MainContent::restoreState()
         sortColumn = table.sortColumn();
         sortAscending = table.sortAscending();
     }
+
+    auto& page = libraryView.projectDetail();
+    if (const auto text = settings.readText ("samples_table_header"); text.isNotEmpty())
+        page.samplesView().restoreLayout (text);
+    if (const auto text = settings.readText ("clips_table_header"); text.isNotEmpty())
+        page.clipsView().restoreLayout (text);
+    if (const auto text = settings.readText ("findings_table_header"); text.isNotEmpty())
+        page.findingsView().restoreLayout (text);
 
     lastProjectUid = settings.readText ("last_project_uid");
 

@@ -25,7 +25,11 @@ void MainContent::showSettings()
     };
     window.setTourAvailable (! scanRunning);
     window.onSearchSampleFoldersAgain = [this] { searchSampleFoldersAgain(); };
-    window.onSampleFoldersChanged = [this] { showSampleSearch(); };
+    window.onSampleFoldersChanged = [this]
+    {
+        showSampleSearch();
+        libraryView.projectDetail().setSampleFoldersSet (! settings.sampleFolders().isEmpty());
+    };
     showSampleSearch();
     window.onStartTour = [this]
     {
@@ -66,5 +70,7 @@ void MainContent::setTooltipsEnabled (bool on)
 void MainContent::applyMotion (bool waves, bool notes)
 {
     studioView.setMotion (waves, notes);
+    libraryView.projectDetail().samplesView().setMotion (waves);
+    libraryView.projectDetail().clipsView().setMotion (notes);
     pluginView.setMotion (notes);
 }

@@ -199,8 +199,20 @@ TEST_F (ControllerFixture, ASampleClickWhileItPlaysOnlySeeksAndWhileItLoadsDoesN
     ASSERT_TRUE (player.position());
     EXPECT_NEAR (*player.position(), 0.5, 0.02);
 
+    EXPECT_EQ (content->libraryViewForTest().projectDetail().samplesView().soundingUid(), "5");
+
     content->playSampleFromWave ("5", 0.6, WaveWindow { 0.5, 1.0 });
     EXPECT_EQ (player.loadingKey(), "5") << "another window loads its part";
+}
+
+TEST_F (ControllerFixture, ASampleThatCannotBePlayedIsLoggedOnce)
+{
+    make();
+    offerSample (*content, "6", juce::File (tonvik::test::freshFolder ("gone").string()).getChildFile ("gone.wav"));
+    content->toggleSamplePlayback ("6", std::nullopt);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->samplePlayerForTest().failedKey() == "6"; }));
+    tonvik::test::pumpMessagesFor (50);
+    EXPECT_EQ (log.count ("Sample | not played | "), 1) << log.lines().joinIntoString ("\n");
 }
 
 TEST_F (ControllerFixture, AClipAndASampleSoundThroughTheControllerAtTheirPitch)
