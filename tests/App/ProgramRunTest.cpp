@@ -141,6 +141,46 @@ TEST (Program, StartsIntoItsWindowWithDataFolderAndLogAndQuitsCleanly)
     EXPECT_FALSE (user.data.getChildFile ("running").exists()) << "a normal close removes the run marker";
 }
 
+#if defined(TONVIK_SCAN) && defined(TONVIK_VIEW_LIBRARY_SCRIPT)
+TEST (Program, StartsOnTheProjectLibraryOverAStoredLibrary)
+{
+    tonvik::test::PrivateDisplay display;
+    ASSERT_TRUE (display.ok());
+    ProgramHome user;
+    const auto made = juce::File (tonvik::test::freshFolder ("view-library").string());
+    {
+        tonvik::test::SpawnedProgram script ({ "/usr/bin/python3", TONVIK_VIEW_LIBRARY_SCRIPT, "--scan", TONVIK_SCAN,
+                                               made.getFullPathName().toStdString() });
+        ASSERT_TRUE (script.waitForExit (120000));
+        ASSERT_EQ (script.exitCode(), 0) << script.standardOutput();
+    }
+    ASSERT_TRUE (user.data.createDirectory());
+    ASSERT_TRUE (made.getChildFile ("data/Tonvik/tonvik.db").copyFileTo (user.data.getChildFile ("tonvik.db")));
+
+    auto program = user.start (display);
+    ASSERT_TRUE (tonvik::test::waitForLog (user.data, "Start | window | ms ", startTimeoutMs)) << tonvik::test::logText (user.data);
+    const auto log = tonvik::test::logText (user.data).toStdString();
+    std::smatch listed;
+    ASSERT_TRUE (std::regex_search (log, listed, std::regex (R"(Start \| project list \| ms \d+ \| (\d+) projects)"))) << log;
+    EXPECT_GT (std::stoi (listed[1]), 0);
+    EXPECT_TRUE (std::regex_search (log, std::regex (R"(Start \| last project \| ms \d+)"))) << log;
+
+    const auto shotFile = juce::File (tonvik::test::freshFolder ("shot").string()).getChildFile ("library.png");
+    juce::Image shot;
+    // The table paints its rows once the window is mapped; give it a moment.
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        juce::Thread::sleep (250);
+        shot = display.screenshot (shotFile);
+        if (shot.isValid() && columnsWithText (shot, 190, 400, 450, 1150) > 100)
+            break;
+    }
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_GT (columnsWithText (shot, 190, 400, 450, 1150), 100) << "the table's rows; saved as " << shotFile.getFullPathName();
+    quitNormally (*program);
+}
+#endif
+
 TEST (Program, AKilledRunIsReportedAtTheNextStart)
 {
     tonvik::test::PrivateDisplay display;
