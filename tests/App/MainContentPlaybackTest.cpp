@@ -141,7 +141,7 @@ TEST_F (MidiPlayback, AClipNotInThePagePlaysTheFirstOfItsNotePartsFromTheLibrary
             return ProjectWriter::write (db, project, result);
         },
         [&] (bool, const juce::String& error) { writeError = error; }, WriteQueue::Safety::UserData);
-    ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return writeError != "not run"; }));
     ASSERT_EQ (writeError, "");
 
     TonvikDatabase::Statement statement (lib.library.reader(), "SELECT id FROM clips WHERE placement <> 'inner' ORDER BY id");
