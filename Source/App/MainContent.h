@@ -231,6 +231,7 @@ public:
     ClipPlayer& clipPlayerForTest() noexcept { return clipPlayer; }
     SamplePlayer& samplePlayerForTest() noexcept { return samplePlayer; }
     AudioSetup& audioSetupForTest() noexcept { return audioSetup; }
+    MidiSetup& midiSetupForTest() noexcept { return midiSetup; }
     const juce::StringArray& recentSearchesForTest() const noexcept { return recentSearches; }
     const juce::StringArray& studioRecentSearchesForTest() const noexcept { return studioRecentSearches; }
     bool showsAppIconForTest() const noexcept { return showAppIcon; }

@@ -284,3 +284,18 @@ TEST_F (MidiPlayback, EnteringOrLeavingTheFilterStudioStopsTheClipButMusicDnaDoe
     content->showTab (3);
     EXPECT_EQ (player.playingClipId(), 0) << "leaving it";
 }
+
+TEST_F (MidiPlayback, ChangingTheAudioDeviceOrTheMidiTargetStopsTheClipFirst)
+{
+    showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
+    auto& player = content->clipPlayerForTest();
+    content->toggleClipPlayback (10);
+    ASSERT_EQ (player.playingClipId(), 10);
+    content->audioSetupForTest().chooseSampleRate (44100.0);
+    EXPECT_EQ (player.playingClipId(), 0) << "the audio device's change";
+
+    content->toggleClipPlayback (10);
+    ASSERT_EQ (player.playingClipId(), 10);
+    content->midiSetupForTest().chooseTarget (tonvikMidi::Target::synth);
+    EXPECT_EQ (player.playingClipId(), 0) << "the playback target's change";
+}
