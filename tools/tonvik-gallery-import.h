@@ -6,9 +6,12 @@
 //   reading       a read of fourteen folders with the second one being read, 12 s in
 //   reading-tiny  a read of five folders in a window too low for anything but the reading line
 //   result        the result of three folders, one failed file among them
+//   drop-refused  the dialog closed and a drag of ten folders and one file over the window
+//   drop-reading  a drag of folders over the dialog while it reads
 
 #pragma once
 
+#include "UI/Import/FolderDropOverlay.h"
 #include "UI/Import/ImportDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -129,6 +132,21 @@ struct Page : juce::Component,
             dialog.setRuns (resultRuns(), false);
             dialog.setState (ImportDialog::State::Result);
         }
+        else if (scene == "drop-refused")
+        {
+            dialog.setVisible (false);
+        }
+        else if (scene == "drop-reading")
+        {
+            dialog.setState (ImportDialog::State::Reading);
+            dialog.setRuns (readingRuns(), false);
+            dialog.setImportStatus (readingStatus (0.30));
+        }
+        if (scene.startsWith ("drop-"))
+        {
+            addChildComponent (dropOverlay);
+            dropOverlay.setDrag (true, scene == "drop-refused");
+        }
         // 12 s later the drop area has played and rests, and the read has moved on.
         startTimer (100);
     }
@@ -150,7 +168,7 @@ private:
     {
         stopTimer();
         now = 12000;
-        if (scene.startsWith ("reading"))
+        if (scene.startsWith ("reading") || scene == "drop-reading")
             dialog.setImportStatus (readingStatus (0.42));
         // Pictures show the status line's spinner and the bar at rest.
         dialog.getPanel().stopTimer();
@@ -161,5 +179,6 @@ private:
     const juce::String scene;
     juce::uint32 now = 0;
     ImportDialog dialog { [this] { return now; } };
+    FolderDropOverlay dropOverlay;
 };
 } // namespace importPage

@@ -33,6 +33,8 @@ const Page importPages[] = {
     { "--page import --scene reading", 1280, 800, "1280x800x24", "import-reading.png" },
     { "--page import --scene reading-tiny", 1280, 800, "1280x800x24", "import-reading-tiny.png" },
     { "--page import --scene result", 1280, 800, "1280x800x24", "import-result.png" },
+    { "--page import --scene drop-refused", 1280, 800, "1280x800x24", "import-drop-refused.png" },
+    { "--page import --scene drop-reading", 1280, 800, "1280x800x24", "import-drop-reading.png" },
 };
 
 // Shots are compared at half size: that keeps the stored reference small and still shows
