@@ -34,6 +34,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     setOpaque (true);
 
     wireTopBarAndAudio();
+    wireScanQueue();
 
     addChildComponent (libraryView);
     addChildComponent (studioView);
@@ -166,8 +167,6 @@ juce::Component& MainContent::mainView (int index)
 void MainContent::addFolders (const juce::Array<juce::File>&) {}
 
 void MainContent::maybeStartFirstTour() {}
-void MainContent::maybeUpdateLibrary() {}
-void MainContent::maybeReadFoldersForNewVersion() {}
 void MainContent::maybeAskUsageConsent() {}
 void MainContent::checkForUpdatesAtStart() {}
 

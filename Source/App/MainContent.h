@@ -6,6 +6,7 @@
 #include "App/Placeholders/MusicDnaView.h"
 #include "App/Placeholders/PluginOverviewView.h"
 #include "App/Placeholders/SettingsWindow.h"
+#include "App/ScanQueue.h"
 #include "Audio/AudioSetup.h"
 #include "Audio/ClipPlayer.h"
 #include "Audio/InstrumentChoice.h"
@@ -131,6 +132,24 @@ public:
 
     /** Folders the user chose to add as projects; nothing happens for an empty list. */
     void addFolders (const juce::Array<juce::File>& folders);
+
+    //==============================================================================
+    // Scan queue, library update and folder retry (MainContentScan.cpp,
+    // MainContentLibraryUpdate.cpp, MainContentFolderRetry.cpp): every read goes through
+    // the one queue, which the poll timer follows while it reads.
+
+    /** Queues one read and starts it when nothing reads; see ScanQueue::startScan. */
+    void startScan (const juce::File& folder, bool readUnchanged, bool includeRemoved, std::vector<juce::File> files,
+                    const juce::String& title = {});
+    /** Stops reading: the queued runs at once, the running one after its file. */
+    void cancelScan();
+    /** Starts or continues the library update; the update box's Continue. */
+    void startLibraryUpdate();
+    /** Pauses the library update; the update box's and the import dialog's Pause. */
+    void stopLibraryUpdate();
+    /** Opens the mail program with the report of the failed files of the runs. */
+    void mailImportFailures();
+    ScanQueue& scanQueueForTest() noexcept { return *scans; }
 
     //==============================================================================
     // Displayed rows and search memory
@@ -319,6 +338,16 @@ private:
     // Drag-out (MainContentDragOut.cpp)
     void endDragOut();
 
+    // Scan queue (MainContentScan.cpp); what it calls of later slices (MainContentScanPending.cpp)
+    class ScanHost;
+    void wireScanQueue();
+    void reloadOpenProject();
+    void markStudioStale();
+    void countScanErrors (const ScanProgress&);
+    void noteChoiceRun (const ScanProgress&);
+    void endChoiceRunUnread (int run);
+    void showSampleChoiceResult (bool moreQueued);
+
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     bool loadProjects();
     void offerImportIfEmpty();
@@ -430,7 +459,9 @@ private:
     } studio;
     SearchTiming studioSearchTiming;
 
-    // -- scan state (the scan queue adds its members here)
+    // -- scan state: the queue, made once the views it drives exist
+    std::unique_ptr<ScanQueue::Host> scanHost;
+    std::unique_ptr<ScanQueue> scans;
 
     // -- integrity probe; the Filter studio and Music DNA loaders come with their features
     std::unique_ptr<IntegrityProbe> integrityProbe;

@@ -61,7 +61,6 @@ void MainContent::refreshProjectPluginCounts() {}
 void MainContent::showAllProjects() {}
 void MainContent::countUsageFeature (const juce::String&, int) {}
 
-void MainContent::updateScanStatus() {}
 void MainContent::collectWaveforms() {}
 void MainContent::collectStudioWaves() {}
 void MainContent::collectSimilarities() {}
@@ -72,9 +71,6 @@ void MainContent::showMasterPlayback() {}
 void MainContent::studioSampleChanged() {}
 void MainContent::showLocatePlayback() {}
 void MainContent::dropSampleChoiceWork (bool) {}
-void MainContent::stopScanForShutdown() {}
-void MainContent::searchSampleFoldersAgain() {}
-void MainContent::showSampleSearch() {}
 
 bool MainContent::studioHoldsProgrammeFor (long long) const
 {

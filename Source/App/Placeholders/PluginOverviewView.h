@@ -33,10 +33,12 @@ public:
     }
     void setSoundsAllOpen (bool open) { soundsOpen = open; }
     void setMotion (bool notes) { motionNotes = notes; }
+    /** Shows or hides the note that the library update runs. */
+    void setLibraryUpdateRunning (bool on) { libraryUpdateRunning = on; }
 
     int sheetWidth = 0;
     juce::String filters, tableLayout;
-    bool statusColumnMoved = false, soundsOpen = true, motionNotes = true;
+    bool statusColumnMoved = false, soundsOpen = true, motionNotes = true, libraryUpdateRunning = false;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginOverviewView)

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 /** Stands in for the settings window until its pages are built: an empty window with the
     callbacks the controller wires, which records what the controller asks of it. */
@@ -40,6 +41,13 @@ public:
     void showVolume() { ++volumeShownCount; }
     void setTourAvailable (bool available) { tourAvailable = available; }
     void showSamplesPage() {}
+    /** The Samples page's search line: projects a new search would read (none when unknown)
+        and whether a search may start now. */
+    void setSampleSearch (std::optional<int> count, bool canStart)
+    {
+        sampleSearchCount = count;
+        sampleSearchCanStart = canStart;
+    }
 
     void closeButtonPressed() override
     {
@@ -49,6 +57,8 @@ public:
 
     int refreshCount = 0, volumeShownCount = 0;
     bool tourAvailable = true;
+    std::optional<int> sampleSearchCount;
+    bool sampleSearchCanStart = true;
 
 private:
     AudioSetup& audio;

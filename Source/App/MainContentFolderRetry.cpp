@@ -1,0 +1,6 @@
+#include "App/MainContent.h"
+
+void MainContent::maybeReadFoldersForNewVersion()
+{
+    scans->maybeReadFoldersForNewVersion();
+}
