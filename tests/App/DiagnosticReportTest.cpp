@@ -98,13 +98,15 @@ TEST (DiagnosticReport, ArchiveHoldsTheReportThenTheLogAndASecondOneInTheSameSec
 {
     const auto data = folderFor ("data");
     tonvik::test::put (data.getChildFile ("logs/tonvik.log"), "21:14:30 Start | log open\r\n");
-    const auto target = folderFor ("downloads").getChildFile ("not yet there");
+    const auto downloads = folderFor ("downloads");
 
     juce::String error;
     juce::File first, second;
-    // Two archives in one second; a pair that straddles a second is simply made again.
+    // Two archives in one second; a pair that straddles a second is simply made again, in a folder
+    // of its own so that the earlier pair's names do not push the new ones further along.
     for (int attempt = 0; attempt < 5; ++attempt)
     {
+        const auto target = downloads.getChildFile ("not yet there " + juce::String (attempt));
         first = DiagnosticReport::write (data, target, error);
         second = DiagnosticReport::write (data, target, error);
         ASSERT_TRUE (error.isEmpty()) << error;
