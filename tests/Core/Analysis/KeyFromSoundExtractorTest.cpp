@@ -1,6 +1,7 @@
 #include "Core/Analysis/KeyFromSoundExtractor.h"
 #include "Core/Analysis/KeyNames.h"
 
+#include "SoundFixtures.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +49,7 @@ namespace
     {
         KeyFromSoundExtractor extractor;
         extractor.begin (sampleRate, channels);
-        const auto width = static_cast<std::size_t> (std::max (channels, 1));
-        const auto frames = samples.size() / width;
-        for (std::size_t f = 0; f < frames; f += block)
-            extractor.push (samples.data() + f * width, std::min (block, frames - f));
+        test::pushInBlocks (extractor, samples, channels, block);
         return extractor.finish (fileName);
     }
 

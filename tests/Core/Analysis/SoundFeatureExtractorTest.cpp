@@ -1,6 +1,8 @@
 #include "Core/Analysis/SoundFeatureExtractor.h"
 #include "Core/Analysis/SoundFeatureText.h"
 
+#include "SoundFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,10 +19,7 @@ namespace
 
     std::vector<float> sineTone (double hz, double seconds, float amplitude = 0.5f)
     {
-        std::vector<float> v (static_cast<std::size_t> (seconds * rate));
-        for (std::size_t i = 0; i < v.size(); ++i)
-            v[i] = amplitude * static_cast<float> (std::sin (2.0 * std::numbers::pi * hz * static_cast<double> (i) / rate));
-        return v;
+        return test::sine (hz, rate, static_cast<std::size_t> (seconds * rate), amplitude);
     }
 
     /** Noise that starts at full level and falls by e every `decay` seconds, then silence. */
@@ -48,9 +47,7 @@ namespace
     {
         SoundFeatureExtractor extractor;
         extractor.begin (sampleRate, channels);
-        const auto frames = samples.size() / static_cast<std::size_t> (std::max (channels, 1));
-        for (std::size_t f = 0; f < frames; f += block)
-            extractor.push (samples.data() + f * static_cast<std::size_t> (std::max (channels, 1)), std::min (block, frames - f));
+        test::pushInBlocks (extractor, samples, channels, block);
         return extractor.finish();
     }
 } // namespace

@@ -1,6 +1,8 @@
 #include "Core/Analysis/DecodedSampleBytes.h"
 #include "Core/Analysis/Waveform.h"
 
+#include "SoundFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,16 +11,7 @@
 
 using namespace tonvik;
 
-namespace
-{
-    std::vector<float> sine (double hz, double sampleRate, std::size_t frames, float amplitude = 0.5f)
-    {
-        std::vector<float> v (frames);
-        for (std::size_t i = 0; i < frames; ++i)
-            v[i] = amplitude * static_cast<float> (std::sin (2.0 * std::numbers::pi * hz * static_cast<double> (i) / sampleRate));
-        return v;
-    }
-} // namespace
+using tonvik::test::sine;
 
 TEST (Envelope, SplitsFramesIntoAtMost1024Points)
 {
