@@ -6,6 +6,7 @@
 //   - the project page of the large project (loadProjectView), goal under 200 ms.
 // Each is timed on a reader connection, as the message thread reads.
 
+#include "GeneratedLibrary.h"
 #include "Library/ProjectListQuery.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectWriter.h"
@@ -140,36 +141,16 @@ tonvik::Project largeProject()
 }
 
 /** The generated library, written once for all benchmarks of the run. */
-struct Library
+struct Library : tonvik::bench::GeneratedLibrary
 {
-    Library()
+    Library() : GeneratedLibrary ("tonvik-bench-queries")
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-bench-queries", "");
-        const auto file = folder.getChildFile ("tonvik.db");
-        TonvikDatabase writer;
-        if (! writer.open (file, TonvikDatabase::Role::Writer))
-            throw std::runtime_error (writer.lastError.toStdString());
-
-        ProjectWriter::Result result;
-        writer.execute ("BEGIN IMMEDIATE");
-        for (int i = 0; i < smallProjects; ++i)
-            if (auto error = ProjectWriter::write (writer, smallProject (i), result); error.isNotEmpty())
-                throw std::runtime_error (error.toStdString());
-        if (auto error = ProjectWriter::write (writer, largeProject(), result); error.isNotEmpty())
-            throw std::runtime_error (error.toStdString());
-        largeId = result.projectId;
-        writer.execute ("COMMIT");
-        writer.updateStatistics();
-        writer.close();
-
-        if (! reader.open (file, TonvikDatabase::Role::Reader))
-            throw std::runtime_error (reader.lastError.toStdString());
-    }
-
-    ~Library()
-    {
-        reader.close();
-        folder.deleteRecursively();
+        write ([this] (TonvikDatabase& writer)
+        {
+            for (int i = 0; i < smallProjects; ++i)
+                tonvik::bench::writeProject (writer, smallProject (i));
+            largeId = tonvik::bench::writeProject (writer, largeProject());
+        });
     }
 
     static Library& shared()
@@ -179,8 +160,6 @@ struct Library
         return library;
     }
 
-    juce::File folder;
-    TonvikDatabase reader;
     std::int64_t largeId = 0;
 };
 

@@ -8,6 +8,7 @@
 //   - a studio search (names of clips, tracks and samples, and the project tables) of a short
 //     and a longer text: goal under 50 ms.
 
+#include "GeneratedLibrary.h"
 #include "Core/Analysis/SoundFeatureText.h"
 #include "Core/CalcList.h"
 #include "Library/ProjectWriter.h"
@@ -196,37 +197,18 @@ void storeSoundFeatures (TonvikDatabase& writer)
 }
 
 /** The generated library, written once for all benchmarks of the run. */
-struct Library
+struct Library : tonvik::bench::GeneratedLibrary
 {
-    Library()
+    Library() : GeneratedLibrary ("tonvik-bench-studio")
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-bench-studio", "");
-        file = folder.getChildFile ("tonvik.db");
-        TonvikDatabase writer;
-        if (! writer.open (file, TonvikDatabase::Role::Writer))
-            throw std::runtime_error (writer.lastError.toStdString());
-
-        ProjectWriter::Result result;
-        writer.execute ("BEGIN IMMEDIATE");
-        for (int i = 0; i < projects; ++i)
-            if (auto error = ProjectWriter::write (writer, generated (i), result); error.isNotEmpty())
-                throw std::runtime_error (error.toStdString());
-
-        storeSoundFeatures (writer);
-        writer.execute ("COMMIT");
-        writer.updateStatistics();
-        writer.close();
-
-        if (! reader.open (file, TonvikDatabase::Role::Reader))
-            throw std::runtime_error (reader.lastError.toStdString());
+        write ([] (TonvikDatabase& writer)
+        {
+            for (int i = 0; i < projects; ++i)
+                tonvik::bench::writeProject (writer, generated (i));
+            storeSoundFeatures (writer);
+        });
         if (auto error = TonvikStudioQueries::loadProjectSearch (reader); error.isNotEmpty())
             throw std::runtime_error (error.toStdString());
-    }
-
-    ~Library()
-    {
-        reader.close();
-        folder.deleteRecursively();
     }
 
     static Library& shared()
@@ -235,9 +217,6 @@ struct Library
         static Library library;
         return library;
     }
-
-    juce::File folder, file;
-    TonvikDatabase reader;
 };
 
 /** Everything the Filter studio's loader reads for its snapshot. */
