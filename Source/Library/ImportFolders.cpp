@@ -1,5 +1,6 @@
 #include "Library/ImportFolders.h"
 
+#include "Library/QueryHelpers.h"
 #include "Library/SqlRow.h"
 #include "Library/TonvikRead.h"
 
@@ -26,17 +27,14 @@ juce::String load (TonvikDatabase& database, std::vector<Row>& rows)
     if (select.stmt == nullptr)
         return database.lastError;
 
-    int rc;
-    while ((rc = sqlite3_step (select.stmt)) == SQLITE_ROW)
+    auto error = QueryHelpers::eachRow (select.stmt, [&]
+    {
         rows.push_back ({ TonvikRead::string (select.stmt, 0), sqlite3_column_int64 (select.stmt, 1),
                           sqlite3_column_int64 (select.stmt, 2) });
-
-    if (rc != SQLITE_DONE)
-    {
+    });
+    if (error.isNotEmpty())
         rows.clear();
-        return TonvikRead::stepError (select.stmt);
-    }
-    return {};
+    return error;
 }
 
 juce::String addOrTouch (TonvikDatabase& database, const juce::File& folder, std::int64_t now)

@@ -1,5 +1,6 @@
 #include "Library/LibraryDawCounts.h"
 
+#include "Library/QueryHelpers.h"
 #include "Library/TonvikRead.h"
 
 #include <sqlite3.h>
@@ -21,12 +22,12 @@ std::optional<std::map<juce::String, std::int32_t>> read (TonvikDatabase& databa
         return failed (database.lastError);
 
     std::map<juce::String, std::int32_t> counts;
-    int rc;
-    while ((rc = sqlite3_step (select.stmt)) == SQLITE_ROW)
+    auto error = QueryHelpers::eachRow (select.stmt, [&]
+    {
         counts[TonvikRead::string (select.stmt, 0)] = sqlite3_column_int (select.stmt, 1);
-
-    if (rc != SQLITE_DONE)
-        return failed (TonvikRead::stepError (select.stmt));
+    });
+    if (error.isNotEmpty())
+        return failed (error);
     return counts;
 }
 } // namespace LibraryDawCounts

@@ -1,5 +1,6 @@
 #include "Library/ProjectRelocate.h"
 
+#include "Library/QueryHelpers.h"
 #include "Library/SqlRow.h"
 #include "Library/StatementBind.h"
 #include "Library/TonvikRead.h"
@@ -143,11 +144,9 @@ namespace
                                                         "AND s.project_id IN (" + idList + ")) ORDER BY u.sample_key");
             if (select.stmt == nullptr)
                 return database.lastError;
-            int rc;
-            while ((rc = sqlite3_step (select.stmt)) == SQLITE_ROW)
-                keys.push_back (columnText (select.stmt, 0));
-            if (rc != SQLITE_DONE)
-                return TonvikRead::stepError (select.stmt);
+            if (auto error = QueryHelpers::eachRow (select.stmt, [&] { keys.push_back (columnText (select.stmt, 0)); });
+                error.isNotEmpty())
+                return error;
         }
 
         for (const auto& oldKey : keys)
@@ -245,18 +244,17 @@ juce::String run (TonvikDatabase& database, const std::string& oldRoot, const st
         TonvikDatabase::Statement select (database, "SELECT id, uid, path FROM projects");
         if (select.stmt == nullptr)
             return database.lastError;
-        int rc;
-        while ((rc = sqlite3_step (select.stmt)) == SQLITE_ROW)
+        auto error = QueryHelpers::eachRow (select.stmt, [&]
         {
             auto path = columnText (select.stmt, 2);
             if (! folderMove && asFilePath (path) != onlyProject)
-                continue;
+                return;
             if (auto newPath = relocatedPath (path, oldRoot, newRoot))
                 moves.push_back ({ sqlite3_column_int64 (select.stmt, 0), columnText (select.stmt, 1), std::move (path),
                                    std::move (*newPath) });
-        }
-        if (rc != SQLITE_DONE)
-            return TonvikRead::stepError (select.stmt);
+        });
+        if (error.isNotEmpty())
+            return error;
     }
 
     juce::StringArray ids;

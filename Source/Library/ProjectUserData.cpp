@@ -1,5 +1,6 @@
 #include "Library/ProjectUserData.h"
 
+#include "Library/QueryHelpers.h"
 #include "Library/SqlRow.h"
 #include "Library/StatementBind.h"
 #include "Library/TonvikRead.h"
@@ -170,11 +171,9 @@ juce::String purgeAllRemoved (TonvikDatabase& database)
         if (select.stmt == nullptr)
             return database.lastError;
 
-        int rc;
-        while ((rc = sqlite3_step (select.stmt)) == SQLITE_ROW)
-            uids.add (TonvikRead::string (select.stmt, 0));
-        if (rc != SQLITE_DONE)
-            return TonvikRead::stepError (select.stmt);
+        if (auto error = QueryHelpers::eachRow (select.stmt, [&] { uids.add (TonvikRead::string (select.stmt, 0)); });
+            error.isNotEmpty())
+            return error;
     }
 
     for (const auto& uid : uids)

@@ -1,5 +1,6 @@
 #include "Library/SampleChoices.h"
 
+#include "Library/QueryHelpers.h"
 #include "Library/SqlRow.h"
 #include "Library/StatementBind.h"
 #include "Library/TonvikRead.h"
@@ -32,17 +33,14 @@ namespace
         StatementBind::integer (select.stmt, 1, actionId);
 
         auto* stmt = select.stmt;
-        int rc;
-        while ((rc = sqlite3_step (stmt)) == SQLITE_ROW)
+        auto error = QueryHelpers::eachRow (stmt, [&]
+        {
             out.push_back ({ sqlite3_column_int64 (stmt, 0), textOf (stmt, 1), textOf (stmt, 2), textOf (stmt, 3),
                              textOf (stmt, 4), textOf (stmt, 5), sqlite3_column_int64 (stmt, 6) });
-
-        if (rc != SQLITE_DONE)
-        {
+        });
+        if (error.isNotEmpty())
             out.clear();
-            return TonvikRead::stepError (stmt);
-        }
-        return {};
+        return error;
     }
 
     juce::String findId (TonvikDatabase& database, SampleChoice& choice)
@@ -93,11 +91,9 @@ namespace
         {
             if (! bind (select.stmt, choice))
                 return TonvikRead::stepError (select.stmt);
-            int rc;
-            while ((rc = sqlite3_step (select.stmt)) == SQLITE_ROW)
-                found.insert (TonvikRead::string (select.stmt, 0));
-            if (rc != SQLITE_DONE)
-                return TonvikRead::stepError (select.stmt);
+            if (auto error = QueryHelpers::eachRow (select.stmt, [&] { found.insert (TonvikRead::string (select.stmt, 0)); });
+                error.isNotEmpty())
+                return error;
             select.reset();
         }
 
@@ -212,16 +208,13 @@ juce::String missingKeysOf (TonvikDatabase& database, std::int64_t projectId, st
         return TonvikRead::stepError (select.stmt);
 
     auto* stmt = select.stmt;
-    int rc;
-    while ((rc = sqlite3_step (stmt)) == SQLITE_ROW)
+    auto error = QueryHelpers::eachRow (stmt, [&]
+    {
         keys.push_back ({ sqlite3_column_int64 (stmt, 0), textOf (stmt, 1), textOf (stmt, 2), textOf (stmt, 3),
                           textOf (stmt, 4), textOf (stmt, 5) });
-
-    if (rc != SQLITE_DONE)
-    {
+    });
+    if (error.isNotEmpty())
         keys.clear();
-        return TonvikRead::stepError (stmt);
-    }
-    return {};
+    return error;
 }
 } // namespace SampleChoices

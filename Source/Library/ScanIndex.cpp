@@ -1,6 +1,7 @@
 #include "Library/ScanIndex.h"
 
 #include "Core/CalcList.h"
+#include "Library/QueryHelpers.h"
 #include "Library/StatementBind.h"
 #include "Library/TonvikRead.h"
 
@@ -73,8 +74,7 @@ std::vector<KnownProject> allProjects (TonvikDatabase& database, juce::String& e
     }
 
     auto* stmt = select.stmt;
-    int rc;
-    while ((rc = sqlite3_step (stmt)) == SQLITE_ROW)
+    error = QueryHelpers::eachRow (stmt, [&]
     {
         KnownProject project;
         project.id = sqlite3_column_int64 (stmt, 0);
@@ -87,13 +87,9 @@ std::vector<KnownProject> allProjects (TonvikDatabase& database, juce::String& e
         project.calcsCurrent = calcsCurrent (TonvikRead::text (stmt, 6).value_or (std::string()),
                                              TonvikRead::text (stmt, 8).value_or (std::string()));
         projects.push_back (std::move (project));
-    }
-
-    if (rc != SQLITE_DONE)
-    {
-        error = TonvikRead::stepError (stmt);
+    });
+    if (error.isNotEmpty())
         return {};
-    }
     return projects;
 }
 

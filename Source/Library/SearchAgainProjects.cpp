@@ -1,5 +1,6 @@
 #include "Library/SearchAgainProjects.h"
 
+#include "Library/QueryHelpers.h"
 #include "Library/StatementBind.h"
 #include "Library/TonvikRead.h"
 
@@ -30,15 +31,9 @@ juce::String load (TonvikDatabase& database, bool includeUnresolved, juce::Strin
     if (! StatementBind::integer (select.stmt, 1, includeUnresolved ? 1 : 0))
         return TonvikRead::stepError (select.stmt);
 
-    int rc;
-    while ((rc = sqlite3_step (select.stmt)) == SQLITE_ROW)
-        paths.add (TonvikRead::string (select.stmt, 0));
-
-    if (rc != SQLITE_DONE)
-    {
+    auto error = QueryHelpers::eachRow (select.stmt, [&] { paths.add (TonvikRead::string (select.stmt, 0)); });
+    if (error.isNotEmpty())
         paths.clear();
-        return TonvikRead::stepError (select.stmt);
-    }
-    return {};
+    return error;
 }
 } // namespace SearchAgainProjects

@@ -1,5 +1,6 @@
 #include "Library/UserTrackSettings.h"
 
+#include "Library/QueryHelpers.h"
 #include "Library/SqlRow.h"
 #include "Library/StatementBind.h"
 #include "Library/TonvikRead.h"
@@ -19,8 +20,7 @@ juce::String load (TonvikDatabase& database, const juce::String& uid, std::vecto
 
     auto* stmt = select.stmt;
     const auto given = rows.size();
-    int rc;
-    while ((rc = sqlite3_step (stmt)) == SQLITE_ROW)
+    auto error = QueryHelpers::eachRow (stmt, [&]
     {
         Row row;
         row.trackDawId = TonvikRead::text (stmt, 0).value_or (std::string());
@@ -34,15 +34,12 @@ juce::String load (TonvikDatabase& database, const juce::String& uid, std::vecto
         if (! TonvikRead::isNull (stmt, 5))
             row.instrumentProgram = sqlite3_column_int (stmt, 5);
         rows.push_back (std::move (row));
-    }
+    });
 
     // A read that breaks off must not pass for the project's whole settings.
-    if (rc != SQLITE_DONE)
-    {
+    if (error.isNotEmpty())
         rows.resize (given);
-        return TonvikRead::stepError (stmt);
-    }
-    return {};
+    return error;
 }
 
 juce::String save (TonvikDatabase& database, const juce::String& uid, const Row& row, std::int64_t now)
