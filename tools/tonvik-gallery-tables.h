@@ -22,6 +22,7 @@
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTableHeader.h"
 #include "UI/Widgets/TonvikToggle.h"
+#include "tonvik-gallery-parts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -152,7 +153,7 @@ struct CardPicture : juce::Component
     juce::ScaledImage picture;
 };
 
-class Page : public juce::Component
+class Page : public galleryParts::OwningPage
 {
 public:
     Page()
@@ -177,17 +178,6 @@ public:
     }
 
 private:
-    template <typename T, typename... Args>
-    T& make (int x, int y, int w, int h, Args&&... args)
-    {
-        auto owned = std::make_unique<T> (std::forward<Args> (args)...);
-        auto& ref = *owned;
-        addAndMakeVisible (ref);
-        ref.setBounds (x, y, w, h);
-        owned_.push_back (std::move (owned));
-        return ref;
-    }
-
     void caption (const juce::String& text, int x, int y) { captions.emplace_back (text, juce::Point<int> (x, y)); }
 
     TonvikTableHeader& header (int y)
@@ -341,7 +331,6 @@ private:
     }
 
 private:
-    std::vector<std::unique_ptr<juce::Component>> owned_;
     std::vector<std::pair<juce::String, juce::Point<int>>> captions;
 };
 } // namespace tablesPage

@@ -28,6 +28,7 @@
 #include "UI/Widgets/VerticalResizer.h"
 #include "UI/X11AtomGuard.h"
 #include "tonvik-gallery-import.h"
+#include "tonvik-gallery-parts.h"
 #include "tonvik-gallery-tables.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -99,7 +100,7 @@ struct BadgeStrip : juce::Component
     }
 };
 
-class Gallery : public juce::Component
+class Gallery : public galleryParts::OwningPage
 {
 public:
     Gallery()
@@ -126,17 +127,6 @@ public:
     }
 
 private:
-    template <typename T, typename... Args>
-    T& make (int x, int y, int w, int h, Args&&... args)
-    {
-        auto owned = std::make_unique<T> (std::forward<Args> (args)...);
-        auto& ref = *owned;
-        addAndMakeVisible (ref);
-        ref.setBounds (x, y, w, h);
-        owned_.push_back (std::move (owned));
-        return ref;
-    }
-
     void caption (const juce::String& text, int y) { captions.emplace_back (text, y); }
 
     void buildButtons()
@@ -335,7 +325,6 @@ private:
         tour.goTo (1);
     }
 
-    std::vector<std::unique_ptr<juce::Component>> owned_;
     std::vector<std::pair<juce::String, int>> captions;
     std::unique_ptr<TonvikDialog> dialog, statusDialog;
     TourOverlay tour;
