@@ -44,6 +44,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     // Above the main views.
     addChildComponent (tourOverlay);
     addChildComponent (exportWindow);
+    wireFolderAdding();
 
     restoreState();
 
@@ -164,8 +165,6 @@ juce::Component& MainContent::mainView (int index)
     }
 }
 
-void MainContent::addFolders (const juce::Array<juce::File>&) {}
-
 void MainContent::maybeStartFirstTour() {}
 void MainContent::maybeAskUsageConsent() {}
 void MainContent::checkForUpdatesAtStart() {}
@@ -176,14 +175,4 @@ bool MainContent::keyPressed (const juce::KeyPress&)
     return false;
 }
 
-bool MainContent::isInterestedInFileDrag (const juce::StringArray&)
-{
-    // Adding folders by drag and drop comes with the import; a file being dragged out is
-    // never taken back in.
-    return false;
-}
-
-void MainContent::fileDragEnter (const juce::StringArray&, int, int) {}
-void MainContent::fileDragExit (const juce::StringArray&) {}
-void MainContent::filesDropped (const juce::StringArray&, int, int) {}
 void MainContent::paintOverChildren (juce::Graphics&) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/FolderAdding.h"
 #include "App/LibrarySection.h"
 #include "App/Placeholders/ExportWindow.h"
 #include "App/Placeholders/FilterStudioView.h"
@@ -263,6 +264,8 @@ public:
     long long soundingClipIdForTest() const noexcept { return soundingClipId; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
+    FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
+    FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
     juce::ThreadPool& pluginPoolForTest() noexcept { return pluginPool; }
     /** Starts the project page's waveform probe on one request, as a project load does. */
     void probeWaveformForTest (const tonvik::WaveformProbe::Request& request);
@@ -347,6 +350,9 @@ private:
     void noteChoiceRun (const ScanProgress&);
     void endChoiceRunUnread (int run);
     void showSampleChoiceResult (bool moreQueued);
+
+    // Adding folders (MainContentAddFolders.cpp)
+    void wireFolderAdding();
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     bool loadProjects();
@@ -516,6 +522,10 @@ private:
     // -- tour, reading chip, update note
     bool tourRunning = false;
     TourOverlay tourOverlay;
+
+    // -- adding folders: the drop panel over everything and the drag and drop of folders
+    FolderDropOverlay folderDropOverlay;
+    FolderAdding folderAdding { folderDropOverlay };
     ReadingProgressChip readingChip;
     juce::String updateNote;
 

@@ -49,6 +49,7 @@ void MainContent::startUsage() {}
 void MainContent::startTour()
 {
     tourRunning = true;
+    folderDropOverlay.setTourNote (true);
 }
 
 void MainContent::showAbout() {}

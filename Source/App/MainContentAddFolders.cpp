@@ -1,0 +1,36 @@
+#include "App/MainContent.h"
+
+void MainContent::wireFolderAdding()
+{
+    // In front of every view and of the dialog; it sizes itself to the window.
+    addChildComponent (folderDropOverlay);
+
+    folderAdding.dialog = [this] { return &libraryView.importDialog(); };
+    folderAdding.isDraggingOut = [this] { return sampleDragOut; };
+    // setFolder and queueScan are set by the library navigation and the scan queue.
+}
+
+void MainContent::addFolders (const juce::Array<juce::File>& folders)
+{
+    folderAdding.addFolders (folders);
+}
+
+bool MainContent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return folderAdding.isInterestedInFileDrag (files);
+}
+
+void MainContent::fileDragEnter (const juce::StringArray& files, int x, int y)
+{
+    folderAdding.fileDragEnter (files, x, y);
+}
+
+void MainContent::fileDragExit (const juce::StringArray& files)
+{
+    folderAdding.fileDragExit (files);
+}
+
+void MainContent::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    folderAdding.filesDropped (files, x, y);
+}

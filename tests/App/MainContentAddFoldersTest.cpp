@@ -1,0 +1,86 @@
+#include "ControllerFixture.h"
+
+namespace
+{
+using AddFolders = tonvik::test::ControllerFixture;
+
+struct Drops
+{
+    Drops()
+    {
+        base = juce::File (tonvik::test::freshFolder ("drops").string());
+        for (int i = 0; i < 10; ++i)
+            base.getChildFile ("Folder " + juce::String (i)).createDirectory();
+        base.getChildFile ("Demo.logicx").createDirectory();
+        base.getChildFile ("x.logicx").replaceWithText ("a file");
+    }
+
+    juce::StringArray tenFoldersAnd (const char* name) const
+    {
+        juce::StringArray paths;
+        for (int i = 0; i < 10; ++i)
+            paths.add (base.getChildFile ("Folder " + juce::String (i)).getFullPathName());
+        if (name != nullptr)
+            paths.add (base.getChildFile (name).getFullPathName());
+        return paths;
+    }
+
+    juce::File base;
+};
+} // namespace
+
+TEST_F (AddFolders, TheWindowShowsAndRefusesDragsOfFilesAndTakesBundles)
+{
+    auto& content = make();
+    content.setSize (1100, 700);
+    const Drops drops;
+    auto& dialog = content.libraryViewForTest().importDialog();
+    auto& overlay = content.folderDropOverlayForTest();
+    ASSERT_FALSE (dialog.isVisible());
+    EXPECT_EQ (overlay.getBounds(), content.getLocalBounds());
+
+    const auto refused = drops.tenFoldersAnd ("x.logicx");
+    ASSERT_TRUE (content.isInterestedInFileDrag (refused));
+    content.fileDragEnter (refused, 100, 100);
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_TRUE (overlay.isDragRejected());
+    content.filesDropped (refused, 100, 100);
+    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_FALSE (dialog.isVisible()) << "a refused drop adds nothing";
+
+    const juce::StringArray bundle { drops.base.getChildFile ("Demo.logicx").getFullPathName() };
+    content.fileDragEnter (bundle, 100, 100);
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_FALSE (overlay.isDragRejected());
+    content.fileDragExit (bundle);
+    EXPECT_FALSE (overlay.isVisible());
+
+    content.setSampleDragOut (true);
+    EXPECT_FALSE (content.isInterestedInFileDrag (bundle)) << "the window's own drag out is not taken back";
+    content.setSampleDragOut (false);
+
+    content.filesDropped (bundle, 100, 100);
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.getState(), ImportDialog::State::Reading);
+}
+
+TEST_F (AddFolders, WhileTheDialogOffersChooseItsDropAreaShowsTheDrag)
+{
+    auto& content = make();
+    content.setSize (1100, 700);
+    const Drops drops;
+    auto& dialog = content.libraryViewForTest().importDialog();
+    dialog.setState (ImportDialog::State::Choose);
+    dialog.setVisible (true);
+
+    content.fileDragEnter (drops.tenFoldersAnd (nullptr), 10, 10);
+    EXPECT_FALSE (content.folderDropOverlayForTest().isVisible());
+    EXPECT_TRUE (dialog.getDropArea().isDragging());
+    content.filesDropped (drops.tenFoldersAnd (nullptr), 10, 10);
+    EXPECT_FALSE (dialog.getDropArea().isDragging());
+    EXPECT_EQ (dialog.getState(), ImportDialog::State::Reading);
+
+    content.fileDragEnter (drops.tenFoldersAnd (nullptr), 10, 10);
+    EXPECT_TRUE (content.folderDropOverlayForTest().isVisible()) << "over the dialog while it reads";
+    content.fileDragExit ({});
+}
