@@ -7,7 +7,10 @@ void MainContent::wireFolderAdding()
 
     folderAdding.dialog = [this] { return &libraryView.importDialog(); };
     folderAdding.isDraggingOut = [this] { return sampleDragOut; };
-    // setFolder and queueScan are set by the library navigation and the scan queue.
+    folderAdding.queueScan = [this] (const juce::File& folder) { startScan (folder, false, true, {}); };
+    // Until the library screen can make a folder its current one, the first folder is read
+    // like the others.
+    folderAdding.setFolder = folderAdding.queueScan;
 }
 
 void MainContent::addFolders (const juce::Array<juce::File>& folders)

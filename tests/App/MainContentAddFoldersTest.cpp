@@ -84,3 +84,34 @@ TEST_F (AddFolders, WhileTheDialogOffersChooseItsDropAreaShowsTheDrag)
     EXPECT_TRUE (content.folderDropOverlayForTest().isVisible()) << "over the dialog while it reads";
     content.fileDragExit ({});
 }
+
+TEST_F (AddFolders, DroppedFoldersAreReadOneAfterAnotherAsRunsOfTheDialog)
+{
+    auto& content = make();
+    content.setSize (1100, 700);
+    const auto base = juce::File (tonvik::test::freshFolder ("three").string());
+    juce::StringArray paths;
+    for (const char* name : { "Beats", "Songs", "Demos" })
+    {
+        base.getChildFile (name).createDirectory();
+        paths.add (base.getChildFile (name).getFullPathName());
+    }
+
+    content.fileDragEnter (paths, 0, 0);
+    content.filesDropped (paths, 0, 0);
+    auto& dialog = content.libraryViewForTest().importDialog();
+    EXPECT_EQ (dialog.getState(), ImportDialog::State::Reading);
+
+    const auto titles = [&]
+    {
+        juce::StringArray names;
+        for (const auto& run : dialog.getRuns())
+            names.add (run.title);
+        return names.joinIntoString (",");
+    };
+    ASSERT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return dialog.getRuns().size() == 3; }, 10000)) << titles();
+    EXPECT_EQ (titles(), "Beats,Songs,Demos");
+    EXPECT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return dialog.getState() == ImportDialog::State::Result; }, 20000));
+    for (const auto& run : dialog.getRuns())
+        EXPECT_EQ (run.state, ImportRunState::done) << run.title;
+}
