@@ -1,5 +1,8 @@
 #include "ControllerFixture.h"
 
+#include "Scan/ScanFixtures.h"
+#include "UI/Import/ImportErrorText.h"
+
 namespace
 {
 using AddFolders = tonvik::test::ControllerFixture;
@@ -114,4 +117,37 @@ TEST_F (AddFolders, DroppedFoldersAreReadOneAfterAnotherAsRunsOfTheDialog)
     EXPECT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return dialog.getState() == ImportDialog::State::Result; }, 20000));
     for (const auto& run : dialog.getRuns())
         EXPECT_EQ (run.state, ImportRunState::done) << run.title;
+}
+
+TEST_F (AddFolders, AFolderWithOneCorruptProjectEndsInTheResultWithTheReasonInTheUsersWords)
+{
+    auto& content = make();
+    content.setSize (1100, 700);
+    const auto music = juce::File (tonvik::test::freshFolder ("music").string());
+    for (const char* name : { "a", "b", "c" })
+        tonvik::test::writeDawProject (music.getChildFile (juce::String (name) + ".dawproject"), name);
+    music.getChildFile ("broken.dawproject").replaceWithText ("not an archive");
+
+    content.addFolders ({ music });
+    auto& dialog = content.libraryViewForTest().importDialog();
+    ASSERT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return dialog.getState() == ImportDialog::State::Result; }, 30000));
+
+    ASSERT_EQ (dialog.getRuns().size(), 1u);
+    const auto& run = dialog.getRuns().front();
+    EXPECT_EQ (run.newProjects, 3);
+    EXPECT_EQ (run.changed, 0);
+    EXPECT_EQ (run.unchanged, 0);
+    EXPECT_EQ (run.failed, 1);
+    EXPECT_EQ (dialog.helpHeadline(), "One project could not be read.");
+
+    int failedRows = 0;
+    for (const auto& file : run.files)
+        if (file.state == ImportFileState::failed)
+        {
+            ++failedRows;
+            EXPECT_TRUE (file.name.endsWith ("broken.dawproject")) << file.name;
+            EXPECT_FALSE (file.rawText.isEmpty());
+            EXPECT_EQ (file.text, importErrorText (file.rawText)) << file.rawText;
+        }
+    EXPECT_EQ (failedRows, 1);
 }
