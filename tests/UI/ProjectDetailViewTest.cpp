@@ -280,3 +280,17 @@ TEST (ProjectDetailView, MasterRefreshTicksUntilAnsweredFalse)
     pumpMessagesFor (500);
     EXPECT_EQ (ticks, 3) << "the false answer stopped the ticks";
 }
+
+TEST (ProjectDetailView, TabIconsFollowTheKinds)
+{
+    Page page;
+    page.show (sevenTabs);
+    EXPECT_TRUE (page.tabBar().hasIcon (6));
+    const auto pads = projectTabIcon (Kind::Instruments).getBounds();
+    EXPECT_NEAR (pads.getX(), 2.2f, 0.01f);
+    EXPECT_NEAR (pads.getRight(), 13.8f, 0.01f);
+    EXPECT_NEAR (pads.getBottom(), 13.8f, 0.01f);
+    for (const auto kind : { Kind::Arrangement, Kind::Samples, Kind::Midi, Kind::Sessions, Kind::Plugins, Kind::ImportNotes })
+        EXPECT_FALSE (projectTabIcon (kind).isEmpty()) << (int) kind;
+    EXPECT_TRUE (projectTabIcon ((Kind) 9).isEmpty());
+}
