@@ -61,7 +61,14 @@ public:
     int count (const std::string& call) const { return (int) std::count (calls.begin(), calls.end(), call); }
     void forget() { calls.clear(); }
 
+    bool settingsOpen = false;
     bool libraryOpen() override { return open; }
+    bool settingsWindowOpen() override { return settingsOpen; }
+    void setTourAvailable (bool on) override { note (on ? "tour(on)" : "tour(off)"); }
+    void setSampleSearch (std::optional<int> count, bool canStart) override
+    {
+        note ("sampleSearch(" + (count ? std::to_string (*count) : std::string ("none")) + (canStart ? ",start)" : ",wait)"));
+    }
     bool modalOpen() override { return modal; }
     bool tourRunning() override { return tour; }
     void skipTour() override { note ("skipTour"); }

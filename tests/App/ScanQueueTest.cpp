@@ -274,3 +274,19 @@ TEST_F (ScanQueueTest, AScanThatEndsAtQuitIsWaitedForExactlyFiveSeconds)
     EXPECT_EQ (state->waits, (std::vector<int> { 5000 }));
     EXPECT_EQ (logs.count ("Quit |"), 0);
 }
+
+TEST_F (ScanQueueTest, TheSettingsWindowLearnsWhenReadingStartsAndEndsAndASearchWithNothingToReadQueuesNothing)
+{
+    host.settingsOpen = true;
+    queue->startScan (music, false, false, {});
+    EXPECT_EQ (host.count ("tour(off)"), 1);
+    EXPECT_EQ (host.count ("sampleSearch(0,wait)"), 1);
+    finishScan (0);
+    EXPECT_EQ (host.count ("tour(on)"), 1);
+    EXPECT_EQ (host.count ("sampleSearch(0,start)"), 1);
+
+    queue->searchSampleFoldersAgain();
+    EXPECT_EQ (logs.count ("Sample folders | search now | 0 projects"), 1);
+    EXPECT_EQ (scans.size(), 1u);
+    EXPECT_FALSE (queue->isReading());
+}
