@@ -100,6 +100,10 @@ TEST_F (ControllerFixture, TheTopBarPaintsItsStripAndShowsEverythingWhenWide)
     EXPECT_EQ (c.scaleChoiceForTest().getWidth(), 82);
     c.setSize (480, 700);
     EXPECT_EQ (c.scaleChoiceForTest().getWidth(), 64);
+    EXPECT_FALSE (c.showsAppIconForTest());
+    juce::ignoreUnused (pixelOf (c, 20, 20));
+    EXPECT_EQ (c.wordmarkAreaForTest().getWidth(), MainContent::wordmarkWidth (true) - 30)
+        << "without the icon the click area is 30 pixels narrower";
     EXPECT_EQ (c.scaleChoiceForTest().getGlyph(), TonvikButton::Glyph::None);
 
     c.setSize (1280, 30);
