@@ -23,7 +23,11 @@ std::string NearestImportFolder::nearest (const std::string& path) const
 
     if (folders.count (path) > 0 && ProjectScan::isProjectBundle (juce::File (juce::String::fromUTF8 (path.c_str()))))
         return path;
+    return enclosing (path);
+}
 
+std::string NearestImportFolder::enclosing (const std::string& path) const
+{
     // The first containing folder met walking up is the longest one; the path's own
     // parents are its prefixes up to each "/".
     std::string_view rest (path);

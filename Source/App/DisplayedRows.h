@@ -22,6 +22,12 @@ public:
     juce::String of (const juce::String& projectPath) const;
     std::string nearest (const std::string& projectPath) const;
 
+    /** The longest other folder that contains this folder (as stored), or empty. */
+    std::string enclosing (const std::string& folderPath) const;
+
+    /** The longest other folder that contains this folder, or empty. */
+    juce::String enclosing (const juce::String& folderPath) const;
+
 private:
     std::set<std::string, std::less<>> folders;
 };

@@ -1,0 +1,62 @@
+#include "App/LibraryDawFilter.h"
+
+#include "UI/Look/TonvikLookAndFeel.h"
+
+#include <algorithm>
+#include <map>
+
+bool passesDawFilter (const DawFilter& filter, const ProjectRowView& row)
+{
+    return filter.empty() || filter.contains (row.sourceFormat);
+}
+
+std::vector<DawFilterBar::Entry> dawEntries (const std::vector<ProjectRowView>& rows, const DawFilter& filter)
+{
+    // Badge codes are looked up once per key, not once per row.
+    std::map<juce::String, int> counts;
+    std::map<juce::String, bool> known;
+    for (const auto& row : rows)
+    {
+        if (row.removed)
+            continue;
+        auto [place, fresh] = known.try_emplace (row.sourceFormat, false);
+        if (fresh)
+            place->second = TonvikLookAndFeel::dawBadgeCode (row.sourceFormat).isNotEmpty();
+        if (place->second)
+            ++counts[row.sourceFormat];
+    }
+
+    std::vector<DawFilterBar::Entry> entries;
+    entries.reserve (counts.size());
+    for (const auto& [key, count] : counts)
+        entries.push_back ({ key, count, filter.contains (key) });
+    std::stable_sort (entries.begin(), entries.end(), [] (const auto& a, const auto& b) { return a.count > b.count; });
+    return entries;
+}
+
+juce::String dawFilterText (const DawFilter& filter)
+{
+    juce::StringArray keys;
+    for (const auto& key : filter)
+        keys.add (key);
+    return keys.joinIntoString (",");
+}
+
+DawFilter dawFilterFromText (const juce::String& text)
+{
+    DawFilter filter;
+    for (const auto& piece : juce::StringArray::fromTokens (text, ",", {}))
+        filter.insert (piece);
+    return filter;
+}
+
+DawFilter prunedDawFilter (const std::vector<ProjectRowView>& rows, const DawFilter& filter)
+{
+    const auto chips = dawEntries (rows, filter);
+    DawFilter kept;
+    if (chips.size() >= 2)
+        for (const auto& chip : chips)
+            if (chip.selected)
+                kept.insert (chip.key);
+    return kept;
+}

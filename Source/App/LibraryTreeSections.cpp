@@ -1,0 +1,138 @@
+#include "App/LibraryTreeSections.h"
+
+#include "App/DisplayedRows.h"
+#include "Scan/ProjectBundle.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace
+{
+bool byNameIgnoringCase (const ProjectRowView& a, const ProjectRowView& b)
+{
+    return a.nameText.compareIgnoreCase (b.nameText) < 0;
+}
+} // namespace
+
+LibraryTreeSections LibraryTreeSections::build (const Input& input, std::map<juce::String, bool>& expandedFolders)
+{
+    LibraryTreeSections out;
+    const auto& filter = input.dawFilter;
+    out.total = (int) input.allRows.size();
+    out.active = (int) std::count_if (input.allRows.begin(), input.allRows.end(), [] (const auto& r) { return ! r.removed; });
+    out.chips = dawEntries (input.allRows, filter);
+
+    std::vector<const ProjectRowView*> rows;
+    rows.reserve (input.allRows.size());
+    for (const auto& row : input.allRows)
+        if (passesDawFilter (filter, row))
+            rows.push_back (&row);
+
+    if (filter.empty() && ! input.passesPluginFilter)
+    {
+        out.shownCount = (int) rows.size();
+    }
+    else
+    {
+        for (const auto& row : input.searchedRows)
+            if (passesDawFilter (filter, row) && ! row.removed
+                && (! input.passesPluginFilter || input.passesPluginFilter (row)))
+                ++out.shownCount;
+    }
+
+    for (const auto* row : rows)
+        if (! row->removed)
+            out.all.push_back (*row);
+    std::stable_sort (out.all.begin(), out.all.end(), byNameIgnoringCase);
+
+    auto importFolders = input.importFolders;
+    std::sort (importFolders.begin(), importFolders.end(), [] (const auto& a, const auto& b) { return a.path < b.path; });
+
+    std::vector<juce::String> paths;
+    paths.reserve (importFolders.size());
+    std::vector<ProjectTree::Folder> folders;
+    folders.reserve (importFolders.size());
+    for (const auto& stored : importFolders)
+    {
+        ProjectTree::Folder folder;
+        folder.path = stored.path;
+        folder.readTime = stored.lastReadAt;
+        const juce::File file (stored.path);
+        folder.missing = ! juce::File::isAbsolutePath (stored.path) || ! file.isDirectory() || ProjectScan::isProjectBundle (file);
+        if (const auto reading = input.readingFolders.find (stored.path); reading != input.readingFolders.end())
+        {
+            folder.reading = true;
+            folder.readingText = reading->second;
+        }
+        folder.expanded = expandedFolders.try_emplace (stored.path, false).first->second;
+        paths.push_back (stored.path);
+        folders.push_back (std::move (folder));
+    }
+
+    const NearestImportFolder nearest (paths);
+    // Folder indexes by the normalised path that the look-up answers with.
+    std::unordered_map<juce::String, int> indexByPath;
+    indexByPath.reserve (folders.size());
+    for (int i = 0; i < (int) folders.size(); ++i)
+        indexByPath.try_emplace (juce::File (folders[(size_t) i].path).getFullPathName(), i);
+    const auto indexOf = [&indexByPath] (const juce::String& path) {
+        const auto found = path.isEmpty() ? indexByPath.end() : indexByPath.find (path);
+        return found == indexByPath.end() ? -1 : found->second;
+    };
+    std::vector<int> parentOf (folders.size(), -1);
+    for (int i = 0; i < (int) folders.size(); ++i)
+        parentOf[(size_t) i] = indexOf (nearest.enclosing (folders[(size_t) i].path));
+    for (int i = 0; i < (int) folders.size(); ++i)
+        for (int up = parentOf[(size_t) i]; up >= 0; up = parentOf[(size_t) up])
+            ++folders[(size_t) i].depth;
+
+    for (const auto* row : rows)
+    {
+        const auto index = indexOf (nearest.of (row->path));
+        if (index >= 0)
+            folders[(size_t) index].projects.push_back (*row);
+        else
+            out.earlier.push_back (*row);
+        if (row->favorite)
+            out.favorites.push_back (*row);
+        if (! row->removed && row->lastOpenedAt != 0)
+            out.recent.push_back (*row);
+    }
+
+    std::vector<bool> kept (folders.size(), filter.empty());
+    if (! filter.empty())
+    {
+        for (int i = 0; i < (int) folders.size(); ++i)
+        {
+            const auto& folder = folders[(size_t) i];
+            if (folder.reading || folder.missing
+                || (input.currentFolder.isNotEmpty() && folder.path == input.currentFolder))
+                kept[(size_t) i] = true;
+            // A folder with matches keeps itself and every folder that contains it.
+            if (! folder.projects.empty())
+                for (int up = i; up >= 0; up = parentOf[(size_t) up])
+                    kept[(size_t) up] = true;
+        }
+    }
+
+    std::vector<bool> holdsKeptFolder (folders.size(), false);
+    for (int i = 0; i < (int) folders.size(); ++i)
+        if (kept[(size_t) i])
+            for (int up = parentOf[(size_t) i]; up >= 0; up = parentOf[(size_t) up])
+                holdsKeptFolder[(size_t) up] = true;
+
+    for (int i = 0; i < (int) folders.size(); ++i)
+    {
+        if (! kept[(size_t) i])
+            continue;
+        auto& folder = folders[(size_t) i];
+        folder.singleProject = folder.projects.size() == 1 && ! folder.missing && ! holdsKeptFolder[(size_t) i];
+        out.folders.push_back (std::move (folder));
+    }
+
+    std::sort (out.recent.begin(), out.recent.end(), [] (const auto& a, const auto& b) { return a.lastOpenedAt > b.lastOpenedAt; });
+    if (out.recent.size() > recentLimit)
+        out.recent.resize (recentLimit);
+    std::sort (out.favorites.begin(), out.favorites.end(), byNameIgnoringCase);
+    return out;
+}
