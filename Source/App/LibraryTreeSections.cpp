@@ -40,10 +40,19 @@ LibraryTreeSections LibraryTreeSections::build (const Input& input, std::map<juc
                 ++out.shownCount;
     }
 
-    for (const auto* row : rows)
-        if (! row->removed)
+    {
+        // Sorted by keys made once: compareIgnoreCase compares upper-cased characters, so
+        // comparing upper-cased copies gives the same order at a fraction of the cost.
+        std::vector<std::pair<juce::String, const ProjectRowView*>> keyed;
+        keyed.reserve (rows.size());
+        for (const auto* row : rows)
+            if (! row->removed)
+                keyed.emplace_back (row->nameText.toUpperCase(), row);
+        std::stable_sort (keyed.begin(), keyed.end(), [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
+        out.all.reserve (keyed.size());
+        for (const auto& [key, row] : keyed)
             out.all.push_back (*row);
-    std::stable_sort (out.all.begin(), out.all.end(), byNameIgnoringCase);
+    }
 
     auto importFolders = input.importFolders;
     std::sort (importFolders.begin(), importFolders.end(), [] (const auto& a, const auto& b) { return a.path < b.path; });

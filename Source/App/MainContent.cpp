@@ -62,6 +62,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     showTab (tabs.selectedTab());
 
     wireSearchMemory();
+    wireNavigation();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
 
     if (library.isOpen())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "App/FolderAdding.h"
+#include "App/LibraryDawFilter.h"
+#include "App/LibraryNavigation.h"
 #include "App/LibrarySection.h"
 #include "App/Placeholders/ExportWindow.h"
 #include "App/Placeholders/FilterStudioView.h"
@@ -234,6 +236,53 @@ public:
     juce::TooltipWindow* tooltipWindowForTest() const noexcept { return tooltipWindow.get(); }
 
     //==============================================================================
+    // Library navigation: the tree and its sections, the search, the removed projects,
+    // the DAW filter and favourites (MainContentNavigation.cpp, MainContentLibrarySearch.cpp,
+    // MainContentDawFilter.cpp)
+
+    /** Recomputes the tree's sections, folders and counts and the DAW chips from the list. */
+    void rebuildProjectTree();
+    /** All projects, no folder, no search. */
+    void showAllProjects();
+    /** "all", "recent", "favorites"; any other key shows the projects imported earlier. */
+    void showSection (const juce::String& key);
+    void showFolderProjects (const juce::String& path);
+    /** Empties the search field without a callback and lifts the search. */
+    void clearLibrarySearch();
+    /** "removed", "recent", "favorites", "earlier", the folder's path, or "all". */
+    juce::String activeSectionKey() const;
+    /** Back from the project page to where it was opened from. */
+    void returnFromProject();
+    /** The project page's back caption for the return point. */
+    void updateNavigationChrome();
+
+    /** What the library bar's search field runs on every change of its text. */
+    void searchLibraryLive (const juce::String& text);
+    void searchLibraryProjects (const juce::String& text);
+    /** The projects among ids that the text finds; none for a text without terms, an empty
+        set when the search could not be read. */
+    std::optional<std::set<std::int64_t>> libraryMatches (const juce::String& text, const std::set<std::int64_t>& ids);
+    /** The table's rows for the section, folder, filters and search, with the fitting empty
+        text. */
+    void refreshFilteredTable();
+    void showRemovedProjects();
+    void showRemovedProject (const juce::String& uid);
+
+    bool passesDawFilter (const ProjectRowView& row) const;
+    /** Stores the DAW filter and shows the table and tree through it. */
+    void applyDawFilter();
+    /** After a list load: drops DAWs that have no chip any more. */
+    void pruneDawFilter();
+    /** Stores the favourite mark and shows it once the write succeeded. */
+    void toggleFavorite (const juce::String& uid, bool favorite);
+    /** A folder of the tree was unfolded or folded. */
+    void toggleExpandedFolder (const juce::String& path);
+
+    bool isShowingRemovedForTest() const noexcept { return showingRemoved; }
+    const LibraryReturnPoint& returnPointForTest() const noexcept { return returnPoint; }
+    const juce::String& backLabelForTest() const noexcept { return backLabel; }
+
+    //==============================================================================
     // For tests: the parts a test drives or reads.
     TonvikTabBar& tabBar() noexcept { return tabs; }
     TonvikChoice& scaleChoiceForTest() noexcept { return scaleChoice; }
@@ -354,9 +403,23 @@ private:
     // Adding folders (MainContentAddFolders.cpp)
     void wireFolderAdding();
 
+    // Library navigation (MainContentNavigation.cpp and its neighbours)
+    void wireNavigation();
+    void wireSectionToggle();
+    void wireDawFilter();
+    /** Opens the add-projects dialog when an open library has no project, no scan is queued
+        and the tour does not run. */
+    void offerImportIfEmpty();
+    /** The library bar's add-projects action. */
+    void runAddProjects();
+    /** Until the list controller brings them: the rows to show with a uid kept selected,
+        and the project search tables. */
+    void showTableRows (const juce::String& uid);
+    bool ensureProjectSearch();
+    void showProjectTable();
+
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     bool loadProjects();
-    void offerImportIfEmpty();
     void openProject (const juce::String& uid);
     void startIntegrityProbe (bool force);
     void loadStudio();
@@ -369,7 +432,6 @@ private:
     void stopPluginSoundPreview();
     void requestPluginScan (bool force);
     void refreshProjectPluginCounts();
-    void showAllProjects();
     void countUsageFeature (const juce::String& key, int n);
     void updateScanStatus();
     void collectWaveforms();
@@ -481,6 +543,10 @@ private:
 
     // -- navigation
     Navigation navigation;
+    /** Noted when a project page opens from the table; the back button returns there. */
+    LibraryReturnPoint returnPoint;
+    juce::String backLabel;
+    bool projectSearchReady = false;
 
     // -- settings, audio and MIDI setup
     AppConfig settings;

@@ -32,13 +32,16 @@ bool MainContent::loadProjects()
     }
     projectList.setRows (rows);
     projectList.sortBy ((ProjectListModel::Column) sortColumn, sortAscending);
+    projectSearchReady = false;
+    pruneDawFilter();
+    searchLibraryProjects (libraryView.libraryBar().searchText());
+    rebuildProjectTree();
     table.setEmptyMessage (TRANS ("No projects in this folder yet."));
     table.setRows (displayedRowsWithoutPluginFilter());
     libraryView.showTable (true);
     return true;
 }
 
-void MainContent::offerImportIfEmpty() {}
 void MainContent::openProject (const juce::String&) {}
 
 void MainContent::startIntegrityProbe (bool) {}
@@ -59,7 +62,6 @@ void MainContent::stopPluginSoundWarmup() {}
 void MainContent::stopPluginSoundPreview() {}
 void MainContent::requestPluginScan (bool) {}
 void MainContent::refreshProjectPluginCounts() {}
-void MainContent::showAllProjects() {}
 void MainContent::countUsageFeature (const juce::String&, int) {}
 
 void MainContent::collectWaveforms() {}

@@ -6,7 +6,7 @@ namespace tonvik::test
 {
 namespace
 {
-TEST (LibraryNavigation, KeysAndTheWayBack)
+TEST (LibraryNavigationRules, KeysAndTheWayBack)
 {
     const juce::File folder ("/music/Mixes");
     EXPECT_EQ (libraryActiveSectionKey (LibrarySection::Folder, folder, false), "/music/Mixes");
@@ -32,7 +32,7 @@ TEST (LibraryNavigation, KeysAndTheWayBack)
     EXPECT_EQ (libraryBackTarget ({}), "All projects");
 }
 
-TEST (LibraryNavigation, TheOpenSectionsAreStoredAsFourPairs)
+TEST (LibraryNavigationRules, TheOpenSectionsAreStoredAsFourPairs)
 {
     EXPECT_EQ (librarySectionStateText ({ "all", "recent", "favorites", "folders" }), "all=1,recent=1,favorites=1,folders=1");
     EXPECT_EQ (librarySectionStateText ({ "folders", "recent", "earlier" }), "all=0,recent=1,favorites=0,folders=1");

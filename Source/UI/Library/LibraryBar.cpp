@@ -126,6 +126,18 @@ void LibraryBar::setSearchTextSilently (const juce::String& text)
     search.setTextSilently (text);
 }
 
+juce::String LibraryBar::searchText() const
+{
+    return search.getText();
+}
+
+void LibraryBar::focusSearch()
+{
+    auto& editor = search.getEditor();
+    editor.grabKeyboardFocus();
+    editor.selectAll();
+}
+
 void LibraryBar::setSearchWhileTyping (bool on)
 {
     search.setSearchWhileTyping (on);

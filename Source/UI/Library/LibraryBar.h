@@ -45,6 +45,10 @@ public:
     void setRecentSearches (const juce::StringArray&);
     /** Replaces the search text without any callback. */
     void setSearchTextSilently (const juce::String&);
+    /** The search text as typed. */
+    juce::String searchText() const;
+    /** Gives the search field the keyboard focus with its text selected. */
+    void focusSearch();
     void setSearchWhileTyping (bool);
 
     PluginFilterButton& pluginFilterButton() noexcept { return pluginButton; }

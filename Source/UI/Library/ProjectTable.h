@@ -52,6 +52,7 @@ public:
 
     /** Shown below the header while there are no rows. */
     void setEmptyMessage (const juce::String& message);
+    const juce::String& emptyMessageForTest() const noexcept { return emptyMessage; }
 
     /** Which project's master or preview plays, where (0..1) and the preview's status text. */
     void setPlayback (const juce::String& uid, std::optional<double> fraction, const juce::String& status);

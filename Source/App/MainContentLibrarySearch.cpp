@@ -1,0 +1,128 @@
+#include "App/MainContent.h"
+
+#include "FilterStudio/StudioWordSearch.h"
+#include "Library/ProjectListQuery.h"
+#include "Library/QueriesStudioSearch.h"
+
+void MainContent::searchLibraryLive (const juce::String& text)
+{
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const bool searching = text.trim().isNotEmpty();
+
+    // A search always runs over the whole library, never inside a section or the removed list.
+    if (searching && (navigation.section != LibrarySection::All || showingRemoved))
+    {
+        navigation.section = LibrarySection::All;
+        navigation.selectedFolder = juce::File();
+        navigation.currentFolder = juce::File();
+        showingRemoved = false;
+        rebuildProjectTree();
+    }
+
+    searchLibraryProjects (text);
+    if (! searching && showingRemoved)
+        showRemovedProjects();
+    else
+        refreshFilteredTable();
+
+    if (libraryView.isDetailVisibleForTest())
+        libraryView.showDetail (false);
+    updateNavigationChrome();
+
+    librarySearchTiming.milliseconds = juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started);
+    librarySearchTiming.hits = projectList.size();
+}
+
+void MainContent::searchLibraryProjects (const juce::String& text)
+{
+    std::set<std::int64_t> ids;
+    for (const auto& [uid, id] : projectIdByUid)
+        ids.insert (id);
+    projectList.setProjectMatches (libraryMatches (text, ids));
+}
+
+std::optional<std::set<std::int64_t>> MainContent::libraryMatches (const juce::String& text,
+                                                                   const std::set<std::int64_t>& ids)
+{
+    const auto terms = parseStudioSearch (text);
+    if (terms.empty())
+        return std::nullopt;
+
+    std::vector<std::set<std::int64_t>> hits;
+    if (ensureProjectSearch())
+    {
+        for (const auto& term : terms)
+        {
+            std::vector<std::int64_t> found;
+            const auto error = TonvikStudioQueries::searchProjects (
+                library.reader(), juce::String::fromUTF8 (term.text.data(), (int) term.text.size()), found);
+            if (error.isNotEmpty())
+            {
+                juce::Logger::writeToLog ("Project list | search failed | " + error);
+                break;
+            }
+            hits.emplace_back (found.begin(), found.end());
+        }
+    }
+
+    // A search that could not be read shows nothing rather than everything.
+    if (hits.size() != terms.size())
+        return std::set<std::int64_t> {};
+    return matchStudioTerms (terms, hits, ids);
+}
+
+void MainContent::refreshFilteredTable()
+{
+    showingRemoved = false;
+    auto& table = libraryView.projectTable();
+    libraryView.libraryBar().setExportAvailable (! projectList.unfilteredRows().empty());
+    showTableRows ({});
+    if (projectList.isNameFilterActive())
+        table.setEmptyMessage (TRANS ("No project matches SEARCH").replace ("SEARCH", libraryView.libraryBar().searchText()));
+    else
+        table.setEmptyMessage (TRANS ("No projects in this folder yet."));
+}
+
+void MainContent::showRemovedProjects()
+{
+    clearLibrarySearch();
+
+    std::vector<TonvikQueries::ProjectRow> rows;
+    if (TonvikQueries::loadRemovedProjects (library.reader(), rows).isNotEmpty())
+        return;
+
+    showingRemoved = true;
+    ProjectListModel removedList;
+    removedList.setRows (rows);
+    removedList.setProjectMatches (std::nullopt);
+    auto& table = libraryView.projectTable();
+    table.setRows (removedList.orderedRows());
+    table.setEmptyMessage (TRANS ("No removed projects."));
+    libraryView.showTable (true);
+}
+
+void MainContent::showRemovedProject (const juce::String& uid)
+{
+    showRemovedProjects();
+    libraryView.projectTable().selectUid (uid);
+}
+
+void MainContent::offerImportIfEmpty()
+{
+    if (! library.isOpen() || projectList.size() > 0 || scanRunning || tourRunning)
+        return;
+    tabs.setSelectedTab (0);
+    showTab (0);
+    runAddProjects();
+}
+
+void MainContent::runAddProjects()
+{
+    auto& dialog = libraryView.importDialog();
+    dialog.setState (scanRunning ? ImportDialog::State::Reading : ImportDialog::State::Choose);
+    dialog.setLibraryUpdateRun (false);
+    dialog.setVisible (true);
+    dialog.toFront (true);
+    if (dialog.isShowing())
+        dialog.grabKeyboardFocus();
+}

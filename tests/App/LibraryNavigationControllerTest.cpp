@@ -1,0 +1,274 @@
+#include "App/MainContent.h"
+#include "Library/AppConfig.h"
+#include "Library/ImportFolders.h"
+#include "Library/ProjectUserData.h"
+#include "Library/ProjectWriter.h"
+#include "Support/LogCapture.h"
+#include "Support/MessagePump.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik::test
+{
+namespace
+{
+/** A library of a few projects in two import folders, with the window's controller on it. */
+class LibraryNavigation : public ::testing::Test
+{
+protected:
+    struct Stored
+    {
+        const char* relativePath;
+        const char* format;
+    };
+
+    void SetUp() override
+    {
+        music = juce::File (freshFolder ("music").string());
+        paths = std::make_unique<TonvikPaths> (juce::File (freshFolder ("data").string()));
+        library = std::make_unique<TonvikLibrary> (*paths);
+        ASSERT_EQ (library->open(), "");
+    }
+
+    void TearDown() override
+    {
+        content.reset();
+        library.reset();
+    }
+
+    /** Runs a job on the write queue and waits for it. */
+    void write (WriteQueue::Job job)
+    {
+        bool done = false;
+        juce::String failure;
+        library->writeQueue()->post (std::move (job), [&] (bool ok, const juce::String& error) {
+            done = true;
+            if (! ok)
+                failure = error;
+        }, WriteQueue::Safety::UserData);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return done; }));
+        ASSERT_EQ (failure, "");
+    }
+
+    juce::String store (const juce::String& relativePath, const juce::String& format)
+    {
+        const auto file = music.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("x");
+        juce::String uid;
+        write ([file, format, &uid] (TonvikDatabase& db) {
+            tonvik::Project project;
+            project.path = file.getFullPathName().toStdString();
+            project.sourceFormat = format.toStdString();
+            project.sourceChecksum = std::string (64, 'a');
+            project.sourceModified = 1700000000000;
+            project.sourceSize = 1;
+            ProjectWriter::Result result;
+            const auto error = ProjectWriter::write (db, project, result);
+            uid = juce::String (result.uid);
+            return error;
+        });
+        return uid;
+    }
+
+    void importFolder (const juce::String& relativePath)
+    {
+        const auto folder = music.getChildFile (relativePath);
+        folder.createDirectory();
+        write ([folder] (TonvikDatabase& db) { return ImportFolders::addOrTouch (db, folder, 1700000000000); });
+    }
+
+    void open()
+    {
+        content = std::make_unique<MainContent> (*library, false);
+        content->setSize (1280, 800);
+    }
+
+    /** A setting once the writes posted so far are done. */
+    juce::String setting (const juce::String& key)
+    {
+        write ([] (TonvikDatabase&) { return juce::String(); });
+        return AppConfig (*library).readText (key);
+    }
+
+    template <typename... Uids>
+    static juce::StringArray uids (const Uids&... list)
+    {
+        juce::StringArray all;
+        (all.add (list), ...);
+        return all;
+    }
+
+    juce::StringArray tableUids()
+    {
+        juce::StringArray uids;
+        for (const auto& row : content->libraryViewForTest().projectTable().shownRows())
+            uids.add (row.uid);
+        return uids;
+    }
+
+    LibraryView& view() { return content->libraryViewForTest(); }
+
+    juce::File music;
+    std::unique_ptr<TonvikPaths> paths;
+    std::unique_ptr<TonvikLibrary> library;
+    std::unique_ptr<MainContent> content;
+};
+
+TEST_F (LibraryNavigation, SearchNarrowsTheWholeLibraryAndABlankTextLiftsIt)
+{
+    importFolder ("Dub");
+    const auto dub = store ("Dub/dub techno.dawproject", "dawproject");
+    const auto house = store ("house.dawproject", "dawproject");
+    open();
+    ASSERT_EQ (tableUids().size(), 2);
+
+    content->showFolderProjects (music.getChildFile ("Dub").getFullPathName());
+    EXPECT_EQ (tableUids(), uids (dub));
+
+    // Typing in a folder searches the whole library.
+    view().libraryBar().setSearchTextSilently ("house");
+    content->searchLibraryLive ("house");
+    EXPECT_EQ (content->activeSectionKey(), "all");
+    EXPECT_EQ (tableUids(), uids (house));
+
+    view().libraryBar().setSearchTextSilently ("dub");
+    content->searchLibraryLive ("dub");
+    EXPECT_EQ (tableUids(), uids (dub));
+
+    view().libraryBar().setSearchTextSilently ("zzz");
+    content->searchLibraryLive ("zzz");
+    EXPECT_TRUE (tableUids().isEmpty());
+    view().projectTable().setEmptyMessage ({});
+    content->refreshFilteredTable();
+    EXPECT_EQ (view().projectTable().emptyMessageForTest(), "No project matches zzz");
+
+    content->searchLibraryLive ("   ");
+    EXPECT_EQ (tableUids().size(), 2) << "a blank text sets no filter";
+}
+
+TEST_F (LibraryNavigation, TheRemovedListClearsTheSearchAndComesBackForABlankText)
+{
+    store ("a.dawproject", "dawproject");
+    open();
+    view().libraryBar().setSearchTextSilently ("a");
+    content->searchLibraryLive ("a");
+
+    content->showRemovedProjects();
+    EXPECT_TRUE (content->isShowingRemovedForTest());
+    EXPECT_EQ (view().libraryBar().searchText(), "");
+    EXPECT_EQ (view().projectTable().emptyMessageForTest(), "No removed projects.");
+    EXPECT_TRUE (tableUids().isEmpty());
+
+    content->searchLibraryLive (" ");
+    EXPECT_TRUE (content->isShowingRemovedForTest()) << "a blank search keeps the removed list";
+    content->searchLibraryLive ("a");
+    EXPECT_FALSE (content->isShowingRemovedForTest());
+    EXPECT_EQ (tableUids().size(), 1);
+}
+
+TEST_F (LibraryNavigation, AFailedSearchLogsAndShowsNoRows)
+{
+    store ("a.dawproject", "dawproject");
+    open();
+    LogCapture log;
+    // The search tables live on the reader connection; taking them away makes every term fail.
+    content->searchLibraryLive ("a");
+    ASSERT_TRUE (library->reader().execute ("DROP TABLE temp.studio_projects"));
+    content->searchLibraryLive ("ab");
+    EXPECT_TRUE (log.contains ("Project list | search failed | ")) << log.lines().joinIntoString ("\n");
+    EXPECT_TRUE (tableUids().isEmpty());
+}
+
+TEST_F (LibraryNavigation, DawChipsFilterAndStoreTheirChoice)
+{
+    const auto live = store ("a.als", "ableton");
+    store ("b.logicx", "logic");
+    store ("c.rpp", "reaper");
+    store ("d.rpp", "reaper");
+    open();
+    auto& chips = view().dawFilterBar();
+    ASSERT_EQ (chips.entriesForTest().size(), 3u);
+    EXPECT_EQ (chips.entriesForTest()[0].key, "reaper");
+    EXPECT_EQ (chips.entriesForTest()[1].key, "ableton") << "equal counts by key";
+
+    chips.onDawChipClicked ("logic");
+    chips.onDawChipClicked ("ableton");
+    EXPECT_EQ (setting ("library_daw_filter"), "ableton,logic");
+    EXPECT_EQ (tableUids().size(), 2);
+    chips.onAllChipClicked();
+    EXPECT_EQ (setting ("library_daw_filter"), "");
+    EXPECT_EQ (tableUids().size(), 4);
+    juce::ignoreUnused (live);
+}
+
+TEST_F (LibraryNavigation, AStoredFilterForADawWithoutProjectsIsPrunedAtTheNextLoad)
+{
+    store ("a.als", "ableton");
+    store ("b.rpp", "reaper");
+    AppConfig (*library).writeText ("library_daw_filter", "ableton,logic");
+    open();
+    EXPECT_EQ (setting ("library_daw_filter"), "ableton");
+    EXPECT_EQ (tableUids().size(), 1);
+}
+
+TEST_F (LibraryNavigation, AFavouriteShowsOnlyOnceItsWriteSucceeded)
+{
+    const auto uid = store ("a.als", "ableton");
+    open();
+    content->toggleFavorite (uid, true);
+    EXPECT_FALSE (content->projectListForTest().rowForUid (uid)->favorite) << "not before the write";
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->projectListForTest().rowForUid (uid)->favorite; }));
+
+    // A queue that takes no more jobs answers at once with its error.
+    LogCapture log;
+    library->writeQueue()->stop();
+    content->toggleFavorite (uid, false);
+    EXPECT_TRUE (log.contains ("Favourite | could not be saved | ")) << log.lines().joinIntoString ("\n");
+    EXPECT_TRUE (content->projectListForTest().rowForUid (uid)->favorite);
+}
+
+TEST_F (LibraryNavigation, TreeSettingsAreStoredAsTheUserChangesThem)
+{
+    importFolder ("Kept");
+    open();
+    auto& tree = view().projectTree();
+
+    tree.onSectionToggled ("all");
+    EXPECT_EQ (setting ("library_section_state"), "all=1,recent=1,favorites=1,folders=1");
+
+    const auto kept = music.getChildFile ("Kept").getFullPathName();
+    tree.onFolderToggled (kept);
+    tree.onFolderToggled ("/no/longer/imported");
+    const auto stored = juce::JSON::parse (setting ("library_expanded_folders"));
+    ASSERT_TRUE (stored.isArray());
+    ASSERT_EQ (stored.size(), 1);
+    EXPECT_EQ (stored[0].toString(), kept);
+
+}
+
+TEST_F (LibraryNavigation, OnlyColumnsTheListCanSortByChangeTheOrder)
+{
+    const auto b = store ("b.dawproject", "dawproject");
+    const auto a = store ("a.dawproject", "dawproject");
+    open();
+    ASSERT_EQ (tableUids(), uids (a, b));
+    auto& table = view().projectTable();
+    for (const int column : { 0, 1, 9 })
+    {
+        table.onSortChanged (column, false);
+        EXPECT_EQ (tableUids(), uids (a, b)) << column;
+    }
+    table.onSortChanged (ProjectListModel::Name, false);
+    EXPECT_EQ (tableUids(), uids (b, a));
+}
+
+TEST_F (LibraryNavigation, AnEmptyLibraryOffersToAddProjects)
+{
+    open();
+    EXPECT_EQ (content->shownTab(), 0);
+    EXPECT_TRUE (view().importDialog().isVisible());
+}
+} // namespace
+} // namespace tonvik::test
