@@ -4,6 +4,7 @@
 #include "Scan/ProjectBundle.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 namespace
@@ -79,25 +80,25 @@ LibraryTreeSections LibraryTreeSections::build (const Input& input, std::map<juc
     }
 
     const NearestImportFolder nearest (paths);
-    // Folder indexes by the normalised path that the look-up answers with.
-    std::unordered_map<juce::String, int> indexByPath;
+    // Folder indexes by the path the look-up answers with.
+    std::unordered_map<std::string, int> indexByPath;
     indexByPath.reserve (folders.size());
     for (int i = 0; i < (int) folders.size(); ++i)
-        indexByPath.try_emplace (juce::File (folders[(size_t) i].path).getFullPathName(), i);
-    const auto indexOf = [&indexByPath] (const juce::String& path) {
-        const auto found = path.isEmpty() ? indexByPath.end() : indexByPath.find (path);
+        indexByPath.try_emplace (folders[(size_t) i].path.toStdString(), i);
+    const auto indexOf = [&indexByPath] (const std::string& path) {
+        const auto found = path.empty() ? indexByPath.end() : indexByPath.find (path);
         return found == indexByPath.end() ? -1 : found->second;
     };
     std::vector<int> parentOf (folders.size(), -1);
     for (int i = 0; i < (int) folders.size(); ++i)
-        parentOf[(size_t) i] = indexOf (nearest.enclosing (folders[(size_t) i].path));
+        parentOf[(size_t) i] = indexOf (nearest.enclosing (folders[(size_t) i].path.toStdString()));
     for (int i = 0; i < (int) folders.size(); ++i)
         for (int up = parentOf[(size_t) i]; up >= 0; up = parentOf[(size_t) up])
             ++folders[(size_t) i].depth;
 
     for (const auto* row : rows)
     {
-        const auto index = indexOf (nearest.of (row->path));
+        const auto index = indexOf (nearest.nearest (row->path.toStdString()));
         if (index >= 0)
             folders[(size_t) index].projects.push_back (*row);
         else

@@ -71,6 +71,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
         showLibraryProblem();
 
     startUsage();
+    commands = std::make_unique<MainContentCommands> (*this, settings);
 
     setSize (1100, 700);
 }
@@ -170,10 +171,9 @@ void MainContent::maybeStartFirstTour() {}
 void MainContent::maybeAskUsageConsent() {}
 void MainContent::checkForUpdatesAtStart() {}
 
-bool MainContent::keyPressed (const juce::KeyPress&)
+bool MainContent::keyPressed (const juce::KeyPress& key)
 {
-    // The command target answers keys once it exists.
-    return false;
+    return commands != nullptr && commands->keyPressed (key);
 }
 
 void MainContent::paintOverChildren (juce::Graphics&) {}

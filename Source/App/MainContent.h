@@ -3,6 +3,7 @@
 #include "App/FolderAdding.h"
 #include "App/LibraryDawFilter.h"
 #include "App/LibraryNavigation.h"
+#include "App/MainContentCommands.h"
 #include "App/LibrarySection.h"
 #include "App/Placeholders/ExportWindow.h"
 #include "App/Placeholders/FilterStudioView.h"
@@ -18,6 +19,8 @@
 #include "Audio/SamplePlayer.h"
 #include "Core/Analysis/UsedExpressions.h"
 #include "Core/Analysis/UsedNote.h"
+#include "Core/TempoChange.h"
+#include "Core/TempoMap.h"
 #include "Export/ClipMidiFile.h"
 #include "Library/AppConfig.h"
 #include "Library/IntegrityProbe.h"
@@ -278,9 +281,23 @@ public:
     /** A folder of the tree was unfolded or folded. */
     void toggleExpandedFolder (const juce::String& path);
 
+    //==============================================================================
+    // Opening a project (MainContentOpening.cpp)
+
+    /** Shows the project on the project page, reading it unless it is the one loaded. */
+    void openProject (const juce::String& uid);
+    /** Reads the project from the library into the page. */
+    void loadProjectInto (const juce::String& uid);
+    /** Reads the open project again, or closes it when it left the library. */
+    void reloadOpenProject();
+    /** The open project's tempo map; none when its tempo or tempo changes cannot be used. */
+    const std::optional<tonvik::TempoMap>& openTempoMapForTest() const noexcept { return openTempoMap; }
+
     bool isShowingRemovedForTest() const noexcept { return showingRemoved; }
     const LibraryReturnPoint& returnPointForTest() const noexcept { return returnPoint; }
     const juce::String& backLabelForTest() const noexcept { return backLabel; }
+    /** Null until the constructor's last step. */
+    MainContentCommands* commandsForTest() const noexcept { return commands.get(); }
 
     //==============================================================================
     // For tests: the parts a test drives or reads.
@@ -420,7 +437,6 @@ private:
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     bool loadProjects();
-    void openProject (const juce::String& uid);
     void startIntegrityProbe (bool force);
     void loadStudio();
     void loadDna();
@@ -577,6 +593,8 @@ private:
 
     // -- the open project
     OpenProject openProjectState;
+    std::vector<tonvik::TempoChange> openTempoChanges;
+    std::optional<tonvik::TempoMap> openTempoMap;
     juce::String lastProjectUid;
 
     // -- the project table's sort
@@ -609,6 +627,10 @@ private:
     // -- view state of this controller
     double scale = 1.0;
     int currentTab = 0;
+
+    // -- keyboard commands, made last and gone first
+    friend class MainContentCommands;
+    std::unique_ptr<MainContentCommands> commands;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContent)
 };

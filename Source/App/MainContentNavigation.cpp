@@ -1,3 +1,4 @@
+#include "App/FileOpening.h"
 #include "App/LibraryTreeSections.h"
 #include "App/MainContent.h"
 
@@ -31,6 +32,11 @@ void MainContent::wireNavigation()
     tree.onFolderToggled = [this] (const juce::String& path) { toggleExpandedFolder (path); };
     wireDawFilter();
     tree.onFavoriteToggled = [this] (const juce::String& uid, bool on) { toggleFavorite (uid, on); };
+
+    auto& page = libraryView.projectDetail();
+    page.onBack = [this] { returnFromProject(); };
+    page.onRevealProject = [] (const juce::File& file) { FileOpening::reveal (file); };
+    libraryView.importDialog().onRevealFile = [] (const juce::File& file) { FileOpening::reveal (file); };
 
     table.onSortChanged = [this] (int column, bool ascending)
     {
@@ -235,4 +241,5 @@ void MainContent::updateNavigationChrome()
     if (! libraryView.isDetailVisibleForTest())
         return;
     backLabel = libraryBackTarget (returnPoint);
+    libraryView.projectDetail().setBackLabel (backLabel, TRANS ("Back to TARGET").replace ("TARGET", backLabel));
 }

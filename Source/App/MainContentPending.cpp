@@ -42,7 +42,6 @@ bool MainContent::loadProjects()
     return true;
 }
 
-void MainContent::openProject (const juce::String&) {}
 
 void MainContent::startIntegrityProbe (bool) {}
 void MainContent::loadStudio() {}

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "Library/ProjectWriter.h"
 #include "Library/TonvikLibrary.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
@@ -239,6 +240,35 @@ void OpenLibrary::store (const juce::String& key, const juce::String& value)
     config.writeText (key, value);
     if (! waitUntilWritten (library))
         ADD_FAILURE() << "setting " << key << " was not written";
+}
+
+juce::String OpenLibrary::storeProject (const juce::File& file, const juce::String& format)
+{
+    if (! file.exists())
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("x");
+    }
+    juce::String uid, failure;
+    library.writeQueue()->post (
+        [file, format, &uid] (TonvikDatabase& db)
+        {
+            tonvik::Project project;
+            project.path = file.getFullPathName().toStdString();
+            project.sourceFormat = format.toStdString();
+            project.sourceChecksum = std::string (64, 'a');
+            project.sourceModified = 1700000000000;
+            project.sourceSize = 1;
+            ProjectWriter::Result result;
+            const auto error = ProjectWriter::write (db, project, result);
+            uid = juce::String (result.uid);
+            return error;
+        },
+        [&failure] (bool ok, const juce::String& error) { failure = ok ? juce::String() : error; },
+        WriteQueue::Safety::UserData);
+    if (! waitUntilWritten (library) || failure.isNotEmpty())
+        ADD_FAILURE() << "project " << file.getFullPathName() << " was not stored: " << failure;
+    return uid;
 }
 
 bool waitUntilWritten (TonvikLibrary& library, int timeoutMs)

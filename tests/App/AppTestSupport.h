@@ -92,6 +92,9 @@ struct OpenLibrary
 
     /** Stores a setting and waits until it is written. */
     void store (const juce::String& key, const juce::String& value);
+
+    /** Stores a project of that format for the file (made when missing) and waits; its uid. */
+    juce::String storeProject (const juce::File& file, const juce::String& format);
 };
 
 /** Runs the message loop until the library's write queue is idle. */

@@ -1,3 +1,5 @@
+#include "NavigationFixture.h"
+
 #include "App/MainContent.h"
 #include "Library/AppConfig.h"
 #include "Library/ImportFolders.h"
@@ -13,108 +15,7 @@ namespace tonvik::test
 {
 namespace
 {
-/** A library of a few projects in two import folders, with the window's controller on it. */
-class LibraryNavigation : public ::testing::Test
-{
-protected:
-    struct Stored
-    {
-        const char* relativePath;
-        const char* format;
-    };
-
-    void SetUp() override
-    {
-        music = juce::File (freshFolder ("music").string());
-        paths = std::make_unique<TonvikPaths> (juce::File (freshFolder ("data").string()));
-        library = std::make_unique<TonvikLibrary> (*paths);
-        ASSERT_EQ (library->open(), "");
-    }
-
-    void TearDown() override
-    {
-        content.reset();
-        library.reset();
-    }
-
-    /** Runs a job on the write queue and waits for it. */
-    void write (WriteQueue::Job job)
-    {
-        bool done = false;
-        juce::String failure;
-        library->writeQueue()->post (std::move (job), [&] (bool ok, const juce::String& error) {
-            done = true;
-            if (! ok)
-                failure = error;
-        }, WriteQueue::Safety::UserData);
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return done; }));
-        ASSERT_EQ (failure, "");
-    }
-
-    juce::String store (const juce::String& relativePath, const juce::String& format)
-    {
-        const auto file = music.getChildFile (relativePath);
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText ("x");
-        juce::String uid;
-        write ([file, format, &uid] (TonvikDatabase& db) {
-            tonvik::Project project;
-            project.path = file.getFullPathName().toStdString();
-            project.sourceFormat = format.toStdString();
-            project.sourceChecksum = std::string (64, 'a');
-            project.sourceModified = 1700000000000;
-            project.sourceSize = 1;
-            ProjectWriter::Result result;
-            const auto error = ProjectWriter::write (db, project, result);
-            uid = juce::String (result.uid);
-            return error;
-        });
-        return uid;
-    }
-
-    void importFolder (const juce::String& relativePath)
-    {
-        const auto folder = music.getChildFile (relativePath);
-        folder.createDirectory();
-        write ([folder] (TonvikDatabase& db) { return ImportFolders::addOrTouch (db, folder, 1700000000000); });
-    }
-
-    void open()
-    {
-        content = std::make_unique<MainContent> (*library, false);
-        content->setSize (1280, 800);
-    }
-
-    /** A setting once the writes posted so far are done. */
-    juce::String setting (const juce::String& key)
-    {
-        write ([] (TonvikDatabase&) { return juce::String(); });
-        return AppConfig (*library).readText (key);
-    }
-
-    template <typename... Uids>
-    static juce::StringArray uids (const Uids&... list)
-    {
-        juce::StringArray all;
-        (all.add (list), ...);
-        return all;
-    }
-
-    juce::StringArray tableUids()
-    {
-        juce::StringArray uids;
-        for (const auto& row : content->libraryViewForTest().projectTable().shownRows())
-            uids.add (row.uid);
-        return uids;
-    }
-
-    LibraryView& view() { return content->libraryViewForTest(); }
-
-    juce::File music;
-    std::unique_ptr<TonvikPaths> paths;
-    std::unique_ptr<TonvikLibrary> library;
-    std::unique_ptr<MainContent> content;
-};
+using LibraryNavigation = NavigationFixture;
 
 TEST_F (LibraryNavigation, SearchNarrowsTheWholeLibraryAndABlankTextLiftsIt)
 {

@@ -156,6 +156,10 @@ TEST_F (ControllerFixture, ViewStateComesBackClampedAndOnlyTheStatusMoveIsWritte
         fresh.store ("library_section_state", "all=1,all=0");
         fresh.store ("library_daw_filter", "ableton,logic");
         fresh.store ("recent_searches", "bass\n\nkick");
+        // Projects of both DAWs, so that the list load neither offers the import nor prunes the filter.
+        const juce::File music (tonvik::test::freshFolder ("music").string());
+        fresh.storeProject (music.getChildFile ("a.als"), "ableton");
+        fresh.storeProject (music.getChildFile ("b.logicx"), "logic");
         MainContent content (fresh.library, false);
         EXPECT_EQ (content.shownTab(), c.shownTab) << c.tab;
         EXPECT_EQ (content.tabBar().selectedTab(), c.shownTab) << c.tab;

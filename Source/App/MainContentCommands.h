@@ -1,0 +1,83 @@
+#pragma once
+
+#include "App/CommandAvailability.h"
+#include "Library/AppConfig.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <optional>
+
+class MainContent;
+
+/** The main window's keyboard commands: registers the command table with the framework,
+    loads the user's keys, decides what can run in the view shown, performs it on the
+    controller, follows the arrow keys through the library tree, the project table, the
+    project page and the Filter studio, and plays the item reached 150 ms after the last move
+    while play-while-moving is on. Message thread only. */
+class MainContentCommands final : public juce::ApplicationCommandTarget,
+                                  private juce::MouseListener,
+                                  private juce::Timer
+{
+public:
+    MainContentCommands (MainContent& controller, AppConfig& settings);
+    ~MainContentCommands() override;
+
+    /** Runs the command mapped to the key when it can run now; false leaves the key to the
+        focused control. */
+    bool keyPressed (const juce::KeyPress& key);
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& info) override;
+    bool perform (const InvocationInfo& info) override;
+
+    /** A modal dialog, the tour, the import dialog or the export window is open. */
+    bool overlayOpen() const;
+    bool available (int commandId) const;
+    /** The library tab shows its table. */
+    bool inLibraryList() const;
+
+    void playOrStop();
+    /** Whether anything was playing. */
+    bool stopPlayback();
+    void openProject();
+    void move (int dx, int dy);
+
+    /** On the library tab: the open project on its page, else the table's selection, as long
+        as the project list holds it. */
+    juce::String chosenProject() const;
+    std::optional<juce::File> chosenProjectFile() const;
+    void runProjectCommand (int commandId);
+
+    bool autoplay() const noexcept { return autoplayOn; }
+    void setAutoplay (bool on);
+    void saveMappings();
+
+    juce::ApplicationCommandManager& commandManager() noexcept { return manager; }
+    bool treeHasKeysForTest() const noexcept { return treeFocus; }
+
+    /** How long a move waits before the item reached plays. */
+    static constexpr int autoplayDelayMs = 150;
+
+private:
+    CommandContext context() const;
+    void moveInTree (int dx, int dy);
+    void moveInList (int dy);
+    /** Opens or closes the version group of the selected row; whether one changed. */
+    bool foldVersions (bool open);
+    void rememberForAutoplay (int tab, std::int64_t clip, std::int64_t sample);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void timerCallback() override;
+
+    MainContent& controller;
+    AppConfig& settings;
+    juce::ApplicationCommandManager manager;
+    bool treeFocus = false;
+    bool autoplayOn = false;
+    int pendingTab = -1;
+    std::int64_t pendingClip = 0, pendingSample = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentCommands)
+};

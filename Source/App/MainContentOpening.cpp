@@ -1,0 +1,160 @@
+#include "App/MainContent.h"
+
+#include "Audio/ArrangementTempoMapRead.h"
+#include "Core/Ticks.h"
+#include "Library/ProjectUserData.h"
+#include "Library/ProjectViewQuery.h"
+#include "Library/ProjectViewQueryPresence.h"
+#include "UI/Pictures/NotePictureView.h"
+#include "ViewModel/MiniArrangementOf.h"
+
+void MainContent::openProject (const juce::String& uid)
+{
+    auto& page = libraryView.projectDetail();
+    if (! libraryView.isDetailVisibleForTest())
+    {
+        returnPoint.fromFilterStudio = false;
+        returnPoint.folder = navigation.currentFolder;
+        returnPoint.searchText = libraryView.libraryBar().searchText();
+        returnPoint.fromRemoved = showingRemoved;
+        returnPoint.sectionKey = activeSectionKey();
+        returnPoint.uid = uid;
+    }
+
+    if (uid == openProjectState.uid && openProjectState.loaded)
+    {
+        // Only another project's master stops; the page is shown as it was, focus untouched.
+        const auto& key = samplePlayer.playingKey().isNotEmpty() ? samplePlayer.playingKey() : samplePlayer.loadingKey();
+        if (key.startsWith ("master:") && key != "master:" + uid)
+            samplePlayer.stop();
+        page.setStatus ({});
+        libraryView.showDetail (true);
+        updateNavigationChrome();
+        return;
+    }
+
+    loadProjectInto (uid);
+    updateNavigationChrome();
+    if (page.isShowing())
+        page.grabKeyboardFocus();
+}
+
+void MainContent::loadProjectInto (const juce::String& uid)
+{
+    stopClipPluginPreview();
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const bool switching = uid != openProjectState.uid;
+    if (switching)
+        dropSampleChoiceWork (true);
+
+    auto& page = libraryView.projectDetail();
+    libraryView.showDetail (true);
+
+    const auto master = "master:" + uid;
+    if (samplePlayer.playingKey() != master && samplePlayer.loadingKey() != master)
+        samplePlayer.stop();
+    clipPlayer.stop();
+    stopArrangement();
+
+    juce::String name = uid;
+    if (const auto row = projectList.rowForUid (uid))
+        name = row->nameText;
+
+    TonvikQueries::ProjectViewRows rows;
+    juce::String error;
+    const auto id = projectIdByUid.find (uid);
+    if (id == projectIdByUid.end())
+        error = "Projekt nicht gefunden: " + uid;
+    else
+        error = TonvikQueries::loadProjectView (library.reader(), id->second, rows, clipNotePictureNoteLimit());
+
+    if (error.isNotEmpty())
+    {
+        samplePlayer.stop();
+        juce::Logger::writeToLog ("Project view | could not be loaded | " + error);
+        page.showLoadError (name);
+        page.masterStrip().setPreviewPicture (nullptr);
+        openProjectState.uid = uid;
+        openProjectState.loaded = false;
+        return;
+    }
+
+    TonvikQueries::markVanishedSamples (rows);
+    pageModel.setRows (rows);
+    page.masterStrip().setPreviewPicture (miniArrangementOf (pageModel.arrangement()));
+    page.setData (pageModel.head(), pageModel.tabs(), pageModel.arrangement(), pageModel.samples(), pageModel.clips(),
+                  pageModel.session(), pageModel.findings(), pageModel.plugins(), pageModel.instruments());
+    page.setSampleFoldersSet (! settings.sampleFolders().isEmpty());
+
+    juce::Logger::writeToLog ("Project view | loaded | ms "
+                              + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)) + " | "
+                              + juce::String (rows.arrangementClipCount) + " clips");
+
+    auto& arrangement = page.arrangementView();
+    if (switching)
+        arrangement.setZoomFactor (1.0);
+    arrangement.setScrollPosition ({ 0, 0 });
+    arrangement.setSelectedClip (0);
+    arrangement.clearDetail();
+
+    openProjectState.rowId = id->second;
+    openProjectState.tempoText = rows.meta.tempo ? juce::String (*rows.meta.tempo) : juce::String();
+    openProjectState.tempoAutomated = rows.meta.tempoAutomated;
+
+    openTempoChanges.clear();
+    bool tempoCurrent = false;
+    if (const auto tempoError = tonvikAudio::readArrangementTempoMap (library.reader(), id->second, openTempoChanges, tempoCurrent);
+        tempoError.isNotEmpty())
+        juce::Logger::writeToLog ("Arrangement | tempo map not read | " + tempoError);
+    const auto bpm = tonvik::tempoBpm (openProjectState.tempoText.toStdString());
+    openTempoMap = tempoCurrent && bpm.known ? std::optional<tonvik::TempoMap> (tonvik::TempoMap (bpm.value, openTempoChanges))
+                                             : std::nullopt;
+
+    openProjectState.uid = uid;
+    openProjectState.loaded = true;
+
+    const auto now = juce::Time::currentTimeMillis();
+    if (auto* queue = library.writeQueue())
+    {
+        const juce::Component::SafePointer<MainContent> self (this);
+        queue->post ([uid, now] (TonvikDatabase& writer) { return ProjectUserData::markOpened (writer, uid, now); },
+                     [self, uid, now] (bool ok, const juce::String& failure)
+                     {
+                         if (! ok)
+                         {
+                             juce::Logger::writeToLog ("Project | last opened could not be recorded | " + failure);
+                             return;
+                         }
+                         if (self == nullptr)
+                             return;
+                         self->projectList.setLastOpenedForUid (uid, now);
+                         if (! self->libraryView.isDetailVisibleForTest())
+                             self->rebuildProjectTree();
+                     },
+                     WriteQueue::Safety::UserData);
+    }
+    settings.writeText ("last_project_uid", uid);
+}
+
+void MainContent::reloadOpenProject()
+{
+    stopClipPluginPreview();
+    if (openProjectState.uid.isEmpty())
+        return;
+
+    if (projectIdByUid.contains (openProjectState.uid))
+    {
+        const bool pageShown = libraryView.isDetailVisibleForTest();
+        loadProjectInto (openProjectState.uid);
+        libraryView.showDetail (pageShown);
+        return;
+    }
+
+    samplePlayer.stop();
+    clipPlayer.stop();
+    stopArrangement();
+    dropSampleChoiceWork (true);
+    openProjectState.uid = {};
+    openProjectState.loaded = false;
+    libraryView.showDetail (false);
+}

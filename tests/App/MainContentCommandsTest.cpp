@@ -1,0 +1,113 @@
+#include "NavigationFixture.h"
+
+#include "App/MainContentCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik::test
+{
+namespace
+{
+using KeyboardCommands = NavigationFixture;
+
+juce::KeyPress ctrl (int character)
+{
+    return juce::KeyPress (character, juce::ModifierKeys::commandModifier, (juce::juce_wchar) character);
+}
+
+juce::KeyPress plain (int keyCode)
+{
+    return juce::KeyPress (keyCode);
+}
+
+TEST_F (KeyboardCommands, TabKeysFollowTheShownOrderAndNothingRunsUnderAnOverlay)
+{
+    store ("a.dawproject", "dawproject");
+    open();
+    ASSERT_NE (content->commandsForTest(), nullptr);
+
+    struct Case
+    {
+        int key;
+        int tab;
+    };
+    for (const auto& c : { Case { '2', 3 }, Case { '3', 1 }, Case { '4', 2 }, Case { '1', 0 } })
+    {
+        EXPECT_TRUE (content->keyPressed (ctrl (c.key)));
+        EXPECT_EQ (content->shownTab(), c.tab) << (char) c.key;
+    }
+
+    view().importDialog().setVisible (true);
+    EXPECT_FALSE (content->keyPressed (ctrl ('2'))) << "the key is left to the dialog";
+    EXPECT_EQ (content->shownTab(), 0);
+    view().importDialog().setVisible (false);
+
+    juce::Component dialog;
+    dialog.enterModalState (false);
+    EXPECT_FALSE (content->keyPressed (ctrl ('3')));
+    dialog.exitModalState (0);
+}
+
+TEST_F (KeyboardCommands, DownWalksTheTableAndStopsAtItsEnds)
+{
+    store ("a.dawproject", "dawproject");
+    store ("b.dawproject", "dawproject");
+    open();
+    auto& table = view().projectTable();
+    table.selectRow (-1);
+    ASSERT_EQ (table.selectedRow(), -1);
+
+    content->keyPressed (plain (juce::KeyPress::downKey));
+    EXPECT_EQ (table.selectedRow(), 0) << "without a selection the first row";
+    content->keyPressed (plain (juce::KeyPress::downKey));
+    content->keyPressed (plain (juce::KeyPress::downKey));
+    EXPECT_EQ (table.selectedRow(), 1) << "the last row stays";
+    content->keyPressed (plain (juce::KeyPress::upKey));
+    EXPECT_EQ (table.selectedRow(), 0);
+
+    view().libraryBar().setSearchTextSilently ("zzz");
+    content->searchLibraryLive ("zzz");
+    ASSERT_TRUE (table.shownRows().empty());
+    content->keyPressed (plain (juce::KeyPress::downKey));
+    EXPECT_EQ (table.selectedRow(), -1) << "an empty table does nothing";
+}
+
+TEST_F (KeyboardCommands, LeftHandsTheKeysToTheTreeAndRightHandsThemBack)
+{
+    store ("a.dawproject", "dawproject");
+    open();
+    auto* commands = content->commandsForTest();
+    view().projectTable().selectRow (0);
+
+    content->keyPressed (plain (juce::KeyPress::leftKey));
+    EXPECT_TRUE (commands->treeHasKeysForTest());
+
+    // The keyboard row on a project row, which cannot unfold.
+    auto& tree = view().projectTree();
+    tree.setSelectedUid (view().projectTable().selectedUid());
+    content->keyPressed (plain (juce::KeyPress::rightKey));
+    EXPECT_FALSE (commands->treeHasKeysForTest());
+}
+
+TEST_F (KeyboardCommands, ProjectCommandsActOnTheChosenProject)
+{
+    const auto uid = store ("a.dawproject", "dawproject");
+    open();
+    auto* commands = content->commandsForTest();
+    EXPECT_EQ (commands->chosenProject(), "") << "nothing selected";
+    view().projectTable().selectUid (uid);
+    EXPECT_EQ (commands->chosenProject(), uid);
+    EXPECT_TRUE (commands->available (19));
+
+    content->keyPressed (ctrl ('D'));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->projectListForTest().rowForUid (uid)->favorite; }));
+
+    music.getChildFile ("a.dawproject").deleteFile();
+    EXPECT_FALSE (commands->available (19)) << "a deleted file cannot be opened";
+    EXPECT_FALSE (commands->available (18));
+
+    content->showTab (2);
+    EXPECT_EQ (commands->chosenProject(), "") << "only the library tab chooses projects";
+}
+} // namespace
+} // namespace tonvik::test
