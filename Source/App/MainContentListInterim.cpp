@@ -2,7 +2,7 @@
 
 #include "Library/QueriesStudioSearch.h"
 
-// The least of the list controller's slices that the navigation needs until that controller
+// The least of the list controller's slices that the navigation needs, until that controller
 // brings them whole.
 
 void MainContent::showTableRows (const juce::String& uid)
