@@ -410,7 +410,6 @@ private:
     // Scan queue (MainContentScan.cpp); what it calls of later slices (MainContentScanPending.cpp)
     class ScanHost;
     void wireScanQueue();
-    void reloadOpenProject();
     void markStudioStale();
     void countScanErrors (const ScanProgress&);
     void noteChoiceRun (const ScanProgress&);

@@ -109,7 +109,7 @@ void MainContent::showRemovedProject (const juce::String& uid)
 
 void MainContent::offerImportIfEmpty()
 {
-    if (! library.isOpen() || projectList.size() > 0 || scanRunning || tourRunning)
+    if (! library.isOpen() || projectList.size() > 0 || scans->scanRunning() || ! scans->queued().empty() || tourRunning)
         return;
     tabs.setSelectedTab (0);
     showTab (0);
@@ -119,10 +119,12 @@ void MainContent::offerImportIfEmpty()
 void MainContent::runAddProjects()
 {
     auto& dialog = libraryView.importDialog();
-    dialog.setState (scanRunning ? ImportDialog::State::Reading : ImportDialog::State::Choose);
-    dialog.setLibraryUpdateRun (false);
+    const bool updating = scans->updateRunReading();
+    dialog.setState (scans->scanRunning() && ! updating ? ImportDialog::State::Reading : ImportDialog::State::Choose);
+    dialog.setLibraryUpdateRun (updating);
     dialog.setVisible (true);
     dialog.toFront (true);
     if (dialog.isShowing())
         dialog.grabKeyboardFocus();
+    scans->updateImportDialog (false);
 }

@@ -130,7 +130,7 @@ TEST (Program, StartsIntoItsWindowWithDataFolderAndLogAndQuitsCleanly)
     const auto shotFile = juce::File (tonvik::test::freshFolder ("shot").string()).getChildFile ("window.png");
     const auto shot = display.screenshot (shotFile);
     ASSERT_TRUE (shot.isValid());
-    EXPECT_EQ (pixel (shot, 640, 500), juce::Colour (0xFF17191C)) << "the window's background";
+    EXPECT_EQ (pixel (shot, 640, 500), juce::Colour (0xFF212429)) << "the add-projects dialog, offered for the empty library";
     EXPECT_EQ (pixel (shot, 1100, 60), juce::Colour (0xFF1A1D21)) << "the top bar";
     EXPECT_EQ (pixel (shot, 40, 40), juce::Colour (0xFF000000)) << "outside the window";
     // The four tab names in the bar's left part; sound, instrument and scale on its right.
