@@ -271,6 +271,9 @@ public:
     void showRemovedProjects();
     void showRemovedProject (const juce::String& uid);
 
+    /** Makes a folder current, stores it and queues its read. */
+    void setFolder (const juce::File& folder);
+
     bool passesDawFilter (const ProjectRowView& row) const;
     /** Stores the DAW filter and shows the table and tree through it. */
     void applyDawFilter();

@@ -8,9 +8,7 @@ void MainContent::wireFolderAdding()
     folderAdding.dialog = [this] { return &libraryView.importDialog(); };
     folderAdding.isDraggingOut = [this] { return sampleDragOut; };
     folderAdding.queueScan = [this] (const juce::File& folder) { startScan (folder, false, true, {}); };
-    // Until the library screen can make a folder its current one, the first folder is read
-    // like the others.
-    folderAdding.setFolder = folderAdding.queueScan;
+    folderAdding.setFolder = [this] (const juce::File& folder) { setFolder (folder); };
 }
 
 void MainContent::addFolders (const juce::Array<juce::File>& folders)

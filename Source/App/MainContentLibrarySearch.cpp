@@ -107,6 +107,20 @@ void MainContent::showRemovedProject (const juce::String& uid)
     libraryView.projectTable().selectUid (uid);
 }
 
+void MainContent::setFolder (const juce::File& folder)
+{
+    samplePlayer.stop();
+    clipPlayer.stop();
+    stopArrangement();
+    navigation.currentFolder = folder;
+    navigation.selectedFolder = juce::File();
+    settings.saveLastFolder (folder);
+    loadProjects();
+    repaint();
+    // Unchanged projects are skipped, and projects the user had removed come back.
+    startScan (folder, false, true, {});
+}
+
 void MainContent::offerImportIfEmpty()
 {
     if (! library.isOpen() || projectList.size() > 0 || scans->scanRunning() || ! scans->queued().empty() || tourRunning)

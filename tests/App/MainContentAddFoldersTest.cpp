@@ -39,7 +39,8 @@ TEST_F (AddFolders, TheWindowShowsAndRefusesDragsOfFilesAndTakesBundles)
     const Drops drops;
     auto& dialog = content.libraryViewForTest().importDialog();
     auto& overlay = content.folderDropOverlayForTest();
-    ASSERT_FALSE (dialog.isVisible());
+    EXPECT_TRUE (dialog.isVisible()) << "an empty library offers to add projects";
+    dialog.setVisible (false);
     EXPECT_EQ (overlay.getBounds(), content.getLocalBounds());
 
     const auto refused = drops.tenFoldersAnd ("x.logicx");
