@@ -1,3 +1,5 @@
+#include "QueryFixture.h"
+
 #include "Core/LittleEndian.h"
 #include "Library/NotePackets.h"
 #include "Library/PacketFrame.h"
@@ -11,19 +13,12 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-UsedNote used (std::int64_t time, std::int32_t key, std::int64_t duration)
-{
-    UsedNote n;
-    n.time = time;
-    n.key = key;
-    n.duration = duration;
-    return n;
-}
+using test::usedNote;
 
 std::vector<UsedNote> sampleUsedNotes()
 {
-    auto first = used (0, 60, 480);
-    auto second = used (480, 64, 240);
+    auto first = usedNote (0, 60, 480);
+    auto second = usedNote (480, 64, 240);
     second.channel = 9;
     second.vel = "0.75";
     second.rel = "0.5";
@@ -86,16 +81,16 @@ TEST (SoundingNotesPacket, StoresTicksAsDecimalTextsAndReadsBack)
 
 TEST (SoundingNotesPacket, Limits)
 {
-    std::vector<UsedNote> notes (maxSoundingNotes, used (0, 60, 1));
+    std::vector<UsedNote> notes (maxSoundingNotes, usedNote (0, 60, 1));
     Bytes bytes;
     EXPECT_EQ (packUsedNotes (notes, bytes), "");
-    notes.push_back (used (0, 60, 1));
+    notes.push_back (usedNote (0, 60, 1));
     EXPECT_EQ (packUsedNotes (notes, bytes), "too many sounding notes: 200001");
     EXPECT_TRUE (bytes.empty());
 
-    auto emptyVel = used (0, 60, 1);
+    auto emptyVel = usedNote (0, 60, 1);
     emptyVel.vel = "";
-    EXPECT_EQ (packUsedNotes ({ used (0, 1, 1), emptyVel }, bytes), "sounding note 1: vel is present but empty");
+    EXPECT_EQ (packUsedNotes ({ usedNote (0, 1, 1), emptyVel }, bytes), "sounding note 1: vel is present but empty");
     EXPECT_TRUE (bytes.empty());
 }
 
@@ -129,7 +124,7 @@ TEST (SoundingNotesPacket, StoredNumbersMustBeInRange)
     for (const auto& c : cases)
     {
         const auto bytes = withNoteTexts ({ text ("0", "1", "60"), c.n });
-        std::vector<UsedNote> read { used (1, 1, 1) };
+        std::vector<UsedNote> read { usedNote (1, 1, 1) };
         EXPECT_EQ (unpackUsedNotes (bytes.data(), bytes.size(), read), "sounding note 1 is out of range") << c.what;
         EXPECT_TRUE (read.empty()) << c.what;
     }
@@ -162,7 +157,7 @@ TEST (UsedExpressionsPacket, RoundTripWithCurves)
 TEST (UsedExpressionsPacket, AnEmptyOneStillHoldsItsEntries)
 {
     UsedExpressions expressions;
-    expressions.notes = { used (0, 60, 1), used (1, 61, 1) };
+    expressions.notes = { usedNote (0, 60, 1), usedNote (1, 61, 1) };
     Bytes bytes;
     ASSERT_EQ (packUsedExpressions (expressions, bytes), "");
     const Bytes records { 0, 0, 0, 0, 0, 0, 0, 0 };
@@ -182,7 +177,7 @@ TEST (UsedExpressionsPacket, CompletingStopsAtTheShorterList)
 {
     UsedExpressions expressions;
     expressions.notes.resize (3);
-    completeUsedExpressionNotes (expressions, { used (5, 60, 7), used (6, 61, 8) });
+    completeUsedExpressionNotes (expressions, { usedNote (5, 60, 7), usedNote (6, 61, 8) });
     EXPECT_EQ (expressions.notes[1].time, 6);
     EXPECT_EQ (expressions.notes[1].duration, 8);
     EXPECT_EQ (expressions.notes[2], UsedNote {});
@@ -325,7 +320,7 @@ TEST (UsedExpressionsPacket, NoteExpressionsAsAnExpressionsPacket)
     ASSERT_EQ (read[1].expressions.size(), 1u);
     EXPECT_EQ (read[1].expressions[0].points[1].time, "120");
 
-    EXPECT_EQ (packUsedExpressions (std::vector<UsedNote> { used (0, 60, 1) }, bytes), "");
+    EXPECT_EQ (packUsedExpressions (std::vector<UsedNote> { usedNote (0, 60, 1) }, bytes), "");
     EXPECT_TRUE (bytes.empty()) << "nothing to store gives no bytes";
 }
 } // namespace
