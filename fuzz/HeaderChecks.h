@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace fuzzing
@@ -55,5 +56,16 @@ inline void checkReader (Reader reader, const std::vector<std::uint8_t>& file, s
 inline std::size_t firstPrefixOf (const std::uint8_t* data, std::size_t size)
 {
     return size < 2 ? 0 : static_cast<std::size_t> (data[size - 1]) * 16 + data[size - 2];
+}
+
+/** The input behind the four bytes of `magic`, checked as a compressed audio file that
+    starts with them. */
+inline void checkCompressedAfter (const char (&magic)[5], const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::uint8_t> file (4 + size);
+    std::memcpy (file.data(), magic, 4);
+    if (size > 0)
+        std::memcpy (file.data() + 4, data, size);
+    checkReader (tonvik::readCompressedAudioHeader, file, firstPrefixOf (data, size));
 }
 } // namespace fuzzing
