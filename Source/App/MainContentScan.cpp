@@ -26,6 +26,7 @@ public:
 
     void loadProjects() override { owner.loadProjects(); }
     void reloadOpenProject() override { owner.reloadOpenProject(); }
+    void rebuildProjectTree() override { owner.rebuildProjectTree(); }
     void markStudioStale() override { owner.markStudioStale(); }
     void loadStudio() override { owner.loadStudio(); }
     void updateTimer() override

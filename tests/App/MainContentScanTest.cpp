@@ -23,6 +23,17 @@ TEST_F (ControllerFixture, AReadRunsOnThePollTimerAndTheDialogsStopReachesTheQue
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content.isPollTimerRunning(); }));
     EXPECT_FALSE (content.readingChipForTest().isReading());
 
+    // Once the folder is recorded as read, the tree shows when it was read.
+    auto& tree = content.libraryViewForTest().projectTree();
+    EXPECT_TRUE (pumpMessagesUntil (
+        [&]
+        {
+            for (int row = 0; row < tree.rowCountForTest(); ++row)
+                if (tree.rowValueForTest (row).startsWith ("read "))
+                    return true;
+            return false;
+        }));
+
     content.startScan (music, true, false, {});
     content.startScan (music, true, false, {});
     dialog.getStopButton().triggerClick();
