@@ -204,6 +204,8 @@ TEST_F (ScanQueueTest, AFinishedFolderIsRecordedAndASingleProjectOrBundleIsNot)
     EXPECT_EQ (queue->runs()[0].files[0].file, music.getChildFile ("a.dawproject"));
     const auto first = lastRead();
     EXPECT_GT (first, 0);
+    // The write's answer reaches the message thread after the queue has emptied.
+    pumpMessagesUntil ([this] { return host.count ("rebuildProjectTree") > 0; });
     EXPECT_EQ (host.count ("rebuildProjectTree"), 1);
 
     juce::Thread::sleep (5);
