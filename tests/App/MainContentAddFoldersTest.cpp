@@ -118,6 +118,7 @@ TEST_F (AddFolders, DroppedFoldersAreReadOneAfterAnotherAsRunsOfTheDialog)
     EXPECT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return dialog.getState() == ImportDialog::State::Result; }, 20000));
     for (const auto& run : dialog.getRuns())
         EXPECT_EQ (run.state, ImportRunState::done) << run.title;
+    EXPECT_EQ (stored ("last_folder"), paths[0]) << "the first folder became the current one";
 }
 
 TEST_F (AddFolders, AFolderWithOneCorruptProjectEndsInTheResultWithTheReasonInTheUsersWords)
