@@ -199,6 +199,19 @@ juce::Image PrivateDisplay::screenshot (const juce::File& pngFile) const
     return juce::ImageFileFormat::loadFrom (pngFile);
 }
 
+juce::Image PrivateDisplay::screenshotWhen (const juce::File& pngFile, const std::function<bool (const juce::Image&)>& painted,
+                                            int timeoutMs) const
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        auto shot = screenshot (pngFile);
+        if ((shot.isValid() && painted (shot)) || juce::Time::getMillisecondCounter() >= end)
+            return shot;
+        juce::Thread::sleep (250);
+    }
+}
+
 //==============================================================================
 bool put (const juce::File& file, const juce::String& text)
 {

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,6 +68,10 @@ public:
 
     /** The whole screen, or an invalid image. */
     juce::Image screenshot (const juce::File& pngFile) const;
+    /** Screenshots every 250 ms until `painted` accepts one or `timeoutMs` has passed; the last shot.
+        A window is mapped before it has painted, so a single early shot can be all black. */
+    juce::Image screenshotWhen (const juce::File& pngFile, const std::function<bool (const juce::Image&)>& painted,
+                                int timeoutMs = 5000) const;
 
 private:
     int serverPid = -1;

@@ -128,7 +128,7 @@ TEST (Program, StartsIntoItsWindowWithDataFolderAndLogAndQuitsCleanly)
     EXPECT_EQ (facts["Map State"], "IsViewable");
 
     const auto shotFile = juce::File (tonvik::test::freshFolder ("shot").string()).getChildFile ("window.png");
-    const auto shot = display.screenshot (shotFile);
+    const auto shot = display.screenshotWhen (shotFile, [] (const juce::Image& image) { return pixel (image, 1100, 60) == juce::Colour (0xFF1A1D21); });
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (pixel (shot, 640, 500), juce::Colour (0xFF212429)) << "the add-projects dialog, offered for the empty library";
     EXPECT_EQ (pixel (shot, 1100, 60), juce::Colour (0xFF1A1D21)) << "the top bar";
@@ -166,15 +166,7 @@ TEST (Program, StartsOnTheProjectLibraryOverAStoredLibrary)
     EXPECT_TRUE (std::regex_search (log, std::regex (R"(Start \| last project \| ms \d+)"))) << log;
 
     const auto shotFile = juce::File (tonvik::test::freshFolder ("shot").string()).getChildFile ("library.png");
-    juce::Image shot;
-    // The table paints its rows once the window is mapped; give it a moment.
-    for (int attempt = 0; attempt < 20; ++attempt)
-    {
-        juce::Thread::sleep (250);
-        shot = display.screenshot (shotFile);
-        if (shot.isValid() && columnsWithText (shot, 190, 400, 450, 1150) > 100)
-            break;
-    }
+    const auto shot = display.screenshotWhen (shotFile, [] (const juce::Image& image) { return columnsWithText (image, 190, 400, 450, 1150) > 100; });
     ASSERT_TRUE (shot.isValid());
     EXPECT_GT (columnsWithText (shot, 190, 400, 450, 1150), 100) << "the table's rows; saved as " << shotFile.getFullPathName();
     quitNormally (*program);
