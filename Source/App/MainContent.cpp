@@ -63,6 +63,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
 
     wireSearchMemory();
     wireNavigation();
+    wireLibraryList();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
 
     if (library.isOpen())

@@ -17,6 +17,7 @@
 #include "Audio/MidiSetup.h"
 #include "Audio/PlayProgramme.h"
 #include "Audio/SamplePlayer.h"
+#include "Audio/TablePreview.h"
 #include "Core/Analysis/UsedExpressions.h"
 #include "Core/Analysis/UsedNote.h"
 #include "Core/TempoChange.h"
@@ -24,11 +25,15 @@
 #include "Export/ClipMidiFile.h"
 #include "Library/AppConfig.h"
 #include "Library/IntegrityProbe.h"
+#include "Library/ProjectViewRows.h"
 #include "Library/TonvikLibrary.h"
+#include "Plugins/InstalledPlugins.h"
+#include "Plugins/PluginFilter.h"
 #include "Scan/SampleExport.h"
 #include "Scan/WaveformProbe.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Pictures/WavePoint.h"
+#include "UI/Project/ProjectMasterView.h"
 #include "UI/Pictures/WaveWindows.h"
 #include "UI/Widgets/DragPreviewCard.h"
 #include "UI/Widgets/GearButton.h"
@@ -48,6 +53,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 /** The main window's one controller: it owns the top bar, the four main views, the models,
@@ -284,7 +290,7 @@ public:
     /** A folder of the tree was unfolded or folded. */
     void toggleExpandedFolder (const juce::String& path);
 
-    //==============================================================================
+    //=======================================================================
     // Opening a project (MainContentOpening.cpp)
 
     /** Shows the project on the project page, reading it unless it is the one loaded. */
@@ -301,6 +307,57 @@ public:
     const juce::String& backLabelForTest() const noexcept { return backLabel; }
     /** Null until the constructor's last step. */
     MainContentCommands* commandsForTest() const noexcept { return commands.get(); }
+=======
+    // Library list: the list load with its counts and plugin filter, version groups, the
+    // master look-ups and the open project's waveforms (MainContentLibraryList.cpp,
+    // MainContentVersions.cpp, MainContentMasters.cpp, MainContentWaveforms.cpp)
+
+    /** Reads the project list into the model and the views and starts the plugin count, MIDI
+        count and version grouping jobs; false when the list could not be read. */
+    bool loadProjects();
+    /** Prepares the search tables once per list load; false while that fails. */
+    bool ensureProjectSearch();
+    /** The rows the table shows before version grouping: every filter, the plugin filter
+        last; keeps the plugin filter popup and button current. */
+    std::vector<ProjectRowView> displayedRows();
+    /** Fills the plugin filter popup from rows that passed every other filter. */
+    void refreshPluginFilterSection (const std::vector<ProjectRowView>& rows);
+    void refreshProjectMidiCounts();
+    void refreshProjectVersions();
+    /** The one way rows reach the project table; a non-empty uid is selected and shown. */
+    void showTableRows (const juce::String& uid);
+    void setVersionGroupOpen (std::int64_t groupId, bool open);
+
+    /** Fills a row's master fields from the probes of the current master generation and
+        queues what is not looked up yet; true when it queued something. */
+    bool preparePlayable (ProjectRowView& row, ProjectMasterView::State* state);
+    /** What the Master cell says over an arrangement preview. */
+    static juce::String previewHint (const ProjectRowView& row, bool tempoMapKnown);
+    /** Shows the open project's master on its strip; true while look-ups are still open. */
+    bool refreshOpenMaster();
+    /** Starts a new master generation and reloads which arrangements can be previewed. */
+    void reloadMasters();
+    bool hasOpenMasterWork() const;
+
+    /** Queues every present sample of the open project on the waveform probe. */
+    void requestWaveforms (const TonvikQueries::ProjectViewRows& rows);
+
+    /** The plugin counts of the last count run, as the plugin count refresh fills them. */
+    struct PluginCountTables
+    {
+        std::map<std::int64_t, tonvik::PluginCount> counts;
+        /** Plugin group key to the projects that use it. */
+        std::map<std::string, std::set<std::int64_t>> projectsByKey;
+        std::map<std::string, std::string> names;
+        /** Tells apart plugins whose shown names are equal; only for those keys. */
+        std::map<std::string, std::string> labels;
+        std::map<std::string, std::set<std::string>> formats;
+    };
+    PluginCountTables& pluginCountsForTest() noexcept { return pluginCounts; }
+    tonvik::ProjectPluginFilterState& pluginFilterForTest() noexcept { return pluginFilter; }
+    bool waveformsPendingForTest() const noexcept { return waveformsPending; }
+    void setTableSortForTest (int column, bool ascending);
+    std::int64_t projectIdForTest (const juce::String& uid) const { return listedProjectId (uid); }
 
     //==============================================================================
     // For tests: the parts a test drives or reads.
@@ -431,14 +488,18 @@ private:
     void offerImportIfEmpty();
     /** The library bar's add-projects action. */
     void runAddProjects();
-    /** Until the list controller brings them: the rows to show with a uid kept selected,
-        and the project search tables. */
-    void showTableRows (const juce::String& uid);
-    bool ensureProjectSearch();
     void showProjectTable();
 
+    // Library list (MainContentLibraryList.cpp, MainContentWaveforms.cpp)
+    void wireLibraryList();
+    void wirePluginFilter();
+    void wireInstrumentPads();
+    void collectWaveforms();
+    /** The project id of a listed uid; -1 for none. */
+    std::int64_t listedProjectId (const juce::String& uid) const;
+    int pluginPopupMissingState() const;
+
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
-    bool loadProjects();
     void startIntegrityProbe (bool force);
     void loadStudio();
     void loadDna();
@@ -452,7 +513,6 @@ private:
     void refreshProjectPluginCounts();
     void countUsageFeature (const juce::String& key, int n);
     void updateScanStatus();
-    void collectWaveforms();
     void collectStudioWaves();
     void collectSimilarities();
     void collectSoundSimilarities();
@@ -619,9 +679,25 @@ private:
     juce::ThreadPool pluginPool { 1 };
     juce::ThreadPool pluginSoundPool { 1 };
     juce::ThreadPool midiCountPool { 1 };
-    std::map<juce::String, std::int64_t> versionGroupByUid;
+    std::unordered_map<juce::String, std::int64_t> versionGroupByUid;
     std::set<std::int64_t> openVersionGroups;
     juce::ThreadPool versionPool { 1 };
+
+    // -- library list (MainContentLibraryList.cpp, MainContentVersions.cpp)
+    static constexpr std::uint64_t versionFolderLimit = 5000, versionPairLimit = 100'000'000;
+    int pluginCountsGeneration = 0, midiCountsGeneration = 0, versionsGeneration = 0;
+    tonvik::ProjectPluginFilterState pluginFilter;
+    PluginCountTables pluginCounts;
+    /** The installed-plugin scan; comes with the plugin inventory. */
+    std::optional<tonvik::InstalledPluginScan> pluginScan;
+
+    // -- master look-ups and the open project's waveforms (MainContentMasters.cpp,
+    //    MainContentWaveforms.cpp)
+    int masterGeneration = 0;
+    std::map<juce::String, juce::String> foundMasterByUid;
+    std::unique_ptr<TablePreview> tablePreview;
+    int waveformGeneration = 0;
+    bool waveformsPending = false;
 
     // -- usage
     bool usageConsentPending = false;

@@ -25,7 +25,7 @@ std::vector<ProjectRowView> MainContent::displayedRowsWithoutPluginFilter()
     choice.section = navigation.section;
     choice.currentFolder = navigation.currentFolder;
     choice.dawFilter = navigation.dawFilter;
-    return displayedRows (projectList, choice, NearestImportFolder (folderPaths));
+    return ::displayedRows (projectList, choice, NearestImportFolder (folderPaths));
 }
 
 void MainContent::wireSearchMemory()

@@ -1,0 +1,297 @@
+#include "App/MainContent.h"
+
+#include "Library/ProjectListQuery.h"
+#include "Library/QueriesMidiCounts.h"
+#include "Library/QueriesStudioSearch.h"
+#include "Plugins/ProjectPluginCounts.h"
+
+#include <algorithm>
+
+// The slice that keeps the library's project list current: the list load, the MIDI clip
+// counts on their pool, the plugin filter over the other filters, and the search tables.
+
+bool MainContent::loadProjects()
+{
+    ++pluginCountsGeneration;
+    pluginCounts.counts.clear();
+    pluginCounts.projectsByKey.clear();
+    projectList.setPluginCounts ({});
+    ++midiCountsGeneration;
+    projectList.setMidiCounts (std::nullopt);
+    ++versionsGeneration;
+    versionGroupByUid.clear();
+
+    if (tourRunning)
+        tourOverlay.skip();
+    showingRemoved = false;
+    projectSearchReady = false;
+    reloadMasters();
+    if (studio.loadedOnce && ! studio.loading && studioView.isVisible() && library.isOpen())
+        loadStudio();
+
+    auto& table = libraryView.projectTable();
+    std::vector<TonvikQueries::ProjectRow> rows;
+    if (const auto error = TonvikQueries::loadAllProjects (library.reader(), rows); error.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Project list | could not be read | " + error);
+        table.setRows ({});
+        libraryView.projectTree().setSections ({}, {}, {}, {}, {}, {}, {}, 0, {}, 0);
+        table.setEmptyMessage (TRANS ("The project list could not be read. Details are in the log."));
+        projectIdByUid.clear();
+        showProjectTable();
+        return false;
+    }
+
+    projectIdByUid.clear();
+    projectPathByUid.clear();
+    storedMasterByUid.clear();
+    for (const auto& row : rows)
+    {
+        projectIdByUid[row.uid] = row.id;
+        projectPathByUid[row.uid] = row.path;
+        if (row.masterPath.isNotEmpty())
+            storedMasterByUid[row.uid] = row.masterPath;
+    }
+    projectList.setRows (rows);
+    libraryView.libraryBar().setExportAvailable (projectList.size() > 0);
+    pruneDawFilter();
+    projectList.sortBy ((ProjectListModel::Column) sortColumn, sortAscending);
+    searchLibraryProjects (libraryView.libraryBar().searchText());
+    table.setEmptyMessage (TRANS ("No projects in this folder yet."));
+
+    std::vector<TonvikQueries::ProjectRow> removed;
+    TonvikQueries::loadRemovedProjects (library.reader(), removed);
+    for (const auto& row : removed)
+        projectPathByUid[row.uid] = row.path;
+
+    rebuildProjectTree();
+    showTableRows ({});
+    refreshProjectPluginCounts();
+    refreshProjectMidiCounts();
+    refreshProjectVersions();
+    libraryView.showTable (true);
+    updateNavigationChrome();
+
+    if (openProjectState.loaded && refreshOpenMaster())
+        libraryView.projectDetail().startMasterRefresh();
+    return true;
+}
+
+bool MainContent::ensureProjectSearch()
+{
+    if (projectSearchReady)
+        return true;
+    const auto error = TonvikStudioQueries::loadProjectSearch (library.reader());
+    projectSearchReady = error.isEmpty();
+    if (! projectSearchReady)
+        juce::Logger::writeToLog ("Project list | could not prepare search | " + error);
+    return projectSearchReady;
+}
+
+std::int64_t MainContent::listedProjectId (const juce::String& uid) const
+{
+    const auto found = projectIdByUid.find (uid);
+    return found != projectIdByUid.end() ? found->second : -1;
+}
+
+std::vector<ProjectRowView> MainContent::displayedRows()
+{
+    auto rows = displayedRowsWithoutPluginFilter();
+    refreshPluginFilterSection (rows);
+    std::vector<ProjectRowView> kept;
+    kept.reserve (rows.size());
+    for (auto& row : rows)
+        if (tonvik::projectMatchesPluginFilter (pluginFilter, listedProjectId (row.uid), pluginCounts.counts, pluginCounts.projectsByKey))
+            kept.push_back (std::move (row));
+
+    using Kind = tonvik::ProjectPluginFilterState::Kind;
+    const auto button = pluginFilter.kind == Kind::OnePlugin        ? PluginFilterButton::Kind (1)
+                        : pluginFilter.kind == Kind::WithPluginList ? PluginFilterButton::Kind (2)
+                        : pluginFilter.kind == Kind::MissingPlugins ? PluginFilterButton::Kind (3)
+                                                                    : PluginFilterButton::Kind (0);
+    libraryView.libraryBar().setPluginFilter (pluginFilter.label, (int) kept.size(), button,
+                                              pluginFilter.kind == Kind::MissingPlugins && ! pluginFilter.canCheckInstalled);
+    return kept;
+}
+
+int MainContent::pluginPopupMissingState() const
+{
+    const bool scanHeld = pluginScan.has_value();
+    return tonvik::missingPluginFilterState (pluginFilter.canCheckInstalled, scanHeld,
+                                             scanHeld && tonvik::pluginScanCanCheckInstallations (*pluginScan));
+}
+
+void MainContent::refreshPluginFilterSection (const std::vector<ProjectRowView>& rows)
+{
+    auto& popup = libraryView.pluginPopupContent();
+    const auto missingState = pluginPopupMissingState();
+
+    // Every key's projects are counted against one set of the listed ids.
+    std::set<std::int64_t> listed;
+    for (const auto& row : rows)
+        listed.insert (listedProjectId (row.uid));
+
+    using Kind = tonvik::ProjectPluginFilterState::Kind;
+    const auto countMatching = [&] (Kind kind)
+    {
+        auto filter = pluginFilter;
+        filter.kind = kind;
+        int n = 0;
+        for (const auto& row : rows)
+            n += tonvik::projectMatchesPluginFilter (filter, listedProjectId (row.uid), pluginCounts.counts, pluginCounts.projectsByKey) ? 1 : 0;
+        return n;
+    };
+    popup.setCounts (countMatching (Kind::WithPluginList), countMatching (Kind::MissingPlugins), pluginFilter.canCheckInstalled);
+    popup.setMissingState (missingState);
+
+    std::vector<PluginFilterPopup::Group> groups;
+    for (const auto& [key, projects] : pluginCounts.projectsByKey)
+    {
+        const auto name = pluginCounts.names.find (key);
+        if (name == pluginCounts.names.end())
+            continue;
+        PluginFilterPopup::Group group;
+        group.key = juce::String::fromUTF8 (key.c_str());
+        group.name = juce::String::fromUTF8 (name->second.c_str());
+        if (const auto label = pluginCounts.labels.find (key); label != pluginCounts.labels.end() && ! label->second.empty())
+            group.name << " - " << juce::String::fromUTF8 (label->second.c_str());
+        for (const auto id : projects)
+            group.count += listed.count (id) != 0 ? 1 : 0;
+        const auto formats = pluginCounts.formats.find (key);
+        group.tooltip = tonvik::pluginTooltipFormats (formats != pluginCounts.formats.end() ? formats->second : std::set<std::string>());
+        groups.push_back (std::move (group));
+    }
+    std::stable_sort (groups.begin(), groups.end(), [] (const auto& a, const auto& b)
+    {
+        if (a.count != b.count)
+            return a.count > b.count;
+        return a.name.compareIgnoreCase (b.name) < 0;
+    });
+    popup.setGroups (std::move (groups));
+
+    switch (pluginFilter.kind)
+    {
+        case Kind::OnePlugin: popup.setActiveFilter (juce::String::fromUTF8 (pluginFilter.pluginKey.c_str())); break;
+        case Kind::MissingPlugins: popup.setActiveFilter ("missing"); break;
+        case Kind::WithPluginList: popup.setActiveFilter ("all"); break;
+        case Kind::None: popup.clearActiveFilter(); break;
+    }
+}
+
+void MainContent::refreshProjectMidiCounts()
+{
+    if (! library.isOpen())
+        return;
+    const auto generation = ++midiCountsGeneration;
+    midiCountPool.removeAllJobs (false, 0);
+    midiCountPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), file = library.databaseFile(), generation]
+    {
+        const auto started = juce::Time::getMillisecondCounter();
+        TonvikDatabase reader;
+        if (! reader.open (file, TonvikDatabase::Role::Reader))
+        {
+            juce::Logger::writeToLog ("Library | midi counts | could not open database | " + reader.lastError);
+            return;
+        }
+        std::map<std::int64_t, std::int32_t> read;
+        if (const auto error = TonvikMidiCountQueries::loadMidiClipCounts (reader, read); error.isNotEmpty())
+        {
+            juce::Logger::writeToLog ("Library | midi counts | read failed | " + error);
+            return;
+        }
+        juce::Logger::writeToLog ("Library | midi counts | projects " + juce::String (read.size()) + " | ms "
+                                  + juce::String (juce::Time::getMillisecondCounter() - started));
+        std::map<std::int64_t, int> counts (read.begin(), read.end());
+        juce::MessageManager::callAsync ([self, generation, counts = std::move (counts)]() mutable
+        {
+            if (self == nullptr || self->midiCountsGeneration != generation)
+                return;
+            self->projectList.setMidiCounts (std::move (counts));
+            if (self->sortColumn == ProjectListModel::Midi)
+                self->projectList.sortBy (ProjectListModel::Midi, self->sortAscending);
+            self->refreshFilteredTable();
+        });
+    });
+}
+
+void MainContent::wirePluginFilter()
+{
+    auto& bar = libraryView.libraryBar();
+    auto& popup = libraryView.pluginPopupContent();
+    using Kind = tonvik::ProjectPluginFilterState::Kind;
+
+    const auto filterChanged = [this]
+    {
+        refreshFilteredTable();
+        showProjectTable();
+        rebuildProjectTree();
+        updateNavigationChrome();
+    };
+
+    bar.onPluginsClicked = [this]
+    {
+        if (libraryView.isPluginPopupShowing())
+        {
+            libraryView.dismissPluginPopup();
+            return;
+        }
+        if (! pluginScan.has_value())
+            requestPluginScan (false);
+        libraryView.libraryBar().setPluginsOpen (true);
+        libraryView.pluginPopupContent().setMissingState (pluginPopupMissingState());
+        libraryView.showPluginPopup();
+    };
+
+    popup.onChoose = [this, filterChanged] (const juce::String& kind, const juce::String& key, const juce::String& label)
+    {
+        if (kind == "missing" && ! pluginFilter.canCheckInstalled)
+            return;
+        const bool again = (kind == "all" && pluginFilter.kind == Kind::WithPluginList)
+                           || (kind == "missing" && pluginFilter.kind == Kind::MissingPlugins)
+                           || (kind == "group" && pluginFilter.kind == Kind::OnePlugin
+                               && (key.isEmpty() || key.toStdString() == pluginFilter.pluginKey));
+        if (again)
+        {
+            pluginFilter.kind = Kind::None;
+            pluginFilter.pluginKey.clear();
+            pluginFilter.label.clear();
+        }
+        else
+        {
+            countUsageFeature ("plugins.filter_library", 1);
+            if (kind == "missing")
+                countUsageFeature ("plugins.filter_missing", 1);
+            pluginFilter.kind = kind == "all" ? Kind::WithPluginList : kind == "missing" ? Kind::MissingPlugins : Kind::OnePlugin;
+            pluginFilter.pluginKey = key.toStdString();
+            pluginFilter.label = label;
+        }
+        filterChanged();
+        libraryView.dismissPluginPopup();
+    };
+
+    bar.onPluginFilterCleared = [this, filterChanged]
+    {
+        pluginFilter.kind = Kind::None;
+        pluginFilter.pluginKey.clear();
+        pluginFilter.label.clear();
+        filterChanged();
+    };
+}
+
+void MainContent::wireLibraryList()
+{
+    tablePreview = std::make_unique<TablePreview>();
+    wirePluginFilter();
+    wireInstrumentPads();
+    auto& table = libraryView.projectTable();
+    table.prepareMasterRow = [this] (ProjectRowView& row) { return preparePlayable (row, nullptr); };
+    table.masterWorkOpen = [this] { return hasOpenMasterWork(); };
+    table.onVersionsToggled = [this] (std::int64_t groupId, bool open) { setVersionGroupOpen (groupId, open); };
+    libraryView.projectDetail().onMasterRefresh = [this] { return refreshOpenMaster(); };
+}
+
+void MainContent::setTableSortForTest (int column, bool ascending)
+{
+    sortColumn = column;
+    sortAscending = ascending;
+}

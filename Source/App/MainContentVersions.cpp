@@ -1,0 +1,101 @@
+#include "App/MainContent.h"
+
+#include "Core/VersionGroups.h"
+#include "Library/QueriesVersions.h"
+#include "ViewModel/VersionGroupRows.h"
+
+// The slice that folds versions of one song in the project table: the grouping on its pool,
+// the one way rows reach the table, and opening and closing a group.
+
+void MainContent::refreshProjectVersions()
+{
+    if (! library.isOpen())
+        return;
+    const auto generation = ++versionsGeneration;
+    versionPool.removeAllJobs (false, 0);
+    versionPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), file = library.databaseFile(), generation]
+    {
+        const auto started = juce::Time::getMillisecondCounter();
+        TonvikDatabase reader;
+        if (! reader.open (file, TonvikDatabase::Role::Reader))
+        {
+            juce::Logger::writeToLog ("Versions | could not open database | " + reader.lastError);
+            return;
+        }
+        TonvikVersionQueries::Loaded loaded;
+        if (const auto error = TonvikVersionQueries::loadVersionInputs (reader, loaded); error.isNotEmpty())
+        {
+            juce::Logger::writeToLog ("Versions | read failed | " + error);
+            return;
+        }
+        reader.close();
+        const auto read = juce::Time::getMillisecondCounter();
+
+        const auto result = tonvik::versionGroups (loaded.inputs, { versionFolderLimit, versionPairLimit });
+        for (const auto& folder : result.tooLargeFolders)
+            juce::Logger::writeToLog ("Versions | folder too large, not grouped | " + juce::String::fromUTF8 (folder.c_str()));
+
+        std::unordered_map<juce::String, std::int64_t> byUid;
+        std::set<std::int64_t> groups;
+        for (const auto& [projectId, group] : result.groupOf)
+            if (const auto uid = loaded.uids.find (projectId); uid != loaded.uids.end())
+            {
+                byUid[uid->second] = group;
+                groups.insert (group);
+            }
+        juce::Logger::writeToLog ("Versions | groups " + juce::String (groups.size()) + " | projects " + juce::String (byUid.size())
+                                  + " | ms " + juce::String (juce::Time::getMillisecondCounter() - started) + " | read ms "
+                                  + juce::String (read - started));
+
+        juce::MessageManager::callAsync ([self, generation, byUid = std::move (byUid)]() mutable
+        {
+            if (self == nullptr || self->versionsGeneration != generation)
+                return;
+            self->versionGroupByUid = std::move (byUid);
+            if (! self->showingRemoved && ! self->tourRunning)
+                self->showTableRows ({});
+        });
+    });
+}
+
+void MainContent::showTableRows (const juce::String& uid)
+{
+    auto& table = libraryView.projectTable();
+    const auto keep = uid.isNotEmpty() ? uid : table.selectedUid();
+    auto grouped = withVersionGroups (displayedRows(), versionGroupByUid, openVersionGroups, keep);
+
+    if (tablePreview != nullptr && tablePreview->key().isNotEmpty()
+        && std::none_of (grouped.begin(), grouped.end(), [&] (const ProjectRowView& row) { return row.uid == tablePreview->key(); }))
+        tablePreview->stop();
+
+    table.setRows (std::move (grouped));
+    if (uid.isNotEmpty())
+        table.selectAndShowUid (uid);
+}
+
+void MainContent::setVersionGroupOpen (std::int64_t groupId, bool open)
+{
+    if (open)
+    {
+        openVersionGroups.insert (groupId);
+        showTableRows ({});
+        return;
+    }
+    openVersionGroups.erase (groupId);
+
+    auto& table = libraryView.projectTable();
+    const auto selected = table.selectedUid();
+    juce::String lead;
+    bool olderSelected = false;
+    for (const auto& row : table.shownRows())
+    {
+        if (row.versionGroupId != groupId)
+            continue;
+        if (row.olderVersionCount > 0)
+            lead = row.uid;
+        if (row.isOlderVersion && row.uid == selected)
+            olderSelected = true;
+    }
+    // The kept uid would open the group again, so the selection leaves its older rows.
+    showTableRows (olderSelected ? lead : juce::String());
+}
