@@ -1,0 +1,224 @@
+#include "AppTestSupport.h"
+#include "Support/LogCapture.h"
+#include "Support/MessagePump.h"
+#include "Support/TestSupport.h"
+#include "Support/ViewLibrary.h"
+
+#include "App/MainContent.h"
+#include "Audio/OfflineAudioDeviceType.h"
+#include "Library/ProjectViewQuery.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace tonvik::test;
+
+namespace
+{
+/** The controller on the view library: two versions of Dub Techno, My Song A with its master
+    beside it, a missing project and P1 with its samples. */
+struct LibraryListFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        TONVIK_REQUIRE_DISPLAY();
+        made = makeViewLibrary (TONVIK_SCAN, TONVIK_VIEW_LIBRARY_SCRIPT);
+        ASSERT_TRUE (made.error.isEmpty()) << made.error;
+        paths = std::make_unique<TonvikPaths> (made.database.getParentDirectory());
+        library = std::make_unique<TonvikLibrary> (*paths);
+        ASSERT_EQ (library->open(), "");
+        MainContent::Options options;
+        options.audioDeviceTypes = []
+        {
+            AudioSetup::DeviceTypes types;
+            types.push_back (std::make_unique<OfflineAudioDeviceType> (juce::StringArray { OfflineAudioDeviceType::defaultDeviceName }));
+            return types;
+        };
+        content = std::make_unique<MainContent> (*library, false, options);
+    }
+
+    void TearDown() override
+    {
+        content.reset();
+        pumpMessagesFor (20);
+    }
+
+    const std::vector<ProjectRowView>& shown() { return content->libraryViewForTest().projectTable().shownRows(); }
+
+    const ProjectRowView* shownRow (const juce::String& name)
+    {
+        for (const auto& row : shown())
+            if (row.uid == made.uids.at (name))
+                return &row;
+        return nullptr;
+    }
+
+    std::int64_t idOf (const juce::String& name) { return content->projectIdForTest (made.uids.at (name)); }
+
+    ViewLibrary made;
+    std::unique_ptr<TonvikPaths> paths;
+    std::unique_ptr<TonvikLibrary> library;
+    LogCapture log;
+    std::unique_ptr<MainContent> content;
+};
+
+bool everyCell (const std::vector<ProjectRowView>& rows, juce::String ProjectRowView::*cell, const juce::String& text)
+{
+    return std::all_of (rows.begin(), rows.end(), [&] (const ProjectRowView& row) { return row.*cell == text; });
+}
+} // namespace
+
+TEST_F (LibraryListFixture, ALoadResetsTheCountsAndStartsTheJobs)
+{
+    ASSERT_TRUE (content->loadProjects());
+    const auto rows = content->projectListForTest().orderedRows();
+    ASSERT_FALSE (rows.empty());
+    EXPECT_TRUE (everyCell (rows, &ProjectRowView::midiText, juce::String::fromUTF8 ("\xe2\x80\x93")));
+    EXPECT_TRUE (everyCell (rows, &ProjectRowView::pluginsText, juce::String::fromUTF8 ("\xe2\x80\x93")));
+
+    // The two versions of Dub Techno fold under the newer once the grouping arrives.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shownRow ("Dub/Dub Techno 2") == nullptr; }, 20000));
+    const auto* lead = shownRow ("Dub/Dub Techno final");
+    ASSERT_NE (lead, nullptr);
+    EXPECT_EQ (lead->olderVersionCount, 1);
+    EXPECT_TRUE (log.contains ("Versions | groups 1 | projects 2 | ms "));
+    EXPECT_TRUE (log.contains (" | read ms "));
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->projectListForTest().orderedRows().front().midiText.startsWith (juce::String::fromUTF8 ("\xe2\x80\x93")); }, 20000));
+    EXPECT_TRUE (log.contains ("Library | midi counts | projects "));
+
+    // Opening the group shows the older version under it; closing it with the older one
+    // selected moves the selection to the lead.
+    // Rows are replaced whenever counts arrive, so the lead is looked up again.
+    content->setVersionGroupOpen (shownRow ("Dub/Dub Techno final")->versionGroupId, true);
+    const auto* older = shownRow ("Dub/Dub Techno 2");
+    ASSERT_NE (older, nullptr);
+    EXPECT_TRUE (older->isOlderVersion);
+    content->libraryViewForTest().projectTable().selectUid (made.uids.at ("Dub/Dub Techno 2"));
+    const auto groupId = shownRow ("Dub/Dub Techno final")->versionGroupId;
+    content->setVersionGroupOpen (groupId, false);
+    EXPECT_EQ (shownRow ("Dub/Dub Techno 2"), nullptr);
+    EXPECT_EQ (content->libraryViewForTest().projectTable().selectedUid(), made.uids.at ("Dub/Dub Techno final"));
+}
+
+TEST_F (LibraryListFixture, SortedByMidiTheRowsWaitForTheCounts)
+{
+    content->setTableSortForTest (ProjectListModel::Midi, false);
+    ASSERT_TRUE (content->loadProjects());
+    ASSERT_TRUE (content->loadProjects());
+    // Without counts the rows keep path order.
+    auto paths = [&]
+    {
+        juce::StringArray list;
+        for (const auto& row : content->projectListForTest().orderedRows())
+            list.add (row.path);
+        return list;
+    };
+    auto sorted = paths();
+    sorted.sort (false);
+    EXPECT_EQ (paths(), sorted);
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Library | midi counts | projects ") >= 1; }, 20000));
+    pumpMessagesFor (200);
+    // Descending by count: P1 holds the most MIDI clips.
+    EXPECT_EQ (content->projectListForTest().orderedRows().front().uid, made.uids.at ("P1/P1"));
+}
+
+TEST_F (LibraryListFixture, AnUnreadableListIsReported)
+{
+    {
+        TonvikDatabase writer;
+        ASSERT_TRUE (writer.open (made.database, TonvikDatabase::Role::Writer)) << writer.lastError;
+        ASSERT_TRUE (writer.execute ("ALTER TABLE projects RENAME TO projects_gone")) << writer.lastError;
+    }
+    const auto before = log.count ("Library | midi counts");
+    EXPECT_FALSE (content->loadProjects());
+    EXPECT_TRUE (log.contains ("Project list | could not be read | "));
+    EXPECT_TRUE (shown().empty());
+    EXPECT_EQ (content->libraryViewForTest().projectTable().shownEmptyMessage(),
+               "The project list could not be read. Details are in the log.");
+    pumpMessagesFor (300);
+    EXPECT_EQ (log.count ("Library | midi counts"), before);
+}
+
+TEST_F (LibraryListFixture, ThePluginFilterFollowsTheCountTables)
+{
+    ASSERT_TRUE (content->loadProjects());
+    auto& tables = content->pluginCountsForTest();
+    const auto song = idOf ("Songs/A/My Song/My Song");
+    const auto p1 = idOf ("P1/P1");
+    tables.counts[song] = { true, true, 2, 1, { "Lost" }, {} };
+    tables.counts[p1] = { true, true, 1, 0, {}, {} };
+    tables.projectsByKey["synth|"] = { song, p1 };
+    tables.projectsByKey["unused|"] = { 999999 };
+    tables.names["synth|"] = "Synth";
+    tables.names["unused|"] = "Unused";
+
+    auto& popup = content->libraryViewForTest().pluginPopupContent();
+    popup.chooseForTest ("group", "synth|", "Synth");
+    EXPECT_EQ (shown().size(), 2u);
+    // The plugin that no listed project uses comes last, with 0.
+    const auto groups = popup.listForTest().shownChoices();
+    ASSERT_EQ (groups.size(), 2u);
+    EXPECT_EQ (groups[0].key, "synth|");
+    EXPECT_EQ (groups[1].key, "unused|");
+    EXPECT_EQ (groups[1].count, "0");
+
+    // Chosen again, the filter goes; "missing" is ignored while installs cannot be checked.
+    popup.chooseForTest ("group", "synth|", "Synth");
+    EXPECT_GT (shown().size(), 2u);
+    content->pluginFilterForTest().canCheckInstalled = false;
+    popup.chooseForTest ("missing", "", "");
+    EXPECT_EQ (content->pluginFilterForTest().kind, tonvik::ProjectPluginFilterState::Kind::None);
+    popup.chooseForTest ("all", "", "");
+    EXPECT_EQ (shown().size(), 2u);
+    popup.chooseForTest ("group", "synth|", "Synth");
+    EXPECT_EQ (content->pluginFilterForTest().kind, tonvik::ProjectPluginFilterState::Kind::OnePlugin);
+}
+
+TEST_F (LibraryListFixture, MastersAreLookedUpForTheRows)
+{
+    ASSERT_TRUE (content->loadProjects());
+    // A new generation: nothing is looked up until asked.
+    content->reloadMasters();
+    auto row = *content->projectListForTest().rowForUid (made.uids.at ("Songs/A/My Song/My Song"));
+    EXPECT_TRUE (content->preparePlayable (row, nullptr));
+    EXPECT_EQ (row.masterText, "master: not looked up yet");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->hasOpenMasterWork(); }));
+    content->preparePlayable (row, nullptr);
+    EXPECT_EQ (row.masterText, "master: My Song.wav, same name as the project");
+    EXPECT_TRUE (row.masterFound);
+
+    auto without = *content->projectListForTest().rowForUid (made.uids.at ("Odd/Waltz"));
+    content->preparePlayable (without, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->hasOpenMasterWork(); }));
+    content->preparePlayable (without, nullptr);
+    EXPECT_EQ (without.masterText, "master: none found. Choose one with a right click.");
+    EXPECT_TRUE (without.masterMissing);
+
+    auto gone = *content->projectListForTest().rowForUid (made.uids.at ("Odd/Waltz"));
+    gone.uid = "elsewhere";
+    gone.path = made.database.getSiblingFile ("absent").getChildFile ("X.dawproject").getFullPathName();
+    content->preparePlayable (gone, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->hasOpenMasterWork(); }));
+    content->preparePlayable (gone, nullptr);
+    EXPECT_EQ (gone.masterText, "master: the project folder is not readable");
+}
+
+TEST_F (LibraryListFixture, TheOpenProjectsWaveformsArriveByGeneration)
+{
+    TonvikQueries::ProjectViewRows rows;
+    TonvikDatabase reader;
+    ASSERT_TRUE (reader.open (made.database, TonvikDatabase::Role::Reader));
+    ASSERT_EQ (TonvikQueries::loadProjectView (reader, idOf ("P1/P1"), rows, 0), "");
+    content->pageModelForTest().setRows (rows);
+    content->requestWaveforms (rows);
+    const auto& requests = content->openProjectForTest().waveformRequests;
+    std::size_t present = 0;
+    for (const auto& sample : rows.samples)
+        present += sample.missing ? 0 : 1;
+    EXPECT_EQ (requests.size(), present);
+    EXPECT_TRUE (content->isPollTimerRunning());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->waveformsPendingForTest(); }, 20000));
+    EXPECT_TRUE (content->pageModelForTest().waitingSampleUids().isEmpty());
+}
