@@ -105,10 +105,11 @@ std::vector<ProjectRowView> MainContent::displayedRows()
             kept.push_back (std::move (row));
 
     using Kind = tonvik::ProjectPluginFilterState::Kind;
-    const auto button = pluginFilter.kind == Kind::OnePlugin        ? PluginFilterButton::Kind (1)
-                        : pluginFilter.kind == Kind::WithPluginList ? PluginFilterButton::Kind (2)
-                        : pluginFilter.kind == Kind::MissingPlugins ? PluginFilterButton::Kind (3)
-                                                                    : PluginFilterButton::Kind (0);
+    using Button = PluginFilterButton::Kind;
+    const auto button = pluginFilter.kind == Kind::OnePlugin        ? Button::Plugin
+                        : pluginFilter.kind == Kind::WithPluginList ? Button::AnyPlugins
+                        : pluginFilter.kind == Kind::MissingPlugins ? Button::MissingPlugins
+                                                                    : Button::None;
     libraryView.libraryBar().setPluginFilter (pluginFilter.label, (int) kept.size(), button,
                                               pluginFilter.kind == Kind::MissingPlugins && ! pluginFilter.canCheckInstalled);
     return kept;
