@@ -290,7 +290,7 @@ public:
     /** A folder of the tree was unfolded or folded. */
     void toggleExpandedFolder (const juce::String& path);
 
-    //=======================================================================
+    //==============================================================================
     // Opening a project (MainContentOpening.cpp)
 
     /** Shows the project on the project page, reading it unless it is the one loaded. */
@@ -307,7 +307,6 @@ public:
     const juce::String& backLabelForTest() const noexcept { return backLabel; }
     /** Null until the constructor's last step. */
     MainContentCommands* commandsForTest() const noexcept { return commands.get(); }
-=======
     // Library list: the list load with its counts and plugin filter, version groups, the
     // master look-ups and the open project's waveforms (MainContentLibraryList.cpp,
     // MainContentVersions.cpp, MainContentMasters.cpp, MainContentWaveforms.cpp)

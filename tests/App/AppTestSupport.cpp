@@ -269,7 +269,8 @@ juce::String OpenLibrary::storeProject (const juce::File& file, const juce::Stri
             tonvik::Project project;
             project.path = file.getFullPathName().toStdString();
             project.sourceFormat = format.toStdString();
-            project.sourceChecksum = std::string (64, 'a');
+            // Equal checksums would make the projects versions of one song.
+            project.sourceChecksum = juce::String::toHexString (file.hashCode64()).paddedLeft ('a', 64).toStdString();
             project.sourceModified = 1700000000000;
             project.sourceSize = 1;
             ProjectWriter::Result result;

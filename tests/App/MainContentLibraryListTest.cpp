@@ -135,7 +135,7 @@ TEST_F (LibraryListFixture, AnUnreadableListIsReported)
     EXPECT_FALSE (content->loadProjects());
     EXPECT_TRUE (log.contains ("Project list | could not be read | "));
     EXPECT_TRUE (shown().empty());
-    EXPECT_EQ (content->libraryViewForTest().projectTable().shownEmptyMessage(),
+    EXPECT_EQ (content->libraryViewForTest().projectTable().emptyMessageForTest(),
                "The project list could not be read. Details are in the log.");
     pumpMessagesFor (300);
     EXPECT_EQ (log.count ("Library | midi counts"), before);
