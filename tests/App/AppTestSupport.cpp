@@ -262,9 +262,16 @@ juce::String OpenLibrary::storeProject (const juce::File& file, const juce::Stri
         file.getParentDirectory().createDirectory();
         file.replaceWithText ("x");
     }
-    juce::String uid, failure;
+    // The answer comes through the message loop after the queue has emptied, and may come after a
+    // timeout: it writes into shared state, never into this frame.
+    struct Answer
+    {
+        juce::String uid, failure;
+        bool done = false;
+    };
+    const auto answer = std::make_shared<Answer>();
     library.writeQueue()->post (
-        [file, format, &uid] (TonvikDatabase& db)
+        [file, format, answer] (TonvikDatabase& db)
         {
             tonvik::Project project;
             project.path = file.getFullPathName().toStdString();
@@ -275,14 +282,18 @@ juce::String OpenLibrary::storeProject (const juce::File& file, const juce::Stri
             project.sourceSize = 1;
             ProjectWriter::Result result;
             const auto error = ProjectWriter::write (db, project, result);
-            uid = juce::String (result.uid);
+            answer->uid = juce::String (result.uid);
             return error;
         },
-        [&failure] (bool ok, const juce::String& error) { failure = ok ? juce::String() : error; },
+        [answer] (bool ok, const juce::String& error)
+        {
+            answer->failure = ok ? juce::String() : error;
+            answer->done = true;
+        },
         WriteQueue::Safety::UserData);
-    if (! waitUntilWritten (library) || failure.isNotEmpty())
-        ADD_FAILURE() << "project " << file.getFullPathName() << " was not stored: " << failure;
-    return uid;
+    if (! pumpMessagesUntil ([answer] { return answer->done; }, 10000) || answer->failure.isNotEmpty())
+        ADD_FAILURE() << "project " << file.getFullPathName() << " was not stored: " << answer->failure;
+    return answer->uid;
 }
 
 bool waitUntilWritten (TonvikLibrary& library, int timeoutMs)
