@@ -243,3 +243,9 @@ void MainContent::updateNavigationChrome()
     backLabel = libraryBackTarget (returnPoint);
     libraryView.projectDetail().setBackLabel (backLabel, TRANS ("Back to TARGET").replace ("TARGET", backLabel));
 }
+
+void MainContent::showProjectTable()
+{
+    stopClipPluginPreview();
+    libraryView.showDetail (false);
+}
