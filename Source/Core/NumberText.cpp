@@ -279,4 +279,15 @@ std::optional<double> roundHalfAway (double x) noexcept
 
     return r == 0.0 ? 0.0 : r;
 }
+
+bool allDigits (std::string_view text) noexcept
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 } // namespace tonvik

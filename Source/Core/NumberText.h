@@ -6,6 +6,9 @@
 
 namespace tonvik
 {
+/** True when the text is one or more ASCII digits and nothing else. */
+bool allDigits (std::string_view text) noexcept;
+
 /** True when the whole text is an XML Schema double literal: "INF", "-INF", "NaN", or an
     optional sign, digits with an optional fraction (at least one digit) and an optional
     exponent. No white space anywhere. */

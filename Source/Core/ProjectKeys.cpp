@@ -1,5 +1,7 @@
 #include "Core/ProjectKeys.h"
 
+#include "Core/NumberText.h"
+
 namespace tonvik
 {
 namespace
@@ -7,21 +9,6 @@ namespace
     bool isSeparator (char c)
     {
         return c == '/' || c == '\\';
-    }
-
-    bool isDigit (char c)
-    {
-        return c >= '0' && c <= '9';
-    }
-
-    bool allDigits (std::string_view text)
-    {
-        if (text.empty())
-            return false;
-        for (const char c : text)
-            if (! isDigit (c))
-                return false;
-        return true;
     }
 
     char asciiLower (char c)

@@ -1,5 +1,6 @@
 #include "UI/Import/ImportErrorText.h"
 
+#include "Core/NumberText.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <cstring>
@@ -41,16 +42,6 @@ bool startsWithThenRest (Text text, Text prefix, Text& rest)
 bool isDigit (char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool allDigits (Text text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (! isDigit (c))
-            return false;
-    return true;
 }
 
 size_t characterCount (Text text)
@@ -147,7 +138,7 @@ const ShownText shownDetails[] = {
 juce::String innerDetailText (Text detail)
 {
     Text rest;
-    if (startsWithThenRest (detail, "file is cut off at byte ", rest) && allDigits (rest))
+    if (startsWithThenRest (detail, "file is cut off at byte ", rest) && tonvik::allDigits (rest))
         return withPlaceholders (TRANS ("the file is cut off at byte BYTE"), { { "BYTE", stringOf (rest) } });
     if (startsWithThenRest (detail, "invalid CPR container ", rest) && characterCount (rest) == 4)
         return withPlaceholders (TRANS ("invalid CPR container KIND"), { { "KIND", stringOf (rest) } });
