@@ -77,17 +77,11 @@ public:
             delete existing;
             return nullptr;
         }
-        auto* grip = dynamic_cast<DragGripCell*> (existing);
-        if (grip == nullptr)
+        auto* grip = DragGripCell::recycle (existing, [this] (const juce::String& uid)
         {
-            delete existing;
-            grip = new DragGripCell();
-            grip->onStartDrag = [this] (const juce::String& uid)
-            {
-                if (view.onDragClip)
-                    view.onDragClip (uid.getLargeIntValue());
-            };
-        }
+            if (view.onDragClip)
+                view.onDragClip (uid.getLargeIntValue());
+        });
         if (const auto* shown = view.rowAt (row))
         {
             grip->setRow (juce::String (shown->clipId), shown->canDrag);

@@ -107,17 +107,11 @@ public:
             delete existing;
             return nullptr;
         }
-        auto* grip = dynamic_cast<DragGripCell*> (existing);
-        if (grip == nullptr)
+        auto* grip = DragGripCell::recycle (existing, [this] (const juce::String& uid)
         {
-            delete existing;
-            grip = new DragGripCell();
-            grip->onStartDrag = [this] (const juce::String& uid)
-            {
-                if (view.onDragSample)
-                    view.onDragSample (uid);
-            };
-        }
+            if (view.onDragSample)
+                view.onDragSample (uid);
+        });
         grip->setRow (r->uid, r->draggable);
         grip->setTooltip (r->dragCell.tooltip);
         return grip;

@@ -2,6 +2,16 @@
 
 #include "UI/Pictures/ClipRowPainter.h"
 
+DragGripCell* DragGripCell::recycle (juce::Component* existing, std::function<void (const juce::String&)> startDrag)
+{
+    if (auto* grip = dynamic_cast<DragGripCell*> (existing))
+        return grip;
+    delete existing;
+    auto* grip = new DragGripCell();
+    grip->onStartDrag = std::move (startDrag);
+    return grip;
+}
+
 void DragGripCell::setRow (const juce::String& rowUid, bool canDrag)
 {
     if (rowUid != uid)

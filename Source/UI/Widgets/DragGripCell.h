@@ -22,6 +22,10 @@ public:
         recycled cell showed before; the uid is also the accessible title. */
     void setRow (const juce::String& rowUid, bool draggable);
 
+    /** The grip a table hands back for a cell: `existing` when it is one, else a new grip that calls
+        `startDrag` (whatever else `existing` was is deleted, as the table expects). */
+    static DragGripCell* recycle (juce::Component* existing, std::function<void (const juce::String& rowUid)> startDrag);
+
     const juce::String& shownUid() const noexcept { return uid; }
     bool isDraggable() const noexcept { return draggable; }
     bool isHovered() const noexcept { return hovered; }
