@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/ArrangementCorner.h"
 #include "Audio/TablePreview.h"
 
 #include <sqlite3.h>
@@ -31,14 +32,8 @@ juce::String masterLine (std::int32_t match, const juce::String& name)
 
 juce::String MainContent::previewHint (const ProjectRowView& row, bool tempoMapKnown)
 {
-    auto text = TRANS ("Preview of the arrangement: no plugins, no mix. Right click to choose a master.");
-    if (row.tempoUnknown && row.tempoAutomated && ! tempoMapKnown)
-        text << "\n" << TRANS ("The project tempo varies and the starting tempo is unknown. Playing at 120 beats per minute");
-    else if (row.tempoUnknown)
-        text << "\n" << TRANS ("Tempo unknown. Playing at 120 BPM");
-    else if (row.tempoAutomated && ! tempoMapKnown)
-        text << "\n" << TRANS ("The project tempo varies. Playing at the starting tempo");
-    return text;
+    return ArrangementCorner::previewTooltip (
+        ArrangementCorner::tempoLine (row.tempoAutomated, tempoMapKnown, row.tempoUnknown));
 }
 
 bool MainContent::preparePlayable (ProjectRowView& row, ProjectMasterView::State* state)
