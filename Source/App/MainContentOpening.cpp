@@ -6,6 +6,7 @@
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectViewQueryPresence.h"
 #include "UI/Pictures/NotePictureView.h"
+#include "ViewModel/ArrangementWaveSlices.h"
 #include "ViewModel/MiniArrangementOf.h"
 
 void MainContent::openProject (const juce::String& uid)
@@ -82,9 +83,21 @@ void MainContent::loadProjectInto (const juce::String& uid)
     TonvikQueries::markVanishedSamples (rows);
     pageModel.setRows (rows);
     page.masterStrip().setPreviewPicture (miniArrangementOf (pageModel.arrangement()));
+    const auto tempoText = rows.meta.tempo ? juce::String (*rows.meta.tempo) : juce::String();
+    loadArrangementWaveSlices (library.databaseFile(), id->second, tempoText, rows.meta.tempoAutomated, pageModel);
+    if (pluginScan.has_value())
+        pageModel.setPluginScan (*pluginScan);
+    const auto counted = pluginCounts.counts.find (id->second);
+    pageModel.setPluginCountKnown (counted != pluginCounts.counts.end() && counted->second.known);
+    page.pluginsView().onScanRequest = [self = juce::Component::SafePointer<MainContent> (this)] (bool force)
+    {
+        if (self != nullptr)
+            self->requestPluginScan (force);
+    };
     page.setData (pageModel.head(), pageModel.tabs(), pageModel.arrangement(), pageModel.samples(), pageModel.clips(),
                   pageModel.session(), pageModel.findings(), pageModel.plugins(), pageModel.instruments());
     page.setSampleFoldersSet (! settings.sampleFolders().isEmpty());
+    requestWaveforms (rows);
 
     juce::Logger::writeToLog ("Project view | loaded | ms "
                               + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)) + " | "
@@ -98,7 +111,7 @@ void MainContent::loadProjectInto (const juce::String& uid)
     arrangement.clearDetail();
 
     openProjectState.rowId = id->second;
-    openProjectState.tempoText = rows.meta.tempo ? juce::String (*rows.meta.tempo) : juce::String();
+    openProjectState.tempoText = tempoText;
     openProjectState.tempoAutomated = rows.meta.tempoAutomated;
 
     openTempoChanges.clear();
@@ -112,6 +125,8 @@ void MainContent::loadProjectInto (const juce::String& uid)
 
     openProjectState.uid = uid;
     openProjectState.loaded = true;
+    if (refreshOpenMaster())
+        page.startMasterRefresh();
 
     const auto now = juce::Time::currentTimeMillis();
     if (auto* queue = library.writeQueue())

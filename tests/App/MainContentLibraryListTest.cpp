@@ -222,3 +222,20 @@ TEST_F (LibraryListFixture, TheOpenProjectsWaveformsArriveByGeneration)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->waveformsPendingForTest(); }, 20000));
     EXPECT_TRUE (content->pageModelForTest().waitingSampleUids().isEmpty());
 }
+
+TEST_F (LibraryListFixture, OpeningAProjectBringsItsWaveformsSlicesAndPluginHook)
+{
+    ASSERT_TRUE (content->loadProjects());
+    content->openProject (made.uids.at ("P1/P1"));
+    ASSERT_TRUE (content->openProjectForTest().loaded);
+
+    EXPECT_FALSE (content->openProjectForTest().waveformRequests.empty());
+    EXPECT_TRUE (log.contains ("Arrangement | wave slices | clips 2 | ms ")) << "the arrangement's audio clips are read";
+    EXPECT_TRUE ((bool) content->libraryViewForTest().projectDetail().pluginsView().onScanRequest);
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->waveformsPendingForTest(); }, 20000));
+    const auto& samples = content->pageModelForTest().samples();
+    EXPECT_TRUE (std::any_of (samples.begin(), samples.end(), [] (const auto& sample) {
+        return sample.wavePicture != nullptr && ! sample.wavePicture->points.empty();
+    }));
+}

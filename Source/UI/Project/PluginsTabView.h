@@ -4,12 +4,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** The Plugins tab of the project page: the project's plugins and DAW devices, one line
     each. Message thread only. */
 class PluginsTabView : public juce::Component
 {
 public:
     PluginsTabView();
+
+    /** Asks for a check of the installed plugins; force also when a result is held. */
+    std::function<void (bool force)> onScanRequest;
 
     /** An empty data set empties the tab. */
     void setData (const PluginsTabData&);
