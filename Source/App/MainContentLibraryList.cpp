@@ -281,7 +281,7 @@ void MainContent::wirePluginFilter()
 
 void MainContent::wireLibraryList()
 {
-    tablePreview = std::make_unique<TablePreview>();
+    tablePreview = std::make_unique<TablePreview> (audioSetup, midiSetup);
     wirePluginFilter();
     wireInstrumentPads();
     auto& table = libraryView.projectTable();

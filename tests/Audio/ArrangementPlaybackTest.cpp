@@ -1,5 +1,6 @@
 #include "ArrangementFixtures.h"
 #include "FakeMidiPorts.h"
+#include "PlaybackRequests.h"
 #include "SoundChecks.h"
 #include "TestSoundFont.h"
 
@@ -10,56 +11,9 @@
 namespace
 {
 using namespace tonvikAudio;
-using tonvik::test::offlineDevice;
-using tonvik::test::pumpMessagesUntil;
+using namespace tonvik::test;
 
 constexpr double rate = 48000.0;
-
-tonvik::UsedNote used (std::int64_t time, std::int32_t key = 60, std::int64_t duration = 480, std::int32_t channel = 0)
-{
-    return { time, key, duration, channel, "0.8", std::nullopt, {} };
-}
-
-ArrangementTrackInput trackInput (std::string key, std::vector<ArrangementClipInput> clips, std::int32_t program = 0)
-{
-    ArrangementTrackInput track;
-    track.key = key;
-    track.name = std::move (key);
-    track.instrument = { 0, 0, 2, program };
-    track.clips = std::move (clips);
-    return track;
-}
-
-ArrangementClipInput clipAt (std::int64_t id, std::string beats, std::int64_t lengthTicks, std::vector<tonvik::UsedNote> notes)
-{
-    ArrangementClipInput clip;
-    clip.clipId = id;
-    clip.time = std::move (beats);
-    clip.timeUnit = "beats";
-    clip.lengthTicks = lengthTicks;
-    clip.notes = std::move (notes);
-    return clip;
-}
-
-ArrangementPlayback::Request requestOf (std::vector<ArrangementTrackInput> tracks, std::int64_t sceneId = 0)
-{
-    ArrangementPlayback::Request request;
-    request.input.tracks = std::move (tracks);
-    request.input.tempo = "120";
-    for (std::size_t t = 0; t < request.input.tracks.size(); ++t)
-        request.trackIds.push_back ((std::int64_t) t + 1);
-    request.sceneId = sceneId;
-    return request;
-}
-
-/** One track holding one note of `beats` at every beat from `fromBeat` to `toBeat`. */
-ArrangementPlayback::Request notesFrom (double fromBeat, double toBeat = 40.0, std::string key = "Keys")
-{
-    std::vector<tonvik::UsedNote> notes;
-    for (double b = fromBeat; b < toBeat; b += 1.0)
-        notes.push_back (used ((std::int64_t) std::llround (b * 960.0)));
-    return requestOf ({ trackInput (std::move (key), { clipAt (1, "0", 0, std::move (notes)) }) });
-}
 
 struct ArrangementPlaybackTest : ::testing::Test
 {
