@@ -64,6 +64,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireSearchMemory();
     wireNavigation();
     wireLibraryList();
+    wireScenePlayback();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
 
     if (library.isOpen())

@@ -17,6 +17,7 @@
 #include "Audio/MidiSetup.h"
 #include "Audio/PlayProgramme.h"
 #include "Audio/SamplePlayer.h"
+#include "Audio/ScenePlayback.h"
 #include "Audio/TablePreview.h"
 #include "Core/Analysis/UsedExpressions.h"
 #include "Core/Analysis/UsedNote.h"
@@ -359,6 +360,20 @@ public:
     std::int64_t projectIdForTest (const juce::String& uid) const { return listedProjectId (uid); }
 
     //==============================================================================
+    // Scenes, the table preview and the master's playback (MainContentScenePlayback.cpp,
+    // MainContentTablePreview.cpp, MainContentMasterPlayback.cpp, MainContentPreviewNotice.cpp)
+
+    /** A scene's play button: loops every clip of the scene, or stops it when it sounds. */
+    void toggleScenePlayback (int sceneIndex);
+    void stopScene();
+    ScenePlayback* scenePlaybackForTest() const noexcept { return scenePlayback.get(); }
+    TablePreview* tablePreviewForTest() const noexcept { return tablePreview.get(); }
+
+    /** Runs `start` at once once the user has accepted the preview notice, else shows the
+        notice and runs it when the user accepts; nothing while another modal card shows. */
+    void afterPreviewNotice (std::function<void()> start);
+
+    //==============================================================================
     // For tests: the parts a test drives or reads.
     TonvikTabBar& tabBar() noexcept { return tabs; }
     TonvikChoice& scaleChoiceForTest() noexcept { return scaleChoice; }
@@ -497,6 +512,12 @@ private:
     /** The project id of a listed uid; -1 for none. */
     std::int64_t listedProjectId (const juce::String& uid) const;
     int pluginPopupMissingState() const;
+
+    // Scenes, the table preview and the master's playback (MainContentScenePlayback.cpp and
+    // its neighbours)
+    void wireScenePlayback();
+    void sceneStateChanged();
+    void sceneTicked();
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     void startIntegrityProbe (bool force);
@@ -697,6 +718,12 @@ private:
     std::unique_ptr<TablePreview> tablePreview;
     int waveformGeneration = 0;
     bool waveformsPending = false;
+
+    // -- scene playback and the preview notice (MainContentScenePlayback.cpp,
+    //    MainContentPreviewNotice.cpp)
+    std::unique_ptr<ScenePlayback> scenePlayback;
+    /** Accepted in this run; the stored setting reads so only once its write has run. */
+    bool previewNoticeAccepted = false;
 
     // -- usage
     bool usageConsentPending = false;

@@ -381,6 +381,9 @@ TEST (SessionView, HintsOfScenesAndCells)
     EXPECT_EQ (view.hintAt (sceneButton), "Stop scene");
     view.setSoundingSceneNote ("2 clips cannot play");
     EXPECT_EQ (view.hintAt (sceneButton), "Stop scene\n2 clips cannot play");
+    view.setSoundingScene (-1);
+    view.setSoundingSceneNote ("Scene cannot play");
+    EXPECT_EQ (view.hintAt (sceneButton), "Play scene\nScene cannot play") << "why the scene that sounded last stopped";
     EXPECT_EQ (view.hintAt (inBox (view, 2, 30, 30)), "Play clip 103");
     EXPECT_EQ (view.hintAt ({ 500, 300 }), "");
 }

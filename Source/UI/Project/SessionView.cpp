@@ -218,6 +218,8 @@ void SessionView::setSoundingScene (int index)
         return;
     const int before = soundingScene;
     soundingScene = index;
+    if (index >= 0)
+        lastSoundingScene = index;
     scenePlayheads.clear();
     repaintSceneRow (before);
     repaintSceneRow (index);
@@ -234,7 +236,7 @@ void SessionView::setScenePlayheads (const std::map<std::int64_t, double>& playh
 
 void SessionView::setSoundingSceneNote (const juce::String& note)
 {
-    soundingSceneNote = note;
+    sceneNote = note;
 }
 
 void SessionView::setSelectedClip (std::int64_t clipId)

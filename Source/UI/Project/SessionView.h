@@ -63,8 +63,10 @@ public:
     void setSoundingScene (int index);
     /** Playheads of the sounding scene's clips, by clip id, as fractions of their pictures. */
     void setScenePlayheads (const std::map<std::int64_t, double>& playheads);
-    /** Shown under "Stop scene" on the sounding scene's button. */
+    /** Shown under "Stop scene" on the sounding scene's button, and under "Play scene" on
+        the scene that sounded last while none sounds (why it stopped). */
     void setSoundingSceneNote (const juce::String& note);
+    const juce::String& soundingSceneNote() const noexcept { return sceneNote; }
 
     std::int64_t selectedClip() const noexcept { return selectedClipId; }
     std::int64_t selectedSampleId() const noexcept { return selectedSample; }
@@ -146,9 +148,9 @@ private:
     std::optional<juce::Point<int>> mousePoint;
     std::int64_t playingSample = 0, clickedClipForSample = 0, playingClip = 0;
     std::optional<double> samplePosition, clipPosition;
-    int soundingScene = -1;
+    int soundingScene = -1, lastSoundingScene = -1;
     std::map<std::int64_t, double> scenePlayheads;
-    juce::String soundingSceneNote;
+    juce::String sceneNote;
     ClipFlash flash;
     std::int64_t pressedClip = 0, pressedSample = 0;
     bool dragArmed = false, dragStarted = false;

@@ -44,11 +44,10 @@ juce::String SessionView::hintAt (juce::Point<int> point) const
 {
     if (const int scene = scenePlayRowAt (point); scene >= 0)
     {
-        if (scene != soundingScene)
-            return TRANS ("Play scene");
-        auto hint = TRANS ("Stop scene");
-        if (soundingSceneNote.isNotEmpty())
-            hint << "\n" << soundingSceneNote;
+        const bool sounding = scene == soundingScene;
+        auto hint = sounding ? TRANS ("Stop scene") : TRANS ("Play scene");
+        if (sceneNote.isNotEmpty() && (sounding || (soundingScene < 0 && scene == lastSoundingScene)))
+            hint << "\n" << sceneNote;
         return hint;
     }
     if (const auto* cell = cellAt (point))
