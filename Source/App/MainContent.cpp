@@ -65,6 +65,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireNavigation();
     wireLibraryList();
     wireScenePlayback();
+    wireProjectMenus();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
 
     if (library.isOpen())

@@ -4,6 +4,7 @@
 #include "App/LibraryDawFilter.h"
 #include "App/LibraryNavigation.h"
 #include "App/MainContentCommands.h"
+#include "App/ProjectMenus.h"
 #include "App/LibrarySection.h"
 #include "App/Placeholders/ExportWindow.h"
 #include "App/Placeholders/FilterStudioView.h"
@@ -25,6 +26,7 @@
 #include "Core/TempoMap.h"
 #include "Export/ClipMidiFile.h"
 #include "Library/AppConfig.h"
+#include "Library/ImportFolders.h"
 #include "Library/IntegrityProbe.h"
 #include "Library/ProjectViewRows.h"
 #include "Library/TonvikLibrary.h"
@@ -374,6 +376,82 @@ public:
     void afterPreviewNotice (std::function<void()> start);
 
     //==============================================================================
+    // Managing projects and folders: the project and folder menus, removing, putting back,
+    // deleting, renaming, reading again, following a moved folder, and the weekly check of
+    // the database (MainContentProjectMenus.cpp, MainContentProjectManagement.cpp,
+    // MainContentFolderRelocation.cpp, MainContentIntegrity.cpp). Every change is one
+    // user-data job of the write queue; a success reloads the list.
+
+    /** Calls into slices that are not built yet (the export window and its runs, master
+        files, the Filter studio's stale mark); an unset one does nothing, an unset
+        exportIdle counts as idle. */
+    struct LaterSlices
+    {
+        std::function<void (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids)>
+            showExport;
+        std::function<bool()> exportIdle;
+        std::function<void (const juce::String& uid)> chooseMaster;
+        /** An empty path forgets the chosen master. */
+        std::function<void (const juce::String& uid, const juce::String& path)> saveMaster;
+        std::function<void()> markStudioStale;
+    };
+    LaterSlices laterSlices;
+
+    /** The menu of projects chosen in the table, the tree (folderKey: the folder entry they
+        were chosen under) or on the project page; the point (0, 0) opens it at the library
+        view's centre. */
+    void showProjectMenu (const std::vector<juce::String>& uids, juce::Point<int> screenPoint, const juce::String& folderKey);
+    ProjectMenus::Items buildProjectMenu (const std::vector<juce::String>& uids, const juce::String& folderKey) const;
+    /** The screen area a menu requested at the point opens at. */
+    juce::Rectangle<int> menuTargetFor (juce::Point<int> screenPoint) const;
+    /** What a chosen item of the project menu runs; 0 does nothing. */
+    void runProjectMenuItem (const std::vector<juce::String>& uids, const juce::String& folderKey, int itemId);
+    void addFolderItems (juce::PopupMenu& menu, int base, bool full) const;
+    /** 0 read again, 1 show, 2 remove, 4 change location, 5 export; others do nothing. */
+    void runFolderItem (const juce::String& folder, int item);
+    void showFolderMenu (const juce::String& folder, juce::Point<int> screenPoint);
+    /** Shows nothing when the removed list is empty or cannot be read. */
+    void showRemovedMenu (juce::Point<int> screenPoint);
+    /** The removed section's menu, or none when it would not be shown. */
+    std::optional<ProjectMenus::Items> removedMenuItems (int& removedCount);
+    void exportFromMenu (const std::vector<juce::String>& uids);
+    bool exportIdle() const;
+    /** No scan runs or waits and no write is pending. */
+    bool canChangeLocation() const;
+
+    void removeProjects (const std::vector<juce::String>& uids);
+    void restoreProjects (const std::vector<juce::String>& uids);
+    /** Asks first; deletes removed projects from the database, never their files. */
+    void purgeProjects (const std::vector<juce::String>& uids);
+    void purgeAllRemoved (int removedCount);
+    void renameProject (const juce::String& uid);
+    /** Removes the projects that belong to the folder (not those of a folder added inside
+        it on its own), then the folder. */
+    void removeFolder (const juce::String& folder);
+    void readProjectAgain (const juce::String& uid);
+    bool canReadAllProjectsAndFolders() const;
+    /** Reads every stored folder again; the number of stored folders that are gone, or -1
+        when nothing could start. */
+    int readAllProjectsAndFoldersAgain();
+    /** The listed projects that belong to the folder itself. */
+    std::vector<juce::String> projectsOwnedBy (const juce::String& folder, const std::vector<ImportFolders::Row>& folders) const;
+
+    /** Asks for the new place of a project (uid) or a folder. */
+    void changeLocation (const juce::String& uid, const juce::String& folder);
+    /** Where the chooser opens: the nearest existing folder above the old place, else the
+        Music folder. */
+    static juce::File locationChooserStart (const juce::File& oldPlace, bool isProject);
+    /** Checks that the projects are at the new place and rewrites their stored paths. */
+    void relocateTo (const juce::String& uid, const juce::String& folder, const juce::File& newFolder);
+    struct LocationCheck
+    {
+        int total = 0;
+        int found = 0;
+    };
+    /** How many listed projects below oldRoot (only uid's, when given) exist below newRoot. */
+    LocationCheck checkLocation (const juce::String& uid, const juce::String& oldRoot, const juce::String& newRoot) const;
+
+    //==============================================================================
     // For tests: the parts a test drives or reads.
     TonvikTabBar& tabBar() noexcept { return tabs; }
     TonvikChoice& scaleChoiceForTest() noexcept { return scaleChoice; }
@@ -520,7 +598,6 @@ private:
     void sceneTicked();
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
-    void startIntegrityProbe (bool force);
     void loadStudio();
     void loadDna();
     void startUsage();
@@ -724,6 +801,16 @@ private:
     std::unique_ptr<ScenePlayback> scenePlayback;
     /** Accepted in this run; the stored setting reads so only once its write has run. */
     bool previewNoticeAccepted = false;
+
+    // -- managing projects and folders (MainContentProjectMenus.cpp and its neighbours)
+    void wireProjectMenus();
+    /** Posts one user-data job; a success marks the studio stale and reloads the list, a
+        failure logs failureLine and the error. */
+    void postLibraryChange (WriteQueue::Job job, const juce::String& failureLine, bool refreshStatistics);
+    void showLocationResult (const juce::String& title, const juce::String& message, const juce::String& oldRoot,
+                             const juce::String& newRoot);
+    void startIntegrityProbe (bool force);
+    std::unique_ptr<juce::FileChooser> locationChooser;
 
     // -- usage
     bool usageConsentPending = false;

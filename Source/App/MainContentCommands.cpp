@@ -355,14 +355,37 @@ void MainContentCommands::runProjectCommand (int commandId)
             if (file)
                 juce::SystemClipboard::copyTextToClipboard (file->getFullPathName());
             break;
-        case 23:
-            if (! treeFocus && controller.libraryView.isDetailVisibleForTest())
-                controller.returnFromProject();
+        case 20:
+            if (controller.laterSlices.showExport)
+                controller.laterSlices.showExport (uid, {}, {});
             break;
-        default:
-            // Export, reading again and removing come with the library management.
-            break;
+        case 21: controller.readProjectAgain (uid); break;
+        case 23: removeChosenProjects(); break;
+        default: break;
     }
+}
+
+void MainContentCommands::removeChosenProjects()
+{
+    auto& library = controller.libraryView;
+    if (treeFocus)
+    {
+        const auto marked = library.projectTree().markedUids();
+        if (std::find (marked.begin(), marked.end(), controller.openProjectState.uid) != marked.end()
+            && library.isDetailVisibleForTest())
+            controller.returnFromProject();
+        controller.removeProjects (marked);
+        return;
+    }
+    if (library.isDetailVisibleForTest())
+    {
+        const auto uid = chosenProject();
+        controller.returnFromProject();
+        if (uid.isNotEmpty())
+            controller.removeProjects ({ uid });
+        return;
+    }
+    controller.removeProjects (library.projectTable().selectedUids());
 }
 
 void MainContentCommands::setAutoplay (bool on)

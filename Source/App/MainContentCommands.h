@@ -67,6 +67,8 @@ private:
     /** Opens or closes the version group of the selected row; whether one changed. */
     bool foldVersions (bool open);
     void rememberForAutoplay (int tab, std::int64_t clip, std::int64_t sample);
+    /** The tree's marked projects with tree focus, else the open or the selected ones. */
+    void removeChosenProjects();
 
     void mouseDown (const juce::MouseEvent&) override;
     void timerCallback() override;

@@ -4,7 +4,6 @@
 // callers need until its feature replaces it.
 
 
-void MainContent::startIntegrityProbe (bool) {}
 void MainContent::loadStudio() {}
 void MainContent::loadDna() {}
 void MainContent::startUsage() {}

@@ -65,6 +65,7 @@ public:
     int cardHeight() const;
 
     int cardWidth() const noexcept { return width; }
+    const Options& shownOptions() const noexcept { return options; }
     TonvikButton& acceptButton() noexcept { return accept; }
     TonvikButton& cancelButton() noexcept { return cancel; }
     TonvikTextField& confirmField() noexcept { return confirmEditor; }

@@ -1,0 +1,195 @@
+#include "App/MainContent.h"
+
+#include "Library/ProjectRelocate.h"
+#include "Scan/ProjectBundle.h"
+#include "UI/Widgets/TonvikDialog.h"
+
+// Following a project or a folder that the user moved on disk: the stored paths move to
+// the new place, so the projects keep their user data, and are then read again there.
+
+namespace
+{
+bool presentAt (const juce::File& file)
+{
+    // A project kept as a folder is there only as that folder; everything else as a file.
+    return file.isDirectory() ? ProjectScan::isProjectBundle (file) : file.existsAsFile();
+}
+
+struct OldPlace
+{
+    juce::String file;
+    juce::String root;
+};
+} // namespace
+
+juce::File MainContent::locationChooserStart (const juce::File& oldPlace, bool isProject)
+{
+    auto start = isProject ? oldPlace.getParentDirectory().getParentDirectory() : oldPlace.getParentDirectory();
+    while (start != juce::File() && ! start.isDirectory())
+    {
+        const auto parent = start.getParentDirectory();
+        if (parent == start)
+            break;
+        start = parent;
+    }
+    return start.isDirectory() ? start : juce::File::getSpecialLocation (juce::File::userMusicDirectory);
+}
+
+void MainContent::changeLocation (const juce::String& uid, const juce::String& folder)
+{
+    juce::File oldPlace;
+    if (uid.isNotEmpty())
+    {
+        const auto path = projectPathByUid.find (uid);
+        if (path == projectPathByUid.end() || ! juce::File::isAbsolutePath (path->second))
+            return;
+        oldPlace = juce::File (path->second);
+    }
+    else if (juce::File::isAbsolutePath (folder))
+    {
+        oldPlace = juce::File (folder);
+    }
+    else
+    {
+        return;
+    }
+
+    locationChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose the new location"),
+                                                           locationChooserStart (oldPlace, uid.isNotEmpty()), juce::String(),
+                                                           true, false, nullptr);
+    const juce::Component::SafePointer<MainContent> self (this);
+    locationChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                  [self, uid, folder] (const juce::FileChooser& chooser)
+                                  {
+                                      const auto chosen = chooser.getResult();
+                                      if (self != nullptr && chosen.isDirectory())
+                                          self->relocateTo (uid, folder, chosen);
+                                  });
+}
+
+MainContent::LocationCheck MainContent::checkLocation (const juce::String& uid, const juce::String& oldRoot,
+                                                       const juce::String& newRoot) const
+{
+    LocationCheck check;
+    const auto from = oldRoot.toStdString(), to = newRoot.toStdString();
+    for (const auto& [entryUid, path] : projectPathByUid)
+    {
+        // Removed projects move along but do not count: the user does not see them.
+        if ((uid.isNotEmpty() && entryUid != uid) || ! projectIdByUid.contains (entryUid))
+            continue;
+        const auto moved = ProjectRelocate::relocatedPath (path.toStdString(), from, to);
+        if (! moved)
+            continue;
+        ++check.total;
+        const auto movedPath = juce::String::fromUTF8 (moved->c_str());
+        if (juce::File::isAbsolutePath (movedPath) && presentAt (juce::File (movedPath)))
+            ++check.found;
+    }
+    return check;
+}
+
+void MainContent::relocateTo (const juce::String& uid, const juce::String& folder, const juce::File& newFolder)
+{
+    OldPlace old;
+    if (uid.isNotEmpty())
+    {
+        if (const auto path = projectPathByUid.find (uid); path != projectPathByUid.end())
+            old.file = path->second;
+        if (juce::File::isAbsolutePath (old.file))
+            old.root = juce::File (old.file).getParentDirectory().getFullPathName();
+    }
+    else
+    {
+        old.root = folder;
+    }
+    const auto newRoot = newFolder.getFullPathName();
+    if (old.root.isEmpty() || newRoot == old.root)
+        return;
+
+    const auto check = checkLocation (uid, old.root, newRoot);
+    if (check.found == 0)
+    {
+        TonvikDialog::Options options;
+        options.title = uid.isNotEmpty() ? TRANS ("Project not found there") : TRANS ("Projects not found there");
+        options.message = (uid.isNotEmpty() ? TRANS ("Tonvik did not find \"NAME\" in the chosen folder. Nothing was changed.")
+                                                  .replace ("NAME", juce::File (old.file).getFileName())
+                                            : TRANS ("Tonvik did not find any project of this folder in the chosen folder. "
+                                                     "Nothing was changed."))
+                          + "\n\n" + TRANS ("Chosen: PATH").replace ("PATH", newRoot);
+        options.acceptText = TRANS ("Choose another folder...");
+        options.cancelText = TRANS ("Cancel");
+        const juce::Component::SafePointer<MainContent> self (this);
+        TonvikDialog::show (this, options,
+                            [self, uid, folder] (bool again)
+                            {
+                                if (again && self != nullptr)
+                                    self->changeLocation (uid, folder);
+                            });
+        return;
+    }
+
+    auto result = std::make_shared<ProjectRelocate::Result>();
+    const juce::Component::SafePointer<MainContent> self (this);
+    const auto completion = [self, result, check, old, newRoot, uid] (bool ok, const juce::String& error)
+    {
+        if (! ok)
+            juce::Logger::writeToLog ("Location | could not be changed | " + error);
+        if (self == nullptr)
+            return;
+        const auto notChanged = TRANS ("Location not changed");
+        if (! ok)
+        {
+            self->showLocationResult (notChanged, TRANS ("The database could not be written. Nothing was changed."), old.root, newRoot);
+            return;
+        }
+        if (result->nested)
+        {
+            self->showLocationResult (notChanged,
+                                      TRANS ("The new folder lies inside the old one, or the other way round. Nothing was changed."),
+                                      old.root, newRoot);
+            return;
+        }
+        if (result->conflicts >= 1)
+        {
+            self->showLocationResult (notChanged,
+                                      TRANS ("COUNT projects or folders are already in the library at the new location. "
+                                             "Nothing was changed.")
+                                          .replace ("COUNT", juce::String (result->conflicts)),
+                                      old.root, newRoot);
+            return;
+        }
+
+        self->markStudioStale();
+        self->loadProjects();
+        self->showLocationResult (TRANS ("Location changed"),
+                                  TRANS ("FOUND of TOTAL projects found at the new location.")
+                                          .replace ("FOUND", juce::String (check.found))
+                                          .replace ("TOTAL", juce::String (check.total))
+                                      + "\n" + TRANS ("The projects are being read again from the new location."),
+                                  old.root, newRoot);
+        const auto target = uid.isNotEmpty() ? juce::File (newRoot).getChildFile (juce::File (old.file).getFileName())
+                                              : juce::File (newRoot);
+        self->startScan (target, true, false, {});
+    };
+
+    auto* queue = library.writeQueue();
+    if (queue == nullptr)
+    {
+        completion (false, "abgebrochen");
+        return;
+    }
+    queue->post ([from = old.root.toStdString(), to = newRoot.toStdString(), only = old.file.toStdString(), result] (TonvikDatabase& writer)
+                 { return ProjectRelocate::run (writer, from, to, only, *result); },
+                 completion, WriteQueue::Safety::UserData);
+}
+
+void MainContent::showLocationResult (const juce::String& title, const juce::String& message, const juce::String& oldRoot,
+                                      const juce::String& newRoot)
+{
+    TonvikDialog::Options options;
+    options.title = title;
+    options.message = message + "\n\n" + TRANS ("Old: PATH").replace ("PATH", oldRoot) + "\n"
+                      + TRANS ("New: PATH").replace ("PATH", newRoot);
+    options.acceptText = TRANS ("OK");
+    TonvikDialog::show (this, options, [] (bool) {});
+}
