@@ -146,8 +146,10 @@ MainContent::~MainContent()
     pluginPool.removeAllJobs (true, 5000);
 
     samplePlayer.onChange = nullptr;
+    samplePlayer.onTick = nullptr;
     sampleProbe.reset();
     clipPlayer.onChange = nullptr;
+    clipPlayer.onTick = nullptr;
     masterProbe.reset();
 }
 

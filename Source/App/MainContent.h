@@ -582,6 +582,13 @@ private:
     void runAddProjects();
     void showProjectTable();
 
+    // Project page tabs and the players' reports (MainContentPageWiring.cpp)
+    void wireProjectPage();
+    /** The clip player's clip and position on the tabs that show it; the sounding clip only
+        when the player changed, not on its ticks. */
+    void showClipPlayhead (bool withSoundingClip);
+    void showSamplePlayhead();
+
     // Library list (MainContentLibraryList.cpp, MainContentWaveforms.cpp)
     void wireLibraryList();
     void wirePluginFilter();

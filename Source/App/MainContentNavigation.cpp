@@ -33,6 +33,7 @@ void MainContent::wireNavigation()
     wireDawFilter();
     tree.onFavoriteToggled = [this] (const juce::String& uid, bool on) { toggleFavorite (uid, on); };
 
+    wireProjectPage();
     auto& page = libraryView.projectDetail();
     page.onBack = [this] { returnFromProject(); };
     page.onRevealProject = [] (const juce::File& file) { FileOpening::reveal (file); };
