@@ -243,7 +243,7 @@ SampleFolders::Candidates SampleFolders::candidates (const std::string& storedPa
     {
         std::error_code error;
         const auto written = fs::last_write_time (fs::path (entry.path), error);
-        result.files.push_back ({ ProjectScan::precomposed (entry.path), entry.size, error ? 0 : millisecondsOf (written) });
+        result.files.push_back ({ ProjectScan::precomposed (entry.path), entry.path, entry.size, error ? 0 : millisecondsOf (written) });
     }
     return result;
 }
@@ -292,6 +292,7 @@ SampleFolders::Answer SampleFolders::find (const std::string& storedPath, std::o
 
     answer.kind = Kind::found;
     answer.path = ProjectScan::precomposed (chosen->path);
+    answer.diskPath = chosen->path;
     answer.folder = ProjectScan::precomposed (ProjectScan::slashPath (roots[chosen->rootIndex]));
     return answer;
 }

@@ -44,6 +44,8 @@ public:
     {
         /** Precomposed UTF-8. */
         std::string path;
+        /** The path as the file system spells it, which opens the file where names are bytes. */
+        std::string diskPath;
         std::int64_t size = 0;
 
         /** Milliseconds since 1970. */
@@ -76,6 +78,8 @@ public:
         std::string path;
         std::string folder;
         std::string rule;
+        /** A find only: the file's path as the file system spells it. */
+        std::string diskPath;
 
         /** Files of that name (and size) that were considered; 0 for a find. */
         std::int32_t count = 0;

@@ -93,6 +93,15 @@ TEST (SampleFolders, NamesCompareWithoutLetterCaseAndInPrecomposedForm)
     const auto composed = index.find ("/old/M\xc3\xa4" "dchen.wav", std::nullopt);
     EXPECT_EQ (composed.kind, Kind::found);
     EXPECT_EQ (composed.path, slash (fs::canonical (root) / "Loops" / "M\xc3\xa4" "dchen.wav")) << "answers are precomposed";
+
+    // Names are bytes here: only the spelling on disk opens the file.
+    const auto onDisk = slash (fs::canonical (root) / "Loops" / "Ma\xcc\x88" "dchen.wav");
+    EXPECT_EQ (composed.diskPath, onDisk);
+    const auto listed = index.candidates ("/old/M\xc3\xa4" "dchen.wav", std::nullopt);
+    ASSERT_EQ (listed.files.size(), 1u);
+    EXPECT_EQ (listed.files[0].path, composed.path);
+    EXPECT_EQ (listed.files[0].diskPath, onDisk);
+    EXPECT_TRUE (fs::exists (fs::path (onDisk)));
 }
 
 TEST (SampleFolders, SizesNarrowTheName)

@@ -1,0 +1,29 @@
+#include "App/SampleChoiceLookup.h"
+
+#include <juce_events/juce_events.h>
+
+SampleChoiceLookup::SampleChoiceLookup (Job jobToRun) : juce::Thread ("Tonvik-SampleChoiceLookup"), job (std::move (jobToRun))
+{
+    startThread();
+}
+
+SampleChoiceLookup::~SampleChoiceLookup()
+{
+    gone->exchange (true);
+    signalThreadShouldExit();
+    stopThread (-1);
+    job = nullptr;
+}
+
+void SampleChoiceLookup::run()
+{
+    auto completion = job ([this] { return threadShouldExit(); });
+    if (threadShouldExit() || ! completion)
+        return;
+
+    juce::MessageManager::callAsync ([flag = gone, done = std::move (completion)]
+                                     {
+                                         if (! flag->load())
+                                             done();
+                                     });
+}
