@@ -66,6 +66,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireLibraryList();
     wireScenePlayback();
     wireProjectMenus();
+    wireSampleChoices();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
 
     if (library.isOpen())

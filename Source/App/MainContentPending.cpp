@@ -30,8 +30,6 @@ void MainContent::collectExport() {}
 
 void MainContent::showMasterPlayback() {}
 void MainContent::studioSampleChanged() {}
-void MainContent::showLocatePlayback() {}
-void MainContent::dropSampleChoiceWork (bool) {}
 
 bool MainContent::studioHoldsProgrammeFor (long long) const
 {

@@ -181,6 +181,8 @@ public:
 
     /** The stored sample row whose shown row has that uid, or null. */
     const TonvikQueries::SampleViewRow* sampleRow (const juce::String& uid) const;
+    /** The stored sample rows, in the order of samples(). */
+    const std::vector<TonvikQueries::SampleViewRow>& sampleQueryRows() const noexcept { return sampleRows; }
 
     /** The uids of the rows that still wait for their waveform, in row order. */
     juce::StringArray waitingSampleUids() const;
