@@ -154,9 +154,10 @@ void MainContent::locateSample (const juce::String& uid)
         if (self != nullptr)
             self->chooseSampleFile (uid);
     };
-    box->onDismissed = [self]
+    box->onDismissed = [self, box]
     {
-        if (self == nullptr)
+        // A box dismissed after another one opened leaves the newer box's search alone.
+        if (self == nullptr || self->locateBox.getComponent() != box)
             return;
         self->locateLookup.reset();
         stopLocatePreview (self->samplePlayer);
