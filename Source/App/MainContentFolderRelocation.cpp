@@ -12,7 +12,7 @@ namespace
 bool presentAt (const juce::File& file)
 {
     // A project kept as a folder is there only as that folder; everything else as a file.
-    return file.isDirectory() ? ProjectScan::isProjectBundle (file) : file.existsAsFile();
+    return ProjectScan::hasBundleExtension (file) ? ProjectScan::isProjectBundle (file) : file.existsAsFile();
 }
 
 struct OldPlace
@@ -24,6 +24,8 @@ struct OldPlace
 
 juce::File MainContent::locationChooserStart (const juce::File& oldPlace, bool isProject)
 {
+    if (oldPlace == juce::File())
+        return juce::File::getSpecialLocation (juce::File::userMusicDirectory);
     auto start = isProject ? oldPlace.getParentDirectory().getParentDirectory() : oldPlace.getParentDirectory();
     while (start != juce::File() && ! start.isDirectory())
     {

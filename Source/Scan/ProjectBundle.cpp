@@ -59,12 +59,15 @@ std::optional<std::string> descriptorUid (const juce::File& descriptor)
 }
 } // namespace
 
-bool isProjectBundle (const juce::File& file)
+bool hasBundleExtension (const juce::File& file)
 {
-    if (! file.isDirectory())
-        return false;
     const auto extension = lowerExtension (file);
     return extension == "logicx" || extension == "band" || extension == "luna";
+}
+
+bool isProjectBundle (const juce::File& file)
+{
+    return file.isDirectory() && hasBundleExtension (file);
 }
 
 BundleFiles chooseProjectBundle (const juce::File& bundle)

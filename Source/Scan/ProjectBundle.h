@@ -47,6 +47,10 @@ struct LunaDatabaseChoice
     bool onlyFile = false;
 };
 
+/** True for a name ending in ".logicx", ".band" or ".luna" in any letter case, whatever is
+    there on disk. */
+bool hasBundleExtension (const juce::File& file);
+
 /** True exactly for an existing folder whose extension is ".logicx", ".band" or ".luna" in any
     letter case. */
 bool isProjectBundle (const juce::File& file);
