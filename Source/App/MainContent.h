@@ -372,6 +372,22 @@ public:
     /** A scene's play button: loops every clip of the scene, or stops it when it sounds. */
     void toggleScenePlayback (int sceneIndex);
     void stopScene();
+    /** A scene prepares or plays. */
+    bool sceneBusy() const;
+
+    /** The play button of a row or of the master strip: plays or stops the project's master,
+        or, without one, its arrangement preview. */
+    void toggleMasterPlayback (const juce::String& uid);
+    /** A click into a row's or the strip's waveform or preview picture at a fraction (0 to 1)
+        of its width: seeks the playing master, else plays from there. */
+    void playMasterFromWave (const juce::String& uid, double fraction);
+    /** Starts, restarts from `startSeconds` or (without one, for the row that plays) stops the
+        arrangement preview of a library row. */
+    void prepareTablePreview (const juce::String& uid, std::optional<double> startSeconds);
+    /** Asks for the project's master file with the system's chooser. */
+    void chooseMaster (const juce::String& uid);
+    /** Stores the master the user chose for the project; an empty path forgets it. */
+    void saveMaster (const juce::String& uid, const juce::String& path);
     ScenePlayback* scenePlaybackForTest() const noexcept { return scenePlayback.get(); }
     TablePreview* tablePreviewForTest() const noexcept { return tablePreview.get(); }
 
@@ -665,6 +681,13 @@ private:
     void wireScenePlayback();
     void sceneStateChanged();
     void sceneTicked();
+    void wireMasterPlayback();
+    void wireTablePreview();
+    void tablePreviewStateChanged();
+    /** The posted half of prepareTablePreview: reads the project and starts its preview,
+        unless the preview's key or request number changed meanwhile. */
+    void loadTablePreview (const juce::String& uid, int requestNumber, std::optional<double> startSeconds);
+    bool previewNoticeSeen();
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     void loadStudio();
@@ -883,6 +906,8 @@ private:
     std::unique_ptr<ScenePlayback> scenePlayback;
     /** Accepted in this run; the stored setting reads so only once its write has run. */
     bool previewNoticeAccepted = false;
+    /** The master failure last logged, so that each is logged once. */
+    juce::String loggedMasterFailure;
 
     // -- managing projects and folders (MainContentProjectMenus.cpp and its neighbours)
     void wireProjectMenus();

@@ -282,6 +282,8 @@ void MainContent::wirePluginFilter()
 void MainContent::wireLibraryList()
 {
     tablePreview = std::make_unique<TablePreview> (audioSetup, midiSetup);
+    wireTablePreview();
+    wireMasterPlayback();
     wirePluginFilter();
     wireInstrumentPads();
     auto& table = libraryView.projectTable();

@@ -28,7 +28,6 @@ void MainContent::collectSimilarities() {}
 void MainContent::collectSoundSimilarities() {}
 void MainContent::collectExport() {}
 
-void MainContent::showMasterPlayback() {}
 void MainContent::studioSampleChanged() {}
 
 bool MainContent::studioHoldsProgrammeFor (long long) const

@@ -5,9 +5,14 @@
 // The one-time notice that what plays is only a preview, shared by the arrangement, the
 // scenes and the table's previews: once accepted it is not asked again.
 
+bool MainContent::previewNoticeSeen()
+{
+    return previewNoticeAccepted || settings.readText ("arrangementNoticeSeen") == "1";
+}
+
 void MainContent::afterPreviewNotice (std::function<void()> start)
 {
-    if (previewNoticeAccepted || settings.readText ("arrangementNoticeSeen") == "1")
+    if (previewNoticeSeen())
     {
         start();
         return;

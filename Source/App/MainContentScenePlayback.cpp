@@ -159,6 +159,11 @@ void MainContent::stopScene()
     libraryView.projectDetail().sessionView().setSoundingScene (-1);
 }
 
+bool MainContent::sceneBusy() const
+{
+    return scenePlayback != nullptr && scenePlayback->state() != ArrangementPlayback::State::Stopped;
+}
+
 void MainContent::sceneStateChanged()
 {
     auto& session = libraryView.projectDetail().sessionView();

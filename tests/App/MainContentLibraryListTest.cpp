@@ -1,65 +1,21 @@
-#include "AppTestSupport.h"
-#include "Support/LogCapture.h"
-#include "Support/MessagePump.h"
-#include "Support/TestSupport.h"
-#include "Support/ViewLibrary.h"
+#include "ViewLibraryFixture.h"
 
-#include "App/MainContent.h"
-#include "Audio/OfflineAudioDeviceType.h"
 #include "Library/ProjectViewQuery.h"
-
-#include <gtest/gtest.h>
 
 
 using namespace tonvik::test;
 
 namespace
 {
-/** The controller on the view library: two versions of Dub Techno, My Song A with its master
-    beside it, a missing project and P1 with its samples. */
-struct LibraryListFixture : ::testing::Test
+/** The list controller's cases build the controller at once. */
+struct LibraryListFixture : ViewLibraryFixture
 {
     void SetUp() override
     {
-        TONVIK_REQUIRE_DISPLAY();
-        made = makeViewLibrary (TONVIK_SCAN, TONVIK_VIEW_LIBRARY_SCRIPT);
-        ASSERT_TRUE (made.error.isEmpty()) << made.error;
-        paths = std::make_unique<TonvikPaths> (made.database.getParentDirectory());
-        library = std::make_unique<TonvikLibrary> (*paths);
-        ASSERT_EQ (library->open(), "");
-        MainContent::Options options;
-        options.audioDeviceTypes = []
-        {
-            AudioSetup::DeviceTypes types;
-            types.push_back (std::make_unique<OfflineAudioDeviceType> (juce::StringArray { OfflineAudioDeviceType::defaultDeviceName }));
-            return types;
-        };
-        content = std::make_unique<MainContent> (*library, false, options);
+        ViewLibraryFixture::SetUp();
+        if (! IsSkipped() && ! HasFatalFailure())
+            make();
     }
-
-    void TearDown() override
-    {
-        content.reset();
-        pumpMessagesFor (20);
-    }
-
-    const std::vector<ProjectRowView>& shown() { return content->libraryViewForTest().projectTable().shownRows(); }
-
-    const ProjectRowView* shownRow (const juce::String& name)
-    {
-        for (const auto& row : shown())
-            if (row.uid == made.uids.at (name))
-                return &row;
-        return nullptr;
-    }
-
-    std::int64_t idOf (const juce::String& name) { return content->projectIdForTest (made.uids.at (name)); }
-
-    ViewLibrary made;
-    std::unique_ptr<TonvikPaths> paths;
-    std::unique_ptr<TonvikLibrary> library;
-    LogCapture log;
-    std::unique_ptr<MainContent> content;
 };
 
 bool everyCell (const std::vector<ProjectRowView>& rows, juce::String ProjectRowView::*cell, const juce::String& text)

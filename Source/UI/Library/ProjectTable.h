@@ -56,6 +56,9 @@ public:
 
     /** Which project's master or preview plays, where (0..1) and the preview's status text. */
     void setPlayback (const juce::String& uid, std::optional<double> fraction, const juce::String& status);
+    const juce::String& playingUidForTest() const noexcept { return playingUid; }
+    std::optional<double> playFractionForTest() const noexcept { return playFraction; }
+    const juce::String& playStatusForTest() const noexcept { return playStatus; }
 
     /** The remembered selection, also while no row shows it. */
     juce::String selectedUid() const { return rememberedUid; }

@@ -1,0 +1,160 @@
+#include "App/MainContent.h"
+
+#include "Audio/ArrangementPageInput.h"
+#include "Audio/ArrangementTempoMapRead.h"
+#include "Core/Ticks.h"
+#include "Library/ProjectViewQuery.h"
+#include "UI/Pictures/NotePictureView.h"
+
+// The arrangement preview of a library row, for a project without a master: the row's play
+// button prepares it, the project is read on the message thread in one posted step, and it
+// plays with the track settings the user saved for the project.
+
+void MainContent::wireTablePreview()
+{
+    auto& playback = tablePreview->playback();
+    playback.onPosition = [this] { showMasterPlayback(); };
+    playback.onStateChanged = [this] { tablePreviewStateChanged(); };
+}
+
+void MainContent::tablePreviewStateChanged()
+{
+    const auto key = tablePreview->key();
+    const auto& playback = tablePreview->playback();
+    if (key.isNotEmpty() && playback.state() == ArrangementPlayback::State::Stopped)
+    {
+        // A row whose arrangement turns out to hold nothing playable offers no preview again.
+        const bool nothing = playback.errorCode() == "nothing_to_play";
+        tablePreview->stop();
+        if (nothing)
+        {
+            tablePreview->previewableUids.erase (key);
+            showTableRows ({});
+        }
+    }
+    showMasterPlayback();
+}
+
+void MainContent::prepareTablePreview (const juce::String& uid, std::optional<double> startSeconds)
+{
+    stopClipPluginPreview();
+    stopScene();
+    if (tablePreview == nullptr)
+        return;
+
+    if (! previewNoticeSeen())
+    {
+        clipPlayer.stop();
+        samplePlayer.stop();
+        stopArrangement();
+        tablePreview->stop();
+        afterPreviewNotice ([this, uid, startSeconds] { prepareTablePreview (uid, startSeconds); });
+        return;
+    }
+
+    if (tablePreview->key() == uid)
+    {
+        tablePreview->stop();
+        if (! startSeconds)
+        {
+            showMasterPlayback();
+            return;
+        }
+    }
+
+    clipPlayer.stop();
+    samplePlayer.stop();
+    stopArrangement();
+    const bool fresh = tablePreview->prepare (uid);
+    showMasterPlayback();
+    if (! fresh)
+        return;
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<MainContent> (this), uid,
+                                      number = tablePreview->generation(), startSeconds]
+    {
+        if (self != nullptr)
+            self->loadTablePreview (uid, number, startSeconds);
+    });
+}
+
+void MainContent::loadTablePreview (const juce::String& uid, int requestNumber, std::optional<double> startSeconds)
+{
+    const auto current = [this, &uid, requestNumber]
+    { return tablePreview != nullptr && tablePreview->key() == uid && tablePreview->generation() == requestNumber; };
+    if (! current())
+        return;
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto id = projectIdByUid.find (uid);
+    if (id == projectIdByUid.end())
+    {
+        tablePreview->stop();
+        showMasterPlayback();
+        return;
+    }
+
+    auto& reader = library.reader();
+    TonvikQueries::ProjectViewRows rows;
+    const auto error = TonvikQueries::loadProjectView (reader, id->second, rows, clipNotePictureNoteLimit());
+    ProjectViewModel model;
+    std::vector<tonvikAudio::ArrangementTrackControl> controls;
+    tonvikAudio::ArrangementInput input;
+    if (error.isEmpty())
+    {
+        model.setRows (rows);
+        juce::String controlsError;
+        controls = tonvikAudio::loadArrangementControls (reader, uid, model.arrangement().lanes, model.laneDawIds(),
+                                                         controlsError);
+        if (controlsError.isNotEmpty())
+            juce::Logger::writeToLog ("Table preview | track settings not loaded | " + controlsError);
+
+        std::vector<tonvik::TempoChange> changes;
+        bool tempoCurrent = false;
+        if (const auto tempoError = tonvikAudio::readArrangementTempoMap (reader, id->second, changes, tempoCurrent);
+            tempoError.isNotEmpty())
+            juce::Logger::writeToLog ("Table preview | tempo map not read | " + tempoError);
+
+        std::vector<tonvikAudio::InstrumentChoice> choices;
+        for (const auto& control : controls)
+            choices.push_back (control.instrument);
+        const auto tempo = rows.meta.tempo.value_or (std::string());
+        input = tonvikAudio::arrangementPlayInput (model, choices, tempo, rows.meta.tempoAutomated, changes,
+                                                   tempoCurrent && tonvik::tempoBpm (tempo).known);
+    }
+    juce::Logger::writeToLog ("Table preview | local model and input | ms "
+                              + juce::String (juce::Time::getMillisecondCounterHiRes() - started, 1) + " | "
+                              + juce::String (rows.arrClips.size()) + " clips");
+
+    if (! current())
+        return;
+    if (error.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Table preview | could not be loaded | " + error);
+        tablePreview->stop();
+        showMasterPlayback();
+        return;
+    }
+
+    ArrangementPlayback::Request request;
+    request.input = std::move (input);
+    request.databaseFile = library.databaseFile();
+    request.projectId = id->second;
+    request.trackIds = model.laneTrackIds();
+
+    std::vector<bool> muted;
+    std::vector<std::int32_t> parents;
+    for (const auto& control : controls)
+    {
+        muted.push_back (control.muted);
+        parents.push_back (control.parent);
+    }
+    auto& playback = tablePreview->playback();
+    playback.resetControls (std::move (muted), std::move (parents));
+    for (std::size_t t = 0; t < controls.size(); ++t)
+    {
+        playback.setTrackSolo ((std::int32_t) t, controls[t].solo);
+        playback.setTrackGain ((std::int32_t) t, controls[t].gain);
+    }
+    if (tablePreview->start (uid, std::move (request), startSeconds))
+        showMasterPlayback();
+}
