@@ -146,8 +146,11 @@ void MainContent::locateSample (const juce::String& uid)
     };
     box->onUse = [self, uid] (int index)
     {
-        if (self != nullptr && index >= 0 && index < self->locateCandidatePaths.size())
-            self->saveSampleChoice (uid, self->locateCandidatePaths[index]);
+        if (self == nullptr || index < 0 || index >= self->locateCandidatePaths.size())
+            return;
+        // A copy: saving clears the candidate list.
+        const auto path = self->locateCandidatePaths[index];
+        self->saveSampleChoice (uid, path);
     };
     box->onChooseFile = [self, uid]
     {

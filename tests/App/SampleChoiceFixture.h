@@ -101,9 +101,11 @@ struct SampleChoiceFixture : ControllerFixture
         return found.empty() ? juce::String() : juce::String (found[0][0]);
     }
 
-    /** Opens the project on its Samples tab. */
+    /** Opens the project on its Samples tab, with the import dialog that an empty library
+        offered at start out of the way. */
     void openSamples (const juce::File& project)
     {
+        content->libraryViewForTest().importDialog().setVisible (false);
         content->openProject (uidOf (project));
         content->libraryViewForTest().projectDetail().selectTab (ProjectTabKind::Samples);
         pumpMessagesFor (20);
