@@ -313,3 +313,30 @@ TEST_F (SampleChoiceAction, AMissingSampleLocatedThroughTheBoxEndsChosenAndTheBa
     EXPECT_GT (colours.size(), 4u) << "the headline is drawn in the bar: " << shotFile.getFullPathName();
 }
 } // namespace
+
+namespace
+{
+TEST_F (SampleChoiceAction, AFileNamedInDecomposedFormIsStoredAsTheDiskSpellsIt)
+{
+    // The project names the file precomposed; the sample folder came from a Mac volume.
+    const std::string composed = "/old/M\xc3\xa4" "dchen.wav";
+    const auto song = writeProject (music.getChildFile ("C/Girl.dawproject"), { composed });
+    readMusic();
+    openSamples (song);
+    const auto decomposed = writeWav (sampleFolder.getChildFile (juce::String::fromUTF8 ("vocals/Ma\xcc\x88" "dchen.wav")));
+    useSampleFolders ({ sampleFolder.getFullPathName() });
+
+    auto* box = locate (missingUid (composed));
+    ASSERT_NE (box, nullptr);
+    ASSERT_EQ (box->rowCount(), 1) << "names compare precomposed";
+    box->select (0);
+    box->use();
+    finish();
+
+    EXPECT_EQ (query ("SELECT chosen_path FROM user_sample_choices").at (0).at (0), decomposed.getFullPathName().toStdString())
+        << "the precomposed path names no file here";
+    EXPECT_EQ (missingIn (song, "M\xc3\xa4" "dchen.wav"), 0) << "the next read finds the chosen file";
+    EXPECT_TRUE (samplesView().choiceBar().message().startsWith (juce::String::fromUTF8 ("You chose M\xc3\xa4" "dchen.wav. ")))
+        << "a file named like the sample: " << samplesView().choiceBar().message();
+}
+} // namespace
