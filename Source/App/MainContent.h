@@ -27,7 +27,6 @@
 #include "Core/TempoMap.h"
 #include "Export/ClipMidiFile.h"
 #include "Library/AppConfig.h"
-#include "Library/ImportFolders.h"
 #include "Library/IntegrityProbe.h"
 #include "Library/ProjectViewRows.h"
 #include "Library/SampleChoices.h"
@@ -453,8 +452,6 @@ public:
     /** Reads every stored folder again; the number of stored folders that are gone, or -1
         when nothing could start. */
     int readAllProjectsAndFoldersAgain();
-    /** The listed projects that belong to the folder itself. */
-    std::vector<juce::String> projectsOwnedBy (const juce::String& folder, const std::vector<ImportFolders::Row>& folders) const;
 
     /** Asks for the new place of a project (uid) or a folder. */
     void changeLocation (const juce::String& uid, const juce::String& folder);
@@ -463,13 +460,6 @@ public:
     static juce::File locationChooserStart (const juce::File& oldPlace, bool isProject);
     /** Checks that the projects are at the new place and rewrites their stored paths. */
     void relocateTo (const juce::String& uid, const juce::String& folder, const juce::File& newFolder);
-    struct LocationCheck
-    {
-        int total = 0;
-        int found = 0;
-    };
-    /** How many listed projects below oldRoot (only uid's, when given) exist below newRoot. */
-    LocationCheck checkLocation (const juce::String& uid, const juce::String& oldRoot, const juce::String& newRoot) const;
 
     //==============================================================================
     // For tests: the parts a test drives or reads.

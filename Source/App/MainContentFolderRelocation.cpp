@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
+#include "App/ProjectPlaces.h"
 #include "Library/ProjectRelocate.h"
-#include "Scan/ProjectBundle.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 // Following a project or a folder that the user moved on disk: the stored paths move to
@@ -9,12 +9,6 @@
 
 namespace
 {
-bool presentAt (const juce::File& file)
-{
-    // A project kept as a folder is there only as that folder; everything else as a file.
-    return ProjectScan::hasBundleExtension (file) ? ProjectScan::isProjectBundle (file) : file.existsAsFile();
-}
-
 struct OldPlace
 {
     juce::String file;
@@ -69,27 +63,6 @@ void MainContent::changeLocation (const juce::String& uid, const juce::String& f
                                   });
 }
 
-MainContent::LocationCheck MainContent::checkLocation (const juce::String& uid, const juce::String& oldRoot,
-                                                       const juce::String& newRoot) const
-{
-    LocationCheck check;
-    const auto from = oldRoot.toStdString(), to = newRoot.toStdString();
-    for (const auto& [entryUid, path] : projectPathByUid)
-    {
-        // Removed projects move along but do not count: the user does not see them.
-        if ((uid.isNotEmpty() && entryUid != uid) || ! projectIdByUid.contains (entryUid))
-            continue;
-        const auto moved = ProjectRelocate::relocatedPath (path.toStdString(), from, to);
-        if (! moved)
-            continue;
-        ++check.total;
-        const auto movedPath = juce::String::fromUTF8 (moved->c_str());
-        if (juce::File::isAbsolutePath (movedPath) && presentAt (juce::File (movedPath)))
-            ++check.found;
-    }
-    return check;
-}
-
 void MainContent::relocateTo (const juce::String& uid, const juce::String& folder, const juce::File& newFolder)
 {
     OldPlace old;
@@ -108,7 +81,7 @@ void MainContent::relocateTo (const juce::String& uid, const juce::String& folde
     if (old.root.isEmpty() || newRoot == old.root)
         return;
 
-    const auto check = checkLocation (uid, old.root, newRoot);
+    const auto check = ProjectPlaces::presenceBelow (projectPathByUid, projectIdByUid, uid, old.root, newRoot);
     if (check.found == 0)
     {
         TonvikDialog::Options options;

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/ProjectPlaces.h"
 #include "Library/ImportFolders.h"
 #include "Library/ProjectListQuery.h"
 #include "Library/ProjectUserData.h"
@@ -192,40 +193,13 @@ void MainContent::renameProject (const juce::String& uid)
                              true);
 }
 
-std::vector<juce::String> MainContent::projectsOwnedBy (const juce::String& folder,
-                                                        const std::vector<ImportFolders::Row>& folders) const
-{
-    // A project belongs to the innermost stored folder that holds it, so a folder the user
-    // added inside another one keeps its own projects.
-    std::vector<juce::File> stored;
-    stored.reserve (folders.size());
-    for (const auto& row : folders)
-        stored.emplace_back (row.path);
-
-    std::vector<juce::String> owned;
-    for (const auto& row : projectList.unfilteredRows())
-    {
-        if (! juce::File::isAbsolutePath (row.path))
-            continue;
-        const juce::File file (row.path);
-        int owner = -1;
-        for (int i = 0; i < (int) folders.size(); ++i)
-            if (file.isAChildOf (stored[(size_t) i])
-                && (owner < 0 || folders[(size_t) i].path.length() > folders[(size_t) owner].path.length()))
-                owner = i;
-        if (owner >= 0 && folders[(size_t) owner].path == folder)
-            owned.push_back (row.uid);
-    }
-    return owned;
-}
-
 void MainContent::removeFolder (const juce::String& folder)
 {
     std::vector<ImportFolders::Row> folders;
     if (ImportFolders::load (library.reader(), folders).isNotEmpty())
         return;
     postLibraryChange (
-        [uids = projectsOwnedBy (folder, folders), folder] (TonvikDatabase& writer)
+        [uids = ProjectPlaces::ownedBy (folder, folders, projectList.unfilteredRows()), folder] (TonvikDatabase& writer)
         {
             const auto now = juce::Time::currentTimeMillis();
             for (const auto& uid : uids)

@@ -12,7 +12,7 @@ using FolderRelocation = ManagementFixture;
 
 std::string quoted (const juce::File& file)
 {
-    return "'" + file.getFullPathName().toStdString() + "'";
+    return ("'" + file.getFullPathName() + "'").toStdString();
 }
 
 TEST_F (FolderRelocation, AMovedFolderIsFollowedWhenSomeOfItsProjectsAreThere)
