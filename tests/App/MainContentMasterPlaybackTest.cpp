@@ -14,7 +14,7 @@ namespace
 const juce::String mySong ("Songs/A/My Song/My Song"), waltz ("Odd/Waltz");
 
 /** Masters and arrangement previews of the view library's rows, once their look-ups are done. */
-struct MasterPlayback : ViewLibraryFixture
+struct StoredPlayback : ViewLibraryFixture
 {
     void SetUp() override
     {
@@ -67,7 +67,7 @@ struct MasterPlayback : ViewLibraryFixture
 };
 } // namespace
 
-TEST_F (MasterPlayback, TheMasterPlaysFromItsCellAndAClickSeeks)
+TEST_F (StoredPlayback, TheMasterPlaysFromItsCellAndAClickSeeks)
 {
     ASSERT_TRUE (lookedUp (mySong).masterFound);
     const auto key = "master:" + uid (mySong);
@@ -94,7 +94,7 @@ TEST_F (MasterPlayback, TheMasterPlaysFromItsCellAndAClickSeeks)
     EXPECT_NEAR (*player().position(), 0.25, 0.05);
 }
 
-TEST_F (MasterPlayback, TheOpenProjectsStripShowsItsMasterPlaying)
+TEST_F (StoredPlayback, TheOpenProjectsStripShowsItsMasterPlaying)
 {
     lookedUp (mySong);
     content->openProject (uid (mySong));
@@ -113,7 +113,7 @@ TEST_F (MasterPlayback, TheOpenProjectsStripShowsItsMasterPlaying)
     EXPECT_FALSE (strip.playButton().isPlaying());
 }
 
-TEST_F (MasterPlayback, AChosenMasterIsStoredAndShownAsChosen)
+TEST_F (StoredPlayback, AChosenMasterIsStoredAndShownAsChosen)
 {
     const auto chosen = made.database.getParentDirectory().getChildFile ("Waltz mix.wav");
     ASSERT_TRUE (juce::File (made.database.getParentDirectory().getParentDirectory().getParentDirectory()
@@ -132,7 +132,7 @@ TEST_F (MasterPlayback, AChosenMasterIsStoredAndShownAsChosen)
     EXPECT_TRUE (lookedUp (waltz).masterMissing) << "forgotten, the folder is searched again";
 }
 
-TEST_F (MasterPlayback, WithoutAMasterTheRowPlaysItsArrangementPreview)
+TEST_F (StoredPlayback, WithoutAMasterTheRowPlaysItsArrangementPreview)
 {
     const auto row = lookedUp (waltz);
     ASSERT_TRUE (row.previewShown);
@@ -161,7 +161,7 @@ TEST_F (MasterPlayback, WithoutAMasterTheRowPlaysItsArrangementPreview)
     EXPECT_NEAR (*table().playFractionForTest(), 0.25, 0.02);
 }
 
-TEST_F (MasterPlayback, AnArrangementWithNothingToPlayOffersNoPreviewAgain)
+TEST_F (StoredPlayback, AnArrangementWithNothingToPlayOffersNoPreviewAgain)
 {
     // The list offered the preview before the arrangement lost its clips.
     lookedUp (waltz);
@@ -180,7 +180,7 @@ TEST_F (MasterPlayback, AnArrangementWithNothingToPlayOffersNoPreviewAgain)
     EXPECT_EQ (table().playingUidForTest(), "");
 }
 
-TEST_F (MasterPlayback, TheFirstPreviewWaitsForTheNotice)
+TEST_F (StoredPlayback, TheFirstPreviewWaitsForTheNotice)
 {
     AppConfig (*library).writeText ("arrangementNoticeSeen", "");
     ASSERT_TRUE (waitUntilWritten (*library));
@@ -197,4 +197,28 @@ TEST_F (MasterPlayback, TheFirstPreviewWaitsForTheNotice)
     EXPECT_EQ (preview().key(), uid (waltz)) << "accepted, the preview starts";
     ASSERT_TRUE (previewReaches (State::Playing));
     EXPECT_EQ (AppConfig (*library).readText ("arrangementNoticeSeen"), "1");
+}
+
+TEST_F (StoredPlayback, AStoredProjectsSceneLoopsItsSlots)
+{
+    content->openProject (uid ("P1/P1"));
+    ASSERT_TRUE (content->openProjectForTest().loaded);
+    auto& playback = content->scenePlaybackForTest()->playback();
+
+    content->toggleScenePlayback (0);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return playback.state() == State::Playing; }, 10000));
+    const auto programme = playback.currentProgramme();
+    ASSERT_EQ (programme->tracks.size(), 2u) << "the drums and the bass of the first scene";
+    EXPECT_EQ (programme->tracks[0].name, "Drums");
+    EXPECT_EQ (programme->tracks[1].name, "Bass");
+    playback.locate (3.0);
+    const auto heads = playback.scenePlayheads();
+    ASSERT_EQ (heads.size(), 2u);
+    for (const auto& [clip, head] : heads)
+        EXPECT_NEAR (head, 0.5, 1e-9) << "both four-beat slots loop together, clip " << clip;
+    EXPECT_EQ (content->scenePlaybackForTest()->skippedClips, 0);
+
+    content->toggleScenePlayback (1);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return playback.state() == State::Playing; }, 10000));
+    EXPECT_EQ (playback.currentProgramme()->tracks.size(), 1u) << "the second scene's bass slot is empty";
 }
