@@ -525,6 +525,7 @@ public:
     SampleLocateBox* locateBoxForTest() const { return locateBox.getComponent(); }
     const juce::StringArray& locateCandidatePathsForTest() const noexcept { return locateCandidatePaths; }
     bool locateSearchRunningForTest() const noexcept { return locateLookup != nullptr; }
+    bool followSearchRunningForTest() const noexcept { return followLookup != nullptr; }
     bool choiceActionPendingForTest() const noexcept { return choiceAction != nullptr; }
     std::int64_t undoActionIdForTest() const noexcept { return undoActionId; }
 

@@ -250,6 +250,29 @@ TEST_F (SampleChoiceAction, ASecondChoiceWhileTheFirstIsFollowedDropsTheFirstSil
     EXPECT_EQ (missingIn (songA, "hat.wav"), 0);
 }
 
+TEST_F (SampleChoiceAction, ASecondChoiceWhileTheFirstFolderIsSearchedReadsTheFirstChoiceAgainUnreported)
+{
+    // A folder large enough that its search is still running when the second choice comes.
+    const auto big = sampleFolder.getChildFile ("big");
+    for (int folder = 0; folder < 20; ++folder)
+        for (int file = 0; file < 1000; ++file)
+            big.getChildFile ("pack " + juce::String (folder)).getChildFile ("hit " + juce::String (file) + ".wav").create();
+    const auto kick = writeWav (big.getChildFile ("kick_big.wav"));
+
+    content->saveSampleChoice (missingUid (oldKick), kick.getFullPathName());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->followSearchRunningForTest(); }, 20000));
+    content->saveSampleChoice (missingUid (oldHat), pack.getChildFile ("b/hat.wav").getFullPathName());
+    EXPECT_FALSE (content->followSearchRunningForTest());
+    finish();
+
+    EXPECT_EQ (log.count ("Sample choice | same folder | "), 1) << "only the second action searched its folder to the end";
+    EXPECT_EQ (log.count ("Sample choice | result | "), 1);
+    EXPECT_TRUE (log.contains ("Sample choice | result | action " + juce::String (actionIdOf (oldHat)) + " | "));
+    EXPECT_TRUE (log.contains ("Sample choice | read again | 2 projects")) << "the first choice reaches both projects";
+    EXPECT_EQ (missingIn (songB, "kick.wav"), 0);
+    EXPECT_EQ (missingIn (songA, "hat.wav"), 0);
+}
+
 TEST_F (SampleChoiceAction, CancellingTheScanWhileTheReadWaitsReportsAtOnce)
 {
     auto blocking = std::make_shared<FakeScanState>();

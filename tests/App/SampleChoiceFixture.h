@@ -139,7 +139,9 @@ struct SampleChoiceFixture : ControllerFixture
         content->locateSample (uid);
         auto* box = content->locateBoxForTest();
         if (box != nullptr)
+        {
             EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content->locateSearchRunningForTest() || ! box->view().searching; }));
+        }
         pumpMessagesFor (20);
         return content->locateBoxForTest();
     }
