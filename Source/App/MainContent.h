@@ -642,6 +642,8 @@ private:
 
     // Library navigation (MainContentNavigation.cpp and its neighbours)
     void wireNavigation();
+    /** After each look at the scan: the tree follows which folder reads and how far. */
+    void showReadingFolders();
     void wireSectionToggle();
     void wireDawFilter();
     /** Opens the add-projects dialog when an open library has no project, no scan is queued
@@ -909,6 +911,9 @@ private:
                              const juce::String& newRoot);
     void startIntegrityProbe (bool force);
     std::unique_ptr<juce::FileChooser> locationChooser;
+
+    // -- the folders the tree shows as reading, with their progress (MainContentNavigation.cpp)
+    std::map<juce::String, juce::String> treeReadingFolders;
 
     // -- usage
     bool usageConsentPending = false;

@@ -5,6 +5,8 @@
 #include "Library/ImportFolders.h"
 #include "Library/ProjectListQuery.h"
 
+#include <algorithm>
+
 void MainContent::wireNavigation()
 {
     auto& tree = libraryView.projectTree();
@@ -126,8 +128,18 @@ void MainContent::rebuildProjectTree()
         return;
 
     input.allRows = projectList.unfilteredRows();
+    if (scans != nullptr)
+        input.readingFolders = scans->readingFolders();
+    treeReadingFolders = input.readingFolders;
     input.dawFilter = navigation.dawFilter;
-    if (! navigation.dawFilter.empty())
+    const bool pluginFiltered = pluginFilter.kind != tonvik::ProjectPluginFilterState::Kind::None;
+    if (pluginFiltered)
+        input.passesPluginFilter = [this] (const ProjectRowView& row)
+        {
+            return tonvik::projectMatchesPluginFilter (pluginFilter, listedProjectId (row.uid), pluginCounts.counts,
+                                                       pluginCounts.projectsByKey);
+        };
+    if (! navigation.dawFilter.empty() || pluginFiltered)
         input.searchedRows = projectList.orderedRows();
     if (navigation.section == LibrarySection::Folder)
         input.currentFolder = navigation.currentFolder.getFullPathName();
@@ -139,12 +151,30 @@ void MainContent::rebuildProjectTree()
     ProjectListModel removedList;
     removedList.setRows (removedRows);
 
-    const bool filtered = ! navigation.dawFilter.empty();
+    const bool filtered = ! navigation.dawFilter.empty() || pluginFiltered;
     libraryView.projectTree().setSections (sections.all, sections.recent, sections.favorites, sections.folders,
                                            sections.earlier, removedList.orderedRows(), activeSectionKey(),
                                            filtered ? sections.total : 0, navigation.openSections, sections.shownCount);
     libraryView.setDawFilterEntries (sections.chips.size() >= 2 ? sections.chips : std::vector<DawFilterBar::Entry> {},
                                      sections.active);
+}
+
+void MainContent::showReadingFolders()
+{
+    auto reading = scans != nullptr ? scans->readingFolders() : std::map<juce::String, juce::String>();
+    if (reading == treeReadingFolders)
+        return;
+    const bool sameFolders = std::equal (reading.begin(), reading.end(), treeReadingFolders.begin(), treeReadingFolders.end(),
+                                         [] (const auto& a, const auto& b) { return a.first == b.first; });
+    // A folder that starts or stops reading can change which folders the tree keeps; a new
+    // count only changes a text.
+    if (! sameFolders)
+    {
+        rebuildProjectTree();
+        return;
+    }
+    libraryView.projectTree().setReadingTexts (reading);
+    treeReadingFolders = std::move (reading);
 }
 
 juce::String MainContent::activeSectionKey() const

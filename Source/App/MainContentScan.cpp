@@ -112,6 +112,7 @@ void MainContent::updateScanStatus()
 {
     if (scans != nullptr)
         scans->poll();
+    showReadingFolders();
 }
 
 void MainContent::cancelScan()

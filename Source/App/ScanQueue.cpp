@@ -146,6 +146,27 @@ void ScanQueue::startNextScan()
     host.updateTimer();
 }
 
+std::map<juce::String, juce::String> ScanQueue::readingFolders() const
+{
+    std::map<juce::String, juce::String> folders;
+    for (const auto& run : importRuns)
+    {
+        if (run.state != ImportRunState::reading || run.folder == juce::File())
+            continue;
+        juce::String text;
+        if (folderScan != nullptr)
+        {
+            const auto progress = folderScan->progress();
+            text = progress.found < 1 ? TRANS ("Reading...")
+                                      : TRANS ("reading DONE / TOTAL")
+                                            .replace ("DONE", juce::String (ImportViews::handled (progress)))
+                                            .replace ("TOTAL", juce::String (progress.found));
+        }
+        folders[run.folder.getFullPathName()] = text;
+    }
+    return folders;
+}
+
 void ScanQueue::reopenDialogIfClosedWhileReading()
 {
     const bool closedWhileReading = views.dialog.takeClosedWhileReading();

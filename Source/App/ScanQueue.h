@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -197,6 +198,11 @@ public:
 
     void maybeReadFoldersForNewVersion();
     void finishFolderRetry (const ScanProgress&);
+
+    /** The folder the running run reads, by full path, with the library tree's progress text:
+        "Reading..." until the walk has found a file, then "reading DONE / TOTAL". Empty while
+        nothing reads or the run reads a list of files. */
+    std::map<juce::String, juce::String> readingFolders() const;
 
     //==============================================================================
     const std::vector<ImportRunView>& runs() const noexcept { return importRuns; }

@@ -292,3 +292,30 @@ TEST_F (ScanQueueTest, TheSettingsWindowLearnsWhenReadingStartsAndEndsAndASearch
     EXPECT_EQ (scans.size(), 1u);
     EXPECT_FALSE (queue->isReading());
 }
+
+TEST_F (ScanQueueTest, TheRunningFolderIsReportedWithItsProgressForTheTree)
+{
+    using Folders = std::map<juce::String, juce::String>;
+    const auto one = music.getChildFile ("One"), two = music.getChildFile ("Two");
+    EXPECT_EQ (queue->readingFolders(), Folders());
+
+    queue->startScan (one, false, false, {});
+    queue->startScan (two, false, false, {});
+    EXPECT_EQ (queue->readingFolders(), (Folders { { one.getFullPathName(), "Reading..." } })) << "the walk has found nothing yet";
+
+    auto& progress = scans[0]->progress;
+    progress.found = 10;
+    progress.written = 2;
+    progress.unchanged = 3;
+    progress.removedSkipped = 1;
+    progress.failedFiles = 1;
+    EXPECT_EQ (queue->readingFolders(), (Folders { { one.getFullPathName(), "reading 7 / 10" } }));
+
+    finishScan (0);
+    EXPECT_EQ (queue->readingFolders(), (Folders { { two.getFullPathName(), "Reading..." } })) << "only the running run";
+
+    // A list of files is no folder of the tree.
+    finishScan (1);
+    queue->startScan ({}, true, false, { music.getChildFile ("a.als") });
+    EXPECT_EQ (queue->readingFolders(), Folders());
+}

@@ -207,6 +207,22 @@ void ProjectTree::setSections (const std::vector<ProjectRowView>& all, const std
     repaint();
 }
 
+void ProjectTree::setReadingTexts (const std::map<juce::String, juce::String>& textsByPath)
+{
+    for (auto& entry : entries)
+    {
+        if (entry.header || entry.key.isEmpty() || (! entry.folder && entry.uid.isEmpty()))
+            continue;
+        const auto found = textsByPath.find (entry.key);
+        if (found == textsByPath.end() || entry.value == found->second)
+            continue;
+        entry.value = found->second;
+        if (entry.folder)
+            entry.detail = found->second;
+        repaint();
+    }
+}
+
 void ProjectTree::setSectionOrder (const std::vector<juce::String>& keys)
 {
     order.clear();

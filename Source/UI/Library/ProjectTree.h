@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -111,6 +112,10 @@ public:
                       const std::vector<ProjectRowView>& earlier, const std::vector<ProjectRowView>& removed,
                       const juce::String& activeSection, int totalCount, const std::set<juce::String>& expandedSections,
                       int shownCount);
+
+    /** New progress texts of folders that read, by path, without rebuilding the rows; a path
+        without a row is ignored. */
+    void setReadingTexts (const std::map<juce::String, juce::String>& textsByPath);
 
     /** The order of the four movable sections; unknown and repeated keys are dropped and the
         missing ones follow in their first order. Takes effect at the next setSections. */
