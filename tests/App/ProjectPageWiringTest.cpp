@@ -1,7 +1,7 @@
 #include "ControllerFixture.h"
 
 #include "Support/MessagePump.h"
-#include "ViewModel/PageRows.h"
+#include "PageClips.h"
 
 using tonvik::test::ControllerFixture;
 using tonvik::test::pumpMessagesFor;
@@ -9,26 +9,11 @@ using tonvik::test::pumpMessagesUntil;
 
 namespace
 {
-/** The page of one arrangement clip 10 on the track "Lead", with or without notes. */
-void showClip (MainContent& content, std::vector<tonvik::UsedNote> notes)
+/** The page of one clip 10 on the track "Lead", with these notes. */
+void showClip (MainContent& content, const std::vector<tonvik::UsedNote>& notes)
 {
-    auto rows = tonvik::test::pageRows();
-    rows.tracks = { tonvik::test::track (1, "Lead") };
-    rows.arrClips = { tonvik::test::midiClip (10, 1, "0", 3840, notes) };
-    TonvikQueries::ClipLibraryRow listed;
-    listed.clipId = 10;
-    listed.trackId = 1;
-    listed.trackName = "Lead";
-    listed.time = "0";
-    listed.timeUnit = "beats";
-    listed.usedTicks = tonvik::Value<std::int64_t>::of (3840, tonvik::Origin::computed);
-    listed.noteCount = tonvik::Value<std::int64_t>::of ((std::int64_t) notes.size(), tonvik::Origin::computed);
-    listed.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of (std::move (notes), tonvik::Origin::computed);
-    rows.clipLibrary = { listed };
-    auto& model = content.pageModelForTest();
-    model.setRows (rows);
-    content.openProjectForTest().tempoText = "120";
-    content.libraryViewForTest().projectDetail().clipsView().setRows (model.clips());
+    tonvik::test::showMidiClips (content, { 10 }, notes);
+    content.libraryViewForTest().projectDetail().clipsView().setRows (content.pageModelForTest().clips());
 }
 
 struct PageWiring : ControllerFixture
@@ -111,4 +96,41 @@ TEST_F (PageWiring, TheSampleFolderLinkOpensTheSettings)
     ASSERT_TRUE ((bool) page().onSampleFolders);
     page().onSampleFolders();
     EXPECT_NE (content->settingsWindowForTest(), nullptr);
+}
+
+TEST_F (PageWiring, WithAutoplayQuickMovesPlayOnlyTheClipReachedLast)
+{
+    make();
+    content->setSize (1280, 800);
+    content->setVisible (true);
+    tonvik::test::showMidiClips (*content, { 11, 12, 13, 14 }, tonvik::test::quarterNotes ({ 60, 64 }));
+    auto& library = content->libraryViewForTest();
+    // The empty library offered its add-projects dialog, under which no key works.
+    library.importDialog().setVisible (false);
+    library.showDetail (true);
+    page().selectTab (ProjectTabKind::Midi);
+    ASSERT_EQ (page().kindAt (page().tabBar().selectedTab()), ProjectTabKind::Midi);
+    content->commandsForTest()->setAutoplay (true);
+
+    auto& player = content->clipPlayerForTest();
+    std::vector<juce::int64> started;
+    const auto shown = player.onChange;
+    player.onChange = [&]
+    {
+        if (player.playingClipId() != 0)
+            started.push_back (player.playingClipId());
+        shown();
+    };
+
+    const auto pressed = juce::Time::getMillisecondCounterHiRes();
+    for (int i = 0; i < 3; ++i)
+        content->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (page().clipsView().selectedClipId(), 13);
+    EXPECT_TRUE (started.empty()) << "nothing plays while the keys move";
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! started.empty(); }, 2000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - pressed, 140.0) << "150 ms after the last press";
+    pumpMessagesFor (300);
+    EXPECT_EQ (started, (std::vector<juce::int64> { 13 }));
+    player.onChange = shown;
 }
