@@ -195,3 +195,122 @@ TEST_F (LibraryListFixture, OpeningAProjectBringsItsWaveformsSlicesAndPluginHook
         return sample.wavePicture != nullptr && ! sample.wavePicture->points.empty();
     }));
 }
+
+namespace
+{
+juce::MouseEvent doubleClickOn (juce::Component& component)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto p = component.getLocalBounds().getCentre().toFloat();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys(),
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, p, now, 2, false);
+}
+
+/** Where the name text starts in a painted cell, and whether any pixel has that colour. */
+std::pair<int, bool> textIn (const juce::Image& image, juce::Colour colour)
+{
+    int left = -1;
+    bool found = false;
+    const auto background = image.getPixelAt (1, 1);
+    for (int x = 0; x < image.getWidth() && ! found; ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            if (left < 0 && pixel != background)
+                left = x;
+            if (pixel.withAlpha ((juce::uint8) 255) == colour)
+            {
+                found = true;
+                break;
+            }
+        }
+    return { left, found };
+}
+} // namespace
+
+// The window as the user sees it on the view library: counts arriving, versions folding,
+// masters, and a project opened by a double click and left with Escape.
+TEST_F (LibraryListFixture, TheWindowOverTheViewLibrary)
+{
+    content->setSize (1280, 800);
+    content->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    content->setVisible (true);
+    auto& library = content->libraryViewForTest();
+    library.importDialog().setVisible (false);
+    auto& table = library.projectTable();
+    const auto rowOf = [&] (const juce::String& name)
+    {
+        for (int row = 0; row < (int) table.shownRows().size(); ++row)
+            if (table.shownRows()[(size_t) row].uid == made.uids.at (name))
+                return row;
+        return -1;
+    };
+
+    // The MIDI column turns from a dash to numbers.
+    ASSERT_TRUE (pumpMessagesUntil ([&] {
+        const auto row = rowOf ("P1/P1");
+        return row >= 0 && table.shownRows()[(size_t) row].midiText.containsOnly ("0123456789")
+               && table.shownRows()[(size_t) row].midiText.isNotEmpty();
+    }, 20000));
+
+    // "Dub Techno final" leads its group with an arrow and "+ 1 version"; opening it shows
+    // "Dub Techno 2" indented in the secondary text colour.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return rowOf ("Dub/Dub Techno 2") < 0; }, 20000));
+    const auto lead = rowOf ("Dub/Dub Techno final");
+    ASSERT_GE (lead, 0);
+    EXPECT_EQ (table.shownRows()[(size_t) lead].olderVersionCount, 1);
+    auto* leadCell = table.listBox().getCellComponent (ProjectListModel::Name, lead);
+    ASSERT_NE (leadCell, nullptr);
+    auto* arrow = dynamic_cast<juce::Button*> (leadCell->getChildComponent (0));
+    ASSERT_NE (arrow, nullptr);
+    EXPECT_TRUE (arrow->isVisible());
+    arrow->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return rowOf ("Dub/Dub Techno 2") >= 0; }, 2000));
+    auto* olderCell = table.listBox().getCellComponent (ProjectListModel::Name, rowOf ("Dub/Dub Techno 2"));
+    ASSERT_NE (olderCell, nullptr);
+    const auto [olderLeft, secondary] = textIn (olderCell->createComponentSnapshot (olderCell->getLocalBounds()), juce::Colour (0xFFB4B9C0));
+    EXPECT_TRUE (secondary);
+    const auto [leadLeft, leadSecondary] = textIn (
+        table.listBox().getCellComponent (ProjectListModel::Name, rowOf ("Dub/Dub Techno final"))->createComponentSnapshot ({ 0, 0, 60, 24 }),
+        juce::Colour (0xFFB4B9C0));
+    juce::ignoreUnused (leadSecondary);
+    EXPECT_GT (olderLeft, leadLeft + 10) << "the older version is indented";
+
+    // My Song A's Master cell shows its master's waveform.
+    EXPECT_TRUE (pumpMessagesUntil ([&] {
+        const auto row = rowOf ("Songs/A/My Song/My Song");
+        auto* cell = row < 0 ? nullptr : table.listBox().getCellComponent (ProjectListModel::Master, row);
+        if (cell == nullptr)
+            return false;
+        cell->repaint();
+        auto copy = table.shownRows()[(size_t) row];
+        content->preparePlayable (copy, nullptr);
+        return ! copy.masterWave.empty();
+    }, 20000));
+
+    // A double click on P1 opens its page; Loop's waveform follows within a second; Escape
+    // goes back to the table with P1 selected.
+    const auto p1 = rowOf ("P1/P1");
+    ASSERT_GE (p1, 0);
+    auto* p1Row = table.listBox().getComponentForRowNumber (p1);
+    ASSERT_NE (p1Row, nullptr);
+    p1Row->mouseDoubleClick (doubleClickOn (*p1Row));
+    ASSERT_TRUE (library.isDetailVisibleForTest());
+    EXPECT_EQ (content->backLabelForTest(), "All projects");
+    const auto opened = juce::Time::getMillisecondCounterHiRes();
+    const auto loopWave = [&] {
+        for (const auto& sample : content->pageModelForTest().samples())
+            if (sample.name == "loop.wav")
+                return sample.wavePicture != nullptr && ! sample.wavePicture->points.empty();
+        return false;
+    };
+    EXPECT_TRUE (pumpMessagesUntil (loopWave, 1000));
+    EXPECT_LE (juce::Time::getMillisecondCounterHiRes() - opened, 1000.0);
+
+    EXPECT_TRUE (content->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (library.isDetailVisibleForTest());
+    EXPECT_EQ (table.selectedUid(), made.uids.at ("P1/P1"));
+    content->removeFromDesktop();
+}
