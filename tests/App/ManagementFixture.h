@@ -39,16 +39,7 @@ protected:
     void start()
     {
         open();
-        content->scanQueueForTest().setScanMaker (
-            [this] (const ScanQueue::Request& request, ScanQueue::ScanSetup setup) -> std::unique_ptr<ScanQueue::Scan>
-            {
-                auto state = std::make_shared<FakeScanState>();
-                state->request = request;
-                state->setup = setup;
-                state->progress.walking = true;
-                scans.push_back (state);
-                return std::make_unique<FakeScan> (state);
-            });
+        content->scanQueueForTest().setScanMaker (recordingScans (scans));
         auto& later = content->laterSlices;
         later.showExport = [this] (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& list)
         {

@@ -148,10 +148,20 @@ TEST_F (ProjectManagement, RenamingPrefillsTheShownNameAndSpacesClearIt)
     ASSERT_TRUE (changed());
     EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "New Name");
 
+    // A favourite keeps the row, which then holds no name.
+    content->toggleFavorite (uid, true);
+    waitUntilWritten (*library);
     EXPECT_EQ (rename ("  "), "New Name");
     ASSERT_TRUE (changed (2));
-    EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "<no row>") << "the row held nothing else";
+    EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "<null>");
     EXPECT_EQ (content->projectListForTest().rowForUid (uid)->nameText, "song");
+
+    EXPECT_EQ (rename ("Third"), "song");
+    ASSERT_TRUE (changed (3));
+    content->toggleFavorite (uid, false);
+    EXPECT_EQ (rename (""), "Third");
+    ASSERT_TRUE (changed (4));
+    EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "<no row>") << "the row held nothing else";
 }
 
 TEST_F (ProjectManagement, RemovingAFolderLeavesTheProjectsOfAFolderAddedInsideIt)

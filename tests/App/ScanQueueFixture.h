@@ -48,6 +48,23 @@ private:
     std::shared_ptr<FakeScanState> state;
 };
 
+/** Makes stand-in scans that are still walking and keeps their state in `into`; real
+    folder scans while `*real` is set. */
+inline ScanQueue::ScanMaker recordingScans (std::vector<std::shared_ptr<FakeScanState>>& into, const bool* real = nullptr)
+{
+    return [&into, real] (const ScanQueue::Request& request, ScanQueue::ScanSetup setup) -> std::unique_ptr<ScanQueue::Scan>
+    {
+        if (real != nullptr && *real)
+            return ScanQueue::makeFolderScan (request, std::move (setup));
+        auto state = std::make_shared<FakeScanState>();
+        state->request = request;
+        state->setup = setup;
+        state->progress.walking = true;
+        into.push_back (state);
+        return std::make_unique<FakeScan> (state);
+    };
+}
+
 /** Notes every call of the queue into the window as one word. */
 class RecordingHost : public ScanQueue::Host
 {
@@ -102,18 +119,7 @@ protected:
     {
         host.dialog = &dialog;
         queue = std::make_unique<ScanQueue> (library.library, library.config, host, ScanQueue::Views { dialog, chip, box });
-        queue->setScanMaker (
-            [this] (const ScanQueue::Request& request, ScanQueue::ScanSetup setup) -> std::unique_ptr<ScanQueue::Scan>
-            {
-                if (realScans)
-                    return ScanQueue::makeFolderScan (request, std::move (setup));
-                auto state = std::make_shared<FakeScanState>();
-                state->request = request;
-                state->setup = setup;
-                state->progress.walking = true;
-                scans.push_back (state);
-                return std::make_unique<FakeScan> (state);
-            });
+        queue->setScanMaker (recordingScans (scans, &realScans));
     }
 
     void TearDown() override
