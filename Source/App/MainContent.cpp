@@ -68,6 +68,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireProjectMenus();
     wireSampleChoices();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
+    wireArrangementPlayback();
 
     if (library.isOpen())
         startWithOpenLibrary (lastRunUnclean);
@@ -146,6 +147,11 @@ MainContent::~MainContent()
     pluginSoundPool.removeAllJobs (true, 5000);
     pluginPool.removeAllJobs (true, 5000);
 
+    // Its stop on the way down must not report back into a half-destroyed controller.
+    arrangementPlayback->onAutoInstruments = nullptr;
+    arrangementPlayback->onPosition = nullptr;
+    arrangementPlayback->onStateChanged = nullptr;
+    arrangementPlayback.reset();
     samplePlayer.onChange = nullptr;
     samplePlayer.onTick = nullptr;
     sampleProbe.reset();

@@ -13,6 +13,8 @@
 #include "App/Placeholders/SettingsWindow.h"
 #include "App/SampleChoiceLookup.h"
 #include "App/ScanQueue.h"
+#include "Audio/ArrangementPageInput.h"
+#include "Audio/ArrangementPlayback.h"
 #include "Audio/AudioSetup.h"
 #include "Audio/ClipPlayer.h"
 #include "Audio/InstrumentChoice.h"
@@ -192,6 +194,41 @@ public:
     static void logSearch (const juce::String& what, SearchTiming timing);
 
     void setSearchWhileTyping (bool on);
+
+    //==============================================================================
+    // Arrangement playback (MainContentArrangement.cpp): the Arrangement tab's play button,
+    // clock, playhead, meters and corner note, and the user's controls per track, saved for
+    // the project.
+
+    /** Stopped: begins at the playback's start position; else stops. */
+    void toggleArrangement();
+    /** Stops the arrangement with the scene and the table preview. */
+    void stopArrangement();
+    /** Starts at once once the preview notice was accepted; else asks first. */
+    void beginArrangement (double startSeconds, bool fromFirstSound);
+    /** Stops all other playback and plays the open arrangement from `startSeconds`. */
+    void startArrangement (double startSeconds, bool fromFirstSound);
+    /** Stops the arrangement and loads the project's saved controls into the tab. */
+    void arrangementProjectOpened (const juce::String& projectUid);
+    /** Posts the lane's controls as the project's track settings row. */
+    void saveArrangementTrack (int lane);
+    /** Asks what the lanes left on Auto play with; the labels follow when it is known. */
+    void requestArrangementAutoNames();
+    /** The clock, the note under the play button and the master strip's preview tooltip. */
+    void updateArrangementCorner();
+    /** The arrangement's position on the master strip's preview picture. */
+    void showPreviewHead();
+    /** A scene, the arrangement or the table preview is busy. */
+    bool arrangementBusy() const;
+    /** Seconds of a tick position of the open arrangement, at 120 BPM without a tempo. */
+    double arrangementSecondsOfTicks (std::int64_t ticks) const;
+    /** The line on the tempo the open arrangement plays at; empty at its own tempo. */
+    juce::String arrangementTempoLine() const;
+    ArrangementPlayback& arrangementPlaybackForTest() noexcept { return *arrangementPlayback; }
+    const std::vector<tonvikAudio::ArrangementTrackControl>& arrangementControlsForTest() const noexcept
+    {
+        return arrangementControls;
+    }
 
     //==============================================================================
     // Clip and sample playback
@@ -682,15 +719,31 @@ private:
     void loadTablePreview (const juce::String& uid, int requestNumber, std::optional<double> startSeconds);
     bool previewNoticeSeen();
 
+    // Arrangement playback (MainContentArrangement.cpp)
+    void wireArrangementPlayback();
+    void wireArrangementView();
+    void arrangementPositionTick();
+    void arrangementStateChanged();
+    void chooseArrangementInstrument (int lane, InstrumentPicker::Kind kind, int program);
+    void resetArrangementInstruments();
+    /** The request that plays the open arrangement with the lanes' instruments. */
+    ArrangementPlayback::Request arrangementRequest() const;
+    /** The tick of a play position; none when it cannot be converted. */
+    std::optional<std::int64_t> arrangementTicksOfSeconds (double seconds) const;
+    /** The project page switched its tab: what belongs to the tab left stops. */
+    void leaveProjectTab();
+
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     void loadStudio();
     void loadDna();
     void startUsage();
     void startTour();
-    void stopArrangement();
     void stopClipPluginPreview();
     void stopPluginSoundWarmup();
     void stopPluginSoundPreview();
+    /** Writes a lane's track as a file to drag out, or with `prepareOnly` starts rendering an
+        audio track ahead; a failure leaves its text in `error`. */
+    void dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly);
     void requestPluginScan (bool force);
     void refreshProjectPluginCounts();
     void countUsageFeature (const juce::String& key, int n);
@@ -833,7 +886,10 @@ private:
     std::unique_ptr<SettingsWindow> settingsWindow;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
-    // -- arrangement state (the arrangement playback adds its members here)
+    // -- arrangement playback (MainContentArrangement.cpp)
+    std::unique_ptr<ArrangementPlayback> arrangementPlayback;
+    /** Per lane of the open arrangement: mute, solo, gain, parent and instrument. */
+    std::vector<tonvikAudio::ArrangementTrackControl> arrangementControls;
 
     // -- the open project
     OpenProject openProjectState;

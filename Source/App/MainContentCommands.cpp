@@ -161,6 +161,11 @@ void MainContentCommands::playOrStop()
         return;
 
     auto& page = controller.libraryView.projectDetail();
+    if (page.showsArrangement())
+    {
+        controller.toggleArrangement();
+        return;
+    }
     const auto [clip, sample] = page.selectedPlayable();
     if (sample != 0)
         controller.toggleSamplePlayback (juce::String (sample), controller.pageModel.waveWindow (clip));
@@ -176,7 +181,10 @@ bool MainContentCommands::stopPlayback()
         controller.clipPlayer.stop();
     if (samplePlaying)
         controller.samplePlayer.stop();
-    return clipPlaying || samplePlaying;
+    const bool arrangementPlaying = controller.arrangementBusy();
+    if (arrangementPlaying)
+        controller.stopArrangement();
+    return clipPlaying || samplePlaying || arrangementPlaying;
 }
 
 void MainContentCommands::openProject()
@@ -287,6 +295,11 @@ void MainContentCommands::timerCallback()
         return;
 
     auto& page = controller.libraryView.projectDetail();
+    if (page.showsArrangement())
+    {
+        controller.toggleArrangement();
+        return;
+    }
     const auto [clip, sample] = page.selectedPlayable();
     if (clip != pendingClip || sample != pendingSample || ! page.selectionCanPlay())
         return;

@@ -152,7 +152,7 @@ bool MainContent::refreshOpenMaster()
                 && std::any_of (bars.begin(), bars.end(), [] (const ClipBarView& bar) { return ! bar.disabled && ! bar.sampleMissing; }))
             {
                 strip.state = ProjectMasterView::Preview;
-                strip.label = TRANS ("Preview of the arrangement: no plugins, no mix. Right click to choose a master.");
+                strip.label = ArrangementCorner::previewTooltip (arrangementTempoLine());
             }
         }
     auto& page = libraryView.projectDetail();

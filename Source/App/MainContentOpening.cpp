@@ -125,6 +125,7 @@ void MainContent::loadProjectInto (const juce::String& uid)
 
     openProjectState.uid = uid;
     openProjectState.loaded = true;
+    arrangementProjectOpened (uid);
     if (refreshOpenMaster())
         page.startMasterRefresh();
 

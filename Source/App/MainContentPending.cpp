@@ -15,10 +15,10 @@ void MainContent::startTour()
 }
 
 void MainContent::showAbout() {}
-void MainContent::stopArrangement() {}
 void MainContent::stopClipPluginPreview() {}
 void MainContent::stopPluginSoundWarmup() {}
 void MainContent::stopPluginSoundPreview() {}
+void MainContent::dragTrack (int, juce::Component&, juce::String&, bool) {}
 void MainContent::requestPluginScan (bool) {}
 void MainContent::refreshProjectPluginCounts() {}
 void MainContent::countUsageFeature (const juce::String&, int) {}

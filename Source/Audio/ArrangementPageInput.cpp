@@ -1,7 +1,6 @@
 #include "Audio/ArrangementPageInput.h"
 
 #include "Audio/InstrumentGuess.h"
-#include "Library/UserTrackSettings.h"
 
 #include <unordered_map>
 
@@ -101,5 +100,26 @@ std::vector<ArrangementTrackControl> loadArrangementControls (TonvikDatabase& da
         controls.push_back (control);
     }
     return controls;
+}
+
+UserTrackSettings::Row arrangementTrackSettings (const std::string& laneId, const ArrangementTrackControl& control,
+                                                 bool mutedInProject)
+{
+    UserTrackSettings::Row row;
+    row.trackDawId = laneId;
+    if (control.gain < 1.0f)
+        row.volume = control.gain;
+    if (control.muted != mutedInProject)
+        row.muted = control.muted;
+    if (control.solo)
+        row.solo = true;
+    if (control.instrument.kind == 1)
+        row.instrumentKind = "drums";
+    else if (control.instrument.kind == 2)
+    {
+        row.instrumentKind = "program";
+        row.instrumentProgram = control.instrument.program;
+    }
+    return row;
 }
 } // namespace tonvikAudio

@@ -2,6 +2,7 @@
 
 #include "Audio/ArrangementInput.h"
 #include "Library/TonvikDatabase.h"
+#include "Library/UserTrackSettings.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <string>
@@ -48,4 +49,9 @@ ArrangementInput arrangementPlayInput (const ProjectViewModel& model, const std:
 std::vector<ArrangementTrackControl> loadArrangementControls (TonvikDatabase& database, const juce::String& projectUid,
                                                               const std::vector<TrackLaneView>& lanes,
                                                               const std::vector<std::string>& laneIds, juce::String& error);
+/** The saved track settings row of a lane (`laneId`): only what differs from the project's
+    defaults (a volume below 1, a mute other than the project's own, solo on, a drum kit or a
+    program), so that an untouched control follows the project again when it is read anew. */
+UserTrackSettings::Row arrangementTrackSettings (const std::string& laneId, const ArrangementTrackControl& control,
+                                                 bool mutedInProject);
 } // namespace tonvikAudio

@@ -262,6 +262,18 @@ juce::String OpenLibrary::storeProject (const juce::File& file, const juce::Stri
         file.getParentDirectory().createDirectory();
         file.replaceWithText ("x");
     }
+    tonvik::Project project;
+    project.path = file.getFullPathName().toStdString();
+    project.sourceFormat = format.toStdString();
+    // Equal checksums would make the projects versions of one song.
+    project.sourceChecksum = juce::String::toHexString (file.hashCode64()).paddedLeft ('a', 64).toStdString();
+    project.sourceModified = 1700000000000;
+    project.sourceSize = 1;
+    return storeProject (std::move (project));
+}
+
+juce::String OpenLibrary::storeProject (tonvik::Project project)
+{
     // The answer comes through the message loop after the queue has emptied, and may come after a
     // timeout: it writes into shared state, never into this frame.
     struct Answer
@@ -270,16 +282,10 @@ juce::String OpenLibrary::storeProject (const juce::File& file, const juce::Stri
         bool done = false;
     };
     const auto answer = std::make_shared<Answer>();
+    const auto path = project.path;
     library.writeQueue()->post (
-        [file, format, answer] (TonvikDatabase& db)
+        [project = std::move (project), answer] (TonvikDatabase& db)
         {
-            tonvik::Project project;
-            project.path = file.getFullPathName().toStdString();
-            project.sourceFormat = format.toStdString();
-            // Equal checksums would make the projects versions of one song.
-            project.sourceChecksum = juce::String::toHexString (file.hashCode64()).paddedLeft ('a', 64).toStdString();
-            project.sourceModified = 1700000000000;
-            project.sourceSize = 1;
             ProjectWriter::Result result;
             const auto error = ProjectWriter::write (db, project, result);
             answer->uid = juce::String (result.uid);
@@ -292,7 +298,7 @@ juce::String OpenLibrary::storeProject (const juce::File& file, const juce::Stri
         },
         WriteQueue::Safety::UserData);
     if (! pumpMessagesUntil ([answer] { return answer->done; }, 10000) || answer->failure.isNotEmpty())
-        ADD_FAILURE() << "project " << file.getFullPathName() << " was not stored: " << answer->failure;
+        ADD_FAILURE() << "project " << path << " was not stored: " << answer->failure;
     return answer->uid;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/TonvikPaths.h"
+#include "Core/Project.h"
 #include "Library/AppConfig.h"
 #include "Library/TonvikLibrary.h"
 
@@ -100,6 +101,8 @@ struct OpenLibrary
 
     /** Stores a project of that format for the file (made when missing) and waits; its uid. */
     juce::String storeProject (const juce::File& file, const juce::String& format);
+    /** Stores the project as it is given and waits; its uid. */
+    juce::String storeProject (tonvik::Project project);
 };
 
 /** Runs the message loop until the library's write queue is idle. */

@@ -151,6 +151,48 @@ namespace
         EXPECT_EQ (controls, expected);
     }
 
+    ArrangementTrackControl control (bool muted, bool solo, float gain, InstrumentChoice instrument = {})
+    {
+        ArrangementTrackControl c;
+        c.muted = muted;
+        c.solo = solo;
+        c.gain = gain;
+        c.instrument = instrument;
+        return c;
+    }
+
+    UserTrackSettings::Row savedRow (std::optional<double> volume, std::optional<bool> muted, std::optional<bool> solo,
+                                     std::optional<std::string> kind = {}, std::optional<std::int32_t> program = {})
+    {
+        return { "t", volume, muted, solo, kind, program };
+    }
+
+    TEST (ArrangementPageInput, TheSavedRowHoldsOnlyWhatDiffersFromTheProject)
+    {
+        struct Case
+        {
+            ArrangementTrackControl control;
+            bool mutedInProject;
+            UserTrackSettings::Row row;
+        };
+        const Case cases[] = {
+            // Muting a lane the project leaves unmuted, and unmuting one it mutes.
+            { control (true, false, 1.0f), false, savedRow ({}, true, {}) },
+            { control (false, false, 1.0f), true, savedRow ({}, false, {}) },
+            // The project's own mute and unity gain: neither is kept.
+            { control (true, false, 1.0f), true, savedRow ({}, {}, {}) },
+            { control (false, false, 0.5f), false, savedRow (0.5, {}, {}) },
+            { control (false, true, 1.0f), false, savedRow ({}, {}, true) },
+            { control (false, false, 1.0f, { 1, 0, 0, 0 }), false, savedRow ({}, {}, {}, "drums") },
+            { control (false, false, 1.0f, { 2, 33, 0, 0 }), false, savedRow ({}, {}, {}, "program", 33) },
+            // Auto keeps no instrument, whatever it guessed.
+            { control (false, false, 1.0f, { 0, 0, 2, 33 }), false, savedRow ({}, {}, {}) },
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ (arrangementTrackSettings ("t", c.control, c.mutedInProject), c.row)
+                << c.control.muted << c.control.solo << c.control.gain << " kind " << c.control.instrument.kind;
+    }
+
     TEST_F (SavedControls, FailedReadLeavesEveryLaneAtItsDefaults)
     {
         save ({ "t-piano", 0.25, false, true, std::string ("drums"), std::nullopt });
