@@ -265,12 +265,12 @@ TEST_F (ArrangementInController, SettingsThatCannotBeWrittenOrReadAreLogged)
     onWriter ([] (TonvikDatabase& db)
               { return db.execute ("DROP TABLE user_track_settings") ? juce::String() : db.lastError; });
 
+    // The answer of a job comes through the message loop once the queue has run it.
+    const auto failures = [&] { return log.count ("Arrangement | track settings not saved | "); };
     view().onTrackMuteChanged (0, true);
-    ASSERT_TRUE (waitUntilWritten (lib.library));
-    EXPECT_TRUE (log.contains ("Arrangement | track settings not saved | ")) << log.lines().joinIntoString ("\n");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return failures() == 1; })) << log.lines().joinIntoString ("\n");
     view().setAllTracksAuto();
-    ASSERT_TRUE (waitUntilWritten (lib.library));
-    EXPECT_EQ (log.count ("Arrangement | track settings not saved | "), 2);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return failures() == 2; })) << log.lines().joinIntoString ("\n");
 
     content->reloadOpenProject();
     EXPECT_TRUE (log.contains ("Arrangement | track settings not loaded | "));
