@@ -963,6 +963,9 @@ private:
     /** Posts one user-data job; a success marks the studio stale and reloads the list, a
         failure logs failureLine and the error. */
     void postLibraryChange (WriteQueue::Job job, const juce::String& failureLine, bool refreshStatistics);
+    /** Posts a job of the user's own data; without a queue the completion hears
+        (false, "abgebrochen") at once. */
+    void postUserData (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics);
     void showLocationResult (const juce::String& title, const juce::String& message, const juce::String& oldRoot,
                              const juce::String& newRoot);
     void startIntegrityProbe (bool force);

@@ -147,15 +147,9 @@ void MainContent::relocateTo (const juce::String& uid, const juce::String& folde
         self->startScan (target, true, false, {});
     };
 
-    auto* queue = library.writeQueue();
-    if (queue == nullptr)
-    {
-        completion (false, "abgebrochen");
-        return;
-    }
-    queue->post ([from = old.root.toStdString(), to = newRoot.toStdString(), only = old.file.toStdString(), result] (TonvikDatabase& writer)
-                 { return ProjectRelocate::run (writer, from, to, only, *result); },
-                 completion, WriteQueue::Safety::UserData);
+    postUserData ([from = old.root.toStdString(), to = newRoot.toStdString(), only = old.file.toStdString(), result] (
+                      TonvikDatabase& writer) { return ProjectRelocate::run (writer, from, to, only, *result); },
+                  completion, false);
 }
 
 void MainContent::showLocationResult (const juce::String& title, const juce::String& message, const juce::String& oldRoot,

@@ -27,13 +27,18 @@ void MainContent::postLibraryChange (WriteQueue::Job job, const juce::String& fa
         self->loadProjects();
     };
 
+    postUserData (std::move (job), completion, refreshStatistics);
+}
+
+void MainContent::postUserData (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics)
+{
     auto* queue = library.writeQueue();
     if (queue == nullptr)
     {
         completion (false, "abgebrochen");
         return;
     }
-    queue->post (std::move (job), completion, WriteQueue::Safety::UserData, refreshStatistics);
+    queue->post (std::move (job), std::move (completion), WriteQueue::Safety::UserData, refreshStatistics);
 }
 
 void MainContent::removeProjects (const std::vector<juce::String>& uids)

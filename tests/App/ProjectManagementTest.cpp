@@ -42,6 +42,21 @@ TEST_F (ProjectManagement, RemovingSeveralProjectsIsOneJobThatFailsWhole)
     EXPECT_EQ (countOf ("markStudioStale"), 2) << "a failure changes nothing on screen";
 }
 
+TEST_F (ProjectManagement, AMixedSelectionHeadedByAListedProjectRemovesBoth)
+{
+    const auto listed = store ("a.dawproject", "dawproject");
+    const auto removed = store ("b.dawproject", "dawproject");
+    write ([&] (TonvikDatabase& db) { return ProjectUserData::remove (db, removed, 1); });
+    start();
+
+    const auto menu = content->buildProjectMenu ({ listed, removed }, {});
+    ASSERT_EQ (menu.size(), 2u);
+    EXPECT_EQ (menu[1].text, "Remove 2 projects from library");
+    content->runProjectMenuItem ({ listed, removed }, {}, menu[1].id);
+    ASSERT_TRUE (changed());
+    EXPECT_EQ (number ("SELECT count(*) FROM user_project_data WHERE removed_at > 1"), 2) << "the old removal is renewed";
+}
+
 TEST_F (ProjectManagement, PuttingBackStoresTheFolderOnlyWhenNoStoredFolderHoldsTheFile)
 {
     importFolder ("kept");
