@@ -718,6 +718,10 @@ private:
         unless the preview's key or request number changed meanwhile. */
     void loadTablePreview (const juce::String& uid, int requestNumber, std::optional<double> startSeconds);
     bool previewNoticeSeen();
+    /** Stops the table preview of the project being opened and tells where it was, so
+        that the page's arrangement can go on from there. */
+    TablePreview::TakenOver takeOverTablePreview (const juce::String& uid);
+    void continueTakenOverPreview (const TablePreview::TakenOver& preview);
 
     // Arrangement playback (MainContentArrangement.cpp)
     void wireArrangementPlayback();

@@ -82,9 +82,10 @@ void MainContent::showMasterPlayback()
     const bool openActive = openProjectState.loaded && activeKey == openKey;
     const bool openLoading = openActive && loadingKey == activeKey;
 
-    // The strip's arrangement preview follows the page's arrangement playback instead.
     auto& strip = libraryView.projectDetail().masterStrip();
-    if (strip.shownMaster().state != ProjectMasterView::Preview)
+    if (strip.shownMaster().state == ProjectMasterView::Preview)
+        showPreviewHead();
+    else
     {
         const bool openFailed = openProjectState.loaded && samplePlayer.failedKey() == openKey;
         strip.setPlayback (openActive && ! openLoading, openLoading, openActive ? samplePlayer.position() : std::nullopt,

@@ -11,6 +11,7 @@
 
 void MainContent::openProject (const juce::String& uid)
 {
+    const auto preview = takeOverTablePreview (uid);
     auto& page = libraryView.projectDetail();
     if (! libraryView.isDetailVisibleForTest())
     {
@@ -31,10 +32,13 @@ void MainContent::openProject (const juce::String& uid)
         page.setStatus ({});
         libraryView.showDetail (true);
         updateNavigationChrome();
+        continueTakenOverPreview (preview);
         return;
     }
 
     loadProjectInto (uid);
+    if (openProjectState.loaded)
+        continueTakenOverPreview (preview);
     updateNavigationChrome();
     if (page.isShowing())
         page.grabKeyboardFocus();

@@ -158,3 +158,15 @@ void MainContent::loadTablePreview (const juce::String& uid, int requestNumber, 
     if (tablePreview->start (uid, std::move (request), startSeconds))
         showMasterPlayback();
 }
+
+TablePreview::TakenOver MainContent::takeOverTablePreview (const juce::String& uid)
+{
+    return tablePreview != nullptr ? tablePreview->takeRunning (uid) : TablePreview::TakenOver {};
+}
+
+void MainContent::continueTakenOverPreview (const TablePreview::TakenOver& preview)
+{
+    // A preview still being prepared starts the arrangement at its first sound, as it would have.
+    if (preview.taken)
+        startArrangement (preview.playingAt.value_or (0.0), ! preview.playingAt.has_value());
+}

@@ -159,6 +159,44 @@ TEST_F (StoredPlayback, WithoutAMasterTheRowPlaysItsArrangementPreview)
     EXPECT_NEAR (preview().playback().positionSeconds(), 0.5, 1e-6);
     ASSERT_TRUE (table().playFractionForTest().has_value());
     EXPECT_NEAR (*table().playFractionForTest(), 0.25, 0.02);
+
+    // A master press on another row ends the preview.
+    lookedUp (mySong);
+    table().onPlayMaster (uid (mySong));
+    EXPECT_EQ (preview().key(), "");
+    EXPECT_EQ (preview().playback().state(), State::Stopped);
+}
+
+TEST_F (StoredPlayback, OpeningARowsProjectTakesItsPreviewOver)
+{
+    lookedUp (waltz);
+    table().onPlayMaster (uid (waltz));
+    ASSERT_TRUE (previewReaches (State::Playing));
+    preview().playback().locate (0.75);
+
+    content->openProject (uid (waltz));
+    EXPECT_EQ (preview().key(), "");
+    EXPECT_EQ (preview().playback().state(), State::Stopped);
+    auto& arrangement = content->arrangementPlaybackForTest();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return arrangement.state() == State::Playing; }, 10000));
+    EXPECT_NEAR (arrangement.startPosition(), 0.75, 1e-6) << "the page goes on where the row was";
+
+    // Still being prepared, the preview hands over without a position: the page starts at the
+    // first sound.
+    content->stopArrangement();
+    table().onPlayMaster (uid (waltz));
+    ASSERT_EQ (preview().key(), uid (waltz));
+    content->openProject (uid (waltz));
+    EXPECT_EQ (preview().key(), "");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return arrangement.state() == State::Playing; }, 10000));
+    EXPECT_NEAR (arrangement.startPosition(), 0.0, 1e-6);
+
+    // Another row's preview is left alone by opening a project.
+    content->stopArrangement();
+    lookedUp ("NoTempo/NoTempo");
+    table().onPlayMaster (uid ("NoTempo/NoTempo"));
+    content->openProject (uid (waltz));
+    EXPECT_EQ (preview().key(), uid ("NoTempo/NoTempo"));
 }
 
 TEST_F (StoredPlayback, AnArrangementWithNothingToPlayOffersNoPreviewAgain)
