@@ -63,8 +63,12 @@ void BM_TreeSections (benchmark::State& state)
         input.dawFilter = { "logic" };
     for (auto _ : state)
     {
+        // The controller hands its input over; the copy for the next run is not timed.
+        state.PauseTiming();
+        auto handed = input;
+        state.ResumeTiming();
         std::map<juce::String, bool> expanded;
-        auto sections = LibraryTreeSections::build (input, expanded);
+        auto sections = LibraryTreeSections::build (std::move (handed), expanded);
         benchmark::DoNotOptimize (sections.folders.data());
     }
 }
@@ -75,8 +79,11 @@ void BM_TreeSectionsIntoTheTree (benchmark::State& state)
     auto& f = Fixture::shared();
     for (auto _ : state)
     {
+        state.PauseTiming();
+        auto handed = f.input;
+        state.ResumeTiming();
         std::map<juce::String, bool> expanded;
-        const auto s = LibraryTreeSections::build (f.input, expanded);
+        const auto s = LibraryTreeSections::build (std::move (handed), expanded);
         f.tree.setSections (s.all, s.recent, s.favorites, s.folders, s.earlier, {}, "all", 0,
                             { "recent", "favorites", "folders" }, s.shownCount);
         benchmark::DoNotOptimize (f.tree.rowCountForTest());

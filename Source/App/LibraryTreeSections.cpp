@@ -15,7 +15,20 @@ bool byNameIgnoringCase (const ProjectRowView& a, const ProjectRowView& b)
 }
 } // namespace
 
-LibraryTreeSections LibraryTreeSections::build (const Input& input, std::map<juce::String, bool>& expandedFolders)
+ProjectRowView LibraryTreeSections::rowForTree (const ProjectRowView& row)
+{
+    ProjectRowView slim;
+    slim.uid = row.uid;
+    slim.nameText = row.nameText;
+    slim.sourceFormat = row.sourceFormat;
+    slim.path = row.path;
+    slim.removed = row.removed;
+    slim.favorite = row.favorite;
+    slim.lastOpenedAt = row.lastOpenedAt;
+    return slim;
+}
+
+LibraryTreeSections LibraryTreeSections::build (Input input, std::map<juce::String, bool>& expandedFolders)
 {
     LibraryTreeSections out;
     const auto& filter = input.dawFilter;
@@ -23,9 +36,9 @@ LibraryTreeSections LibraryTreeSections::build (const Input& input, std::map<juc
     out.active = (int) std::count_if (input.allRows.begin(), input.allRows.end(), [] (const auto& r) { return ! r.removed; });
     out.chips = dawEntries (input.allRows, filter);
 
-    std::vector<const ProjectRowView*> rows;
+    std::vector<ProjectRowView*> rows;
     rows.reserve (input.allRows.size());
-    for (const auto& row : input.allRows)
+    for (auto& row : input.allRows)
         if (passesDawFilter (filter, row))
             rows.push_back (&row);
 
@@ -41,21 +54,16 @@ LibraryTreeSections LibraryTreeSections::build (const Input& input, std::map<juc
                 ++out.shownCount;
     }
 
-    {
-        // Sorted by keys made once: compareIgnoreCase compares upper-cased characters, so
-        // comparing upper-cased copies gives the same order at a fraction of the cost.
-        std::vector<std::pair<juce::String, const ProjectRowView*>> keyed;
-        keyed.reserve (rows.size());
-        for (const auto* row : rows)
-            if (! row->removed)
-                keyed.emplace_back (row->nameText.toUpperCase(), row);
-        std::stable_sort (keyed.begin(), keyed.end(), [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
-        out.all.reserve (keyed.size());
-        for (const auto& [key, row] : keyed)
-            out.all.push_back (*row);
-    }
+    // Sorted by keys made once: compareIgnoreCase compares upper-cased characters, so
+    // comparing upper-cased copies gives the same order at a fraction of the cost.
+    std::vector<std::pair<juce::String, ProjectRowView*>> keyed;
+    keyed.reserve (rows.size());
+    for (auto* row : rows)
+        if (! row->removed)
+            keyed.emplace_back (row->nameText.toUpperCase(), row);
+    std::stable_sort (keyed.begin(), keyed.end(), [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
 
-    auto importFolders = input.importFolders;
+    auto importFolders = std::move (input.importFolders);
     std::sort (importFolders.begin(), importFolders.end(), [] (const auto& a, const auto& b) { return a.path < b.path; });
 
     std::vector<juce::String> paths;
@@ -139,6 +147,11 @@ LibraryTreeSections LibraryTreeSections::build (const Input& input, std::map<juc
         folder.singleProject = folder.projects.size() == 1 && ! folder.missing && ! holdsKeptFolder[(size_t) i];
         out.folders.push_back (std::move (folder));
     }
+
+    // Every other list holds copies by now, so All takes the rows themselves.
+    out.all.reserve (keyed.size());
+    for (auto& [key, row] : keyed)
+        out.all.push_back (std::move (*row));
 
     std::sort (out.recent.begin(), out.recent.end(), [] (const auto& a, const auto& b) { return a.lastOpenedAt > b.lastOpenedAt; });
     if (out.recent.size() > recentLimit)

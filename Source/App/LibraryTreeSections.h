@@ -43,7 +43,12 @@ struct LibraryTreeSections
     /** Recent lists at most this many projects. */
     static constexpr size_t recentLimit = 8;
 
+    /** A copy of a row with only what the sections read and the tree shows: uid, name, DAW,
+        path, removed, favourite and last opened time. Whole rows carry every cell, tooltip
+        and master wave of the table; copying those was most of a rebuild's cost. */
+    static ProjectRowView rowForTree (const ProjectRowView& row);
+
     /** expandedFolders: folder path to unfolded; a folder seen for the first time is added
         folded. */
-    static LibraryTreeSections build (const Input& input, std::map<juce::String, bool>& expandedFolders);
+    static LibraryTreeSections build (Input input, std::map<juce::String, bool>& expandedFolders);
 };

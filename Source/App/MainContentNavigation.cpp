@@ -127,7 +127,9 @@ void MainContent::rebuildProjectTree()
     if (ImportFolders::load (library.reader(), input.importFolders).isNotEmpty())
         return;
 
-    input.allRows = projectList.unfilteredRows();
+    input.allRows.reserve ((size_t) projectList.unfilteredSize());
+    for (int i = 0; i < projectList.unfilteredSize(); ++i)
+        input.allRows.push_back (LibraryTreeSections::rowForTree (projectList.unfilteredRow (i)));
     if (scans != nullptr)
         input.readingFolders = scans->readingFolders();
     treeReadingFolders = input.readingFolders;
@@ -140,11 +142,15 @@ void MainContent::rebuildProjectTree()
                                                        pluginCounts.projectsByKey);
         };
     if (! navigation.dawFilter.empty() || pluginFiltered)
-        input.searchedRows = projectList.orderedRows();
+    {
+        input.searchedRows.reserve ((size_t) projectList.size());
+        for (int i = 0; i < projectList.size(); ++i)
+            input.searchedRows.push_back (LibraryTreeSections::rowForTree (projectList.row (i)));
+    }
     if (navigation.section == LibrarySection::Folder)
         input.currentFolder = navigation.currentFolder.getFullPathName();
 
-    const auto sections = LibraryTreeSections::build (input, navigation.expandedFolders);
+    const auto sections = LibraryTreeSections::build (std::move (input), navigation.expandedFolders);
 
     std::vector<TonvikQueries::ProjectRow> removedRows;
     TonvikQueries::loadRemovedProjects (library.reader(), removedRows);
