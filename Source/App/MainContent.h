@@ -912,7 +912,6 @@ private:
     juce::Component::SafePointer<SampleLocateBox> locateBox;
     /** Full paths of the locate box's candidates, in row order, as the disk spells them. */
     juce::StringArray locateCandidatePaths;
-    std::unique_ptr<juce::FileChooser> sampleFileChooser;
     juce::File lastChosenSampleFile;
     std::unique_ptr<ChoiceAction> choiceAction;
     int choiceActionCounter = 0;

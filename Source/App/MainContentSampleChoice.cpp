@@ -249,9 +249,9 @@ void MainContent::chooseSampleFile (const juce::String& uid)
         take (sampleFileAnswer (title, start, pattern));
         return;
     }
-    sampleFileChooser = std::make_unique<juce::FileChooser> (title, start, pattern, true);
-    sampleFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                    [take] (const juce::FileChooser& chooser) { take (chooser.getResult()); });
+    locateChooser = std::make_unique<juce::FileChooser> (title, start, pattern, true);
+    locateChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                [take] (const juce::FileChooser& chooser) { take (chooser.getResult()); });
 }
 
 //==============================================================================

@@ -165,7 +165,9 @@ TEST (ChildModes, RenderArgumentsReachTheJobAsTheyStand)
         EXPECT_EQ (calls.noSettings, c.noSettings) << c.job;
         EXPECT_DOUBLE_EQ (calls.seconds, c.seconds) << c.job;
         if (calls.job == "au")
+        {
             EXPECT_EQ (calls.text, "au:aumu:abcd:efgh") << "the identifier stays a text";
+        }
     }
 }
 

@@ -87,12 +87,16 @@ TEST (DisplayedRows, SectionsAndFoldersChooseTheirProjectsAndLocations)
     ASSERT_EQ (rows.size(), 4u);
     for (const auto& row : rows)
         if (row.uid == "uid-4")
+        {
             EXPECT_EQ (row.pathText, "Deep.als") << "relative to its own nearest folder";
+        }
 
     choice.currentFolder = juce::File ("/m/Live");
     for (const auto& row : displayedRows (list, choice, folders))
         if (row.uid == "uid-4")
+        {
             EXPECT_EQ (row.pathText, "Nested/Deep.als") << "a current folder wins over a deeper import folder";
+        }
 
     choice = {};
     choice.dawFilter = { "logic" };

@@ -190,8 +190,10 @@ TEST (MainWindow, StoredScaleIsAppliedAtStartAndBadTextsAreIgnored)
     EXPECT_NEAR (globalScale(), limit, 1e-9);
     EXPECT_LE (window.getWidth() * globalScale(), 1280 + 1e-6) << "the window fits its screen";
     if (limit < 3.0)
+    {
         EXPECT_TRUE (log.contains ("UI scale | " + juce::String (limit, 2) + " instead of 3.00, screen limit"))
             << log.lines().joinIntoString ("\n");
+    }
 }
 
 TEST (MainWindow, ScaleKeysStepTheScaleAndStoreIt)

@@ -191,8 +191,10 @@ TEST_F (ArrangementMidiFeedTest, ABusyHalfSecondIsPlannedWholeAndInOrder)
     {
         ASSERT_LE (notes[i - 1].ms, notes[i].ms) << i;
         if (notes[i - 1].ms == notes[i].ms)
+        {
             EXPECT_FALSE ((notes[i - 1].bytes[0] & 0xF0) == 0x90 && (notes[i].bytes[0] & 0xF0) == 0x80)
                 << "a strike is not cut by the end of the one before it, at " << i;
+        }
     }
 }
 

@@ -136,7 +136,9 @@ TEST (SceneLoop, AClipReportsItsPlayheadUntilItsLastWholeRepeat)
         const auto got = sceneClipPlayhead (c.position, c.loop, c.clip);
         ASSERT_EQ (got.has_value(), c.fraction.has_value()) << c.position << " in " << c.loop << " of " << c.clip;
         if (got)
+        {
             EXPECT_NEAR (*got, *c.fraction, 1e-12);
+        }
     }
 }
 
@@ -276,7 +278,9 @@ TEST (PrepareArrangement, LengthsOfLoadedSceneAudioFollowTheirUnit)
         EXPECT_EQ (found != prepared.clipLengthTicks.end() ? std::optional<std::int64_t> (found->second) : std::nullopt, c.ticks)
             << c.duration << " " << c.unit << " at " << c.tempo;
         if (c.ticks)
+        {
             EXPECT_TRUE (std::isfinite (prepared.loopLengthSeconds) && prepared.loopLengthSeconds > 0.0);
+        }
     }
 }
 

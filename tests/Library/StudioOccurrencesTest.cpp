@@ -116,7 +116,8 @@ TEST_F (Occurrences, TheBarAClipStartsIn)
     int n = 0;
     for (const auto& c : cases)
     {
-        auto p = project ("/m/bar" + std::to_string (n++) + ".als", std::string (64, (char) ('a' + n)));
+        const int i = n++;
+        auto p = project ("/m/bar" + std::to_string (i) + ".als", std::string (64, (char) ('a' + i)));
         p.timeSigNum = "4";
         p.timeSigDen = "4";
         p.timeSigAutomated = c.automated;

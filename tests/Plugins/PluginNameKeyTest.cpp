@@ -100,7 +100,9 @@ TEST (PluginCatalogue, RowsAreNameKeysInOneAscendingOrder)
         EXPECT_EQ (categories.count (rows[i].category), 1u) << name << ": " << rows[i].category;
         EXPECT_FALSE (std::string (rows[i].vendor).empty()) << name;
         if (i > 0)
+        {
             EXPECT_LE (std::string (rows[i - 1].name), name) << "out of order";
+        }
         keys.insert (name);
     }
 

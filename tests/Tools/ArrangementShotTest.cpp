@@ -112,7 +112,9 @@ TEST (ArrangementShot, P1OfTheViewLibrary)
         EXPECT_GT (countNear (picture, { glyphX, row.getY() + 6, 13, 13 }, Palette::textMuted, 30), 4)
             << "glyph of " << lanes[i]["name"].toString();
         if (glyphX == 20)
+        {
             EXPECT_EQ (countNear (picture, { 8, row.getY() + 6, 12, 13 }, Palette::textMuted, 30), 0);
+        }
     }
 
     // The ruler labels every fourth bar with its time under it.

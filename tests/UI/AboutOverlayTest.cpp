@@ -240,6 +240,8 @@ TEST (WebAddress, OnlyWebAddressesAreOpened)
         EXPECT_EQ (WebAddress::isWebAddress (c.address), c.web) << c.address;
         EXPECT_EQ (WebAddress::withoutScheme (c.address), c.shown) << c.address;
         if (! c.web)
+        {
             EXPECT_FALSE (WebAddress::open (c.address)) << c.address << " must not reach the opener";
+        }
     }
 }

@@ -103,7 +103,9 @@ TEST (InstrumentsView, PadsFillColumnsOfTheWidth)
         EXPECT_EQ (view.padBounds ({ 0, 0 }), juce::Rectangle<int> (16, 44, c.padWidth, 60)) << c.width;
         const auto second = view.padBounds ({ 0, c.columns == 1 ? 0 : 1 });
         if (c.columns > 1)
+        {
             EXPECT_EQ (second.getX(), 16 + c.padWidth + 6) << c.width;
+        }
         const auto nextRow = view.padBounds ({ 0, c.columns });
         EXPECT_EQ (nextRow, juce::Rectangle<int> (16, 44 + 66, c.padWidth, 60)) << c.width << ": pad " << c.columns << " starts the second row";
     }

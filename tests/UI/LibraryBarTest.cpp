@@ -121,9 +121,13 @@ TEST (LibraryBar, NarrowingGivesUpSpaceInItsOrder)
         // The plugin button shrinks only once the search is down to 180 px, and the search
         // goes below 180 only once the button is at its minimum.
         if (l.plugin.getWidth() < pluginPreferred)
+        {
             EXPECT_LE (l.search.getWidth(), 180) << l.width;
+        }
         if (l.search.getWidth() < 180)
+        {
             EXPECT_EQ (l.plugin.getWidth(), pluginMinimum) << l.width;
+        }
         EXPECT_TRUE (! l.exportCaption || l.exportShown) << l.width << ": the caption goes before the button";
 
         // Within one margin class, narrower never gives any of it back; only Export losing

@@ -42,7 +42,9 @@ TEST (LibraryUpdateBox, ButtonsFollowTheState)
         const int state = (int) c.state;
         EXPECT_EQ (box.pauseButton().isVisible(), c.pause) << state;
         if (c.pause)
+        {
             EXPECT_EQ (box.pauseButton().isEnabled(), c.pauseEnabled) << state;
+        }
         EXPECT_EQ (box.continueButton().isVisible(), c.resume) << state;
         EXPECT_TRUE (box.detailsButton().isVisible()) << state;
         EXPECT_TRUE (box.okButton().isVisible()) << state;

@@ -118,7 +118,9 @@ TEST (SampleRowPainter, MissingCellsSayHowToLocateThem)
             EXPECT_NEAR (side->bounds.getRight(), 192.0f, 2.0f) << label << ": right aligned";
         }
         if (c.matches < 2 || ! c.hover)
+        {
             EXPECT_FALSE (text.has ("matches")) << label;
+        }
 
         if (c.filled)
         {
@@ -152,7 +154,9 @@ TEST (SampleRowPainter, NarrowCellsDrawNothingOutsideThemselves)
                 for (int y = 0; y < 32; ++y)
                     for (int x = 0; x < 80; ++x)
                         if (! cell.contains (x, y))
+                        {
                             ASSERT_EQ (picture.getPixelAt (x, y).getAlpha(), 0) << width << " " << row.name << " at " << x << "," << y;
+                        }
             }
 }
 

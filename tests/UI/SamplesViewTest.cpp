@@ -431,7 +431,9 @@ TEST (SamplesView, FileDropsOntoLocatableMissingRows)
     EXPECT_EQ (text.colourOf ("Drop to use kick.wav for Kick"), Palette::accentBright) << text.all();
     for (const auto& run : text.runs)
         if (row.contains (run.bounds.getCentre().toInt()))
+        {
             EXPECT_TRUE (run.text.startsWith ("Kick") || run.text.startsWith ("Drop")) << run.text << ": only the name and the hint";
+        }
 
     view.fileDragExit (one);
     EXPECT_EQ (view.dropTargetUid(), "");

@@ -145,7 +145,9 @@ TEST (SessionView, FoldedScenesShareOneRow)
         EXPECT_EQ (picture.getPixelAt (500, c.rowTop + 2), Palette::inset) << c.text << ": the rest row";
         EXPECT_EQ (picture.getPixelAt (500, c.rowTop + 28), Palette::background) << c.text << ": nothing below it";
         if (c.folded == c.scenes)
+        {
             EXPECT_FALSE (painted.has ("Intro")) << "no scene rows";
+        }
     }
 }
 
@@ -188,7 +190,9 @@ TEST (SessionView, PressesPlaySelectOrClear)
         view.press (c.at);
         EXPECT_EQ (view.take().joinIntoString (","), c.expected) << c.what;
         if (juce::String (c.expected) == "clear")
+        {
             EXPECT_EQ (view.selectedClip(), 0) << c.what;
+        }
     }
 
     // A double click plays the cell under it.

@@ -169,9 +169,13 @@ TEST (ShortcutList, RowsShowCapsAndButtonsByKeysAndPendingColumn)
         EXPECT_EQ (row->cap (0) != nullptr, c.cap0) << c.what;
         EXPECT_EQ (row->cap (1) != nullptr, c.cap1) << c.what;
         if (c.cap0 && row->cap (0))
+        {
             EXPECT_EQ (row->cap (0)->look(), c.look0) << c.what;
+        }
         if (c.cap1 && row->cap (1))
+        {
             EXPECT_EQ (row->cap (1)->look(), c.look1) << c.what;
+        }
         EXPECT_EQ (row->resetButton().isVisible(), c.reset) << c.what;
         EXPECT_EQ (row->replaceButton().isVisible(), c.replace) << c.what;
         EXPECT_EQ (row->cancelButton().isVisible(), c.replace) << c.what;

@@ -111,7 +111,9 @@ TEST (CurvesToMidi, CurvesThatCannotBecomeMessagesAreCounted)
         const auto result = curvesToMidi ({ c.curve }, 100);
         EXPECT_EQ (result.skippedCurves, c.skipped ? 1 : 0) << c.curve.expression << " " << c.curve.channel.value_or ("-");
         if (c.skipped)
+        {
             EXPECT_TRUE (result.events.empty());
+        }
     }
 
     // Without a channel the events go to channel 0.
