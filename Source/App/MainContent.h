@@ -438,9 +438,9 @@ public:
     // MainContentFolderRelocation.cpp, MainContentIntegrity.cpp). Every change is one
     // user-data job of the write queue; a success reloads the list.
 
-    /** Calls into slices that are not built yet (the export window and its runs, master
-        files, the Filter studio's stale mark); an unset one does nothing, an unset
-        exportIdle counts as idle. */
+    /** Calls of the menus into other slices (the export window and its runs, master files,
+        the Filter studio's stale mark), replaceable by recorders in tests; an unset one does
+        nothing, an unset exportIdle counts as idle. The master calls are set at construction. */
     struct LaterSlices
     {
         std::function<void (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids)>

@@ -20,6 +20,8 @@ void MainContent::wireProjectMenus()
         if (openProjectState.uid.isNotEmpty())
             showProjectMenu ({ openProjectState.uid }, point, {});
     };
+    laterSlices.chooseMaster = [this] (const juce::String& uid) { chooseMaster (uid); };
+    laterSlices.saveMaster = [this] (const juce::String& uid, const juce::String& path) { saveMaster (uid, path); };
 }
 
 bool MainContent::exportIdle() const

@@ -130,6 +130,12 @@ TEST_F (StoredPlayback, AChosenMasterIsStoredAndShownAsChosen)
     content->saveMaster (uid (waltz), {});
     EXPECT_EQ (storedMasterPath (uid (waltz)), "NULL");
     EXPECT_TRUE (lookedUp (waltz).masterMissing) << "forgotten, the folder is searched again";
+
+    // The project menu's "Forget chosen master" reaches the same store.
+    content->saveMaster (uid (waltz), chosen.getFullPathName());
+    ASSERT_EQ (storedMasterPath (uid (waltz)), chosen.getFullPathName());
+    content->runProjectMenuItem ({ uid (waltz) }, {}, 8);
+    EXPECT_EQ (storedMasterPath (uid (waltz)), "NULL");
 }
 
 TEST_F (StoredPlayback, WithoutAMasterTheRowPlaysItsArrangementPreview)
