@@ -2,6 +2,8 @@
 // section or folder, before the plugin filter, with 10,000 projects in 500 import folders
 // (some nested). Each run reads the folders from the library as the controller does. Goal:
 // at most 30 ms.
+#include "LargeProject.h"
+
 #include "App/DisplayedRows.h"
 #include "App/MainContent.h"
 #include "App/TonvikPaths.h"
@@ -149,78 +151,14 @@ BENCHMARK (recentWithDawFilter)->Unit (benchmark::kMillisecond);
 // and rebuilding the library tree, goal at most 50 ms.
 namespace
 {
-constexpr int openTracks = 200, openClipsPerTrack = 25, openFindings = 500, openScenes = 40, openSessionTracks = 50;
-
-tonvik::ClipAnalysis openAnalysis (int notes, const std::string& fingerprint)
-{
-    using tonvik::Origin;
-    tonvik::ClipAnalysis analysis;
-    analysis.noteCount = tonvik::Value<std::int64_t>::of (notes, Origin::computed);
-    analysis.usedTicks = tonvik::Value<std::int64_t>::of (15360, Origin::computed);
-    std::vector<tonvik::UsedNote> used;
-    for (int n = 0; n < notes; ++n)
-        used.push_back ({ n * 240, 48 + (n * 5) % 24, 240, std::nullopt, "0.8", std::nullopt, {} });
-    analysis.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of (used, Origin::computed);
-    analysis.fingerprint = tonvik::Value<std::string>::of (fingerprint, Origin::computed);
-    return analysis;
-}
-
-tonvik::Clip openNotesClip (const std::string& track, const std::string& id, int start, int notes)
-{
-    tonvik::Clip clip;
-    clip.trackDawId = track;
-    clip.name = "Clip " + id;
-    clip.time = std::to_string (start);
-    clip.duration = "16";
-    clip.timeUnit = "beats";
-    auto& content = clip.contents.emplace_back();
-    content.dawId = id;
-    for (int n = 0; n < notes; ++n)
-        content.notes.push_back ({ std::to_string (n * 0.25), "0.25", std::to_string (48 + (n * 5) % 24), "0.8" });
-    return clip;
-}
+constexpr int openFindings = 500, openScenes = 40, openSessionTracks = 50;
 
 tonvik::Project openedProject (const juce::File& folder)
 {
-    tonvik::Project project;
+    auto project = tonvik::bench::largeProject ([&folder] (int track, int clip) {
+        return folder.getChildFile ("Samples/s" + juce::String (track) + "-" + juce::String (clip) + ".wav").getFullPathName().toStdString();
+    });
     project.path = folder.getChildFile ("Large.dawproject").getFullPathName().toStdString();
-    project.sourceFormat = "dawproject";
-    project.sourceChecksum = "large";
-    project.title = "Large";
-    project.tempo = "120";
-    int sample = 0;
-    for (int t = 0; t < openTracks; ++t)
-    {
-        auto& track = project.tracks.emplace_back();
-        track.dawId = "t" + std::to_string (t);
-        track.name = "Track " + std::to_string (t);
-        for (int c = 0; c < openClipsPerTrack; ++c)
-        {
-            const auto id = std::to_string (t) + "-" + std::to_string (c);
-            if (c % 5 == 4)
-            {
-                tonvik::Clip clip;
-                clip.trackDawId = track.dawId;
-                clip.name = "Audio " + id;
-                clip.time = std::to_string (c * 2);
-                clip.duration = "4";
-                clip.timeUnit = "seconds";
-                auto& content = clip.contents.emplace_back();
-                content.kind = tonvik::ContentKind::audio;
-                content.dawId = id;
-                content.audioPath = folder.getChildFile ("Samples/s" + std::to_string (sample++) + ".wav").getFullPathName().toStdString();
-                content.audioExternal = "true";
-                content.audioDuration = "8";
-                project.clips.push_back (std::move (clip));
-                project.clipAnalyses.push_back (openAnalysis (0, "none"));
-            }
-            else
-            {
-                project.clips.push_back (openNotesClip (track.dawId, id, c * 16, 16));
-                project.clipAnalyses.push_back (openAnalysis (16, "fp" + id));
-            }
-        }
-    }
     for (int s = 0; s < openScenes; ++s)
     {
         auto& scene = project.scenes.emplace_back();
@@ -228,20 +166,20 @@ tonvik::Project openedProject (const juce::File& folder)
         scene.name = "Scene " + std::to_string (s);
         for (int t = 0; t < openSessionTracks; ++t)
         {
-            auto clip = openNotesClip ("t" + std::to_string (t), "s" + std::to_string (s) + "-" + std::to_string (t), 0, 8);
+            const auto id = scene.dawId + "-" + std::to_string (t);
+            auto clip = tonvik::bench::notesClip ("t" + std::to_string (t), id, "Slot " + id, 0, 8);
             clip.placement = tonvik::Placement::scene;
             clip.sceneDawId = scene.dawId;
-            clip.slotDawId = "slot" + std::to_string (s) + "-" + std::to_string (t);
+            clip.slotDawId = "slot" + id;
             project.clips.push_back (std::move (clip));
-            project.clipAnalyses.push_back (openAnalysis (8, "fp" + scene.dawId + "-" + std::to_string (t)));
+            project.clipAnalyses.push_back (tonvik::bench::analysisFor (8, "fp" + id));
         }
     }
     std::string findings = "[";
     bool first = true;
     for (int f = 0; f < openFindings; ++f)
-        tonvik::tomodel::addFinding (findings, first, "befund_" + std::to_string (f), "Track " + std::to_string (f % openTracks), f);
+        tonvik::tomodel::addFinding (findings, first, "befund_" + std::to_string (f), "Track " + std::to_string (f % 200), f);
     project.importFindings = findings + "]";
-    project.calcs = { { "notenzahl", 1 }, { "fingerabdruck", 1 } };
     return project;
 }
 

@@ -7,6 +7,7 @@
 // Each is timed on a reader connection, as the message thread reads.
 
 #include "GeneratedLibrary.h"
+#include "LargeProject.h"
 #include "Library/ProjectListQuery.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectWriter.h"
@@ -22,68 +23,14 @@
 
 namespace
 {
+using tonvik::bench::analysisFor;
+using tonvik::bench::audioClip;
+using tonvik::bench::notesClip;
+
 constexpr int smallProjects = 10000;
-constexpr int largeTracks = 200;
-constexpr int clipsPerLargeTrack = 25;
 
 const char* const words[] = { "Bass", "Kick", "Snare", "Pad", "Lead", "Vocal", "Chords", "Arp", "Strings", "Brass",
                               "Hats", "Perc", "Sub", "Pluck", "Keys", "Guitar", "Piano", "Organ", "Choir", "Noise" };
-
-tonvik::ClipAnalysis analysisFor (int notes, const std::string& fingerprint)
-{
-    tonvik::ClipAnalysis analysis;
-    using tonvik::Origin;
-    analysis.noteCount = tonvik::Value<std::int64_t>::of (notes, Origin::computed);
-    analysis.pitchLow = tonvik::Value<std::int32_t>::of (48, Origin::computed);
-    analysis.pitchHigh = tonvik::Value<std::int32_t>::of (72, Origin::computed);
-    analysis.key = tonvik::Value<std::string>::of ("C major", Origin::computed);
-    analysis.keyFits = tonvik::Value<std::int64_t>::of (1, Origin::computed);
-    analysis.fingerprint = tonvik::Value<std::string>::of (fingerprint, Origin::computed);
-    analysis.usedTicks = tonvik::Value<std::int64_t>::of (15360, Origin::computed);
-    std::vector<tonvik::UsedNote> used;
-    for (int n = 0; n < notes; ++n)
-        used.push_back ({ n * 240, 48 + (n * 5) % 24, 240, std::nullopt, "0.8", std::nullopt, {} });
-    analysis.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of (used, Origin::computed);
-    tonvik::UsedExpressions expressions;
-    expressions.notes = used;
-    analysis.usedExpressions = tonvik::Value<tonvik::UsedExpressions>::of (expressions, Origin::computed);
-    analysis.similarity = tonvik::Value<tonvik::SimilarityFeatures>::none ("keine_noten");
-    analysis.labels = tonvik::Value<std::vector<tonvik::LabelFound>>::of ({}, Origin::computed);
-    return analysis;
-}
-
-tonvik::Clip notesClip (const std::string& track, const std::string& id, const std::string& name, int start, int notes)
-{
-    tonvik::Clip clip;
-    clip.trackDawId = track;
-    clip.name = name;
-    clip.time = std::to_string (start);
-    clip.duration = "16";
-    clip.timeUnit = "beats";
-    auto& content = clip.contents.emplace_back();
-    content.dawId = id;
-    for (int n = 0; n < notes; ++n)
-        content.notes.push_back ({ std::to_string (n * 0.25), "0.25", std::to_string (48 + (n * 5) % 24), "0.8" });
-    return clip;
-}
-
-tonvik::Clip audioClip (const std::string& track, const std::string& id, const std::string& path, int start)
-{
-    tonvik::Clip clip;
-    clip.trackDawId = track;
-    clip.name = "Audio " + id;
-    clip.time = std::to_string (start * 2);
-    clip.duration = "4";
-    clip.playStart = "1";
-    clip.timeUnit = "seconds";
-    auto& content = clip.contents.emplace_back();
-    content.kind = tonvik::ContentKind::audio;
-    content.dawId = id;
-    content.audioPath = path;
-    content.audioExternal = "true";
-    content.audioDuration = "8";
-    return clip;
-}
 
 tonvik::Project smallProject (int i)
 {
@@ -107,39 +54,6 @@ tonvik::Project smallProject (int i)
     return project;
 }
 
-tonvik::Project largeProject()
-{
-    tonvik::Project project;
-    project.path = "/bench/large.dawproject";
-    project.sourceFormat = "dawproject";
-    project.sourceChecksum = "large";
-    project.title = "Large";
-    project.tempo = "120";
-    for (int t = 0; t < largeTracks; ++t)
-    {
-        auto& track = project.tracks.emplace_back();
-        track.dawId = "t" + std::to_string (t);
-        track.name = "Track " + std::to_string (t);
-        for (int c = 0; c < clipsPerLargeTrack; ++c)
-        {
-            const auto id = std::to_string (t) + "-" + std::to_string (c);
-            if (c % 5 == 4)
-            {
-                project.clips.push_back (audioClip (track.dawId, id, "/bench/samples/s" + std::to_string (t) + ".wav", c));
-                project.clipAnalyses.push_back (analysisFor (0, "none"));
-            }
-            else
-            {
-                project.clips.push_back (notesClip (track.dawId, id, "Clip " + id, c * 16, 16 + c));
-                // Clips in runs of four share a fingerprint, so the note clip list merges rows.
-                project.clipAnalyses.push_back (analysisFor (16 + c, "fp" + std::to_string ((t * clipsPerLargeTrack + c) / 4 * 4)));
-            }
-        }
-    }
-    project.calcs = { { "notenzahl", 1 }, { "fingerabdruck", 1 } };
-    return project;
-}
-
 /** The generated library, written once for all benchmarks of the run. */
 struct Library : tonvik::bench::GeneratedLibrary
 {
@@ -149,7 +63,8 @@ struct Library : tonvik::bench::GeneratedLibrary
         {
             for (int i = 0; i < smallProjects; ++i)
                 tonvik::bench::writeProject (writer, smallProject (i));
-            largeId = tonvik::bench::writeProject (writer, largeProject());
+            largeId = tonvik::bench::writeProject (
+                writer, tonvik::bench::largeProject ([] (int track, int) { return "/bench/samples/s" + std::to_string (track) + ".wav"; }));
         });
     }
 
