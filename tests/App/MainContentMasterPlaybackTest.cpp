@@ -120,16 +120,22 @@ TEST_F (StoredPlayback, AChosenMasterIsStoredAndShownAsChosen)
                                  .getChildFile ("music/Songs/A/My Song/My Song.wav"))
                      .copyFileTo (chosen));
     ASSERT_TRUE (lookedUp (waltz).masterMissing);
+    content->openProject (uid (waltz));
+    ASSERT_TRUE (content->openProjectForTest().loaded);
 
     content->saveMaster (uid (waltz), chosen.getFullPathName());
     EXPECT_EQ (storedMasterPath (uid (waltz)), chosen.getFullPathName());
-    const auto row = lookedUp (waltz);
-    EXPECT_EQ (row.masterText, "master: Waltz mix.wav, chosen by you");
-    EXPECT_TRUE (row.masterFound);
+    // The list reloads once the write has answered, then the look-up starts again.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return lookedUp (waltz).masterText == "master: Waltz mix.wav, chosen by you"; }));
+    EXPECT_TRUE (lookedUp (waltz).masterFound);
+    auto& strip = content->libraryViewForTest().projectDetail().masterStrip();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->refreshOpenMaster(); }));
+    EXPECT_EQ (strip.shownMaster().state, ProjectMasterView::Found);
+    EXPECT_EQ (strip.shownMaster().label, "master: Waltz mix.wav, chosen by you");
 
     content->saveMaster (uid (waltz), {});
     EXPECT_EQ (storedMasterPath (uid (waltz)), "NULL");
-    EXPECT_TRUE (lookedUp (waltz).masterMissing) << "forgotten, the folder is searched again";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return lookedUp (waltz).masterMissing; })) << "forgotten, the folder is searched again";
 
     // The project menu's "Forget chosen master" reaches the same store.
     content->saveMaster (uid (waltz), chosen.getFullPathName());
@@ -240,6 +246,7 @@ TEST_F (StoredPlayback, TheFirstPreviewWaitsForTheNotice)
     notice->close();
     EXPECT_EQ (preview().key(), uid (waltz)) << "accepted, the preview starts";
     ASSERT_TRUE (previewReaches (State::Playing));
+    ASSERT_TRUE (waitUntilWritten (*library));
     EXPECT_EQ (AppConfig (*library).readText ("arrangementNoticeSeen"), "1");
 }
 

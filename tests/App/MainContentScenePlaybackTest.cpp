@@ -89,15 +89,19 @@ TEST_F (ScenesOfThePage, PressingTheSoundingSceneStopsItAndAnotherSceneReplacesI
     showScenes();
     auto& scene = *content->scenePlaybackForTest();
 
+    EXPECT_FALSE (content->arrangementBusy());
     content->toggleScenePlayback (0);
     EXPECT_EQ (scene.sceneIndex, 0);
+    EXPECT_TRUE (content->arrangementBusy()) << "while the scene prepares";
     ASSERT_TRUE (reaches (State::Playing));
+    EXPECT_TRUE (content->arrangementBusy());
     ASSERT_EQ (playback().currentProgramme()->tracks.size(), 2u);
     EXPECT_EQ (playback().currentProgramme()->tracks[0].key, "t1");
 
     content->toggleScenePlayback (0);
     EXPECT_EQ (playback().state(), State::Stopped);
     EXPECT_EQ (scene.sceneIndex, -1);
+    EXPECT_FALSE (content->arrangementBusy());
 
     content->toggleScenePlayback (0);
     ASSERT_TRUE (reaches (State::Playing));
