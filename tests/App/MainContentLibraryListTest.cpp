@@ -248,7 +248,10 @@ TEST_F (LibraryListFixture, TheWindowOverTheViewLibrary)
         return -1;
     };
 
-    // The MIDI column turns from a dash to numbers.
+    // The MIDI column turns from a dash to numbers: the counts come back through the message
+    // loop, which has not run yet.
+    ASSERT_GE (rowOf ("P1/P1"), 0);
+    EXPECT_EQ (table.shownRows()[(size_t) rowOf ("P1/P1")].midiText, juce::String::fromUTF8 ("\xe2\x80\x93"));
     ASSERT_TRUE (pumpMessagesUntil ([&] {
         const auto row = rowOf ("P1/P1");
         return row >= 0 && table.shownRows()[(size_t) row].midiText.containsOnly ("0123456789")
