@@ -342,9 +342,12 @@ TEST_F (ArrangementInController, PositionsWithoutATempoArePlacedAt120BeatsPerMin
     EXPECT_DOUBLE_EQ (playback().startPosition(),
                       content->arrangementSecondsOfTicks (std::llround (0.5 * (double) picture->lengthTicks)));
     EXPECT_EQ (playback().state(), State::Preparing);
+    EXPECT_TRUE (strip().playButton().isLoading());
     ASSERT_TRUE (reaches (State::Playing));
+    EXPECT_TRUE (strip().playButton().isPlaying()) << "the strip follows the preview it stands in for";
     strip().onPlay();
     EXPECT_EQ (playback().state(), State::Stopped) << "the strip's button stops the preview";
+    EXPECT_FALSE (strip().playButton().isPlaying());
 }
 
 TEST_F (ArrangementInController, AFailedPreparationNamesItsReason)
