@@ -13,20 +13,22 @@ NearestImportFolder::NearestImportFolder (const std::vector<juce::String>& paths
 
 juce::String NearestImportFolder::of (const juce::String& projectPath) const
 {
-    return juce::String::fromUTF8 (nearest (projectPath.toStdString()).c_str());
+    const auto found = nearest (projectPath.toRawUTF8());
+    return juce::String::fromUTF8 (found.data(), (int) found.size());
 }
 
-std::string NearestImportFolder::nearest (const std::string& path) const
+std::string_view NearestImportFolder::nearest (std::string_view path) const
 {
     if (folders.empty() || path.empty())
         return {};
 
-    if (folders.count (path) > 0 && ProjectScan::isProjectBundle (juce::File (juce::String::fromUTF8 (path.c_str()))))
-        return path;
+    if (const auto own = folders.find (path); own != folders.end()
+        && ProjectScan::isProjectBundle (juce::File (juce::String::fromUTF8 (path.data(), (int) path.size()))))
+        return *own;
     return enclosing (path);
 }
 
-std::string NearestImportFolder::enclosing (const std::string& path) const
+std::string_view NearestImportFolder::enclosing (std::string_view path) const
 {
     // The first containing folder met walking up is the longest one; the path's own
     // parents are its prefixes up to each "/".
@@ -102,7 +104,7 @@ std::vector<ProjectRowView> displayedRows (const ProjectListModel& list, const R
     {
         const auto& row = list.row (i);
         auto path = row.path.toStdString();
-        auto nearest = needsNearest (choice.section) ? folders.nearest (path) : std::string();
+        auto nearest = needsNearest (choice.section) ? std::string (folders.nearest (path)) : std::string();
         if (passes (row, choice, nearest, current))
             kept.push_back ({ &row, std::move (path), std::move (nearest) });
     }
@@ -134,7 +136,7 @@ std::vector<ProjectRowView> displayedRows (const ProjectListModel& list, const R
     {
         rows.push_back (*candidate.row);
         if (current.empty() && ! needsNearest (choice.section))
-            candidate.nearest = folders.nearest (candidate.path);
+            candidate.nearest = std::string (folders.nearest (candidate.path));
         const auto& base = current.empty() ? candidate.nearest : current;
         if (const auto relative = below (candidate.path, base))
             rows.back().pathText = juce::String::fromUTF8 (relative->data(), (int) relative->size());

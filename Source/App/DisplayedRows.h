@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,11 @@ public:
 
     /** The folder's path, or empty when no folder contains the project. */
     juce::String of (const juce::String& projectPath) const;
-    std::string nearest (const std::string& projectPath) const;
+    /** Views into this object's own copy of the folder, valid while it lives. */
+    std::string_view nearest (std::string_view projectPath) const;
 
     /** The longest other folder that contains this folder (as stored), or empty. */
-    std::string enclosing (const std::string& folderPath) const;
-
-    /** The longest other folder that contains this folder, or empty. */
-    juce::String enclosing (const juce::String& folderPath) const;
+    std::string_view enclosing (std::string_view folderPath) const;
 
 private:
     std::set<std::string, std::less<>> folders;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <cstring>
 #include <unordered_map>
 
 namespace
@@ -61,7 +62,9 @@ LibraryTreeSections LibraryTreeSections::build (Input input, std::map<juce::Stri
     for (auto* row : rows)
         if (! row->removed)
             keyed.emplace_back (row->nameText.toUpperCase(), row);
-    std::stable_sort (keyed.begin(), keyed.end(), [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
+    // UTF-8 bytes order as their code points do, which is the order compare gives.
+    std::stable_sort (keyed.begin(), keyed.end(),
+                      [] (const auto& a, const auto& b) { return std::strcmp (a.first.toRawUTF8(), b.first.toRawUTF8()) < 0; });
 
     auto importFolders = std::move (input.importFolders);
     std::sort (importFolders.begin(), importFolders.end(), [] (const auto& a, const auto& b) { return a.path < b.path; });
@@ -88,25 +91,26 @@ LibraryTreeSections LibraryTreeSections::build (Input input, std::map<juce::Stri
     }
 
     const NearestImportFolder nearest (paths);
-    // Folder indexes by the path the look-up answers with.
-    std::unordered_map<std::string, int> indexByPath;
+    // Folder indexes by the path the look-up answers with; the keys view the paths' own
+    // text, which stays put while the folders do.
+    std::unordered_map<std::string_view, int> indexByPath;
     indexByPath.reserve (folders.size());
     for (int i = 0; i < (int) folders.size(); ++i)
-        indexByPath.try_emplace (folders[(size_t) i].path.toStdString(), i);
-    const auto indexOf = [&indexByPath] (const std::string& path) {
+        indexByPath.try_emplace (folders[(size_t) i].path.toRawUTF8(), i);
+    const auto indexOf = [&indexByPath] (std::string_view path) {
         const auto found = path.empty() ? indexByPath.end() : indexByPath.find (path);
         return found == indexByPath.end() ? -1 : found->second;
     };
     std::vector<int> parentOf (folders.size(), -1);
     for (int i = 0; i < (int) folders.size(); ++i)
-        parentOf[(size_t) i] = indexOf (nearest.enclosing (folders[(size_t) i].path.toStdString()));
+        parentOf[(size_t) i] = indexOf (nearest.enclosing (folders[(size_t) i].path.toRawUTF8()));
     for (int i = 0; i < (int) folders.size(); ++i)
         for (int up = parentOf[(size_t) i]; up >= 0; up = parentOf[(size_t) up])
             ++folders[(size_t) i].depth;
 
     for (const auto* row : rows)
     {
-        const auto index = indexOf (nearest.nearest (row->path.toStdString()));
+        const auto index = indexOf (nearest.nearest (row->path.toRawUTF8()));
         if (index >= 0)
             folders[(size_t) index].projects.push_back (*row);
         else
