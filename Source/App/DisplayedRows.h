@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <set>
+#include <unordered_set>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -28,7 +29,12 @@ public:
     std::string_view enclosing (std::string_view folderPath) const;
 
 private:
-    std::set<std::string, std::less<>> folders;
+    struct PathHash
+    {
+        using is_transparent = void;
+        std::size_t operator() (std::string_view path) const noexcept { return std::hash<std::string_view>() (path); }
+    };
+    std::unordered_set<std::string, PathHash, std::equal_to<>> folders;
 };
 
 /** What narrows the project table before the plugin filter. */
