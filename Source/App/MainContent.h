@@ -756,8 +756,11 @@ private:
     void collectSimilarities();
     void collectSoundSimilarities();
     void collectExport();
-    void showMasterPlayback();
     void studioSampleChanged();
+
+    // What the list load and the players call of the master and sample-choice slices
+    // (MainContentMasterPlayback.cpp, MainContentSampleChoice.cpp)
+    void showMasterPlayback();
     void showLocatePlayback();
     void dropSampleChoiceWork (bool readAgain);
     void stopScanForShutdown();
