@@ -57,13 +57,7 @@ void MainContent::toggleFavorite (const juce::String& uid, bool favorite)
         self->refreshFilteredTable();
     };
 
-    auto* queue = library.writeQueue();
-    if (queue == nullptr)
-    {
-        completion (false, "abgebrochen");
-        return;
-    }
     const auto now = juce::Time::currentTimeMillis();
-    queue->post ([uid, favorite, now] (TonvikDatabase& writer) { return ProjectUserData::setFavorite (writer, uid, favorite, now); },
-                 completion, WriteQueue::Safety::UserData);
+    postUserData ([uid, favorite, now] (TonvikDatabase& writer) { return ProjectUserData::setFavorite (writer, uid, favorite, now); },
+                  completion, false);
 }
