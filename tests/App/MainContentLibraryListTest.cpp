@@ -82,6 +82,8 @@ TEST_F (LibraryListFixture, SortedByMidiTheRowsWaitForTheCounts)
 
 TEST_F (LibraryListFixture, AnUnreadableListIsReported)
 {
+    // The start's own counts come first, so that only a count of the failed load could add a line.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return log.contains ("Library | midi counts"); }, 20000));
     {
         TonvikDatabase writer;
         ASSERT_TRUE (writer.open (made.database, TonvikDatabase::Role::Writer)) << writer.lastError;
