@@ -1,7 +1,7 @@
 #include "Scan/ProjectFileFilters.h"
 
 #include "Core/Formats/Tracker/TrackerProbe.h"
-#include "Core/SongKeys.h"
+#include "Core/ProjectKeys.h"
 #include "Scan/FileExtension.h"
 #include "Scan/MorningDawFile.h"
 #include "Scan/ProjectBundle.h"
@@ -75,8 +75,8 @@ bool keepsCandidate (const juce::File& candidate, const juce::File& root)
         return false;
 
     const auto parent = candidate.getParentDirectory();
-    if (ProjectScan::lowerExtension (candidate) == "song" && parent.getFileName() == "History" && parent.isAChildOf (root)
-        && tonvik::isStudioOneAutoSave (candidate.getFullPathName().toStdString()))
+    const auto path = candidate.getFullPathName().toStdString();
+    if (tonvik::isInStudioOneHistory (path) && tonvik::isStudioOneAutoSave (path) && parent.isAChildOf (root))
         return false;
 
     for (auto folder = parent; folder.isAChildOf (root); folder = folder.getParentDirectory())

@@ -50,21 +50,36 @@ TEST (ProjectKeys, NameAndSongKeys)
 
 TEST (ProjectKeys, StudioOneFiles)
 {
-    EXPECT_TRUE (isStudioOneAutoSave ("/S/Tune/Tune 20240131-235959 (Autosaved).song"));
     EXPECT_EQ (projectKeys ("/S/Tune/Tune 20240131-235959 (Autosaved).song").songKey, "") << "outside a History folder";
     EXPECT_TRUE (isInStudioOneHistory ("/S/Tune/History/x.Song"));
     EXPECT_FALSE (isInStudioOneHistory ("/S/Tune/History/x.songs"));
+    EXPECT_FALSE (isInStudioOneHistory ("/S/Tune/history/x.song"));
 
-    const char* const notAutoSaves[] = {
-        "/S/20240131-235959 (Autosaved).song",  // only the suffix: 28 characters
-        "/S/Tune 20240131-2359 (Autosaved).song", // a four-digit time
-        "/S/Tune 2024013x-235959 (Autosaved).song",
-        "/S/Tune 20240131-235959 (Autosaved).als",
-        "/S/Tune 20240131_235959 (Autosaved).song",
+    // Autosaves are known by their stamped name alone, in any folder.
+    struct Case
+    {
+        const char* path;
+        bool autosave;
     };
-    for (const auto* path : notAutoSaves)
-        EXPECT_FALSE (isStudioOneAutoSave (path)) << path;
-    EXPECT_TRUE (isStudioOneAutoSave ("/S/T 20240131-235959 (Autosaved).song")) << "29 characters";
+    const Case cases[] {
+        { "/S/Tune/History/Tune 20240131-235959 (Autosaved).song", true },
+        { "/S/Tune/Tune 20240131-235959 (Autosaved).song", true },
+        { "C:\\S\\Tune 20240131-235959 (Autosaved).SONG", true },
+        { "X 00000000-000000 (Autosaved).song", true }, // the digits need not be a date
+        { "/S/T 20240131-235959 (Autosaved).song", true }, // 29 characters: one of the song's own
+        { "/S/20240131-235959 (Autosaved).song", false },  // only the suffix: 28 characters
+        { " 20240131-235959 (Autosaved).song", false },
+        { "/S/Tune 20240131-2359 (Autosaved).song", false }, // a four-digit time
+        { "/S/Tune 2024013x-235959 (Autosaved).song", false },
+        { "/S/Tune 20240131_235959 (Autosaved).song", false },
+        { "/S/Tune_20240131-235959 (Autosaved).song", false },
+        { "/S/Tune 20240131-235959 (autosaved).song", false },
+        { "/S/Tune 20240131-235959 (Autosaved).als", false },
+        { "/S/Tune 20240131-235959 (Autosaved)", false },
+        { "/S/Tune (3).song", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isStudioOneAutoSave (c.path), c.autosave) << c.path;
 }
 
 TEST (ProjectKeys, FolderOfAPath)
