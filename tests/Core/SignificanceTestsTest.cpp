@@ -1,0 +1,77 @@
+#include "Core/SignificanceTests.h"
+
+#include <gtest/gtest.h>
+
+using namespace tonvik;
+
+TEST (SignificanceTests, FisherSumsTheTablesNoMoreLikelyThanTheObservedOne)
+{
+    EXPECT_DOUBLE_EQ (fisherExactP (5, 10, 5, 10), 1.0) << "the most likely table: every table counts, capped";
+    EXPECT_NEAR (fisherExactP (10, 10, 0, 10), 2.0 / 184756.0, 1e-12) << "the two extreme tables";
+    EXPECT_NEAR (fisherExactP (0, 10, 10, 10), 2.0 / 184756.0, 1e-12);
+    EXPECT_DOUBLE_EQ (fisherExactP (0, 0, 0, 0), 1.0) << "one possible table";
+    EXPECT_DOUBLE_EQ (fisherExactP (3, 3, 3, 3), 1.0);
+
+    // Groups of 2 and 2 with the property in group one only: two of the three tables are the
+    // extremes (1/6 each), the middle one (4/6) is more likely than the observed.
+    EXPECT_NEAR (fisherExactP (2, 2, 0, 2), 2.0 / 6.0, 1e-12);
+
+    const double p = fisherExactP (12, 20, 4, 20);
+    EXPECT_GT (p, 0.0);
+    EXPECT_LT (p, 0.05);
+    EXPECT_DOUBLE_EQ (fisherExactP (4, 20, 12, 20), p) << "two-sided: the mirrored table gives the same";
+}
+
+TEST (SignificanceTests, TiedValuesShareTheirMidrank)
+{
+    EXPECT_EQ (midranks ({ 1, 2 }, { 2, 3 }), (std::vector<double> { 1, 2.5, 2.5, 4 }));
+    EXPECT_EQ (midranks ({ 5, 5, 5 }, { 5 }), (std::vector<double> { 2.5, 2.5, 2.5, 2.5 }));
+    EXPECT_EQ (midranks ({ 3, 1 }, {}), (std::vector<double> { 2, 1 }));
+}
+
+TEST (SignificanceTests, ThePermutationTestIsSeededAndRepeatable)
+{
+    const std::vector<double> same (15, 7.0);
+    EXPECT_DOUBLE_EQ (rankPermutationP (same, same, 4000, 1), 1.0) << "no difference: every shuffle counts";
+
+    std::vector<double> low, high;
+    for (int i = 0; i < 15; ++i)
+    {
+        low.push_back (i);
+        high.push_back (100 + i);
+    }
+    const double p = rankPermutationP (low, high, 4000, 1);
+    EXPECT_NEAR (p, 1.0 / 4001.0, 1.0 / 4001.0) << "no shuffle out of C(30, 15) should reach it, or almost none";
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ (rankPermutationP (low, high, 4000, 1), p) << "bit-identical on every run";
+    EXPECT_EQ (rankPermutationP (high, low, 4000, 1), p) << "the direction does not matter";
+
+    EXPECT_DOUBLE_EQ (rankPermutationP (low, high, 0, 1), 1.0);
+    EXPECT_DOUBLE_EQ (rankPermutationP (low, high, -3, 1), 1.0);
+    EXPECT_DOUBLE_EQ (rankPermutationP ({}, high, 4000, 1), 1.0) << "an empty group is no evidence";
+
+    // Overlapping groups: a p-value between the extremes, and a different seed gives another
+    // draw of about the same size.
+    std::vector<double> a, b;
+    for (int i = 0; i < 20; ++i)
+    {
+        a.push_back (i);
+        b.push_back (i + 3);
+    }
+    const double overlap = rankPermutationP (a, b, 4000, 1);
+    EXPECT_GT (overlap, 0.05);
+    EXPECT_LT (overlap, 1.0);
+    EXPECT_NEAR (rankPermutationP (a, b, 4000, 2), overlap, 0.05);
+}
+
+TEST (SignificanceTests, HolmStopsAtTheFirstFailure)
+{
+    EXPECT_EQ (holmPasses ({ 0.01, 0.04, 0.03 }, 0.05), (std::vector<bool> { true, false, false }))
+        << "0.03 fails against 0.05 / 2, so 0.04 fails although it is below 0.05";
+    EXPECT_EQ (holmPasses ({ 0.05 }, 0.05), (std::vector<bool> { true })) << "only a greater value stops";
+    EXPECT_EQ (holmPasses ({ 0.0501 }, 0.05), (std::vector<bool> { false }));
+    EXPECT_EQ (holmPasses ({ 0.02, 0.01 }, 0.05), (std::vector<bool> { true, true }));
+    EXPECT_EQ (holmPasses ({ 0.025, 0.025 }, 0.05), (std::vector<bool> { true, true }))
+        << "equal values: 0.05 / 2, then 0.05 / 1";
+    EXPECT_TRUE (holmPasses ({}, 0.05).empty());
+}
