@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/BinaryPlistFrame.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,16 +11,6 @@
 
 namespace tonvik
 {
-/** Smallest and largest binary property list read: the header and the trailer alone take 40 bytes. */
-inline constexpr std::size_t minBinaryPlistBytes = 41;
-inline constexpr std::size_t maxBinaryPlistBytes = 268435456; // 256 MiB
-
-/** Deepest nesting read; the root is at depth 0. */
-inline constexpr int maxBinaryPlistDepth = 32;
-
-/** Largest data object. */
-inline constexpr std::size_t maxBinaryPlistDataBytes = 67108864; // 64 MiB
-
 /** Most objects one read builds. Each costs about a hundred bytes in the tree, so this keeps a
     file of tiny objects from costing gigabytes; real property lists hold a few thousand. */
 inline constexpr std::uint64_t maxBinaryPlistObjects = 4194304;
