@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tonvik
 {
@@ -24,5 +25,18 @@ inline std::uint32_t readBe32 (const std::uint8_t* p)
 inline std::uint64_t readBe64 (const std::uint8_t* p)
 {
     return (static_cast<std::uint64_t> (readBe32 (p)) << 32) | readBe32 (p + 4);
+}
+
+/** Appends a 32-bit number big-endian. */
+inline void appendBe32 (std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back (static_cast<std::uint8_t> (value >> shift));
+}
+
+/** Appends a four-character code, its characters in reading order (as a big-endian number). */
+inline void appendTag (std::vector<std::uint8_t>& out, const char (&tag)[5])
+{
+    out.insert (out.end(), tag, tag + 4);
 }
 } // namespace tonvik

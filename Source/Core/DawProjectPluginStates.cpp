@@ -180,7 +180,7 @@ void readState (Archive& archive, const XmlNode& device, ExportPluginState& reco
 
     if (state == nullptr)
     {
-        record.stateReason = "Plugin has no settings";
+        record.settingsNote = "Plugin has no settings";
         return;
     }
 
@@ -222,16 +222,16 @@ void readState (Archive& archive, const XmlNode& device, ExportPluginState& reco
     }
 
     // The zip reader holds the extracted size to the listed one checked above.
-    record.state = std::move (*content.bytes);
+    record.stateBytes = std::move (*content.bytes);
 
-    if (! stateMatchesPlugin (record.format, attribute (device, "deviceID"), record.stateKind, record.state))
+    if (! stateMatchesPlugin (record.format, attribute (device, "deviceID"), record.stateKind, record.stateBytes))
     {
-        record.state.clear();
+        record.stateBytes.clear();
         record.reason = "Plugin settings do not match the plugin";
         return;
     }
 
-    archive.acceptedBytes += record.state.size();
+    archive.acceptedBytes += record.stateBytes.size();
 }
 
 void walkTracks (Archive& archive, const XmlNode& track, std::vector<ExportPluginState>& out)
@@ -265,7 +265,7 @@ void walkTracks (Archive& archive, const XmlNode& track, std::vector<ExportPlugi
 
             ExportPluginState record;
             record.trackKey = trackKey;
-            record.index = index;
+            record.trackIndex = index;
             record.format = format;
             record.stateKind = format;
             record.deviceName = attribute (device, "deviceName");

@@ -9,9 +9,6 @@
 
 namespace tonvik
 {
-/** One saved state at most this many bytes (32 MiB); larger ones are never extracted. */
-inline constexpr std::uint64_t maxPluginStateBytes = 33554432;
-
 /** All accepted states of one archive together at most this many bytes (256 MiB). */
 inline constexpr std::uint64_t maxPluginStatesTotalBytes = 268435456;
 
@@ -20,7 +17,7 @@ struct DawProjectPluginStates
 {
     /** One record per plugin device, tracks depth first, devices in chain order. A plugin
         whose settings cannot be used carries the English reason in `reason` (or "Plugin has
-        no settings" in `stateReason`) and no state bytes. */
+        no settings" in `settingsNote`) and no state bytes. */
     std::vector<ExportPluginState> states;
 
     /** Why nothing could be read (the archive or its project.xml); empty when the document

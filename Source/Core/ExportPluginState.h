@@ -7,47 +7,56 @@
 
 namespace tonvik
 {
-/** One plugin's saved settings carried from a source project into an export. */
+/** One saved plugin state at most this many bytes (32 MiB); readers extract or decode no more. */
+inline constexpr std::uint64_t maxPluginStateBytes = 33554432;
+
+/** One plugin's saved settings carried from a source project into an export. A plain value;
+    copies keep every field. */
 struct ExportPluginState
 {
-    /** DAW id of the track. */
+    /** The project model's key of the track the plugin sits on; empty when it is on no single track. */
     std::string trackKey;
 
-    /** The device's slot, or its running number on the track when the slot is not given. */
-    std::int32_t index = 0;
+    /** Position among the plugin states of the same track, from 0: the device's slot when it
+        has one, else the track's running count. */
+    std::int32_t trackIndex = 0;
 
-    /** "vst2", "vst3", "clap" or "au". */
+    /** "vst3", "vst2", "au" or "clap" once filled; before that the device's own format text. */
     std::string format;
 
-    /** "fxp", "fxb", "vstpreset", "clap-preset" or "aupreset". */
+    /** Form of stateBytes: "vstpreset", "fxp", "fxb", "clap-preset" or "aupreset" (XML text). */
     std::string stateKind;
 
-    /** For example "vst3:" followed by the class id. */
+    /** "vst3:" and 32 upper-case hexadecimal digits, "vst2:" and the decimal unique id, "au:"
+        and the 32-digit class GUID, "clap:" and the CLAP id, or "stock:" target ":" key. */
     std::string pluginId;
 
     std::string deviceName;
     std::string vendor;
 
-    /** A further identity of the device; empty unless a reader sets it. */
-    std::string deviceIdentity;
+    /** The plugin's file name; writers that need one otherwise use deviceName and ".vst". */
+    std::string fileName;
 
-    /** "instrument", "audioFX" or "noteFX" as the source names it. */
+    /** "instrument", "audioFX" or the device's own role text; empty when it has none. */
     std::string role;
 
+    /** Absent when the project does not say. */
     std::optional<bool> enabled;
 
-    /** Where the state file lies in the source. */
+    /** Where the settings were found inside the source project. */
     std::string statePath;
 
-    std::vector<std::uint8_t> state;
+    /** The settings, a whole file of the form stateKind names. */
+    std::vector<std::uint8_t> stateBytes;
 
     /** Why the plugin cannot be carried over; empty when it can. */
     std::string reason;
 
-    /** Why there are no settings. */
-    std::string stateReason;
+    /** "Plugin has no settings" when the plugin is known but keeps no settings; the DAWproject
+        writer tests for exactly that text. */
+    std::string settingsNote;
 
-    /** True when the export put in an instrument the user chose instead of the source plugin. */
+    /** True for the state that stands for the instrument chosen in the export window. */
     bool chosen = false;
 
     bool operator== (const ExportPluginState&) const = default;

@@ -61,4 +61,27 @@ std::optional<std::string> studioOneAuPluginId (std::string_view guidText)
     id.pop_back();
     return id;
 }
+
+std::optional<std::string> studioOneAuGuid (std::uint32_t type, std::uint32_t subtype, std::uint32_t manufacturer)
+{
+    const auto character = [] (std::uint32_t code, int position) // position 1 to 4 in reading order
+    { return static_cast<unsigned char> (code >> (8 * (4 - position))); };
+
+    const unsigned char bytes[16] {
+        character (type, 1),         character (type, 2),         character (type, 3),         character (type, 4),
+        character (subtype, 3),      character (subtype, 4),      character (subtype, 1),      character (subtype, 2),
+        character (manufacturer, 4), character (manufacturer, 3), character (manufacturer, 2), character (manufacturer, 1),
+        'B', 'A', 'L', 'K',
+    };
+
+    std::string guid;
+    guid.reserve (32);
+    for (int i = 0; i < 16; ++i)
+    {
+        if (i < 12 && ! printable (bytes[i]))
+            return std::nullopt;
+        appendHexByte (guid, bytes[i]);
+    }
+    return guid;
+}
 } // namespace tonvik

@@ -66,8 +66,8 @@ std::string reasons (const DawProjectPluginStates& read)
     std::string out;
 
     for (const auto& state : read.states)
-        out += state.trackKey + "/" + std::to_string (state.index) + " " + state.pluginId + " [" + state.reason + "]["
-             + state.stateReason + "] " + state.stateKind + "\n";
+        out += state.trackKey + "/" + std::to_string (state.trackIndex) + " " + state.pluginId + " [" + state.reason + "]["
+             + state.settingsNote + "] " + state.stateKind + "\n";
 
     return out;
 }
@@ -131,15 +131,15 @@ TEST (DawProjectPluginStates, RecordsWithStatesThatMatchTheirPlugins)
     EXPECT_EQ (synth.role, "instrument");
     EXPECT_EQ (synth.enabled, true);
     EXPECT_EQ (synth.statePath, "plugins/synth.vstpreset");
-    EXPECT_EQ (synth.state, vst3Preset (classId));
-    EXPECT_TRUE (synth.vendor.empty() && synth.deviceIdentity.empty() && ! synth.chosen);
+    EXPECT_EQ (synth.stateBytes, vst3Preset (classId));
+    EXPECT_TRUE (synth.vendor.empty() && synth.fileName.empty() && ! synth.chosen);
 
     EXPECT_EQ (read.states[1].enabled, false);
     EXPECT_EQ (read.states[1].role, "audioFX");
-    EXPECT_TRUE (read.states[2].state.empty());
+    EXPECT_TRUE (read.states[2].stateBytes.empty());
     EXPECT_EQ (read.states[4].role, "");
     EXPECT_EQ (read.states[4].enabled, std::nullopt);
-    EXPECT_TRUE (read.states[7].state.empty());
+    EXPECT_TRUE (read.states[7].stateBytes.empty());
 }
 
 TEST (DawProjectPluginStates, ShortOrForeignHeadersDoNotMatch)
@@ -254,7 +254,7 @@ TEST (DawProjectPluginStates, CountingAndTrackOrder)
     const auto other = statesOf (archive (projectXml (tracks, "Bitwig Studio")));
     ASSERT_EQ (other.states.size(), 6u);
     EXPECT_EQ (other.states[4].pluginId, "vst3:77BBA7CA90F14C9BB298BA9010D6DD78");
-    EXPECT_EQ (other.states[4].index, 0);
+    EXPECT_EQ (other.states[4].trackIndex, 0);
 }
 
 TEST (DawProjectPluginStates, TotalOfAcceptedStatesIsBounded)
@@ -280,10 +280,10 @@ TEST (DawProjectPluginStates, TotalOfAcceptedStatesIsBounded)
     for (int i = 0; i < 8; ++i)
     {
         EXPECT_EQ (read.states[i].reason, "") << i;
-        EXPECT_EQ (read.states[i].state.size(), big) << i;
+        EXPECT_EQ (read.states[i].stateBytes.size(), big) << i;
     }
 
     EXPECT_EQ (read.states[8].reason, "Plugin settings exceed the size limit");
-    EXPECT_TRUE (read.states[8].state.empty());
+    EXPECT_TRUE (read.states[8].stateBytes.empty());
 }
 } // namespace tonvik
