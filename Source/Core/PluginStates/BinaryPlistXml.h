@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/BinaryPlistFrame.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
