@@ -56,14 +56,6 @@ void putWord (Vst3ClassIdBytes& id, int word, std::uint32_t value)
         id[static_cast<std::size_t> (4 * word + i)] = static_cast<std::uint8_t> (value >> (24 - 8 * i));
 }
 
-bool allPrintable (std::uint32_t word)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        if (((word >> shift) & 0xff) - firstPrintable >= printableCount)
-            return false;
-    return true;
-}
-
 /** The accepted candidates: the first one, and whether a second was seen. */
 struct Found
 {
@@ -130,39 +122,44 @@ void searchWrappedVst2 (std::uint32_t wantedWord, std::uint32_t wantedByte, std:
 }
 
 // JUCE-built plugins: eight fixed bytes, four id characters, four printable bytes. The last
-// word follows from the word hash, so only the 62^4 character choices are walked, and only
-// those whose last word is printable reach the byte hash.
+// word follows from the word hash once the characters are chosen. Byte k of that word (from the
+// low end) depends only on the last k + 1 characters, so the characters are chosen from the
+// last one on and a choice whose byte is not printable is dropped with all it would lead to.
 void searchJuceBuilt (std::uint32_t wantedWord, std::uint32_t wantedByte, Found& found)
 {
     Vst3ClassIdBytes id { 0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB };
-    const auto fixedShare = classIdWordHash (id);
+    const auto open = wantedWord - classIdWordHash (id); // 31 * w2 + w3
 
     // Bytes 8 to 15 stand in the same place in both orders, so each order's hash is its own
     // head of the first eight bytes plus one shared tail.
-    const auto storedHead = classIdByteHash (id, false);
-    const auto guidHead = classIdByteHash (id, true);
-    const auto storedTail = wantedByte - storedHead, guidTail = wantedByte - guidHead;
+    const auto storedTail = wantedByte - classIdByteHash (id, false);
+    const auto guidTail = wantedByte - classIdByteHash (id, true);
+    const auto printableAt = [] (std::uint32_t word, int shift) { return ((word >> shift) & 0xff) - firstPrintable < printableCount; };
 
-    constexpr auto w2Factor = power31 (1);
-    for (const char c0 : idCharacters)
+    for (const char c3 : idCharacters)
     {
-        const auto share0 = fixedShare + (std::uint32_t (c0) << 24) * w2Factor;
-        const auto tail0 = std::uint32_t (c0) * power31 (7);
-        for (const char c1 : idCharacters)
+        const auto share3 = std::uint32_t (c3) * 31u;
+        if (! printableAt (open - share3, 0))
+            continue;
+        for (const char c2 : idCharacters)
         {
-            const auto share1 = share0 + (std::uint32_t (c1) << 16) * w2Factor;
-            const auto tail1 = tail0 + std::uint32_t (c1) * power31 (6);
-            for (const char c2 : idCharacters)
+            const auto share2 = share3 + (std::uint32_t (c2) << 8) * 31u;
+            if (! printableAt (open - share2, 8))
+                continue;
+            for (const char c1 : idCharacters)
             {
-                const auto share2 = share1 + (std::uint32_t (c2) << 8) * w2Factor;
-                const auto tail2 = tail1 + std::uint32_t (c2) * power31 (5);
-                for (const char c3 : idCharacters)
+                const auto share1 = share2 + (std::uint32_t (c1) << 16) * 31u;
+                if (! printableAt (open - share1, 16))
+                    continue;
+                for (const char c0 : idCharacters)
                 {
-                    const auto last = wantedWord - share2 - std::uint32_t (c3) * w2Factor;
-                    if (! allPrintable (last))
+                    const auto last = open - share1 - (std::uint32_t (c0) << 24) * 31u;
+                    if (! printableAt (last, 24))
                         continue;
-                    const auto tail = tail2 + std::uint32_t (c3) * power31 (4) + (last >> 24) * power31 (3)
-                                    + ((last >> 16) & 0xff) * power31 (2) + ((last >> 8) & 0xff) * power31 (1) + (last & 0xff);
+                    const auto tail = std::uint32_t (c0) * power31 (7) + std::uint32_t (c1) * power31 (6)
+                                    + std::uint32_t (c2) * power31 (5) + std::uint32_t (c3) * power31 (4)
+                                    + (last >> 24) * power31 (3) + ((last >> 16) & 0xff) * power31 (2)
+                                    + ((last >> 8) & 0xff) * power31 (1) + (last & 0xff);
                     if (tail != storedTail && tail != guidTail)
                         continue;
                     putWord (id, 2, (std::uint32_t (c0) << 24) | (std::uint32_t (c1) << 16) | (std::uint32_t (c2) << 8) | std::uint32_t (c3));
