@@ -6,9 +6,12 @@
 //   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV (mu-law, MS-ADPCM) decoded to 16-bit PCM
 //   tonvik-inspect --library DB UID         a stored project as its page reads it: tab counts, tracks,
 //                                           arrangement clips, scene clips, note clips and samples
+//   tonvik-inspect --plugin-states FILE...  the plugin states an export would carry from each project
+//                                           ("bytes" is the size of the settings)
 // In the project line "clips" and "audioClips" count inner clips too; "notes" counts every note.
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
 #include "Core/AudioHeaders.h"
+#include "Core/DawProjectPluginStates.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Core/NumberText.h"
@@ -18,6 +21,7 @@
 #include "Library/ProjectViewQueryPresence.h"
 #include "Library/QueryHelpers.h"
 #include "Library/StatementBind.h"
+#include "Scan/FileExtension.h"
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
 #include "Scan/SampleHead.h"
@@ -389,12 +393,70 @@ int inspectProjects (const std::vector<std::string>& files, bool tree)
     return status;
 }
 
+//==============================================================================
+// Plugin states for export, read from the source file as the export reads them.
+
+std::string pluginStateJson (const tonvik::ExportPluginState& state)
+{
+    return "{\"trackKey\":" + tonvik::jsonString (state.trackKey) + ",\"trackIndex\":" + std::to_string (state.trackIndex)
+         + ",\"format\":" + tonvik::jsonString (state.format) + ",\"stateKind\":" + tonvik::jsonString (state.stateKind)
+         + ",\"pluginId\":" + tonvik::jsonString (state.pluginId) + ",\"deviceName\":" + tonvik::jsonString (state.deviceName)
+         + ",\"role\":" + tonvik::jsonString (state.role)
+         + ",\"enabled\":" + (state.enabled.has_value() ? jsonFlag (*state.enabled) : std::string ("null"))
+         + ",\"reason\":" + tonvik::jsonString (state.reason) + ",\"settingsNote\":" + tonvik::jsonString (state.settingsNote)
+         + ",\"bytes\":" + std::to_string (state.stateBytes.size()) + "}";
+}
+
+/** The formats whose plugin states can be read, by file extension. */
+std::optional<std::string> pluginStateFormatOf (const juce::File& file)
+{
+    if (ProjectScan::lowerExtension (file) == "dawproject")
+        return "dawproject";
+    return std::nullopt;
+}
+
+int printPluginStates (const std::vector<std::string>& files)
+{
+    int status = exitAllRead;
+    for (const auto& name : files)
+    {
+        const auto file = fileOfArgument (name);
+        const auto format = pluginStateFormatOf (file);
+        std::vector<tonvik::ExportPluginState> states;
+        juce::MemoryBlock bytes;
+        if (! format)
+        {
+            std::cerr << name << ": no plugin states are read from this format\n";
+            status = exitSomeFailed;
+        }
+        else if (! file.loadFileAsData (bytes))
+        {
+            std::cerr << "not readable: " << name << '\n';
+            status = exitSomeFailed;
+        }
+        else
+        {
+            auto read = tonvik::readDawProjectPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+            if (! read.error.empty())
+            {
+                std::cerr << name << ": " << read.error << '\n';
+                status = exitSomeFailed;
+            }
+            states = std::move (read.states);
+        }
+        std::cout << "{\"file\":" << tonvik::jsonString (name) << ",\"format\":" << jsonText (format)
+                  << ",\"states\":" << jsonList (states, pluginStateJson) << "}\n";
+    }
+    return status;
+}
+
 int usage()
 {
     std::cerr << "usage: tonvik-inspect [--tree] FILE...\n"
                  "       tonvik-inspect --audio FILE...\n"
                  "       tonvik-inspect --legacy-pcm FILE OUT.wav\n"
-                 "       tonvik-inspect --library LIBRARY.db UID\n";
+                 "       tonvik-inspect --library LIBRARY.db UID\n"
+                 "       tonvik-inspect --plugin-states FILE...\n";
     return exitWrongArguments;
 }
 } // namespace
@@ -408,6 +470,8 @@ int main (int argc, char** argv)
         return writeLegacyPcm (arguments[1], arguments[2]);
     if (arguments.size() == 3 && arguments[0] == "--library")
         return printStoredProject (arguments[1], arguments[2]);
+    if (arguments.size() >= 2 && arguments[0] == "--plugin-states")
+        return printPluginStates ({ arguments.begin() + 1, arguments.end() });
     if (arguments.size() >= 2 && arguments[0] == "--tree")
         return inspectProjects ({ arguments.begin() + 1, arguments.end() }, true);
     if (! arguments.empty() && ! arguments[0].starts_with ("--"))

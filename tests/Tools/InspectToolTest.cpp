@@ -85,4 +85,49 @@ TEST (InspectTool, TreeModePrintsTheTreeTheCheckWasGiven)
     ASSERT_NE (xml->getChildByName ("Structure"), nullptr);
     EXPECT_EQ (xml->getChildByName ("Structure")->getNumChildElements(), 2);
 }
+
+TEST (InspectTool, PluginStatesModeListsWhatAnExportCarries)
+{
+    const auto folder = freshFolder ("states");
+    const auto project = folder / "Plugins.dawproject";
+    auto preset = bytesOf ("VST3");
+    preset.resize (8, 1);
+    appendBytes (preset, bytesOf ("0123456789ABCDEF0123456789ABCDEF"));
+    preset.resize (60, 0);
+    const std::string xml = R"(<Project version="1.0"><Structure><Track id="t1"><Channel><Devices>)"
+                            R"(<Vst3Plugin deviceID="0123456789abcdef0123456789abcdef" deviceName="Synth" deviceRole="instrument">)"
+                            R"(<Enabled value="true"/><State path="plugins/synth.vstpreset"/></Vst3Plugin>)"
+                            R"(<ClapPlugin deviceID="com.example.fx" deviceName="Fx"/>)"
+                            R"(</Devices></Channel></Track></Structure></Project>)";
+    writeBytes (project, buildZip ({ { { "project.xml", bytesOf (xml) }, { "plugins/synth.vstpreset", preset } } }));
+    const auto other = folder / "song.als";
+    writeText (other, "not read here");
+
+    const auto [output, exitCode] = inspect ({ "--plugin-states", project.string(), other.string() });
+    EXPECT_EQ (exitCode, 1) << "the Live set has no plugin-state reader";
+    const auto lines = jsonLines (output);
+    ASSERT_EQ (lines.size(), 2u) << output;
+
+    EXPECT_EQ (*tonvik::jsonString (lines[0].member ("format")), "dawproject");
+    const auto& states = lines[0].member ("states")->items;
+    ASSERT_EQ (states.size(), 2u);
+    const auto text = [] (const tonvik::JsonValue& state, const char* field) { return *tonvik::jsonString (state.member (field)); };
+    EXPECT_EQ (text (states[0], "trackKey"), "t1");
+    EXPECT_EQ (tonvik::jsonInteger (states[0].member ("trackIndex")), 0);
+    EXPECT_EQ (text (states[0], "format"), "vst3");
+    EXPECT_EQ (text (states[0], "stateKind"), "vstpreset");
+    EXPECT_EQ (text (states[0], "pluginId"), "vst3:0123456789ABCDEF0123456789ABCDEF");
+    EXPECT_EQ (text (states[0], "deviceName"), "Synth");
+    EXPECT_EQ (text (states[0], "role"), "instrument");
+    EXPECT_EQ (tonvik::jsonBool (states[0].member ("enabled")), true);
+    EXPECT_EQ (text (states[0], "reason"), "");
+    EXPECT_EQ (tonvik::jsonInteger (states[0].member ("bytes")), 60);
+    EXPECT_EQ (text (states[1], "settingsNote"), "Plugin has no settings");
+    EXPECT_EQ (states[1].member ("enabled")->kind, tonvik::JsonValue::Kind::null);
+    EXPECT_EQ (tonvik::jsonInteger (states[1].member ("bytes")), 0);
+
+    EXPECT_EQ (lines[1].member ("format")->kind, tonvik::JsonValue::Kind::null);
+    EXPECT_TRUE (lines[1].member ("states")->items.empty());
+    EXPECT_EQ (inspect ({ "--plugin-states", project.string() }).second, 0);
+}
 } // namespace
