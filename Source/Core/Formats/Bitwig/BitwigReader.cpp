@@ -1,0 +1,629 @@
+#include "Core/Formats/Bitwig/BitwigReader.h"
+
+#include "Core/BigEndian.h"
+#include "Core/HexDigit.h"
+#include "Core/Utf8Sequence.h"
+
+#include <bit>
+#include <charconv>
+#include <cstring>
+
+namespace tonvik::bitwig
+{
+std::string hexPosition (std::uint64_t position)
+{
+    char digits[16];
+    const auto end = std::to_chars (digits, digits + sizeof (digits), position, 16).ptr;
+    return "0x" + std::string (digits, end);
+}
+
+/** One reading of one file. After the first error every read yields zero without moving, so
+    every loop of the reader ends and the first error stays the one reported. */
+class Parser
+{
+public:
+    Parser (const std::uint8_t* data, std::size_t size) noexcept : bytes (data), length (size) {}
+
+    BwReadResult read()
+    {
+        BwReadResult result;
+
+        if (! readHeader())
+        {
+            result.error = error;
+            return result;
+        }
+
+        result.dataEnd = dataEnd == 0 ? length : dataEnd;
+
+        document.objects.push_back ({});
+        position = objectsStart;
+        const auto root = readObject (0);
+        result.objectEnd = position;
+
+        if (! error.empty())
+        {
+            result.error = error;
+            return result;
+        }
+
+        if (root == 0)
+        {
+            result.error = "kein Wurzelobjekt";
+            return result;
+        }
+
+        document.root = root;
+        readMeta (metaStart);
+        dropNamesOfMissingObjects();
+        result.document = std::move (document);
+        return result;
+    }
+
+private:
+    const std::uint8_t* bytes;
+    std::uint64_t length;
+    std::uint64_t position = 0;
+    std::string error;
+    BwDocument document;
+    std::uint64_t metaStart = 0;
+    std::uint64_t objectsStart = 0;
+    std::uint64_t dataEnd = 0;
+
+    // Fields, map keys and list entries of the values still being read, innermost last: what
+    // nested values add in between would otherwise split an object's run in the shared tables.
+    std::vector<BwField> pendingFields;
+    std::vector<std::int32_t> pendingIds;
+    std::vector<std::string> pendingKeys;
+
+    void fail (std::string_view text)
+    {
+        if (error.empty())
+            error = std::string (text) + " bei " + hexPosition (position);
+    }
+
+    bool need (std::uint64_t count)
+    {
+        if (! error.empty())
+            return false;
+
+        if (count > length - position)
+        {
+            fail ("Datei endet mitten in einem Wert");
+            return false;
+        }
+
+        return true;
+    }
+
+    std::uint8_t u8()
+    {
+        return need (1) ? bytes[position++] : 0;
+    }
+
+    std::uint16_t u16()
+    {
+        if (! need (2))
+            return 0;
+
+        position += 2;
+        return readBe16 (bytes + position - 2);
+    }
+
+    std::uint32_t u32()
+    {
+        if (! need (4))
+            return 0;
+
+        position += 4;
+        return readBe32 (bytes + position - 4);
+    }
+
+    std::uint64_t u64()
+    {
+        if (! need (8))
+            return 0;
+
+        position += 8;
+        return readBe64 (bytes + position - 8);
+    }
+
+    std::int32_t i32() { return static_cast<std::int32_t> (u32()); }
+    float f32() { return std::bit_cast<float> (u32()); }
+    double f64() { return std::bit_cast<double> (u64()); }
+
+    bool readHeader()
+    {
+        if (length < 40 || std::memcmp (bytes, "BtWg", 4) != 0)
+        {
+            fail ("keine BtWg-Datei");
+            return false;
+        }
+
+        std::uint64_t numbers[5] {};
+        const int digits[5] { 4, 4, 4, 8, 16 };
+        std::uint64_t start = 4;
+
+        for (int n = 0; n < 5; ++n)
+        {
+            for (int i = 0; i < digits[n]; ++i)
+            {
+                const auto digit = hexDigitValue (static_cast<char> (bytes[start + static_cast<std::uint64_t> (i)]));
+
+                if (digit < 0)
+                {
+                    position = start;
+                    fail ("Kopf enthaelt keine Hexziffer");
+                    return false;
+                }
+
+                numbers[n] = numbers[n] * 16 + static_cast<std::uint64_t> (digit);
+            }
+
+            start += static_cast<std::uint64_t> (digits[n]);
+        }
+
+        position = 40;
+        const auto version = static_cast<std::int32_t> (numbers[0]);
+        const auto stringMode = static_cast<std::int32_t> (numbers[1]);
+        objectsStart = numbers[3];
+        dataEnd = numbers[4];
+
+        if (version != 1 && version != 3)
+            fail ("Formatversion " + std::to_string (version) + " ist unbekannt");
+        else if (stringMode != 0 && stringMode != 2)
+            fail ("Zeichenkettenmodus " + std::to_string (stringMode) + " ist unbekannt");
+        else if (objectsStart >= length || dataEnd > length)
+            fail ("Kopf zeigt hinter das Dateiende");
+
+        if (! error.empty())
+            return false;
+
+        // What the two bytes after a version 3 header hold is not known; they are passed over.
+        metaStart = version == 3 ? 42 : 40;
+        document.formatVersion = version;
+        document.stringMode = stringMode;
+        document.headerExtra = static_cast<std::int32_t> (numbers[2]);
+        return true;
+    }
+
+    static void appendLatin1 (std::string& text, const std::uint8_t* from, std::uint64_t count)
+    {
+        text.reserve (text.size() + count);
+
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            const auto b = from[i];
+
+            if (b < 0x80)
+            {
+                text += static_cast<char> (b);
+            }
+            else
+            {
+                text += static_cast<char> (0xC0 | (b >> 6));
+                text += static_cast<char> (0x80 | (b & 0x3F));
+            }
+        }
+    }
+
+    static void appendUtf16 (std::string& text, const std::uint8_t* from, std::uint64_t units)
+    {
+        for (std::uint64_t i = 0; i < units;)
+        {
+            std::uint32_t unit = readBe16 (from + 2 * i++);
+
+            if (unit >= 0xD800 && unit <= 0xDBFF && i < units)
+            {
+                const std::uint32_t low = readBe16 (from + 2 * i);
+
+                if (low >= 0xDC00 && low <= 0xDFFF)
+                {
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    ++i;
+                }
+            }
+
+            // A lone surrogate keeps its three-byte form, so that no unit of the file is lost.
+            appendUtf8Sequence (text, unit);
+        }
+    }
+
+    std::string readString()
+    {
+        std::string text;
+
+        if (document.stringMode == 0)
+        {
+            if (! need (1))
+                return text;
+
+            const auto* start = bytes + position;
+            const auto* zero = static_cast<const std::uint8_t*> (std::memchr (start, 0, length - position));
+
+            if (zero == nullptr)
+            {
+                need (length - position + 1);
+                return text;
+            }
+
+            const auto count = static_cast<std::uint64_t> (zero - start);
+            appendLatin1 (text, start, count);
+            position += count + 1;
+            return text;
+        }
+
+        const auto announced = u32();
+
+        if ((announced & 0x80000000u) != 0)
+        {
+            const std::uint64_t units = announced & 0x7FFFFFFFu;
+
+            if (need (2 * units))
+            {
+                appendUtf16 (text, bytes + position, units);
+                position += 2 * units;
+            }
+        }
+        else if (need (announced))
+        {
+            appendLatin1 (text, bytes + position, announced);
+            position += announced;
+        }
+
+        return text;
+    }
+
+    std::int32_t readReference()
+    {
+        const auto id = i32();
+
+        if (! error.empty())
+            return 0;
+
+        if (id <= 0 || static_cast<std::uint64_t> (id) >= document.objects.size())
+        {
+            fail ("Verweis auf Objekt " + std::to_string (id) + ", das es nicht gibt");
+            return 0;
+        }
+
+        return id;
+    }
+
+    std::int32_t readObject (int depth)
+    {
+        const auto classId = i32();
+
+        if (! error.empty())
+            return 0;
+
+        if (classId == 3)
+            return 0;
+
+        if (classId == 1)
+            return readReference();
+
+        if (depth > maxObjectDepth)
+        {
+            fail ("Objektbaum tiefer als " + std::to_string (maxObjectDepth));
+            return 0;
+        }
+
+        const auto id = static_cast<std::int32_t> (document.objects.size());
+        document.objects.push_back ({ classId, 0, 0 });
+        const auto mark = pendingFields.size();
+
+        for (auto fieldId = i32(); fieldId != 0; fieldId = i32())
+        {
+            const auto value = readValue (depth + 1);
+            pendingFields.push_back ({ fieldId, value });
+        }
+
+        if (error.empty())
+        {
+            auto& object = document.objects[static_cast<std::size_t> (id)];
+            object.firstField = static_cast<std::uint32_t> (document.fields.size());
+            object.fieldCount = static_cast<std::uint32_t> (pendingFields.size() - mark);
+            document.fields.insert (document.fields.end(), pendingFields.begin() + static_cast<std::ptrdiff_t> (mark),
+                                    pendingFields.end());
+        }
+
+        pendingFields.resize (mark);
+        return id;
+    }
+
+    /** The count before a list; false, with the error recorded, when it is negative or the
+        list's smallest size is not left in the file. */
+    bool readCount (std::uint32_t& count, std::uint64_t minimumItemSize, std::string_view negativeError)
+    {
+        const auto n = i32();
+
+        if (! error.empty())
+            return false;
+
+        if (n < 0)
+        {
+            fail (negativeError);
+            return false;
+        }
+
+        count = static_cast<std::uint32_t> (n);
+        return need (count * minimumItemSize);
+    }
+
+    void readFloats (BwValue& value, std::uint32_t count)
+    {
+        value.kind = BwKind::numberList;
+        value.first = static_cast<std::uint32_t> (document.numbers.size());
+        value.count = count;
+
+        for (std::uint32_t i = 0; i < count; ++i)
+            document.numbers.push_back (f32());
+    }
+
+    std::string identifierText()
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        std::string text;
+        text.reserve (36);
+
+        for (int i = 0; i < 16; ++i)
+        {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                text += '-';
+
+            const auto b = bytes[position++];
+            text += hex[b >> 4];
+            text += hex[b & 15];
+        }
+
+        return text;
+    }
+
+    BwValue readValue (int depth)
+    {
+        BwValue value;
+        const auto type = u8();
+
+        if (! error.empty())
+            return value;
+
+        std::uint32_t count = 0;
+
+        switch (type)
+        {
+            case 1:
+                value.kind = BwKind::integer;
+                value.integer = u8();
+                break;
+            case 2:
+                value.kind = BwKind::integer;
+                value.integer = u16();
+                break;
+            case 3:
+                value.kind = BwKind::integer;
+                value.integer = i32();
+                break;
+            case 4:
+                value.kind = BwKind::integer;
+                value.integer = static_cast<std::int64_t> (u64());
+                break;
+            case 5:
+                value.kind = BwKind::boolean;
+                value.integer = u8() != 0 ? 1 : 0;
+                break;
+            case 6:
+                value.kind = BwKind::number;
+                value.number = f32();
+                break;
+            case 7:
+                value.kind = BwKind::number;
+                value.number = f64();
+                break;
+            case 8:
+                value.kind = BwKind::text;
+                value.first = static_cast<std::uint32_t> (document.strings.size());
+                value.count = 1;
+                document.strings.push_back (readString());
+                break;
+            case 9:
+                value.kind = BwKind::object;
+                value.integer = readObject (depth);
+                break;
+            case 10:
+                break;
+            case 11:
+                value.kind = BwKind::object;
+                value.integer = readReference();
+                break;
+            case 13:
+                if (readCount (count, 1, "Bytefeld mit unmoeglicher Laenge"))
+                {
+                    value.kind = BwKind::bytes;
+                    value.first = static_cast<std::uint32_t> (document.bytes.size());
+                    value.count = count;
+                    document.bytes.insert (document.bytes.end(), bytes + position, bytes + position + count);
+                    position += count;
+                }
+                break;
+            case 15:
+                if (readCount (count, 4, "Zahlenfeld mit unmoeglicher Anzahl"))
+                {
+                    value.kind = BwKind::integerList;
+                    value.first = static_cast<std::uint32_t> (document.integers.size());
+                    value.count = count;
+
+                    for (std::uint32_t i = 0; i < count; ++i)
+                        document.integers.push_back (i32());
+                }
+                break;
+            case 18:
+            {
+                const auto mark = pendingIds.size();
+
+                for (auto id = readObject (depth + 1); id != 0; id = readObject (depth + 1))
+                    pendingIds.push_back (id);
+
+                value.kind = BwKind::objectList;
+                value.first = static_cast<std::uint32_t> (document.objectIds.size());
+                value.count = static_cast<std::uint32_t> (pendingIds.size() - mark);
+                document.objectIds.insert (document.objectIds.end(), pendingIds.begin() + static_cast<std::ptrdiff_t> (mark),
+                                           pendingIds.end());
+                pendingIds.resize (mark);
+                break;
+            }
+            case 20:
+                readMap (value, depth);
+                break;
+            case 21:
+                if (need (16))
+                {
+                    value.kind = BwKind::text;
+                    value.first = static_cast<std::uint32_t> (document.strings.size());
+                    value.count = 1;
+                    document.strings.push_back (identifierText());
+                }
+                break;
+            case 22:
+                if (need (16))
+                    readFloats (value, 4);
+                break;
+            case 23:
+                if (readCount (count, 4, "Gleitkommafeld mit unmoeglicher Anzahl"))
+                    readFloats (value, count);
+                break;
+            case 24:
+                if (readCount (count, 8, "Gleitkommafeld mit unmoeglicher Anzahl"))
+                {
+                    value.kind = BwKind::numberList;
+                    value.first = static_cast<std::uint32_t> (document.numbers.size());
+                    value.count = count;
+
+                    for (std::uint32_t i = 0; i < count; ++i)
+                        document.numbers.push_back (f64());
+                }
+                break;
+            case 25:
+                if (readCount (count, 1, "Textfeld mit unmoeglicher Anzahl"))
+                {
+                    value.kind = BwKind::textList;
+                    value.first = static_cast<std::uint32_t> (document.strings.size());
+                    value.count = count;
+
+                    for (std::uint32_t i = 0; i < count && error.empty(); ++i)
+                        document.strings.push_back (readString());
+                }
+                break;
+            case 26:
+                value.kind = BwKind::namedObject;
+
+                if (need (4) && readBe32 (bytes + position) == 1)
+                {
+                    // Checked once the whole stream is read: the id may name an object that comes later.
+                    position += 4;
+                    value.integer = i32();
+                }
+                else
+                {
+                    value.integer = readObject (depth + 1);
+                }
+
+                readString();
+                break;
+            default:
+                --position;
+                fail ("unbekannter Feldtyp " + std::to_string (type));
+                break;
+        }
+
+        return value;
+    }
+
+    void readMap (BwValue& value, int depth)
+    {
+        const auto idMark = pendingIds.size();
+        const auto keyMark = pendingKeys.size();
+
+        for (auto marker = u8(); marker != 0; marker = u8())
+        {
+            if (marker != 1)
+            {
+                fail ("unbekannter Kartentyp " + std::to_string (marker));
+                break;
+            }
+
+            pendingKeys.push_back (readString());
+            pendingIds.push_back (readObject (depth + 1));
+        }
+
+        value.kind = BwKind::map;
+        value.integer = static_cast<std::int64_t> (document.strings.size());
+        value.first = static_cast<std::uint32_t> (document.objectIds.size());
+        value.count = static_cast<std::uint32_t> (pendingIds.size() - idMark);
+        document.strings.insert (document.strings.end(), std::make_move_iterator (pendingKeys.begin() + static_cast<std::ptrdiff_t> (keyMark)),
+                                 std::make_move_iterator (pendingKeys.end()));
+        document.objectIds.insert (document.objectIds.end(), pendingIds.begin() + static_cast<std::ptrdiff_t> (idMark),
+                                   pendingIds.end());
+        pendingIds.resize (idMark);
+        pendingKeys.resize (keyMark);
+    }
+
+    void readMeta (std::uint64_t start)
+    {
+        if (start >= length)
+            return;
+
+        const auto kept = error;
+        position = start;
+
+        if (i32() == 4 && readString() == "meta")
+        {
+            for (auto marker = i32(); marker != 0; marker = i32())
+            {
+                if (marker != 1)
+                {
+                    fail ("unerwartete Marke im Angabenblock");
+                    break;
+                }
+
+                auto key = readString();
+                const auto value = readValue (0);
+
+                if (! error.empty())
+                    break;
+
+                document.meta.emplace_back (std::move (key), value);
+            }
+        }
+
+        // A damaged meta block costs only its own later entries, never the project.
+        error = kept;
+    }
+
+    void dropNamesOfMissingObjects()
+    {
+        const auto clear = [this] (BwValue& value)
+        {
+            if (value.kind == BwKind::namedObject && document.object (value.integer) == nullptr)
+                value.integer = 0;
+        };
+
+        for (auto& field : document.fields)
+            clear (field.value);
+
+        for (auto& entry : document.meta)
+            clear (entry.second);
+    }
+};
+} // namespace tonvik::bitwig
+
+namespace tonvik
+{
+BwReadResult readBitwig (const std::uint8_t* bytes, std::size_t length)
+{
+    if (bytes == nullptr)
+        length = 0;
+
+    return bitwig::Parser (bytes, length).read();
+}
+} // namespace tonvik

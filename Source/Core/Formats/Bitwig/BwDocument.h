@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tonvik
+{
+/** What a BwValue holds; the members of BwValue that a kind does not use are zero. */
+enum class BwKind : std::uint8_t
+{
+    none = 0,
+    integer = 1,     ///< `integer`
+    number = 2,      ///< `number`
+    boolean = 3,     ///< `integer`, 0 or 1
+    text = 4,        ///< `first` indexes `strings`, `count` is 1
+    object = 5,      ///< `integer` is an object id, 0 for no object
+    objectList = 6,  ///< `first`, `count` into `objectIds`
+    bytes = 7,       ///< `first`, `count` into `bytes`
+    integerList = 8, ///< `first`, `count` into `integers`
+    numberList = 9,  ///< `first`, `count` into `numbers`
+    textList = 10,   ///< `first`, `count` into `strings`
+    map = 11,        ///< entry i: key `strings[integer + i]`, object `objectIds[first + i]`
+    namedObject = 12 ///< `integer` is an object id, 0 for no object; the name is not kept
+};
+
+/** One value of a Bitwig object stream; refers into its document's tables by index only. */
+struct BwValue
+{
+    BwKind kind = BwKind::none;
+    std::int64_t integer = 0;
+    double number = 0.0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+/** One field of an object: the number that names it within its class, and its value. */
+struct BwField
+{
+    std::int32_t fieldId = 0;
+    BwValue value;
+};
+
+/** One object: its class number and its run of the document's field table. */
+struct BwObject
+{
+    std::int32_t classId = 0;
+    std::uint32_t firstField = 0;
+    std::uint32_t fieldCount = 0;
+};
+
+/** A Bitwig project's object stream as flat tables, with no Bitwig meaning of its own.
+
+    The index into `objects` is the object id. Entry 0 is a placeholder (class 0, no fields), so
+    id 0 means no object and real objects are numbered from 1; an id outside 1 to
+    objects.size() - 1 names no object. An object's fields are one contiguous run of `fields`
+    in file order; the fields of objects nested in its values come before that run.
+    Pointers into the document live as long as it does.
+*/
+struct BwDocument
+{
+    std::int32_t formatVersion = 0; ///< 1 or 3
+    std::int32_t stringMode = 0;    ///< 0 (zero-ended bytes) or 2 (length-prefixed)
+    std::int32_t headerExtra = 0;   ///< the header's third number, kept unread
+    std::int32_t root = 0;          ///< id of the root object
+
+    std::vector<BwObject> objects;
+    std::vector<BwField> fields;
+    std::vector<std::string> strings; ///< UTF-8: texts, text lists and map keys
+    std::vector<double> numbers;
+    std::vector<std::int64_t> integers;
+    std::vector<std::int32_t> objectIds; ///< object lists and map values
+    std::vector<std::uint8_t> bytes;
+
+    /** The meta block's entries in file order. */
+    std::vector<std::pair<std::string, BwValue>> meta;
+
+    /** The object with this id, or nullptr when the id names no object. */
+    const BwObject* object (std::int64_t id) const noexcept;
+
+    /** The object's fields in file order; empty when its run lies outside the field table. */
+    std::span<const BwField> fieldsOf (const BwObject& object) const noexcept;
+
+    /** The objects listed in the object's first field with this id, in list order, when that
+        field is an object list; an entry that names no object is a nullptr at its place.
+        Empty when there is no such field or it holds anything else.
+    */
+    std::vector<const BwObject*> childList (const BwObject& object, std::int32_t fieldId) const;
+};
+} // namespace tonvik
