@@ -4,12 +4,25 @@
 #include "Core/HexDigit.h"
 #include "Core/Utf8Sequence.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
 
 namespace tonvik::bitwig
 {
+namespace
+{
+// Bytes per field and per object of streams as projects write them, rounded down: a field id
+// with a small number or object takes from 6 to 13 bytes, an object's class id and end 8 more.
+constexpr std::uint64_t usualFieldBytes = 8;
+constexpr std::uint64_t usualObjectBytes = 40;
+
+// Beyond a stream of this size the tables grow as they fill, so that a huge file of few fields
+// cannot claim gigabytes up front.
+constexpr std::uint64_t reserveForStreamBytes = 64 << 20;
+} // namespace
+
 std::string hexPosition (std::uint64_t position)
 {
     char digits[16];
@@ -35,6 +48,14 @@ public:
         }
 
         result.dataEnd = dataEnd == 0 ? length : dataEnd;
+
+        // The tables are most of a read's cost. Reserving what a stream of this size usually
+        // holds spares the copies and fresh pages of growing them; reserved pages that stay
+        // unused are never touched.
+        const auto streamBytes = std::min ((result.dataEnd > objectsStart ? result.dataEnd : length) - objectsStart,
+                                           reserveForStreamBytes);
+        document.fields.reserve (static_cast<std::size_t> (streamBytes / usualFieldBytes));
+        document.objects.reserve (static_cast<std::size_t> (streamBytes / usualObjectBytes));
 
         document.objects.push_back ({});
         position = objectsStart;
