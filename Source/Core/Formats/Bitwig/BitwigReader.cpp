@@ -372,11 +372,18 @@ private:
         return need (count * minimumItemSize);
     }
 
+    /** Makes the value a run of `count` entries that begins at the end of the table. */
+    template <typename Table>
+    static void beginRun (BwValue& value, BwKind kind, const Table& table, std::uint32_t count) noexcept
+    {
+        value.kind = kind;
+        value.first = static_cast<std::uint32_t> (table.size());
+        value.count = count;
+    }
+
     void readFloats (BwValue& value, std::uint32_t count)
     {
-        value.kind = BwKind::numberList;
-        value.first = static_cast<std::uint32_t> (document.numbers.size());
-        value.count = count;
+        beginRun (value, BwKind::numberList, document.numbers, count);
 
         for (std::uint32_t i = 0; i < count; ++i)
             document.numbers.push_back (f32());
@@ -442,9 +449,7 @@ private:
                 value.number = f64();
                 break;
             case 8:
-                value.kind = BwKind::text;
-                value.first = static_cast<std::uint32_t> (document.strings.size());
-                value.count = 1;
+                beginRun (value, BwKind::text, document.strings, 1);
                 document.strings.push_back (readString());
                 break;
             case 9:
@@ -460,9 +465,7 @@ private:
             case 13:
                 if (readCount (count, 1, "Bytefeld mit unmoeglicher Laenge"))
                 {
-                    value.kind = BwKind::bytes;
-                    value.first = static_cast<std::uint32_t> (document.bytes.size());
-                    value.count = count;
+                    beginRun (value, BwKind::bytes, document.bytes, count);
                     document.bytes.insert (document.bytes.end(), bytes + position, bytes + position + count);
                     position += count;
                 }
@@ -470,9 +473,7 @@ private:
             case 15:
                 if (readCount (count, 4, "Zahlenfeld mit unmoeglicher Anzahl"))
                 {
-                    value.kind = BwKind::integerList;
-                    value.first = static_cast<std::uint32_t> (document.integers.size());
-                    value.count = count;
+                    beginRun (value, BwKind::integerList, document.integers, count);
 
                     for (std::uint32_t i = 0; i < count; ++i)
                         document.integers.push_back (i32());
@@ -485,9 +486,7 @@ private:
                 for (auto id = readObject (depth + 1); id != 0; id = readObject (depth + 1))
                     pendingIds.push_back (id);
 
-                value.kind = BwKind::objectList;
-                value.first = static_cast<std::uint32_t> (document.objectIds.size());
-                value.count = static_cast<std::uint32_t> (pendingIds.size() - mark);
+                beginRun (value, BwKind::objectList, document.objectIds, static_cast<std::uint32_t> (pendingIds.size() - mark));
                 document.objectIds.insert (document.objectIds.end(), pendingIds.begin() + static_cast<std::ptrdiff_t> (mark),
                                            pendingIds.end());
                 pendingIds.resize (mark);
@@ -499,9 +498,7 @@ private:
             case 21:
                 if (need (16))
                 {
-                    value.kind = BwKind::text;
-                    value.first = static_cast<std::uint32_t> (document.strings.size());
-                    value.count = 1;
+                    beginRun (value, BwKind::text, document.strings, 1);
                     document.strings.push_back (identifierText());
                 }
                 break;
@@ -516,9 +513,7 @@ private:
             case 24:
                 if (readCount (count, 8, "Gleitkommafeld mit unmoeglicher Anzahl"))
                 {
-                    value.kind = BwKind::numberList;
-                    value.first = static_cast<std::uint32_t> (document.numbers.size());
-                    value.count = count;
+                    beginRun (value, BwKind::numberList, document.numbers, count);
 
                     for (std::uint32_t i = 0; i < count; ++i)
                         document.numbers.push_back (f64());
@@ -527,9 +522,7 @@ private:
             case 25:
                 if (readCount (count, 1, "Textfeld mit unmoeglicher Anzahl"))
                 {
-                    value.kind = BwKind::textList;
-                    value.first = static_cast<std::uint32_t> (document.strings.size());
-                    value.count = count;
+                    beginRun (value, BwKind::textList, document.strings, count);
 
                     for (std::uint32_t i = 0; i < count && error.empty(); ++i)
                         document.strings.push_back (readString());
@@ -577,10 +570,8 @@ private:
             pendingIds.push_back (readObject (depth + 1));
         }
 
-        value.kind = BwKind::map;
+        beginRun (value, BwKind::map, document.objectIds, static_cast<std::uint32_t> (pendingIds.size() - idMark));
         value.integer = static_cast<std::int64_t> (document.strings.size());
-        value.first = static_cast<std::uint32_t> (document.objectIds.size());
-        value.count = static_cast<std::uint32_t> (pendingIds.size() - idMark);
         document.strings.insert (document.strings.end(), std::make_move_iterator (pendingKeys.begin() + static_cast<std::ptrdiff_t> (keyMark)),
                                  std::make_move_iterator (pendingKeys.end()));
         document.objectIds.insert (document.objectIds.end(), pendingIds.begin() + static_cast<std::ptrdiff_t> (idMark),

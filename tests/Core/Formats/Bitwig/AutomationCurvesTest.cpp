@@ -1,6 +1,7 @@
 #include "Core/Formats/Bitwig/AutomationCurves.h"
 
 #include "Core/Formats/Bitwig/CurveFixtures.h"
+#include "Core/Formats/Bitwig/DocumentOf.h"
 #include "Core/Formats/Bitwig/ValueTexts.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@ using tonvik::bitwig::curvePoints;
 using tonvik::bitwig::curveTarget;
 using tonvik::bitwig::numberText;
 using tonvik::bitwig::pointsNode;
-
-BwDocument documentOf (const Bytes& root)
-{
-    auto result = read (StreamWriter {}.file (root));
-    EXPECT_EQ (result.error, "");
-    return result.document ? std::move (*result.document) : BwDocument {};
-}
 
 std::optional<AttributeList> targetOf (const Bytes& head)
 {

@@ -1,6 +1,7 @@
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
 
 #include "Core/Formats/Bitwig/BwStreamWriter.h"
+#include "Core/Formats/Bitwig/DocumentOf.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ using tonvik::bitwig::integerOf;
 using tonvik::bitwig::listOfClass;
 using tonvik::bitwig::numberOf;
 using tonvik::bitwig::textOf;
-
-BwDocument documentOf (const Bytes& root)
-{
-    auto result = read (StreamWriter {}.file (root));
-    EXPECT_EQ (result.error, "");
-    return result.document ? std::move (*result.document) : BwDocument {};
-}
 
 TEST (BitwigNavigation, ListsKeepAPlaceForIdsThatNameNoObject)
 {
