@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using namespace tonvik::test::bitwig;
@@ -86,6 +88,7 @@ TEST (BitwigTrackCurves, TheLaneValueAfterAClipFollowsTheLaneCurve)
 TEST (BitwigTrackCurves, LanesThatCannotBeCarriedOverCountOnce)
 {
     const auto laneHold = List { hold (0, 0.1) };
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
     const auto timing = [] (std::vector<Field> fields) { return Field { 9, W::object (W::obj (615, fields)) }; };
     const auto playStart = [] (double at) { return Field { 1, W::object (W::obj (617, { { 687, W::float64 (at) } })) }; };
 
@@ -114,6 +117,8 @@ TEST (BitwigTrackCurves, LanesThatCannotBeCarriedOverCountOnce)
         { "lane curve going back", { .laneCurve = List { hold (2, 0.1), hold (1, 0.1) } } },
         { "lane curve refused", { .laneCurve = List { hold (-1, 0.1) } } },
         { "nothing to write", { .laneCurve = std::vector<Bytes> {} } },
+        { "clip start that is no number", { .entries = List { clipEntry (nan, 4, { hold (0, 0.5) }), clipEntry (0, 4, { hold (0, 0.5) }) }, .laneCurve = laneHold } },
+        { "lane time that is no number", { .entries = List { clipEntry (4, 4, { hold (0, 0.5) }) }, .laneCurve = List { hold (0, 0.1), hold (nan, 0.2), hold (9, 0.3) } } },
         { "no clip holder", { .entries = std::nullopt, .laneCurve = laneHold } },
         { "no target", { .head = curveHead (7, 0), .laneCurve = laneHold } },
     };
