@@ -6,14 +6,14 @@
 
 #include "App/DisplayedRows.h"
 #include "App/MainContent.h"
-#include "App/TonvikPaths.h"
 #include "Audio/OfflineAudioDeviceType.h"
 #include "Core/ImportFinding.h"
 #include "Core/Project.h"
 #include "Library/ImportFolders.h"
-#include "Library/ProjectWriter.h"
 #include "Library/ProjectListQuery.h"
+#include "Library/ProjectWriter.h"
 #include "Library/TonvikDatabase.h"
+#include "Library/TonvikPaths.h"
 
 #include <benchmark/benchmark.h>
 

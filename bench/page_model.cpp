@@ -9,7 +9,7 @@
 // against 400 installed plugins. Goal: under 50 ms for the four together.
 
 #include "Core/CalcList.h"
-#include "Plugins/PluginNameKey.h"
+#include "Core/PluginNameKey.h"
 #include "Plugins/SimilarInstalled.h"
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/ProjectPageModel.h"

@@ -4,8 +4,8 @@
 // unchanged. Reported: files per second, the ratio of scanning to reading, and the unchanged
 // scan's time.
 
-#include "App/TonvikPaths.h"
 #include "Library/TonvikLibrary.h"
+#include "Library/TonvikPaths.h"
 #include "Scan/FolderScan.h"
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"

@@ -7,12 +7,12 @@
 //   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
 // Exit code 0 when the scans ran (unreadable files are results), 1 when they could not run.
-#include "App/TonvikPaths.h"
 #include "Core/JsonValue.h"
 #include "Library/AppConfig.h"
 #include "Library/SampleChoices.h"
 #include "Library/TonvikLibrary.h"
 #include "Library/TonvikLog.h"
+#include "Library/TonvikPaths.h"
 #include "Scan/FolderScan.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/SlowFileWatch.h"

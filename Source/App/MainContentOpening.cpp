@@ -1,13 +1,13 @@
 #include "App/MainContent.h"
 
-#include "Audio/ArrangementTempoMapRead.h"
 #include "Core/Ticks.h"
+#include "Library/ArrangementTempoMapRead.h"
 #include "Library/ProjectUserData.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectViewQueryPresence.h"
-#include "UI/Pictures/NotePictureView.h"
 #include "ViewModel/ArrangementWaveSlices.h"
 #include "ViewModel/MiniArrangementOf.h"
+#include "ViewModel/Pictures/NotePictureView.h"
 
 void MainContent::openProject (const juce::String& uid)
 {
@@ -120,7 +120,7 @@ void MainContent::loadProjectInto (const juce::String& uid)
 
     openTempoChanges.clear();
     bool tempoCurrent = false;
-    if (const auto tempoError = tonvikAudio::readArrangementTempoMap (library.reader(), id->second, openTempoChanges, tempoCurrent);
+    if (const auto tempoError = TonvikQueries::readArrangementTempoMap (library.reader(), id->second, openTempoChanges, tempoCurrent);
         tempoError.isNotEmpty())
         juce::Logger::writeToLog ("Arrangement | tempo map not read | " + tempoError);
     const auto bpm = tonvik::tempoBpm (openProjectState.tempoText.toStdString());

@@ -1,10 +1,10 @@
 #include "App/MainContent.h"
 
 #include "Audio/ArrangementPageInput.h"
-#include "Audio/ArrangementTempoMapRead.h"
 #include "Core/Ticks.h"
+#include "Library/ArrangementTempoMapRead.h"
 #include "Library/ProjectViewQuery.h"
-#include "UI/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/NotePictureView.h"
 
 // The arrangement preview of a library row, for a project without a master: the row's play
 // button prepares it, the project is read on the message thread in one posted step, and it
@@ -110,7 +110,7 @@ void MainContent::loadTablePreview (const juce::String& uid, int requestNumber, 
 
         std::vector<tonvik::TempoChange> changes;
         bool tempoCurrent = false;
-        if (const auto tempoError = tonvikAudio::readArrangementTempoMap (reader, id->second, changes, tempoCurrent);
+        if (const auto tempoError = TonvikQueries::readArrangementTempoMap (reader, id->second, changes, tempoCurrent);
             tempoError.isNotEmpty())
             juce::Logger::writeToLog ("Table preview | tempo map not read | " + tempoError);
 

@@ -1,6 +1,7 @@
 #include "App/TonvikApplication.h"
 
 #include "App/FactoryReset.h"
+#include "App/LibraryStartWait.h"
 #include "App/QuitSignals.h"
 #include "Scan/ScanLeftBehind.h"
 
@@ -12,6 +13,7 @@ TonvikApplication::~TonvikApplication()
 {
     window.reset();
     libraryStart.reset();
+    startWait.reset();
     tonvikLibrary.reset();
     runMarker.reset();
 
@@ -57,9 +59,10 @@ void TonvikApplication::initialise (const juce::String&)
 
     startMs = juce::Time::getMillisecondCounterHiRes();
     tonvikLibrary = std::make_unique<TonvikLibrary> (paths);
+    startWait = std::make_unique<LibraryStartWait>();
     libraryStart = std::make_unique<LibraryStart> ([library = tonvikLibrary.get()] { return library->open(); },
                                                    [this] (const juce::String& error) { libraryOpened (error); },
-                                                   waitWindowAfterSeconds);
+                                                   waitWindowAfterSeconds, startWait.get());
     libraryStart->start();
 }
 
@@ -123,6 +126,7 @@ void TonvikApplication::shutdown()
 
     window.reset();
     libraryStart.reset();
+    startWait.reset();
 
     // A scan thread that did not stop may still post to the write queue and read its own
     // connection: the library must stay standing under it until the process is gone.

@@ -2,15 +2,17 @@
 
 #include "App/MainWindow.h"
 #include "App/RunMarker.h"
-#include "App/TonvikPaths.h"
 #include "Library/LibraryStart.h"
 #include "Library/TonvikLibrary.h"
 #include "Library/TonvikLog.h"
+#include "Library/TonvikPaths.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+
+class LibraryStartWait;
 
 /** The windowed program. It opens the log, carries out a pending factory reset, writes the
     run marker, installs the look-and-feel, opens the library on a thread of its own behind
@@ -58,6 +60,8 @@ private:
     std::unique_ptr<RunMarker> runMarker;
     TonvikLookAndFeel lookAndFeel;
     std::unique_ptr<TonvikLibrary> tonvikLibrary;
+    // Outlives the start, which tells it of a slow opening.
+    std::unique_ptr<LibraryStartWait> startWait;
     std::unique_ptr<LibraryStart> libraryStart;
     std::unique_ptr<MainWindow> window;
     bool quitWhenOpened = false;

@@ -1,24 +1,17 @@
 #include "Library/LibraryStart.h"
 
-#include "UI/UpdateWaitView.h"
-
 namespace
 {
 double nowSeconds()
 {
     return juce::Time::getMillisecondCounterHiRes() / 1000.0;
 }
-
-// The user cannot close it: it goes when the opening has finished.
-struct WaitWindow final : juce::DocumentWindow
-{
-    WaitWindow() : juce::DocumentWindow ("Tonvik", juce::Colour (0xff17191c), 0, true) {}
-    void closeButtonPressed() override {}
-};
 } // namespace
 
-LibraryStart::LibraryStart (std::function<juce::String()> job, std::function<void (const juce::String&)> done, double delay)
-    : juce::Thread ("Tonvik library start"), openJob (std::move (job)), onDone (std::move (done)), delaySeconds (delay)
+LibraryStart::LibraryStart (std::function<juce::String()> job, std::function<void (const juce::String&)> done,
+                            double delay, Listener* startListener)
+    : juce::Thread ("Tonvik library start"), openJob (std::move (job)), onDone (std::move (done)), delaySeconds (delay),
+      listener (startListener)
 {
 }
 
@@ -27,8 +20,6 @@ LibraryStart::~LibraryStart()
     stopTimer();
     // Never ended by force: the opening may be in the middle of a schema climb.
     waitForThreadToExit (-1);
-    window.reset();
-    view.reset();
 }
 
 void LibraryStart::start()
@@ -50,8 +41,9 @@ void LibraryStart::timerCallback()
     if (finished && ! reported)
     {
         stopTimer();
-        window.reset();
-        view.reset();
+        if (waiting && listener != nullptr)
+            listener->libraryStartWaitEnded();
+        waiting = false;
         reported = true;
         if (onDone)
             onDone (result);
@@ -59,23 +51,9 @@ void LibraryStart::timerCallback()
     }
 
     const double elapsed = nowSeconds() - startSeconds;
-    if (window == nullptr && elapsed >= delaySeconds)
-        showWaitWindow();
-    if (view != nullptr)
-        view->setSeconds (elapsed);
-}
-
-void LibraryStart::showWaitWindow()
-{
-    // Without a display there is nobody to show it to.
-    if (juce::Desktop::getInstance().isHeadless())
+    if (elapsed < delaySeconds)
         return;
-
-    view = std::make_unique<UpdateWaitView>();
-    view->setSize (460, 210);
-    window = std::make_unique<WaitWindow>();
-    window->setUsingNativeTitleBar (true);
-    window->setContentNonOwned (view.get(), true);
-    window->centreWithSize (window->getWidth(), window->getHeight());
-    window->setVisible (true);
+    waiting = true;
+    if (listener != nullptr)
+        listener->libraryStartWaiting (elapsed);
 }

@@ -1,6 +1,7 @@
 #include "Library/ProjectTree.h"
 
 #include "Core/Analysis/SimilarityTexts.h"
+#include "Core/PluginNameKey.h"
 #include "Library/ContentHash.h"
 #include "Library/DerivedRows.h"
 #include "Library/NotePackets.h"
@@ -8,7 +9,6 @@
 #include "Library/SampleRows.h"
 #include "Library/StoredValues.h"
 #include "Library/UsedNotePackets.h"
-#include "Plugins/PluginNameKey.h"
 
 using RowBinding::insertSql;
 using RowBinding::integerOrNull;

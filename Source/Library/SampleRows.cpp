@@ -1,6 +1,6 @@
 #include "Library/SampleRows.h"
 
-#include "Scan/SampleHead.h"
+#include "Library/PathKey.h"
 
 #include <algorithm>
 
@@ -50,7 +50,7 @@ std::string sampleFileName (const std::string& path)
 
 bool samePath (const std::string& a, const std::string& b)
 {
-    return a == b || ProjectScan::pathKey (a) == ProjectScan::pathKey (b);
+    return a == b || pathKey (a) == pathKey (b);
 }
 
 juce::String sampleIdFor (WriteContext& context, SqlRow& samplesRow, const std::string& path,

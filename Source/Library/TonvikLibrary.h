@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/TonvikPaths.h"
 #include "Library/TonvikDatabase.h"
+#include "Library/TonvikPaths.h"
 #include "Library/WriteQueue.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/TonvikPaths.h"
+#include "Library/TonvikPaths.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "Plugins/DeviceGroups.h"
 
-#include "Plugins/PluginNameKey.h"
+#include "Core/PluginNameKey.h"
 
 #include <map>
 #include <numeric>

@@ -1,7 +1,7 @@
 #include "Plugins/DeviceInstallCheck.h"
 
+#include "Core/PluginNameKey.h"
 #include "Plugins/DeviceGroups.h"
-#include "Plugins/PluginNameKey.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "Plugins/DeviceVendor.h"
 
+#include "Core/PluginNameKey.h"
 #include "Plugins/PluginCatalogue.h"
-#include "Plugins/PluginNameKey.h"
 
 #include <algorithm>
 #include <set>

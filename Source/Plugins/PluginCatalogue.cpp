@@ -1,6 +1,6 @@
 #include "Plugins/PluginCatalogue.h"
 
-#include "Plugins/PluginNameKey.h"
+#include "Core/PluginNameKey.h"
 
 #include <map>
 #include <set>

@@ -1,6 +1,6 @@
 #include "Plugins/SimilarInstalled.h"
 
-#include "Plugins/PluginNameKey.h"
+#include "Core/PluginNameKey.h"
 
 #include <set>
 

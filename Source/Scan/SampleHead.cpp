@@ -106,11 +106,6 @@ bool storedPathHere (const std::string& path)
     return juce::File::isAbsolutePath (pathKey (path));
 }
 
-juce::String pathKey (const std::string& path)
-{
-    return juce::String::fromUTF8 (path.data(), static_cast<int> (path.size()));
-}
-
 std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& header)
 {
     auto opened = tonvik::openRegularFile (file);

@@ -3,6 +3,7 @@
 #include "Core/AudioHeader.h"
 #include "Core/Project.h"
 #include "Core/SampleFile.h"
+#include "Library/PathKey.h"
 
 #include <juce_core/juce_core.h>
 
@@ -44,8 +45,8 @@ std::string slashPath (const juce::File& file);
 /** True when a stored path text is an absolute path on this machine. */
 bool storedPathHere (const std::string& path);
 
-/** The framework string of a UTF-8 path text, the key of the readers' path maps. */
-juce::String pathKey (const std::string& path);
+// Keyed as the library compares stored paths.
+using ::pathKey;
 
 /** Reads a file's audio header with as few bytes as the header needs: at most 64 KiB first,
     then exactly what the header reader asks for. Only regular files are read. Returns an error

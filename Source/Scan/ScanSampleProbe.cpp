@@ -144,12 +144,12 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
     return outcome;
 }
 
-const PlayableProbe::FolderListing& ScanSampleProbe::listing (const juce::File& folder)
+const MasterSearch::FolderListing& ScanSampleProbe::listing (const juce::File& folder)
 {
     const auto path = folder.getFullPathName();
     auto found = listings.find (path);
     if (found == listings.end())
-        found = listings.emplace (path, PlayableProbe::readFolder (folder)).first;
+        found = listings.emplace (path, MasterSearch::readFolder (folder)).first;
     return found->second;
 }
 
@@ -171,11 +171,11 @@ juce::File ScanSampleProbe::masterOf (TonvikDatabase& connection, const juce::Fi
 
     const auto folder = projectFile.getParentDirectory();
     const auto& projectListing = listing (folder);
-    std::map<juce::String, PlayableProbe::FolderListing> mixListings;
-    for (const auto& name : PlayableProbe::mixFolders (projectListing))
+    std::map<juce::String, MasterSearch::FolderListing> mixListings;
+    for (const auto& name : MasterSearch::mixFolders (projectListing))
         mixListings[name] = listing (folder.getChildFile (name));
-    const auto master = PlayableProbe::findMaster (projectListing, mixListings, projectFile);
-    return master.status == PlayableProbe::found ? juce::File (master.file) : juce::File();
+    const auto master = MasterSearch::findMaster (projectListing, mixListings, projectFile);
+    return master.status == MasterSearch::found ? juce::File (master.file) : juce::File();
 }
 
 bool ScanSampleProbe::cacheMaster (TonvikDatabase& connection, const juce::File& projectFile, const std::string& uid, const Hooks& hooks)

@@ -4,8 +4,8 @@
 #include "Library/SampleFeatureIndex.h"
 #include "Library/TonvikDatabase.h"
 #include "Library/WriteQueue.h"
+#include "Scan/MasterSearch.h"
 #include "Scan/WaveCache.h"
-#include "ViewModel/PlayableProbe.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
@@ -75,10 +75,10 @@ public:
     const tonvik::WaveCache& cache() const noexcept { return waves; }
 
 private:
-    const PlayableProbe::FolderListing& listing (const juce::File& folder);
+    const MasterSearch::FolderListing& listing (const juce::File& folder);
     juce::File masterOf (TonvikDatabase& connection, const juce::File& projectFile, const std::string& uid);
 
     tonvik::WaveCache waves;
     juce::AudioFormatManager formats;
-    std::map<juce::String, PlayableProbe::FolderListing> listings;
+    std::map<juce::String, MasterSearch::FolderListing> listings;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Library/ProjectViewRows.h"
-#include "UI/Pictures/NotePictureView.h"
-#include "UI/Pictures/WavePicture.h"
-#include "UI/Pictures/WaveSlice.h"
-#include "UI/Pictures/WaveWindows.h"
+#include "ViewModel/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/WavePicture.h"
+#include "ViewModel/Pictures/WaveSlice.h"
+#include "ViewModel/Pictures/WaveWindows.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Library/ArrangementAudioQuery.h"
-#include "UI/Pictures/WaveSlice.h"
+#include "ViewModel/Pictures/WaveSlice.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "Core/Value.h"
 #include "Library/ProjectViewRows.h"
-#include "UI/Widgets/CellView.h"
+#include "ViewModel/CellView.h"
 
 #include <juce_core/juce_core.h>
 

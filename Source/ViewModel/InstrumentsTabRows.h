@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/Pictures/WavePoint.h"
-#include "UI/Widgets/CellView.h"
+#include "ViewModel/CellView.h"
+#include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_core/juce_core.h>
 

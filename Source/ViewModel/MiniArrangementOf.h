@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/Pictures/MiniArrangementView.h"
 #include "ViewModel/ArrangementData.h"
+#include "ViewModel/Pictures/MiniArrangementView.h"
 
 /** The small overview of an arrangement: one row per lane that has bars (in lane order), one
     bar per clip bar, dimmed when its lane is muted, the clip disabled or its sample missing;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Note.h"
-#include "UI/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/NotePictureView.h"
 
 #include <string_view>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "ViewModel/ProjectPageModel.h"
 
+#include "Core/PluginNameKey.h"
 #include "Plugins/DeviceGroups.h"
 #include "Plugins/DeviceInstallCheck.h"
 #include "Plugins/DeviceVendor.h"
-#include "Plugins/PluginNameKey.h"
 #include "Plugins/PresetReadable.h"
 #include "Plugins/ProjectPluginCounts.h"
 #include "Plugins/SimilarInstalled.h"

@@ -1,7 +1,7 @@
 #include "ViewModel/PreviewPictureProbe.h"
 
-#include "Audio/ArrangementTempoMapRead.h"
 #include "Core/Ticks.h"
+#include "Library/ArrangementTempoMapRead.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/TonvikDatabase.h"
 #include "ViewModel/MiniArrangementOf.h"
@@ -120,7 +120,7 @@ PreviewPictureProbe::Picture PreviewPictureProbe::makePicture (const juce::File&
     std::vector<tonvik::TempoChange> changes;
     bool current = false;
     // The fallback tempo never seeds a map: without a stored tempo the changes have no base.
-    if (tonvikAudio::readArrangementTempoMap (connection, projectId, changes, current).isEmpty() && current && bpm.known)
+    if (TonvikQueries::readArrangementTempoMap (connection, projectId, changes, current).isEmpty() && current && bpm.known)
         picture.tempoMap = tonvik::TempoMap (bpm.value, changes);
     return picture;
 }

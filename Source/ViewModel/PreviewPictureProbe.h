@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TempoMap.h"
-#include "UI/Pictures/MiniArrangementView.h"
+#include "ViewModel/Pictures/MiniArrangementView.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/Pictures/MiniArrangementView.h"
-#include "UI/Pictures/WavePoint.h"
+#include "ViewModel/Pictures/MiniArrangementView.h"
+#include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_core/juce_core.h>
 

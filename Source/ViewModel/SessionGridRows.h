@@ -1,9 +1,9 @@
 #pragma once
 
-#include "UI/Pictures/NotePictureView.h"
-#include "UI/Pictures/WavePicture.h"
-#include "UI/Pictures/WaveWindows.h"
-#include "UI/Widgets/CellView.h"
+#include "ViewModel/CellView.h"
+#include "ViewModel/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/WavePicture.h"
+#include "ViewModel/Pictures/WaveWindows.h"
 
 #include <juce_graphics/juce_graphics.h>
 

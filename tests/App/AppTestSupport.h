@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/TonvikPaths.h"
 #include "Core/Project.h"
 #include "Library/AppConfig.h"
 #include "Library/TonvikLibrary.h"
+#include "Library/TonvikPaths.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

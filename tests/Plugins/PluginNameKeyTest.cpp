@@ -1,5 +1,5 @@
+#include "Core/PluginNameKey.h"
 #include "Plugins/PluginCatalogue.h"
-#include "Plugins/PluginNameKey.h"
 
 #include <set>
 

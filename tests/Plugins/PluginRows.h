@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Core/PluginNameKey.h"
 #include "Core/ProjectDevice.h"
 #include "Plugins/InstalledPlugins.h"
-#include "Plugins/PluginNameKey.h"
 
 #include <string>
 

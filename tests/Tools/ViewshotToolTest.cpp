@@ -1,5 +1,5 @@
-#include "App/TonvikPaths.h"
 #include "Library/TonvikDatabase.h"
+#include "Library/TonvikPaths.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "UI/Look/Palette.h"

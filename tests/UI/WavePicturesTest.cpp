@@ -1,5 +1,5 @@
 #include "UI/Pictures/ClipPicture.h"
-#include "UI/Pictures/WaveWindows.h"
+#include "ViewModel/Pictures/WaveWindows.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>

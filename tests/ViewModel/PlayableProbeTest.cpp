@@ -66,7 +66,7 @@ TEST (PlayableProbe, TheRuleLadderFindsOneMasterOrNone)
     for (const auto& c : cases)
     {
         const auto project = folder.getChildFile (c.project);
-        const auto result = PlayableProbe::findMaster (c.projectFolder, c.mixFolders, project);
+        const auto result = MasterSearch::findMaster (c.projectFolder, c.mixFolders, project);
         EXPECT_EQ (result.status, c.status) << c.what;
         EXPECT_EQ (result.label, c.label) << c.what;
         EXPECT_EQ (result.match, c.match) << c.what;
@@ -86,27 +86,27 @@ TEST (PlayableProbe, FoldersAreListedAsTheyAre)
     fs::create_symlink (root / "Song.als", root / "link.als");
     fs::create_directory_symlink (root / "Other", root / "Exports");
 
-    auto read = PlayableProbe::readFolder (juce::File (juce::String (root.string())));
+    auto read = MasterSearch::readFolder (juce::File (juce::String (root.string())));
     EXPECT_TRUE (read.readable);
     read.files.sort (false);
     read.folders.sort (false);
     EXPECT_EQ (read.files.joinIntoString ("|"), ".hidden.wav|Song.als|link.als");
     EXPECT_EQ (read.folders.joinIntoString ("|"), "Bounces|Exports|MIXDOWN|Other");
 
-    auto mix = PlayableProbe::mixFolders (read);
+    auto mix = MasterSearch::mixFolders (read);
     mix.sort (false);
     EXPECT_EQ (mix.joinIntoString ("|"), "Bounces|Exports|MIXDOWN");
 
-    EXPECT_FALSE (PlayableProbe::readFolder (juce::File (juce::String ((root / "absent").string()))).readable);
+    EXPECT_FALSE (MasterSearch::readFolder (juce::File (juce::String ((root / "absent").string()))).readable);
 
     // A bundle beside the project is a second project, so its folder has no only mix file.
     const auto alone = tonvik::test::freshFolder ("alone");
     const juce::File project (juce::String ((alone / "Track.als").string()));
     tonvik::test::writeText (alone / "Track.als", "x");
     tonvik::test::writeText (alone / "Final mix.wav", "x");
-    EXPECT_EQ (PlayableProbe::findMaster (PlayableProbe::readFolder (project.getParentDirectory()), {}, project).status, PlayableProbe::found);
+    EXPECT_EQ (MasterSearch::findMaster (MasterSearch::readFolder (project.getParentDirectory()), {}, project).status, PlayableProbe::found);
     fs::create_directories (alone / "Other.logicx");
-    EXPECT_EQ (PlayableProbe::findMaster (PlayableProbe::readFolder (project.getParentDirectory()), {}, project).status, PlayableProbe::none);
+    EXPECT_EQ (MasterSearch::findMaster (MasterSearch::readFolder (project.getParentDirectory()), {}, project).status, PlayableProbe::none);
 }
 } // namespace
 
@@ -209,5 +209,5 @@ TEST (PlayableProbe, TheWorkerLooksUpProjectsOfOneGeneration)
     ASSERT_TRUE (again.has_value());
     EXPECT_EQ (again->label, "Song.flac");
     EXPECT_EQ (probe.folderReadCount(), 17);
-    EXPECT_EQ (PlayableProbe::lookUp (juce::File (path ("c/Song.als")), {}), *again);
+    EXPECT_EQ (MasterSearch::lookUp (juce::File (path ("c/Song.als")), {}), *again);
 }

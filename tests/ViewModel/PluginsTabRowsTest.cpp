@@ -1,6 +1,6 @@
 #include "PageRows.h"
 
-#include "Plugins/PluginNameKey.h"
+#include "Core/PluginNameKey.h"
 #include "Plugins/SimilarInstalled.h"
 #include "ViewModel/ProjectPageModel.h"
 

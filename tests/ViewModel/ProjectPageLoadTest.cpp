@@ -5,7 +5,7 @@
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectViewQueryPresence.h"
 #include "Library/TonvikDatabase.h"
-#include "UI/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/NotePictureView.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <gtest/gtest.h>

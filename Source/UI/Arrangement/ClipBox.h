@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/Pictures/NotePictureView.h"
-#include "UI/Pictures/WavePicture.h"
-#include "UI/Pictures/WaveSlice.h"
+#include "ViewModel/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/WavePicture.h"
+#include "ViewModel/Pictures/WaveSlice.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "UI/Motion/BarMotion.h"
-#include "UI/Pictures/NotePictureView.h"
-#include "UI/Pictures/WavePoint.h"
+#include "ViewModel/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Motion/BarMotion.h"
-#include "UI/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/NotePictureView.h"
 
 #include <juce_graphics/juce_graphics.h>
 

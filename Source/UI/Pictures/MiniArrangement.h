@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Pictures/MiniArrangementView.h"
+#include "ViewModel/Pictures/MiniArrangementView.h"
 
 #include <juce_graphics/juce_graphics.h>
 

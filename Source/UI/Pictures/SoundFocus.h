@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Pictures/WavePoint.h"
+#include "ViewModel/Pictures/WavePoint.h"
 
 #include <vector>
 

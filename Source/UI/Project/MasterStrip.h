@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/Pictures/MiniArrangementView.h"
 #include "UI/Project/ProjectMasterView.h"
 #include "UI/Widgets/TonvikButton.h"
+#include "ViewModel/Pictures/MiniArrangementView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Pictures/WavePoint.h"
+#include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_core/juce_core.h>
 

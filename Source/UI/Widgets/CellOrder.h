@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Widgets/CellView.h"
+#include "ViewModel/CellView.h"
 
 /** The one row order of every sortable table, meant for a stable sort (equal rows keep their
     previous order). Both return -1, 0 or 1. */

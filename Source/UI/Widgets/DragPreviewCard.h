@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/Pictures/NotePictureView.h"
-#include "UI/Pictures/WavePoint.h"
+#include "ViewModel/Pictures/NotePictureView.h"
+#include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,4 +1,4 @@
-#include "App/TonvikPaths.h"
+#include "Library/TonvikPaths.h"
 
 TonvikPaths::TonvikPaths() : dataFolder (defaultDataFolder()) {}
 

@@ -1,4 +1,4 @@
-#include "UI/Pictures/WaveWindows.h"
+#include "ViewModel/Pictures/WaveWindows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Plugins/PluginNameKey.h"
+#include "Core/PluginNameKey.h"
 
 namespace tonvik
 {

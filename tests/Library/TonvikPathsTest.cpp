@@ -1,6 +1,6 @@
 #include "Support/TestSupport.h"
 
-#include "App/TonvikPaths.h"
+#include "Library/TonvikPaths.h"
 
 #include <gtest/gtest.h>
 

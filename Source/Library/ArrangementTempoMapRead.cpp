@@ -1,4 +1,4 @@
-#include "Audio/ArrangementTempoMapRead.h"
+#include "Library/ArrangementTempoMapRead.h"
 
 #include "Core/CalcList.h"
 #include "Library/StatementBind.h"
@@ -6,7 +6,7 @@
 
 #include <sqlite3.h>
 
-namespace tonvikAudio
+namespace TonvikQueries
 {
 juce::String readArrangementTempoMap (TonvikDatabase& database, std::int64_t projectId,
                                       std::vector<tonvik::TempoChange>& changes, bool& tempoCurrent)
@@ -32,4 +32,4 @@ juce::String readArrangementTempoMap (TonvikDatabase& database, std::int64_t pro
         return juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
     return {};
 }
-} // namespace tonvikAudio
+} // namespace TonvikQueries

@@ -1,9 +1,9 @@
-#include "Audio/ArrangementTempoMapRead.h"
+#include "Library/ArrangementTempoMapRead.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace tonvikAudio
+namespace TonvikQueries
 {
 namespace
 {
@@ -81,4 +81,4 @@ namespace
         EXPECT_TRUE (changes.empty());
     }
 } // namespace
-} // namespace tonvikAudio
+} // namespace TonvikQueries

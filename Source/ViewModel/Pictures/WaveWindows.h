@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Pictures/WavePicture.h"
+#include "ViewModel/Pictures/WavePicture.h"
 
 #include <optional>
 #include <vector>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tonvikAudio
+namespace TonvikQueries
 {
 /** The project's stored tempo and time-signature changes into `changes`, and in
     `tempoCurrent` whether they come from the current version of the tempo calculation;
@@ -15,4 +15,4 @@ namespace tonvikAudio
     the thread that owns the connection. */
 juce::String readArrangementTempoMap (TonvikDatabase& database, std::int64_t projectId,
                                       std::vector<tonvik::TempoChange>& changes, bool& tempoCurrent);
-} // namespace tonvikAudio
+} // namespace TonvikQueries
