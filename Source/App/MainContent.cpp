@@ -1,5 +1,11 @@
 #include "App/MainContent.h"
 
+#include "App/MainContentCommands.h"
+#include "App/Placeholders/SettingsWindow.h"
+#include "App/SampleChoiceLookup.h"
+#include "Audio/ScenePlayback.h"
+#include "Library/IntegrityProbe.h"
+
 namespace
 {
 AudioSetup::DeviceTypes deviceTypesFrom (const MainContent::Options& options)

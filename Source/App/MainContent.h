@@ -1,55 +1,39 @@
 #pragma once
 
 #include "App/FolderAdding.h"
-#include "App/LibraryDawFilter.h"
 #include "App/LibraryNavigation.h"
 #include "App/LibrarySection.h"
-#include "App/MainContentCommands.h"
 #include "App/Placeholders/ExportWindow.h"
 #include "App/Placeholders/FilterStudioView.h"
 #include "App/Placeholders/MusicDnaView.h"
 #include "App/Placeholders/PluginOverviewView.h"
-#include "App/Placeholders/SettingsWindow.h"
 #include "App/ProjectMenus.h"
-#include "App/SampleChoiceLookup.h"
 #include "App/ScanQueue.h"
 #include "Audio/ArrangementPageInput.h"
 #include "Audio/ArrangementPlayback.h"
 #include "Audio/AudioSetup.h"
 #include "Audio/ClipPlayer.h"
-#include "Audio/InstrumentChoice.h"
 #include "Audio/MidiSetup.h"
-#include "Audio/PlayProgramme.h"
 #include "Audio/SamplePlayer.h"
-#include "Audio/ScenePlayback.h"
 #include "Audio/TablePreview.h"
-#include "Core/Analysis/UsedExpressions.h"
-#include "Core/Analysis/UsedNote.h"
 #include "Core/TempoChange.h"
 #include "Core/TempoMap.h"
-#include "Export/ClipMidiFile.h"
 #include "Library/AppConfig.h"
-#include "Library/IntegrityProbe.h"
-#include "Library/ProjectViewRows.h"
 #include "Library/SampleChoices.h"
 #include "Library/TonvikLibrary.h"
 #include "Plugins/InstalledPlugins.h"
 #include "Plugins/PluginFilter.h"
-#include "Scan/SampleExport.h"
 #include "Scan/SampleFolders.h"
 #include "Scan/WaveformProbe.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Project/ProjectMasterView.h"
 #include "UI/Project/SampleLocateBox.h"
-#include "UI/Widgets/DragPreviewCard.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/InstrumentPicker.h"
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
 #include "UI/Widgets/TourOverlay.h"
-#include "ViewModel/Pictures/WavePoint.h"
-#include "ViewModel/Pictures/WaveWindows.h"
 #include "ViewModel/PlayableProbe.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/ProjectPageModel.h"
@@ -63,6 +47,34 @@
 #include <set>
 #include <unordered_map>
 #include <vector>
+
+class IntegrityProbe;
+class MainContentCommands;
+class SampleChoiceLookup;
+class ScenePlayback;
+class SettingsWindow;
+struct DragPreviewData;
+struct WavePoint;
+struct WaveWindow;
+
+namespace tonvik
+{
+struct ClipMidiResult;
+struct ExportedSample;
+struct UsedExpressions;
+struct UsedNote;
+} // namespace tonvik
+
+namespace tonvikAudio
+{
+struct ClipProgramme;
+struct InstrumentChoice;
+} // namespace tonvikAudio
+
+namespace TonvikQueries
+{
+struct ProjectViewRows;
+} // namespace TonvikQueries
 
 /** The main window's one controller: it owns the top bar, the four main views, the models,
     the players, the background pools and probes and the settings access, wires the views to

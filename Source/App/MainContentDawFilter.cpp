@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/LibraryDawFilter.h"
 #include "Library/ProjectUserData.h"
 
 bool MainContent::passesDawFilter (const ProjectRowView& row) const

@@ -1,7 +1,9 @@
 #include "App/MainContent.h"
 
 #include "Core/Ticks.h"
+#include "Export/ClipMidiFile.h"
 #include "Export/DragPreview.h"
+#include "Scan/SampleExport.h"
 #include "Scan/WaveCache.h"
 
 #include <cmath>

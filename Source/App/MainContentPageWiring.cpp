@@ -1,5 +1,7 @@
 #include "App/MainContent.h"
 
+#include "App/Placeholders/SettingsWindow.h"
+
 // The project page's own tabs wired to the controller: the MIDI and samples tables play and
 // drag their rows, the page's tables keep their layouts, and the players tell the tabs what
 // sounds. The arrangement, the sessions and the master strip are wired by their own slices.

@@ -2,6 +2,7 @@
 
 #include "App/FileOpening.h"
 #include "App/LookupSize.h"
+#include "App/SampleChoiceLookup.h"
 #include "Scan/SampleHead.h"
 #include "Scan/SampleStream.h"
 

@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/LookupSize.h"
+#include "App/SampleChoiceLookup.h"
 #include "App/SampleChoiceMessage.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/PrecomposedText.h"

@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "Audio/InstrumentGuess.h"
+#include "Audio/ScenePlayback.h"
 #include "Library/UserTrackSettings.h"
 
 #include <map>

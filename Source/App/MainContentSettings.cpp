@@ -1,5 +1,7 @@
 #include "App/MainContent.h"
 
+#include "App/Placeholders/SettingsWindow.h"
+
 void MainContent::showSettings()
 {
     if (settingsWindow != nullptr)

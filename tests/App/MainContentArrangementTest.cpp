@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "App/MainContentCommands.h"
 #include "Audio/AudioTestSupport.h"
 #include "Audio/SoundChecks.h"
 #include "Audio/TestSoundFont.h"

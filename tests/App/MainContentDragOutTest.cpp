@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
 
+#include "Export/ClipMidiFile.h"
+#include "Scan/SampleExport.h"
 #include "ViewModel/PageRows.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,6 +1,7 @@
 #include "ViewLibraryFixture.h"
 
 #include "Audio/OfflineAudioDevice.h"
+#include "Audio/ScenePlayback.h"
 #include "Audio/TestSoundFont.h"
 #include "UI/Widgets/PreviewNoticeOverlay.h"
 

@@ -6,6 +6,7 @@
 #include "Audio/TestSoundFont.h"
 #include "Core/Project.h"
 #include "Library/ProjectWriter.h"
+#include "UI/Widgets/DragPreviewCard.h"
 #include "ViewModel/PageRows.h"
 
 using tonvik::test::ControllerFixture;

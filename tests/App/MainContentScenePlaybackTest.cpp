@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 
 #include "Audio/AudioTestSupport.h"
+#include "Audio/ScenePlayback.h"
 #include "Audio/SoundChecks.h"
 #include "Audio/TestSoundFont.h"
 #include "Library/UserTrackSettings.h"

@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
 
+#include "App/Placeholders/SettingsWindow.h"
+
 using tonvik::test::ControllerFixture;
 using tonvik::test::pumpMessagesUntil;
 

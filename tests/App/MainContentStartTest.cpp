@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
 
+#include "App/Placeholders/SettingsWindow.h"
+
 #include <regex>
 
 using tonvik::test::ControllerFixture;

@@ -1,5 +1,6 @@
 #include "ManagementFixture.h"
 
+#include "App/MainContentCommands.h"
 #include "Library/ProjectUserData.h"
 
 #include <gtest/gtest.h>

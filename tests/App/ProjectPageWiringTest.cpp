@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "App/MainContentCommands.h"
 #include "Support/MessagePump.h"
 #include "PageClips.h"
 
