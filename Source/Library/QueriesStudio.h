@@ -157,6 +157,10 @@ struct SimilarityRow
 {
     std::int64_t clipId = 0;
     tonvik::Value<tonvik::SimilarityFeatures> features;
+
+    /** Compare this clip by its rhythm alone; not read here. The snapshot sets it for clips
+        whose key reason is "ungeeignet", whose melody and chords say nothing. */
+    bool rhythmOnly = false;
 };
 
 /** One outer clip where a clip's music or a sample occurs. */

@@ -109,15 +109,15 @@ namespace
         return rule.match == WordMatch::prefix ? word.starts_with (rule.word) : word == rule.word;
     }
 
-    LabelCategory categoryOf (std::string_view label) noexcept
+    TypeAxis axisOf (std::string_view label) noexcept
     {
         const auto index = typeLabelIndex (label);
-        return index < 0 ? LabelCategory::form : typeLabels[static_cast<std::size_t> (index)].category;
+        return index < 0 ? TypeAxis::form : typeLabels[static_cast<std::size_t> (index)].axis;
     }
 
     bool isDrumLabel (std::string_view label) noexcept
     {
-        return label == "drums" || categoryOf (label) == LabelCategory::drumPart;
+        return label == "drums" || axisOf (label) == TypeAxis::contains;
     }
 
     // One word of a name with what its neighbours make of it.
@@ -234,7 +234,7 @@ namespace
                 continue;
 
             for (const auto& rule : rules)
-                if (categoryOf (rule.label) == LabelCategory::drumPart && matches (rule, word.text)
+                if (axisOf (rule.label) == TypeAxis::contains && matches (rule, word.text)
                     && (rule.match != WordMatch::wholeInDrums || drumContext))
                     return true;
         }
@@ -261,19 +261,19 @@ namespace
         if (namesPart && (rule.word == "sub" || rule.word == "ep" || rule.label == "fx"))
             return;
 
-        switch (categoryOf (rule.label))
+        switch (axisOf (rule.label))
         {
-            case LabelCategory::type:
+            case TypeAxis::instrument:
                 addOnce (found.types, rule.label);
                 break;
-            case LabelCategory::role:
+            case TypeAxis::role:
                 addOnce (found.roles, rule.label);
                 break;
-            case LabelCategory::drumPart:
+            case TypeAxis::contains:
                 addOnce (found.parts, rule.label);
                 addOnce (found.types, rule.label == "perc" ? "percussion" : "drums");
                 break;
-            case LabelCategory::form:
+            case TypeAxis::form:
                 break;
         }
     }
@@ -359,14 +359,14 @@ std::vector<LabelFound> labelsFromNames (const std::vector<NameSource>& sources,
         parts = {};
 
     std::vector<LabelFound> result;
-    for (const auto& label : typeLabels)
+    for (const auto& entry : typeLabels)
     {
-        const Chosen* group = label.category == LabelCategory::type ? &types
-                            : label.category == LabelCategory::role ? &roles
-                            : label.category == LabelCategory::drumPart ? &parts
+        const Chosen* group = entry.axis == TypeAxis::instrument ? &types
+                            : entry.axis == TypeAxis::role ? &roles
+                            : entry.axis == TypeAxis::contains ? &parts
                             : nullptr;
-        if (group != nullptr && group->holds (label.word))
-            result.push_back ({ std::string (label.word), *group->source });
+        if (group != nullptr && group->holds (entry.label))
+            result.push_back ({ std::string (entry.label), *group->source });
     }
     return result;
 }

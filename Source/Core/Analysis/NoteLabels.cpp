@@ -28,7 +28,7 @@ namespace
     bool isDrumPart (std::string_view label) noexcept
     {
         const auto index = typeLabelIndex (label);
-        return index >= 0 && typeLabels[static_cast<std::size_t> (index)].category == LabelCategory::drumPart;
+        return index >= 0 && typeLabels[static_cast<std::size_t> (index)].axis == TypeAxis::contains;
     }
 } // namespace
 

@@ -52,7 +52,7 @@ TEST (TypeLabels, IndexByExactWord)
 {
     EXPECT_EQ (typeLabelIndex ("drums"), 0);
     EXPECT_EQ (typeLabelIndex ("loop"), 22);
-    EXPECT_EQ (typeLabels[static_cast<std::size_t> (typeLabelIndex ("perc"))].category, LabelCategory::drumPart);
+    EXPECT_EQ (typeLabels[static_cast<std::size_t> (typeLabelIndex ("perc"))].axis, TypeAxis::contains);
     EXPECT_EQ (typeLabelIndex ("Drums"), -1);
     EXPECT_EQ (typeLabelIndex (""), -1);
 }
