@@ -514,12 +514,16 @@ std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Fi
             break;
         case Sort::similarity:
         {
+            // Groups without a score only come along outside the similar view; they go last,
+            // because ordering them by id among scored groups would be no consistent order.
             const auto& scores = filters.similarScores;
-            std::sort (result.begin(), result.end(), [&scores] (const Group* a, const Group* b) {
-                const auto sa = scores.find (a->id);
-                const auto sb = scores.find (b->id);
-                if (sa != scores.end() && sb != scores.end() && sa->second != sb->second)
-                    return sa->second > sb->second;
+            const auto scoreOf = [&scores] (const Group* group) {
+                const auto found = scores.find (group->id);
+                return found == scores.end() ? std::numeric_limits<std::int64_t>::min() : std::int64_t { found->second };
+            };
+            std::sort (result.begin(), result.end(), [&scoreOf] (const Group* a, const Group* b) {
+                if (const auto sa = scoreOf (a), sb = scoreOf (b); sa != sb)
+                    return sa > sb;
                 return a->id < b->id;
             });
             break;

@@ -195,6 +195,8 @@ public:
         /** The projects of every group that passes all filters but the project filter: what
             the plugin choices count. */
         std::set<std::int64_t> projects;
+
+        bool operator== (const Counts&) const = default;
     };
 
     struct SimilarHit

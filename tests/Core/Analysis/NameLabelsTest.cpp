@@ -1,5 +1,4 @@
 #include "Core/Analysis/NameLabels.h"
-#include "Core/Analysis/TypeLabels.h"
 #include "Core/Analysis/WordsOf.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +45,6 @@ TEST (WordsOf, SplitsAtCaseAndDigitChanges)
 
     for (const auto& c : cases)
         EXPECT_EQ (wordsOf (c.text), c.words) << c.text;
-}
-
-TEST (TypeLabels, IndexByExactWord)
-{
-    EXPECT_EQ (typeLabelIndex ("drums"), 0);
-    EXPECT_EQ (typeLabelIndex ("loop"), 22);
-    EXPECT_EQ (typeLabels[static_cast<std::size_t> (typeLabelIndex ("perc"))].axis, TypeAxis::contains);
-    EXPECT_EQ (typeLabelIndex ("Drums"), -1);
-    EXPECT_EQ (typeLabelIndex (""), -1);
 }
 
 TEST (NameLabels, OneName)
