@@ -97,15 +97,140 @@ private:
     bool hasLast = false;
 };
 
-FilterStudioModel::Group newGroup (const ClipRow& row, std::uint8_t calcs)
+/** What a row's tempo text says. Rows come project by project and a project's clips share
+    their tempo, so the reading of the last text is kept. */
+class RowTempos
 {
-    FilterStudioModel::Group group;
+public:
+    struct Reading
+    {
+        tonvik::TempoState state = tonvik::TempoState::notGiven;
+        Value<double> bpm;
+    };
+
+    const Reading& of (const ClipRow& row)
+    {
+        if (! hasLast || row.tempoAutomated != lastAutomated || row.tempo != lastText)
+        {
+            last.state = tonvik::tempoState (row.tempo, row.tempoAutomated).value;
+            last.bpm = last.state == tonvik::TempoState::oneTempo ? tonvik::tempoBpm (row.tempo) : Value<double>();
+            lastText = row.tempo;
+            lastAutomated = row.tempoAutomated;
+            hasLast = true;
+        }
+        return last;
+    }
+
+private:
+    Reading last;
+    std::string lastText;
+    bool lastAutomated = false;
+    bool hasLast = false;
+};
+
+/** The group of each fingerprint so far: open addressing over a table of twice the rows, so
+    that the one pass over many rows allocates nothing per entry. The table is far larger than
+    the caches, so the caller announces each slot some rows ahead. */
+class FingerprintIndex
+{
+public:
+    static constexpr auto none = std::numeric_limits<std::uint32_t>::max();
+
+    explicit FingerprintIndex (std::size_t rows)
+        : mask (std::bit_ceil (std::max<std::size_t> (16, rows * 2)) - 1), slots (mask + 1)
+    {
+    }
+
+    static std::size_t hashOf (std::string_view key) noexcept { return std::hash<std::string_view>() (key); }
+
+    void prefetch (std::size_t hash) const noexcept { __builtin_prefetch (&slots[hash & mask]); }
+
+    /** The group filed under the key, or none after filing `group` under it. */
+    template <typename KeyOfGroup>
+    std::uint32_t findOrAdd (std::string_view key, std::size_t hash, std::uint32_t group, const KeyOfGroup& keyOfGroup)
+    {
+        const auto tag = static_cast<std::uint32_t> (hash >> 32);
+        for (auto at = hash & mask;; at = (at + 1) & mask)
+        {
+            auto& slot = slots[at];
+            if (slot.group == none)
+            {
+                slot = { tag, group };
+                return none;
+            }
+            if (slot.tag == tag && keyOfGroup (slot.group) == key)
+                return slot.group;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        std::uint32_t tag = 0;
+        std::uint32_t group = none;
+    };
+
+    std::size_t mask;
+    std::vector<Slot> slots;
+};
+
+/** What a group keeps while its members join, beside its values. */
+struct Forming
+{
+    std::size_t firstRow = 0;
+
+    /** A member's project does not record its used length: nothing later changes that. */
+    bool lengthNotRecorded = false;
+
+    /** Two members' keys differ: nothing later changes that. */
+    bool keyMixed = false;
+};
+
+/** What every member adds, the first included. */
+void mergeAnyMember (FilterStudioModel::Group& group, Forming& forming, const ClipRow& member, std::uint8_t calcs)
+{
+    if ((calcs & noteCountCalc) == 0 || ! member.noteCount || *member.noteCount != 0)
+        group.empty = false;
+
+    if ((calcs & typeCalc) == 0)
+    {
+        group.typeKnown = false;
+        group.typeBits = 0;
+    }
+    else if (group.typeKnown)
+    {
+        for (const auto& label : member.labels)
+            group.typeBits |= FilterStudioModel::typeBit (label.first);
+    }
+
+    if ((calcs & keyFitsCalc) != 0 && member.keyFits)
+    {
+        const auto mask = static_cast<std::uint64_t> (*member.keyFits);
+        group.keyFits = Value<std::uint64_t>::of ((group.keyFits.known ? group.keyFits.value : 0) | mask);
+    }
+
+    if ((calcs & usedLengthCalc) == 0 && ! forming.lengthNotRecorded)
+    {
+        forming.lengthNotRecorded = true;
+        group.length = missing<tonvik::LengthBand> ("wie-benutzt@1");
+    }
+}
+
+/** The group's values as its first member gives them. */
+void startGroup (FilterStudioModel::Group& group, Forming& forming, const ClipRow& row, std::uint8_t calcs, RowTempos& tempos)
+{
     group.id = row.clipId;
     group.name = row.name;
     group.content = row.kind;
     group.daws.insert (row.application);
+    group.clipIds.push_back (row.clipId);
+    group.projects.insert (row.projectId);
+    group.projectCount = 1;
+    if (row.disabled)
+        ++group.mutedCount;
 
-    group.length = (calcs & usedLengthCalc) != 0 ? lengthOf (row) : missing<tonvik::LengthBand> ("wie-benutzt@1");
+    if ((calcs & usedLengthCalc) != 0)
+        group.length = lengthOf (row);
     group.pitch = (calcs & pitchRangeCalc) != 0 ? tonvik::pitchBand (row.pitchLow, row.pitchHigh)
                                                 : missing<tonvik::PitchBand> ("tonumfang@1");
 
@@ -118,115 +243,78 @@ FilterStudioModel::Group newGroup (const ClipRow& row, std::uint8_t calcs)
 
     group.keyFits = (calcs & keyFitsCalc) != 0 ? Value<std::uint64_t>::none ("unknown") : missing<std::uint64_t> ("tonart-passt@1");
 
-    if (tonvik::tempoState (row.tempo, row.tempoAutomated).value == tonvik::TempoState::oneTempo)
-        group.tempo = tonvik::tempoBpm (row.tempo);
+    // The first member says "tempo unknown" where a later one says "unknown": the dock shows both.
+    const auto& tempo = tempos.of (row);
+    if (tempo.state == tonvik::TempoState::oneTempo)
+        group.tempo = tempo.bpm;
     else
         group.tempo = Value<double>::none (std::string (row.tempoAutomated ? tempoVaries : "tempo unknown"));
 
-    return group;
+    group.empty = true;
+    mergeAnyMember (group, forming, row, calcs);
 }
 
-void addMember (FilterStudioModel::Group& group, const ClipRow& row)
+void mergeTempo (Value<double>& tempo, const RowTempos::Reading& member)
 {
-    group.clipIds.push_back (row.clipId);
-    group.projects.insert (row.projectId);
-    group.daws.insert (row.application);
-    group.projectCount = static_cast<std::int32_t> (group.projects.size());
-    if (row.disabled)
-        ++group.mutedCount;
-    if (row.clipId < group.id)
-    {
-        group.id = row.clipId;
-        group.name = row.name;
-    }
-}
-
-/** A later member's tempo against what the group holds so far. The first member says
-    "tempo unknown" and a later one "unknown" for the same state: the dock shows both. */
-void mergeTempo (Value<double>& tempo, const ClipRow& member)
-{
-    const auto state = tonvik::tempoState (member.tempo, member.tempoAutomated).value;
-    if (state == tonvik::TempoState::varies)
+    if (member.state == tonvik::TempoState::varies)
     {
         tempo = Value<double>::none (std::string (tempoVaries));
         return;
     }
     if (tempo.reason == tempoVaries || tempo.reason == mixed)
         return;
-    if (state != tonvik::TempoState::oneTempo)
+    if (member.state != tonvik::TempoState::oneTempo)
     {
         tempo = Value<double>::none ("unknown");
         return;
     }
-    if (tempo.known && tonvik::tempoBpm (member.tempo).value != tempo.value)
+    if (tempo.known && member.bpm.value != tempo.value)
         tempo = Value<double>::none (std::string (mixed));
 }
 
-/** Folds every member's values into the group; the first member's values are in already. */
-void mergeMembers (FilterStudioModel::Group& group, const std::vector<ClipRow>& rows, std::size_t firstRow,
-                   const std::vector<std::size_t>& nextRow, CalcFlags& calcFlags)
+/** A later member joins: the group's length, pitch and tempo stay only while the members
+    agree, its key is the first key any member has while all that have one agree, its key
+    mask the union of theirs. */
+void addMember (FilterStudioModel::Group& group, Forming& forming, const ClipRow& first, const ClipRow& member,
+                std::uint8_t calcs, RowTempos& tempos)
 {
-    constexpr auto end = std::numeric_limits<std::size_t>::max();
-    const auto& first = rows[firstRow];
-    std::optional<std::string> keyCandidate;
-    if (group.key.known)
-        keyCandidate = group.key.value;
-    bool lengthNotRecorded = false;
-    bool keyMixed = false;
-
-    group.empty = true;
-    for (auto at = firstRow; at != end; at = nextRow[at])
+    group.clipIds.push_back (member.clipId);
+    group.projects.insert (member.projectId);
+    group.daws.insert (member.application);
+    group.projectCount = static_cast<std::int32_t> (group.projects.size());
+    if (member.disabled)
+        ++group.mutedCount;
+    if (member.clipId < group.id)
     {
-        const auto& member = rows[at];
-        const auto calcs = calcFlags.of (member.projectId);
-
-        if ((calcs & noteCountCalc) == 0 || ! member.noteCount || *member.noteCount != 0)
-            group.empty = false;
-        if ((calcs & typeCalc) == 0)
-            group.typeKnown = false;
-        for (const auto& label : member.labels)
-            group.typeBits |= FilterStudioModel::typeBit (label.first);
-        if ((calcs & keyFitsCalc) != 0 && member.keyFits)
-        {
-            const auto mask = static_cast<std::uint64_t> (*member.keyFits);
-            group.keyFits = Value<std::uint64_t>::of ((group.keyFits.known ? group.keyFits.value : 0) | mask);
-        }
-        if ((calcs & usedLengthCalc) == 0)
-            lengthNotRecorded = true;
-
-        if (at == firstRow)
-            continue;
-
-        if ((calcs & usedLengthCalc) != 0)
-        {
-            auto band = lengthOf (member);
-            if (! band.known)
-                group.length = std::move (band);
-            else if (group.length.known && ! sameTimeSignature (member, first))
-                group.length = Value<tonvik::LengthBand>::none (std::string (mixed));
-        }
-        if ((calcs & pitchRangeCalc) == 0)
-            group.pitch = missing<tonvik::PitchBand> ("tonumfang@1");
-
-        mergeTempo (group.tempo, member);
-
-        if ((calcs & keyCalc) != 0 && member.key)
-        {
-            if (! keyCandidate)
-                keyCandidate = *member.key;
-            else if (*keyCandidate != *member.key)
-                keyMixed = true;
-        }
+        group.id = member.clipId;
+        group.name = member.name;
     }
 
-    if (! group.typeKnown)
-        group.typeBits = 0;
-    if (lengthNotRecorded)
-        group.length = missing<tonvik::LengthBand> ("wie-benutzt@1");
-    if (keyMixed)
-        group.key = Value<std::string>::none (std::string (mixed));
-    else if (keyCandidate)
-        group.key = Value<std::string>::of (std::move (*keyCandidate));
+    mergeAnyMember (group, forming, member, calcs);
+
+    if ((calcs & usedLengthCalc) != 0 && ! forming.lengthNotRecorded)
+    {
+        auto band = lengthOf (member);
+        if (! band.known)
+            group.length = std::move (band);
+        else if (group.length.known && ! sameTimeSignature (member, first))
+            group.length = Value<tonvik::LengthBand>::none (std::string (mixed));
+    }
+    if ((calcs & pitchRangeCalc) == 0)
+        group.pitch = missing<tonvik::PitchBand> ("tonumfang@1");
+
+    mergeTempo (group.tempo, tempos.of (member));
+
+    if ((calcs & keyCalc) != 0 && member.key && ! forming.keyMixed)
+    {
+        if (! group.key.known)
+            group.key = Value<std::string>::of (*member.key);
+        else if (group.key.value != *member.key)
+        {
+            forming.keyMixed = true;
+            group.key = Value<std::string>::none (std::string (mixed));
+        }
+    }
 }
 
 // The sections of the filter panel, as bits of the predicates a group fails.
@@ -250,6 +338,74 @@ void addTally (std::map<Key, std::int32_t>& counts, const Key& key, std::int32_t
         counts[key] += count;
 }
 
+/** Counts by a text of few distinct values (content kinds, DAW keys): neighbouring groups
+    mostly share them, so the last hit is tried first. */
+class TextTally
+{
+public:
+    void add (std::string_view text)
+    {
+        if (last < entries.size() && entries[last].first == text)
+        {
+            ++entries[last].second;
+            return;
+        }
+        for (last = 0; last < entries.size(); ++last)
+            if (entries[last].first == text)
+            {
+                ++entries[last].second;
+                return;
+            }
+        entries.emplace_back (text, 1);
+    }
+
+    void addTo (std::map<std::string, std::int32_t>& counts) const
+    {
+        for (const auto& [text, count] : entries)
+            counts[std::string (text)] += count;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::int32_t>> entries;
+    std::size_t last = 0;
+};
+
+/** Counts by tempo; the groups of one project come together and share theirs. */
+class TempoTally
+{
+public:
+    void add (double bpm)
+    {
+        if (lastCount == nullptr || bpm != lastBpm)
+        {
+            lastCount = &counts[bpm];
+            lastBpm = bpm;
+        }
+        ++*lastCount;
+    }
+
+    const std::unordered_map<double, std::int32_t>& all() const { return counts; }
+
+private:
+    std::unordered_map<double, std::int32_t> counts;
+    std::int32_t* lastCount = nullptr;
+    double lastBpm = 0;
+};
+
+/** Calls f for each element of a set. Most groups hold one project and one DAW; stepping
+    past the last element would cost a tree walk for each of them. */
+template <typename Set, typename F>
+void forEachIn (const Set& set, const F& f)
+{
+    auto it = set.begin();
+    for (auto left = set.size(); left > 0; --left)
+    {
+        f (*it);
+        if (left > 1)
+            ++it;
+    }
+}
+
 bool anyIn (const std::set<std::int64_t>& values, const std::set<std::int64_t>& allowed)
 {
     return std::any_of (values.begin(), values.end(), [&] (std::int64_t v) { return allowed.count (v) != 0; });
@@ -258,6 +414,61 @@ bool anyIn (const std::set<std::int64_t>& values, const std::set<std::int64_t>& 
 bool anyIn (const std::vector<std::int64_t>& values, const std::set<std::int64_t>& allowed)
 {
     return std::any_of (values.begin(), values.end(), [&] (std::int64_t v) { return allowed.count (v) != 0; });
+}
+/** Orders the shown groups; every order ends in the group id, so the order is complete. The
+    sort keys are gathered first, so that comparing does not reach into the groups. */
+void sortGroups (std::vector<const FilterStudioModel::Group*>& groups, FilterStudioModel::Sort sort,
+                 const std::map<std::int64_t, std::int32_t>& similarScores)
+{
+    using Group = FilterStudioModel::Group;
+    using Sort = FilterStudioModel::Sort;
+
+    if (sort == Sort::name)
+    {
+        std::sort (groups.begin(), groups.end(), [] (const Group* a, const Group* b) {
+            if (const auto order = a->name.compare (b->name); order != 0)
+                return order < 0;
+            return a->id < b->id;
+        });
+        return;
+    }
+
+    constexpr auto last = std::numeric_limits<std::int64_t>::max();
+    const auto rankOf = [&] (const Group& group) -> std::int64_t {
+        switch (sort)
+        {
+            case Sort::mostUsed: return -static_cast<std::int64_t> (group.clipIds.size());
+            case Sort::shortestFirst: return group.length.known ? static_cast<std::int64_t> (group.length.value) : last;
+            case Sort::longestFirst: return group.length.known ? -static_cast<std::int64_t> (group.length.value) : last;
+            case Sort::similarity:
+            {
+                // Groups without a score only come along outside the similar view; they go
+                // last, since placing them by id among scored groups would be no order at all.
+                const auto found = similarScores.find (group.id);
+                return found == similarScores.end() ? last : -static_cast<std::int64_t> (found->second);
+            }
+            case Sort::name:
+            case Sort::newestFirst:
+            case Sort::oldestFirst:
+            default: return 0;
+        }
+    };
+
+    struct Ranked
+    {
+        std::int64_t rank;
+        std::int64_t id;
+        const Group* group;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve (groups.size());
+    for (const auto* group : groups)
+        ranked.push_back ({ rankOf (*group), group->id, group });
+    std::sort (ranked.begin(), ranked.end(), [] (const Ranked& a, const Ranked& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.id < b.id;
+    });
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        groups[i] = ranked[i].group;
 }
 } // namespace
 
@@ -293,51 +504,53 @@ bool FilterStudioModel::recorded (std::int64_t projectId, std::string_view calcu
 
 void FilterStudioModel::regroup (bool grouped)
 {
-    constexpr auto end = std::numeric_limits<std::size_t>::max();
     groups.clear();
+    groups.reserve (rows.size());
 
     CalcFlags calcFlags (*this);
-    std::unordered_map<std::string_view, std::size_t> groupOfFingerprint;
+    RowTempos tempos;
+    FingerprintIndex groupOfFingerprint (rows.size());
+    std::vector<Forming> forming;
+    forming.reserve (rows.size());
+    const auto fingerprintOf = [&] (std::size_t group) { return std::string_view (*rows[forming[group].firstRow].fingerprint); };
 
-    // Members are chained row to row, so the merge walks each group in row order.
-    std::vector<std::size_t> firstRow, lastRow;
-    std::vector<std::size_t> nextRow (rows.size(), end);
+    // Members join in row order, so each merges into its group at once and one pass over the
+    // rows is all there is.
+    constexpr std::size_t ahead = 16;
+    std::array<std::size_t, ahead> hashes {};
+    const auto announce = [&] (std::size_t r) {
+        if (r < rows.size() && rows[r].fingerprint)
+        {
+            hashes[r % ahead] = FingerprintIndex::hashOf (*rows[r].fingerprint);
+            groupOfFingerprint.prefetch (hashes[r % ahead]);
+        }
+    };
+    if (grouped)
+        for (std::size_t r = 0; r < ahead; ++r)
+            announce (r);
 
     for (std::size_t r = 0; r < rows.size(); ++r)
     {
+        const auto hash = hashes[r % ahead];
+        if (grouped)
+            announce (r + ahead);
+
         const auto& row = rows[r];
         const auto calcs = calcFlags.of (row.projectId);
-        std::string_view key;
-        if (grouped && row.fingerprint && (calcs & fingerprintCalc) != 0)
-            key = *row.fingerprint;
-
-        if (! key.empty())
+        if (grouped && row.fingerprint && ! row.fingerprint->empty() && (calcs & fingerprintCalc) != 0)
         {
-            const auto found = groupOfFingerprint.find (key);
-            if (found != groupOfFingerprint.end())
+            // Fewer groups than rows, and never 2^32 rows in memory.
+            const auto g = groupOfFingerprint.findOrAdd (*row.fingerprint, hash, static_cast<std::uint32_t> (groups.size()),
+                                                         fingerprintOf);
+            if (g != FingerprintIndex::none)
             {
-                const auto g = found->second;
-                addMember (groups[g], row);
-                nextRow[lastRow[g]] = r;
-                lastRow[g] = r;
+                addMember (groups[g], forming[g], rows[forming[g].firstRow], row, calcs, tempos);
                 continue;
             }
-            groupOfFingerprint.emplace (key, groups.size());
         }
-
-        groups.push_back (newGroup (row, calcs));
-        auto& group = groups.back();
-        group.clipIds.push_back (row.clipId);
-        group.projects.insert (row.projectId);
-        group.projectCount = 1;
-        if (row.disabled)
-            ++group.mutedCount;
-        firstRow.push_back (r);
-        lastRow.push_back (r);
+        forming.push_back ({ r });
+        startGroup (groups.emplace_back(), forming.back(), row, calcs, tempos);
     }
-
-    for (std::size_t g = 0; g < groups.size(); ++g)
-        mergeMembers (groups[g], rows, firstRow[g], nextRow, calcFlags);
 }
 
 std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Filters& filters, Sort sort, Counts& counts) const
@@ -351,8 +564,8 @@ std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Fi
     std::array<std::int32_t, 24> keys {};
     std::array<std::int32_t, 2> several {};
     std::array<std::int32_t, tonvik::typeLabels.size()> types {};
-    std::unordered_map<std::string_view, std::int32_t> contents, programs;
-    std::unordered_map<double, std::int32_t> tempos;
+    TextTally contents, programs;
+    TempoTally tempos;
     std::vector<std::int64_t> projects;
 
     const auto keyFilter = filters.key ? tonvik::parseKeyName (*filters.key) : std::nullopt;
@@ -399,9 +612,10 @@ std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Fi
         }
 
         if (fails == 0)
-            for (const auto project : group.projects)
+            forEachIn (group.projects, [&projects] (std::int64_t project) {
                 if (projects.empty() || projects.back() != project)
                     projects.push_back (project);
+            });
 
         if (filters.projectsActive && ! anyIn (group.projects, filters.projectIds))
             continue;
@@ -414,19 +628,18 @@ std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Fi
             countTypeTotals (group.typeBits, group.typeKnown, counts);
         }
         if (passesBut (contentFacet))
-            ++contents[group.content];
+            contents.add (group.content);
         if (group.length.known && passesBut (lengthFacet))
             ++lengths[static_cast<std::size_t> (group.length.value)];
         if (group.pitch.known && passesBut (pitchFacet))
             ++pitches[static_cast<std::size_t> (group.pitch.value)];
         if (group.tempo.known && passesBut (tempoFacet))
-            ++tempos[group.tempo.value];
+            tempos.add (group.tempo.value);
         if (group.keyFits.known && passesBut (keyFacet))
             for (auto bits = group.keyFits.value & 0xFFFFFFu; bits != 0; bits &= bits - 1)
                 ++keys[static_cast<std::size_t> (std::countr_zero (bits))];
         if (passesBut (programFacet))
-            for (const auto& daw : group.daws)
-                ++programs[daw];
+            forEachIn (group.daws, [&programs] (const std::string& daw) { programs.add (daw); });
         if (passesBut (severalFacet))
             ++several[group.projectCount >= 2 ? 0 : 1];
         if (group.name.empty() && passesBut (nameFacet))
@@ -468,11 +681,9 @@ std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Fi
         addTally (counts.keys, tonvik::keyNameText ({ static_cast<std::int32_t> (i % 12), i >= 12 }), keys[i]);
     for (std::size_t i = 0; i < types.size(); ++i)
         addTally (counts.types, std::string (tonvik::typeLabels[i].label), types[i]);
-    for (const auto& [content, count] : contents)
-        addTally (counts.contents, std::string (content), count);
-    for (const auto& [daw, count] : programs)
-        addTally (counts.programs, std::string (daw), count);
-    for (const auto& [bpm, count] : tempos)
+    contents.addTo (counts.contents);
+    programs.addTo (counts.programs);
+    for (const auto& [bpm, count] : tempos.all())
     {
         if (const auto text = tonvik::shortestNumberText (bpm, false))
             addTally (counts.tempos, *text, count);
@@ -485,55 +696,7 @@ std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Fi
     projects.erase (std::unique (projects.begin(), projects.end()), projects.end());
     counts.projects.insert (projects.begin(), projects.end());
 
-    const auto byId = [] (const Group* a, const Group* b) { return a->id < b->id; };
-    switch (sort)
-    {
-        case Sort::mostUsed:
-            std::sort (result.begin(), result.end(), [] (const Group* a, const Group* b) {
-                if (a->clipIds.size() != b->clipIds.size())
-                    return a->clipIds.size() > b->clipIds.size();
-                return a->id < b->id;
-            });
-            break;
-        case Sort::name:
-            std::sort (result.begin(), result.end(), [] (const Group* a, const Group* b) {
-                if (const auto order = a->name.compare (b->name); order != 0)
-                    return order < 0;
-                return a->id < b->id;
-            });
-            break;
-        case Sort::shortestFirst:
-        case Sort::longestFirst:
-            std::sort (result.begin(), result.end(), [longest = sort == Sort::longestFirst] (const Group* a, const Group* b) {
-                if (a->length.known != b->length.known)
-                    return a->length.known;
-                if (a->length.known && a->length.value != b->length.value)
-                    return longest ? a->length.value > b->length.value : a->length.value < b->length.value;
-                return a->id < b->id;
-            });
-            break;
-        case Sort::similarity:
-        {
-            // Groups without a score only come along outside the similar view; they go last,
-            // because ordering them by id among scored groups would be no consistent order.
-            const auto& scores = filters.similarScores;
-            const auto scoreOf = [&scores] (const Group* group) {
-                const auto found = scores.find (group->id);
-                return found == scores.end() ? std::numeric_limits<std::int64_t>::min() : std::int64_t { found->second };
-            };
-            std::sort (result.begin(), result.end(), [&scoreOf] (const Group* a, const Group* b) {
-                if (const auto sa = scoreOf (a), sb = scoreOf (b); sa != sb)
-                    return sa > sb;
-                return a->id < b->id;
-            });
-            break;
-        }
-        case Sort::newestFirst:
-        case Sort::oldestFirst:
-        default:
-            std::sort (result.begin(), result.end(), byId);
-            break;
-    }
+    sortGroups (result, sort, filters.similarScores);
     return result;
 }
 
