@@ -100,14 +100,10 @@ void forEachIn (const Set& set, const F& f)
     }
 }
 
-bool anyIn (const std::set<std::int64_t>& values, const std::set<std::int64_t>& allowed)
+template <typename Ids>
+bool anyIn (const Ids& ids, const std::set<std::int64_t>& allowed)
 {
-    return std::any_of (values.begin(), values.end(), [&] (std::int64_t v) { return allowed.count (v) != 0; });
-}
-
-bool anyIn (const std::vector<std::int64_t>& values, const std::set<std::int64_t>& allowed)
-{
-    return std::any_of (values.begin(), values.end(), [&] (std::int64_t v) { return allowed.count (v) != 0; });
+    return std::any_of (ids.begin(), ids.end(), [&] (std::int64_t id) { return allowed.count (id) != 0; });
 }
 
 /** Orders the shown groups; every order ends in the group id, so the order is complete. The
