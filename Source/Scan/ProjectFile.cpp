@@ -3,6 +3,7 @@
 #include "Scan/AbletonFile.h"
 #include "Scan/FileExtension.h"
 #include "Scan/ProjectBundle.h"
+#include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ constexpr std::array rules {
     Rule { "xrns", nullptr, "renoise" },
     Rule { "mxprj", nullptr, "maschine" },
     Rule { "xpj;xpa", nullptr, "mpc" },
-    Rule { "rpp", nullptr, "reaper" },
+    Rule { "rpp", readReaperFile },
     Rule { "reason;reasonfree;rns;rsndemo;reedemo", nullptr, "reason" },
 };
 } // namespace

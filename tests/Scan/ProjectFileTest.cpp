@@ -50,7 +50,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.xrns", "Leser fuer renoise fehlt noch" },
         { "a.mxprj", "Leser fuer maschine fehlt noch" },
         { "a.xpa", "Leser fuer mpc fehlt noch" },
-        { "a.rpp", "Leser fuer reaper fehlt noch" },
+        { "a.rpp", "REAPER-Datei nicht lesbar: Zeile 1: REAPER_PROJECT fehlt" },
         { "a.reedemo", "Leser fuer reason fehlt noch" },
         { "a.luna", "Leser fuer luna fehlt noch" },
         { "x.logicx", "Unbekannte Endung: x.logicx" }, // a file, not a bundle

@@ -1,0 +1,214 @@
+#include "Core/Formats/Reaper/ReaperDevices.h"
+
+#include "Core/NumberText.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+namespace tonvik::reaper
+{
+namespace
+{
+bool isPluginBlock (std::string_view name) noexcept
+{
+    return name == "VST" || name == "AU" || name == "CLAP" || name == "JS";
+}
+
+/** The digits in front of a "<" that is not the value's first character, else nothing. */
+std::optional<std::string_view> digitsBeforeAngle (std::string_view value)
+{
+    const auto angle = value.find ('<');
+    if (angle == std::string_view::npos || angle == 0 || ! allDigits (value.substr (0, angle)))
+        return std::nullopt;
+    return value.substr (0, angle);
+}
+
+/** The 32 characters after the first "{" when the first "}" stands 33 after it, upper-cased. */
+std::optional<std::string> bracedClassId (std::string_view value)
+{
+    const auto open = value.find ('{');
+    const auto close = value.find ('}');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open || close - open != 33)
+        return std::nullopt;
+    std::string id (value.substr (open + 1, 32));
+    for (auto& c : id)
+        if (c >= 'a' && c <= 'f')
+            c = static_cast<char> (c - 'a' + 'A');
+    return id;
+}
+
+/** The four printable characters of a decimal 32-bit number, most significant first; empty
+    for anything else. */
+std::string fourCharacterCode (const std::string& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const auto number = std::strtoull (value.c_str(), &end, 10);
+    if (end == value.c_str() || end != value.c_str() + value.size() || errno == ERANGE
+        || number > std::numeric_limits<std::uint32_t>::max())
+        return {};
+    std::string code;
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const auto c = static_cast<char> ((number >> shift) & 0xFF);
+        if (c < 32 || c > 126)
+            return {};
+        code += c;
+    }
+    return code;
+}
+
+/** The value whose text a block shows: a "JS" block names its effect in its second value. */
+const std::string& displayText (const Token& block) noexcept
+{
+    return block.name == "JS" && block.values.size() >= 2 ? block.values[1] : block.values[0];
+}
+
+/** Name and vendor from the display text "Prefix: Name (Vendor)". */
+void splitDisplayText (std::string_view text, ProjectDevice& device)
+{
+    const auto space = text.find (' ');
+    auto name = space == std::string_view::npos ? text : text.substr (space + 1);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr (1, name.size() - 2);
+    if (name.ends_with (')'))
+    {
+        if (const auto open = name.rfind (" ("); open != std::string_view::npos)
+        {
+            device.vendor = std::string (name.substr (open + 2, name.size() - open - 3));
+            name = name.substr (0, open);
+        }
+    }
+    device.name = std::string (name);
+}
+
+void readPluginIdentity (const Token& block, ProjectDevice& device)
+{
+    const auto& values = block.values;
+    if (block.name == "CLAP")
+    {
+        device.format = "clap";
+        if (values.size() >= 2)
+            device.pluginId = "clap:" + values[1];
+        return;
+    }
+    if (block.name == "JS")
+    {
+        device.format = "builtin";
+        device.fileName = values[0];
+        device.pluginId = "builtin:reaper:" + values[0];
+        device.vendor.clear();
+        return;
+    }
+    if (block.name == "AU")
+    {
+        device.format = "au";
+        if (values.size() >= 6)
+        {
+            const auto type = fourCharacterCode (values[3]), subtype = fourCharacterCode (values[4]),
+                       maker = fourCharacterCode (values[5]);
+            if (! type.empty() && ! subtype.empty() && ! maker.empty())
+                device.pluginId = "au:" + type + ":" + subtype + ":" + maker;
+        }
+        return;
+    }
+
+    device.format = values[0].starts_with ("VST3") ? "vst3" : "vst2";
+    if (values.size() >= 2)
+        device.fileName = values[1];
+    for (const auto& value : values)
+    {
+        if (const auto digits = digitsBeforeAngle (value))
+        {
+            device.pluginId = "vst2:" + std::string (*digits);
+            return;
+        }
+        if (const auto classId = bracedClassId (value))
+        {
+            device.pluginId = "vst3:" + *classId;
+            return;
+        }
+    }
+    if (device.format == "vst2")
+        if (const auto digits = vst2PluginDigits (block))
+            device.pluginId = "vst2:" + *digits;
+}
+
+void addChain (const Token& chain, const std::optional<std::string>& track, const std::string& channel,
+               std::vector<ProjectDevice>& devices)
+{
+    std::int32_t slot = 0;
+    for (const auto& block : chain.children)
+    {
+        if (! isPluginBlock (block.name) || block.values.empty())
+            continue;
+        const auto thisSlot = slot;
+        if (slot < std::numeric_limits<std::int32_t>::max())
+            ++slot;
+
+        ProjectDevice device;
+        device.trackDawId = track;
+        device.channel = channel;
+        device.slot = thisSlot;
+        device.role = isInstrumentBlock (block) ? "instrument" : "audioFX";
+        splitDisplayText (displayText (block), device);
+        if (block.name == "JS" && device.name.empty())
+        {
+            const std::string_view path = block.values[0];
+            const auto cut = path.find_last_of ("/\\");
+            device.name = std::string (cut == std::string_view::npos ? path : path.substr (cut + 1));
+            if (device.name.empty())
+                continue;
+        }
+        readPluginIdentity (block, device);
+        devices.push_back (std::move (device));
+    }
+}
+} // namespace
+
+std::string trackKey (std::size_t index)
+{
+    return "reaper_track_" + std::to_string (index);
+}
+
+void readDevices (const Token& root, std::vector<ProjectDevice>& devices)
+{
+    std::size_t trackIndex = 0;
+    for (const auto& child : root.children)
+    {
+        if (child.name == "TRACK")
+        {
+            const auto key = trackKey (trackIndex++);
+            for (const auto& chain : child.children)
+                if (chain.name == "FXCHAIN")
+                    addChain (chain, key, {}, devices);
+        }
+        else if (child.name == "MASTERFXLIST")
+        {
+            addChain (child, std::nullopt, "Master", devices);
+        }
+    }
+}
+
+bool isInstrumentBlock (const Token& block) noexcept
+{
+    if (block.values.empty())
+        return false;
+    const std::string_view text = displayText (block);
+    const auto prefix = text.substr (0, text.find (':'));
+    return prefix.size() >= 2 && prefix.back() == 'i';
+}
+
+std::optional<std::string> vst2PluginDigits (const Token& block)
+{
+    for (const auto& value : block.values)
+        if (const auto digits = digitsBeforeAngle (value))
+            return std::string (*digits);
+    if (block.values.size() >= 5 && allDigits (block.values[4]))
+        return block.values[4];
+    return std::nullopt;
+}
+} // namespace tonvik::reaper

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Core/Formats/Reaper/ReaperText.h"
+#include "Core/ProjectDevice.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvik::reaper
+{
+/** "reaper_track_" and the index of the track among the root's "TRACK" blocks, from 0. */
+std::string trackKey (std::size_t index);
+
+/** Appends one device per plugin block ("VST", "AU", "CLAP", "JS") of every track's
+    "FXCHAIN" and of the "MASTERFXLIST", in file order. Nothing fails. */
+void readDevices (const Token& root, std::vector<ProjectDevice>& devices);
+
+/** True when the prefix of the block's display text (before its first ":") ends in "i",
+    as "VSTi", "VST3i", "AUi" and "CLAPi" do. */
+bool isInstrumentBlock (const Token& block) noexcept;
+
+/** The VST2 plugin number of a "VST" block as digits: the first value that is digits
+    followed by "<", else a fifth value of plain digits, which older projects write. */
+std::optional<std::string> vst2PluginDigits (const Token& block);
+} // namespace tonvik::reaper
