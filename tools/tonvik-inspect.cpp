@@ -2,13 +2,15 @@
 //   tonvik-inspect FILE...                  each project file read as a scan reads it (no library):
 //                                           format, error, counts, findings and track names
 //   tonvik-inspect --tree FILE...           the DAWproject-shaped tree each project gave the check, as XML
+//   tonvik-inspect --devices FILE...        the devices each project lists, one JSON line per file
 //   tonvik-inspect --audio FILE...          audio header facts, or the reason they are unknown
 //   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV (mu-law, MS-ADPCM) decoded to 16-bit PCM
 //   tonvik-inspect --library DB UID         a stored project as its page reads it: tab counts, tracks,
 //                                           arrangement clips, scene clips, note clips and samples
 //   tonvik-inspect --plugin-states FILE...  the plugin states an export would carry from each project
 //                                           ("bytes" is the size of the settings)
-// In the project line "clips" and "audioClips" count inner clips too; "notes" counts every note.
+// In the project line "clips" and "audioClips" count inner clips too; "notes" counts every note;
+// "dateInFile" is the date the file states about itself and "tempoChanges" the tempo course read.
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
 #include "Core/AudioHeaders.h"
 #include "Core/DawProjectPluginStates.h"
@@ -294,7 +296,7 @@ void tallyClip (const tonvik::Clip& clip, ClipTally& tally)
         tallyClip (inner, tally);
 }
 
-/** The findings text as [{"code","count"}], each finding as it stands. */
+/** The findings text as [{"code","detail","count"}], each finding as it stands. */
 std::string findingsJson (const std::string& findings)
 {
     std::string out = "[";
@@ -303,13 +305,47 @@ std::string findingsJson (const std::string& findings)
         for (const auto& finding : read.value->items)
         {
             const auto* code = tonvik::jsonString (finding.member ("code"));
+            const auto* detail = tonvik::jsonString (finding.member ("detail"));
             const auto count = tonvik::jsonInteger (finding.member ("count"));
             if (out.size() > 1)
                 out += ',';
             out += "{\"code\":" + (code != nullptr ? tonvik::jsonString (*code) : std::string ("null"))
+                 + ",\"detail\":" + (detail != nullptr ? tonvik::jsonString (*detail) : std::string ("null"))
                  + ",\"count\":" + (count ? std::to_string (*count) : std::string ("null")) + "}";
         }
     return out + "]";
+}
+
+std::string dateInFileJson (const tonvik::Value<tonvik::FileDate>& date)
+{
+    return jsonValue (date, [] (const tonvik::FileDate& d)
+    {
+        return "{\"seconds\":" + std::to_string (d.seconds) + ",\"kind\":" + std::to_string (d.kind) + "}";
+    });
+}
+
+std::string tempoChangesJson (const std::vector<tonvik::TempoChange>& changes)
+{
+    return jsonList (changes, [] (const tonvik::TempoChange& c)
+    {
+        return "{\"time\":" + jsonText (c.time) + ",\"kind\":" + jsonText (c.kind) + ",\"tempo\":" + jsonText (c.tempo)
+             + ",\"form\":" + jsonText (c.form) + ",\"numerator\":" + std::to_string (c.numerator)
+             + ",\"denominator\":" + std::to_string (c.denominator) + ",\"origin\":" + tonvik::jsonString (c.origin) + "}";
+    });
+}
+
+std::string devicesJson (const std::vector<tonvik::ProjectDevice>& devices)
+{
+    return jsonList (devices, [] (const tonvik::ProjectDevice& d)
+    {
+        return "{\"track\":" + jsonText (d.trackDawId) + ",\"channel\":" + tonvik::jsonString (d.channel)
+             + ",\"slot\":" + (d.slot ? std::to_string (*d.slot) : std::string ("null"))
+             + ",\"format\":" + tonvik::jsonString (d.format) + ",\"role\":" + jsonText (d.role)
+             + ",\"enabled\":" + (d.enabled ? jsonFlag (*d.enabled) : std::string ("null"))
+             + ",\"name\":" + tonvik::jsonString (d.name) + ",\"pluginId\":" + tonvik::jsonString (d.pluginId)
+             + ",\"vendor\":" + tonvik::jsonString (d.vendor) + ",\"fileName\":" + tonvik::jsonString (d.fileName)
+             + ",\"container\":" + tonvik::jsonString (d.container) + "}";
+    });
 }
 
 std::string projectJson (const std::string& name, const ProjectScan::FileResult& result)
@@ -320,9 +356,9 @@ std::string projectJson (const std::string& name, const ProjectScan::FileResult&
         line += "null,\"error\":" + tonvik::jsonString (result.error) + ",\"diagnosis\":"
               + (result.diagnosis.empty() ? std::string ("null") : tonvik::jsonString (result.diagnosis));
         for (const auto* field : { "checksum", "application", "tempo", "timeSignature", "tracks", "clips", "notes",
-                                   "audioClips", "samples", "missingSamples", "markers", "scenes", "devices" })
+                                   "audioClips", "samples", "missingSamples", "markers", "scenes", "devices", "dateInFile" })
             line += ",\"" + std::string (field) + "\":null";
-        return line + ",\"findings\":[],\"trackNames\":[]}";
+        return line + ",\"findings\":[],\"tempoChanges\":[],\"trackNames\":[]}";
     }
 
     const auto& project = result.project;
@@ -345,8 +381,9 @@ std::string projectJson (const std::string& name, const ProjectScan::FileResult&
           + ",\"samples\":" + std::to_string (project.sampleAnalyses.size())
           + ",\"missingSamples\":" + std::to_string (project.missingSamples.size())
           + ",\"markers\":" + std::to_string (project.markers.size()) + ",\"scenes\":" + std::to_string (project.scenes.size())
-          + ",\"devices\":" + std::to_string (project.devices.size()) + ",\"findings\":" + findingsJson (project.importFindings)
-          + ",\"trackNames\":[";
+          + ",\"devices\":" + std::to_string (project.devices.size()) + ",\"dateInFile\":" + dateInFileJson (project.dateInFile)
+          + ",\"findings\":" + findingsJson (project.importFindings)
+          + ",\"tempoChanges\":" + tempoChangesJson (project.tempoChanges) + ",\"trackNames\":[";
     for (std::size_t i = 0; i < project.tracks.size(); ++i)
     {
         if (i > 0)
@@ -368,9 +405,17 @@ std::unique_ptr<juce::XmlElement> elementOf (const tonvik::XmlNode& node)
     return element;
 }
 
-/** Reads each file as a scan would: no sample folders, no stored choices, a path new to the library. */
-int inspectProjects (const std::vector<std::string>& files, bool tree)
+enum class Show
 {
+    summary,
+    tree,
+    devices
+};
+
+/** Reads each file as a scan would: no sample folders, no stored choices, a path new to the library. */
+int inspectProjects (const std::vector<std::string>& files, Show show)
+{
+    const bool tree = show == Show::tree;
     const SampleChoiceTable noChoices;
     int status = exitAllRead;
     for (const auto& name : files)
@@ -380,6 +425,13 @@ int inspectProjects (const std::vector<std::string>& files, bool tree)
                                                        tree ? &converted : nullptr);
         if (! result.error.empty())
             status = exitSomeFailed;
+        if (show == Show::devices)
+        {
+            std::cout << "{\"file\":" << tonvik::jsonString (name) << ",\"error\":"
+                      << (result.error.empty() ? std::string ("null") : tonvik::jsonString (result.error))
+                      << ",\"devices\":" << devicesJson (result.project.devices) << "}\n";
+            continue;
+        }
         if (! tree)
         {
             std::cout << projectJson (name, result) << '\n';
@@ -452,7 +504,7 @@ int printPluginStates (const std::vector<std::string>& files)
 
 int usage()
 {
-    std::cerr << "usage: tonvik-inspect [--tree] FILE...\n"
+    std::cerr << "usage: tonvik-inspect [--tree | --devices] FILE...\n"
                  "       tonvik-inspect --audio FILE...\n"
                  "       tonvik-inspect --legacy-pcm FILE OUT.wav\n"
                  "       tonvik-inspect --library LIBRARY.db UID\n"
@@ -473,8 +525,10 @@ int main (int argc, char** argv)
     if (arguments.size() >= 2 && arguments[0] == "--plugin-states")
         return printPluginStates ({ arguments.begin() + 1, arguments.end() });
     if (arguments.size() >= 2 && arguments[0] == "--tree")
-        return inspectProjects ({ arguments.begin() + 1, arguments.end() }, true);
+        return inspectProjects ({ arguments.begin() + 1, arguments.end() }, Show::tree);
+    if (arguments.size() >= 2 && arguments[0] == "--devices")
+        return inspectProjects ({ arguments.begin() + 1, arguments.end() }, Show::devices);
     if (! arguments.empty() && ! arguments[0].starts_with ("--"))
-        return inspectProjects (arguments, false);
+        return inspectProjects (arguments, Show::summary);
     return usage();
 }
