@@ -1,0 +1,133 @@
+#include "Core/Formats/Reaper/ReaperTempo.h"
+#include "ReaperFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace tonvik::reaper;
+using tonvik::test::reaperProject;
+
+struct TempoRead
+{
+    bool ok = false;
+    TempoMap map;
+    std::string error;
+};
+
+TempoRead readTempoOf (const std::string& body)
+{
+    const auto tokens = tokenize (reaperProject (body));
+    EXPECT_TRUE (tokens.token) << tokens.error;
+    TempoRead read;
+    if (tokens.token)
+        read.ok = readTempo (*tokens.token, read.map, read.error);
+    return read;
+}
+
+std::string envelope (const std::string& points)
+{
+    return "<TEMPOENVEX\n" + points + ">\n";
+}
+
+TEST (ReaperTempo, TheTempoLineAndItsEnvelopeGiveSortedPoints)
+{
+    using Points = std::vector<TempoPoint>;
+    const struct
+    {
+        const char* label;
+        std::string body;
+        Points points;
+    } cases[] = {
+        { "no tempo line", "", {} },
+        { "tempo and signature", "TEMPO 120 4 4\n", { { 0, 120, 1, 4, 4 } } },
+        { "tempo alone", "TEMPO 120\n" + envelope ("PT 2 130 1\n"), { { 0, 120, 1, 0, 0 }, { 2, 130, 1, 0, 0 } } },
+        { "a point at 0 takes the line's place and signature", "TEMPO 120 3 4\n" + envelope ("PT 0 100 0\n"),
+          { { 0, 100, 0, 3, 4 } } },
+        { "a point at 0 with a signature", "TEMPO 120 4 4\n" + envelope ("PT 0 100 1 524294\n"), { { 0, 100, 1, 6, 8 } } },
+        { "points are sorted and carry signatures on", "TEMPO 120 4 4\n" + envelope ("PT 4 90 1 262147\nPT 2 100 1 0\nPT 6 80 1\n"),
+          { { 0, 120, 1, 4, 4 }, { 2, 100, 1, 4, 4 }, { 4, 90, 1, 3, 4 }, { 6, 80, 1, 3, 4 } } },
+        { "shapes truncate toward zero", "TEMPO 120 4 4\n" + envelope ("PT 1 120 1.9\nPT 2 120 -0.5\n"),
+          { { 0, 120, 1, 4, 4 }, { 1, 120, 1, 4, 4 }, { 2, 120, 0, 4, 4 } } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = readTempoOf (c.body);
+        EXPECT_TRUE (read.ok) << c.label << ": " << read.error;
+        EXPECT_EQ (read.map.points, c.points) << c.label;
+    }
+}
+
+TEST (ReaperTempo, UnusableValuesFailWithTheirLine)
+{
+    const struct
+    {
+        std::string body;
+        std::string error;
+    } cases[] = {
+        { "TEMPO 0 4 4\n", "line 2: tempo is invalid" },
+        { "TEMPO -5\n", "line 2: tempo is invalid" },
+        { "TEMPO x 4 4\n", "Zeile 2: keine Zahl: x" },
+        { "TEMPO\n", "Zeile 2: Zahl fehlt" },
+        { "TEMPO 120 4 y\n", "Zeile 2: keine Zahl: y" },
+        { "TEMPO 120 4 4\n" + envelope ("PT 1 120 2\n"), "line 4: tempo point is invalid" },
+        { "TEMPO 120 4 4\n" + envelope ("PT -1 120 1\n"), "line 4: tempo point is invalid" },
+        { "TEMPO 120 4 4\n" + envelope ("PT 1 0 1\n"), "line 4: tempo point is invalid" },
+        { "TEMPO 120 4 4\n" + envelope ("PT 1 120\n"), "Zeile 4: Zahl fehlt" },
+        { "TEMPO 120 4 4\n" + envelope ("PT 1 120 1 z\n"), "Zeile 4: keine Zahl: z" },
+        { "TEMPO 120 4 4\n" + envelope ("PT 4.5 120 1\nPT 4.5 130 1\n"), "tempo points have the same time" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = readTempoOf (c.body);
+        EXPECT_FALSE (read.ok) << c.body;
+        EXPECT_EQ (read.error, c.error) << c.body;
+    }
+}
+
+TEST (ReaperTempo, RampsRunLinearlyInTime)
+{
+    const auto read = readTempoOf ("TEMPO 120 4 4\n" + envelope ("PT 0 120 0\nPT 2 240 1\n"));
+    ASSERT_TRUE (read.ok) << read.error;
+    const auto& map = read.map;
+    EXPECT_DOUBLE_EQ (map.qn (1), 2.5);
+    EXPECT_DOUBLE_EQ (map.qn (2), 6);
+    EXPECT_DOUBLE_EQ (map.qn (3), 10);
+    EXPECT_EQ (map.qn (-1), 0);
+    EXPECT_DOUBLE_EQ (map.bpmAt (1), 180);
+    EXPECT_DOUBLE_EQ (map.bpmAt (5), 240);
+    EXPECT_FALSE (map.fixed (0, 1));
+    EXPECT_FALSE (map.fixed (1, 1)) << "a real ramp runs across the moment";
+    EXPECT_TRUE (map.fixed (2, 5));
+    EXPECT_FALSE (map.fixed (-1, 5));
+    EXPECT_FALSE (map.fixed (5, 2));
+    EXPECT_TRUE (map.changingTempo());
+    EXPECT_FALSE (map.changingSignature());
+}
+
+TEST (ReaperTempo, SteadyAndEmptyMaps)
+{
+    const auto steady = readTempoOf ("TEMPO 120 4 4\n").map;
+    EXPECT_DOUBLE_EQ (steady.qn (1), 2);
+    EXPECT_EQ (steady.bpmAt (100), 120);
+    EXPECT_TRUE (steady.fixed (0, 100));
+    EXPECT_FALSE (steady.changingTempo());
+
+    const auto jumps = readTempoOf ("TEMPO 120 4 4\n" + envelope ("PT 10 60 1 262147\n")).map;
+    EXPECT_DOUBLE_EQ (jumps.qn (12), 22);
+    EXPECT_FALSE (jumps.fixed (9, 11));
+    EXPECT_TRUE (jumps.fixed (0, 10)) << "a jump at the end of the range does not sound in it";
+    EXPECT_TRUE (jumps.changingTempo());
+    EXPECT_TRUE (jumps.changingSignature());
+
+    const auto repeated = readTempoOf ("TEMPO 120 4 4\n" + envelope ("PT 10 120 0 262148\n")).map;
+    EXPECT_FALSE (repeated.changingTempo());
+    EXPECT_FALSE (repeated.changingSignature());
+
+    const TempoMap empty;
+    EXPECT_EQ (empty.qn (5), 0);
+    EXPECT_TRUE (empty.fixed (0, 5));
+    EXPECT_FALSE (empty.changingTempo());
+    EXPECT_FALSE (empty.changingSignature());
+}
+} // namespace
