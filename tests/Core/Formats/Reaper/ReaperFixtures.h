@@ -90,7 +90,36 @@ inline std::vector<std::string> findingSummary (const std::vector<ImportFinding>
 {
     std::vector<std::string> summary;
     for (const auto& finding : findings)
-        summary.push_back (finding.code + (finding.count ? "=" + std::to_string (*finding.count) : ""));
+    {
+        auto text = finding.code;
+        if (finding.count)
+            text.append ("=").append (std::to_string (*finding.count));
+        summary.push_back (std::move (text));
+    }
     return summary;
+}
+} // namespace tonvik::test
+
+namespace tonvik::test
+{
+/** An item holding `body`. */
+inline std::string reaperItem (const std::string& body)
+{
+    return "<ITEM\n" + body + ">\n";
+}
+
+/** An inline MIDI source of 960 ticks per quarter note with the event lines `events`. */
+inline std::string reaperMidiSource (const std::string& events, const std::string& kind = "MIDI")
+{
+    return "<SOURCE " + kind + "\nHASDATA 1 960 QN\n" + events + ">\n";
+}
+
+/** One note from tick 480 to tick 960, ended by a note-off. */
+inline const std::string reaperOneNote = "E 480 90 3c 60\nE 480 80 3c 00\n";
+
+/** A WAVE source naming `file`. */
+inline std::string reaperWave (const std::string& file)
+{
+    return "<SOURCE WAVE\nFILE \"" + file + "\"\n>\n";
 }
 } // namespace tonvik::test
