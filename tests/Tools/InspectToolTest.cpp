@@ -131,3 +131,98 @@ TEST (InspectTool, PluginStatesModeListsWhatAnExportCarries)
     EXPECT_EQ (inspect ({ "--plugin-states", project.string() }).second, 0);
 }
 } // namespace
+
+namespace
+{
+using namespace tonvik::test;
+
+const tonvik::JsonValue* member (const tonvik::JsonValue& object, std::initializer_list<const char*> path)
+{
+    const auto* value = &object;
+    for (const auto* name : path)
+    {
+        value = value->member (name);
+        if (value == nullptr)
+            return nullptr;
+    }
+    return value;
+}
+
+std::string text (const tonvik::JsonValue* value)
+{
+    const auto* string = tonvik::jsonString (value);
+    return string != nullptr ? *string : "<none>";
+}
+
+/** Each finding as "code (detail) count". */
+std::vector<std::string> findingsOf (const tonvik::JsonValue& line)
+{
+    std::vector<std::string> findings;
+    for (const auto& finding : line.member ("findings")->items)
+        findings.push_back (text (finding.member ("code")) + " (" + text (finding.member ("detail")) + ") "
+                            + std::to_string (tonvik::jsonInteger (finding.member ("count")).value_or (-1)));
+    return findings;
+}
+
+TEST (InspectTool, RealReaperProjectsReadWithTheirFindingsDatesAndDevices)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "reaper-rpp");
+    const auto vst = (folder / "perlence-vst.RPP").string();
+    const auto empty = (folder / "perlence-empty.RPP").string();
+    const auto editor = (folder / "rppeditor-test1.rpp").string();
+
+    const auto [output, exitCode] = inspect ({ vst, empty, editor });
+    EXPECT_EQ (exitCode, 0) << output;
+    const auto lines = jsonLines (output);
+    ASSERT_EQ (lines.size(), 3u);
+
+    const auto& song = lines[0];
+    EXPECT_EQ (text (song.member ("application")), "REAPER 5.50c");
+    EXPECT_EQ (text (song.member ("tempo")), "120");
+    EXPECT_EQ (text (song.member ("timeSignature")), "4/4");
+    EXPECT_EQ (tonvik::jsonInteger (song.member ("tracks")), 10);
+    EXPECT_EQ (tonvik::jsonInteger (song.member ("clips")), 1) << "an item without source and a CLICK item are only counted";
+    EXPECT_EQ (tonvik::jsonInteger (song.member ("notes")), 4);
+    EXPECT_EQ (tonvik::jsonInteger (song.member ("markers")), 1);
+    EXPECT_EQ (tonvik::jsonInteger (song.member ("devices")), 3);
+    EXPECT_EQ (findingsOf (song), (std::vector<std::string> { "reaper_region_nicht_uebernommen (1) 1", "reaper_clips_ohne_inhalt (1) 1",
+                                                              "reaper_quelle_nicht_gelesen (1 CLICK: 1) 1" }));
+    EXPECT_EQ (tonvik::jsonInteger (member (song, { "dateInFile", "value", "seconds" })), 1505988031);
+    const auto& changes = song.member ("tempoChanges")->items;
+    ASSERT_EQ (changes.size(), 2u);
+    EXPECT_EQ (text (changes[0].member ("form")), "jump");
+    EXPECT_EQ (tonvik::jsonInteger (changes[1].member ("numerator")), 4);
+
+    const auto& blank = lines[1];
+    EXPECT_EQ (text (blank.member ("application")), "REAPER 4.32");
+    EXPECT_EQ (text (blank.member ("tempo")), "120");
+    EXPECT_EQ (tonvik::jsonInteger (blank.member ("tracks")), 2);
+    EXPECT_EQ (tonvik::jsonInteger (blank.member ("clips")), 0);
+    EXPECT_TRUE (blank.member ("findings")->items.empty());
+
+    const auto& small = lines[2];
+    EXPECT_EQ (text (small.member ("application")), "REAPER 7.51");
+    EXPECT_EQ (text (small.member ("tempo")), "135");
+    EXPECT_EQ (tonvik::jsonInteger (small.member ("tracks")), 1);
+
+    const auto devices = jsonLines (inspect ({ "--devices", vst, editor }).first);
+    ASSERT_EQ (devices.size(), 2u);
+    std::vector<std::string> ids;
+    for (const auto& device : devices[0].member ("devices")->items)
+        ids.push_back (text (device.member ("pluginId")));
+    EXPECT_EQ (ids, (std::vector<std::string> { "vst2:1919247213", "vst2:1919251321", "builtin:reaper:loser/3BandEQ" }));
+    const auto& master = devices[1].member ("devices")->items;
+    ASSERT_EQ (master.size(), 2u);
+    EXPECT_EQ (text (master[0].member ("pluginId")), "vst2:1919247729");
+    EXPECT_EQ (text (master[0].member ("channel")), "Master");
+    EXPECT_EQ (text (master[1].member ("pluginId")), "vst2:1919247213");
+    EXPECT_EQ (tonvik::jsonInteger (master[1].member ("slot")), 0);
+
+    const auto [tree, treeExit] = inspect ({ "--tree", vst, editor });
+    EXPECT_EQ (treeExit, 0);
+    EXPECT_NE (tree.find (R"(<Track id="reaper_track_2" name="|Beep Boop" contentType="tracks">)"), std::string::npos) << tree;
+    EXPECT_NE (tree.find (R"(<Track id="reaper_track_3" name="Boop">)"), std::string::npos);
+    EXPECT_NE (tree.find (R"(<Channel destination="reaper_track_2">)"), std::string::npos);
+    EXPECT_NE (tree.find (R"(<Pan unit="normalized" value="0"/>)"), std::string::npos) << "the editor's track pans hard left";
+}
+} // namespace
