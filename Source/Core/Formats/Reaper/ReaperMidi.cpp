@@ -1,7 +1,9 @@
 #include "Core/Formats/Reaper/ReaperMidi.h"
 
+#include "Core/HexDigit.h"
 #include "Core/MidiValues.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <locale.h>
@@ -43,6 +45,10 @@ std::int32_t hexByte (const Token& event, std::size_t index, std::string& error)
         return 0;
     }
     const auto& text = event.values[index];
+    // Bytes are written as two digits; strtol is only needed for the rarer spellings.
+    if (text.size() == 2)
+        if (const auto high = hexDigitValue (text[0]), low = hexDigitValue (text[1]); high >= 0 && low >= 0)
+            return high * 16 + low;
     char* end = nullptr;
     errno = 0;
     const long value = strtol_l (text.c_str(), &end, 16, cLocale());
@@ -70,7 +76,8 @@ public:
     void addPoint (std::string_view kind, std::int32_t channel, std::int32_t controller, std::int32_t raw, bool fourteenBits,
                    double time)
     {
-        auto value = fourteenBits ? midi14ToNormalized (raw) : midi7ToNormalized (raw);
+        auto value = fourteenBits ? midi14ToNormalized (raw)
+                                  : raw >= 0 && raw <= 127 ? std::optional<std::string> (normalized7 (raw)) : std::nullopt;
         if (! value)
         {
             ++data.skippedEvents;
@@ -268,6 +275,18 @@ bool readMidi (const Token& source, MidiData& data, std::string& error)
     }
     reader.finish();
     return true;
+}
+
+const std::string& normalized7 (std::int32_t value)
+{
+    static const auto texts = []
+    {
+        std::array<std::string, 128> table;
+        for (std::int32_t i = 0; i < 128; ++i)
+            table[static_cast<std::size_t> (i)] = midi7ToNormalized (i).value_or ("");
+        return table;
+    }();
+    return texts[static_cast<std::size_t> (value & 127)];
 }
 
 bool hasEvents (const Token& source) noexcept

@@ -1,5 +1,4 @@
 #include "Core/Formats/Reaper/ConversionState.h"
-#include "Core/MidiValues.h"
 
 namespace tonvik::reaper
 {
@@ -62,12 +61,11 @@ XmlNode noteNode (const MidiNote& note, double scale)
                      { "duration", numberText (note.duration * scale) },
                      { "channel", std::to_string (note.channel) },
                      { "key", std::to_string (note.key) },
-                     { "vel", numberText (note.velocity / 127.0) } },
+                     { "vel", normalized7 (note.velocity) } },
                    {},
                    {} };
-    if (note.release)
-        if (const auto release = midi7ToNormalized (*note.release))
-            node.attributes.emplace_back ("rel", *release);
+    if (note.release && *note.release >= 0 && *note.release <= 127)
+        node.attributes.emplace_back ("rel", normalized7 (*note.release));
     return node;
 }
 

@@ -70,6 +70,26 @@ locale_t cLocale() noexcept
     return locale;
 }
 
+/** The value of a text of at most 15 decimal digits with an optional minus, which is exact as
+    a double and what strtod gives; nothing for any other text. MIDI ticks and most other
+    values are such texts, and strtod is slow for them. */
+std::optional<double> plainInteger (const std::string& text) noexcept
+{
+    const bool negative = ! text.empty() && text.front() == '-';
+    const auto digits = text.size() - (negative ? 1 : 0);
+    if (digits == 0 || digits > 15)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (auto i = text.size() - digits; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -static_cast<double> (value) : static_cast<double> (value);
+}
+
 /** A token without its children, the unit the tree copy works in. */
 Token withoutChildren (const Token& source)
 {
@@ -254,6 +274,8 @@ double number (const Token& token, std::size_t index, std::string& error)
         return 0.0;
     }
     const auto& text = token.values[index];
+    if (const auto whole = plainInteger (text))
+        return *whole;
     char* end = nullptr;
     const double value = strtod_l (text.c_str(), &end, cLocale());
     if (end != text.c_str() + text.size() || ! std::isfinite (value))
