@@ -103,7 +103,7 @@ TEST (ReaperText, NumbersReadAsTheCLibraryReadsThem)
 {
     const auto check = []
     {
-        const auto result = tokenize ("<REAPER_PROJECT\nV 0x10 1e3 \"\" -2.5 1.5x inf nan 1,5 \" 7\"\n>\n");
+        const auto result = tokenize ("<REAPER_PROJECT\nV 0x10 1e3 \"\" -2.5 1.5x inf nan 1,5 \" 7\" -0012 12345678901234567\n>\n");
         ASSERT_TRUE (result.token);
         const auto& line = *entry (*result.token, "V");
         const struct
@@ -121,7 +121,9 @@ TEST (ReaperText, NumbersReadAsTheCLibraryReadsThem)
             { 6, 0.0, "Zeile 2: keine Zahl: nan" },
             { 7, 0.0, "Zeile 2: keine Zahl: 1,5" },
             { 8, 7.0, "" },
-            { 9, 0.0, "Zeile 2: Zahl fehlt" },
+            { 9, -12.0, "" },
+            { 10, 12345678901234567.0, "" },
+            { 11, 0.0, "Zeile 2: Zahl fehlt" },
         };
         for (const auto& c : cases)
         {
