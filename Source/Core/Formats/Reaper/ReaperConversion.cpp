@@ -1,6 +1,6 @@
 #include "Core/Formats/Reaper/ReaperConversion.h"
 
-#include "Core/Formats/Reaper/ConversionState.h"
+#include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "Core/Formats/Reaper/ReaperMarkers.h"
 #include "Core/NumberText.h"
 

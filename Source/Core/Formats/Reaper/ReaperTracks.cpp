@@ -1,4 +1,4 @@
-#include "Core/Formats/Reaper/ConversionState.h"
+#include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "Core/Formats/Reaper/ReaperDevices.h"
 #include "Core/Formats/Reaper/ReaperLevels.h"
 #include "Core/XmlReader.h"

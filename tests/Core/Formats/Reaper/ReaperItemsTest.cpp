@@ -1,4 +1,4 @@
-#include "Core/Formats/Reaper/ConversionState.h"
+#include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "ReaperFixtures.h"
 
 #include <gtest/gtest.h>
