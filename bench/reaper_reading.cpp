@@ -71,8 +71,9 @@ void countBytes (benchmark::State& state)
 
 void tokenizeOnly (benchmark::State& state)
 {
+    const auto& text = generated().text;
     for (auto _ : state)
-        benchmark::DoNotOptimize (tonvik::reaper::tokenize (generated().text));
+        benchmark::DoNotOptimize (tonvik::reaper::tokenize (text));
     countBytes (state);
 }
 
