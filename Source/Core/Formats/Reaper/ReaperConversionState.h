@@ -84,7 +84,7 @@ struct ConversionState
 /** Works out every track's folder parent, or fails on an unreadable depth. */
 bool readFolderParents (ConversionState& state);
 
-/** Converts the items of track `index` into `clips`, then builds its element and clip list. */
+/** Converts the items of track `index`, then builds its element and, when it has clips, its clip list. */
 bool convertTrack (ConversionState& state, std::size_t index);
 
 /** Nests the track elements into their folders; returns the top-level ones in track order. */
