@@ -34,20 +34,6 @@ namespace
         return std::string_view::npos;
     }
 
-    std::string_view fileNameOf (std::string_view path)
-    {
-        const auto separator = lastSeparator (path);
-        return separator == std::string_view::npos ? path : path.substr (separator + 1);
-    }
-
-    std::string_view withoutExtension (std::string_view name)
-    {
-        const auto dot = name.rfind ('.');
-        // A leading dot is part of the name, as in ".hidden".
-        if (dot == std::string_view::npos || dot == 0)
-            return name;
-        return name.substr (0, dot);
-    }
 
     std::string_view folderOf (std::string_view path)
     {
@@ -132,6 +118,21 @@ namespace
         return key;
     }
 } // namespace
+
+std::string_view fileNameOf (std::string_view path)
+{
+    const auto separator = lastSeparator (path);
+    return separator == std::string_view::npos ? path : path.substr (separator + 1);
+}
+
+std::string_view withoutExtension (std::string_view name)
+{
+    const auto dot = name.rfind ('.');
+    // A leading dot is part of the name, as in ".hidden".
+    if (dot == std::string_view::npos || dot == 0)
+        return name;
+    return name.substr (0, dot);
+}
 
 std::string folderOfPath (std::string_view path)
 {

@@ -28,6 +28,13 @@ bool isInStudioOneHistory (std::string_view path);
 /** A ".song" file whose name ends in a blank, 8 digits, "-", 6 digits and " (Autosaved)". */
 bool isStudioOneAutoSave (std::string_view path);
 
+/** The text after the path's last "/" or "\"; the whole path when it has neither. */
+std::string_view fileNameOf (std::string_view path);
+
+/** The name before its last "."; the whole name when it has none or only a leading one
+    (".hidden"). */
+std::string_view withoutExtension (std::string_view name);
+
 /** The text before the path's last "/" or "\"; empty when it has none or that separator is
     its first character. */
 std::string folderOfPath (std::string_view path);

@@ -3,10 +3,16 @@
 #include "Core/DnaPeriods.h"
 #include "Core/DnaSpread.h"
 #include "Core/DnaTrends.h"
+#include "MusicDna/DnaDevicesModel.h"
+#include "MusicDna/DnaDistributions.h"
+#include "MusicDna/DnaFilter.h"
+#include "MusicDna/DnaSampleRead.h"
+#include "MusicDna/DnaSongYear.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /** One dated song's value on a card's chart. */
@@ -69,15 +75,108 @@ struct DnaSongRef
     bool operator== (const DnaSongRef&) const = default;
 };
 
-/** The figures of one Music DNA filter, computed once and then only read. */
+/** One song of the years list. */
+struct DnaSongYearRow
+{
+    /** The song's name (UTF-8). */
+    std::string name;
+
+    /** The name of the folder that holds the standing version's file. */
+    std::string folder;
+
+    /** The standing version's DAW format key. */
+    std::string daw;
+
+    /** The uid of every version, in the song's version order. */
+    std::vector<std::string> versionUids;
+
+    DnaSongYear year;
+
+    /** The local year of the standing version's file time; 0 when that time is not above 0. */
+    std::int32_t fileYear = 0;
+
+    bool operator== (const DnaSongYearRow&) const = default;
+};
+
+struct DnaLibrary;
+
+/** The figures of one Music DNA filter, computed once and then only read. Every figure counts
+    each song once with the values of its standing version; only the version figures look at
+    all versions. */
 struct DnaFigures
 {
-    /** Songs of the filter without a reliable year. */
+    /** Projects in the library, the excluded ones already left out. */
+    std::uint64_t projectCount = 0;
+
+    /** Songs that pass the filter. */
+    std::uint64_t songCount = 0;
+
+    /** Songs whose names mark them as not the user's own. */
+    std::uint64_t foreignLookingSongs = 0;
+
+    /** Projects the user took out of Music DNA. */
+    std::uint64_t excludedProjects = 0;
+
+    /** Songs of year kind 0 or 1, of kind 2, and of kind 3 (no reliable year). */
+    std::uint64_t datedSongs = 0;
+    std::uint64_t plausibleSongs = 0;
     std::uint64_t unsureSongs = 0;
 
     /** The periods the dated songs are compared in; empty when they are too few. */
     std::vector<tonvik::DnaPeriod> periods;
 
+    /** Tempo in BPM, the share of minor keys, tracks with notes or audio, notes per beat. */
+    DnaCardFigures tempo;
+    DnaCardFigures minor;
+    DnaCardFigures tracks;
+    DnaCardFigures density;
+
+    /** The standing versions' key texts with their songs, most songs first. */
+    std::vector<std::pair<std::string, std::uint64_t>> commonKeys;
+
+    /** One per song, by name. */
+    std::vector<DnaSongYearRow> songYears;
+
+    /** Songs with two versions or more, the median of their version counts and of the days
+        from their first to their last version (0 without such songs). */
+    std::uint64_t multiVersionSongs = 0;
+    double medianVersions = 0;
+    double medianVersionDays = 0;
+
+    DnaDistributions distributions;
+
+    /** The filter these figures were computed for. */
+    DnaFilter filter;
+
+    /** Songs without a reliable year that the filter's year bounds left out. */
+    std::uint64_t undatedFilteredOut = 0;
+
+    /** The library's choices, each year with its songs under this filter's other settings. */
+    DnaFilterChoices choices;
+
     /** One per counted song, in the filtered order. */
     std::vector<DnaSongRef> songRefs;
+
+    /** The instruments card, then the effects card. */
+    std::vector<DnaDeviceBars> deviceBars;
+
+    /** Songs whose format records no devices. */
+    std::uint64_t songsWithoutDevices = 0;
 };
+
+/** Notes per beat are counted at this resolution of the used lengths. */
+inline constexpr double dnaTicksPerBeat = 960.0;
+
+/** The figures of the library's songs that pass the filter. Pure; the loader's entry. */
+DnaFigures dnaFiguresFor (const DnaLibrary& library, const DnaFilter& filter);
+
+/** Every member from projectCount to distributions of the given, already filtered songs,
+    except excludedProjects. */
+DnaFigures dnaFigures (const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
+                       std::optional<std::int64_t> firstImport, const DnaSamplesByProject& samples);
+
+/** 1 for a key text holding "minor", else 0 for one holding "major", else none. */
+std::optional<double> minorOf (const DnaProject& project);
+
+/** The notes per beat of the used length; none unless both are known and the length is above 0. */
+std::optional<double> densityOf (const DnaProject& project);

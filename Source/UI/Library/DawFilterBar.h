@@ -7,8 +7,8 @@
 
 /** The chips above the library tree: "All" with the number of projects, then one chip per
     DAW with its badge and count, wrapped onto as many lines as the width needs. Clicks are
-    only reported; the owner keeps the chosen DAWs and hands the chips back. Also the one
-    table from a DAW format key to the name users read. Message thread only. */
+    only reported; the owner keeps the chosen DAWs and hands the chips back. Message thread
+    only. */
 class DawFilterBar : public juce::Component,
                      public juce::TooltipClient
 {
@@ -30,7 +30,7 @@ public:
     std::function<void (const juce::String& key)> onDawChipClicked;
     std::function<void()> onAllChipClicked;
 
-    /** The DAW's name for users; a key it does not know comes back unchanged. */
+    /** The DAW's name for users (dawDisplayName); a key it does not know comes back unchanged. */
     static juce::String dawName (const juce::String& key);
 
     /** Replaces the chips and the "All" count; the owner lays out again, since the height
