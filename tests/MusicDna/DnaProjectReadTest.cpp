@@ -46,6 +46,9 @@ TEST_F (ReadInOneState, TheCommitIsTriedTwice)
     refusals.commits = 1;
     EXPECT_EQ (readInOneState (db, [] { return juce::String(); }), "") << "the second commit succeeded";
     EXPECT_FALSE (inTransaction (db));
+    refusals.commits = 1;
+    EXPECT_EQ (readInOneState (db, [] { return juce::String ("kaputt"); }), "kaputt") << "the work's text is kept";
+    EXPECT_FALSE (inTransaction (db));
 
     refusals.commits = 2;
     const auto error = readInOneState (db, [] { return juce::String(); });
