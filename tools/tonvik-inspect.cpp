@@ -9,6 +9,9 @@
 //                                           arrangement clips, scene clips, note clips and samples
 //   tonvik-inspect --plugin-states FILE...  the plugin states an export would carry from each project
 //                                           ("bytes" is the size of the settings)
+//   tonvik-inspect --dna DB [--filter JSON] the Music DNA figures of the library for the filter
+//                                           ("daws", "folders", "favoritesOnly", "fromYear", "toYear"),
+//                                           read as the loader reads them; the error text on failure
 // In the project line "clips" and "audioClips" count inner clips too; "notes" counts every note;
 // "dateInFile" is the date the file states about itself and "tempoChanges" the tempo course read.
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
@@ -27,6 +30,7 @@
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
 #include "Scan/SampleHead.h"
+#include "tonvik-inspect-dna.h"
 
 #include <juce_core/juce_core.h>
 
@@ -508,7 +512,8 @@ int usage()
                  "       tonvik-inspect --audio FILE...\n"
                  "       tonvik-inspect --legacy-pcm FILE OUT.wav\n"
                  "       tonvik-inspect --library LIBRARY.db UID\n"
-                 "       tonvik-inspect --plugin-states FILE...\n";
+                 "       tonvik-inspect --plugin-states FILE...\n"
+                 "       tonvik-inspect --dna LIBRARY.db [--filter JSON]\n";
     return exitWrongArguments;
 }
 } // namespace
@@ -524,6 +529,10 @@ int main (int argc, char** argv)
         return printStoredProject (arguments[1], arguments[2]);
     if (arguments.size() >= 2 && arguments[0] == "--plugin-states")
         return printPluginStates ({ arguments.begin() + 1, arguments.end() });
+    if (arguments.size() == 2 && arguments[0] == "--dna")
+        return inspectdna::printFigures (fileOfArgument (arguments[1]), {});
+    if (arguments.size() == 4 && arguments[0] == "--dna" && arguments[2] == "--filter")
+        return inspectdna::printFigures (fileOfArgument (arguments[1]), arguments[3]);
     if (arguments.size() >= 2 && arguments[0] == "--tree")
         return inspectProjects ({ arguments.begin() + 1, arguments.end() }, Show::tree);
     if (arguments.size() >= 2 && arguments[0] == "--devices")
