@@ -2,7 +2,9 @@
 
 #include "Core/AudioHeader.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace tonvik
 {
@@ -17,4 +19,8 @@ struct SampleFile
 
     bool operator== (const SampleFile&) const = default;
 };
+
+/** A converter's question about one sample path to the disk; an empty function stands for
+    no lookup at all, and then nothing is reported missing. */
+using SampleLookup = std::function<SampleFile (const std::string& path)>;
 } // namespace tonvik

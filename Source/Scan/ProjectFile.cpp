@@ -2,6 +2,7 @@
 
 #include "Scan/AbletonFile.h"
 #include "Scan/FileExtension.h"
+#include "Scan/FlStudioFile.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
@@ -72,7 +73,7 @@ constexpr std::array rules {
     Rule { "mus", nullptr, "c64" },
     Rule { "als", readAbletonFile },
     Rule { "bwproject", nullptr, "bitwig" },
-    Rule { "flp", nullptr, "flstudio" },
+    Rule { "flp", readFlStudioFile },
     Rule { "perf;dpdoc;dp", nullptr, "digitalperformer" },
     Rule { "mdproject", nullptr, "morningdaw" },
     Rule { "cub", nullptr, "kcs" },

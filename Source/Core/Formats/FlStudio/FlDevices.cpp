@@ -1,0 +1,352 @@
+#include "Core/Formats/FlStudio/FlDevices.h"
+
+#include "Core/Formats/FlStudio/FlFields.h"
+#include "Core/Formats/FlStudio/FlVersionRules.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tonvik::flstudio
+{
+namespace
+{
+enum Event : std::uint8_t
+{
+    channelTypeEvent = 21,
+    newChannel = 64,
+    selectPattern = 65,
+    pluginNameEvent = 201,
+    insertName = 204,
+    effectPlacement = 212,
+    pluginData = 213,
+    mixerStart = 236,
+};
+
+constexpr std::string_view wrapper = "Fruity Wrapper";
+constexpr std::size_t maxInsertNames = 128;
+constexpr std::array pluginFileEndings { ".dll", ".vst", ".vst3", ".component", ".clap" };
+
+struct TextRun
+{
+    std::size_t offset = 0;
+    std::string text;
+};
+
+bool inside (const FlEvent& event, std::size_t size)
+{
+    return event.offset <= size && event.size <= size - event.offset;
+}
+
+bool endsDevice (std::uint8_t id)
+{
+    return id == newChannel || id == pluginNameEvent || id == mixerStart;
+}
+
+/** Every run of at least three printable ASCII bytes, with where it starts. */
+std::vector<TextRun> textRuns (const std::uint8_t* data, std::size_t size)
+{
+    std::vector<TextRun> runs;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= size; ++i)
+    {
+        if (i < size && data[i] >= 0x20 && data[i] <= 0x7e)
+            continue;
+        if (i - start >= 3)
+            runs.push_back ({ start, std::string (reinterpret_cast<const char*> (data + start), i - start) });
+        start = i + 1;
+    }
+    return runs;
+}
+
+bool endsWithDigit (const std::string& text)
+{
+    return ! text.empty() && text.back() >= '1' && text.back() <= '9';
+}
+
+/** A text as the wrapper stores it, without the counter digit it appends and without quotes. */
+std::string stateString (std::string text)
+{
+    if (text.size() > 3 && endsWithDigit (text))
+        text.pop_back();
+    if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+        text = text.substr (1, text.size() - 2);
+    return text;
+}
+
+bool endsWithPluginFile (std::string_view text)
+{
+    return std::any_of (pluginFileEndings.begin(), pluginFileEndings.end(), [&] (auto ending) { return text.ends_with (ending); });
+}
+
+bool isAbsolute (std::string_view path)
+{
+    return path.starts_with ("/") || (path.size() >= 3 && path[1] == ':');
+}
+
+std::string lastComponent (const std::string& path)
+{
+    const auto cut = path.find_last_of ("/\\");
+    return cut == std::string::npos ? path : path.substr (cut + 1);
+}
+
+bool isNameCandidate (const std::string& run)
+{
+    if (run.starts_with ("audio.") || run.starts_with ("VST") || run == "VstW" || run == "CcnK" || run == "bplist00")
+        return false;
+    if (run.find ('/') != std::string::npos || run.find (":\\") != std::string::npos || endsWithPluginFile (run))
+        return false;
+    return run.size() >= 3 && run.size() <= 80;
+}
+
+/** The hosted plugin's name: the last name-like text before its file path or property list. */
+std::string wrappedName (const std::vector<TextRun>& runs, const std::string& fileName)
+{
+    std::optional<std::size_t> boundary;
+    for (const auto& run : runs)
+    {
+        const auto& text = run.text;
+        if (text == "bplist00" || text.find (".vst") != std::string::npos || text.find (".dll") != std::string::npos
+            || text.find (".clap") != std::string::npos || text.find (".component") != std::string::npos)
+            boundary = std::min (boundary.value_or (run.offset), run.offset);
+    }
+
+    std::optional<std::string> name;
+    for (const auto& run : runs)
+    {
+        if (! isNameCandidate (run.text) || (boundary && run.offset >= *boundary))
+            continue;
+        name = run.text;
+        if (name->size() > 3 && endsWithDigit (*name))
+            name->pop_back();
+    }
+    if (name)
+        return *name;
+
+    auto file = lastComponent (fileName);
+    for (const std::string_view ending : { ".vst3", ".component", ".clap", ".dll", ".vst" })
+        if (file.ends_with (ending))
+        {
+            file.resize (file.size() - ending.size());
+            break;
+        }
+    return file;
+}
+
+std::string wrappedFormat (const std::vector<TextRun>& runs, const std::string& fileName)
+{
+    if (fileName.ends_with (".dll") || fileName.ends_with (".vst"))
+        return "vst2";
+    if (fileName.ends_with (".vst3"))
+        return "vst3";
+    if (fileName.ends_with (".component"))
+        return "au";
+    if (fileName.ends_with (".clap"))
+        return "clap";
+    for (const auto& run : runs)
+    {
+        if (run.text.starts_with ("audio."))
+            return "clap";
+        if (run.text.starts_with ("aumu") || run.text.starts_with ("aufx"))
+            return "au";
+        if (run.text.starts_with ("VST"))
+            return "vst3";
+    }
+    return "unknown";
+}
+
+std::string insertNameOf (std::size_t insert, const std::vector<std::string>& insertNames)
+{
+    if (insert == 0)
+        return "Master";
+    if (insert <= insertNames.size() && ! insertNames[insert - 1].empty())
+        return insertNames[insert - 1];
+    return "Insert " + std::to_string (insert);
+}
+
+/** The place of a device: a channel's instrument, or an effect in an insert slot. */
+struct Place
+{
+    std::int64_t channel = -1;
+    std::size_t insert = 0;
+    std::int32_t slot = 0;
+    bool isInsert = false;
+};
+
+ProjectDevice wrapperDevice (const FlDocument& document, const std::uint8_t* bytes, std::size_t size, std::size_t nameEvent,
+                             const std::string& name, const Place& place, const std::vector<std::string>& insertNames)
+{
+    std::vector<TextRun> runs;
+    for (auto i = nameEvent + 1; i < document.events.size() && ! endsDevice (document.events[i].id); ++i)
+    {
+        const auto& event = document.events[i];
+        if (event.id != pluginData)
+            continue;
+        if (inside (event, size) && event.size > 0)
+            runs = textRuns (bytes + event.offset, static_cast<std::size_t> (event.size));
+        break;
+    }
+
+    ProjectDevice device;
+    device.format = "unknown";
+    for (const auto& run : runs)
+        if (auto cleaned = stateString (run.text); isAbsolute (cleaned) && endsWithPluginFile (cleaned))
+        {
+            device.fileName = std::move (cleaned);
+            break;
+        }
+
+    if (name != wrapper)
+    {
+        device.name = name;
+        device.format = "builtin";
+        device.vendor = "Image-Line";
+        device.pluginId = "builtin:fl:" + name;
+    }
+    else
+    {
+        device.name = wrappedName (runs, device.fileName);
+        device.format = wrappedFormat (runs, device.fileName);
+        for (const auto& run : runs)
+            if (auto cleaned = stateString (run.text); cleaned == "u-he" || cleaned == "Image-Line" || cleaned == "Vital Audio")
+            {
+                device.vendor = std::move (cleaned);
+                break;
+            }
+        if (device.format == "clap")
+            for (const auto& run : runs)
+                if (run.text.starts_with ("audio."))
+                {
+                    auto id = run.text;
+                    if (endsWithDigit (id))
+                        id.pop_back();
+                    device.pluginId = "clap:" + id;
+                    break;
+                }
+    }
+
+    if (place.isInsert)
+    {
+        device.channel = insertNameOf (place.insert, insertNames);
+        device.slot = place.slot;
+        device.role = "audioFX";
+    }
+    else
+    {
+        device.trackDawId = "fl_track_" + std::to_string (place.channel);
+        device.role = "instrument";
+    }
+    return device;
+}
+
+ProjectDevice builtInSampler (std::int64_t channel)
+{
+    ProjectDevice device;
+    device.trackDawId = "fl_track_" + std::to_string (channel);
+    device.format = "builtin";
+    device.role = "instrument";
+    device.name = "Sampler";
+    device.pluginId = "builtin:fl:Sampler";
+    device.vendor = "Image-Line";
+    return device;
+}
+
+/** The type event of each channel, as the gathering reads it: the first one while the
+    channel is current. */
+std::vector<std::optional<std::uint32_t>> channelTypes (const FlDocument& document)
+{
+    std::vector<std::optional<std::uint32_t>> types;
+    bool current = false;
+    for (const auto& event : document.events)
+    {
+        if (event.id == newChannel)
+        {
+            types.emplace_back();
+            current = true;
+        }
+        else if (event.id == selectPattern)
+            current = false;
+        else if (event.id == channelTypeEvent && current && ! types.back())
+            types.back() = event.value;
+    }
+    return types;
+}
+
+/** The insert and slot of the effect whose name event is at `nameEvent`, when a usable
+    placement follows before the next device. */
+std::optional<Place> effectPlace (const FlDocument& document, std::size_t size, std::size_t nameEvent, const std::uint8_t* bytes)
+{
+    for (auto i = nameEvent + 1; i < document.events.size(); ++i)
+    {
+        const auto& event = document.events[i];
+        if (endsDevice (event.id))
+            return std::nullopt;
+        if (event.id != effectPlacement)
+            continue;
+        if (event.size != 52 || ! inside (event, size))
+            return std::nullopt;
+        const auto insert = readLittle (bytes + event.offset, 4);
+        const auto slot = readLittle (bytes + event.offset + 4, 4);
+        if (insert > 127 || slot >= 32)
+            return std::nullopt;
+        return Place { -1, insert, static_cast<std::int32_t> (slot), true };
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, const std::uint8_t* bytes, std::size_t size,
+                                                std::vector<std::size_t>* eventIndexes)
+{
+    const bool ascii = flTextIsAscii (document.version);
+    const auto types = channelTypes (document);
+    const auto textOf = [&] (const FlEvent& event)
+    {
+        std::string error;
+        return inside (event, size) ? readName (bytes + event.offset, static_cast<std::size_t> (event.size), ascii, error)
+                                    : std::string();
+    };
+
+    std::vector<ProjectDevice> devices;
+    std::vector<std::string> insertNames;
+    std::int64_t channel = -1;
+    bool mixer = false;
+
+    for (std::size_t i = 0; i < document.events.size(); ++i)
+    {
+        const auto& event = document.events[i];
+        if (event.id == newChannel)
+            ++channel;
+        else if (event.id == insertName && insertNames.size() < maxInsertNames)
+            insertNames.push_back (textOf (event));
+        else if (event.id == mixerStart)
+            mixer = true;
+        if (event.id != pluginNameEvent)
+            continue;
+
+        const auto name = textOf (event);
+        std::optional<ProjectDevice> device;
+        if (! mixer && name.empty())
+        {
+            // Layer, audio-clip and automation channels hold no sampler, whatever their name says.
+            const auto type = channel >= 0 && static_cast<std::size_t> (channel) < types.size() ? types[static_cast<std::size_t> (channel)]
+                                                                                                  : std::nullopt;
+            if (! type || *type < 3 || *type > 5)
+                device = builtInSampler (channel);
+        }
+        else if (! mixer)
+            device = wrapperDevice (document, bytes, size, i, name, { channel, 0, 0, false }, insertNames);
+        else if (const auto place = effectPlace (document, size, i, bytes))
+            device = wrapperDevice (document, bytes, size, i, name, *place, insertNames);
+
+        if (! device || (name == wrapper && device->fileName.empty() && device->format == "unknown"))
+            continue;
+        devices.push_back (std::move (*device));
+        if (eventIndexes != nullptr)
+            eventIndexes->push_back (i);
+    }
+    return devices;
+}
+} // namespace tonvik::flstudio
