@@ -66,10 +66,11 @@ bool endsWithDigit (const std::string& text)
     return ! text.empty() && text.back() >= '1' && text.back() <= '9';
 }
 
-/** A text as the wrapper stores it, without the counter digit it appends and without quotes. */
+/** A text as the wrapper stores it, without the counter digit it appends and without quotes.
+    The 3 of a ".vst3" ending is part of the name, not a counter. */
 std::string stateString (std::string text)
 {
-    if (text.size() > 3 && endsWithDigit (text))
+    if (text.size() > 3 && endsWithDigit (text) && ! text.ends_with (".vst3"))
         text.pop_back();
     if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
         text = text.substr (1, text.size() - 2);

@@ -1,42 +1,22 @@
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
 
+#include "Core/Formats/FlStudio/FlArrangement.h"
 #include "Core/Formats/FlStudio/FlCurves.h"
 #include "Core/Formats/FlStudio/FlDevices.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlGathering.h"
-#include "Core/Formats/FlStudio/FlLimits.h"
 #include "Core/Formats/FlStudio/FlMixer.h"
+#include "Core/Formats/FlStudio/FlPatternContent.h"
 #include "Core/MidiValues.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <set>
-#include <unordered_map>
 
 namespace tonvik
 {
 namespace
 {
 using namespace flstudio;
-
-/** What one pattern plays on one of its channels, built once however often it is placed. */
-struct ChannelContent
-{
-    std::uint32_t channel = 0;
-
-    /** "Notes" whose first attribute, the id, each use fills in. */
-    XmlNode notes;
-    std::vector<XmlNode> curves;
-};
-
-struct PatternContent
-{
-    std::vector<ChannelContent> channels;
-
-    /** Notes and curve points that one placement copies. */
-    std::int64_t copied = 0;
-};
 
 XmlNode element (std::string name, AttributeList attributes = {})
 {
@@ -46,163 +26,6 @@ XmlNode element (std::string name, AttributeList attributes = {})
 std::string trackId (std::int64_t channel)
 {
     return "fl_track_" + std::to_string (channel);
-}
-
-/** The notes of each channel of a pattern with their curves; empty with `error` set when a
-    note has a time that cannot be written. */
-std::optional<PatternContent> contentOf (const FlGathered& gathered, const FlPattern& pattern, std::int32_t ppq, std::string& error)
-{
-    PatternContent content;
-    const auto channels = noteChannels (pattern);
-    for (const auto channel : channels)
-        content.channels.push_back ({ channel, element ("Notes", { { "id", {} } }), {} });
-
-    for (const auto& note : pattern.notes)
-    {
-        auto time = flTicksToBeats (note.position, ppq);
-        auto duration = flTicksToBeats (note.length, ppq);
-        if (! time || ! duration)
-        {
-            error = "Muster " + std::to_string (pattern.number) + ": Zeit oder Dauer nicht schreibbar";
-            return std::nullopt;
-        }
-        auto node = element ("Note", { { "time", std::move (*time) }, { "duration", std::move (*duration) }, { "channel", "0" },
-                                       { "key", std::to_string (note.key) } });
-        if (auto velocity = flVelocityText (static_cast<int> (std::min<std::uint32_t> (note.velocity, 255))))
-            node.attributes.emplace_back ("vel", std::move (*velocity));
-        if (note.release)
-            if (auto release = flVelocityText (static_cast<int> (std::min<std::uint32_t> (*note.release, 255))))
-                node.attributes.emplace_back ("rel", std::move (*release));
-        const auto at = std::lower_bound (channels.begin(), channels.end(), note.channel) - channels.begin();
-        content.channels[static_cast<std::size_t> (at)].notes.children.push_back (std::move (node));
-    }
-
-    auto curves = patternCurves (gathered, pattern, channels, ppq);
-    content.copied = static_cast<std::int64_t> (pattern.notes.size());
-    for (std::size_t i = 0; i < channels.size(); ++i)
-    {
-        for (const auto& curve : curves.curves[i])
-            content.copied += static_cast<std::int64_t> (curve.children.size()) - 1;
-        content.channels[i].curves = std::move (curves.curves[i]);
-    }
-    return content;
-}
-
-/** Puts a channel's notes into a clip, inside "Lanes" beside its curves when it has any. */
-void addContent (XmlNode& clip, const ChannelContent& content, std::string notesId)
-{
-    auto notes = content.notes;
-    notes.attributes.front().second = std::move (notesId);
-    if (content.curves.empty())
-    {
-        clip.children.push_back (std::move (notes));
-        return;
-    }
-    auto lanes = element ("Lanes");
-    lanes.children.push_back (std::move (notes));
-    lanes.children.insert (lanes.children.end(), content.curves.begin(), content.curves.end());
-    clip.children.push_back (std::move (lanes));
-}
-
-/** The patterns by number, and their content once asked for. */
-class Patterns
-{
-public:
-    Patterns (const FlGathered& gathered, std::int32_t ppq) : gathered (gathered), ppq (ppq)
-    {
-        for (std::size_t i = 0; i < gathered.patterns.size(); ++i)
-            index.try_emplace (gathered.patterns[i].number, i);
-        contents.resize (gathered.patterns.size());
-    }
-
-    const FlPattern* find (std::int32_t number) const
-    {
-        const auto found = index.find (number);
-        return found == index.end() ? nullptr : &gathered.patterns[found->second];
-    }
-
-    const PatternContent* content (const FlPattern& pattern, std::string& error)
-    {
-        auto& cached = contents[static_cast<std::size_t> (&pattern - gathered.patterns.data())];
-        if (! cached)
-        {
-            auto built = contentOf (gathered, pattern, ppq, error);
-            if (! built)
-                return nullptr;
-            cached = std::make_unique<PatternContent> (std::move (*built));
-        }
-        return cached.get();
-    }
-
-private:
-    const FlGathered& gathered;
-    std::int32_t ppq;
-    std::unordered_map<std::int32_t, std::size_t> index;
-    std::vector<std::unique_ptr<PatternContent>> contents;
-};
-
-using Lanes = std::map<std::int32_t, std::vector<XmlNode>>;
-
-/** The arrangement's lanes by channel: pattern clips in playlist order, then audio clips. */
-std::optional<Lanes> arrangementLanes (const FlGathered& gathered, Patterns& patterns, std::int32_t ppq,
-                                       std::vector<std::pair<std::int32_t, XmlNode>>& audio,
-                                       std::vector<ImportFinding>& findings, std::string& error)
-{
-    Lanes lanes;
-    Tally skipped;
-    std::int64_t copied = 0;
-    bool full = false;
-
-    for (std::size_t entry = 0; entry < gathered.patternClips.size(); ++entry)
-    {
-        const auto& placement = gathered.patternClips[entry];
-        const auto* pattern = patterns.find (placement.pattern);
-        if (pattern == nullptr)
-        {
-            countUp (skipped, "kein solches Muster");
-            continue;
-        }
-        if (pattern->notes.empty())
-        {
-            countUp (skipped, "Muster ohne Noten");
-            continue;
-        }
-        auto time = flTicksToBeats (placement.position, ppq);
-        auto duration = flTicksToBeats (placement.length, ppq);
-        if (! time || ! duration)
-        {
-            error = "Playlist-Eintrag " + std::to_string (entry) + ": Zeit oder Dauer nicht schreibbar";
-            return std::nullopt;
-        }
-        const auto* content = patterns.content (*pattern, error);
-        if (content == nullptr)
-            return std::nullopt;
-        full = full || copied + content->copied > maxArrangementNotes;
-        if (full)
-        {
-            countUp (skipped, "zu viele Noten");
-            continue;
-        }
-        copied += content->copied;
-
-        for (const auto& channel : content->channels)
-        {
-            auto clip = element ("Clip", { { "time", *time }, { "duration", *duration } });
-            if (! pattern->name.empty())
-                clip.attributes.emplace_back ("name", pattern->name);
-            if (placement.muted)
-                clip.attributes.emplace_back ("enable", "false");
-            addContent (clip, channel, "fl_arr_notes_" + std::to_string (entry) + "_" + std::to_string (channel.channel));
-            lanes[static_cast<std::int32_t> (channel.channel)].push_back (std::move (clip));
-        }
-    }
-
-    for (auto& [channel, clip] : audio)
-        lanes[channel].push_back (std::move (clip));
-
-    for (const auto& [reason, count] : skipped.entries)
-        findings.push_back ({ "playlist_zeigt_ins_leere", reason + ": " + std::to_string (count) + " Eintraege", count });
-    return lanes;
 }
 
 FlConversion failed (std::string error)
@@ -269,7 +92,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
     samplerSamples (gathered, projectFolder, placeholderRoots, sampleLookup, result.instrumentSamples, result.missing,
                     result.findings);
 
-    Patterns patterns (gathered, ppq);
+    PatternContents patterns (gathered, ppq);
     std::string error;
     auto lanes = arrangementLanes (gathered, patterns, ppq, audio, result.findings, error);
     if (! lanes)

@@ -1,0 +1,147 @@
+#include "Core/Formats/FlStudio/FlDevices.h"
+#include "FlpBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace tonvik::test;
+using tonvik::ProjectDevice;
+
+std::vector<ProjectDevice> devicesOf (const Flp& file, std::vector<std::size_t>* indexes = nullptr)
+{
+    const auto bytes = file.bytes();
+    const auto read = tonvik::readFlStudio (bytes.data(), bytes.size());
+    EXPECT_TRUE (read.document) << read.error;
+    return tonvik::flstudio::readFlStudioDevices (*read.document, bytes.data(), bytes.size(), indexes);
+}
+
+/** Wrapper data as the wrapper keeps it: a few binary bytes around the texts. */
+Bytes wrapperData (const std::vector<std::string_view>& texts)
+{
+    Bytes data { 1, 0, 0, 0 };
+    for (const auto text : texts)
+    {
+        appendBytes (data, bytesOf (text));
+        data.insert (data.end(), { 0, 0x01 });
+    }
+    return data;
+}
+
+Flp fl20()
+{
+    return std::move (Flp().version ("20.8.4"));
+}
+
+ProjectDevice device (std::optional<std::string> track, std::string channel, std::optional<std::int32_t> slot, std::string format,
+                      std::string role, std::string name, std::string pluginId, std::string vendor, std::string fileName = {})
+{
+    return { std::move (track), std::move (channel), slot, std::move (format), std::move (role), std::nullopt,
+             std::move (name), std::move (pluginId), std::move (vendor), std::move (fileName), {} };
+}
+
+TEST (FlDevices, ChannelInstruments)
+{
+    std::vector<std::size_t> indexes;
+    const auto devices = devicesOf (fl20()
+                                        .event (64, 0)
+                                        .event (21, 0)
+                                        .utf16 (201, "")
+                                        .event (64, 1)
+                                        .event (21, 2)
+                                        .utf16 (201, "Sytrus")
+                                        .event (64, 2)
+                                        .event (21, 2)
+                                        .utf16 (201, "Fruity Wrapper")
+                                        .data (213, wrapperData ({ "VSTW", "Example", "/Library/Audio/Plug-Ins/VST3/Example.vst3" }))
+                                        .event (64, 3)
+                                        .event (21, 2)
+                                        .utf16 (201, "Fruity Wrapper")
+                                        .data (213, wrapperData ({ "Nothing here" })),
+                                    &indexes);
+    const std::vector<ProjectDevice> expected {
+        device ("fl_track_0", "", {}, "builtin", "instrument", "Sampler", "builtin:fl:Sampler", "Image-Line"),
+        device ("fl_track_1", "", {}, "builtin", "instrument", "Sytrus", "builtin:fl:Sytrus", "Image-Line"),
+        device ("fl_track_2", "", {}, "vst3", "instrument", "Example", "", "", "/Library/Audio/Plug-Ins/VST3/Example.vst3"),
+    };
+    EXPECT_EQ (devices, expected);
+    EXPECT_EQ (indexes, (std::vector<std::size_t> { 3, 6, 9 })) << "the event 201 of each device";
+}
+
+TEST (FlDevices, NoSamplerOnLayerAudioOrAutomationChannels)
+{
+    auto file = fl20();
+    for (const std::uint32_t type : { 0u, 2u, 3u, 4u, 5u })
+        file.event (64, 0).event (21, type).utf16 (201, "");
+    file.event (64, 0).utf16 (201, "").event (21, 4);
+    const auto devices = devicesOf (file);
+    std::vector<std::string> tracks;
+    for (const auto& d : devices)
+        tracks.push_back (*d.trackDawId);
+    EXPECT_EQ (tracks, (std::vector<std::string> { "fl_track_0", "fl_track_1" }));
+    // Before the first channel the track has no number yet.
+    EXPECT_EQ (devicesOf (fl20().utf16 (201, "")).at (0).trackDawId, "fl_track_-1");
+}
+
+TEST (FlDevices, WrappedPluginNamesFormatsAndMakers)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string_view> texts;
+        std::string name, format, pluginId, vendor, fileName;
+    };
+    const Case cases[] {
+        { "the last name before the file, without its counter digit",
+          { "VSTPlugin", "Diva", "u-he", "Diva1", "C:\\VST\\Diva.dll" }, "Diva", "vst2", "", "u-he", "C:\\VST\\Diva.dll" },
+        { "a quoted path with a counter digit", { "'/Library/Audio/Plug-Ins/Components/Synth.component'2" }, "Synth", "au", "", "",
+          "/Library/Audio/Plug-Ins/Components/Synth.component" },
+        { "a CLAP identifier", { "Vital Audio", "Vital", "audio.vital.synth3" }, "Vital", "clap", "clap:audio.vital.synth", "Vital Audio", "" },
+        { "an Audio Unit by its type", { "aumu", "Alchemy", "bplist00", "Later" }, "Alchemy", "au", "", "", "" },
+    };
+    for (const auto& c : cases)
+    {
+        auto file = fl20().event (64, 0).utf16 (201, "Fruity Wrapper");
+        const auto devices = devicesOf (file.data (213, wrapperData (c.texts)));
+        ASSERT_EQ (devices.size(), 1u) << c.what;
+        const auto& d = devices[0];
+        EXPECT_EQ (d.name, c.name) << c.what;
+        EXPECT_EQ (d.format, c.format) << c.what;
+        EXPECT_EQ (d.pluginId, c.pluginId) << c.what;
+        EXPECT_EQ (d.vendor, c.vendor) << c.what;
+        EXPECT_EQ (d.fileName, c.fileName) << c.what;
+    }
+
+    // A wrapper that names no file and no kind of plugin tells nothing worth listing.
+    EXPECT_TRUE (devicesOf (fl20().event (64, 0).utf16 (201, "Fruity Wrapper").data (213, wrapperData ({ "Serum", "Serum.dll" }))).empty());
+}
+
+TEST (FlDevices, InsertEffects)
+{
+    const auto placement = [] (std::uint32_t insert, std::uint32_t slot, std::size_t size = 52)
+    {
+        Bytes out;
+        put32 (out, insert);
+        put32 (out, slot);
+        out.resize (size, 0);
+        return out;
+    };
+    auto file = fl20().event (64, 0).event (21, 0).utf16 (201, "Sytrus");
+    file.utf16 (204, "Drums").utf16 (204, "Bass").utf16 (204, "");
+    file.data (236, {}).utf16 (201, "Fruity Reverb 2").data (212, placement (3, 1));
+    file.utf16 (201, "Fruity Limiter").data (212, placement (0, 9));
+    file.utf16 (201, "Fruity Delay").data (212, placement (2, 0));
+    file.utf16 (201, "Too short").data (212, placement (1, 0, 48));
+    file.utf16 (201, "No insert 128").data (212, placement (128, 0));
+    file.utf16 (201, "No slot 32").data (212, placement (1, 32));
+    file.utf16 (201, "Ended by the next").utf16 (201, "Fruity Chorus").data (212, placement (7, 2));
+    const auto devices = devicesOf (file);
+    std::vector<std::string> seen;
+    for (const auto& d : devices)
+        seen.push_back (d.name + " @ " + d.channel + " " + (d.slot ? std::to_string (*d.slot) : "-") + " " + d.role.value_or ("-")
+                        + (d.trackDawId ? " " + *d.trackDawId : ""));
+    EXPECT_EQ (seen, (std::vector<std::string> { "Sytrus @  - instrument fl_track_0", "Fruity Reverb 2 @ Insert 3 1 audioFX",
+                                                 "Fruity Limiter @ Master 9 audioFX", "Fruity Delay @ Bass 0 audioFX",
+                                                 "Fruity Chorus @ Insert 7 2 audioFX" }));
+}
+} // namespace

@@ -1,0 +1,219 @@
+#include "Core/Formats/FlStudio/FlArrangement.h"
+#include "Core/Formats/FlStudio/FlStudioConversion.h"
+#include "FlGatheredFrom.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace tonvik::test;
+using tonvik::ImportFinding;
+using tonvik::XmlNode;
+
+tonvik::FlConversion convert (const Bytes& bytes, const tonvik::SampleLookup& lookup = {})
+{
+    const auto read = tonvik::readFlStudio (bytes.data(), bytes.size());
+    EXPECT_TRUE (read.document) << read.error;
+    return tonvik::convertFlStudio (*read.document, bytes.data(), bytes.size(), "/P", lookup, {});
+}
+
+const XmlNode* child (const XmlNode* node, std::string_view name, std::size_t index = 0)
+{
+    if (node == nullptr)
+        return nullptr;
+    for (const auto& c : node->children)
+        if (c.name == name && index-- == 0)
+            return &c;
+    return nullptr;
+}
+
+std::string attribute (const XmlNode* node, const char* name)
+{
+    const auto* value = node != nullptr ? node->findAttribute (name) : nullptr;
+    return value != nullptr ? *value : "(none)";
+}
+
+/** The song of the issue: two channels, one pattern placed once, a marker and a marker of another kind. */
+Bytes twoChannelSong()
+{
+    return Flp (96)
+        .version ("20.8.4.2576")
+        .event (156, 120000)
+        .event (17, 4)
+        .event (18, 4)
+        .event (64, 0)
+        .event (21, 0)
+        .utf16 (203, "Kick")
+        .event (64, 1)
+        .event (21, 0)
+        .utf16 (203, "Bass")
+        .event (65, 1)
+        .utf16 (193, "Intro")
+        .data (224, flNote (0, 0, 96, 60, 100, 64) + flNote (96, 1, 48, 64, 128, 0))
+        .data (233, flItem (384, 20480, 20481, 384))
+        .event (148, 768)
+        .utf16 (205, "Drop")
+        .event (148, 0x5000000)
+        .bytes();
+}
+
+TEST (FlStudioConversion, PatternsBecomeClipsOnChannelLanesAndScenes)
+{
+    const auto result = convert (twoChannelSong());
+    ASSERT_EQ (result.error, "");
+    EXPECT_EQ (result.findings, (std::vector<ImportFinding> { { "marker_art_nicht_uebernommen", "Art 5: 1 Marker", 1 } }));
+    const auto* project = &*result.project;
+    std::vector<std::string> names;
+    for (const auto& c : project->children)
+        names.push_back (c.name);
+    EXPECT_EQ (names, (std::vector<std::string> { "Application", "Transport", "Structure", "Arrangement", "Scenes" }));
+    EXPECT_EQ (child (project, "Application")->attributes,
+               (tonvik::AttributeList { { "name", "FL Studio" }, { "version", "20.8.4.2576" } }));
+    EXPECT_EQ (attribute (child (child (project, "Transport"), "Tempo"), "value"), "120");
+    EXPECT_EQ (child (child (project, "Transport"), "TimeSignature")->attributes,
+               (tonvik::AttributeList { { "numerator", "4" }, { "denominator", "4" } }));
+    EXPECT_EQ (child (child (project, "Structure"), "Track", 1)->attributes,
+               (tonvik::AttributeList { { "id", "fl_track_1" }, { "name", "Bass" }, { "contentType", "notes" } }));
+
+    const auto* lanes = child (child (project, "Arrangement"), "Lanes");
+    for (std::size_t lane = 0; lane < 2; ++lane)
+    {
+        const auto* clips = child (lanes, "Clips", lane);
+        EXPECT_EQ (attribute (clips, "track"), "fl_track_" + std::to_string (lane));
+        const auto* clip = child (clips, "Clip");
+        ASSERT_NE (clip, nullptr);
+        EXPECT_EQ (clip->attributes, (tonvik::AttributeList { { "time", "4" }, { "duration", "4" }, { "name", "Intro" } }));
+        EXPECT_EQ (attribute (child (clip, "Notes"), "id"), "fl_arr_notes_0_" + std::to_string (lane));
+    }
+    const auto* first = child (child (child (child (lanes, "Clips", 0), "Clip"), "Notes"), "Note");
+    EXPECT_EQ (first->attributes, (tonvik::AttributeList { { "time", "0" }, { "duration", "1" }, { "channel", "0" }, { "key", "60" },
+                                                           { "vel", "0.7874015748031497" }, { "rel", "0.5039370078740157" } }));
+    const auto* second = child (child (child (child (lanes, "Clips", 1), "Clip"), "Notes"), "Note");
+    EXPECT_EQ (second->attributes, (tonvik::AttributeList { { "time", "1" }, { "duration", "0.5" }, { "channel", "0" }, { "key", "64" },
+                                                            { "vel", "1" }, { "rel", "0" } }));
+    const auto* marker = child (child (child (project, "Arrangement"), "Markers"), "Marker");
+    EXPECT_EQ (marker->attributes, (tonvik::AttributeList { { "time", "8" }, { "name", "Drop" } }));
+
+    const auto* scene = child (child (project, "Scenes"), "Scene");
+    EXPECT_EQ (scene->attributes, (tonvik::AttributeList { { "id", "fl_scene_1" }, { "name", "Intro" } }));
+    for (std::size_t slot = 0; slot < 2; ++slot)
+    {
+        const auto* clipSlot = child (child (scene, "Lanes"), "ClipSlot", slot);
+        const auto suffix = "1_" + std::to_string (slot);
+        EXPECT_EQ (clipSlot->attributes, (tonvik::AttributeList { { "id", "fl_scene_" + suffix }, { "track", "fl_track_" + std::to_string (slot) } }));
+        EXPECT_EQ (child (clipSlot, "Clip")->attributes, (tonvik::AttributeList { { "time", "0" } }));
+        EXPECT_EQ (attribute (child (child (clipSlot, "Clip"), "Notes"), "id"), "fl_notes_" + suffix);
+    }
+}
+
+TEST (FlStudioConversion, RefusalsCarryOnlyTheirReason)
+{
+    const auto noTicks = convert (Flp (0).version ("20.8.4").event (64, 0).utf16 (201, "").event (66, 9).bytes());
+    EXPECT_EQ (noTicks.error, "der Dateikopf nennt 0 Ticks je Viertelnote; damit ist keine Zeit zu rechnen");
+    EXPECT_FALSE (noTicks.project);
+    EXPECT_TRUE (noTicks.findings.empty());
+    EXPECT_TRUE (noTicks.devices.empty());
+
+    const auto noVersion = convert (Flp().event (64, 0).bytes());
+    EXPECT_EQ (noVersion.error, "die FL-Fassung steht nicht in der Datei; ohne sie sind die Satzgroessen unbekannt");
+
+    const auto empty = convert (Flp().version ("20.8.4").bytes());
+    ASSERT_TRUE (empty.project);
+    ASSERT_EQ (empty.project->children.size(), 2u);
+    EXPECT_EQ (empty.project->children[1].name, "Structure");
+    EXPECT_TRUE (empty.project->children[1].children.empty());
+}
+
+TEST (FlStudioConversion, PlaylistEntriesThatPlaceNothing)
+{
+    // Pattern 4 has notes on channels 4 and 1; pattern 2 has none; 7, 8 and 9 do not exist.
+    auto file = Flp (96).version ("20.8.4");
+    for (int i = 0; i < 5; ++i)
+        file.event (64, static_cast<std::uint32_t> (i));
+    file.event (65, 4).data (224, flNote (0, 4, 96, 60, 100) + flNote (0, 1, 96, 62, 200));
+    file.event (65, 2).event (65, 3).event (65, 5).event (65, 6);
+    file.data (233, flItem (0, 20480, 20480 + 7, 96) + flItem (192, 20480, 20484, 384, true) + flItem (0, 20480, 20482, 96)
+                        + flItem (0, 20480, 20488, 96) + flItem (0, 20480, 20489, 96));
+    const auto result = convert (file.bytes());
+    ASSERT_EQ (result.error, "");
+    EXPECT_EQ (result.findings, (std::vector<ImportFinding> {
+                                    { "playlist_zeigt_ins_leere", "kein solches Muster: 3 Eintraege", 3 },
+                                    { "playlist_zeigt_ins_leere", "Muster ohne Noten: 1 Eintraege", 1 },
+                                    { "muster_ohne_noten", "4 von 5 Mustern haben keine Note; sie werden keine Szene", 4 },
+                                }));
+    const auto* lanes = child (child (&*result.project, "Arrangement"), "Lanes");
+    ASSERT_EQ (lanes->children.size(), 2u);
+    const auto* low = child (child (lanes, "Clips", 0), "Clip");
+    EXPECT_EQ (attribute (child (lanes, "Clips", 0), "track"), "fl_track_1");
+    EXPECT_EQ (low->attributes, (tonvik::AttributeList { { "time", "2" }, { "duration", "4" }, { "enable", "false" } }));
+    EXPECT_EQ (attribute (child (low, "Notes"), "id"), "fl_arr_notes_1_1") << "skipped entries keep their number";
+    EXPECT_EQ (attribute (child (child (low, "Notes"), "Note"), "vel"), "(none)") << "velocity 200 is out of range";
+    EXPECT_EQ (attribute (child (lanes, "Clips", 1), "track"), "fl_track_4");
+    EXPECT_EQ (child (&*result.project, "Scenes")->children.size(), 1u);
+}
+
+TEST (FlStudioConversion, CurvesShareTheClipWithTheNotes)
+{
+    auto file = Flp (96).version ("20.8.4").event (64, 0).event (21, 2).utf16 (201, "MIDI Out");
+    file.event (65, 1).data (224, flNote (0, 0, 96, 60, 100)).data (223, flPoint (0, 1, 128, 0, 64) + flPoint (48, 4, 0, 0, 300));
+    file.data (233, flItem (0, 20480, 20481, 96));
+    const auto result = convert (file.bytes());
+    for (const auto* clip : { child (child (child (child (&*result.project, "Arrangement"), "Lanes"), "Clips"), "Clip"),
+                              child (child (child (child (child (&*result.project, "Scenes"), "Scene"), "Lanes"), "ClipSlot"), "Clip") })
+    {
+        const auto* lanes = child (clip, "Lanes");
+        ASSERT_NE (lanes, nullptr);
+        ASSERT_EQ (lanes->children.size(), 2u);
+        EXPECT_EQ (lanes->children[0].name, "Notes");
+        EXPECT_EQ (lanes->children[1].name, "Points") << "the pitch bend beyond two semitones is gone";
+    }
+    EXPECT_EQ (result.findings,
+               (std::vector<ImportFinding> { { "fl_beugung_ueber_zwei_halbtoene", "1 Beugungskurven reichen weiter als 200 Cent und fehlen ganz", 1 } }));
+}
+
+TEST (FlStudioConversion, AudioAndPatternClipsShareALane)
+{
+    auto file = Flp (96).version ("20.8.4").event (64, 0).event (21, 4).utf16 (196, "/S/loop.wav").utf16 (203, "Loop");
+    file.event (65, 1).data (224, flNote (0, 0, 96, 60, 100));
+    file.data (233, flItem (384, 20480, 0, 96) + flItem (0, 20480, 20481, 96));
+    const auto result = convert (file.bytes(), [] (const std::string& path) {
+        return tonvik::SampleFile { path == "/S/loop.wav", tonvik::AudioHeader { "wav", "pcm", 48000, 1, 48000, 16 } };
+    });
+    ASSERT_EQ (result.error, "");
+    const auto* track = child (child (&*result.project, "Structure"), "Track");
+    EXPECT_EQ (attribute (track, "contentType"), "audio");
+    const auto* lane = child (child (child (&*result.project, "Arrangement"), "Lanes"), "Clips");
+    ASSERT_EQ (lane->children.size(), 2u);
+    EXPECT_EQ (attribute (&lane->children[0], "time"), "0") << "pattern clips first";
+    EXPECT_EQ (attribute (&lane->children[1], "contentTimeUnit"), "seconds");
+    EXPECT_EQ (attribute (child (child (&lane->children[1], "Audio"), "File"), "path"), "/S/loop.wav");
+    EXPECT_TRUE (result.missing.empty());
+}
+
+TEST (FlStudioConversion, PlacedNotesHaveALimit)
+{
+    // Three notes placed five times against a budget of nine: the fourth placement and the rest stay out.
+    auto file = Flp (96).version ("20.8.4").event (64, 0).event (64, 1);
+    file.event (65, 1).data (224, flNote (0, 0, 96, 60, 100) + flNote (96, 1, 96, 60, 100) + flNote (192, 1, 96, 60, 100));
+    file.event (65, 2).data (224, flNote (0, 0, 96, 60, 100));
+    file.data (233, flItem (0, 20480, 20481, 96) + flItem (0, 20480, 20481, 96) + flItem (0, 20480, 20481, 96)
+                        + flItem (0, 20480, 20481, 96) + flItem (0, 20480, 20482, 96) + flItem (0, 20480, 20489, 96));
+    const auto gathering = gatheredFrom (file.bytes());
+    for (const auto budget : { std::int64_t (9), std::int64_t (8) })
+    {
+        tonvik::flstudio::PatternContents patterns (gathering.gathered, 96);
+        std::vector<std::pair<std::int32_t, XmlNode>> audio;
+        std::vector<ImportFinding> findings;
+        std::string error;
+        const auto lanes = tonvik::flstudio::arrangementLanes (gathering.gathered, patterns, 96, audio, findings, error, budget);
+        ASSERT_TRUE (lanes);
+        const auto placed = budget == 9 ? 3 : 2;
+        EXPECT_EQ (lanes->at (1).size(), static_cast<std::size_t> (placed)) << budget;
+        EXPECT_EQ (findings, (std::vector<ImportFinding> {
+                                 { "playlist_zeigt_ins_leere", "zu viele Noten: " + std::to_string (5 - placed) + " Eintraege", 5 - placed },
+                                 { "playlist_zeigt_ins_leere", "kein solches Muster: 1 Eintraege", 1 },
+                             }))
+            << budget;
+    }
+}
+} // namespace
