@@ -6,6 +6,7 @@
 
 #include "Core/ArchiveFixtures.h"
 #include "Core/AudioFixtures.h"
+#include "Core/Formats/FlStudio/FlpBytes.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +53,11 @@ Bytes mutated (Bytes bytes, std::mt19937& random)
     return bytes;
 }
 
-void expectAResult (const ProjectScan::FileResult& result, const std::string& what)
+void expectAResult (const ProjectScan::FileResult& result, const std::string& what, const char* format = "dawproject")
 {
     if (result.error.empty())
     {
-        EXPECT_EQ (result.project.sourceFormat, "dawproject") << what;
+        EXPECT_EQ (result.project.sourceFormat, format) << what;
         EXPECT_EQ (result.project.sourceChecksum.size(), 64u) << what;
     }
     else
@@ -85,6 +86,57 @@ TEST (ProjectFileRobustness, MutatedArchivesGiveAResult)
         }
     }
     // Single flipped bytes in stored entries often leave a readable project: both paths ran.
+    EXPECT_GT (read, 0);
+}
+
+/** An FL Studio song with something of every part: channels, a pattern with notes and curves, the
+    playlist, an audio clip whose file is there, a marker, the mixer and a plugin. */
+Bytes goodFlStudioSong()
+{
+    auto item = flItem (0, 20480, 1, 960, false, 0.0f, 1000.0f);
+    Bytes routing { 1 };
+    return Flp (96)
+        .version ("20.8.4.2576")
+        .event (156, 120000)
+        .event (64, 0)
+        .event (21, 2)
+        .utf16 (201, "MIDI Out")
+        .utf16 (203, "Lead")
+        .event (104, 1)
+        .event (64, 1)
+        .event (21, 4)
+        .utf16 (196, "audio/a.wav")
+        .event (65, 1)
+        .utf16 (193, "Verse")
+        .data (224, flNote (0, 0, 96, 60, 100) + flNote (96, 0, 96, 64, 90))
+        .data (223, flPoint (0, 1, 128, 0, 64) + flPoint (48, 4, 0, 0, 100))
+        .data (233, flItem (0, 20480, 20481, 384) + item)
+        .event (148, 96)
+        .utf16 (205, "Drop")
+        .utf16 (204, "Drums")
+        .data (236, {})
+        .data (235, {})
+        .data (236, {})
+        .data (235, routing)
+        .bytes();
+}
+
+TEST (ProjectFileRobustness, MutatedFlStudioSongsGiveAResult)
+{
+    const SampleChoiceTable noChoices;
+    const auto folder = freshFolder ("mutated fl");
+    writeBytes (folder / "audio" / "a.wav", pcmWav ({ 1, 1, 8000, 16 }, 800));
+    const auto file = folder / "Damaged.flp";
+    const auto good = goodFlStudioSong();
+    int read = 0;
+    std::mt19937 random (7);
+    for (int round = 0; round < 1500; ++round)
+    {
+        writeBytes (file, mutated (good, random));
+        const auto result = ProjectScan::readAnyProjectFile (juce::File (file.string()), nullptr, &noChoices, "uid");
+        expectAResult (result, "round " + std::to_string (round), "flstudio");
+        read += result.error.empty() ? 1 : 0;
+    }
     EXPECT_GT (read, 0);
 }
 

@@ -30,7 +30,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "tune.sid", "Leser fuer c64 fehlt noch" },
         { "tune.mus", "Leser fuer c64 fehlt noch" },
         { "a.bwproject", "Leser fuer bitwig fehlt noch" },
-        { "a.flp", "Leser fuer flstudio fehlt noch" },
+        { "a.flp", "FL-Studio-Datei nicht lesbar: zu kurz fuer den Kopf: 7 Byte" },
         { "a.dpdoc", "Leser fuer digitalperformer fehlt noch" },
         { "a.mdproject", "Leser fuer morningdaw fehlt noch" },
         { "a.cub", "Leser fuer kcs fehlt noch" },
