@@ -67,25 +67,7 @@ Bytes audioSong (std::uint32_t tempo)
 TEST (FlStudioFile, ASongBecomesAProject)
 {
     const auto file = freshFolder ("song") / "Song.flp";
-    writeBytes (file, Flp (96)
-                          .version ("20.8.4.2576")
-                          .event (156, 120000)
-                          .event (17, 4)
-                          .event (18, 4)
-                          .event (64, 0)
-                          .event (21, 0)
-                          .utf16 (203, "Kick")
-                          .event (64, 1)
-                          .event (21, 0)
-                          .utf16 (203, "Bass")
-                          .event (65, 1)
-                          .utf16 (193, "Intro")
-                          .data (224, flNote (0, 0, 96, 60, 100, 64) + flNote (96, 1, 48, 64, 128, 0))
-                          .data (233, flItem (384, 20480, 20481, 384))
-                          .event (148, 768)
-                          .utf16 (205, "Drop")
-                          .event (148, 0x5000000)
-                          .bytes());
+    writeBytes (file, twoChannelSong());
     const auto result = readPath (file);
     ASSERT_EQ (result.error, "");
     const auto& project = result.project;

@@ -146,7 +146,7 @@ struct FlGathered
     /** The mixer inserts by number; element 0 is the master. */
     std::vector<FlInsert> inserts;
 
-    /** Channels that automation links target. */
+    /** Channels that automation links target, ascending, each once. */
     std::vector<std::int32_t> channelLinkTargets;
 
     /** Some automation link could not be read or attributed, so no level can be trusted

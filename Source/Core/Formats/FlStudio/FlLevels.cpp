@@ -218,6 +218,11 @@ void gatherFlLevels (const FlDocument& document, const std::uint8_t* bytes, std:
     for (const auto& channel : channels)
         markNamedAutomation (channel, inserts);
 
+    // Every channel is looked up here, so a damaged file with many of both stays quick.
+    auto& targets = gathered.channelLinkTargets;
+    std::sort (targets.begin(), targets.end());
+    targets.erase (std::unique (targets.begin(), targets.end()), targets.end());
+
     gathered.linksIncomplete = unreadableLinks > 0 || static_cast<std::int64_t> (links.size()) < automationChannels;
 }
 } // namespace tonvik::flstudio

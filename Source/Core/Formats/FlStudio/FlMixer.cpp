@@ -59,7 +59,8 @@ void addFlTrackLevels (XmlNode& track, const FlChannel& channel, const FlGathere
 {
     std::vector<XmlNode> levels;
     const auto& targets = gathered.channelLinkTargets;
-    const bool automated = std::find (targets.begin(), targets.end(), static_cast<std::int64_t> (channel.number)) != targets.end();
+    const bool automated = channel.number <= 8191
+                           && std::binary_search (targets.begin(), targets.end(), static_cast<std::int32_t> (channel.number));
     if (takesPart (channel) && ! gathered.linksIncomplete && ! automated)
     {
         if (channel.pan)
