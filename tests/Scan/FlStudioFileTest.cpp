@@ -205,8 +205,11 @@ TEST (FlStudioFile, PlaceholderRootsComeFromTheNewestInstallation)
                                                         { "%FLStudioFactoryData%", inner ("FL Studio 2024.app").string() } };
     EXPECT_EQ (roots, expected);
     EXPECT_TRUE (ProjectScan::flStudioRootsIn ({ juce::File ((applications / "nowhere").string()) }, "FL Studio*.app", "").empty());
-    // Here there is no installation, and placeholder paths simply stay missing.
-    EXPECT_TRUE (ProjectScan::flStudioPlaceholderRoots().empty());
+    // Without an installation placeholder paths simply stay missing.
+    if (! juce::File ("/Applications").isDirectory())
+    {
+        EXPECT_TRUE (ProjectScan::flStudioPlaceholderRoots().empty());
+    }
 }
 
 TEST (FlStudioFile, RealProjects)
