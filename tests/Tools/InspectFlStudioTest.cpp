@@ -37,9 +37,13 @@ std::vector<std::string> findings (const tonvik::JsonValue& line)
     return texts;
 }
 
+/** The creation date the line gives, in Unix seconds; none unless its kind is 0 ("angelegt"). */
 std::optional<std::int64_t> dateInFile (const tonvik::JsonValue& line)
 {
-    return tonvik::jsonInteger (line.member ("dateInFile")->member ("value"));
+    const auto* value = line.member ("dateInFile")->member ("value");
+    if (value == nullptr || tonvik::jsonInteger (value->member ("kind")) != 0)
+        return std::nullopt;
+    return tonvik::jsonInteger (value->member ("seconds"));
 }
 
 std::unique_ptr<juce::XmlElement> treeOf (const fs::path& file)

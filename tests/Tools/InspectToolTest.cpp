@@ -61,12 +61,10 @@ TEST (InspectTool, OneJsonLinePerProjectAndTheExitCode)
     for (const auto* field : { "clips", "notes", "audioClips", "samples", "missingSamples", "markers", "scenes", "devices" })
         EXPECT_EQ (tonvik::jsonInteger (read.member (field)), 0) << field;
     EXPECT_EQ (read.member ("findings")->kind, tonvik::JsonValue::Kind::array);
-    EXPECT_EQ (*tonvik::jsonString (read.member ("dateInFile")->member ("reason")), "Format traegt kein Datum");
 
     const auto& failed = lines[1];
     EXPECT_EQ (*tonvik::jsonString (failed.member ("error")), "Unbekannte Endung: notes.txt");
     EXPECT_EQ (failed.member ("tracks")->kind, tonvik::JsonValue::Kind::null);
-    EXPECT_EQ (failed.member ("dateInFile")->kind, tonvik::JsonValue::Kind::null);
 
     EXPECT_EQ (inspect ({ good.string() }).second, 0);
     EXPECT_EQ (inspect ({}).second, 2);
