@@ -7,6 +7,7 @@
 #include "Scan/SampleChoiceTable.h"
 #include "Scan/SampleFolders.h"
 #include "Support/TestSupport.h"
+#include "TreeSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,24 +40,6 @@ std::string clipPlaying (const std::string& sampleRefText, const std::string& po
 std::string audioSet (const std::vector<std::string>& clips, const std::string& moreTracks = {})
 {
     return "<Tracks>" + audioTrack ("1", clips) + moreTracks + "</Tracks>";
-}
-
-int countNamed (const tonvik::XmlNode& node, std::string_view name)
-{
-    int n = node.name == name ? 1 : 0;
-    for (const auto& child : node.children)
-        n += countNamed (child, name);
-    return n;
-}
-
-const tonvik::XmlNode* firstNamed (const tonvik::XmlNode& node, std::string_view name)
-{
-    if (node.name == name)
-        return &node;
-    for (const auto& child : node.children)
-        if (const auto* found = firstNamed (child, name))
-            return found;
-    return nullptr;
 }
 
 class LiveSetSamples : public ::testing::Test

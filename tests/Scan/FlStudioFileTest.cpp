@@ -8,6 +8,7 @@
 #include "Scan/SampleChoiceTable.h"
 #include "Scan/SampleFolders.h"
 #include "Support/TestSupport.h"
+#include "TreeSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,6 @@ std::vector<std::string> findingsOf (const tonvik::Project& project)
         texts.push_back (*tonvik::jsonString (finding.member ("code")) + ": " + *tonvik::jsonString (finding.member ("detail")) + " ("
                          + std::to_string (*tonvik::jsonInteger (finding.member ("count"))) + ")");
     return texts;
-}
-
-const tonvik::XmlNode* firstNamed (const tonvik::XmlNode& node, std::string_view name)
-{
-    if (node.name == name)
-        return &node;
-    for (const auto& child : node.children)
-        if (const auto* found = firstNamed (child, name))
-            return found;
-    return nullptr;
 }
 
 Bytes kickWav()
