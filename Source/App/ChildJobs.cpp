@@ -1,47 +1,27 @@
 #include "App/ChildJobs.h"
 
 #include "App/HelperCrashGuard.h"
+#include "Plugins/AuRender.h"
+#include "Plugins/ClapDefaultState.h"
+#include "Plugins/ClapDescriptions.h"
+#include "Plugins/ClapRender.h"
+#include "Plugins/Vst3DefaultState.h"
+#include "Plugins/Vst3FactoryClassId.h"
+#include "Plugins/Vst3PluginKind.h"
+#include "Plugins/Vst3Render.h"
 
-#include <cmath>
-
-namespace
-{
-constexpr int failed = 1;
-// What the Audio Unit host answers for an identifier it does not know.
-constexpr int notAnAudioUnit = 2;
-
-bool usableSeconds (double seconds)
-{
-    return std::isfinite (seconds) && seconds > 0;
-}
-} // namespace
-
-// No plugin host is compiled into this build yet: every plugin counts as one that cannot be
-// loaded, which is the jobs' ordinary failure, and the readers learn nothing.
 ChildJobs ChildJobs::builtIn()
 {
     ChildJobs jobs;
     jobs.installCrashGuard = installHelperCrashGuard;
-
-    // There are no Audio Units on this system, so a well-formed request is one the host
-    // does not accept; malformed ones fail before the host is asked.
-    jobs.runAuRender = [] (const juce::String& identifier, const juce::File&, const juce::File& notes,
-                           const juce::File&, bool, double seconds, const juce::File&)
-    {
-        if (identifier.isEmpty() || ! usableSeconds (seconds) || ! notes.existsAsFile())
-            return failed;
-        return notAnAudioUnit;
-    };
-
-    jobs.runVst3Render = [] (const juce::File&, const juce::File&, const juce::File&, const juce::File&, bool,
-                             double, const juce::File&) { return failed; };
-    jobs.runClapRender = jobs.runVst3Render;
-    jobs.runVst3DefaultState = [] (const juce::File&, const juce::File&) { return failed; };
-    jobs.writeClapDescriptions = jobs.runVst3DefaultState;
-    jobs.writeClapDefaultState = [] (const juce::File&, const juce::String&, const juce::File&) { return failed; };
-
-    jobs.readVst3FactoryClassId = [] (const juce::File&) { return juce::String(); };
-    jobs.readVst3PluginKind = jobs.readVst3FactoryClassId;
-    jobs.readVst3FactoryVendor = jobs.readVst3FactoryClassId;
+    jobs.runAuRender = tonvik::runAuRender;
+    jobs.runVst3Render = tonvik::runVst3Render;
+    jobs.runClapRender = tonvik::runClapRender;
+    jobs.runVst3DefaultState = tonvik::runVst3DefaultState;
+    jobs.writeClapDescriptions = tonvik::writeClapDescriptions;
+    jobs.writeClapDefaultState = tonvik::writeClapDefaultState;
+    jobs.readVst3FactoryClassId = tonvik::readVst3FactoryClassId;
+    jobs.readVst3PluginKind = tonvik::readVst3PluginKind;
+    jobs.readVst3FactoryVendor = tonvik::readVst3FactoryVendor;
     return jobs;
 }

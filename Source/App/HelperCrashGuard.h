@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plugins/PluginChildCodes.h"
+
 /** Turns a crash inside a child-process job into a fixed exit code, so that the parent can
     tell a plugin that crashed from one that merely failed: an exception that nothing caught
     ends the process with 70, a fatal signal (SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE,
@@ -10,6 +12,6 @@ void installHelperCrashGuard();
 
 namespace HelperCrashGuard
 {
-inline constexpr int exceptionExitCode = 70;
-inline constexpr int signalExitCode = 71;
+inline constexpr int exceptionExitCode = tonvik::PluginChildCode::uncaughtException;
+inline constexpr int signalExitCode = tonvik::PluginChildCode::fatalSignal;
 } // namespace HelperCrashGuard

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+
+namespace Steinberg
+{
+class IPluginFactory;
+}
+
+namespace tonvik
+{
+/** The plugin factory of a VST3 bundle, loaded without the framework's hosting: the bundle must
+    be a folder whose extension is exactly ".vst3"; its "Contents/x86_64-linux/<name>.so" is
+    loaded, its "ModuleEntry" (when exported) must answer true, and its "GetPluginFactory" must
+    give an interface. None otherwise. The last bundle that gave a factory is kept for the
+    process, and loaded code is never unloaded: for child processes and the picture helper only.
+    A failed bundle is tried again on the next call. */
+Steinberg::IPluginFactory* loadFactory (const juce::File& bundle);
+
+/** The class identifier to store for a bundle: of the first audio-module class whose
+    sub-categories name "Instrument", else of the first audio-module class; empty when the
+    factory has none or cannot be loaded. Loads the bundle's code (child processes only). */
+juce::String readVst3FactoryClassId (const juce::File& bundle);
+
+/** The 16 identifier bytes as 32 upper-case hexadecimal digits, in stored order. */
+juce::String classIdText (const std::array<std::uint8_t, 16>& identifier);
+
+/** The factory's vendor text, or an empty text. Loads the bundle's code (child processes only). */
+juce::String readVst3FactoryVendor (const juce::File& bundle);
+} // namespace tonvik
