@@ -16,6 +16,43 @@ inline constexpr int throwKey = 2;
 /** Where the hanging plugin writes the process id of the process it starts, when set. */
 inline constexpr const char* helperPidFileVariable = "TONVIK_TEST_PLUGIN_HELPER_PID_FILE";
 
+/** When set, loading the plugin's code prints this many bytes on standard output and error. */
+inline constexpr const char* printOnLoadVariable = "TONVIK_TEST_PLUGIN_PRINT_BYTES";
+
+/** When set, loading the plugin's code writes the process id to this file and never returns. */
+inline constexpr const char* hangOnLoadVariable = "TONVIK_TEST_PLUGIN_HANG_PID_FILE";
+
+inline void writePid (const char* file, int pid)
+{
+    if (auto* out = std::fopen (file, "w"))
+    {
+        std::fprintf (out, "%d\n", pid);
+        std::fclose (out);
+    }
+}
+
+/** What loading the plugin's code does, as the variables above ask. */
+inline void misbehaveOnLoad()
+{
+    if (const char* bytes = std::getenv (printOnLoadVariable))
+    {
+        const long count = std::atol (bytes);
+        for (long i = 0; i < count; ++i)
+        {
+            const char c = (i % 64) == 63 ? '\n' : 'x';
+            std::fputc (c, stdout);
+            std::fputc (c, stderr);
+        }
+        std::fflush (stdout);
+    }
+    if (const char* file = std::getenv (hangOnLoadVariable))
+    {
+        writePid (file, (int) getpid());
+        for (;;)
+            pause();
+    }
+}
+
 inline void misbehaveFor (int key)
 {
     if (key == crashKey)
@@ -30,11 +67,7 @@ inline void misbehaveFor (int key)
             if (helper == 0)
                 for (;;)
                     pause();
-            if (auto* out = std::fopen (file, "w"))
-            {
-                std::fprintf (out, "%d\n", (int) helper);
-                std::fclose (out);
-            }
+            writePid (file, (int) helper);
         }
         for (;;)
             pause();

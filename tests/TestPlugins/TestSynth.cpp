@@ -2,6 +2,7 @@
 // ("TVKS" and an output level). Three keys misbehave on purpose, so that the tests can see what
 // the child processes and their runner make of a plugin that crashes, hangs or throws:
 // key 0 raises SIGSEGV, key 1 starts a process of its own and then never returns, key 2 throws.
+// Loading its code can print or hang too, when the variables of TestPluginKeys.h ask for it.
 #include "TestPluginKeys.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,6 +12,8 @@
 
 namespace
 {
+const bool loaded = (tonvik::testplugins::misbehaveOnLoad(), true);
+
 class TestSynth final : public juce::AudioProcessor
 {
 public:

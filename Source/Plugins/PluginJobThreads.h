@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace tonvik
+{
+/** Keeps a job thread that did not end when its owner stopped waiting for it (its probe child
+    may take longer): it runs on by itself and is deleted at a later call once it has ended. The
+    owner goes on at once and must have told the job beforehand to touch nothing of it any more. */
+void keepUntilEnded (std::unique_ptr<juce::Thread> job);
+} // namespace tonvik

@@ -1,0 +1,72 @@
+#pragma once
+
+// What the hosting cases share: the built program, the test plugins and a look at a WAV file.
+#include "Support/TestSupport.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <string>
+#include <vector>
+
+namespace tonvik::test
+{
+inline juce::File tonvikProgram() { return juce::File (TONVIK_EXECUTABLE); }
+inline juce::File testSynth() { return juce::File (TONVIK_TEST_SYNTH_VST3); }
+inline juce::File testEffect() { return juce::File (TONVIK_TEST_EFFECT_VST3); }
+inline juce::File testClap() { return juce::File (TONVIK_TEST_CLAP); }
+
+inline juce::File freshJuceFolder (const std::string& hint)
+{
+    return juce::File (freshFolder (hint).string());
+}
+
+/** The program's path and then the given arguments. */
+inline std::vector<std::string> programWith (std::vector<std::string> arguments)
+{
+    arguments.insert (arguments.begin(), tonvikProgram().getFullPathName().toStdString());
+    return arguments;
+}
+
+inline std::string path (const juce::File& file)
+{
+    return file.getFullPathName().toStdString();
+}
+
+struct WavFacts
+{
+    bool read = false;
+    double rate = 0;
+    int channels = 0, bits = 0;
+    juce::int64 frames = 0;
+    double rms = 0;
+    bool channelsEqual = false;
+    juce::AudioBuffer<float> samples;
+};
+
+inline WavFacts wavFacts (const juce::File& file)
+{
+    WavFacts facts;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return facts;
+    facts.read = true;
+    facts.rate = reader->sampleRate;
+    facts.channels = (int) reader->numChannels;
+    facts.bits = (int) reader->bitsPerSample;
+    facts.frames = reader->lengthInSamples;
+    facts.samples.setSize (facts.channels, (int) facts.frames);
+    reader->read (&facts.samples, 0, (int) facts.frames, 0, true, true);
+    double sum = 0;
+    facts.channelsEqual = true;
+    for (int c = 0; c < facts.channels; ++c)
+        for (int i = 0; i < (int) facts.frames; ++i)
+        {
+            const auto v = facts.samples.getSample (c, i);
+            sum += v * v;
+            facts.channelsEqual = facts.channelsEqual && v == facts.samples.getSample (0, i);
+        }
+    facts.rms = facts.frames > 0 ? std::sqrt (sum / (double) (facts.frames * facts.channels)) : 0;
+    return facts;
+}
+} // namespace tonvik::test
