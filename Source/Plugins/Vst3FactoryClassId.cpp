@@ -105,20 +105,22 @@ juce::String classIdText (const std::array<std::uint8_t, 16>& identifier)
 juce::String readVst3FactoryClassId (const juce::File& bundle)
 {
     auto* factory = loadFactory (bundle);
-    if (factory == nullptr)
-        return {};
+    return factory == nullptr ? juce::String() : classIdOfFactory (*factory);
+}
 
+juce::String classIdOfFactory (IPluginFactory& factory)
+{
     IPluginFactory2* second = nullptr;
-    if (factory->queryInterface (Steinberg::IPluginFactory2_iid, reinterpret_cast<void**> (&second)) != Steinberg::kResultOk)
+    if (factory.queryInterface (Steinberg::IPluginFactory2_iid, reinterpret_cast<void**> (&second)) != Steinberg::kResultOk)
         second = nullptr;
     const auto release = [&second] { if (second != nullptr) second->release(); };
 
     juce::String firstAudioModule;
-    const auto count = factory->countClasses();
+    const auto count = factory.countClasses();
     for (Steinberg::int32 index = 0; index < count; ++index)
     {
         PClassInfo info {};
-        if (factory->getClassInfo (index, &info) != Steinberg::kResultOk)
+        if (factory.getClassInfo (index, &info) != Steinberg::kResultOk)
             continue;
         if (fieldText (info.category) != audioModuleClass)
             continue;

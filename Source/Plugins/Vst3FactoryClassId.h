@@ -25,6 +25,9 @@ Steinberg::IPluginFactory* loadFactory (const juce::File& bundle);
     factory has none or cannot be loaded. Loads the bundle's code (child processes only). */
 juce::String readVst3FactoryClassId (const juce::File& bundle);
 
+/** The same choice among the classes of a factory that is already loaded. */
+juce::String classIdOfFactory (Steinberg::IPluginFactory& factory);
+
 /** The 16 identifier bytes as 32 upper-case hexadecimal digits, in stored order. */
 juce::String classIdText (const std::array<std::uint8_t, 16>& identifier);
 

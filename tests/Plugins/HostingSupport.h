@@ -27,6 +27,12 @@ inline std::vector<std::string> programWith (std::vector<std::string> arguments)
     return arguments;
 }
 
+/** Writes the text byte for byte (the framework's text writer would change its line ends). */
+inline void writeExactly (const juce::File& file, const juce::String& text)
+{
+    file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
 inline std::string path (const juce::File& file)
 {
     return file.getFullPathName().toStdString();
