@@ -268,7 +268,7 @@ TEST (ChildModesDeathTest, TheCrashGuardGivesFixedCodesForCrashesInsideAJob)
                  testing::ExitedWithCode (HelperCrashGuard::signalExitCode), "");
 }
 
-// The program itself: without a plugin host every plugin is one that cannot be loaded.
+// The program itself: argument errors and plugins that are not there.
 TEST (ChildModesProgram, ArgumentErrorsAndUnknownPluginsGiveTheirCodesWithNothingPrinted)
 {
     const auto program = tonvik::test::tonvikExecutable().getFullPathName().toStdString();

@@ -29,13 +29,6 @@ struct ClapCounters
     ~ClapCounters() { ::dlclose (library); }
 };
 
-struct ScopedVariable
-{
-    const char* name;
-    explicit ScopedVariable (const char* n) : name (n) { ::setenv (name, "1", 1); }
-    ~ScopedVariable() { ::unsetenv (name); }
-};
-
 std::unique_ptr<ClapInstance> instanceOf (const char* id)
 {
     auto module = std::make_unique<ClapModule> (testClap());
@@ -69,7 +62,7 @@ TEST (ClapModule, LoadsOnlyAFileWithAnEntryThatInitialisesAndGivesAFactory)
     {
         const auto inits = counters.initCalls(), deinits = counters.deinitCalls();
         {
-            std::unique_ptr<ScopedVariable> variable (c.variable != nullptr ? new ScopedVariable (c.variable) : nullptr);
+            std::unique_ptr<ScopedVariable> variable (c.variable != nullptr ? new ScopedVariable (c.variable, "1") : nullptr);
             const ClapModule module (c.file);
             EXPECT_EQ (module.isLoaded(), std::string (c.what) == "loaded") << c.what;
             EXPECT_EQ (module.factory() != nullptr, module.isLoaded()) << c.what;
@@ -304,7 +297,7 @@ TEST (ClapPluginFormat, SearchesTheUsualFoldersAndClapPath)
     folder.getChildFile ("deep/A.clap").create();
     folder.getChildFile ("B.clap").create();
     folder.getChildFile ("C.vst3").create();
-    ::setenv ("CLAP_PATH", (folder.getFullPathName() + ":relative/path:/nowhere").toRawUTF8(), 1);
+    const ScopedVariable clapPath ("CLAP_PATH", (folder.getFullPathName() + ":relative/path:/nowhere").toStdString());
     ClapPluginFormat format;
     const auto paths = format.getDefaultLocationsToSearch();
     ASSERT_EQ (paths.getNumPaths(), 4);

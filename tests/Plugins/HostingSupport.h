@@ -5,6 +5,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,32 @@ inline std::vector<std::string> programWith (std::vector<std::string> arguments)
     arguments.insert (arguments.begin(), tonvikProgram().getFullPathName().toStdString());
     return arguments;
 }
+
+/** Sets an environment variable that the children of one case see, and puts back what was
+    there before. */
+class ScopedVariable
+{
+public:
+    ScopedVariable (const char* variable, const std::string& value) : name (variable)
+    {
+        if (const char* old = std::getenv (name))
+            previous = old;
+        ::setenv (name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (previous)
+            ::setenv (name, previous->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+    ScopedVariable (const ScopedVariable&) = delete;
+    ScopedVariable& operator= (const ScopedVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
 
 /** Writes the text byte for byte (the framework's text writer would change its line ends). */
 inline void writeExactly (const juce::File& file, const juce::String& text)

@@ -183,7 +183,7 @@ TEST (Vst3VendorReader, CancelKillsTheRunningChildAndCallsNothingBack)
 {
     const auto folder = freshJuceFolder ("vendors");
     const auto pidFile = folder.getChildFile ("hanging");
-    ::setenv ("TONVIK_TEST_PLUGIN_HANG_PID_FILE", pidFile.getFullPathName().toRawUTF8(), 1);
+    const ScopedVariable hang ("TONVIK_TEST_PLUGIN_HANG_PID_FILE", path (pidFile));
     const auto synth = folder.getChildFile ("TonvikTestSynth.vst3");
     ASSERT_TRUE (testSynth().copyDirectoryTo (synth));
 
@@ -256,7 +256,7 @@ TEST (ClapDescriptorReader, DescribesFilesWithoutCurrentLinesInAPrivateFolder)
     const auto folder = freshJuceFolder ("descriptors");
     const auto temporary = folder.getChildFile ("tmp");
     temporary.createDirectory();
-    ::setenv ("TMPDIR", temporary.getFullPathName().toRawUTF8(), 1);
+    const ScopedVariable temporaryFolder ("TMPDIR", path (temporary));
     const auto a = folder.getChildFile ("a.clap"), b = folder.getChildFile ("b.clap");
     ASSERT_TRUE (testClap().copyFileTo (a) && testClap().copyFileTo (b));
     const auto log = folder.getChildFile ("asked");

@@ -239,7 +239,7 @@ TEST (PluginChildModes, AHangingPluginIsKilledWithTheHelperItStarted)
     ASSERT_EQ (::prctl (PR_SET_CHILD_SUBREAPER, 1), 0);
     const Folder f;
     const auto helperFile = f / "helper";
-    ::setenv ("TONVIK_TEST_PLUGIN_HELPER_PID_FILE", path (helperFile).c_str(), 1);
+    const ScopedVariable helperVariable ("TONVIK_TEST_PLUGIN_HELPER_PID_FILE", path (helperFile));
     const auto notes = f.notes ("0 0.5 1 100\r\n");
 
     const auto start = Clock::now();
@@ -311,7 +311,7 @@ TEST (PluginChildModes, ARenderChildWhoseParentDiesEndsWithThree)
 
 TEST (PluginChildModes, APluginThatPrintsMuchOnLoadStillAnswersItsProbe)
 {
-    ::setenv ("TONVIK_TEST_PLUGIN_PRINT_BYTES", "1048576", 1);
+    const ScopedVariable loud ("TONVIK_TEST_PLUGIN_PRINT_BYTES", "1048576");
     const auto start = Clock::now();
     const auto output = probeVst3Output (programWith ({ "--vst3-vendor", path (testSynth()) }), 10000);
     EXPECT_EQ (valueFromProbeOutput (output, "VENDOR:"), "Tonvik Tests");
