@@ -2,7 +2,7 @@
 
 #include "Plugins/HostedPluginFormats.h"
 #include "Plugins/PluginChildCodes.h"
-#include "Plugins/PluginJobFiles.h"
+#include "Plugins/PluginJobs.h"
 #include "Plugins/PluginRenderGuard.h"
 #include "Plugins/PluginRenderLoop.h"
 

@@ -191,15 +191,6 @@ void ClapDescriptorReader::start (const juce::StringArray& paths, std::function<
 
 void ClapDescriptorReader::cancel()
 {
-    if (job == nullptr)
-        return;
-    job->signalThreadShouldExit();
-    if (job->waitForThreadToExit (cancelWaitMs))
-    {
-        job.reset();
-        return;
-    }
-    job->leave();
-    keepUntilEnded (std::move (job));
+    retireJob (job, cancelWaitMs);
 }
 } // namespace tonvik

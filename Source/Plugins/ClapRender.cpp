@@ -4,7 +4,7 @@
 #include "Plugins/ClapInstance.h"
 #include "Plugins/ClapPluginFormat.h"
 #include "Plugins/PluginChildCodes.h"
-#include "Plugins/PluginJobFiles.h"
+#include "Plugins/PluginJobs.h"
 #include "Plugins/PluginRenderGuard.h"
 #include "Plugins/PluginRenderLoop.h"
 

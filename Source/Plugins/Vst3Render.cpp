@@ -1,9 +1,8 @@
 #include "Plugins/Vst3Render.h"
 
 #include "Core/PluginStates/VstPreset.h"
-#include "Plugins/HostedPluginFormats.h"
 #include "Plugins/PluginChildCodes.h"
-#include "Plugins/PluginJobFiles.h"
+#include "Plugins/PluginJobs.h"
 #include "Plugins/PluginRenderGuard.h"
 #include "Plugins/PluginRenderLoop.h"
 #include "Plugins/Vst3FactoryClassId.h"
@@ -41,20 +40,7 @@ int runVst3Render (const juce::File& bundle, const juce::File& settingsFile, con
             return failed;
     }
 
-    juce::AudioPluginFormatManager formats;
-    addHostedPluginFormats (formats);
-    auto* vst3 = hostedFormatNamed (formats, "VST3");
-    if (vst3 == nullptr)
-        return failed;
-
-    juce::OwnedArray<juce::PluginDescription> descriptions;
-    vst3->findAllTypesForFile (descriptions, bundle.getFullPathName());
-    const auto* description = instrumentOrFirst (descriptions);
-    if (description == nullptr)
-        return failed;
-
-    juce::String error;
-    auto instance = vst3->createInstanceFromDescription (*description, 44100.0, 512, error);
+    const auto instance = createVst3Instrument (bundle);
     if (instance == nullptr)
         return failed;
 

@@ -22,7 +22,6 @@ public:
     {
         alive->store (false);
         cancelled.store (true);
-        signalThreadShouldExit();
     }
 
     /** From the owner that stopped waiting: the table is not even saved any more. */
@@ -157,15 +156,8 @@ void Vst3VendorReader::start (const juce::StringArray& paths, std::function<void
 
 void Vst3VendorReader::cancel()
 {
-    if (job == nullptr)
-        return;
-    job->cancel();
-    if (job->waitForThreadToExit (cancelWaitMs))
-    {
-        job.reset();
-        return;
-    }
-    job->leave();
-    keepUntilEnded (std::move (job));
+    if (job != nullptr)
+        job->cancel();
+    retireJob (job, cancelWaitMs);
 }
 } // namespace tonvik

@@ -1,6 +1,7 @@
-#include "Plugins/PluginJobFiles.h"
+#include "Plugins/PluginJobs.h"
 
 #include "Core/ExportPluginState.h"
+#include "Plugins/HostedPluginFormats.h"
 
 namespace tonvik
 {
@@ -22,5 +23,20 @@ const juce::PluginDescription* instrumentOrFirst (const juce::OwnedArray<juce::P
         if (description->isInstrument)
             return description;
     return descriptions.isEmpty() ? nullptr : descriptions.getFirst();
+}
+std::unique_ptr<juce::AudioPluginInstance> createVst3Instrument (const juce::File& bundle)
+{
+    juce::AudioPluginFormatManager formats;
+    addHostedPluginFormats (formats);
+    auto* vst3 = hostedFormatNamed (formats, "VST3");
+    if (vst3 == nullptr)
+        return nullptr;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+    vst3->findAllTypesForFile (descriptions, bundle.getFullPathName());
+    const auto* description = instrumentOrFirst (descriptions);
+    if (description == nullptr)
+        return nullptr;
+    juce::String error;
+    return vst3->createInstanceFromDescription (*description, 44100.0, 512, error);
 }
 } // namespace tonvik
