@@ -1,5 +1,6 @@
 #include "Plugins/Vst3VendorCache.h"
 
+#include "Plugins/PluginArchitecture.h"
 #include "Plugins/PluginFiles.h"
 #include "Plugins/PluginFingerprint.h"
 
@@ -32,7 +33,12 @@ juce::String Vst3VendorCache::fingerprintOf (const juce::String& path)
 {
     if (! juce::File::isAbsolutePath (path))
         return {};
-    return vst3Fingerprint (juce::File (path));
+    const juce::File plugin (path);
+    auto fingerprint = vst3Fingerprint (plugin);
+    // A plugin run through a translating helper is another binary to ask than the native one.
+    if (fingerprint.isNotEmpty() && ! rosettaPrefixFor (plugin).empty())
+        fingerprint += ":x86_64";
+    return fingerprint;
 }
 
 const Vst3VendorCache::Entry* Vst3VendorCache::validEntry (const juce::String& path, const juce::String& fingerprint) const
