@@ -1,5 +1,6 @@
 #include "Core/Export/SceneLayout.h"
 
+#include "Core/Export/ModelTexts.h"
 #include "Core/NumberText.h"
 #include "Core/Ticks.h"
 
@@ -17,18 +18,6 @@ namespace
 
     // The reason the sounding-note analysis gives a clip that has no length of its own.
     constexpr std::string_view noLengthReason = "nicht_unterstuetzt: Clip ohne duration und ohne playStop";
-
-    bool isBeats (const std::optional<std::string>& unit)
-    {
-        return unit.has_value() && *unit == "beats";
-    }
-
-    std::optional<double> number (const std::optional<std::string>& text)
-    {
-        if (! text.has_value())
-            return std::nullopt;
-        return tonvik::readFiniteDouble (*text);
-    }
 
     double roundedUpToBars (double beats, double barBeats)
     {
@@ -56,8 +45,8 @@ namespace
 
     double barBeatsOf (const tonvik::Project& project)
     {
-        const auto numerator = number (project.timeSigNum);
-        const auto denominator = number (project.timeSigDen);
+        const auto numerator = numberOf (project.timeSigNum);
+        const auto denominator = numberOf (project.timeSigDen);
         if (! numerator.has_value() || ! denominator.has_value() || *numerator <= 0 || *denominator <= 0)
             return 0;
         return *numerator * 4 / *denominator;
@@ -72,12 +61,12 @@ namespace
 
 std::optional<double> arrangementEndInBeats (const tonvik::Project& project)
 {
-    const auto tempo = number (project.tempo);
+    const auto tempo = numberOf (project.tempo);
     double end = 0;
 
     for (const auto& clip : project.clips)
     {
-        const auto time = number (clip.time);
+        const auto time = numberOf (clip.time);
         if (! time.has_value() || *time < 0 || ! clip.timeUnit.has_value())
             continue;
 
@@ -132,7 +121,7 @@ void layoutScenesInSequence (tonvik::Project& project, const std::vector<SceneCl
         for (const auto* ref : refs)
         {
             auto& clip = project.clips[ref->clipIndex];
-            const auto time = number (clip.time);
+            const auto time = numberOf (clip.time);
             std::optional<std::string> newTime;
             if (time.has_value() && *time >= 0)
                 newTime = tonvik::plainNumberText (cursor + *time);
@@ -149,7 +138,7 @@ void layoutScenesInSequence (tonvik::Project& project, const std::vector<SceneCl
                 project.sceneLengthsFromNotes = true;
 
             const auto& placed = project.clips[ref->clipIndex];
-            if (const auto duration = number (placed.duration); duration.has_value() && *duration > 0)
+            if (const auto duration = numberOf (placed.duration); duration.has_value() && *duration > 0)
                 length = std::max (length.value_or (0), *time + *duration);
         }
 
