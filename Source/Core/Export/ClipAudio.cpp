@@ -201,17 +201,19 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
 
         for (const auto& section : use.value.sections)
         {
+            // An uncertain section carries no sample range at all (0 to 0), so its certainty
+            // is the reason to give, not its range.
+            if (section.certainty == tonvik::AudioCertainty::unknown)
+            {
+                omit ("Sample position is uncertain");
+                continue;
+            }
             const bool finite = std::isfinite (section.timelineStart) && std::isfinite (section.timelineEnd)
                              && std::isfinite (section.sourceStart) && std::isfinite (section.sourceEnd);
             if (! finite || ! (section.timelineStart < section.timelineEnd) || section.sourceStart < 0
                 || ! (section.sourceStart < section.sourceEnd))
             {
                 omit ("Audio section has an invalid position, length or sample range");
-                continue;
-            }
-            if (section.certainty == tonvik::AudioCertainty::unknown)
-            {
-                omit ("Sample position is uncertain");
                 continue;
             }
             if (section.certainty == tonvik::AudioCertainty::estimated && ! countedAssumed)

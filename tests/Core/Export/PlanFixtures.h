@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Core/Export/ArrangementPlan.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tonvikExport
+{
+// Readable failure messages for the records the tests compare whole.
+inline void PrintTo (const Omitted& o, std::ostream* os)
+{
+    *os << "{" << o.item << " | " << o.reason << " | " << o.where << "}";
+}
+
+inline void PrintTo (const Note& n, std::ostream* os)
+{
+    *os << "{start " << n.start << ", length " << n.length << ", pitch " << n.pitch << ", velocity " << n.velocity
+        << ", channel " << n.channel << ", muted " << n.muted << ", section " << n.section << "}";
+}
+
+inline void PrintTo (const MidiSection& s, std::ostream* os)
+{
+    *os << "{" << s.start << " to " << s.end << ", " << s.name << ", " << s.color << ", muted " << s.muted << "}";
+}
+
+inline void PrintTo (const AudioSection& s, std::ostream* os)
+{
+    *os << "{" << s.start << " to " << s.end << ", sample " << s.sampleStart << " to " << s.sampleEnd << ", " << s.samplePath
+        << ", skip " << s.skipReason << ", muted " << s.muted << "}";
+}
+
+inline void PrintTo (const Marker& m, std::ostream* os)
+{
+    *os << "{" << m.beat << ", " << m.name << "}";
+}
+} // namespace tonvikExport
+
+namespace tonvik::test
+{
+/** A project at 120 BPM in 4/4 with the given tracks, nothing automated. */
+inline Project planProject (std::vector<Track> tracks = { { "t1", std::nullopt, "Bass" } })
+{
+    Project project;
+    project.tempo = "120";
+    project.timeSigNum = "4";
+    project.timeSigDen = "4";
+    project.tracks = std::move (tracks);
+    return project;
+}
+
+inline Track planTrack (std::string id, std::string name, std::optional<std::string> contentType = std::nullopt)
+{
+    Track track;
+    track.dawId = std::move (id);
+    track.name = std::move (name);
+    track.contentType = std::move (contentType);
+    return track;
+}
+
+inline Clip clipOn (std::string track, std::optional<std::string> time, std::optional<std::string> duration,
+                    std::optional<std::string> unit = "beats")
+{
+    Clip clip;
+    clip.trackDawId = std::move (track);
+    clip.name = "Riff";
+    clip.time = std::move (time);
+    clip.duration = std::move (duration);
+    clip.timeUnit = std::move (unit);
+    return clip;
+}
+
+inline UsedNote usedNote (std::int64_t time, std::int64_t duration, std::int32_t key = 60,
+                          std::optional<std::string> vel = "0.8", std::optional<std::int32_t> channel = 0)
+{
+    UsedNote note;
+    note.time = time;
+    note.duration = duration;
+    note.key = key;
+    note.vel = std::move (vel);
+    note.channel = channel;
+    return note;
+}
+
+inline ClipAnalysis soundingNotes (std::vector<UsedNote> notes)
+{
+    ClipAnalysis analysis;
+    analysis.usedNotes = Value<std::vector<UsedNote>>::of (std::move (notes), Origin::computed);
+    return analysis;
+}
+
+inline void addClip (Project& project, Clip clip, ClipAnalysis analysis = soundingNotes ({}))
+{
+    project.clips.push_back (std::move (clip));
+    project.clipAnalyses.push_back (std::move (analysis));
+}
+
+/** The switches of the DAW export run with tempo changes allowed. */
+inline tonvikExport::Plan planOf (const Project& project, tonvikExport::PlanSwitches switches = tonvikExport::exportRunSwitches (true))
+{
+    return tonvikExport::buildArrangementPlan (project, switches);
+}
+
+inline std::vector<std::string> reasonsOf (const tonvikExport::Plan& plan)
+{
+    std::vector<std::string> reasons;
+    for (const auto& omitted : plan.omitted)
+        reasons.push_back (omitted.reason);
+    return reasons;
+}
+} // namespace tonvik::test
