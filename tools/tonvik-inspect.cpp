@@ -12,6 +12,8 @@
 //   tonvik-inspect --dna DB [--filter JSON] the Music DNA figures of the library for the filter
 //                                           ("daws", "folders", "favoritesOnly", "fromYear", "toYear"),
 //                                           read as the loader reads them; the error text on failure
+//   tonvik-inspect --export-plan DB UID [--switches TSMI]
+//                                           a stored project's export plan (exit 0 also when it stopped)
 // In the project line "clips" and "audioClips" count inner clips too; "notes" counts every note;
 // "dateInFile" is the date the file states about itself and "tempoChanges" the tempo course read.
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
@@ -31,6 +33,7 @@
 #include "Scan/SampleChoiceTable.h"
 #include "Scan/SampleHead.h"
 #include "tonvik-inspect-dna.h"
+#include "tonvik-inspect-export-plan.h"
 
 #include <juce_core/juce_core.h>
 
@@ -241,31 +244,36 @@ std::string projectViewJson (const std::string& uid, const TonvikQueries::Projec
     return json + "}";
 }
 
-int printStoredProject (const std::string& libraryFile, const std::string& uid)
+/** Opens the library for reading and finds the project of the uid; says why not on the error stream. */
+bool openStoredProject (const std::string& libraryFile, const std::string& uid, TonvikDatabase& database, long long& projectId)
 {
-    TonvikDatabase database;
     if (! database.open (fileOfArgument (libraryFile), TonvikDatabase::Role::Reader))
     {
         std::cerr << libraryFile << ": " << database.lastError << '\n';
-        return exitSomeFailed;
+        return false;
     }
-
-    long long projectId = 0;
+    TonvikDatabase::Statement lookup (database, "SELECT id FROM projects WHERE uid = ?1");
+    if (lookup.stmt == nullptr)
     {
-        TonvikDatabase::Statement lookup (database, "SELECT id FROM projects WHERE uid = ?1");
-        if (lookup.stmt == nullptr)
-        {
-            std::cerr << database.lastError << '\n';
-            return exitSomeFailed;
-        }
-        StatementBind::text (lookup.stmt, 1, uid);
-        if (sqlite3_step (lookup.stmt) != SQLITE_ROW)
-        {
-            std::cerr << "no project with the uid " << uid << '\n';
-            return exitSomeFailed;
-        }
-        projectId = sqlite3_column_int64 (lookup.stmt, 0);
+        std::cerr << database.lastError << '\n';
+        return false;
     }
+    StatementBind::text (lookup.stmt, 1, uid);
+    if (sqlite3_step (lookup.stmt) != SQLITE_ROW)
+    {
+        std::cerr << "no project with the uid " << uid << '\n';
+        return false;
+    }
+    projectId = sqlite3_column_int64 (lookup.stmt, 0);
+    return true;
+}
+
+int printStoredProject (const std::string& libraryFile, const std::string& uid)
+{
+    TonvikDatabase database;
+    long long projectId = 0;
+    if (! openStoredProject (libraryFile, uid, database, projectId))
+        return exitSomeFailed;
 
     // The limit the project page draws note pictures with.
     constexpr long long pageNoteLimit = 24000;
@@ -277,6 +285,29 @@ int printStoredProject (const std::string& libraryFile, const std::string& uid)
     }
     TonvikQueries::markVanishedSamples (rows);
     std::cout << projectViewJson (uid, rows) << '\n';
+    return exitAllRead;
+}
+
+/** The arguments after "--export-plan": DB UID, optionally followed by --switches TSMI. */
+int printExportPlan (const std::vector<std::string>& arguments)
+{
+    std::optional<tonvikExport::PlanSwitches> switches = exportPlanInspect::switchesOf ("1100");
+    if (arguments.size() == 4 && arguments[2] == "--switches")
+        switches = exportPlanInspect::switchesOf (arguments[3]);
+    else if (arguments.size() != 2)
+        switches.reset();
+    if (! switches)
+        return exitWrongArguments;
+
+    TonvikDatabase database;
+    long long projectId = 0;
+    if (! openStoredProject (arguments[0], arguments[1], database, projectId))
+        return exitSomeFailed;
+    if (const auto error = exportPlanInspect::printPlan (database, projectId, *switches); error.isNotEmpty())
+    {
+        std::cerr << error << '\n';
+        return exitSomeFailed;
+    }
     return exitAllRead;
 }
 
@@ -513,7 +544,8 @@ int usage()
                  "       tonvik-inspect --legacy-pcm FILE OUT.wav\n"
                  "       tonvik-inspect --library LIBRARY.db UID\n"
                  "       tonvik-inspect --plugin-states FILE...\n"
-                 "       tonvik-inspect --dna LIBRARY.db [--filter JSON]\n";
+                 "       tonvik-inspect --dna LIBRARY.db [--filter JSON]\n"
+                 "       tonvik-inspect --export-plan LIBRARY.db UID [--switches TSMI]\n";
     return exitWrongArguments;
 }
 } // namespace
@@ -527,6 +559,11 @@ int main (int argc, char** argv)
         return writeLegacyPcm (arguments[1], arguments[2]);
     if (arguments.size() == 3 && arguments[0] == "--library")
         return printStoredProject (arguments[1], arguments[2]);
+    if (arguments.size() >= 3 && arguments[0] == "--export-plan")
+    {
+        const auto status = printExportPlan ({ arguments.begin() + 1, arguments.end() });
+        return status == exitWrongArguments ? usage() : status;
+    }
     if (arguments.size() >= 2 && arguments[0] == "--plugin-states")
         return printPluginStates ({ arguments.begin() + 1, arguments.end() });
     if (arguments.size() == 2 && arguments[0] == "--dna")
