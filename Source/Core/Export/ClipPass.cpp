@@ -85,11 +85,29 @@ namespace
         return ticks;
     }
 
+    /** MIDI velocities by their text: a project uses few distinct velocity texts, and reading
+        each note's anew would cost most of the pass. */
+    class Velocities
+    {
+    public:
+        tonvik::Value<std::int32_t> of (const std::string& text)
+        {
+            auto found = known.find (text);
+            if (found == known.end())
+                found = known.emplace (text, tonvik::velocityToMidi (std::string_view (text))).first;
+            return found->second;
+        }
+
+    private:
+        std::unordered_map<std::string, tonvik::Value<std::int32_t>> known;
+    };
+
     class ClipNotes
     {
     public:
-        ClipNotes (const PlacedClip& placed, double startTicks, std::optional<double> end, Plan& plan, ClipPassTally& tally)
-            : placed (placed), startTicks (startTicks), end (end), plan (plan), tally (tally)
+        ClipNotes (const PlacedClip& placed, double startTicks, std::optional<double> end, Plan& plan, ClipPassTally& tally,
+                   Velocities& velocities)
+            : placed (placed), startTicks (startTicks), end (end), plan (plan), tally (tally), velocities (velocities)
         {
         }
 
@@ -99,7 +117,7 @@ namespace
             bool valid = true;
             if (used.vel.has_value())
             {
-                const auto midi = tonvik::velocityToMidi (std::string_view (*used.vel));
+                const auto midi = velocities.of (*used.vel);
                 valid = midi.known;
                 velocity = midi.value;
             }
@@ -145,6 +163,7 @@ namespace
         const std::optional<double> end;
         Plan& plan;
         ClipPassTally& tally;
+        Velocities& velocities;
         std::optional<std::int32_t> section;
     };
 
@@ -170,7 +189,7 @@ namespace
     }
 
     void addClip (const tonvik::Project& project, std::size_t clipIndex, std::size_t trackIndex,
-                  const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally)
+                  const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally, Velocities& velocities)
     {
         const auto& clip = project.clips[clipIndex];
         PlacedClip placed;
@@ -225,7 +244,7 @@ namespace
         }
         else
         {
-            ClipNotes notes (placed, *startTicks, end, plan, tally);
+            ClipNotes notes (placed, *startTicks, end, plan, tally, velocities);
             for (const auto& used : analysis.usedNotes.value)
                 notes.add (used);
             if (length.zero && notes.madeSection())
@@ -263,6 +282,7 @@ std::int64_t curveEventBudget (const std::vector<tonvik::UsedClipCurve>& curves,
 void addClips (const tonvik::Project& project, const std::unordered_map<std::string, std::size_t>& trackIndexById,
                const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally)
 {
+    Velocities velocities;
     for (std::size_t k = 0; k < project.clips.size(); ++k)
     {
         const auto& clip = project.clips[k];
@@ -274,7 +294,7 @@ void addClips (const tonvik::Project& project, const std::unordered_map<std::str
             plan.omitted.push_back ({ clip.name.value_or ("Clip"), "Track is missing", {} });
             continue;
         }
-        addClip (project, k, track->second, settings, plan, tally);
+        addClip (project, k, track->second, settings, plan, tally, velocities);
     }
 }
 } // namespace tonvikExport
