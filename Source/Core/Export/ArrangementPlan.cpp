@@ -3,7 +3,7 @@
 #include "Core/Export/ClipPass.h"
 #include "Core/Export/ControlCharacters.h"
 #include "Core/Export/InnerAudioClipSplit.h"
-#include "Core/Export/ModelTexts.h"
+#include "Core/Export/ModelReading.h"
 
 #include <cmath>
 #include <optional>

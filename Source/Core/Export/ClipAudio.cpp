@@ -1,6 +1,6 @@
 #include "Core/Analysis/InnerAudioClip.h"
 #include "Core/Export/ClipPass.h"
-#include "Core/Export/ModelTexts.h"
+#include "Core/Export/ModelReading.h"
 #include "Core/Export/PlaceText.h"
 #include "Core/Ticks.h"
 
@@ -22,12 +22,6 @@ namespace
             return false;
         const auto ticks = tonvik::roundHalfAway (beats * (double) tonvik::ticksPerBeat);
         return ticks.has_value() && (*ticks != 0 || beats == 0);
-    }
-
-    bool hasAudio (const tonvik::Clip& clip)
-    {
-        return std::any_of (clip.contents.begin(), clip.contents.end(),
-                            [] (const tonvik::Content& c) { return c.kind == tonvik::ContentKind::audio; });
     }
 
     std::vector<const tonvik::Content*> audioContentsOf (const tonvik::Clip& clip)
@@ -107,7 +101,7 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
     const auto contents = audioContentsOf (clip);
     if (contents.empty())
     {
-        if (std::any_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudio))
+        if (std::any_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudioContent))
             omit ("Audio in an inner clip cannot be resolved safely");
         return;
     }

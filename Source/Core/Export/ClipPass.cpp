@@ -1,7 +1,7 @@
 #include "Core/Export/ClipPass.h"
 
 #include "Core/Analysis/CurvesToMidi.h"
-#include "Core/Export/ModelTexts.h"
+#include "Core/Export/ModelReading.h"
 #include "Core/Export/PlaceText.h"
 #include "Core/MidiValues.h"
 #include "Core/Ticks.h"
@@ -18,12 +18,6 @@ namespace
     constexpr double ticksPerBeat = (double) tonvik::ticksPerBeat;
     constexpr double curveSampleStep = 10;
     constexpr std::int32_t missingVelocity = 100;
-
-    bool hasAudio (const tonvik::Clip& clip)
-    {
-        return std::any_of (clip.contents.begin(), clip.contents.end(),
-                            [] (const tonvik::Content& c) { return c.kind == tonvik::ContentKind::audio; });
-    }
 
     /** The clip's length in beats from its duration text, or the first reason it has none. */
     struct ClipLength
@@ -229,7 +223,7 @@ namespace
         if (length.beats.has_value())
             end = placed.start + *length.beats;
 
-        if (audioTrack && clip.contents.empty() && std::none_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudio))
+        if (audioTrack && clip.contents.empty() && std::none_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudioContent))
             return omit ("Audio clip has no readable sample", placed.where);
 
         placed.muted = ! textBool (clip.enable, true);

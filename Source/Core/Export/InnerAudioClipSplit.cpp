@@ -1,6 +1,6 @@
 #include "Core/Export/InnerAudioClipSplit.h"
 
-#include "Core/Export/ModelTexts.h"
+#include "Core/Export/ModelReading.h"
 
 #include <algorithm>
 
@@ -10,12 +10,6 @@ namespace
 {
     // Window edges compared as beat texts read back: a clip ending exactly at an edge stays in.
     constexpr double edgeSlack = 1e-9;
-
-    bool hasAudio (const tonvik::Clip& clip)
-    {
-        return std::any_of (clip.contents.begin(), clip.contents.end(),
-                            [] (const tonvik::Content& c) { return c.kind == tonvik::ContentKind::audio; });
-    }
 
     bool isEnabled (const std::optional<std::string>& enable)
     {
@@ -34,7 +28,7 @@ namespace
             return false;
         if (! numberOf (clip.duration).has_value())
             return false;
-        if (std::none_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudio))
+        if (std::none_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudioContent))
             return false;
         if (clip.playStart.has_value() && ! numberOf (clip.playStart).has_value())
             return false;

@@ -1,6 +1,6 @@
 #include "Core/Export/SceneLayout.h"
 
-#include "Core/Export/ModelTexts.h"
+#include "Core/Export/ModelReading.h"
 #include "Core/NumberText.h"
 #include "Core/Ticks.h"
 

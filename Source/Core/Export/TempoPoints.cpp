@@ -1,6 +1,6 @@
 #include "Core/Export/TempoPoints.h"
 
-#include "Core/Export/ModelTexts.h"
+#include "Core/Export/ModelReading.h"
 #include "Core/TempoMap.h"
 
 #include <algorithm>

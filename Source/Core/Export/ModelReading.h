@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Core/Clip.h"
 #include "Core/NumberText.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
-/** How the export reads the project model's optional texts. */
+/** How the export reads the project model. */
 namespace tonvikExport
 {
 /** The finite number of a present text; absent for an absent or unreadable one. */
@@ -28,5 +30,12 @@ inline bool textBool (const std::optional<std::string>& text, bool fallback)
     if (! text.has_value())
         return fallback;
     return *text == "1" || *text == "true";
+}
+
+/** True when the clip itself (not its inner clips) holds an audio content. */
+inline bool hasAudioContent (const tonvik::Clip& clip)
+{
+    return std::any_of (clip.contents.begin(), clip.contents.end(),
+                        [] (const tonvik::Content& c) { return c.kind == tonvik::ContentKind::audio; });
 }
 } // namespace tonvikExport
