@@ -127,7 +127,9 @@ void overBudgetCurveClip (benchmark::State& state)
     project.tempo = "120";
     project.timeSigNum = "4";
     project.timeSigDen = "4";
-    project.tracks = { { "t1", std::nullopt, "Lead" } };
+    tonvik::Track track;
+    track.dawId = "t1";
+    project.tracks = { track };
     tonvik::Clip clip;
     clip.trackDawId = "t1";
     clip.time = "0";

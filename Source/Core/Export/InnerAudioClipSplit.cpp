@@ -62,16 +62,17 @@ namespace
             tonvik::Clip piece = container;
             piece.innerClips = { inner };
             auto& innerCopy = piece.innerClips.front();
+            // The texts go in as strings: GCC 12 warns falsely about a literal assigned here.
             if (wellPlaced)
             {
                 piece.playStart.reset();
                 piece.duration = inner.duration;
                 piece.time = tonvik::shortestNumberText (*innerTime - playStart + time, true);
-                innerCopy.time = "0";
+                innerCopy.time = std::string (1, '0');
             }
             else
             {
-                piece.loopStart = "0";
+                piece.loopStart = std::string (1, '0');
             }
 
             if (containerOff || ! isEnabled (inner.enable))

@@ -21,7 +21,7 @@ TEST (ArrangementPlan, AProjectWithUsableTimingGivesACompletePlanWithOneTrackPer
     project.tracks[1].volume = "0.5";
     project.tracks[1].pan = "left";
     project.tracks[1].contentType = "notes";
-    project.channels = { { "master", "Main" } };
+    project.channels = { channelNamed ("master", "Main") };
 
     const auto plan = planOf (project);
     EXPECT_TRUE (plan.complete);
@@ -54,10 +54,7 @@ TEST (ArrangementPlan, TimingThatCannotBeUsedStopsThePlanWithItsReason)
     const std::string unknown = "Tempo changes are not known for this project";
     const std::string notWhole = "Time signature is not a positive whole number";
 
-    TempoChange change;
-    change.time = "8";
-    change.kind = "tempo";
-    change.tempo = "140";
+    auto change = tempoChangeAt ("8", "140");
 
     struct Case
     {
@@ -97,7 +94,7 @@ TEST (ArrangementPlan, TimingThatCannotBeUsedStopsThePlanWithItsReason)
         project.tempoCourseRead = c.courseRead;
         if (c.withChanges)
             project.tempoChanges = { change };
-        project.markers = { { "4", "Verse" } };
+        project.markers = { markerAt ("4", "Verse") };
         addClip (project, clipOn ("t1", "0", "4"), soundingNotes ({ usedNote (0, 960) }));
 
         const auto plan = planOf (project, c.switches);
@@ -114,10 +111,7 @@ TEST (ArrangementPlan, ChangingTimingIsCopiedWhenAllowedAndKnown)
     auto project = planProject();
     project.tempoAutomated = true;
     project.tempoCourseRead = true;
-    TempoChange change;
-    change.time = "8";
-    change.kind = "tempo";
-    change.tempo = "140";
+    auto change = tempoChangeAt ("8", "140");
     change.origin = "ableton";
     project.tempoChanges = { change };
 
@@ -171,8 +165,8 @@ TEST (ArrangementPlan, ControlBytesInNamesBecomeBlanks)
     EXPECT_EQ (text, std::string ("a b\tc d e\x7f") + "\xc3\xa4");
 
     auto project = planProject ({ planTrack ("t1", "Lead\x01Synth") });
-    project.channels = { { "c1", "Bus\nA" }, { "c2", std::nullopt } };
-    project.markers = { { "0", "Intro\r" } };
+    project.channels = { channelNamed ("c1", "Bus\nA"), channelNamed ("c2", std::nullopt) };
+    project.markers = { markerAt ("0", "Intro\r") };
     auto clip = clipOn ("t1", "0", "4");
     clip.name = "Part\x02One";
     addClip (project, clip, soundingNotes ({ usedNote (0, 960) }));
@@ -223,7 +217,8 @@ TEST (ArrangementPlan, InstrumentSamplesGoToTheirTrackOrAreListedAsUnplaced)
 TEST (ArrangementPlan, MarkersKeepTheirBeatUnlessItIsUnknownOrNegative)
 {
     auto project = planProject();
-    project.markers = { { "0", "Intro" }, { "-1", "Before" }, { "16.5", std::nullopt }, { "soon", "Text" }, { "-0", "Zero" } };
+    project.markers = { markerAt ("0", "Intro"), markerAt ("-1", "Before"), markerAt ("16.5", std::nullopt),
+                        markerAt ("soon", "Text"), markerAt ("-0", "Zero") };
 
     const auto plan = planOf (project);
     EXPECT_EQ (plan.markers, (std::vector<ex::Marker> { { 0, "Intro" }, { 16.5, "" }, { 0, "Zero" } }));

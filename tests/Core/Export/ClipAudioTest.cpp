@@ -171,7 +171,7 @@ TEST (ClipAudio, AudioNeedsAFixedReadableTempo)
     project = audioProject();
     project.tempoAutomated = true;
     project.tempoCourseRead = true;
-    project.tempoChanges = { TempoChange { "4", "tempo", "140" } };
+    project.tempoChanges = { tempoChangeAt ("4", "140") };
     addClip (project, plainAudioClip());
     EXPECT_EQ (reasonsOf (planOfAudio (project)), std::vector<std::string> { "Audio during tempo changes is omitted in this version" });
 }

@@ -70,7 +70,7 @@ TEST (ClipPass, ClipPlacement)
         project.tempo = c.tempo;
         project.tempoAutomated = c.tempoAutomated;
         project.tempoCourseRead = true;
-        project.tempoChanges = { TempoChange { "0", "tempo", "120" } };
+        project.tempoChanges = { tempoChangeAt ("0", "120") };
         addClip (project, c.clip, soundingNotes ({ usedNote (0, 480) }));
         const auto plan = planOf (project, ex::bulkExportSwitches);
         ASSERT_TRUE (plan.complete) << c.what;

@@ -120,7 +120,9 @@ TEST (InnerAudioClipSplit, AnyDisabledLevelDisablesBoth)
         EXPECT_EQ (piece.enable == "false" && piece.innerClips[0].enable == "false", disabled)
             << outer.value_or ("-") << " " << inner.value_or ("-");
         if (! disabled)
+        {
             EXPECT_EQ (piece.enable, outer);
+        }
     }
 }
 

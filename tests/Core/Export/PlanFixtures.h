@@ -41,8 +41,17 @@ inline void PrintTo (const Marker& m, std::ostream* os)
 
 namespace tonvik::test
 {
+inline Track planTrack (std::string id, std::string name, std::optional<std::string> contentType = std::nullopt)
+{
+    Track track;
+    track.dawId = std::move (id);
+    track.name = std::move (name);
+    track.contentType = std::move (contentType);
+    return track;
+}
+
 /** A project at 120 BPM in 4/4 with the given tracks, nothing automated. */
-inline Project planProject (std::vector<Track> tracks = { { "t1", std::nullopt, "Bass" } })
+inline Project planProject (std::vector<Track> tracks = { planTrack ("t1", "Bass") })
 {
     Project project;
     project.tempo = "120";
@@ -52,13 +61,29 @@ inline Project planProject (std::vector<Track> tracks = { { "t1", std::nullopt, 
     return project;
 }
 
-inline Track planTrack (std::string id, std::string name, std::optional<std::string> contentType = std::nullopt)
+inline Channel channelNamed (std::string id, std::optional<std::string> name)
 {
-    Track track;
-    track.dawId = std::move (id);
-    track.name = std::move (name);
-    track.contentType = std::move (contentType);
-    return track;
+    Channel channel;
+    channel.dawId = std::move (id);
+    channel.name = std::move (name);
+    return channel;
+}
+
+inline Marker markerAt (std::string time, std::optional<std::string> name)
+{
+    Marker marker;
+    marker.time = std::move (time);
+    marker.name = std::move (name);
+    return marker;
+}
+
+inline TempoChange tempoChangeAt (std::string time, std::string bpm)
+{
+    TempoChange change;
+    change.time = std::move (time);
+    change.kind = "tempo";
+    change.tempo = std::move (bpm);
+    return change;
 }
 
 inline Clip clipOn (std::string track, std::optional<std::string> time, std::optional<std::string> duration,
