@@ -145,6 +145,7 @@ TEST (ClipPass, AnInvalidNoteIsLeftOutAndItsNeighboursStay)
         usedNote (0, 960, 60, "1.5"),
         usedNote (0, 960, 60, "loud"),
         usedNote (0, 960, 60, "0.5", 16),
+        usedNote (0, 960, 60, "0.5", -1),
         late,
     };
     for (const auto& note : invalid)
