@@ -1,0 +1,316 @@
+#include "Core/Formats/Tracker/TrackerConversion.h"
+
+#include "Core/Formats/Tracker/TrackerChannelNotes.h"
+#include "Core/NumberText.h"
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace tonvik
+{
+namespace
+{
+using tracker::FindingTally;
+using tracker::RowRef;
+
+constexpr double beatsPerRow = 0.25;
+constexpr std::size_t noteSlots = 128;
+
+std::string numberText (double value) { return shortestNumberText (value, true).value_or (std::string()); }
+
+/** A number below 10 with a leading zero. */
+std::string twoDigits (std::uint32_t number) { return (number < 10 ? "0" : "") + std::to_string (number); }
+
+XmlNode element (std::string name, AttributeList attributes = {}, std::vector<XmlNode> children = {})
+{
+    return XmlNode { std::move (name), std::move (attributes), std::move (children), {} };
+}
+
+bool hasNote (const TrackerPattern& pattern)
+{
+    for (const auto& cell : pattern.cells)
+        if (cell.note != 0)
+            return true;
+    return false;
+}
+
+std::vector<std::int32_t> usedChannels (const TrackerSong& song)
+{
+    std::vector<bool> used (song.channelCount, false);
+    for (const auto& pattern : song.patterns)
+        for (std::size_t i = 0; i < pattern.cells.size(); ++i)
+            if (pattern.cells[i].note != 0)
+                used[i % song.channelCount] = true;
+
+    std::vector<std::int32_t> channels;
+    for (std::size_t c = 0; c < used.size(); ++c)
+        if (used[c])
+            channels.push_back (static_cast<std::int32_t> (c));
+    return channels;
+}
+
+XmlNode noteClip (double duration, std::vector<XmlNode> notes)
+{
+    return element ("Clip", { { "time", "0" }, { "duration", numberText (duration) } }, { element ("Notes", {}, std::move (notes)) });
+}
+
+std::vector<XmlNode> scenes (const TrackerSong& song, const std::vector<std::int32_t>& channels, FindingTally& findings)
+{
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> speeds;
+    for (const auto& played : song.playedRows)
+        speeds.try_emplace ({ played.pattern, played.row }, played.speed);
+
+    std::vector<XmlNode> result;
+    for (std::size_t p = 0; p < song.patterns.size(); ++p)
+    {
+        const auto& pattern = song.patterns[p];
+        if (! hasNote (pattern))
+            continue;
+
+        std::vector<RowRef> rows;
+        for (std::uint32_t r = 0; r < pattern.rows; ++r)
+        {
+            RowRef ref { static_cast<std::int32_t> (p), static_cast<std::int32_t> (r) };
+            if (const auto found = speeds.find ({ static_cast<std::uint32_t> (p), r }); found != speeds.end())
+            {
+                ref.speed = static_cast<std::int32_t> (found->second);
+                ref.speedKnown = true;
+            }
+            rows.push_back (ref);
+        }
+
+        const auto patternText = std::to_string (p);
+        std::vector<XmlNode> slots;
+        for (const auto channel : channels)
+        {
+            auto notes = tracker::channelNotes (song, rows, channel, &findings);
+            if (notes.empty())
+                continue;
+            slots.push_back (element ("ClipSlot",
+                                      { { "id", "tracker_scene_" + patternText + "_" + std::to_string (channel) },
+                                        { "track", tracker::trackId (channel) } },
+                                      { noteClip (pattern.rows * beatsPerRow, std::move (notes)) }));
+        }
+
+        if (! slots.empty())
+            result.push_back (element ("Scene", { { "id", "tracker_scene_" + patternText }, { "name", twoDigits (static_cast<std::uint32_t> (p)) } },
+                                       { element ("Lanes", {}, std::move (slots)) }));
+    }
+    return result;
+}
+
+std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std::int32_t>& channels, FindingTally& findings)
+{
+    if (song.tooLong)
+    {
+        ++findings["tracker_weg_zu_lang"];
+        return {};
+    }
+
+    std::vector<RowRef> rows;
+    for (const auto& played : song.playedRows)
+        rows.push_back ({ static_cast<std::int32_t> (played.pattern), static_cast<std::int32_t> (played.row),
+                          static_cast<std::int32_t> (played.speed), true });
+
+    std::vector<XmlNode> lanes;
+    for (const auto channel : channels)
+    {
+        auto notes = tracker::channelNotes (song, rows, channel, nullptr);
+        if (! notes.empty())
+            lanes.push_back (element ("Clips", { { "track", tracker::trackId (channel) } },
+                                      { noteClip (static_cast<double> (rows.size()) * beatsPerRow, std::move (notes)) }));
+    }
+    if (lanes.empty())
+        return {};
+
+    std::vector<XmlNode> children;
+    if (song.tempoChanges)
+        children.push_back (element ("TempoAutomation"));
+    children.push_back (element ("Lanes", {}, std::move (lanes)));
+    return children;
+}
+
+XmlNode structure (const TrackerSong& song, const std::vector<std::int32_t>& channels)
+{
+    auto result = element ("Structure");
+    for (const auto channel : channels)
+    {
+        const auto c = static_cast<std::size_t> (channel);
+        const auto& name = song.channelNames[c];
+        auto track = element ("Track", { { "id", tracker::trackId (channel) },
+                                         { "name", name.empty() ? std::to_string (channel + 1) : name },
+                                         { "contentType", "notes" } });
+        if (song.channelMuted[c])
+            track.children.push_back (element ("Channel", {}, { element ("Mute", { { "value", "true" } }) }));
+        result.children.push_back (std::move (track));
+    }
+    return result;
+}
+
+/** Channels whose cells name each instrument (or sample) value, among the channels with a track. */
+std::map<std::uint32_t, std::set<std::int32_t>> channelsByInstrument (const TrackerSong& song)
+{
+    const auto used = usedChannels (song);
+    const std::set<std::int32_t> withTrack (used.begin(), used.end());
+    std::map<std::uint32_t, std::set<std::int32_t>> result;
+
+    for (const auto& pattern : song.patterns)
+    {
+        for (std::size_t i = 0; i < pattern.cells.size(); ++i)
+        {
+            const auto channel = static_cast<std::int32_t> (i % song.channelCount);
+            if (pattern.cells[i].instrument > 0 && withTrack.count (channel) != 0)
+                result[pattern.cells[i].instrument].insert (channel);
+        }
+    }
+    return result;
+}
+
+void append (std::vector<InstrumentSample>& list, const TrackerSample& sample, const std::set<std::int32_t>& channels,
+             const std::string& part, std::optional<std::int32_t> lowKey, std::optional<std::int32_t> highKey)
+{
+    InstrumentSample record;
+    record.path = tracker::samplePath (sample);
+    record.external = "false";
+    record.device = "tracker_sampler";
+    record.part = part;
+    record.keyLow = lowKey;
+    record.keyHigh = highKey;
+
+    if (channels.empty())
+    {
+        list.push_back (std::move (record));
+        return;
+    }
+    for (const auto channel : channels)
+    {
+        record.trackDawId = tracker::trackId (channel);
+        list.push_back (record);
+    }
+}
+
+const TrackerSample* sampleNumbered (const TrackerSong& song, std::int32_t number)
+{
+    for (const auto& sample : song.samples)
+        if (static_cast<std::int32_t> (sample.number) == number)
+            return &sample;
+    return nullptr;
+}
+} // namespace
+
+namespace tracker
+{
+std::string trackId (std::int32_t channel) { return "tracker_track_" + std::to_string (channel); }
+
+std::string samplePath (const TrackerSample& sample)
+{
+    const auto number = twoDigits (sample.number);
+    auto name = sample.name.empty() ? "Sample " + number : sample.name;
+    for (auto& c : name)
+        if (c == '/' || c == '\\')
+            c = '_';
+    return "sample/" + number + " " + name + ".wav";
+}
+
+std::vector<InstrumentSample> instrumentSamples (const TrackerSong& song)
+{
+    const auto channels = channelsByInstrument (song);
+    const auto channelsOf = [&] (std::uint32_t value) {
+        const auto found = channels.find (value);
+        return found != channels.end() ? found->second : std::set<std::int32_t> {};
+    };
+    std::vector<InstrumentSample> list;
+
+    if (! song.hasInstruments)
+    {
+        for (const auto& sample : song.samples)
+            append (list, sample, channelsOf (sample.number), {}, std::nullopt, std::nullopt);
+        return list;
+    }
+
+    std::set<std::uint32_t> mapped;
+    for (const auto& instrument : song.instruments)
+    {
+        for (std::size_t first = 0; first < noteSlots;)
+        {
+            auto last = first;
+            while (last + 1 < noteSlots && instrument.sampleMap[last + 1] == instrument.sampleMap[first])
+                ++last;
+            const auto number = instrument.sampleMap[first];
+            if (const auto* sample = number > 0 ? sampleNumbered (song, number) : nullptr)
+            {
+                append (list, *sample, channelsOf (instrument.number), instrument.name, static_cast<std::int32_t> (first),
+                        static_cast<std::int32_t> (last));
+                mapped.insert (sample->number);
+            }
+            first = last + 1;
+        }
+    }
+    for (const auto& sample : song.samples)
+        if (mapped.count (sample.number) == 0)
+            append (list, sample, {}, {}, std::nullopt, std::nullopt);
+    return list;
+}
+} // namespace tracker
+
+TrackerConversion convertTracker (const TrackerSong& song)
+{
+    TrackerConversion conversion;
+    FindingTally findings;
+    const auto channels = usedChannels (song);
+
+    for (const auto& pattern : song.patterns)
+    {
+        for (const auto& cell : pattern.cells)
+        {
+            if (cell.pitchEffect)
+                ++findings["tracker_effekte_tonhoehe"];
+            if (cell.retrigger)
+                ++findings["tracker_effekte_anschlag"];
+        }
+    }
+    if (song.nonPcmCount > 0)
+        findings["tracker_kein_pcm"] += static_cast<std::int64_t> (song.nonPcmCount);
+
+    auto sceneList = scenes (song, channels, findings);
+    auto arrangementChildren = arrangement (song, channels, findings);
+    conversion.instrumentSamples = tracker::instrumentSamples (song);
+
+    for (const auto& [code, count] : findings)
+        conversion.findings.push_back ({ code, std::to_string (count), count });
+
+    auto transport = element ("Transport");
+    if (song.hasTempo)
+        transport.children.push_back (element ("Tempo", { { "unit", "bpm" }, { "value", numberText (song.bpm) } }));
+
+    auto project = element ("Project", { { "version", "1.0" } });
+    project.children.push_back (element ("Application", { { "name", song.tracker.empty() ? "Tracker" : song.tracker }, { "version", "" } }));
+    project.children.push_back (std::move (transport));
+    project.children.push_back (structure (song, channels));
+    if (! arrangementChildren.empty())
+        project.children.push_back (element ("Arrangement", {}, std::move (arrangementChildren)));
+    if (! sceneList.empty())
+        project.children.push_back (element ("Scenes", {}, std::move (sceneList)));
+
+    conversion.project = std::move (project);
+    return conversion;
+}
+
+TrackerConversion convertTracker (const std::uint8_t* bytes, std::size_t length)
+{
+    auto read = readTrackerSong (bytes, length);
+    if (! read.song)
+    {
+        TrackerConversion conversion;
+        conversion.error = std::move (read.error);
+        conversion.notTracker = read.notTracker;
+        conversion.findings = std::move (read.findings);
+        return conversion;
+    }
+
+    auto conversion = convertTracker (*read.song);
+    conversion.findings.insert (conversion.findings.begin(), read.findings.begin(), read.findings.end());
+    return conversion;
+}
+} // namespace tonvik
