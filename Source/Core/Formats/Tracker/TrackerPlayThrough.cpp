@@ -7,7 +7,9 @@
 /*  The library of this system cannot step its player one tick at a time. It renders in
     pieces of a quarter tick instead, at a low rate and without sound, and asks where the
     player is after each piece: a changed position is a row's first tick, and the time spent
-    in a row counts its ticks. Pattern delays show up as rows that last longer. */
+    in a row counts its ticks. Pattern delays show up as rows that last longer. After the song's
+    end the player still renders a moment of the row it would go on with; a row that starts
+    there is no played row. */
 namespace tonvik::tracker
 {
 namespace
@@ -52,6 +54,7 @@ void playThrough (Module& module, const StopRows& stopRows, TrackerSong& song)
     bool stopAfterRow = false;
     double framesRendered = 0;
     const auto frameLimit = maxTrackerPlaySeconds * renderRate;
+    const auto songEnd = player.get_duration_seconds() * renderRate;
 
     for (;;)
     {
@@ -60,13 +63,14 @@ void playThrough (Module& module, const StopRows& stopRows, TrackerSong& song)
         const auto rendered = player.read (renderRate, piece, buffer.data());
         if (rendered == 0)
             break;
+        const auto pieceStart = framesRendered;
         framesRendered += static_cast<double> (rendered);
 
         const Position now { player.get_current_order(), player.get_current_pattern(), player.get_current_row() };
         if (now != current)
         {
             current = now;
-            if (stopAfterRow)
+            if (stopAfterRow || pieceStart + static_cast<double> (piece) >= songEnd)
                 break;
 
             const auto pattern = static_cast<std::size_t> (now.pattern);
@@ -107,13 +111,9 @@ void playThrough (Module& module, const StopRows& stopRows, TrackerSong& song)
         song.hasTempo = true;
     }
 
-    // The player stops inside the song's last row, so that row's length is not its own.
     const auto firstTicks = std::lround (timings.front().ticks);
     for (std::size_t i = 1; i < timings.size(); ++i)
-    {
-        const bool cutShort = i + 1 == timings.size();
-        if ((! cutShort && std::lround (timings[i].ticks) != firstTicks) || timings[i].tempo != timings.front().tempo)
+        if (std::lround (timings[i].ticks) != firstTicks || timings[i].tempo != timings.front().tempo)
             song.tempoChanges = true;
-    }
 }
 } // namespace tonvik::tracker

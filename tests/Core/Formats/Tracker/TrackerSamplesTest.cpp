@@ -1,0 +1,332 @@
+#include "Core/Formats/Tracker/ItCompression.h"
+#include "Core/Formats/Tracker/ModuleFixtures.h"
+#include "Core/Formats/Tracker/ModuleSamples.h"
+#include "Core/Formats/Tracker/TrackerModule.h"
+#include "Core/Formats/Tracker/TrackerSampleWav.h"
+#include "Core/Formats/Tracker/TrackerSong.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using namespace tonvik::test;
+
+tonvik::TrackerSong loaded (const Bytes& bytes)
+{
+    auto read = tonvik::readTrackerSong (bytes.data(), bytes.size());
+    EXPECT_TRUE (read.song) << read.error;
+    return read.song ? std::move (*read.song) : tonvik::TrackerSong {};
+}
+
+/** The PCM a sample's values give in the layout of the loader: signed, little-endian, interleaved. */
+Bytes expectedPcm (const SampleSpec& sample)
+{
+    Bytes pcm;
+    for (const auto value : sample.values)
+    {
+        if (sample.bits == 8)
+            pcm.push_back (static_cast<std::uint8_t> (value));
+        else
+            put16 (pcm, static_cast<std::uint32_t> (value) & 0xffff);
+    }
+    return pcm;
+}
+
+std::uint64_t fnv1a (const Bytes& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+std::vector<int> wideValues (int frames, int channels)
+{
+    std::vector<int> values;
+    for (int i = 0; i < frames * channels; ++i)
+        values.push_back (static_cast<int> (std::lround (30000 * std::sin (i * 0.05 + (i % channels) * 1.3))));
+    return values;
+}
+
+Bytes oneSampleModule (const std::string& format, const SampleSpec& sample)
+{
+    ModuleSpec spec;
+    spec.cells = { { 0, 0, 0, 61, 1 } };
+    spec.samples = { sample };
+    if (format == "mod")
+        return modFile (spec);
+    if (format == "s3m")
+        return s3mFile (spec);
+    if (format == "s3m signed")
+        return s3mFile (spec, true);
+    if (format == "xm")
+    {
+        spec.samples.clear();
+        return xmFile (spec, { XmInstrumentSpec { "i", { sample } } });
+    }
+    if (format == "mtm")
+        return mtmFile (spec);
+    return itFile (spec);
+}
+
+TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
+{
+    const auto sample = [] (std::vector<int> values, int bits, int channels) {
+        SampleSpec spec;
+        spec.name = "s";
+        spec.values = std::move (values);
+        spec.bits = bits;
+        spec.channels = channels;
+        return spec;
+    };
+    struct Case
+    {
+        const char* format;
+        SampleSpec sample;
+        std::uint32_t rate;
+        bool rateStored;
+        std::uint32_t volume;
+    };
+    auto modSample = sample (rampValues (300), 8, 1);
+    modSample.finetune = 5;
+    modSample.volume = 70;
+    auto s3mStereo = sample (wideValues (500, 2), 16, 2);
+    s3mStereo.rate = 22050;
+    s3mStereo.volume = 33;
+    auto s3mSigned = sample (rampValues (200), 8, 1);
+    s3mSigned.rate = 0;
+    auto xmTransposed = sample (wideValues (300, 1), 16, 1);
+    xmTransposed.relativeNote = 12;
+    xmTransposed.finetune = -16;
+    auto xmStereo = sample (rampValues (400), 8, 2);
+    auto itCompressed16 = sample (wideValues (0x4100, 2), 16, 2);
+    itCompressed16.compressed = true;
+    itCompressed16.rate = 44100;
+    auto itCompressed215 = sample (rampValues (0x8100, 11), 8, 1);
+    itCompressed215.compressed = true;
+    itCompressed215.it215 = true;
+    auto itUnsigned = sample (rampValues (250), 8, 1);
+    itUnsigned.storedUnsigned = true;
+    itUnsigned.rate = 12345;
+    auto mtmSample = sample (rampValues (256), 8, 1);
+    mtmSample.finetune = -2;
+    mtmSample.volume = 48;
+
+    const Case cases[] = {
+        { "mod", modSample, 8670, false, 64 },
+        { "s3m", s3mStereo, 22050, true, 33 },
+        { "s3m signed", s3mSigned, 0, true, 64 },
+        { "xm", xmTransposed, 16606, false, 64 },
+        { "xm", xmStereo, 8363, false, 64 },
+        { "it", itCompressed16, 44100, true, 64 },
+        { "it", itCompressed215, 8363, true, 64 },
+        { "it", itUnsigned, 12345, true, 64 },
+        { "mtm", mtmSample, 8243, false, 48 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto song = loaded (oneSampleModule (c.format, c.sample));
+        const auto what = std::string (c.format) + " " + std::to_string (c.sample.bits) + " bit, " + std::to_string (c.sample.channels) + " channels";
+        ASSERT_EQ (song.samples.size(), 1u) << what;
+        const auto& loadedSample = song.samples[0];
+        EXPECT_EQ (loadedSample.frames, c.sample.values.size() / static_cast<std::size_t> (c.sample.channels)) << what;
+        EXPECT_EQ (loadedSample.channels, c.sample.channels) << what;
+        EXPECT_EQ (loadedSample.bits, c.sample.bits) << what;
+        EXPECT_EQ (loadedSample.rate, c.rate) << what;
+        EXPECT_EQ (loadedSample.rateStored, c.rateStored) << what;
+        EXPECT_EQ (loadedSample.defaultVolume, c.volume) << what;
+        EXPECT_EQ (loadedSample.dataHash, fnv1a (expectedPcm (c.sample))) << what;
+    }
+}
+
+TEST (TrackerSamples, OplSamplesMidiInstrumentsAndEmptySlotsCarryNoPcm)
+{
+    ModuleSpec spec;
+    spec.cells = { { 0, 0, 0, 61, 1 } };
+    SampleSpec opl;
+    opl.opl = true;
+    spec.samples = { SampleSpec { "pcm", rampValues (100) }, opl, SampleSpec { "empty" } };
+    const auto s3m = loaded (s3mFile (spec));
+    EXPECT_EQ (s3m.nonPcmCount, 1u);
+    ASSERT_EQ (s3m.samples.size(), 1u);
+    EXPECT_EQ (s3m.samples[0].number, 1u);
+
+    ModuleSpec it;
+    it.cells = { { 0, 0, 0, 61, 1 } };
+    it.samples = { SampleSpec { "pcm", rampValues (100) } };
+    ItInstrumentSpec plays { "plays" };
+    plays.sampleMap.fill (1);
+    ItInstrumentSpec midi = plays;
+    midi.midiChannel = 5;
+    const auto withMidi = loaded (itFile (it, { plays, midi }));
+    EXPECT_EQ (withMidi.nonPcmCount, 1u);
+    EXPECT_EQ (withMidi.instruments.size(), 2u) << "the MIDI instrument keeps its record";
+}
+
+TEST (TrackerSamples, InstrumentsMapNotesToUsableSamplesAndSayWhetherNotesRingOn)
+{
+    ModuleSpec spec;
+    spec.cells = { { 0, 0, 0, 61, 1 } };
+    XmInstrumentSpec split { "split", { SampleSpec { "low", rampValues (100) }, SampleSpec { "high", rampValues (80) }, SampleSpec { "none" } } };
+    for (std::size_t i = 0; i < 96; ++i)
+        split.noteMap[i] = i < 48 ? 0 : (i < 90 ? 1 : 2);
+    const auto xm = loaded (xmFile (spec, { split, XmInstrumentSpec { "empty" } }));
+    EXPECT_TRUE (xm.hasInstruments);
+    ASSERT_EQ (xm.instruments.size(), 2u);
+    const auto& map = xm.instruments[0].sampleMap;
+    EXPECT_EQ (xm.instruments[0].name, "split");
+    EXPECT_EQ (map[11], 0) << "below the lowest XM note";
+    EXPECT_EQ (map[12], 1) << "XM's first note is the library's C-1";
+    EXPECT_EQ (map[59], 1);
+    EXPECT_EQ (map[60], 2);
+    EXPECT_EQ (map[101], 2);
+    EXPECT_EQ (map[102], 0) << "a note of an empty sample plays nothing";
+    EXPECT_FALSE (xm.instruments[0].notesKeepSounding);
+    EXPECT_EQ (xm.instruments[1].sampleMap, (std::array<std::int32_t, 128> {}));
+
+    ModuleSpec it;
+    it.cells = { { 0, 0, 0, 61, 1 } };
+    it.samples = { SampleSpec { "a", rampValues (100) }, SampleSpec { "b", rampValues (100) } };
+    ItInstrumentSpec ringing { "ringing" };
+    ringing.sampleMap.fill (2);
+    ringing.sampleMap[0] = 9;
+    ringing.newNoteAction = 1;
+    const auto itSong = loaded (itFile (it, { ringing }));
+    ASSERT_EQ (itSong.instruments.size(), 1u);
+    EXPECT_TRUE (itSong.instruments[0].notesKeepSounding);
+    EXPECT_EQ (itSong.instruments[0].sampleMap[0], 0) << "sample 9 does not exist";
+    EXPECT_EQ (itSong.instruments[0].sampleMap[119], 2);
+    EXPECT_EQ (itSong.instruments[0].sampleMap[120], 0);
+}
+
+/** The pitch at which the module library plays a looped square wave of `period` frames at
+    C-5, measured from the zero crossings of its output. */
+double playedRate (const Bytes& module, int period)
+{
+    tonvik::tracker::SilentLog log;
+    openmpt::module player (module.data(), module.size(), log, {});
+    player.set_render_param (openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 1);
+    constexpr int rate = 48000;
+    std::vector<float> sound (rate);
+    const auto frames = player.read (rate, sound.size(), sound.data());
+    std::vector<double> crossings;
+    for (std::size_t i = 1; i < frames; ++i)
+        if (sound[i - 1] <= 0 && sound[i] > 0)
+            crossings.push_back (static_cast<double> (i));
+    if (crossings.size() < 10)
+        return 0;
+    const auto cycles = static_cast<double> (crossings.size() - 2);
+    return cycles / ((crossings[crossings.size() - 2] - crossings.front()) / rate) * period;
+}
+
+SampleSpec squareWave (int period, int cycles)
+{
+    SampleSpec sample;
+    sample.name = "square";
+    for (int i = 0; i < period * cycles; ++i)
+        sample.values.push_back (i % period < period / 2 ? 100 : -100);
+    sample.loopStart = 0;
+    sample.loopEnd = period * cycles;
+    return sample;
+}
+
+TEST (TrackerSamples, WorkedOutRatesAreTheRatesTheLibraryPlays)
+{
+    // The player steps the finetune in eighths of its range, so these finetunes are whole steps.
+    constexpr int period = 16;
+    for (const auto& [relativeNote, finetune] : { std::pair { 0, 0 }, { 12, 0 }, { -5, 64 }, { 3, -96 } })
+    {
+        ModuleSpec spec;
+        spec.cells = { { 0, 0, 0, 61, 1 } };
+        auto sample = squareWave (period, 100);
+        sample.relativeNote = relativeNote;
+        sample.finetune = finetune;
+        const auto module = xmFile (spec, { XmInstrumentSpec { "i", { sample } } });
+        const auto song = loaded (module);
+        ASSERT_EQ (song.samples.size(), 1u);
+        EXPECT_NEAR (playedRate (module, period), song.samples[0].rate, song.samples[0].rate * 0.001)
+            << "relative note " << relativeNote << ", finetune " << finetune;
+    }
+
+    // MOD plays by Amiga periods, so only the finetune's ratio is the worked-out one.
+    const auto modRate = [&] (int finetune) {
+        ModuleSpec spec;
+        spec.cells = { { 0, 0, 0, 61, 1 } };
+        auto sample = squareWave (period, 100);
+        sample.finetune = finetune;
+        spec.samples = { sample };
+        const auto module = modFile (spec);
+        return std::pair { playedRate (module, period), loaded (module).samples.at (0).rate };
+    };
+    const auto [playedPlain, plain] = modRate (0);
+    for (const auto finetune : { 7, -8, 3 })
+    {
+        const auto [played, worked] = modRate (finetune);
+        EXPECT_NEAR (played / playedPlain, static_cast<double> (worked) / plain, 0.004) << "finetune " << finetune;
+    }
+}
+
+/** A bit stream written least significant bit first, as the compressed blocks are. */
+struct BitStream
+{
+    Bytes bytes;
+    int used = 0;
+
+    BitStream& put (std::uint32_t value, int width)
+    {
+        for (int b = 0; b < width; ++b, ++used)
+        {
+            if (used % 8 == 0)
+                bytes.push_back (0);
+            bytes.back() |= static_cast<std::uint8_t> (((value >> b) & 1) << (used % 8));
+        }
+        return *this;
+    }
+
+    Bytes block() const
+    {
+        Bytes out;
+        put16 (out, static_cast<std::uint32_t> (bytes.size()));
+        appendBytes (out, bytes);
+        return out;
+    }
+};
+
+TEST (TrackerSamples, CompressedDataDecodesThroughEveryWidthAndStopsWhereItBreaksOff)
+{
+    using tonvik::tracker::decodeItSamples;
+    BitStream eight;
+    eight.put (5, 9).put (0xfd, 9)          // widest codes: +5, -3
+        .put (0x103, 9)                     // a widest code with the top bit: width 4
+        .put (2, 4).put (0xf, 4)            // +2, -1
+        .put (8, 4).put (6, 3)              // the narrow escape: width 7 + 1
+        .put (80, 8)                        // +80
+        .put (124, 8)                       // just above the border: width 1
+        .put (1, 1).put (4, 3)              // the narrow escape: width 5 + 1
+        .put (0x3f, 6);                     // -1
+    const auto block = eight.block();
+
+    const auto decoded = decodeItSamples (block.data(), block.size(), 6, false, false);
+    EXPECT_EQ (decoded.values, (Bytes { 5, 2, 4, 3, 83, 82 }));
+    EXPECT_EQ (decoded.consumed, block.size());
+    EXPECT_EQ (decodeItSamples (block.data(), block.size(), 6, false, true).values, (Bytes { 5, 7, 11, 14, 97, 179 }))
+        << "the 2.15 form adds the sums up once more";
+
+    BitStream sixteen;
+    sixteen.put (1000, 17).put (0x10004, 17) // +1000, then width 5
+        .put (3, 5)                          // +3
+        .put (16, 5).put (10, 4)             // the narrow escape: width 11 + 1
+        .put (2000, 12);                     // +2000
+    const auto wide = sixteen.block();
+    EXPECT_EQ (decodeItSamples (wide.data(), wide.size(), 3, true, false).values, (Bytes { 0xe8, 0x03, 0xeb, 0x03, 0xbb, 0x0b }));
+
+    EXPECT_EQ (decodeItSamples (block.data(), block.size() - 2, 6, false, false).values.size(), 5u)
+        << "a stream cut short gives the values it holds whole";
+    EXPECT_TRUE (decodeItSamples (nullptr, 0, 6, false, false).values.empty());
+    const Bytes badWidth = BitStream().put (0x1ff, 9).put (0, 9).block();
+    EXPECT_TRUE (decodeItSamples (badWidth.data(), badWidth.size(), 2, false, false).values.empty()) << "width 0 does not exist";
+}
+} // namespace
