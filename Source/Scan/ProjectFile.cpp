@@ -6,6 +6,7 @@
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
+#include "Scan/TrackerFile.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +87,7 @@ constexpr std::array rules {
     Rule { "acd;acd-zip", nullptr, "acid" },
     Rule { "cwp", nullptr, "sonar" },
     Rule { "wrk", nullptr, "sonar" },
-    Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", nullptr, "tracker" },
+    Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", readTrackerFile },
     Rule { "son;pat", nullptr, "logic" },
     Rule { "mx8;mx9;mx10", nullptr, "mixcraft" },
     Rule { "tracktionedit;trkedit", nullptr, "tracktion" },

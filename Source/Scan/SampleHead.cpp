@@ -204,6 +204,11 @@ void addSampleHeaders (tonvik::Project& project, const HeaderSource& source)
         }
     }
 
+    recordSampleHeaderCalc (project);
+}
+
+void recordSampleHeaderCalc (tonvik::Project& project)
+{
     if (std::find (project.calcs.begin(), project.calcs.end(), headerCalc) == project.calcs.end())
         project.calcs.push_back (headerCalc);
 }

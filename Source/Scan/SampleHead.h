@@ -75,4 +75,7 @@ std::string headerFromProbe (const ProbeCache& cache, const std::string& path, t
 /** Writes the header duration, channels and sample rate of every sample of the project from the
     source, or the source's reason into all three, and records the header calculation. */
 void addSampleHeaders (tonvik::Project& project, const HeaderSource& source);
+
+/** Records the header calculation in the project's calculations, once. */
+void recordSampleHeaderCalc (tonvik::Project& project);
 } // namespace ProjectScan

@@ -2,6 +2,7 @@
 
 #include "Core/AudioHeaders.h"
 #include "Core/Formats/Tracker/TrackerProbe.h"
+#include "Core/Formats/Tracker/TrackerSampleWav.h"
 #include "Core/OldWavDecoding.h"
 #include "Scan/FileExtension.h"
 #include "Scan/ProjectArchive.h"
@@ -176,11 +177,19 @@ std::vector<std::uint8_t> reasonSampleBytes (const juce::File&, const std::strin
     return {};
 }
 
-std::vector<std::uint8_t> trackerSampleBytes (const juce::File&, const std::string&)
+namespace
 {
-    // Tracker modules are not read yet, so none of their sample slots can be named.
-    return {};
+/** The WAV file of the sample slot an entry names in a tracker module; empty when it names none. */
+std::vector<std::uint8_t> trackerSampleBytes (const juce::File& module, const std::string& entry)
+{
+    const auto number = trackerSampleSlot (entry);
+    auto opened = openRegularFile (module);
+    if (! number || opened.stream == nullptr || opened.stream->getTotalLength() > sampleRepairLimitBytes)
+        return {};
+    const auto bytes = readFromStart (*opened.stream, opened.stream->getTotalLength());
+    return trackerSampleWav (bytes.data(), bytes.size(), *number).value_or (std::vector<std::uint8_t> {});
 }
+} // namespace
 
 SampleStream sampleStream (const juce::File& project, const std::string& path, bool onDisk)
 {

@@ -25,7 +25,8 @@ struct SampleStream
     bool lengthUnknown = false;
 };
 
-/** A file is read whole only to repair its coding, and only up to this many bytes. */
+/** A file is read whole only to repair its coding or to take a sample out of a tracker module,
+    and only up to this many bytes. */
 inline constexpr std::int64_t sampleRepairLimitBytes = 256'000'000;
 
 /** How many leading bytes decide which repair a WAV file needs. */
@@ -57,8 +58,4 @@ std::vector<std::uint8_t> reasonSampleBytes (const juce::File& song, const std::
 
 /** The extension is that of a tracker module. */
 bool isTrackerProject (const juce::File& file);
-
-/** The sample slot an entry ("sample/", its number, a blank and its name) names in a tracker
-    module, as a WAV file; empty when it names nothing. */
-std::vector<std::uint8_t> trackerSampleBytes (const juce::File& module, const std::string& entry);
 } // namespace tonvik

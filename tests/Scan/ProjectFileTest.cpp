@@ -42,7 +42,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.acd-zip", "Leser fuer acid fehlt noch" },
         { "a.cwp", "Leser fuer sonar fehlt noch" },
         { "a.wrk", "Leser fuer sonar fehlt noch" },
-        { "a.mmd3", "Leser fuer tracker fehlt noch" },
+        { "a.mmd3", "Tracker-Datei nicht lesbar: Kein Tracker-Stück" },
         { "a.pat", "Leser fuer logic fehlt noch" },
         { "a.mx10", "Leser fuer mixcraft fehlt noch" },
         { "a.trkedit", "Leser fuer tracktion fehlt noch" },
