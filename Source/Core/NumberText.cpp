@@ -206,6 +206,11 @@ std::optional<std::string> shortestNumberText (double x, bool allowExponent)
     return text;
 }
 
+std::string numberAttributeText (double x)
+{
+    return shortestNumberText (x, true).value_or (std::string());
+}
+
 std::optional<std::string> plainNumberText (double x)
 {
     auto s = shortestNumberText (x, true);

@@ -26,6 +26,10 @@ std::optional<double> readFiniteDouble (std::string_view text) noexcept;
     form when allowExponent, else absent. Absent for infinities and NaN; 0 and -0 give "0". */
 std::optional<std::string> shortestNumberText (double x, bool allowExponent);
 
+/** An attribute's number text in a converted tree: shortestNumberText with the exponent form
+    allowed, or the empty text where that gives none. */
+std::string numberAttributeText (double x);
+
 /** The shortest digits of x written without exponent, however many zeros that needs;
     absent for infinities and NaN. */
 std::optional<std::string> plainNumberText (double x);

@@ -6,4 +6,9 @@ const std::string* XmlNode::findAttribute (std::string_view attributeName) const
 {
     return firstAttribute (attributes, attributeName);
 }
+
+XmlNode xmlElement (std::string name, AttributeList attributes, std::vector<XmlNode> children)
+{
+    return XmlNode { std::move (name), std::move (attributes), std::move (children), {} };
+}
 } // namespace tonvik

@@ -33,4 +33,7 @@ struct XmlNode
     */
     const std::string* findAttribute (std::string_view attributeName) const noexcept;
 };
+
+/** A new element without text, with its attributes and children in the order given. */
+XmlNode xmlElement (std::string name, AttributeList attributes = {}, std::vector<XmlNode> children = {});
 } // namespace tonvik

@@ -10,8 +10,6 @@ namespace
 {
 constexpr double beatsPerRow = 0.25;
 
-std::string numberText (double value) { return shortestNumberText (value, true).value_or (std::string()); }
-
 struct SoundingNote
 {
     double start = 0;
@@ -69,12 +67,11 @@ public:
             count ("tracker_nna_weiterklingen");
         if (time > sounding->start)
         {
-            XmlNode note { "Note", {}, {}, {} };
-            note.attributes = { { "time", numberText (sounding->start) },
-                                { "duration", numberText (time - sounding->start) },
-                                { "key", std::to_string (sounding->key) } };
+            auto note = xmlElement ("Note", { { "time", numberAttributeText (sounding->start) },
+                                              { "duration", numberAttributeText (time - sounding->start) },
+                                              { "key", std::to_string (sounding->key) } });
             if (sounding->velocity)
-                note.attributes.emplace_back ("vel", numberText (*sounding->velocity));
+                note.attributes.emplace_back ("vel", numberAttributeText (*sounding->velocity));
             notes.push_back (std::move (note));
         }
         else

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/FindingTally.h"
 #include "Core/Formats/Tracker/TrackerSong.h"
 #include "Core/XmlNode.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,8 +22,7 @@ struct RowRef
     bool speedKnown = false;
 };
 
-/** Finding counts by code, in code order. */
-using FindingTally = std::map<std::string, std::int64_t>;
+using FindingTally = tonvik::FindingTally;
 
 /** The "Note" elements that one channel plays along `rows`, in the order their notes end.
     Entry i of the list begins at i × 0.25 beats; delays and cuts add their share of a row by

@@ -17,15 +17,8 @@ using tracker::RowRef;
 constexpr double beatsPerRow = 0.25;
 constexpr std::size_t noteSlots = 128;
 
-std::string numberText (double value) { return shortestNumberText (value, true).value_or (std::string()); }
-
 /** A number below 10 with a leading zero. */
 std::string twoDigits (std::uint32_t number) { return (number < 10 ? "0" : "") + std::to_string (number); }
-
-XmlNode element (std::string name, AttributeList attributes = {}, std::vector<XmlNode> children = {})
-{
-    return XmlNode { std::move (name), std::move (attributes), std::move (children), {} };
-}
 
 bool hasNote (const TrackerPattern& pattern)
 {
@@ -52,7 +45,7 @@ std::vector<std::int32_t> usedChannels (const TrackerSong& song)
 
 XmlNode noteClip (double duration, std::vector<XmlNode> notes)
 {
-    return element ("Clip", { { "time", "0" }, { "duration", numberText (duration) } }, { element ("Notes", {}, std::move (notes)) });
+    return xmlElement ("Clip", { { "time", "0" }, { "duration", numberAttributeText (duration) } }, { xmlElement ("Notes", {}, std::move (notes)) });
 }
 
 std::vector<XmlNode> scenes (const TrackerSong& song, const std::vector<std::int32_t>& channels, FindingTally& findings)
@@ -87,15 +80,15 @@ std::vector<XmlNode> scenes (const TrackerSong& song, const std::vector<std::int
             auto notes = tracker::channelNotes (song, rows, channel, &findings);
             if (notes.empty())
                 continue;
-            slots.push_back (element ("ClipSlot",
+            slots.push_back (xmlElement ("ClipSlot",
                                       { { "id", "tracker_scene_" + patternText + "_" + std::to_string (channel) },
                                         { "track", tracker::trackId (channel) } },
                                       { noteClip (pattern.rows * beatsPerRow, std::move (notes)) }));
         }
 
         if (! slots.empty())
-            result.push_back (element ("Scene", { { "id", "tracker_scene_" + patternText }, { "name", twoDigits (static_cast<std::uint32_t> (p)) } },
-                                       { element ("Lanes", {}, std::move (slots)) }));
+            result.push_back (xmlElement ("Scene", { { "id", "tracker_scene_" + patternText }, { "name", twoDigits (static_cast<std::uint32_t> (p)) } },
+                                       { xmlElement ("Lanes", {}, std::move (slots)) }));
     }
     return result;
 }
@@ -118,7 +111,7 @@ std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std
     {
         auto notes = tracker::channelNotes (song, rows, channel, nullptr);
         if (! notes.empty())
-            lanes.push_back (element ("Clips", { { "track", tracker::trackId (channel) } },
+            lanes.push_back (xmlElement ("Clips", { { "track", tracker::trackId (channel) } },
                                       { noteClip (static_cast<double> (rows.size()) * beatsPerRow, std::move (notes)) }));
     }
     if (lanes.empty())
@@ -126,23 +119,23 @@ std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std
 
     std::vector<XmlNode> children;
     if (song.tempoChanges)
-        children.push_back (element ("TempoAutomation"));
-    children.push_back (element ("Lanes", {}, std::move (lanes)));
+        children.push_back (xmlElement ("TempoAutomation"));
+    children.push_back (xmlElement ("Lanes", {}, std::move (lanes)));
     return children;
 }
 
 XmlNode structure (const TrackerSong& song, const std::vector<std::int32_t>& channels)
 {
-    auto result = element ("Structure");
+    auto result = xmlElement ("Structure");
     for (const auto channel : channels)
     {
         const auto c = static_cast<std::size_t> (channel);
         const auto& name = song.channelNames[c];
-        auto track = element ("Track", { { "id", tracker::trackId (channel) },
+        auto track = xmlElement ("Track", { { "id", tracker::trackId (channel) },
                                          { "name", name.empty() ? std::to_string (channel + 1) : name },
                                          { "contentType", "notes" } });
         if (song.channelMuted[c])
-            track.children.push_back (element ("Channel", {}, { element ("Mute", { { "value", "true" } }) }));
+            track.children.push_back (xmlElement ("Channel", {}, { xmlElement ("Mute", { { "value", "true" } }) }));
         result.children.push_back (std::move (track));
     }
     return result;
@@ -277,21 +270,20 @@ TrackerConversion convertTracker (const TrackerSong& song)
     auto arrangementChildren = arrangement (song, channels, findings);
     conversion.instrumentSamples = tracker::instrumentSamples (song);
 
-    for (const auto& [code, count] : findings)
-        conversion.findings.push_back ({ code, std::to_string (count), count });
+    conversion.findings = tallyFindings (findings);
 
-    auto transport = element ("Transport");
+    auto transport = xmlElement ("Transport");
     if (song.hasTempo)
-        transport.children.push_back (element ("Tempo", { { "unit", "bpm" }, { "value", numberText (song.bpm) } }));
+        transport.children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (song.bpm) } }));
 
-    auto project = element ("Project", { { "version", "1.0" } });
-    project.children.push_back (element ("Application", { { "name", song.tracker.empty() ? "Tracker" : song.tracker }, { "version", "" } }));
+    auto project = xmlElement ("Project", { { "version", "1.0" } });
+    project.children.push_back (xmlElement ("Application", { { "name", song.tracker.empty() ? "Tracker" : song.tracker }, { "version", "" } }));
     project.children.push_back (std::move (transport));
     project.children.push_back (structure (song, channels));
     if (! arrangementChildren.empty())
-        project.children.push_back (element ("Arrangement", {}, std::move (arrangementChildren)));
+        project.children.push_back (xmlElement ("Arrangement", {}, std::move (arrangementChildren)));
     if (! sceneList.empty())
-        project.children.push_back (element ("Scenes", {}, std::move (sceneList)));
+        project.children.push_back (xmlElement ("Scenes", {}, std::move (sceneList)));
 
     conversion.project = std::move (project);
     return conversion;

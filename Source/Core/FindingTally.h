@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Core/ImportFinding.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+/** Finding counts by code, kept in the byte order of the codes. */
+using FindingTally = std::map<std::string, std::int64_t>;
+
+/** One finding per code, in code order: the code, the count as its decimal detail, the count. */
+std::vector<ImportFinding> tallyFindings (const FindingTally& tally);
+} // namespace tonvik
