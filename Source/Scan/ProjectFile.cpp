@@ -6,6 +6,7 @@
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
+#include "Scan/RenoiseFile.h"
 #include "Scan/TrackerFile.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ constexpr std::array rules {
     Rule { "mx8;mx9;mx10", nullptr, "mixcraft" },
     Rule { "tracktionedit;trkedit", nullptr, "tracktion" },
     Rule { "sesx;ses", nullptr, "audition" },
-    Rule { "xrns", nullptr, "renoise" },
+    Rule { "xrns", readRenoiseFile },
     Rule { "mxprj", nullptr, "maschine" },
     Rule { "xpj;xpa", nullptr, "mpc" },
     Rule { "rpp", readReaperFile },

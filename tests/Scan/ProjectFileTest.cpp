@@ -47,7 +47,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.mx10", "Leser fuer mixcraft fehlt noch" },
         { "a.trkedit", "Leser fuer tracktion fehlt noch" },
         { "a.ses", "Leser fuer audition fehlt noch" },
-        { "a.xrns", "Leser fuer renoise fehlt noch" },
+        { "a.xrns", "Renoise file not readable: not a Renoise song file" },
         { "a.mxprj", "Leser fuer maschine fehlt noch" },
         { "a.xpa", "Leser fuer mpc fehlt noch" },
         { "a.rpp", "REAPER-Datei nicht lesbar: Zeile 1: REAPER_PROJECT fehlt" },

@@ -1,0 +1,60 @@
+#include "Scan/RenoiseFile.h"
+
+#include "Core/AnalysisSlots.h"
+#include "Core/DawProjectCheck.h"
+#include "Core/Formats/Renoise/RenoiseConversion.h"
+#include "Core/ModelConversion.h"
+#include "Scan/ReaderSteps.h"
+#include "Scan/SampleHead.h"
+
+namespace ProjectScan
+{
+FileResult readRenoiseFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&,
+                            tonvik::XmlNode* convertedTree)
+{
+    FileResult result;
+    juce::MemoryBlock bytes;
+
+    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
+        return result;
+
+    const auto read = tonvik::readRenoiseSong (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    if (! read.song)
+    {
+        result.error = "Renoise file not readable: " + read.error;
+        return result;
+    }
+
+    auto conversion = tonvik::convertRenoise (*read.song);
+    if (! conversion.project)
+    {
+        result.error = "Renoise cannot be converted: " + conversion.error;
+        return result;
+    }
+    if (convertedTree != nullptr)
+        *convertedTree = *conversion.project;
+
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    if (! checked.errors.empty())
+    {
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid);
+        return result;
+    }
+
+    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "renoise", checksumOf (bytes)));
+    auto& project = result.project;
+    project.devices = std::move (conversion.devices);
+    project.importFindings = mergedFindings (read.findings, project.importFindings);
+    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+
+    // The samples are entries of the song itself, which the stored path already names.
+    for (auto& sample : conversion.instrumentSamples)
+        sample.archive.reset();
+    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+
+    addSampleHeaders (project, [&bytes] (const std::string& path, tonvik::AudioHeader& header) {
+        return readHeadFromZipEntry (bytes.getData(), bytes.getSize(), path, header);
+    });
+    return result;
+}
+} // namespace ProjectScan
