@@ -5,7 +5,7 @@
 #include "Core/ZipReader.h"
 
 #include <charconv>
-#include <map>
+#include <algorithm>
 #include <string_view>
 
 namespace tonvik
@@ -53,19 +53,28 @@ void forEachLines (Node& root, Visit visit)
     }
 }
 
-std::map<std::string, int> indexCounts (const XmlNode& lines)
+/** The "index" texts that occur more than once among the lines, sorted; empty in the common
+    case of none, which costs no allocation of text. */
+std::vector<std::string_view> repeatedIndices (const XmlNode& lines)
 {
-    std::map<std::string, int> counts;
+    std::vector<std::string_view> indices;
+    indices.reserve (lines.children.size());
     for (const auto& line : lines.children)
         if (const auto* index = line.findAttribute ("index"))
-            ++counts[*index];
-    return counts;
+            indices.push_back (*index);
+    std::sort (indices.begin(), indices.end());
+
+    std::vector<std::string_view> repeated;
+    for (std::size_t i = 1; i < indices.size(); ++i)
+        if (indices[i] == indices[i - 1] && (repeated.empty() || repeated.back() != indices[i]))
+            repeated.push_back (indices[i]);
+    return repeated;
 }
 
-bool repeated (const std::map<std::string, int>& counts, const XmlNode& line)
+bool repeated (const std::vector<std::string_view>& indices, const XmlNode& line)
 {
     const auto* index = line.findAttribute ("index");
-    return index != nullptr && counts.at (*index) > 1;
+    return index != nullptr && std::binary_search (indices.begin(), indices.end(), std::string_view (*index));
 }
 
 bool isTimingCommand (const std::string& command, std::int32_t docVersion)
@@ -80,14 +89,20 @@ std::int64_t removeRenoiseDuplicateLines (XmlNode& root)
 {
     std::int64_t removed = 0;
     forEachLines (root, [&] (XmlNode& lines) {
-        const auto counts = indexCounts (lines);
+        const auto indices = repeatedIndices (lines);
+        if (indices.empty())
+            return;
+        // The views point into the lines, so the lines are kept apart before any is moved.
+        std::vector<bool> drop;
+        for (const auto& line : lines.children)
+            drop.push_back (repeated (indices, line));
         std::vector<XmlNode> kept;
-        for (auto& line : lines.children)
+        for (std::size_t i = 0; i < lines.children.size(); ++i)
         {
-            if (repeated (counts, line))
+            if (drop[i])
                 ++removed;
             else
-                kept.push_back (std::move (line));
+                kept.push_back (std::move (lines.children[i]));
         }
         lines.children = std::move (kept);
     });
@@ -98,10 +113,10 @@ bool duplicateRenoiseLinesAffectTime (const XmlNode& root, std::int32_t docVersi
 {
     bool affects = false;
     forEachLines (root, [&] (const XmlNode& lines) {
-        const auto counts = indexCounts (lines);
+        const auto indices = affects ? std::vector<std::string_view> {} : repeatedIndices (lines);
         for (const auto& line : lines.children)
         {
-            if (affects || ! repeated (counts, line))
+            if (indices.empty() || affects || ! repeated (indices, line))
                 continue;
             for (const auto* columns : renoise::children (line, "EffectColumns"))
                 for (const auto& column : columns->children)
