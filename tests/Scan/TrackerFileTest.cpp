@@ -75,6 +75,7 @@ TEST (TrackerFile, ModulesBecomeProjectsWhoseSampleHeadersComeFromTheModule)
     stored.samples[0].rate = 16000;
     stored.samples[1].rate = 0;
     writeBytes (folder / "song.s3m", s3mFile (stored));
+    writeBytes (folder / "song.it", itFile (stored));
 
     const auto mod = readPath (folder / "song.mod");
     ASSERT_EQ (mod.error, "");
@@ -94,16 +95,19 @@ TEST (TrackerFile, ModulesBecomeProjectsWhoseSampleHeadersComeFromTheModule)
     EXPECT_EQ (kick.headerChannels, tonvik::Value<std::int32_t>::of (1, tonvik::Origin::file));
     EXPECT_EQ (std::count (project.calcs.begin(), project.calcs.end(), tonvik::CalcRun { "audio-header", 4 }), 1);
 
-    const auto s3m = readPath (folder / "song.s3m");
-    ASSERT_EQ (s3m.error, "");
-    const auto& stores = analysisOf (s3m.project, "sample/01 kick.wav");
-    EXPECT_EQ (stores.headerSampleRate, tonvik::Value<std::int32_t>::of (16000, tonvik::Origin::file));
-    EXPECT_EQ (stores.headerDuration.origin, tonvik::Origin::file);
-    const auto& noRate = analysisOf (s3m.project, "sample/02 Sample 02.wav");
-    EXPECT_FALSE (noRate.headerDuration.known);
-    EXPECT_EQ (noRate.headerDuration.reason, "Tracker-Sample ohne bekannte Abtastrate");
-    EXPECT_EQ (noRate.headerSampleRate.reason, "Tracker-Sample ohne bekannte Abtastrate");
-    EXPECT_EQ (noRate.headerChannels.reason, "Tracker-Sample ohne bekannte Abtastrate");
+    for (const auto* name : { "song.it", "song.s3m" })
+    {
+        const auto read = readPath (folder / name);
+        ASSERT_EQ (read.error, "") << name;
+        const auto& stores = analysisOf (read.project, "sample/01 kick.wav");
+        EXPECT_EQ (stores.headerSampleRate, tonvik::Value<std::int32_t>::of (16000, tonvik::Origin::file)) << name;
+        EXPECT_EQ (stores.headerDuration.origin, tonvik::Origin::file) << name;
+        const auto& noRate = analysisOf (read.project, "sample/02 Sample 02.wav");
+        EXPECT_FALSE (noRate.headerDuration.known) << name;
+        EXPECT_EQ (noRate.headerDuration.reason, "Tracker-Sample ohne bekannte Abtastrate") << name;
+        EXPECT_EQ (noRate.headerSampleRate.reason, "Tracker-Sample ohne bekannte Abtastrate") << name;
+        EXPECT_EQ (noRate.headerChannels.reason, "Tracker-Sample ohne bekannte Abtastrate") << name;
+    }
 }
 
 TEST (TrackerFile, EachSampleOpensAsAWavFileOfItsOwn)

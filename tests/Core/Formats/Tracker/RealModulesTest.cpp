@@ -63,6 +63,18 @@ TEST (RealModules, EveryFixtureLoadsAndConvertsWithItsTrackerAndChannels)
     }
 }
 
+TEST (RealModules, TheContentDecidesTheTypeNotTheName)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "tracker-modules");
+    for (const auto& [file, type] : { std::pair { "powermanga-music_menu.zik", "xm" }, { "pachi-stage2.stm", "s3m" } })
+    {
+        const auto bytes = readBytes (folder / file);
+        const auto read = tonvik::readTrackerSong (bytes.data(), bytes.size());
+        ASSERT_TRUE (read.song) << file;
+        EXPECT_EQ (read.song->type, type) << file;
+    }
+}
+
 /** The lines "Name...: value" of `openmpt123 --info`, or nothing when the program is absent. */
 std::map<std::string, std::string> oracleInfo (const std::filesystem::path& file)
 {
