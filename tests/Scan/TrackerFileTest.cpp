@@ -19,19 +19,6 @@ ProjectScan::FileResult readPath (const fs::path& path, tonvik::XmlNode* tree = 
     return ProjectScan::readAnyProjectFile (juce::File (path.string()), nullptr, &noChoices, {}, tree);
 }
 
-Bytes mptm()
-{
-    ModuleSpec spec;
-    spec.cells = { { 0, 0, 0, 61, 1 } };
-    spec.samples = { SampleSpec { "a", rampValues (100) } };
-    auto bytes = itFile (spec);
-    patch16 (bytes, 0x28, 0x0889);
-    const auto extensions = bytes.size();
-    appendBytes (bytes, bytesOf ("228"));
-    put32 (bytes, static_cast<std::uint32_t> (extensions));
-    return bytes;
-}
-
 TEST (TrackerFile, FailuresNameTheirStep)
 {
     const auto folder = freshFolder ("failures");
@@ -39,7 +26,7 @@ TEST (TrackerFile, FailuresNameTheirStep)
     for (int i = 0; i < 3000; ++i)
         noise.push_back (static_cast<std::uint8_t> ((i * 7919) >> 3));
     writeBytes (folder / "noise.mod", noise);
-    writeBytes (folder / "newer.it", mptm());
+    writeBytes (folder / "newer.it", mptmFile());
 
     const std::pair<std::string, std::string> cases[] {
         { "missing.xm", "Datei nicht lesbar: " + (folder / "missing.xm").string() },

@@ -8,6 +8,7 @@
 #include "Core/Formats/Renoise/RenoiseScenes.h"
 #include "Core/Formats/Renoise/RenoiseTimeMap.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <cmath>
 #include <limits>
@@ -244,15 +245,8 @@ RenoiseConversion convertRenoise (const RenoiseSong& song)
     conversion.devices = renoise::readDevices (song, instrumentTracks, &conversion.deviceNodes);
     conversion.findings = tallyFindings (findings);
 
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.push_back (xmlElement ("Application", { { "name", "Renoise" }, { "version", std::to_string (song.docVersion) } }));
-    project.children.push_back (xmlElement ("Transport", {}, std::move (transportList)));
-    project.children.push_back (xmlElement ("Structure", {}, std::move (structure.elements)));
-    if (! arrangement.empty())
-        project.children.push_back (xmlElement ("Arrangement", {}, std::move (arrangement)));
-    if (! scenes.empty())
-        project.children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
-    conversion.project = std::move (project);
+    conversion.project = projectTree ("Renoise", std::to_string (song.docVersion), std::move (transportList), std::move (structure.elements),
+                                      std::move (arrangement), std::move (scenes));
     return conversion;
 }
 

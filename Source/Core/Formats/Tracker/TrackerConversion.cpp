@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Tracker/TrackerChannelNotes.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <map>
 #include <set>
@@ -124,9 +125,9 @@ std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std
     return children;
 }
 
-XmlNode structure (const TrackerSong& song, const std::vector<std::int32_t>& channels)
+std::vector<XmlNode> tracks (const TrackerSong& song, const std::vector<std::int32_t>& channels)
 {
-    auto result = xmlElement ("Structure");
+    std::vector<XmlNode> result;
     for (const auto channel : channels)
     {
         const auto c = static_cast<std::size_t> (channel);
@@ -136,7 +137,7 @@ XmlNode structure (const TrackerSong& song, const std::vector<std::int32_t>& cha
                                          { "contentType", "notes" } });
         if (song.channelMuted[c])
             track.children.push_back (xmlElement ("Channel", {}, { xmlElement ("Mute", { { "value", "true" } }) }));
-        result.children.push_back (std::move (track));
+        result.push_back (std::move (track));
     }
     return result;
 }
@@ -272,20 +273,11 @@ TrackerConversion convertTracker (const TrackerSong& song)
 
     conversion.findings = tallyFindings (findings);
 
-    auto transport = xmlElement ("Transport");
+    std::vector<XmlNode> transport;
     if (song.hasTempo)
-        transport.children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (song.bpm) } }));
-
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.push_back (xmlElement ("Application", { { "name", song.tracker.empty() ? "Tracker" : song.tracker }, { "version", "" } }));
-    project.children.push_back (std::move (transport));
-    project.children.push_back (structure (song, channels));
-    if (! arrangementChildren.empty())
-        project.children.push_back (xmlElement ("Arrangement", {}, std::move (arrangementChildren)));
-    if (! sceneList.empty())
-        project.children.push_back (xmlElement ("Scenes", {}, std::move (sceneList)));
-
-    conversion.project = std::move (project);
+        transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (song.bpm) } }));
+    conversion.project = projectTree (song.tracker.empty() ? "Tracker" : song.tracker, {}, std::move (transport), tracks (song, channels),
+                                      std::move (arrangementChildren), std::move (sceneList));
     return conversion;
 }
 

@@ -5,6 +5,9 @@
 // module library's numbering (61 is C-5) and written in each format's own.
 
 #include "Core/ArchiveFixtures.h"
+#include "Core/Formats/Tracker/TrackerSong.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -642,5 +645,31 @@ inline Bytes mtmFile (const ModuleSpec& spec)
     for (const auto& sample : spec.samples)
         appendBytes (out, storedValues (sample, true, true, false));
     return out;
+}
+
+// Loading ---------------------------------------------------------------------------------
+
+/** The song of a module that must load. */
+inline TrackerSong loadedModule (const Bytes& bytes)
+{
+    auto read = readTrackerSong (bytes.data(), bytes.size());
+    EXPECT_TRUE (read.song) << read.error;
+    return read.song ? std::move (*read.song) : TrackerSong {};
+}
+
+/** An IT file that the library reads as the newer MPTM format: its version says so, and the
+    extension block it points to at the end begins with "228". */
+inline Bytes mptmFile()
+{
+    ModuleSpec spec;
+    spec.cells = { { 0, 0, 0, 61, 1 } };
+    spec.samples = { SampleSpec { "a", rampValues (100) } };
+    auto bytes = itFile (spec);
+    patch16 (bytes, 0x28, 0x0889);
+    patch16 (bytes, 0x2a, 0x0888);
+    const auto extensions = bytes.size();
+    appendBytes (bytes, bytesOf ("228"));
+    put32 (bytes, static_cast<std::uint32_t> (extensions));
+    return bytes;
 }
 } // namespace tonvik::test

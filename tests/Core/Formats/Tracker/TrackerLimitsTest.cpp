@@ -7,12 +7,6 @@ namespace
 {
 using namespace tonvik::test;
 
-tonvik::TrackerSong loaded (const Bytes& bytes)
-{
-    auto read = tonvik::readTrackerSong (bytes.data(), bytes.size());
-    EXPECT_TRUE (read.song) << read.error;
-    return read.song ? std::move (*read.song) : tonvik::TrackerSong {};
-}
 
 constexpr int itLetter (char letter) { return letter - '@'; }
 
@@ -35,11 +29,11 @@ Bytes manyRows (int loops, int plain)
 
 TEST (TrackerLimits, APlayThroughKeepsAtMostItsRowLimit)
 {
-    const auto atLimit = loaded (manyRows (31, 4));
+    const auto atLimit = loadedModule (manyRows (31, 4));
     EXPECT_EQ (atLimit.playedRows.size(), tonvik::maxTrackerPlayedRows);
     EXPECT_FALSE (atLimit.tooLong);
 
-    const auto past = loaded (manyRows (31, 5));
+    const auto past = loadedModule (manyRows (31, 5));
     EXPECT_EQ (past.playedRows.size(), tonvik::maxTrackerPlayedRows);
     EXPECT_TRUE (past.tooLong);
 }
@@ -61,11 +55,11 @@ Bytes longRows (int rows)
 TEST (TrackerLimits, APlayThroughStopsAfterItsLongestTime)
 {
     static_assert (45 * 318.75 < tonvik::maxTrackerPlaySeconds && 46 * 318.75 > tonvik::maxTrackerPlaySeconds);
-    const auto within = loaded (longRows (45));
+    const auto within = loadedModule (longRows (45));
     EXPECT_EQ (within.playedRows.size(), 45u);
     EXPECT_FALSE (within.tooLong);
 
-    const auto past = loaded (longRows (46));
+    const auto past = loadedModule (longRows (46));
     EXPECT_EQ (past.playedRows.size(), 46u);
     EXPECT_TRUE (past.tooLong);
 }

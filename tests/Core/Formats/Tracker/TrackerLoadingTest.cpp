@@ -11,35 +11,12 @@ using namespace tonvik::test;
 
 tonvik::TrackerRead readModule (const Bytes& bytes) { return tonvik::readTrackerSong (bytes.data(), bytes.size()); }
 
-tonvik::TrackerSong loaded (const Bytes& bytes)
-{
-    auto read = readModule (bytes);
-    EXPECT_TRUE (read.song) << read.error;
-    return read.song ? std::move (*read.song) : tonvik::TrackerSong {};
-}
-
 Bytes randomBytes (std::size_t count, unsigned seed)
 {
     std::mt19937 generator (seed);
     Bytes bytes (count);
     for (auto& byte : bytes)
         byte = static_cast<std::uint8_t> (generator());
-    return bytes;
-}
-
-/** An IT file that the library reads as the newer MPTM format: its version says so, and the
-    extension block it points to at the end begins with "228". */
-Bytes mptmFile()
-{
-    ModuleSpec spec;
-    spec.cells = { { 0, 0, 0, 61, 1 } };
-    spec.samples = { SampleSpec { "a", rampValues (100) } };
-    auto bytes = itFile (spec);
-    patch16 (bytes, 0x28, 0x0889);
-    patch16 (bytes, 0x2a, 0x0888);
-    const auto extensions = bytes.size();
-    appendBytes (bytes, bytesOf ("228"));
-    put32 (bytes, static_cast<std::uint32_t> (extensions));
     return bytes;
 }
 
@@ -68,7 +45,7 @@ TEST (TrackerLoading, AModuleGivesItsCellsSamplesPlayedRowsAndTempo)
     spec.title = "loop test";
     spec.cells = { { 0, 0, 0, 61, 1 }, { 0, 8, 2, 73, 2, 0x0c, 0x20 } };
     spec.samples = { SampleSpec { "kick", rampValues (400), 8, 1, 0, -3, 0, 40, 100, 300 }, SampleSpec { "snare/x", rampValues (64, 3) } };
-    const auto song = loaded (modFile (spec));
+    const auto song = loadedModule (modFile (spec));
 
     EXPECT_EQ (song.type, "mod");
     EXPECT_EQ (song.tracker, "Generic ProTracker or compatible");
@@ -113,7 +90,7 @@ TEST (TrackerLoading, AModuleGivesItsCellsSamplesPlayedRowsAndTempo)
 
 TEST (TrackerLoading, SpeedTempoPatternDelaysAndTheModStopShapeThePlayThrough)
 {
-    const auto played = [] (ModuleSpec spec) { return loaded (modFile (spec)); };
+    const auto played = [] (ModuleSpec spec) { return loadedModule (modFile (spec)); };
     ModuleSpec spec;
     spec.cells = { { 0, 0, 0, 61, 1 } };
     spec.samples = { SampleSpec { "a", rampValues (100) } };
@@ -158,8 +135,8 @@ TEST (TrackerLoading, ChannelsMutedInTheHeaderStayMuted)
     spec.cells = { { 0, 0, 0, 61, 1 }, { 0, 0, 1, 61, 1 } };
     spec.samples = { SampleSpec { "a", rampValues (100) } };
     spec.mutedChannels = { false, true };
-    EXPECT_EQ (loaded (s3mFile (spec)).channelMuted, (std::vector<bool> { false, true, false, false }));
-    const auto it = loaded (itFile (spec));
+    EXPECT_EQ (loadedModule (s3mFile (spec)).channelMuted, (std::vector<bool> { false, true, false, false }));
+    const auto it = loadedModule (itFile (spec));
     ASSERT_GE (it.channelMuted.size(), 2u);
     EXPECT_FALSE (it.channelMuted[0]);
     EXPECT_TRUE (it.channelMuted[1]);
@@ -247,7 +224,7 @@ TEST (TrackerLoading, EachEffectOfTheLibraryReducesToItsCellFacts)
         ModuleSpec spec;
         spec.cells = { c.cell };
         spec.samples = { SampleSpec { "a", rampValues (100) } };
-        const auto song = loaded (c.build (spec));
+        const auto song = loadedModule (c.build (spec));
         ASSERT_FALSE (song.patterns.empty()) << c.what;
         EXPECT_EQ (song.patterns[0].cells[0], c.expected) << c.what;
     }

@@ -14,12 +14,6 @@ namespace
 {
 using namespace tonvik::test;
 
-tonvik::TrackerSong loaded (const Bytes& bytes)
-{
-    auto read = tonvik::readTrackerSong (bytes.data(), bytes.size());
-    EXPECT_TRUE (read.song) << read.error;
-    return read.song ? std::move (*read.song) : tonvik::TrackerSong {};
-}
 
 /** The PCM a sample's values give in the layout of the loader: signed, little-endian, interleaved. */
 Bytes expectedPcm (const SampleSpec& sample)
@@ -128,7 +122,7 @@ TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
     };
     for (const auto& c : cases)
     {
-        const auto song = loaded (oneSampleModule (c.format, c.sample));
+        const auto song = loadedModule (oneSampleModule (c.format, c.sample));
         const auto what = std::string (c.format) + " " + std::to_string (c.sample.bits) + " bit, " + std::to_string (c.sample.channels) + " channels";
         ASSERT_EQ (song.samples.size(), 1u) << what;
         const auto& loadedSample = song.samples[0];
@@ -149,7 +143,7 @@ TEST (TrackerSamples, OplSamplesMidiInstrumentsAndEmptySlotsCarryNoPcm)
     SampleSpec opl;
     opl.opl = true;
     spec.samples = { SampleSpec { "pcm", rampValues (100) }, opl, SampleSpec { "empty" } };
-    const auto s3m = loaded (s3mFile (spec));
+    const auto s3m = loadedModule (s3mFile (spec));
     EXPECT_EQ (s3m.nonPcmCount, 1u);
     ASSERT_EQ (s3m.samples.size(), 1u);
     EXPECT_EQ (s3m.samples[0].number, 1u);
@@ -161,7 +155,7 @@ TEST (TrackerSamples, OplSamplesMidiInstrumentsAndEmptySlotsCarryNoPcm)
     plays.sampleMap.fill (1);
     ItInstrumentSpec midi = plays;
     midi.midiChannel = 5;
-    const auto withMidi = loaded (itFile (it, { plays, midi }));
+    const auto withMidi = loadedModule (itFile (it, { plays, midi }));
     EXPECT_EQ (withMidi.nonPcmCount, 1u);
     EXPECT_EQ (withMidi.instruments.size(), 2u) << "the MIDI instrument keeps its record";
 }
@@ -173,7 +167,7 @@ TEST (TrackerSamples, InstrumentsMapNotesToUsableSamplesAndSayWhetherNotesRingOn
     XmInstrumentSpec split { "split", { SampleSpec { "low", rampValues (100) }, SampleSpec { "high", rampValues (80) }, SampleSpec { "none" } } };
     for (std::size_t i = 0; i < 96; ++i)
         split.noteMap[i] = i < 48 ? 0 : (i < 90 ? 1 : 2);
-    const auto xm = loaded (xmFile (spec, { split, XmInstrumentSpec { "empty" } }));
+    const auto xm = loadedModule (xmFile (spec, { split, XmInstrumentSpec { "empty" } }));
     EXPECT_TRUE (xm.hasInstruments);
     ASSERT_EQ (xm.instruments.size(), 2u);
     const auto& map = xm.instruments[0].sampleMap;
@@ -194,7 +188,7 @@ TEST (TrackerSamples, InstrumentsMapNotesToUsableSamplesAndSayWhetherNotesRingOn
     ringing.sampleMap.fill (2);
     ringing.sampleMap[0] = 9;
     ringing.newNoteAction = 1;
-    const auto itSong = loaded (itFile (it, { ringing }));
+    const auto itSong = loadedModule (itFile (it, { ringing }));
     ASSERT_EQ (itSong.instruments.size(), 1u);
     EXPECT_TRUE (itSong.instruments[0].notesKeepSounding);
     EXPECT_EQ (itSong.instruments[0].sampleMap[0], 0) << "sample 9 does not exist";
@@ -245,7 +239,7 @@ TEST (TrackerSamples, WorkedOutRatesAreTheRatesTheLibraryPlays)
         sample.relativeNote = relativeNote;
         sample.finetune = finetune;
         const auto module = xmFile (spec, { XmInstrumentSpec { "i", { sample } } });
-        const auto song = loaded (module);
+        const auto song = loadedModule (module);
         ASSERT_EQ (song.samples.size(), 1u);
         EXPECT_NEAR (playedRate (module, period), song.samples[0].rate, song.samples[0].rate * 0.001)
             << "relative note " << relativeNote << ", finetune " << finetune;
@@ -259,7 +253,7 @@ TEST (TrackerSamples, WorkedOutRatesAreTheRatesTheLibraryPlays)
         sample.finetune = finetune;
         spec.samples = { sample };
         const auto module = modFile (spec);
-        return std::pair { playedRate (module, period), loaded (module).samples.at (0).rate };
+        return std::pair { playedRate (module, period), loadedModule (module).samples.at (0).rate };
     };
     const auto [playedPlain, plain] = modRate (0);
     for (const auto finetune : { 7, -8, 3 })
