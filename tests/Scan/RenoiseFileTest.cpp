@@ -89,7 +89,9 @@ TEST (RenoiseFile, ASongBecomesAProjectWithItsDevicesSamplesAndFindings)
             EXPECT_EQ (analysis.headerDuration, tonvik::Value<double>::of (0.5));
         }
         else
+        {
             EXPECT_FALSE (analysis.headerDuration.known) << path;
+        }
     }
 
     // The converter's findings stand before the reader's.

@@ -17,7 +17,6 @@ constexpr std::uint64_t headerSizeOffset = 60;
 constexpr std::uint16_t layoutVersion = 0x0104;
 constexpr std::uint64_t noteMapOffset = 33;
 constexpr std::uint64_t noteMapEntries = 96;
-constexpr std::uint64_t midiEnabledOffset = 241;
 constexpr std::uint64_t defaultSampleHeaderBytes = 40;
 constexpr std::uint8_t adpcmMark = 0xad;
 constexpr std::uint64_t adpcmTableBytes = 16;
@@ -143,7 +142,6 @@ ModuleSamples readXmSamples (const std::uint8_t* bytes, std::size_t length, cons
                 const auto index = instrumentByte (file, instrument, size, noteMapOffset + k);
                 slot.sampleMap[noteMapFirstSlot + k] = index < sampleCount ? static_cast<std::int32_t> (firstNumber + index) : 0;
             }
-            slot.playsMidi = instrumentByte (file, instrument, size, midiEnabledOffset) != 0;
         }
         result.instruments.push_back (slot);
 

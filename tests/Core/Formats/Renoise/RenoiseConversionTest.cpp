@@ -185,7 +185,9 @@ TEST (RenoiseConversion, TimingChecksDecideWhetherArrangementAndScenesArePlaced)
         std::erase (expected, "renoise_sprungbefehl=0");
         EXPECT_EQ (codes (conversion), expected) << c.what;
         if (std::string (c.what) == "a tempo command")
+        {
             EXPECT_EQ (childNames (*child (*conversion.project, "Arrangement")), (std::vector<std::string> { "TempoAutomation", "Lanes" }));
+        }
     }
 }
 

@@ -51,9 +51,13 @@ TEST (RenoisePatternNotes, NoteTextsBecomePitchesAndOthersNoEvent)
     {
         const auto read = notesOf ({}, line ("0", noteColumn (c.text)));
         if (c.key)
+        {
             EXPECT_EQ (read.notes, (std::vector<std::string> { note ("0", "4", *c.key, 0) })) << c.text;
+        }
         else
+        {
             EXPECT_TRUE (read.notes.empty()) << c.text;
+        }
     }
 }
 

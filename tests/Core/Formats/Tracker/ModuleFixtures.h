@@ -322,7 +322,6 @@ struct XmInstrumentSpec
 
     /** Per XM note 1 to 96, the index of the instrument's sample it plays. */
     std::array<int, 96> noteMap {};
-    bool midi = false;
 };
 
 /** A FastTracker 2 module with a linear frequency table. */
@@ -383,7 +382,6 @@ inline Bytes xmFile (const ModuleSpec& spec, const std::vector<XmInstrumentSpec>
             for (const auto index : instrument.noteMap)
                 out.push_back (static_cast<std::uint8_t> (index));
             out.resize (start + 263, 0);
-            out[start + 241] = instrument.midi ? 1 : 0;
         }
         for (const auto& sample : instrument.samples)
         {

@@ -120,7 +120,9 @@ TEST (RealModules, TheCommandLinePlayerAgreesOnLayoutAndLength)
         for (const auto& row : song.playedRows)
             ASSERT_LT (row.order, std::stoul (info.at ("Orders"))) << real.file;
         if (! song.tempoChanges)
+        {
             EXPECT_NEAR (song.playedRows.size() * 0.25 * 60 / song.bpm, seconds (info.at ("Duration")), 0.002) << real.file;
+        }
     }
 }
 
