@@ -60,9 +60,11 @@ std::string structureOf (const tonvik::XmlNode& node)
             text += "}";
             continue;
         }
-        text += (text.empty() || text.back() == '[' ? "" : ",") + *element.findAttribute ("id") + "/" + *element.findAttribute ("contentType");
+        if (! text.empty())
+            text += ",";
+        text.append (*element.findAttribute ("id")).append ("/").append (*element.findAttribute ("contentType"));
         if (! element.children.empty())
-            text += "[" + structureOf (element) + "]";
+            text.append ("[").append (structureOf (element)).append ("]");
     }
     return text;
 }
