@@ -9,9 +9,6 @@
 
 namespace tonvik
 {
-/** All accepted states of one archive together at most this many bytes (256 MiB). */
-inline constexpr std::uint64_t maxPluginStatesTotalBytes = 268435456;
-
 /** What readDawProjectPluginStates found. */
 struct DawProjectPluginStates
 {

@@ -10,6 +10,9 @@ namespace tonvik
 /** One saved plugin state at most this many bytes (32 MiB); readers extract or decode no more. */
 inline constexpr std::uint64_t maxPluginStateBytes = 33554432;
 
+/** All accepted states of one project read together at most this many bytes (256 MiB). */
+inline constexpr std::uint64_t maxPluginStatesTotalBytes = 268435456;
+
 /** One plugin's saved settings carried from a source project into an export. A plain value;
     copies keep every field. */
 struct ExportPluginState

@@ -17,6 +17,7 @@ inline constexpr std::string_view notOnSingleTrackReason = "Plugin is not on a s
 inline constexpr std::string_view settingsMissingReason = "Plugin settings are missing";
 inline constexpr std::string_view settingsMismatchReason = "Plugin settings do not match the plugin";
 inline constexpr std::string_view unknownRoleReason = "Plugin role or identifier is unknown";
+inline constexpr std::string_view sizeLimitReason = "Plugin settings exceed the size limit";
 
 /** The settingsNote of a plugin that is known but keeps no settings. */
 inline constexpr std::string_view noSettingsNote = "Plugin has no settings";

@@ -11,12 +11,6 @@ namespace tonvik::ableton
 {
 namespace
 {
-std::string valueText (const XmlNode* element, std::string_view name)
-{
-    const auto* value = valueOf (element, name);
-    return value != nullptr ? *value : std::string();
-}
-
 /** The "Devices" of the first "DeviceChain" of a track or rack branch; Live nests a second
     chain inside the first in some versions. */
 const XmlNode* devicesOf (const XmlNode* owner)
@@ -80,6 +74,20 @@ const XmlNode* chainDevices (const XmlNode* chain)
 const XmlNode* trackDevices (const XmlNode& track)
 {
     return devicesOf (&track);
+}
+
+std::optional<bool> deviceSwitch (const XmlNode& device)
+{
+    if (const auto* on = valueOf (firstChild (&device, "On"), "Manual"))
+    {
+        if (*on == "true")
+            return true;
+
+        if (*on == "false")
+            return false;
+    }
+
+    return std::nullopt;
 }
 
 std::vector<ChainDevice> walkDevices (const XmlNode* devices)
@@ -222,13 +230,7 @@ void addDevice (const ChainDevice& chainDevice, const std::string& trackKey, std
     record.container = chainDevice.container;
     record.format = "unknown";
 
-    if (const auto* on = valueOf (firstChild (&device, "On"), "Manual"))
-    {
-        if (*on == "true")
-            record.enabled = true;
-        else if (*on == "false")
-            record.enabled = false;
-    }
+    record.enabled = deviceSwitch (device);
 
     if (chainDevice.switchedOff)
         record.enabled = false;

@@ -3,6 +3,7 @@
 #include "Core/Formats/Ableton/AbletonConversion.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ const XmlNode* chainDevices (const XmlNode* chain);
 
 /** The "Devices" element of a track's device chain, or null. */
 const XmlNode* trackDevices (const XmlNode& track);
+
+/** A device's own switch: the Value of "Manual" in its "On" child, exactly "true" or "false";
+    nothing for any other text or when either is missing. */
+std::optional<bool> deviceSwitch (const XmlNode& device);
 
 /** Every device under a "Devices" element (null gives none), rack contents opened, with slots
     counted from 0. MIDI effect racks are listed as one device. */

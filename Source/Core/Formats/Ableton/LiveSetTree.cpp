@@ -50,6 +50,12 @@ const std::string* valueOf (const XmlNode* element, std::string_view name)
     return attributeOf (firstChild (element, name), "Value");
 }
 
+std::string valueText (const XmlNode* element, std::string_view name)
+{
+    const auto* value = valueOf (element, name);
+    return value != nullptr ? *value : std::string();
+}
+
 const std::string* attributeOf (const XmlNode* element, std::string_view name)
 {
     return element != nullptr ? element->findAttribute (name) : nullptr;

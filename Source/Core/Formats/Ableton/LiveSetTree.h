@@ -33,6 +33,9 @@ const XmlNode* path (const XmlNode* node, std::initializer_list<std::string_view
 /** The "Value" attribute of the first child named `name`, or null. */
 const std::string* valueOf (const XmlNode* element, std::string_view name);
 
+/** The "Value" of the first child named `name` as a copy; empty when either is missing. */
+std::string valueText (const XmlNode* element, std::string_view name);
+
 /** The attribute `name` of a possibly null element, or null. */
 const std::string* attributeOf (const XmlNode* element, std::string_view name);
 
