@@ -7,8 +7,8 @@
 //   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV (mu-law, MS-ADPCM) decoded to 16-bit PCM
 //   tonvik-inspect --library DB UID         a stored project as its page reads it: tab counts, tracks,
 //                                           arrangement clips, scene clips, note clips and samples
-//   tonvik-inspect --plugin-states FILE...  the plugin states an export would carry from each project
-//                                           ("bytes" is the size of the settings)
+//   tonvik-inspect --plugin-states FILE...  the plugin states an export would carry from each project,
+//                                           a DAWproject or a Live set ("bytes" is the size of the settings)
 //   tonvik-inspect --dna DB [--filter JSON] the Music DNA figures of the library for the filter
 //                                           ("daws", "folders", "favoritesOnly", "fromYear", "toYear"),
 //                                           read as the loader reads them; the error text on failure
@@ -19,6 +19,7 @@
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
 #include "Core/AudioHeaders.h"
 #include "Core/DawProjectPluginStates.h"
+#include "Core/Formats/Ableton/LivePluginStates.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Core/NumberText.h"
@@ -497,8 +498,11 @@ std::string pluginStateJson (const tonvik::ExportPluginState& state)
 /** The formats whose plugin states can be read, by file extension. */
 std::optional<std::string> pluginStateFormatOf (const juce::File& file)
 {
-    if (ProjectScan::lowerExtension (file) == "dawproject")
+    const auto extension = ProjectScan::lowerExtension (file);
+    if (extension == "dawproject")
         return "dawproject";
+    if (extension == "als")
+        return "ableton";
     return std::nullopt;
 }
 
@@ -520,6 +524,11 @@ int printPluginStates (const std::vector<std::string>& files)
         {
             std::cerr << "not readable: " << name << '\n';
             status = exitSomeFailed;
+        }
+        else if (*format == "ableton")
+        {
+            // A set that does not read gives no states and no reason.
+            states = tonvik::readAbletonPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
         }
         else
         {

@@ -1,4 +1,5 @@
 #include "Core/ArchiveFixtures.h"
+#include "Core/Formats/Ableton/LiveStateFixtures.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Support/TestSupport.h"
@@ -100,13 +101,15 @@ TEST (InspectTool, PluginStatesModeListsWhatAnExportCarries)
                             R"(<ClapPlugin deviceID="com.example.fx" deviceName="Fx"/>)"
                             R"(</Devices></Channel></Track></Structure></Project>)";
     writeBytes (project, buildZip ({ { { "project.xml", bytesOf (xml) }, { "plugins/synth.vstpreset", preset } } }));
-    const auto other = folder / "song.als";
+    const auto other = folder / "song.flp";
     writeText (other, "not read here");
+    const auto set = folder / "song.als";
+    writeBytes (set, packedSet ("<Tracks>" + deviceTrack ("AudioTrack", "1", vst3Device ({})) + "</Tracks>"));
 
-    const auto [output, exitCode] = inspect ({ "--plugin-states", project.string(), other.string() });
-    EXPECT_EQ (exitCode, 1) << "the Live set has no plugin-state reader";
+    const auto [output, exitCode] = inspect ({ "--plugin-states", project.string(), other.string(), set.string() });
+    EXPECT_EQ (exitCode, 1) << "FL Studio projects have no plugin-state reader";
     const auto lines = jsonLines (output);
-    ASSERT_EQ (lines.size(), 2u) << output;
+    ASSERT_EQ (lines.size(), 3u) << output;
 
     EXPECT_EQ (*tonvik::jsonString (lines[0].member ("format")), "dawproject");
     const auto& states = lines[0].member ("states")->items;
@@ -128,6 +131,12 @@ TEST (InspectTool, PluginStatesModeListsWhatAnExportCarries)
 
     EXPECT_EQ (lines[1].member ("format")->kind, tonvik::JsonValue::Kind::null);
     EXPECT_TRUE (lines[1].member ("states")->items.empty());
+    EXPECT_EQ (*tonvik::jsonString (lines[2].member ("format")), "ableton");
+    const auto& liveStates = lines[2].member ("states")->items;
+    ASSERT_EQ (liveStates.size(), 1u);
+    EXPECT_EQ (text (liveStates[0], "trackKey"), "als_track_0");
+    EXPECT_EQ (text (liveStates[0], "pluginId"), "vst3:00000001000000020000000300000004");
+    EXPECT_GT (tonvik::jsonInteger (liveStates[0].member ("bytes")), 0);
     EXPECT_EQ (inspect ({ "--plugin-states", project.string() }).second, 0);
 }
 } // namespace
