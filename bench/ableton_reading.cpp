@@ -1,6 +1,8 @@
 // Reading the largest real Live set of the shared fixtures as a scan does, against the floor of
 // any reader of it: loading the file, gunzip and a bare pugixml parse of the XML. Each runs the
 // set 50 times; the time is per set and "bytes_per_second" counts the uncompressed XML. Stages show where the time goes.
+#include "LargestLiveSet.h"
+
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
 #include "Core/GzipReader.h"
@@ -11,20 +13,11 @@
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
-#include <pugixml.hpp>
 
-#include <cstdlib>
 
 namespace
 {
 constexpr int reads = 50;
-
-juce::File largestSet()
-{
-    const auto* override = std::getenv ("TONVIK_FIXTURES");
-    const auto fixtures = juce::File (override != nullptr ? juce::String (override) : juce::String ("/work/shared/fixtures"));
-    return fixtures.getChildFile ("ableton-als/dawtool-live8-patch-markers-auto.als");
-}
 
 /** The set's bytes and its unpacked XML, read once. */
 struct SetBytes
@@ -38,7 +31,7 @@ struct SetBytes
             xml = std::move (*unpacked.bytes);
     }
 
-    juce::File file = largestSet();
+    juce::File file = benchfixtures::largestLiveSet();
     juce::MemoryBlock packed;
     std::vector<std::uint8_t> xml;
 };
@@ -67,15 +60,7 @@ void gunzipAndBareParse (benchmark::State& state)
 {
     if (missing (state))
         return;
-    for (auto _ : state)
-    {
-        juce::MemoryBlock bytes;
-        setBytes().file.loadFileAsData (bytes);
-        const auto unpacked = tonvik::unpackGzip (bytes.getData(), bytes.getSize());
-        pugi::xml_document document;
-        auto parsed = document.load_buffer (unpacked.bytes->data(), unpacked.bytes->size(), pugi::parse_full, pugi::encoding_utf8);
-        benchmark::DoNotOptimize (parsed);
-    }
+    benchfixtures::gunzipAndBareParse (state, setBytes().file);
     countXmlBytes (state);
 }
 
