@@ -5,7 +5,7 @@
 #include "Core/BigEndian.h"
 #include "Core/Formats/Bitwig/BitwigReader.h"
 
-#include "../tests/Core/Formats/Bitwig/BwStreamWriter.h"
+#include "../tests/Support/BwStreamWriter.h"
 
 #include <benchmark/benchmark.h>
 

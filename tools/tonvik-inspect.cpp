@@ -20,6 +20,7 @@
 #include "Core/AudioHeaders.h"
 #include "Core/DawProjectPluginStates.h"
 #include "Core/Formats/Ableton/LivePluginStates.h"
+#include "Core/Formats/Bitwig/PluginStates.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Core/NumberText.h"
@@ -503,6 +504,8 @@ std::optional<std::string> pluginStateFormatOf (const juce::File& file)
         return "dawproject";
     if (extension == "als")
         return "ableton";
+    if (extension == "bwproject")
+        return "bitwig";
     return std::nullopt;
 }
 
@@ -529,6 +532,10 @@ int printPluginStates (const std::vector<std::string>& files)
         {
             // A set that does not read gives no states and no reason.
             states = tonvik::readAbletonPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        }
+        else if (*format == "bitwig")
+        {
+            states = tonvik::readBitwigPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
         }
         else
         {

@@ -1,6 +1,7 @@
 #include "Scan/ProjectFile.h"
 
 #include "Scan/AbletonFile.h"
+#include "Scan/BitwigFile.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
 #include "Scan/ProjectBundle.h"
@@ -74,7 +75,7 @@ constexpr std::array rules {
     Rule { "sid", nullptr, "c64" },
     Rule { "mus", nullptr, "c64" },
     Rule { "als", readAbletonFile },
-    Rule { "bwproject", nullptr, "bitwig" },
+    Rule { "bwproject", readBitwigFile },
     Rule { "flp", readFlStudioFile },
     Rule { "perf;dpdoc;dp", nullptr, "digitalperformer" },
     Rule { "mdproject", nullptr, "morningdaw" },

@@ -1,5 +1,6 @@
 #include "Core/Formats/Bitwig/AutomationCurves.h"
 
+#include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
 #include "Core/Formats/Bitwig/ValueTexts.h"
 
@@ -7,25 +8,11 @@
 
 namespace tonvik::bitwig
 {
-namespace
-{
-constexpr std::int32_t expressionKindKey = 3064;
-constexpr std::int32_t channelKey = 9989;
-constexpr std::int32_t controllerKey = 3065;
-
-constexpr std::int32_t pointListKey = 543;
-constexpr std::int32_t pointClass = 264;
-constexpr std::int32_t timeKey = 687;
-constexpr std::int32_t valueKey = 655;
-constexpr std::int32_t segmentKindKey = 13726;
-constexpr std::int32_t shapeKey = 2982;
-} // namespace
-
 std::optional<XmlNode> curveTarget (const BwDocument& document, const BwObject& head)
 {
-    const auto kind = integerOf (document, head, expressionKindKey);
-    const auto channel = integerOf (document, head, channelKey);
-    const auto controller = integerOf (document, head, controllerKey);
+    const auto kind = integerOf (document, head, key::expressionKind);
+    const auto channel = integerOf (document, head, key::curveChannel);
+    const auto controller = integerOf (document, head, key::controller);
     const bool controllerUsable = controller && static_cast<std::uint64_t> (*controller) <= 127;
 
     const char* expression = nullptr;
@@ -56,18 +43,18 @@ std::optional<std::vector<CurvePoint>> curvePoints (const BwDocument& document, 
     std::vector<CurvePoint> points;
     const double lowest = pitchBend ? -1.0 : 0.0;
 
-    for (const auto* point : document.childList (holder, pointListKey))
+    for (const auto* point : document.childList (holder, key::items))
     {
-        if (point == nullptr || point->classId != pointClass)
+        if (point == nullptr || point->classId != cls::curvePoint)
             continue;
 
         if (document.fieldsOf (*point).empty())
             return std::nullopt;
 
-        const auto time = numberOf (document, *point, timeKey);
-        const auto value = numberOf (document, *point, valueKey);
-        const auto segmentKind = integerOf (document, *point, segmentKindKey);
-        const auto shape = numberOf (document, *point, shapeKey);
+        const auto time = numberOf (document, *point, key::position);
+        const auto value = numberOf (document, *point, key::pointValue);
+        const auto segmentKind = integerOf (document, *point, key::segmentKind);
+        const auto shape = numberOf (document, *point, key::shape);
         const bool hold = segmentKind == 0;
 
         // A time or value that is not a number passes here; the points writer refuses it.

@@ -38,6 +38,38 @@ const BwObject* childWithClass (const BwDocument& document, const BwObject* obje
     return nullptr;
 }
 
+const BwObject* throughWrapper (const BwDocument& document, const BwObject* object, std::int32_t classId,
+                                std::initializer_list<std::int32_t> wrapperClasses) noexcept
+{
+    if (const auto* direct = childWithClass (document, object, classId))
+        return direct;
+
+    if (object == nullptr)
+        return nullptr;
+
+    for (const auto wrapperClass : wrapperClasses)
+        if (const auto* inside = childWithClass (document, childWithClass (document, object, wrapperClass), classId))
+            return inside;
+
+    return nullptr;
+}
+
+const BwObject* referenceOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
+{
+    const auto* value = firstValue (document, object, key);
+    return value != nullptr && value->kind == BwKind::object ? document.object (value->integer) : nullptr;
+}
+
+bool hasFields (const BwDocument& document, const BwObject* object) noexcept
+{
+    return object != nullptr && ! document.fieldsOf (*object).empty();
+}
+
+std::int64_t idOf (const BwDocument& document, const BwObject& object) noexcept
+{
+    return &object - document.objects.data();
+}
+
 std::optional<std::string_view> textOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
 {
     const auto* value = firstValue (document, object, key);

@@ -3,8 +3,10 @@
 #include "Core/Formats/Bitwig/BwDocument.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tonvik::bitwig
@@ -24,6 +26,105 @@ std::vector<const BwObject*> listOfClass (const BwDocument& document, const BwOb
     (kind object; lists are not looked into) of this class; nullptr when there is none or the
     object pointer is nullptr. */
 const BwObject* childWithClass (const BwDocument& document, const BwObject* object, std::int32_t classId) noexcept;
+
+/** childWithClass of the object, else the first object of class `classId` inside the first object
+    of each wrapper class that the object refers to, wrapper classes in the given order. Only
+    one wrapper deep, and only the first wrapper object of each class is looked into. */
+const BwObject* throughWrapper (const BwDocument& document, const BwObject* object, std::int32_t classId,
+                                std::initializer_list<std::int32_t> wrapperClasses) noexcept;
+
+/** The object that the object's first field with this key names by a single reference
+    (kind object), or nullptr. */
+const BwObject* referenceOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept;
+
+/** True for an object that has at least one field. */
+bool hasFields (const BwDocument& document, const BwObject* object) noexcept;
+
+/** The object's id: its place in the document's object table. */
+std::int64_t idOf (const BwDocument& document, const BwObject& object) noexcept;
+
+/** Calls `enter (child, fieldKey)` for every object that a walk down from `object` goes on to,
+    in field order: the object of a single reference, and every object of a list or a map.
+    Only objects stored after `object` are entered, so that the walk does not climb back to
+    the object's owners, except through a device chain's list (key 324); objects of class 1401
+    are never entered. The caller keeps its own set of visited objects. */
+template <typename Enter>
+void forEachOwnedObject (const BwDocument& document, const BwObject& object, Enter&& enter)
+{
+    constexpr std::int32_t chainListKey = 324;
+    constexpr std::int32_t neverEnteredClass = 1401;
+    const auto self = idOf (document, object);
+
+    const auto consider = [&] (std::int64_t id, std::int32_t key, bool fromChainList)
+    {
+        const auto* child = document.object (id);
+
+        if (child != nullptr && child->classId != neverEnteredClass && (id > self || fromChainList))
+            enter (*child, key);
+    };
+
+    for (const auto& field : document.fieldsOf (object))
+    {
+        const auto& value = field.value;
+
+        if (value.kind == BwKind::object)
+        {
+            consider (value.integer, field.fieldId, false);
+        }
+        else if (value.kind == BwKind::objectList || value.kind == BwKind::map)
+        {
+            const bool chainList = value.kind == BwKind::objectList && field.fieldId == chainListKey;
+            const std::uint64_t end = std::uint64_t { value.first } + value.count;
+
+            for (auto i = std::uint64_t { value.first }; i < end && i < document.objectIds.size(); ++i)
+                consider (document.objectIds[i], field.fieldId, chainList);
+        }
+    }
+}
+
+/** A depth-first walk down from `start` over forEachOwnedObject, entering each object once:
+    `enter (object, fieldKey, context)` is called when the walk first meets the object, with
+    the key of the field it came through (0 for `start`) and its own copy of the context of
+    the object it came from, which it may change for the objects below. Returning false ends
+    the whole walk. `visited` (one flag per object id) may be shared between walks. The walk
+    keeps its own stack, so no file can exhaust the call stack. */
+template <typename Context, typename Enter>
+void walkOwned (const BwDocument& document, const BwObject& start, Context context, std::vector<bool>& visited, Enter&& enter)
+{
+    struct Step
+    {
+        const BwObject* object;
+        std::int32_t fieldKey;
+        Context context;
+    };
+
+    visited.resize (document.objects.size(), false);
+    std::vector<Step> pending { { &start, 0, std::move (context) } };
+    std::vector<std::pair<const BwObject*, std::int32_t>> children;
+
+    while (! pending.empty())
+    {
+        auto step = std::move (pending.back());
+        pending.pop_back();
+        const auto id = static_cast<std::size_t> (idOf (document, *step.object));
+
+        if (visited[id])
+            continue;
+
+        visited[id] = true;
+
+        if (! enter (*step.object, step.fieldKey, step.context))
+            return;
+
+        children.clear();
+        forEachOwnedObject (document, *step.object,
+                            [&] (const BwObject& child, std::int32_t key) { children.emplace_back (&child, key); });
+
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            if (! visited[static_cast<std::size_t> (idOf (document, *child->first))])
+                pending.push_back ({ child->first, child->second, step.context });
+    }
+}
 
 /** The text of key K: present when the first field with the key holds one text that is not empty. */
 std::optional<std::string_view> textOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept;

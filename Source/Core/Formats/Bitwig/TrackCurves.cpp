@@ -1,6 +1,7 @@
 #include "Core/Formats/Bitwig/TrackCurves.h"
 
 #include "Core/Formats/Bitwig/AutomationCurves.h"
+#include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
 
 #include <algorithm>
@@ -12,27 +13,6 @@ namespace tonvik::bitwig
 {
 namespace
 {
-constexpr std::int32_t laneContainersKey = 11721;
-constexpr std::int32_t lanesKey = 1210;
-constexpr std::int32_t laneClass = 573;
-constexpr std::int32_t sourceClass = 241;
-constexpr std::int32_t sourceKindKey = 4923;
-constexpr std::int32_t targetClass = 676;
-constexpr std::int32_t clipHolderClass = 3473;
-constexpr std::int32_t clipEntriesKey = 543;
-constexpr std::int32_t clipEntryClass = 3472;
-constexpr std::int32_t startKey = 687;
-constexpr std::int32_t lengthKey = 38;
-constexpr std::int32_t entryFlagKey = 4344;
-constexpr std::int32_t timingClass = 615;
-constexpr std::int32_t playStartClass = 617;
-constexpr std::int32_t loopSwitchKey = 2449;
-constexpr std::int32_t loopRegionClass = 88;
-constexpr std::int32_t contentClass = 60;
-constexpr std::int32_t contentWrapperClass = 3772;
-constexpr std::int32_t clipCurveClass = 110;
-constexpr std::int32_t laneCurveKey = 13740;
-
 struct Range
 {
     double start = 0.0;
@@ -49,20 +29,15 @@ bool byTime (const CurvePoint& a, const CurvePoint& b) noexcept
     return a.time < b.time;
 }
 
-bool hasFields (const BwDocument& document, const BwObject* object) noexcept
-{
-    return object != nullptr && ! document.fieldsOf (*object).empty();
-}
-
 std::vector<const BwObject*> laneContainers (const BwDocument& document, const BwObject& track)
 {
-    const auto* value = firstValue (document, track, laneContainersKey);
+    const auto* value = firstValue (document, track, key::automationHolders);
 
     if (value == nullptr)
         return {};
 
     if (value->kind == BwKind::objectList)
-        return document.childList (track, laneContainersKey);
+        return document.childList (track, key::automationHolders);
 
     if (value->kind == BwKind::object)
         if (const auto* container = document.object (value->integer))
@@ -75,29 +50,29 @@ std::vector<const BwObject*> laneContainers (const BwDocument& document, const B
     start and, when it loops, not before its end. */
 bool timingTakesOver (const BwDocument& document, const BwObject& entry, double length)
 {
-    const auto* timing = childWithClass (document, &entry, timingClass);
+    const auto* timing = childWithClass (document, &entry, cls::timing);
 
     if (! hasFields (document, timing))
         return true;
 
-    if (const auto* playStart = childWithClass (document, timing, playStartClass))
+    if (const auto* playStart = childWithClass (document, timing, cls::playStart))
     {
-        if (! hasFields (document, playStart) || numberOf (document, *playStart, startKey) != 0.0)
+        if (! hasFields (document, playStart) || numberOf (document, *playStart, key::position) != 0.0)
             return false;
     }
 
-    const auto loopSwitch = integerOf (document, *timing, loopSwitchKey);
+    const auto loopSwitch = integerOf (document, *timing, key::loopSwitch);
 
     if (! loopSwitch || *loopSwitch == 0)
         return true;
 
-    const auto* region = childWithClass (document, timing, loopRegionClass);
+    const auto* region = childWithClass (document, timing, cls::loopRegion);
 
     if (! hasFields (document, region))
         return false;
 
-    const auto loopStart = numberOf (document, *region, startKey);
-    const auto loopLength = numberOf (document, *region, lengthKey);
+    const auto loopStart = numberOf (document, *region, key::position);
+    const auto loopLength = numberOf (document, *region, key::length);
     return loopStart && loopLength && *loopStart + *loopLength >= length;
 }
 
@@ -106,9 +81,9 @@ bool timingTakesOver (const BwDocument& document, const BwObject& entry, double 
 bool addClipEntry (const BwDocument& document, const BwObject& entry, bool pitchBend, std::vector<CurvePoint>& out,
                    std::vector<Range>& ranges)
 {
-    const auto start = numberOf (document, entry, startKey);
-    const auto length = numberOf (document, entry, lengthKey);
-    const auto flag = integerOf (document, entry, entryFlagKey);
+    const auto start = numberOf (document, entry, key::position);
+    const auto length = numberOf (document, entry, key::length);
+    const auto flag = integerOf (document, entry, key::muted);
 
     if (! start || ! length || ! (*length > 0.0) || (flag && *flag != 0))
         return false;
@@ -121,15 +96,15 @@ bool addClipEntry (const BwDocument& document, const BwObject& entry, bool pitch
     if (! timingTakesOver (document, entry, *length))
         return false;
 
-    const auto* content = childWithClass (document, &entry, contentClass);
+    const auto* content = childWithClass (document, &entry, cls::channelCurve);
 
     if (content == nullptr)
-        content = childWithClass (document, childWithClass (document, &entry, contentWrapperClass), contentClass);
+        content = childWithClass (document, childWithClass (document, &entry, cls::curveContentWrapper), cls::channelCurve);
 
     if (! hasFields (document, content))
         return false;
 
-    const auto* curve = childWithClass (document, content, clipCurveClass);
+    const auto* curve = childWithClass (document, content, cls::pointHolder);
 
     if (curve == nullptr)
         return false;
@@ -187,9 +162,9 @@ bool rangeStartsWithin (const std::vector<Range>& ranges, double from, double to
 /** One MIDI lane's merged curve, or nothing when it cannot be carried over whole. */
 std::optional<XmlNode> laneCurve (const BwDocument& document, const BwObject& lane, const BwObject& source)
 {
-    const auto* head = childWithClass (document, &source, targetClass);
+    const auto* head = childWithClass (document, &source, cls::curveHead);
     auto target = head != nullptr ? curveTarget (document, *head) : std::nullopt;
-    const auto* clipHolder = childWithClass (document, &lane, clipHolderClass);
+    const auto* clipHolder = childWithClass (document, &lane, cls::curveClipHolder);
 
     if (! target || clipHolder == nullptr)
         return std::nullopt;
@@ -200,7 +175,7 @@ std::optional<XmlNode> laneCurve (const BwDocument& document, const BwObject& la
     std::vector<CurvePoint> clipPoints;
     std::vector<Range> ranges;
 
-    for (const auto* entry : listOfClass (document, *clipHolder, clipEntriesKey, clipEntryClass))
+    for (const auto* entry : listOfClass (document, *clipHolder, key::items, cls::curveClip))
         if (! addClipEntry (document, *entry, pitchBend, clipPoints, ranges))
             return std::nullopt;
 
@@ -211,7 +186,7 @@ std::optional<XmlNode> laneCurve (const BwDocument& document, const BwObject& la
             return std::nullopt;
 
     std::vector<CurvePoint> lanePoints;
-    const auto* laneCurveValue = firstValue (document, lane, laneCurveKey);
+    const auto* laneCurveValue = firstValue (document, lane, key::innerEvents);
 
     if (laneCurveValue != nullptr && laneCurveValue->kind == BwKind::object)
     {
@@ -298,11 +273,11 @@ std::vector<XmlNode> readTrackCurves (const BwDocument& document, const BwObject
         if (container == nullptr)
             continue;
 
-        for (const auto* lane : listOfClass (document, *container, lanesKey, laneClass))
+        for (const auto* lane : listOfClass (document, *container, key::automationLanes, cls::automationLane))
         {
-            const auto* source = childWithClass (document, lane, sourceClass);
+            const auto* source = childWithClass (document, lane, cls::automationSource);
 
-            if (source == nullptr || textOf (document, *source, sourceKindKey) != "MIDI")
+            if (source == nullptr || textOf (document, *source, key::laneSourceKind) != "MIDI")
                 continue;
 
             if (auto curve = laneCurve (document, *lane, *source))

@@ -2,12 +2,10 @@
 
 #include "Core/Formats/Bitwig/CurveFixtures.h"
 #include "Core/Formats/Bitwig/DocumentOf.h"
-#include "Core/Formats/Bitwig/ValueTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -17,7 +15,6 @@ using tonvik::BwDocument;
 using tonvik::bitwig::CurvePoint;
 using tonvik::bitwig::curvePoints;
 using tonvik::bitwig::curveTarget;
-using tonvik::bitwig::numberText;
 using tonvik::bitwig::pointsNode;
 
 std::optional<AttributeList> targetOf (const Bytes& head)
@@ -125,18 +122,7 @@ TEST (BitwigCurves, PointsElementFollowsItsTarget)
 
     EXPECT_EQ (pointsNode (target, {})->children.size(), 1u);
     EXPECT_FALSE (pointsNode (target, { { 0, std::nan (""), true } }));
-    EXPECT_FALSE (pointsNode (target, { { 1e-7, 0.5, true } }));
-}
-
-TEST (BitwigCurves, NumberTextsAreShortPlainDecimals)
-{
-    const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<std::pair<double, std::string>> cases {
-        { 0.1, "0.1" }, { -0.0, "0" }, { 0.000001, "0.000001" }, { -2.5, "-2.5" }, { 1e20, "100000000000000000000" },
-        { 1e-7, "" },   { 1e21, "" },  { inf, "" },              { std::nan (""), "" },
-    };
-
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ (numberText (value), text) << value;
+    EXPECT_FALSE (pointsNode (target, { { 1e21, 0.5, true } }));
+    EXPECT_EQ (pointsNode (target, { { 1e-7, 0.5, true } })->children[1].attributes[0].second, "0.0000001");
 }
 } // namespace

@@ -1,7 +1,7 @@
 #include "Core/Formats/Bitwig/BitwigReader.h"
 
 #include "Core/AddressSpaceCap.h"
-#include "Core/Formats/Bitwig/BwStreamWriter.h"
+#include "Support/BwStreamWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // entries and lane containers of a track, written with the stream writer. The keys that the
 // readers find by class alone (not by key) get small arbitrary keys here.
 
-#include "Core/Formats/Bitwig/BwStreamWriter.h"
+#include "Support/BwStreamWriter.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Bitwig/BwStreamWriter.h"
+#include "Support/BwStreamWriter.h"
 
 #include <gtest/gtest.h>
 

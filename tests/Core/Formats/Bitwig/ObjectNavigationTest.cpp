@@ -1,6 +1,7 @@
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
 
-#include "Core/Formats/Bitwig/BwStreamWriter.h"
+#include "Support/BwStreamWriter.h"
+#include "Core/Formats/Bitwig/DocumentBuilder.h"
 #include "Core/Formats/Bitwig/DocumentOf.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ using tonvik::bitwig::integerOf;
 using tonvik::bitwig::listOfClass;
 using tonvik::bitwig::numberOf;
 using tonvik::bitwig::textOf;
+using tonvik::bitwig::throughWrapper;
+using tonvik::bitwig::walkOwned;
 
 TEST (BitwigNavigation, ListsKeepAPlaceForIdsThatNameNoObject)
 {
@@ -84,5 +87,61 @@ TEST (BitwigNavigation, ChildWithClassLooksAtSingleObjectsInFieldOrder)
     EXPECT_EQ (childWithClass (d, root, 32), nullptr);
     EXPECT_EQ (childWithClass (d, &d.objects[2], 30), nullptr); // no fields
     EXPECT_EQ (childWithClass (d, nullptr, 30), nullptr);
+}
+
+TEST (BitwigNavigation, AWrapperIsLookedIntoOnlyWhenTheObjectHasNoDirectReference)
+{
+    DocumentBuilder b;
+    const auto wanted = b.add (50);
+    const auto other = b.add (50);
+    const auto emptyW = b.add (60);
+    const auto fullW = b.add (60, { { 1, object (wanted) } });
+    const auto emptyA = b.add (70, { { 1, object (emptyW) } });
+    const auto fullB = b.add (80, { { 1, object (other) } });
+
+    const auto direct = b.add (1, { { 1, object (fullW) }, { 2, object (other) } });
+    const auto secondOfClass = b.add (1, { { 1, object (emptyW) }, { 2, object (fullW) } });
+    const auto preferred = b.add (1, { { 1, object (fullB) }, { 2, object (fullW) } });
+    const auto laterClass = b.add (1, { { 1, object (emptyA) }, { 2, object (fullB) } });
+    const auto inList = b.add (1, { { 1, list ({ fullW }) } });
+    const auto& d = b.document;
+
+    EXPECT_EQ (throughWrapper (d, &b[direct], 50, { 60 }), &b[other]);
+    EXPECT_EQ (throughWrapper (d, &b[secondOfClass], 50, { 60 }), nullptr); // only the first wrapper of a class
+    EXPECT_EQ (throughWrapper (d, &b[preferred], 50, { 60, 80 }), &b[wanted]);
+    EXPECT_EQ (throughWrapper (d, &b[preferred], 50, { 80, 60 }), &b[other]);
+    EXPECT_EQ (throughWrapper (d, &b[laterClass], 50, { 70, 80 }), &b[other]);
+    EXPECT_EQ (throughWrapper (d, &b[inList], 50, { 60 }), nullptr);
+    EXPECT_EQ (throughWrapper (d, &b[preferred], 50, {}), nullptr);
+    EXPECT_EQ (throughWrapper (d, nullptr, 50, { 60 }), nullptr);
+}
+
+TEST (BitwigNavigation, OwnedWalksGoDownAndBackOnlyThroughDeviceChains)
+{
+    // 1 holds 3 by reference, 2 by a list under 324 (back to a lower id) and 4 in a map; 3
+    // points back at 1 and 2, and 5 (class 1401) is never entered.
+    DocumentBuilder b;
+    b.reserve();
+    const auto low = b.add (9, { { 1, object (1) } });
+    b.fill (1, 9, { { 1, object (3) }, { 324, list ({ 2, 5 }) }, { 2, object (99) }, { 5, map ({ 4, 0 }) } });
+    b.add (9, { { 1, object (1) }, { 2, list ({ 2 }) }, { 3, object (5) } });
+    b.add (9);
+    b.add (1401);
+    const auto& d = b.document;
+    ASSERT_EQ (low, 2);
+
+    std::vector<std::pair<std::int64_t, std::int32_t>> entered;
+    std::vector<bool> visited;
+    walkOwned (d, d.objects[1], 0, visited,
+               [&] (const BwObject& o, std::int32_t key, int&)
+               {
+                   entered.emplace_back (&o - d.objects.data(), key);
+                   return true;
+               });
+    EXPECT_EQ (entered, (std::vector<std::pair<std::int64_t, std::int32_t>> { { 1, 0 }, { 3, 1 }, { 2, 324 }, { 4, 5 } }));
+
+    entered.clear();
+    walkOwned (d, d.objects[1], 0, visited, [&] (const BwObject&, std::int32_t, int&) { return true; });
+    EXPECT_TRUE (entered.empty()) << "visited objects are not entered again";
 }
 } // namespace

@@ -1,0 +1,247 @@
+#include "Core/Formats/Bitwig/NoteClips.h"
+
+#include "Core/Formats/Bitwig/AutomationCurves.h"
+#include "Core/Formats/Bitwig/BitwigIds.h"
+#include "Core/Formats/Bitwig/ObjectNavigation.h"
+#include "Core/Formats/Bitwig/ValueTexts.h"
+
+#include <cmath>
+#include <string>
+
+namespace tonvik::bitwig
+{
+namespace
+{
+bool switchedOn (const BwDocument& document, const BwObject& object, std::int32_t key)
+{
+    const auto value = integerOf (document, object, key);
+    return value && *value != 0;
+}
+
+/** The note, or nothing when it lacks a time or duration; counts what it leaves out. */
+std::optional<XmlNode> noteNode (const BwDocument& document, const BwObject& note, std::int64_t pitch, std::int64_t channel,
+                                 Counters& counters)
+{
+    const auto time = numberOf (document, note, key::position);
+    const auto duration = numberOf (document, note, key::length);
+    auto timeText = time ? numberText (*time) : std::string {};
+    auto durationText = duration ? numberText (*duration) : std::string {};
+
+    if (timeText.empty() || durationText.empty())
+        return std::nullopt;
+
+    if (switchedOn (document, note, key::muted))
+        ++counters.mutedNotes;
+
+    auto node = xmlElement ("Note", { { "time", std::move (timeText) },
+                                   { "duration", std::move (durationText) },
+                                   { "channel", std::to_string (channel) },
+                                   { "key", std::to_string (pitch) } });
+    addNumber (node, "vel", numberOf (document, note, key::velocity));
+
+    if (const auto release = numberOf (document, note, key::releaseVelocity))
+    {
+        if (*release >= 0.0 && *release <= 1.0)
+            addNumber (node, "rel", release);
+        else
+            ++counters.invalidReleaseVelocities;
+    }
+
+    for (const auto& field : document.fieldsOf (note))
+        if (field.value.kind == BwKind::object)
+            if (const auto* target = document.object (field.value.integer); target != nullptr && target->classId == cls::noteVolume)
+                ++counters.perNoteVolumes;
+
+    return node;
+}
+
+XmlNode notesOf (const BwDocument& document, const BwObject* content, Counters& counters)
+{
+    auto notes = xmlElement ("Notes");
+    const auto* container = childWithClass (document, content, cls::noteContainer);
+
+    if (container == nullptr)
+        return notes;
+
+    for (const auto* row : listOfClass (document, *container, key::lanes, cls::pitchRow))
+    {
+        const auto pitch = integerOf (document, *row, key::pitch);
+        const auto channel = integerOf (document, *row, key::channel);
+
+        for (const auto* note : listOfClass (document, *row, key::items, cls::note))
+        {
+            auto node = pitch && channel ? noteNode (document, *note, *pitch, *channel, counters) : std::nullopt;
+
+            if (node)
+                notes.children.push_back (std::move (*node));
+            else
+                ++counters.skippedNotes;
+        }
+    }
+
+    return notes;
+}
+
+std::optional<XmlNode> curveNode (const BwDocument& document, const BwObject& curve)
+{
+    auto target = curveTarget (document, curve);
+    const auto* pointHolder = childWithClass (document, &curve, cls::pointHolder);
+
+    if (! target || pointHolder == nullptr)
+        return std::nullopt;
+
+    const auto* expression = target->findAttribute ("expression");
+    const auto points = curvePoints (document, *pointHolder, expression != nullptr && *expression == "pitchBend");
+
+    if (! points || points->empty())
+        return std::nullopt;
+
+    return pointsNode (std::move (*target), *points);
+}
+} // namespace
+
+LoopState readLoop (const BwDocument& document, const BwObject* timing, LoopRegion& region)
+{
+    if (timing == nullptr || ! switchedOn (document, *timing, key::loopSwitch))
+        return LoopState::off;
+
+    const auto* stored = childWithClass (document, timing, cls::loopRegion);
+
+    if (! hasFields (document, stored))
+        return LoopState::invalid;
+
+    const auto start = numberOf (document, *stored, key::position);
+    const auto length = numberOf (document, *stored, key::length);
+
+    if (! start || ! length || ! std::isfinite (*start) || ! std::isfinite (*length) || ! (*length > 0.0))
+        return LoopState::invalid;
+
+    const double end = *start + *length;
+
+    if (! std::isfinite (end) || numberText (*start).empty() || numberText (end).empty())
+        return LoopState::invalid;
+
+    region = { *start, end };
+    return LoopState::usable;
+}
+
+std::optional<XmlNode> clipFrame (const BwDocument& document, const BwObject& clip)
+{
+    const auto time = numberOf (document, clip, key::position);
+    auto timeText = time ? numberText (*time) : std::string {};
+
+    if (timeText.empty())
+        return std::nullopt;
+
+    auto node = xmlElement ("Clip", { { "time", std::move (timeText) } });
+
+    // A NaN length passes here and then writes nothing.
+    if (const auto length = numberOf (document, clip, key::length); length && ! (*length < 0.0))
+        addNumber (node, "duration", length);
+
+    if (const auto muted = integerOf (document, clip, key::muted))
+        node.attributes.emplace_back ("enable", *muted != 0 ? "false" : "true");
+
+    if (const auto name = textOf (document, clip, key::clipName))
+        node.attributes.emplace_back ("name", std::string (*name));
+
+    if (auto colour = colourText (document, clip, key::clipColour); ! colour.empty())
+        node.attributes.emplace_back ("color", std::move (colour));
+
+    return node;
+}
+
+std::optional<XmlNode> clipNode (const BwDocument& document, const BwObject& clip, Counters& counters)
+{
+    auto node = clipFrame (document, clip);
+
+    if (! node)
+    {
+        ++counters.clipsWithoutTime;
+        return std::nullopt;
+    }
+
+    const auto* content = throughWrapper (document, &clip, cls::noteContent, { cls::noteContentWrapper });
+    const auto* timing = childWithClass (document, &clip, cls::timing);
+
+    if (timing == nullptr)
+        timing = childWithClass (document, content, cls::timing);
+
+    LoopRegion loop;
+    const auto loopState = readLoop (document, timing, loop);
+
+    if (loopState == LoopState::invalid)
+        ++counters.invalidLoops;
+
+    if (loopState == LoopState::usable)
+    {
+        // A loop that ends where the clip ends, or after, never repeats inside it.
+        const auto length = numberOf (document, clip, key::length);
+
+        if (! length || ! std::isfinite (*length) || *length > loop.end)
+        {
+            addNumber (*node, "loopStart", loop.start);
+            addNumber (*node, "loopEnd", loop.end);
+        }
+    }
+
+    auto notes = notesOf (document, content, counters);
+    std::vector<XmlNode> curves;
+
+    if (content != nullptr)
+    {
+        for (const auto* curve : listOfClass (document, *content, key::curves, cls::channelCurve))
+        {
+            if (const auto* ownLoop = referenceOf (document, *curve, key::curveLoop);
+                ownLoop != nullptr && switchedOn (document, *ownLoop, key::loopSwitch))
+            {
+                ++counters.curvesWithOwnLoop;
+                continue;
+            }
+
+            if (auto points = curveNode (document, *curve))
+                curves.push_back (std::move (*points));
+            else
+                ++counters.curvesNotTaken;
+        }
+    }
+
+    if (curves.empty())
+    {
+        node->children.push_back (std::move (notes));
+        return node;
+    }
+
+    auto lanes = xmlElement ("Lanes");
+    lanes.children.reserve (curves.size() + 1);
+    lanes.children.push_back (std::move (notes));
+
+    for (auto& curve : curves)
+        lanes.children.push_back (std::move (curve));
+
+    node->children.push_back (std::move (lanes));
+    return node;
+}
+
+void addCounterFindings (const Counters& counters, std::vector<ImportFinding>& findings, std::string_view view)
+{
+    const std::string viewed = std::string (view) + ": ";
+    const auto add = [&] (const char* code, std::int32_t count, const std::string& head, const char* tail)
+    {
+        if (count > 0)
+            findings.push_back ({ code, head + std::to_string (count) + tail, count });
+    };
+
+    add ("note_stumm_nicht_abbildbar", counters.mutedNotes, viewed,
+         " stumme Note(n) uebernommen, DAWproject kennt an der Note keinen Schalter dafuer");
+    add ("note_ohne_pflichtangabe", counters.skippedNotes, viewed, " Note(n) ohne Zeit, Dauer, Kanal oder Tonhoehe ausgelassen");
+    add ("clip_ohne_zeit", counters.clipsWithoutTime, viewed, " clip(s) without a start time were omitted");
+    add ("bitwig_kanalkurven_nicht_uebernommen", counters.curvesNotTaken, {}, " Bitwig-Kurve(n) nicht uebernommen");
+    add ("bitwig_kanalkurven_spur_nicht_uebernommen", counters.trackCurvesNotTaken, {},
+         " Kanal-Kurven auf der Spur nicht uebernommen (Arrangement-Automation)");
+    add ("bitwig_kanalkurven_eigene_schleife", counters.curvesWithOwnLoop, {}, " Bitwig-Kurve(n) mit eigener Schleife ausgelassen");
+    add ("bitwig_notenlautstaerke_nicht_uebernommen", counters.perNoteVolumes, {}, " Lautstaerke je Note nicht uebernommen");
+    add ("bitwig_loslassstaerke_ungueltig", counters.invalidReleaseVelocities, {}, " Loslass-Staerke(n) ausserhalb 0..1 ausgelassen");
+    add ("bitwig_schleife_ungueltig", counters.invalidLoops, {}, " Bitwig clip loop(s) omitted: invalid or unreadable loop region");
+}
+} // namespace tonvik::bitwig
