@@ -52,6 +52,8 @@ struct SampleFound
     std::string reason;    ///< not found, or inside a multisample file
     std::string container; ///< the multisample file that holds the sample
     std::string member;    ///< the sample's name inside it
+
+    bool operator== (const SampleFound&) const = default;
 };
 
 /** Looks for a file object's audio: the path relative to the project folder, then the stored
