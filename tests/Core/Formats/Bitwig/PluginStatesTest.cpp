@@ -146,6 +146,23 @@ TEST (BitwigPluginStates, NestedPluginsComeBeforeTheirContainer)
         << "a group's master track carries the group's devices";
 }
 
+TEST (BitwigPluginStates, KeysFollowTheImportedTracksInDamagedTrees)
+{
+    // The top group names its first track (id 6, after the root, the transport's three objects
+    // and the group) again as its master, and a group names an object of another class as its:
+    // the import counts the first once and gives the second no master.
+    const W w;
+    const auto notATrack = W::obj (77, { deviceChain ({ vst3 (w, classId, "") }) });
+    const auto group = trackGroup ({ track (w, "in G", 0, { deviceChain ({ vst3 (w, classId, "") }) }) }, { { key::groupMaster, W::object (notATrack) } });
+    const auto states = statesOf ({ track (w, "T", 0, { deviceChain ({ vst3 (w, classId, "") }) }), group }, {},
+                                  { { key::groupMaster, W::reference (6) } });
+
+    std::vector<std::string> keys;
+    for (const auto& s : states)
+        keys.push_back (s.trackKey);
+    EXPECT_EQ (keys, (std::vector<std::string> { "bw_track_0", "bw_track_2" }));
+}
+
 TEST (BitwigPluginStates, SizesAreBoundedPerStateAndPerFile)
 {
     const W w;
