@@ -1,12 +1,18 @@
 // Any bytes as a Bitwig project: the reader gives a document or an error, never both; every run
-// and id of a document lies inside its tables, so that consumers may follow them; and the track
-// curves of every object read as "Points" elements that begin with their target.
+// and id of a document lies inside its tables, so that consumers may follow them; the track
+// curves of every object read as "Points" elements that begin with their target; the conversion
+// (with a lookup that finds every other path) gives a project or an error, never both, and asks
+// no path twice; and the plugin states read without failing.
+#include "Core/Formats/Bitwig/BitwigConversion.h"
 #include "Core/Formats/Bitwig/BitwigReader.h"
+#include "Core/Formats/Bitwig/PluginStates.h"
 #include "Core/Formats/Bitwig/TrackCurves.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -101,6 +107,18 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
         check (leftOut >= 0);
     }
+
+    std::set<std::string> asked;
+    const auto lookup = [&asked] (const std::string& path)
+    {
+        check (asked.insert (path).second);
+        return tonvik::SampleFile { asked.size() % 2 == 0, std::nullopt };
+    };
+    const auto conversion = tonvik::convertBitwig (d, "/project", lookup, { "/packages" });
+    check (conversion.project.has_value() == conversion.error.empty());
+
+    for (const auto& state : tonvik::readBitwigPluginStates (data, size))
+        check (state.stateBytes.empty() || state.reason.empty());
 
     return 0;
 }
