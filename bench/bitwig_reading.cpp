@@ -2,13 +2,24 @@
 // the same bytes that reads each type byte and length and skips the payload without storing
 // anything. The reader should stay within 3 times the walk: its tables must cost little more
 // than looking at the bytes.
+//
+// Then a generated project of 20,000 notes in 200 clips and 40 audio clips read 20 times as a
+// scan reads it, against the same content as a DAWproject archive read the same way (the tree
+// the Bitwig conversion gives, written as its project.xml): the Bitwig read should not be slower.
+// "bytes_per_second" counts the project file.
 #include "Core/BigEndian.h"
 #include "Core/Formats/Bitwig/BitwigReader.h"
+#include "Scan/ProjectFile.h"
+#include "Scan/SampleChoiceTable.h"
 
+#include "../tests/Support/BitwigProjectFiles.h"
 #include "../tests/Support/BwStreamWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -194,7 +205,146 @@ void readBitwig (benchmark::State& state)
     }
     report (state);
 }
+//==============================================================================
+// A whole project through readAnyProjectFile.
+
+constexpr int projectReads = 20;
+constexpr int noteTracks = 5;
+constexpr int clipsPerNoteTrack = 40;
+constexpr int notesPerClip = 100;
+constexpr int audioTracks = 2;
+constexpr int clipsPerAudioTrack = 20;
+
+namespace bw = tonvik::test::bitwig;
+
+Bytes noteClip (const StreamWriter& w, int index)
+{
+    std::vector<Bytes> rows;
+    for (int pitch = 0; pitch < 10; ++pitch)
+    {
+        std::vector<Bytes> notes;
+        for (int n = 0; n < notesPerClip / 10; ++n)
+            notes.push_back (W::obj (bw::cls::note, { { bw::key::position, W::float64 (n * 0.25 + pitch * 0.0625) }, { bw::key::length, W::float64 (0.25) },
+                                                      { bw::key::velocity, W::float64 (0.787402) }, { bw::key::releaseVelocity, W::float64 (0.5) } }));
+        rows.push_back (W::obj (bw::cls::pitchRow, { { bw::key::pitch, W::int32 (36 + (pitch * 5 + index) % 48) }, { bw::key::channel, W::int32 (0) },
+                                                     { bw::key::items, W::objects (notes) } }));
+    }
+    const auto content = W::obj (bw::cls::noteContent, { { 1, W::object (W::obj (bw::cls::noteContainer, { { bw::key::lanes, W::objects (rows) } })) } });
+    return W::obj (bw::cls::noteClip, { { bw::key::position, W::float64 (index * 4.0) }, { bw::key::length, W::float64 (4) },
+                                        { bw::key::clipName, w.text ("Clip " + std::to_string (index)) }, { 1, W::object (content) } });
+}
+
+Bytes audioClip (const StreamWriter& w, int index, const std::string& path)
+{
+    const auto location = W::obj (bw::cls::location, { { bw::key::absolutePath, w.text (path) } });
+    const auto sample = W::obj (bw::cls::sample, { { bw::key::sampleRate, W::int32 (44100) }, { bw::key::channels, W::int32 (1) },
+                                                   { bw::key::duration, W::float64 (0.1) },
+                                                   { 1, W::object (W::obj (bw::cls::fileReference, { { 1, W::object (location) } })) } });
+    const auto stretch = W::obj (bw::cls::stretch, { { bw::key::stretchMode, W::int32 (0) },
+                                                     { 1, W::object (W::obj (bw::cls::sampleHolder, { { 1, W::object (sample) } })) } });
+    const auto event = W::obj (bw::cls::audioEvent, { { bw::key::position, W::float64 (0) }, { bw::key::length, W::float64 (4) },
+                                                      { bw::key::audioOffset, W::float64 (0) }, { bw::key::audioPlayStop, W::float64 (0.1) },
+                                                      { 1, W::object (stretch) } });
+    const auto lane = W::obj (bw::cls::audioLane, { { bw::key::items, W::objects ({ event }) } });
+    const auto lanes = W::obj (bw::cls::audioLanes, { { bw::key::lanes, W::objects ({ lane }) } });
+    return W::obj (bw::cls::audioClip, { { bw::key::position, W::float64 (index * 4.0) }, { bw::key::length, W::float64 (4) },
+                                         { 1, W::object (W::obj (bw::cls::audioContent, { { 1, W::object (lanes) } })) } });
+}
+
+Bytes benchProject (const std::string& samplePath)
+{
+    const StreamWriter w;
+    std::vector<Bytes> tracks;
+    const auto mixer = W::obj (300, { { bw::key::volume, W::object (W::obj (1217, { { bw::key::parameterValue, W::float64 (0.8) } })) } });
+
+    for (int t = 0; t < noteTracks + audioTracks; ++t)
+    {
+        const bool audio = t >= noteTracks;
+        std::vector<Bytes> clips;
+        for (int c = 0; c < (audio ? clipsPerAudioTrack : clipsPerNoteTrack); ++c)
+            clips.push_back (audio ? audioClip (w, c, samplePath) : noteClip (w, c));
+        tracks.push_back (bw::track (w, "Track " + std::to_string (t), audio ? 1 : 0,
+                                     { { bw::key::mixer, W::object (mixer) },
+                                       { 1, W::object (W::obj (bw::cls::arrangementClips, { { bw::key::items, W::objects (clips) } })) } }));
+    }
+
+    return bw::projectFile (bw::projectRoot (bw::transport(), bw::trackGroup (tracks)));
+}
+
+std::unique_ptr<juce::XmlElement> elementOf (const tonvik::XmlNode& node)
+{
+    auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (node.name.c_str()));
+    for (const auto& [name, value] : node.attributes)
+        element->setAttribute (juce::String::fromUTF8 (name.c_str()), juce::String::fromUTF8 (value.c_str()));
+    for (const auto& child : node.children)
+        element->addChildElement (elementOf (child).release());
+    return element;
+}
+
+/** Both projects and the sample they play, written once into a temporary folder. */
+struct BenchProjects
+{
+    BenchProjects()
+    {
+        folder.createDirectory();
+        const auto sample = folder.getChildFile ("kick.wav");
+        {
+            juce::WavAudioFormat wav;
+            juce::AudioBuffer<float> sound (1, 4410);
+            sound.clear();
+            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (sample), 44100.0, 1, 16, {}, 0));
+            writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
+        }
+
+        const auto bytes = benchProject (sample.getFullPathName().toStdString());
+        bitwig.replaceWithData (bytes.data(), bytes.size());
+
+        const SampleChoiceTable noChoices;
+        tonvik::XmlNode tree;
+        if (! ProjectScan::readAnyProjectFile (bitwig, nullptr, &noChoices, {}, &tree).error.empty())
+            return;
+
+        const auto xml = elementOf (tree)->toString().toStdString();
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (xml.data(), xml.size(), true), 6, "project.xml", {});
+        juce::FileOutputStream out (dawproject);
+        builder.writeToStream (out, nullptr);
+    }
+
+    ~BenchProjects() { folder.deleteRecursively(); }
+
+    juce::TemporaryFile temporary { "tonvik-bench-bitwig" };
+    juce::File folder = temporary.getFile();
+    juce::File bitwig = folder.getChildFile ("Bench.bwproject");
+    juce::File dawproject = folder.getChildFile ("Bench.dawproject");
+};
+
+const BenchProjects& benchProjects()
+{
+    static const BenchProjects projects;
+    return projects;
+}
+
+void readProject (benchmark::State& state, const juce::File& file)
+{
+    const SampleChoiceTable noChoices;
+    for (auto _ : state)
+    {
+        auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
+        if (! result.error.empty())
+            state.SkipWithError (result.error.c_str());
+        if (result.project.clips.size() != noteTracks * clipsPerNoteTrack + audioTracks * clipsPerAudioTrack)
+            state.SkipWithError ("the project lost clips");
+        benchmark::DoNotOptimize (result);
+    }
+    state.SetBytesProcessed (static_cast<std::int64_t> (state.iterations()) * file.getSize());
+}
+
+void readBitwigProject (benchmark::State& state) { readProject (state, benchProjects().bitwig); }
+void readSameAsDawProject (benchmark::State& state) { readProject (state, benchProjects().dawproject); }
 } // namespace
 
 BENCHMARK (bareWalk)->Unit (benchmark::kMillisecond);
 BENCHMARK (readBitwig)->Unit (benchmark::kMillisecond);
+BENCHMARK (readBitwigProject)->Unit (benchmark::kMillisecond)->Iterations (projectReads);
+BENCHMARK (readSameAsDawProject)->Unit (benchmark::kMillisecond)->Iterations (projectReads);

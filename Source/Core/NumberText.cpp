@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 
@@ -29,21 +31,28 @@ namespace
         int exponent = 0;
     };
 
-    Digits scientificDigits (double a, int precision)
+    // The digits and exponent of a "%e"-style text such as "1.25e-07".
+    Digits digitsOf (std::string_view text)
     {
-        std::array<char, 64> buffer {};
-        const auto result = std::to_chars (buffer.data(), buffer.data() + buffer.size(), a,
-                                           std::chars_format::scientific, precision - 1);
-        const std::string_view text (buffer.data(), static_cast<std::size_t> (result.ptr - buffer.data()));
-
         Digits d;
         const auto e = text.find ('e');
         for (auto c : text.substr (0, e))
             if (isDigit (c))
                 d.digits.push_back (c);
 
-        d.exponent = std::atoi (std::string (text.substr (e + 1)).c_str());
+        auto exponent = text.substr (e + 1);
+        if (! exponent.empty() && exponent.front() == '+')
+            exponent.remove_prefix (1);
+        std::from_chars (exponent.data(), exponent.data() + exponent.size(), d.exponent);
         return d;
+    }
+
+    Digits scientificDigits (double a, int precision)
+    {
+        std::array<char, 64> buffer {};
+        const auto result = std::to_chars (buffer.data(), buffer.data() + buffer.size(), a,
+                                           std::chars_format::scientific, precision - 1);
+        return digitsOf ({ buffer.data(), static_cast<std::size_t> (result.ptr - buffer.data()) });
     }
 
     // "1.25" from the digits "125": the first digit, then the point and the rest when there is a rest.
@@ -65,6 +74,7 @@ namespace
     {
         const auto n = static_cast<int> (digits.size());
         std::string text;
+        text.reserve (static_cast<std::size_t> (std::max (n, exponent + 1) + std::max (0, -exponent) + 2));
         if (exponent < 0)
             text.append ("0.").append (static_cast<std::size_t> (-exponent - 1), '0').append (digits);
         else if (exponent < n - 1)
@@ -76,6 +86,20 @@ namespace
         return text;
     }
 
+    double readBackSlowly (const std::string& text);
+
+    // The library's correctly rounded parser gives the same value as the exact one, only faster;
+    // the exact one answers where the library refuses (a result below the normal range).
+    bool readsBack (const Digits& d, double a)
+    {
+        const auto text = exponentForm (d);
+        double back = 0.0;
+        const auto [end, status] = std::from_chars (text.data(), text.data() + text.size(), back);
+        if (status == std::errc() && end == text.data() + text.size())
+            return back == a;
+        return readBackSlowly (text) == a;
+    }
+
     // Smallest precision whose correctly rounded form reads back exactly. No precision below
     // the length of the shortest round-trip digits can succeed, so the search starts there.
     std::optional<Digits> shortestDigits (double a)
@@ -83,15 +107,21 @@ namespace
         std::array<char, 64> buffer {};
         const auto shortest = std::to_chars (buffer.data(), buffer.data() + buffer.size(), a,
                                              std::chars_format::scientific);
-        int firstPrecision = 0;
-        for (auto* c = buffer.data(); c != shortest.ptr && *c != 'e'; ++c)
-            if (isDigit (*c))
-                ++firstPrecision;
+        const auto roundTrip = digitsOf ({ buffer.data(), static_cast<std::size_t> (shortest.ptr - buffer.data()) });
+        const int firstPrecision = static_cast<int> (roundTrip.digits.size());
+
+        // Where the values next to x lie equally far on both sides, the shortest digits that read
+        // back are the correctly rounded ones, which the search below would find first. Only at a
+        // power of two, whose lower neighbour is nearer, may the two part.
+        const auto bits = std::bit_cast<std::uint64_t> (a);
+        const bool evenlySpaced = (bits & 0xFFFFFFFFFFFFFu) != 0 || (bits >> 52) <= 1;
+        if (evenlySpaced)
+            return roundTrip;
 
         for (int p = std::max (1, firstPrecision); p <= 17; ++p)
         {
             auto d = scientificDigits (a, p);
-            if (const auto back = readFiniteDouble (exponentForm (d)); back && *back == a)
+            if (readsBack (d, a))
                 return d;
         }
         return std::nullopt;
@@ -193,17 +223,16 @@ std::optional<std::string> shortestNumberText (double x, bool allowExponent)
     if (! d)
         return std::nullopt;
 
-    std::string text (x < 0 ? "-" : "");
     if (d->exponent >= -6 && d->exponent <= 20)
-        text.append (positional (d->digits, d->exponent));
-    else if (allowExponent)
-        text.append (mantissaText (d->digits))
-            .append (d->exponent >= 0 ? "e+" : "e")
-            .append (std::to_string (d->exponent));
-    else
+        return x < 0 ? "-" + positional (d->digits, d->exponent) : positional (d->digits, d->exponent);
+
+    if (! allowExponent)
         return std::nullopt;
 
-    return text;
+    return std::string (x < 0 ? "-" : "")
+        .append (mantissaText (d->digits))
+        .append (d->exponent >= 0 ? "e+" : "e")
+        .append (std::to_string (d->exponent));
 }
 
 std::string numberAttributeText (double x)
@@ -295,4 +324,11 @@ bool allDigits (std::string_view text) noexcept
     return true;
 }
 
+namespace
+{
+    double readBackSlowly (const std::string& text)
+    {
+        return readFiniteDouble (text).value_or (std::nan (""));
+    }
+} // namespace
 } // namespace tonvik

@@ -5,7 +5,7 @@
 // zip archive of plugin states behind the object stream.
 
 #include "Core/Formats/Bitwig/BitwigIds.h"
-#include "Support/BwStreamWriter.h"
+#include "BwStreamWriter.h"
 
 #include <optional>
 #include <string>

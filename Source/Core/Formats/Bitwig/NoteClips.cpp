@@ -33,10 +33,13 @@ std::optional<XmlNode> noteNode (const BwDocument& document, const BwObject& not
     if (switchedOn (document, note, key::muted))
         ++counters.mutedNotes;
 
-    auto node = xmlElement ("Note", { { "time", std::move (timeText) },
-                                   { "duration", std::move (durationText) },
-                                   { "channel", std::to_string (channel) },
-                                   { "key", std::to_string (pitch) } });
+    XmlNode node;
+    node.name = "Note";
+    node.attributes.reserve (6);
+    node.attributes.emplace_back ("time", std::move (timeText));
+    node.attributes.emplace_back ("duration", std::move (durationText));
+    node.attributes.emplace_back ("channel", std::to_string (channel));
+    node.attributes.emplace_back ("key", std::to_string (pitch));
     addNumber (node, "vel", numberOf (document, note, key::velocity));
 
     if (const auto release = numberOf (document, note, key::releaseVelocity))
@@ -63,7 +66,16 @@ XmlNode notesOf (const BwDocument& document, const BwObject* content, Counters& 
     if (container == nullptr)
         return notes;
 
-    for (const auto* row : listOfClass (document, *container, key::lanes, cls::pitchRow))
+    const auto rows = listOfClass (document, *container, key::lanes, cls::pitchRow);
+    std::size_t stored = 0;
+
+    for (const auto* row : rows)
+        if (const auto* list = firstValue (document, *row, key::items); list != nullptr && list->kind == BwKind::objectList)
+            stored += list->count;
+
+    notes.children.reserve (stored);
+
+    for (const auto* row : rows)
     {
         const auto pitch = integerOf (document, *row, key::pitch);
         const auto channel = integerOf (document, *row, key::channel);

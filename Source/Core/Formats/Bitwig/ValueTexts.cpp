@@ -4,11 +4,16 @@
 #include "Core/NumberText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace tonvik::bitwig
 {
-std::string numberText (double value)
+namespace
+{
+std::string freshNumberText (double value)
 {
     if (auto text = shortestNumberText (value, false))
         return std::move (*text);
@@ -19,6 +24,30 @@ std::string numberText (double value)
         return plainNumberText (value).value_or (std::string {});
 
     return {};
+}
+} // namespace
+
+std::string numberText (double value)
+{
+    // The notes and points of a project repeat few values (grid times, lengths, velocities),
+    // and the shortest text is dear to find, so the texts found last are kept at hand.
+    struct Known
+    {
+        std::uint64_t bits = ~std::uint64_t { 0 }; // a NaN, whose text is empty
+        std::string text;
+    };
+    thread_local std::array<Known, 1024> known;
+
+    const auto bits = std::bit_cast<std::uint64_t> (value);
+    auto& entry = known[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15u) >> 54];
+
+    if (entry.bits != bits)
+    {
+        entry.text = freshNumberText (value);
+        entry.bits = bits;
+    }
+
+    return entry.text;
 }
 
 std::string colourText (const BwDocument& document, const BwObject& object, std::int32_t key)

@@ -1,6 +1,7 @@
 #include "Core/Formats/Bitwig/ValueTexts.h"
 
 #include "Core/Formats/Bitwig/DocumentBuilder.h"
+#include "Core/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,15 @@ TEST (BitwigValueTexts, NumbersArePlainDecimalsHoweverSmall)
 
     for (const auto& [value, text] : cases)
         EXPECT_EQ (numberText (value), text) << value;
+
+    // Texts are kept for values met again; far more values than are kept, asked twice in
+    // turn, must each keep their own text.
+    std::vector<double> values;
+    for (int i = 0; i < 5000; ++i)
+        values.push_back (i * 0.001 - 2.0);
+    for (int round = 0; round < 2; ++round)
+        for (const auto value : values)
+            ASSERT_EQ (numberText (value), tonvik::shortestNumberText (value, false).value_or ("")) << value;
 }
 
 TEST (BitwigValueTexts, ColoursAreHexBytesOfAVisibleColour)
