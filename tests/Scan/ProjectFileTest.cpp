@@ -29,7 +29,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "README", "Unbekannte Endung: README" },
         { "tune.sid", "Leser fuer c64 fehlt noch" },
         { "tune.mus", "Leser fuer c64 fehlt noch" },
-        { "a.bwproject", "Leser fuer bitwig fehlt noch" },
+        { "a.BWPROJECT", "Bitwig-Datei nicht lesbar: keine BtWg-Datei bei 0x0" },
         { "a.flp", "FL-Studio-Datei nicht lesbar: zu kurz fuer den Kopf: 7 Byte" },
         { "a.dpdoc", "Leser fuer digitalperformer fehlt noch" },
         { "a.mdproject", "Leser fuer morningdaw fehlt noch" },
