@@ -79,29 +79,6 @@ Renames searchMissing (const std::vector<tonvik::MissingSampleRef>& refs, const 
     return renames;
 }
 
-void renameFiles (tonvik::XmlNode& tree, const Renames& renames)
-{
-    if (renames.empty())
-        return;
-
-    std::vector<tonvik::XmlNode*> pending { &tree };
-
-    while (! pending.empty())
-    {
-        auto* node = pending.back();
-        pending.pop_back();
-
-        if (node->name == "File")
-            for (auto& [name, value] : node->attributes)
-                if (name == "path")
-                    if (const auto found = renames.find (value); found != renames.end())
-                        value = found->second;
-
-        for (auto& child : node->children)
-            pending.push_back (&child);
-    }
-}
-
 /** Where an instrument sample inside a multisample file lies: that file and the entry's name. */
 struct ArchiveEntry
 {
@@ -193,7 +170,8 @@ FileResult readBitwigFile (const juce::File& file, SampleFolders* sampleFolders,
         return result;
     }
 
-    renameFiles (*conversion.project, renames);
+    // The converter writes every file as external.
+    renameExternalFiles (*conversion.project, renames);
 
     if (convertedTree != nullptr)
         *convertedTree = *conversion.project;

@@ -150,7 +150,13 @@ std::string SampleFolderSearch::redirected (const std::string& text) const
 
 void SampleFolderSearch::renameFiles (tonvik::XmlNode& tree) const
 {
-    if (! anyFound || redirects.empty())
+    if (anyFound)
+        renameExternalFiles (tree, redirects);
+}
+
+void renameExternalFiles (tonvik::XmlNode& tree, const std::map<std::string, std::string>& renames)
+{
+    if (renames.empty())
         return;
 
     // Iterative, so a deep tree cannot exhaust the stack.
@@ -165,7 +171,7 @@ void SampleFolderSearch::renameFiles (tonvik::XmlNode& tree) const
             if (external != nullptr && *external == "true")
                 for (auto& [name, value] : node->attributes)
                     if (name == "path")
-                        if (const auto found = redirects.find (value); found != redirects.end())
+                        if (const auto found = renames.find (value); found != renames.end())
                             value = found->second;
         }
         for (auto& child : node->children)

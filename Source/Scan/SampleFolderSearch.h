@@ -115,3 +115,7 @@ private:
     std::map<std::string, std::string> redirects;
     bool anyFound = false;
 };
+
+/** Rewrites the "path" of every File element whose "external" is exactly "true" and whose path
+    is a key of `renames` to that key's value. */
+void renameExternalFiles (tonvik::XmlNode& tree, const std::map<std::string, std::string>& renames);

@@ -117,21 +117,23 @@ TEST (InspectBitwig, DevicesModeListsEachDevice)
     const auto [output, exitCode] = inspect ({ "--devices", file.string() });
     EXPECT_EQ (exitCode, 0);
     const auto lines = jsonLines (output);
-    ASSERT_EQ (lines.size(), 2u) << output;
+    ASSERT_EQ (lines.size(), 1u) << output;
     EXPECT_EQ (text (lines[0], "file"), file.string());
-    EXPECT_EQ (text (lines[0], "track"), "bw_track_0");
-    EXPECT_EQ (text (lines[0], "channel"), "");
-    EXPECT_EQ (tonvik::jsonInteger (lines[0].member ("slot")), 0);
-    EXPECT_EQ (text (lines[0], "format"), "vst3");
-    EXPECT_EQ (text (lines[0], "role"), "instrument");
-    EXPECT_EQ (lines[0].member ("enabled")->kind, tonvik::JsonValue::Kind::null);
-    EXPECT_EQ (text (lines[0], "name"), "Pad");
-    EXPECT_EQ (text (lines[0], "pluginId"), "vst3:ABCDEF0123456789ABCDEF0123456789");
-    EXPECT_EQ (text (lines[0], "vendor"), "Maker");
-    EXPECT_EQ (text (lines[0], "fileName"), "");
-    EXPECT_EQ (text (lines[0], "container"), "");
-    EXPECT_EQ (tonvik::jsonInteger (lines[1].member ("slot")), 2) << "the nameless device keeps its slot";
-    EXPECT_EQ (tonvik::jsonBool (lines[1].member ("enabled")), false);
+    const auto& devices = lines[0].member ("devices")->items;
+    ASSERT_EQ (devices.size(), 2u) << output;
+    EXPECT_EQ (text (devices[0], "track"), "bw_track_0");
+    EXPECT_EQ (text (devices[0], "channel"), "");
+    EXPECT_EQ (tonvik::jsonInteger (devices[0].member ("slot")), 0);
+    EXPECT_EQ (text (devices[0], "format"), "vst3");
+    EXPECT_EQ (text (devices[0], "role"), "instrument");
+    EXPECT_EQ (devices[0].member ("enabled")->kind, tonvik::JsonValue::Kind::null);
+    EXPECT_EQ (text (devices[0], "name"), "Pad");
+    EXPECT_EQ (text (devices[0], "pluginId"), "vst3:ABCDEF0123456789ABCDEF0123456789");
+    EXPECT_EQ (text (devices[0], "vendor"), "Maker");
+    EXPECT_EQ (text (devices[0], "fileName"), "");
+    EXPECT_EQ (text (devices[0], "container"), "");
+    EXPECT_EQ (tonvik::jsonInteger (devices[1].member ("slot")), 2) << "the nameless device keeps its slot";
+    EXPECT_EQ (tonvik::jsonBool (devices[1].member ("enabled")), false);
 
     EXPECT_EQ (inspect ({ "--devices", (folder / "missing.bwproject").string() }).second, 1);
 }
