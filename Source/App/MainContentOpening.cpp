@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "Core/NotePictureView.h"
 #include "Core/Ticks.h"
 #include "Library/ArrangementTempoMapRead.h"
 #include "Library/ProjectUserData.h"
@@ -7,7 +8,6 @@
 #include "Library/ProjectViewQueryPresence.h"
 #include "ViewModel/ArrangementWaveSlices.h"
 #include "ViewModel/MiniArrangementOf.h"
-#include "ViewModel/Pictures/NotePictureView.h"
 
 void MainContent::openProject (const juce::String& uid)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/NotePictureView.h"
 #include "ViewModel/CellView.h"
-#include "ViewModel/Pictures/NotePictureView.h"
 
 #include <juce_core/juce_core.h>
 

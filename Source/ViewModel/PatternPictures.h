@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Note.h"
-#include "ViewModel/Pictures/NotePictureView.h"
+#include "Core/NotePictureView.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/NotePictureView.h"
 #include "ViewModel/CellView.h"
-#include "ViewModel/Pictures/NotePictureView.h"
 #include "ViewModel/Pictures/WavePicture.h"
 #include "ViewModel/Pictures/WaveWindows.h"
 

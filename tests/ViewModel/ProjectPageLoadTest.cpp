@@ -2,10 +2,10 @@
 #include "Support/ViewLibrary.h"
 #include "ViewModel/StoredProjectId.h"
 
+#include "Core/NotePictureView.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectViewQueryPresence.h"
 #include "Library/TonvikDatabase.h"
-#include "ViewModel/Pictures/NotePictureView.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <gtest/gtest.h>

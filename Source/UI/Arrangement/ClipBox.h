@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModel/Pictures/NotePictureView.h"
+#include "Core/NotePictureView.h"
 #include "ViewModel/Pictures/WavePicture.h"
 #include "ViewModel/Pictures/WaveSlice.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/NotePictureView.h"
 #include "UI/Motion/BarMotion.h"
-#include "ViewModel/Pictures/NotePictureView.h"
 #include "ViewModel/Pictures/WavePicture.h"
 #include "ViewModel/Pictures/WaveSlice.h"
 
