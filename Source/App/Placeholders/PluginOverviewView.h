@@ -1,22 +1,10 @@
 #pragma once
 
+#include "UI/Plugins/PluginStatusLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
-
-/** The plug icon of the Plugins tab, in a 14 by 14 box. */
-inline juce::Path pluginTabIcon()
-{
-    juce::Path p;
-    p.startNewSubPath (5.0f, 1.0f);
-    p.lineTo (5.0f, 4.5f);
-    p.startNewSubPath (9.0f, 1.0f);
-    p.lineTo (9.0f, 4.5f);
-    p.addRoundedRectangle (2.5f, 4.5f, 9.0f, 5.5f, 1.8f);
-    p.startNewSubPath (7.0f, 10.0f);
-    p.lineTo (7.0f, 13.0f);
-    return p;
-}
 
 /** Stands in for the Plugins tab until it is built: keeps what the restore hands it. */
 class PluginOverviewView : public juce::Component

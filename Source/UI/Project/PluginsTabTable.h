@@ -1,0 +1,88 @@
+#pragma once
+
+#include "UI/Project/PluginsTabList.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+/** The drawing behind the Plugins tab's list: the "By plugin" table, the "By track" chains
+    and loose rows, and the plugin tile both use. Each function appends what it drew to the
+    view's hit lists, which mouse handling and tooltips read until the next paint. Message
+    thread, inside the view's paint. */
+namespace PluginsTabTable
+{
+/** A tile as drawn, with a copy of its row. */
+struct Tile
+{
+    juce::Rectangle<int> area;
+    PluginRowView row;
+};
+
+/** A rectangle with the tooltip it gives. */
+struct Hint
+{
+    juce::Rectangle<int> area;
+    juce::String text;
+};
+
+using Tiles = std::vector<Tile>;
+using Hints = std::vector<Hint>;
+
+constexpr int tableRowHeight = 40, trackRowHeight = 44;
+/** A "By track" row is drawn while this much is left above the list's bottom. */
+constexpr int trackRowMinimum = 43;
+constexpr int headerTop = 22, headerHeight = 28;
+
+/** The header band of the table: 22 px below the content's top, 28 high, full width. */
+juce::Rectangle<int> headerBand (juce::Rectangle<int> contentArea);
+
+/** Column 0 to 5 of an area (its left edge and height), at 0/250/380/480/620/730; the Track
+    column takes the rest, never less than 0. */
+juce::Rectangle<int> columnBounds (juce::Rectangle<int> area, int index);
+
+/** The width of a chain tile for a row: 8 px a character plus 30 (plus room for the preset
+    tag), at least 150, at most the room left, at most 220. */
+int chainTileWidth (const PluginRowView&, int remaining);
+
+/** The preset tag of a tile, empty when the row has none. */
+juce::Rectangle<int> presetTagArea (juce::Rectangle<int> tile, const PluginRowView&);
+
+/** Where a tile draws the folder icon while hovered: 13 x 10 at right - 19, bottom - 13. */
+juce::Rectangle<int> folderIconArea (juce::Rectangle<int> tile);
+
+/** Where a tile draws its name. */
+juce::Rectangle<int> nameArea (juce::Rectangle<int> tile, const PluginRowView&, bool hovered, bool withRole);
+
+/** "Installed as FORMAT" in the current language, with any FORMAT and anything after it. */
+bool isInstalledAsOther (const juce::String& status);
+
+void draw (juce::Graphics&, juce::Rectangle<int> contentArea, juce::Rectangle<int> listArea,
+           const std::vector<PluginRowView>& rows, int firstRow, juce::Point<int> mouse, int hoveredColumn,
+           PluginsTabColumn sortColumn, PluginsTabSortDirection direction, Tiles& tiles, Hints& presetHints,
+           Hints& makerHints);
+
+void drawByTrack (juce::Graphics&, const std::vector<PluginRowView>& rows, juce::Rectangle<int> listArea, int firstRow,
+                  juce::Point<int> mouse, Tiles& tiles, Hints& presetHints);
+
+void drawTrackChain (juce::Graphics&, juce::Rectangle<int> rowArea, const std::vector<const PluginRowView*>& chain,
+                     juce::Point<int> mouse, Tiles& tiles, Hints& presetHints);
+
+void drawUntrackedRows (juce::Graphics&, juce::Rectangle<int> area, const std::vector<PluginRowView>& rows,
+                        juce::Point<int> mouse, Tiles& tiles, Hints& presetHints);
+
+/** One tile; reports its preset tag (empty without one) through tagArea when given. */
+void drawPluginTile (juce::Graphics&, juce::Rectangle<int> area, const PluginRowView&, bool hovered, bool withRole,
+                     juce::Rectangle<int>* tagArea);
+
+/** A chain-style tile, hovered when the row has installed files and the mouse is on it, and
+    its preset hint. */
+void drawTileWithHints (juce::Graphics&, juce::Rectangle<int> area, const PluginRowView&, juce::Point<int> mouse,
+                        Hints& presetHints);
+
+/** Records a preset tag of at least 1 x 1 px with the sentence for its state. */
+void notePresetHint (Hints& presetHints, juce::Rectangle<int> tagArea, int presetState);
+
+/** The distinct track keys of the rows on a known track, in order of first appearance. */
+std::vector<juce::String> trackKeys (const std::vector<PluginRowView>& rows);
+} // namespace PluginsTabTable
