@@ -6,7 +6,7 @@
 #include "UI/Motion/ProgressBorder.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Sounds/FormatTag.h"
-#include "UI/Sounds/PluginSoundMatch.h"
+#include "UI/Sounds/MatchHighlight.h"
 
 #include <cmath>
 

@@ -156,6 +156,12 @@ void SearchField::setTag (const juce::String& text)
 void SearchField::setRecentSearches (const juce::StringArray& list) { recent = list; }
 void SearchField::setSearchWhileTyping (bool on) { searchWhileTyping = on; }
 
+void SearchField::setLeftInset (int pixels)
+{
+    leftInset = pixels;
+    updateButtons();
+}
+
 void SearchField::setTextSilently (const juce::String& text)
 {
     editor.setText (text, false);
@@ -315,13 +321,13 @@ void SearchField::updateButtons()
     else
         helpButton.setBounds ({});
 
-    leftIndent = 8;
+    leftIndent = leftInset;
     if (tag.getText().isNotEmpty())
     {
         const int textWidth = (int) std::ceil (TonvikLookAndFeel::font (11.0f, false).getStringWidthFloat (tag.getText()));
         const int tagWidth = juce::jmin (textWidth + 28, r.getWidth() / 2);
         tag.setBounds (r.getX() + 4, r.getY() + r.getHeight() / 2 - 10, tagWidth, 20);
-        leftIndent = tagWidth < 1 ? 8 : tagWidth + 10;
+        leftIndent = tagWidth < 1 ? leftInset : tagWidth + 10;
     }
     else
     {

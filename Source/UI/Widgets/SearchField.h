@@ -53,6 +53,8 @@ public:
     void setTag (const juce::String&);
     void setRecentSearches (const juce::StringArray&);
     void setSearchWhileTyping (bool);
+    /** Room left of the text in pixels (8 by default), for a glyph the owner puts there. */
+    void setLeftInset (int pixels);
     void setTextSilently (const juce::String&);
     juce::String getText() const { return editor.getText(); }
 
@@ -94,7 +96,7 @@ private:
     IconButton clearButton, historyButton, helpButton;
     juce::StringArray recent;
     bool searchWhileTyping = true, pending = false;
-    int leftIndent = 8;
+    int leftIndent = 8, leftInset = 8;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchField)
 };

@@ -92,6 +92,10 @@ TonvikButton::Look TonvikButton::lookFor (bool highlighted, bool down) const
         look = { highlighted ? Palette::raised : juce::Colours::transparentBlack, juce::Colours::transparentBlack,
                  highlighted || down ? Palette::text : Palette::textMuted };
 
+    // An owner may tint the caption for a moment, as a confirmation does.
+    if (isColourSpecified (juce::TextButton::textColourOffId))
+        look.caption = findColour (juce::TextButton::textColourOffId);
+
     const bool enabled = isEnabled();
     return { Palette::forState (look.face, enabled), Palette::forState (look.border, enabled),
              Palette::forState (look.caption, enabled) };

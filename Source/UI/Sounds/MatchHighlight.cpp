@@ -1,4 +1,4 @@
-#include "UI/Sounds/PluginSoundMatch.h"
+#include "UI/Sounds/MatchHighlight.h"
 
 #include "UI/Look/Palette.h"
 
