@@ -3,7 +3,8 @@
 //   tonvik-viewshot --table DB --out FILE.png
 //   tonvik-viewshot --library DB [--popup] --out FILE.png
 //   tonvik-viewshot --arr DB UID --out FILE.png
-//   tonvik-viewshot --page DB UID [--tab N|sessions|instruments] --out FILE.png
+//   tonvik-viewshot --page DB UID [--tab N|sessions|instruments] [--by-plugin] [--installed NAMES] --out FILE.png
+//   tonvik-viewshot --plugin-sheet FILE.json --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -29,10 +30,20 @@
 // with the master strip saying that no master was found and no sample folders set (JSON: the
 // top bar's parts, the head's parts, chips and warnings, the master strip, the tabs with their
 // names and bounds, and the shown tab: the Samples, MIDI or import notes tab's columns, rows
-// and texts).
+// and texts; the Plugins tab's mode, count text, switch labels, header columns (x from the
+// content's left edge, in "By plugin"), the shown rows' words and the drawn tiles).
+// --by-plugin shows the Plugins tab "By plugin". --installed applies a finished check of the
+// installed plugins that found the comma-separated VST3 plugin NAMES, so that the other
+// plugins read as missing; without it no check is applied.
+// --plugin-sheet shows the Plugins main tab's plugin sheet at the right of the window, filled
+// from FILE.json: {"row": {...}, "projects": [...], "search": "..."}, the row's fields and the
+// sound list's projects and tracks named as in the code. The JSON printed holds the sheet's
+// texts (name, facts, status, type, hint, tab, fold button, footer, "Use in new project",
+// empty search) and the bounds of its parts.
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
+#include "Core/PluginNameKey.h"
 #include "Library/ProjectListQuery.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/ProjectViewQueryPresence.h"
@@ -46,6 +57,8 @@
 #include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Plugins/PluginSheetView.h"
+#include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Project/InstrumentsView.h"
 #include "UI/Project/ProjectDetailView.h"
 #include "UI/Project/SessionView.h"
@@ -75,6 +88,11 @@ struct Arguments
         the whole page; empty for none. */
     juce::String pageTab;
     juce::String uid;
+    /** The Plugins tab "By plugin", and the VST3 plugins a check found (empty: no check). */
+    bool byPlugin = false;
+    juce::StringArray installed;
+    /** The plugin sheet filled from this JSON file instead of a library. */
+    juce::String sheet;
 };
 
 std::optional<Arguments> parse (int argc, char** argv)
@@ -85,9 +103,9 @@ std::optional<Arguments> parse (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         const juce::String argument (juce::CharPointer_UTF8 (argv[i]));
-        if (argument == "--popup")
+        if (argument == "--popup" || argument == "--by-plugin")
         {
-            parsed.popup = true;
+            (argument == "--popup" ? parsed.popup : parsed.byPlugin) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -120,6 +138,17 @@ std::optional<Arguments> parse (int argc, char** argv)
                 return std::nullopt;
             tab = value;
         }
+        else if (argument == "--installed")
+        {
+            parsed.installed.addTokens (value, ",", "");
+            parsed.installed.trim();
+            parsed.installed.removeEmptyStrings();
+        }
+        else if (argument == "--plugin-sheet")
+        {
+            parsed.sheet = value;
+            ++views;
+        }
         else if (argument == "--out")
         {
             parsed.out = value;
@@ -129,7 +158,11 @@ std::optional<Arguments> parse (int argc, char** argv)
             return std::nullopt;
         }
     }
-    if (views != 1 || parsed.database.isEmpty() || parsed.out.isEmpty() || (parsed.popup && ! parsed.library))
+    if (views != 1 || (parsed.database.isEmpty() && parsed.sheet.isEmpty()) || parsed.out.isEmpty()
+        || (parsed.popup && ! parsed.library))
+        return std::nullopt;
+    // The Plugins tab's options belong to --page.
+    if ((parsed.byPlugin || ! parsed.installed.isEmpty()) && parsed.pageTab.isEmpty())
         return std::nullopt;
     // A tab belongs to --page.
     if (tab.isNotEmpty() && parsed.pageTab.isEmpty())
@@ -459,6 +492,21 @@ bool loadPageModel (const Arguments& arguments, ProjectViewModel& model)
     }
     TonvikQueries::markVanishedSamples (rows);
     model.setRows (rows);
+    if (! arguments.installed.isEmpty())
+    {
+        tonvik::InstalledPluginScan scan;
+        scan.pluginsChecked = true;
+        for (const auto& name : arguments.installed)
+        {
+            tonvik::InstalledPlugin plugin;
+            plugin.format = "vst3";
+            plugin.name = (name + ".vst3").toStdString();
+            plugin.nameKey = tonvik::pluginNameKey (name.toStdString());
+            plugin.path = "/plugins/" + plugin.name;
+            scan.plugins.push_back (std::move (plugin));
+        }
+        model.setPluginScan (scan);
+    }
     return true;
 }
 
@@ -565,6 +613,70 @@ juce::var describe (InstrumentsView& view)
     return juce::var (result);
 }
 
+juce::var describe (PluginsTabView& view)
+{
+    auto* shown = new juce::DynamicObject();
+    const auto origin = view.getScreenPosition() - view.getTopLevelComponent()->getScreenPosition();
+    const auto onScreen = [&] (juce::Rectangle<int> r) { return boundsOf (r + origin); };
+    shown->setProperty ("bounds", onScreen (view.getLocalBounds()));
+    shown->setProperty ("mode", view.isByPlugin() ? "By plugin" : "By track");
+    shown->setProperty ("count", view.countText());
+    shown->setProperty ("countBounds", onScreen (view.countTextArea()));
+    auto* labels = new juce::DynamicObject();
+    labels->setProperty ("onlyMissing", view.onlyMissingSwitch().getTitle());
+    labels->setProperty ("onlyMissingBounds", onScreen (view.onlyMissingLabelArea()));
+    labels->setProperty ("dawDevices", view.dawDevicesSwitch().getTitle());
+    labels->setProperty ("dawDevicesBounds", onScreen (view.dawDevicesLabelArea()));
+    shown->setProperty ("labels", juce::var (labels));
+    shown->setProperty ("content", onScreen (view.contentBounds()));
+    shown->setProperty ("list", onScreen (view.listBounds()));
+
+    juce::Array<juce::var> headers;
+    if (view.isByPlugin())
+    {
+        const auto band = PluginsTabTable::headerBand (view.contentBounds());
+        for (int c = 0; c < 6; ++c)
+        {
+            auto* header = new juce::DynamicObject();
+            header->setProperty ("title", pluginsTabHeader ((PluginsTabColumn) c));
+            header->setProperty ("x", PluginsTabTable::columnBounds (band, c).getX() - band.getX());
+            header->setProperty ("bounds", onScreen (PluginsTabTable::columnBounds (band, c)));
+            header->setProperty ("sorted", (int) view.sortColumn() == c ? (int) view.sortDirection() : 0);
+            headers.add (juce::var (header));
+        }
+    }
+    shown->setProperty ("headers", headers);
+
+    juce::Array<juce::var> rows;
+    for (const auto& row : view.visibleRows())
+    {
+        auto* shownRow = new juce::DynamicObject();
+        shownRow->setProperty ("name", row.name);
+        shownRow->setProperty ("maker", row.vendor);
+        shownRow->setProperty ("format", pluginsTabFormat (row));
+        shownRow->setProperty ("status", pluginsTabStatus (row));
+        shownRow->setProperty ("role", row.kind);
+        shownRow->setProperty ("track", row.track);
+        rows.add (juce::var (shownRow));
+    }
+    shown->setProperty ("rows", rows);
+
+    juce::Array<juce::var> tiles;
+    for (int i = 0; i < (int) view.drawnTiles().size(); ++i)
+    {
+        const auto& row = view.drawnTiles()[(size_t) i].row;
+        auto* tile = new juce::DynamicObject();
+        tile->setProperty ("name", row.name);
+        tile->setProperty ("track", row.track);
+        tile->setProperty ("onTrack", row.onTrack);
+        tile->setProperty ("bounds", onScreen (view.tileBounds (i)));
+        tile->setProperty ("tag", view.tileTagBounds (i).isEmpty() ? juce::var() : onScreen (view.tileTagBounds (i)));
+        tiles.add (juce::var (tile));
+    }
+    shown->setProperty ("tiles", tiles);
+    return juce::var (shown);
+}
+
 juce::var describe (ProjectDetailView& page)
 {
     auto* result = new juce::DynamicObject();
@@ -667,6 +779,10 @@ juce::var describe (ProjectDetailView& page)
             shownTab->setProperty ("empty", SamplesView::emptyText());
         result->setProperty ("samples", juce::var (shownTab));
     }
+    else if (kind == ProjectTabKind::Plugins)
+    {
+        result->setProperty ("plugins", describe (page.pluginsView()));
+    }
     else if (kind == ProjectTabKind::ImportNotes)
     {
         auto& findings = page.findingsView();
@@ -713,6 +829,7 @@ int showPage (const Arguments& arguments)
             page.setData (model.head(), model.tabs(), model.arrangement(), model.samples(), model.clips(), model.session(),
                           model.findings(), model.plugins(), model.instruments());
             page.tabBar().setSelectedTab (arguments.pageTab.getIntValue());
+            page.pluginsView().setByPlugin (arguments.byPlugin);
         }, [&] { shown = describe (page); });
     }
     else if (arguments.pageTab == "sessions")
@@ -725,6 +842,181 @@ int showPage (const Arguments& arguments)
         InstrumentsView view;
         written = takePicture (view, out, [&] { view.setData (model.instruments()); }, [&] { shown = describe (view); });
     }
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
+    if (! written)
+    {
+        std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
+        return exitFailed;
+    }
+    return exitWritten;
+}
+
+juce::StringArray textsOf (const juce::var& list)
+{
+    juce::StringArray texts;
+    if (const auto* items = list.getArray())
+        for (const auto& item : *items)
+            texts.add (item.toString());
+    return texts;
+}
+
+PluginOverviewRow sheetRowOf (const juce::var& shown)
+{
+    PluginOverviewRow row;
+    row.key = shown["key"].toString();
+    row.name = shown["name"].toString();
+    row.maker = shown["maker"].toString();
+    row.subtype = shown["subtype"].toString();
+    row.formats = textsOf (shown["formats"]);
+    row.projectCount = (int) shown["projectCount"];
+    row.trackCount = (int) shown["trackCount"];
+    row.uncheckedProjectCount = (int) shown["uncheckedProjectCount"];
+    if (shown.hasProperty ("newestYear"))
+        row.newestYear = (int) shown["newestYear"];
+    row.status = (PluginOverviewStatus) (int) shown["status"];
+    row.installedFormats = textsOf (shown["installedFormats"]);
+    row.isInstrument = (bool) shown["isInstrument"];
+    row.isEffect = (bool) shown["isEffect"];
+    row.uniqueName = ! shown.hasProperty ("uniqueName") || (bool) shown["uniqueName"];
+    row.similarInstalled = textsOf (shown["similarInstalled"]);
+    row.pluginFiles = textsOf (shown["pluginFiles"]);
+    row.projects.resize ((size_t) juce::jmax (0, (int) shown["projects"]));
+    return row;
+}
+
+std::vector<ExportSoundProject> sheetProjectsOf (const juce::var& list)
+{
+    std::vector<ExportSoundProject> projects;
+    if (const auto* items = list.getArray())
+        for (const auto& item : *items)
+        {
+            ExportSoundProject project;
+            project.id = (juce::int64) item["id"];
+            project.name = item["name"].toString();
+            project.dawText = item["dawText"].toString();
+            project.format = item["format"].toString();
+            project.tempoApproximate = (bool) item["tempoApproximate"];
+            if (const auto* tracks = item["tracks"].getArray())
+                for (const auto& shownTrack : *tracks)
+                {
+                    ExportSoundTrack track;
+                    track.id = (juce::int64) shownTrack["id"];
+                    track.name = shownTrack["name"].toString();
+                    track.playable = (bool) shownTrack["playable"];
+                    track.reason = shownTrack["reason"].toString();
+                    track.pictureLabel = shownTrack["pictureLabel"].toString();
+                    track.previewKind = (ExportPreviewKind) (int) shownTrack["previewKind"];
+                    track.formatLabel = shownTrack["formatLabel"].toString();
+                    track.runsHere = (bool) shownTrack["runsHere"];
+                    track.sessionNote = shownTrack["sessionNote"].toString();
+                    project.tracks.push_back (std::move (track));
+                }
+            projects.push_back (std::move (project));
+        }
+    return projects;
+}
+
+/** The plugin sheet at the right of the window, as the Plugins main tab places it. */
+struct SheetScreen : juce::Component
+{
+    explicit SheetScreen (int width) : sheetWidth (width)
+    {
+        addAndMakeVisible (sheet);
+        setSize (screenWidth, screenHeight);
+    }
+    void resized() override { sheet.setBounds (getLocalBounds().removeFromRight (sheetWidth)); }
+
+    int sheetWidth;
+    PluginSheetView sheet;
+};
+
+juce::var describe (PluginSheetView& sheet)
+{
+    const auto origin = sheet.getPosition();
+    const auto onScreen = [&] (juce::Rectangle<int> r) { return boundsOf (r + origin); };
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("bounds", boundsOf (sheet.getBounds()));
+    if (const auto& row = sheet.shownRow())
+    {
+        result->setProperty ("name", row->name);
+        result->setProperty ("nameFont", 19);
+        result->setProperty ("status", PluginStatusLook::text (*row));
+        result->setProperty ("type", sheet.typeText());
+        result->setProperty ("hint", PluginSheetView::hintText (*row));
+    }
+    result->setProperty ("facts", sheet.factsText());
+    result->setProperty ("title", onScreen (sheet.titleBounds()));
+    result->setProperty ("factsBounds", onScreen (sheet.factsBounds()));
+    result->setProperty ("hintBounds", onScreen (sheet.hintBounds()));
+    result->setProperty ("listBounds", onScreen (sheet.listBounds()));
+    result->setProperty ("tab", sheet.tabs().tabCount() > 0 ? sheet.tabs().getTabComponent (0)->getName() : juce::String());
+    result->setProperty ("tabBounds", onScreen (sheet.tabs().getBounds()));
+    result->setProperty ("fold", sheet.foldAllButton().isVisible() ? sheet.foldAllButton().getButtonText() : juce::String());
+    result->setProperty ("foldBounds", onScreen (sheet.foldAllButton().getBounds()));
+    juce::Array<juce::var> actions;
+    for (auto* button : { &sheet.findClipsAction(), &sheet.exportListAction(), &sheet.showFileAction() })
+    {
+        auto* action = new juce::DynamicObject();
+        action->setProperty ("caption", button->getButtonText());
+        action->setProperty ("enabled", button->isEnabled());
+        action->setProperty ("bounds", onScreen (button->getBounds()));
+        actions.add (juce::var (action));
+    }
+    result->setProperty ("actions", actions);
+
+    auto& list = sheet.soundList;
+    const auto listOrigin = list.getPosition() + origin;
+    auto* sounds = new juce::DynamicObject();
+    sounds->setProperty ("footer", list.noteBounds().isEmpty() ? juce::String() : PluginSoundList::footerNote());
+    sounds->setProperty ("footerBounds", boundsOf (list.noteBounds() + listOrigin));
+    sounds->setProperty ("use", list.useInNewProjectButton().isVisible() ? list.useInNewProjectButton().getButtonText() : juce::String());
+    sounds->setProperty ("useBounds", boundsOf (list.useInNewProjectButton().getBounds() + listOrigin));
+    sounds->setProperty ("box", boundsOf (list.boxBounds() + listOrigin));
+    if (const auto title = list.emptySearchTitle(); title.isNotEmpty())
+    {
+        sounds->setProperty ("emptyTitle", title);
+        sounds->setProperty ("emptyHint", PluginSoundList::emptySearchHint());
+    }
+    juce::Array<juce::var> heads;
+    for (const auto& head : list.headsView().heads)
+    {
+        auto* shownHead = new juce::DynamicObject();
+        shownHead->setProperty ("project", (juce::int64) head.projectId);
+        shownHead->setProperty ("open", list.shownOpen (head.projectId));
+        heads.add (juce::var (shownHead));
+    }
+    sounds->setProperty ("heads", heads);
+    juce::Array<juce::var> rows;
+    for (const auto& [id, row] : list.shownRows())
+        rows.add ((juce::int64) id);
+    sounds->setProperty ("rows", rows);
+    result->setProperty ("sounds", juce::var (sounds));
+    return juce::var (result);
+}
+
+int showSheet (const Arguments& arguments)
+{
+    const auto input = juce::JSON::parse (fileOf (arguments.sheet));
+    if (! input.isObject())
+    {
+        std::cerr << "tonvik-viewshot: the sheet file is no JSON object: " << arguments.sheet << "\n";
+        return exitFailed;
+    }
+    SheetScreen screen (input.hasProperty ("width") ? juce::jlimit (280, screenWidth, (int) input["width"]) : 440);
+    auto& sheet = screen.sheet;
+    const auto out = fileOf (arguments.out);
+    juce::var shown;
+    const auto row = sheetRowOf (input["row"]);
+    const bool written = takePicture (screen, out, [&]
+    {
+        sheet.setRow (&row, false);
+        sheet.soundList.setProjects (sheetProjectsOf (input["projects"]));
+        if (const auto search = input["search"].toString(); search.isNotEmpty())
+        {
+            sheet.soundList.searchField().setTextSilently (search);
+            sheet.soundList.searchChanged();
+        }
+    }, [&] { shown = describe (sheet); });
     std::cout << juce::JSON::toString (shown, true) << std::endl;
     if (! written)
     {
@@ -796,7 +1088,9 @@ int main (int argc, char** argv)
         std::cerr << "usage: tonvik-viewshot --table DB --out FILE.png\n"
                      "       tonvik-viewshot --library DB [--popup] --out FILE.png\n"
                      "       tonvik-viewshot --arr DB UID --out FILE.png\n"
-                     "       tonvik-viewshot --page DB UID [--tab N|sessions|instruments] --out FILE.png\n";
+                     "       tonvik-viewshot --page DB UID [--tab N|sessions|instruments] [--by-plugin] [--installed NAMES]"
+                     " --out FILE.png\n"
+                     "       tonvik-viewshot --plugin-sheet FILE.json --out FILE.png\n";
         return exitUsage;
     }
 
@@ -807,7 +1101,8 @@ int main (int argc, char** argv)
         TonvikLookAndFeel lookAndFeel;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
-        result = arguments->arrangement        ? showArrangement (*arguments)
+        result = arguments->sheet.isNotEmpty()  ? showSheet (*arguments)
+               : arguments->arrangement        ? showArrangement (*arguments)
                : arguments->pageTab.isNotEmpty() ? showPage (*arguments)
                                                  : showView (*arguments);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

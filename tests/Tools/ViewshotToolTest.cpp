@@ -221,7 +221,11 @@ TEST (ViewshotTool, RefusesWrongArgumentsAndUnreadableLibraries)
                                    juce::StringArray { "--library", "a.db" },
                                    juce::StringArray { "--page", "a.db", "uid", "--tab", "7", "--out", "x.png" },
                                    juce::StringArray { "--page", "a.db", "uid", "--tab", "mixer", "--out", "x.png" },
-                                   juce::StringArray { "--table", "a.db", "--tab", "sessions", "--out", "x.png" } })
+                                   juce::StringArray { "--table", "a.db", "--tab", "sessions", "--out", "x.png" },
+                                   juce::StringArray { "--table", "a.db", "--by-plugin", "--out", "x.png" },
+                                   juce::StringArray { "--library", "a.db", "--installed", "Serum", "--out", "x.png" },
+                                   juce::StringArray { "--plugin-sheet", "s.json", "--table", "a.db", "--out", "x.png" },
+                                   juce::StringArray { "--plugin-sheet", "s.json" } })
         EXPECT_EQ (runTool (TONVIK_VIEWSHOT, arguments).second, 2) << arguments.joinIntoString (" ");
     const auto notALibrary = juce::File (freshFolder ("bad").string()).getChildFile ("junk.db");
     notALibrary.replaceWithText ("junk");
@@ -559,5 +563,170 @@ TEST (ViewshotTool, SamplesTabShowsMissingFilesInDashedFrames)
         const auto table = rectangleOf (samples["bounds"]);
         const auto below = table.withTrimmedTop (headerHeight);
         EXPECT_GT (pixelsNear (picture, below.withSizeKeepingCentre (300, 30), Palette::textMuted, smallText), 30) << "the message, centred";
+    }
+}
+
+namespace
+{
+int tileNamed (const juce::var& plugins, const juce::String& name, int from = 0)
+{
+    const auto& tiles = *plugins["tiles"].getArray();
+    for (int i = from; i < tiles.size(); ++i)
+        if (tiles[i]["name"].toString() == name)
+            return i;
+    return -1;
+}
+
+juce::Rectangle<int> tileBounds (const juce::var& plugins, int index)
+{
+    return rectangleOf ((*plugins["tiles"].getArray())[index]["bounds"]);
+}
+} // namespace
+
+TEST (ViewshotTool, PluginsTabOfAProjectWithDevices)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display and python3";
+    const auto library = makeViewLibrary();
+    const auto uid = library.uids.at ("Dub/Dub Techno final");
+    const juce::StringArray installed { "--installed", "Echo Boy,Ozone 10" };
+    {
+        auto arguments = juce::StringArray { "--page", uid, "--tab", "3" };
+        arguments.addArray (installed);
+        const auto [shown, picture] = viewshot (library.file, arguments);
+        ASSERT_EQ ((int) (*shown["tabs"].getArray())[3]["kind"], 4) << "the Plugins tab";
+        const auto& plugins = shown["plugins"];
+        ASSERT_TRUE (plugins.isObject());
+        EXPECT_EQ (plugins["mode"].toString(), "By track");
+        EXPECT_EQ (plugins["count"].toString(), juce::String::fromUTF8 ("7 plugins and devices · 5 third-party · 4 missing"));
+        EXPECT_EQ (plugins["labels"]["onlyMissing"].toString(), "Only missing");
+        EXPECT_EQ (plugins["labels"]["dawDevices"].toString(), "Show DAW devices");
+        EXPECT_GT (pixelsNear (picture, rectangleOf (plugins["labels"]["onlyMissingBounds"]), Palette::textSecondary, smallText), 20);
+
+        // The Synth chain: the instrument first, then the effects in slot order, ">" between.
+        const int serum = tileNamed (plugins, "Serum"), echo = tileNamed (plugins, "Echo Boy");
+        ASSERT_GE (serum, 0);
+        ASSERT_GE (echo, 0);
+        const auto first = tileBounds (plugins, serum), second = tileBounds (plugins, echo);
+        EXPECT_EQ (first.getY(), second.getY());
+        EXPECT_LT (first.getRight(), second.getX());
+        EXPECT_GT (pixelsNear (picture, { first.getRight(), first.getY(), second.getX() - first.getRight(), first.getHeight() },
+                               Palette::textFaint, smallText), 3) << "the arrow between the tiles";
+        const auto tag = rectangleOf ((*plugins["tiles"].getArray())[serum]["tag"]);
+        EXPECT_FALSE (tag.isEmpty());
+        EXPECT_GT (pixelsNear (picture, tag, Palette::success, smallText), 15) << "the green \"Preset\" tag";
+
+        // Two devices on no known track: the label once, on the first.
+        const int limiter = tileNamed (plugins, "Limiter No6"), ozone = tileNamed (plugins, "Ozone 10");
+        ASSERT_GE (limiter, 0);
+        ASSERT_GE (ozone, 0);
+        const auto list = rectangleOf (plugins["list"]);
+        const auto labelOf = [&] (int tile)
+        {
+            const auto bounds = tileBounds (plugins, tile);
+            return juce::Rectangle<int> (list.getX() + 5, bounds.getY() - 3, 140, 44);
+        };
+        EXPECT_GT (pixelsNear (picture, labelOf (limiter), Palette::text, smallText), 40) << "\"Track not known\"";
+        EXPECT_EQ (pixelsNear (picture, labelOf (ozone), Palette::text, smallText), 0) << "not twice";
+    }
+    {
+        auto arguments = juce::StringArray { "--page", uid, "--tab", "3", "--by-plugin" };
+        arguments.addArray (installed);
+        const auto [shown, picture] = viewshot (library.file, arguments);
+        const auto& plugins = shown["plugins"];
+        ASSERT_TRUE (plugins.isObject());
+        EXPECT_EQ (plugins["mode"].toString(), "By plugin");
+        const auto& headers = *plugins["headers"].getArray();
+        ASSERT_EQ (headers.size(), 6);
+        const juce::StringArray titles { "Plugin", "Maker", "Format", "Status", "Role", "Track" };
+        const int offsets[] = { 0, 250, 380, 480, 620, 730 };
+        for (int c = 0; c < 6; ++c)
+        {
+            EXPECT_EQ (headers[c]["title"].toString(), titles[c]);
+            EXPECT_EQ ((int) headers[c]["x"], offsets[c]);
+        }
+        EXPECT_EQ ((int) headers[3]["sorted"], 1) << "Status ascending";
+        EXPECT_GT (pixelsNear (picture, rectangleOf (headers[3]["bounds"]), Palette::accent, smallText), 6) << "its sort mark";
+        EXPECT_GT (pixelsNear (picture, rectangleOf (headers[0]["bounds"]), Palette::textFaint, smallText), 4) << "a resting mark";
+
+        const auto& rows = *plugins["rows"].getArray();
+        ASSERT_EQ (rows.size(), 6) << "Serum once for its two tracks";
+        EXPECT_EQ (rows[0]["name"].toString(), "Serum");
+        EXPECT_EQ (rows[0]["track"].toString(), "Synth, Pads");
+        const auto list = rectangleOf (plugins["list"]);
+        for (int i = 0; i < rows.size(); ++i)
+        {
+            const juce::Rectangle<int> status (list.getX() + 488, list.getY() + 40 * i, 124, 40);
+            const int red = pixelsNear (picture, status, Palette::danger, smallText);
+            if (rows[i]["status"].toString() == "Not installed")
+                EXPECT_GT (red, 30) << rows[i]["name"].toString();
+            else
+                EXPECT_EQ (red, 0) << rows[i]["name"].toString();
+        }
+        EXPECT_EQ (rows[5]["format"].toString(), "Bitwig device");
+        EXPECT_EQ (rows[5]["status"].toString(), "Built in");
+    }
+}
+
+TEST (ViewshotTool, PluginSheetWithItsSoundList)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display";
+    const auto folder = juce::File (freshFolder ("sheet").string());
+    auto input = juce::JSON::parse (R"({"row": {"key": "serum", "name": "Serum", "maker": "Xfer Records", "subtype": "synthesizer",
+        "formats": ["VST3"], "projectCount": 3, "trackCount": 5, "uncheckedProjectCount": 1, "newestYear": 2024, "status": 3,
+        "isInstrument": true, "similarInstalled": ["Serum 2", "Vital"], "projects": 5},
+      "projects": [
+        {"id": 1, "name": "Night Drive", "dawText": "Ableton Live 11", "format": "ableton", "tracks": [
+          {"id": 11, "name": "Bass", "playable": true, "pictureLabel": "First 8 bars", "previewKind": 1, "formatLabel": "VST3", "runsHere": true},
+          {"id": 12, "name": "Warm Pad Layer", "playable": true, "previewKind": 1, "runsHere": true}]},
+        {"id": 2, "name": "Pad Sketches", "dawText": "Bitwig Studio", "format": "bitwig", "tracks": [
+          {"id": 21, "name": "Lead", "playable": true, "previewKind": 2}]},
+        {"id": 3, "name": "Old Song", "dawText": "REAPER", "format": "reaper", "tracks": []},
+        {"id": 4, "name": "Drafts", "dawText": "FL Studio", "format": "flstudio", "tracks": [{"id": 41, "name": "Keys", "playable": true, "previewKind": 1}]},
+        {"id": 5, "name": "Live Set", "dawText": "Ableton Live 12", "format": "ableton", "tracks": [{"id": 51, "name": "Chords", "playable": true, "previewKind": 1}]}]})");
+    const auto shoot = [&] (const juce::String& search)
+    {
+        input.getDynamicObject()->setProperty ("search", search);
+        const auto file = folder.getChildFile ("sheet.json");
+        file.replaceWithText (juce::JSON::toString (input));
+        const auto out = folder.getChildFile ("sheet.png");
+        out.deleteFile();
+        const auto [output, code] = runTool (TONVIK_VIEWSHOT, { "--plugin-sheet", file.getFullPathName(), "--out", out.getFullPathName() });
+        EXPECT_EQ (code, 0) << output;
+        return Shot { juce::JSON::parse (juce::String (output)), juce::ImageFileFormat::loadFrom (out) };
+    };
+    {
+        const auto [shown, picture] = shoot ("");
+        ASSERT_TRUE (picture.isValid());
+        EXPECT_EQ (shown["name"].toString(), "Serum");
+        const auto title = rectangleOf (shown["title"]);
+        EXPECT_GT (pixelsNear (picture, title.withHeight (28).withWidth (80), Palette::text, smallText), 80) << "the name, big and bold";
+        EXPECT_EQ (shown["facts"].toString(), "3 projects, 5 tracks, newest 2024");
+        EXPECT_TRUE (shown["hint"].toString().startsWith ("Not installed on this computer. 3 projects may not open correctly without it."));
+        EXPECT_TRUE (shown["hint"].toString().contains ("Similar installed: Serum 2, Vital"));
+        EXPECT_TRUE (shown["hint"].toString().endsWith ("1 project could not be checked"));
+        EXPECT_GT (pixelsNear (picture, rectangleOf (shown["hintBounds"]).withWidth (3), Palette::warning, 8), 20) << "the yellow bar";
+        EXPECT_EQ (shown["tab"].toString(), "Projects (5)");
+        EXPECT_EQ (shown["fold"].toString(), "Collapse all");
+        const auto& sounds = shown["sounds"];
+        EXPECT_EQ (sounds["footer"].toString(), "Instrument only, without the track's effects.");
+        EXPECT_EQ (sounds["use"].toString(), "Use in new project");
+        EXPECT_GT (pixelsNear (picture, rectangleOf (sounds["footerBounds"]), Palette::textMuted, smallText), 40);
+        EXPECT_EQ (sounds["rows"].getArray()->size(), 5);
+    }
+    {
+        const auto [shown, picture] = shoot ("pad");
+        EXPECT_EQ (shown["tab"].toString(), "Projects (2 of 5)");
+        EXPECT_EQ (shown["sounds"]["rows"].getArray()->size(), 2) << "the track found, and all of the project found by name";
+    }
+    {
+        const auto [shown, picture] = shoot ("xyz");
+        const auto& sounds = shown["sounds"];
+        EXPECT_EQ (sounds["emptyTitle"].toString(), "No project or track matches \"xyz\".");
+        EXPECT_EQ (sounds["emptyHint"].toString(), "Check the spelling or clear the search.");
+        const auto box = rectangleOf (sounds["box"]);
+        EXPECT_GT (pixelsNear (picture, { box.getX() + 14, box.getY() + 70, box.getWidth() - 28, 20 }, Palette::textSecondary, smallText), 40);
+        EXPECT_EQ (shown["fold"].toString(), "Expand all") << "nothing matches, so not all are open";
     }
 }

@@ -492,7 +492,13 @@ void PluginSoundList::setPreviewState (std::int64_t t, const juce::String& text,
 
 void PluginSoundList::updatePreviewRows()
 {
-    bool changed = false;
+    applyPreviewRows();
+    layoutContent();
+}
+
+bool PluginSoundList::applyPreviewRows()
+{
+    bool messageChanged = false;
     for (auto& [id, row] : rows)
     {
         const auto found = previewTexts.find (id);
@@ -505,11 +511,11 @@ void PluginSoundList::updatePreviewRows()
                                    : row->status() == text && row->busy().isEmpty());
         if (same)
             continue;
+        const auto before = row->message();
         row->setPreview (text, playing, position);
-        changed = true;
+        messageChanged = messageChanged || row->message() != before;
     }
-    if (changed)
-        layoutContent();
+    return messageChanged;
 }
 
 void PluginSoundList::setPreviewPlayhead (std::int64_t t, double fraction)
@@ -517,7 +523,9 @@ void PluginSoundList::setPreviewPlayhead (std::int64_t t, double fraction)
     if (t != previewTrack || ! previewPlaying)
         return;
     playhead = juce::jlimit (0.0, 1.0, fraction);
-    updatePreviewRows();
+    // Thirty times a second: only a changed message can change the rows' heights.
+    if (applyPreviewRows())
+        layoutContent();
 }
 
 void PluginSoundList::setPreviewLength (std::int64_t t, double seconds)
@@ -683,6 +691,24 @@ void PluginSoundList::resized()
     layoutContent();
 }
 
+juce::String PluginSoundList::emptySearchTitle() const
+{
+    const auto query = searchText();
+    if (query.isEmpty() || ! matches.empty() || message.isNotEmpty())
+        return {};
+    return TRANS ("No project or track matches \"QUERY\".").replace ("QUERY", query);
+}
+
+juce::String PluginSoundList::emptySearchHint()
+{
+    return TRANS ("Check the spelling or clear the search.");
+}
+
+juce::String PluginSoundList::footerNote()
+{
+    return TRANS ("Instrument only, without the track's effects.");
+}
+
 void PluginSoundList::paint (juce::Graphics& g)
 {
     const auto query = searchText();
@@ -704,22 +730,21 @@ void PluginSoundList::paint (juce::Graphics& g)
         return;
     }
 
-    if (query.isNotEmpty() && matches.empty())
+    if (const auto title = emptySearchTitle(); title.isNotEmpty())
     {
         const int textWidth = juce::jmax (boxArea.getWidth() - 28, 0);
         const int room = juce::jmax (boxArea.getHeight() - 44, 52);
         const int titleHeight = juce::jmin (room - 52, 20);
         g.setColour (Palette::textSecondary);
         g.setFont (TonvikLookAndFeel::font (13.0f, true));
-        g.drawText (TRANS ("No project or track matches \"QUERY\".").replace ("QUERY", query), boxArea.getX() + 14,
-                    boxArea.getY() + 70, textWidth, titleHeight, juce::Justification::centredTop, true);
+        g.drawText (title, boxArea.getX() + 14, boxArea.getY() + 70, textWidth, titleHeight, juce::Justification::centredTop, true);
         g.setColour (Palette::textMuted);
         g.setFont (TonvikLookAndFeel::font (11.0f, false));
-        g.drawText (TRANS ("Check the spelling or clear the search."), boxArea.getX() + 14, boxArea.getY() + 74 + titleHeight,
+        g.drawText (emptySearchHint(), boxArea.getX() + 14, boxArea.getY() + 74 + titleHeight,
                     textWidth, juce::jmax (room - titleHeight - 56, 0), juce::Justification::centredTop, true);
     }
 
-    wrapped (TRANS ("Instrument only, without the track's effects."), Palette::textMuted, noteArea.getWidth())
+    wrapped (footerNote(), Palette::textMuted, noteArea.getWidth())
         .draw (g, juce::Rectangle<int> (noteArea.getX(), noteArea.getY() + (noteArea.getHeight() - 16) / 2, noteArea.getWidth(), 16)
                       .toFloat());
 }

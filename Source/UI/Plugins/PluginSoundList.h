@@ -141,6 +141,12 @@ public:
     const std::vector<std::int64_t>& picturesAskedFor() const noexcept { return picturesRequested; }
     std::int64_t hoveredProjectId() const noexcept { return hoveredProject; }
 
+    /** "No project or track matches "QUERY"." while a search finds nothing, else empty. */
+    juce::String emptySearchTitle() const;
+    static juce::String emptySearchHint();
+    /** The note beside "Use in new project". */
+    static juce::String footerNote();
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -149,6 +155,9 @@ private:
     void timerCallback() override;
     void hookUp (ExportSoundTrackRow&, const ExportSoundProject&, const ExportSoundTrack&);
     void updateUseButton();
+    /** Gives each row whose preview state differs the current one; true when a row's message
+        (and so perhaps its height) changed. */
+    bool applyPreviewRows();
     void forEachRowOf (std::int64_t track, const std::function<void (ExportSoundTrackRow&)>&) const;
 
     std::vector<ExportSoundProject> projects;

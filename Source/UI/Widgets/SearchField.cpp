@@ -158,8 +158,9 @@ void SearchField::setSearchWhileTyping (bool on) { searchWhileTyping = on; }
 
 void SearchField::setLeftInset (int pixels)
 {
-    leftInset = pixels;
-    updateButtons();
+    // The framework draws the placeholder at the editor's indent, not inside its border, so the
+    // room goes into the indent: placeholder and text both stay clear of the owner's glyph.
+    editor.setIndents (TonvikTextField::leftTextIndent + juce::jmax (0, pixels - defaultInset), TonvikTextField::topTextIndent);
 }
 
 void SearchField::setTextSilently (const juce::String& text)
@@ -321,13 +322,13 @@ void SearchField::updateButtons()
     else
         helpButton.setBounds ({});
 
-    leftIndent = leftInset;
+    leftIndent = defaultInset;
     if (tag.getText().isNotEmpty())
     {
         const int textWidth = (int) std::ceil (TonvikLookAndFeel::font (11.0f, false).getStringWidthFloat (tag.getText()));
         const int tagWidth = juce::jmin (textWidth + 28, r.getWidth() / 2);
         tag.setBounds (r.getX() + 4, r.getY() + r.getHeight() / 2 - 10, tagWidth, 20);
-        leftIndent = tagWidth < 1 ? leftInset : tagWidth + 10;
+        leftIndent = tagWidth < 1 ? defaultInset : tagWidth + 10;
     }
     else
     {

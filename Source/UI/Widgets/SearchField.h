@@ -96,7 +96,8 @@ private:
     IconButton clearButton, historyButton, helpButton;
     juce::StringArray recent;
     bool searchWhileTyping = true, pending = false;
-    int leftIndent = 8, leftInset = 8;
+    static constexpr int defaultInset = 8;
+    int leftIndent = defaultInset;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchField)
 };

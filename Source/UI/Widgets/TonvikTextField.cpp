@@ -12,7 +12,7 @@ TonvikTextField::TonvikTextField()
     setColour (highlightColourId, Palette::accentDeep);
     setColour (highlightedTextColourId, juce::Colours::white);
     setFont (TonvikLookAndFeel::font (13.0f, false));
-    setIndents (7, 5);
+    setIndents (leftTextIndent, topTextIndent);
     setWantsKeyboardFocus (true);
 }
 

@@ -12,6 +12,8 @@ public:
     /** The standard height of a text field. */
     static int height() { return 32; }
 
+    static constexpr int leftTextIndent = 7, topTextIndent = 5;
+
     void enablementChanged() override;
 
 private:

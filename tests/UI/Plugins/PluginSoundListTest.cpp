@@ -122,7 +122,10 @@ TEST (PluginSoundList, TypingThatKeepsTheShownRowsKeepsTheRowComponents)
     }
     list.type ("Bass");
     EXPECT_EQ (list.shownTrackIds(), (std::vector<std::int64_t> { 11 }));
-    EXPECT_EQ (list.shownRows()[0].second->matchText, "Bass");
+    const auto& bass = *list.shownRows()[0].second;
+    EXPECT_EQ (bass.matchText, "Bass");
+    EXPECT_EQ (bass.getBounds(), juce::Rectangle<int> (0, 32, list.headsView().getWidth(), 60)) << "new rows are laid out";
+    EXPECT_TRUE (bass.isVisible());
 }
 
 TEST (PluginSoundList, PlayPreparesThenAsksAndAnotherTrackStopsTheFirst)
