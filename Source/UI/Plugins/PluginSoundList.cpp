@@ -99,7 +99,7 @@ PluginSoundList::~PluginSoundList()
 
 juce::String PluginSoundList::searchText() const
 {
-    return search.getText().trim();
+    return query;
 }
 
 const ExportSoundProject* PluginSoundList::projectFor (std::int64_t p) const
@@ -175,7 +175,8 @@ void PluginSoundList::setProjects (std::vector<ExportSoundProject> list)
         for (const auto& project : projects)
             openProjects.push_back (project.id);
 
-    matches = filterPluginSounds (projects, search.getText());
+    query = search.getText().trim();
+    matches = filterPluginSounds (projects, query);
     shownKey.clear();
     rebuildRows();
     resized();
@@ -187,9 +188,10 @@ void PluginSoundList::setProjects (std::vector<ExportSoundProject> list)
 
 void PluginSoundList::searchChanged()
 {
-    if (searchText().isEmpty())
+    query = search.getText().trim();
+    if (query.isEmpty())
         searchOpen.clear();
-    matches = filterPluginSounds (projects, search.getText());
+    matches = filterPluginSounds (projects, query);
     magnifier.repaint();
     resized();
     rebuildRows();
@@ -280,7 +282,6 @@ void PluginSoundList::rebuildRows()
                 key.emplace_back (match.projectId, t);
     }
 
-    const auto query = searchText();
     if (key == shownKey)
     {
         for (auto& [id, row] : rows)
@@ -415,11 +416,13 @@ void PluginSoundList::layoutContent()
     const int width = juce::jmax (viewport.getWidth() - viewport.getScrollBarThickness(), 1);
     heads.heads.clear();
     int y = 0;
-    size_t next = 0;
+    size_t next = 0, match = 0;
     for (const auto& project : projects)
     {
-        if (matchFor (project.id) == nullptr)
+        // The matches keep the projects' order.
+        if (match >= matches.size() || matches[match].projectId != project.id)
             continue;
+        ++match;
         heads.heads.push_back ({ project.id, 0, y, width, headHeight, PluginSoundHeads::shownNameWidth (project, width) });
         y += headHeight;
         if (! shownOpen (project.id))
@@ -693,7 +696,6 @@ void PluginSoundList::resized()
 
 juce::String PluginSoundList::emptySearchTitle() const
 {
-    const auto query = searchText();
     if (query.isEmpty() || ! matches.empty() || message.isNotEmpty())
         return {};
     return TRANS ("No project or track matches \"QUERY\".").replace ("QUERY", query);
@@ -711,7 +713,6 @@ juce::String PluginSoundList::footerNote()
 
 void PluginSoundList::paint (juce::Graphics& g)
 {
-    const auto query = searchText();
     if (projects.empty() && message.isEmpty() && query.isEmpty())
         return;
 

@@ -167,6 +167,8 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> shownKey;
     std::int64_t selectedProject = 0, selectedTrackNumber = 0, previewTrack = 0;
     juce::String message;
+    /** The trimmed search text the matches were made for. */
+    juce::String query;
     std::map<std::int64_t, juce::String> previewTexts;
     std::map<std::int64_t, double> previewLengths;
     std::map<std::int64_t, double> renderProgress;

@@ -5,8 +5,11 @@
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
+#include "UI/Look/InterfaceFont.h"
+
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace PluginsTabTable
 {
@@ -26,9 +29,53 @@ bool isMissing (const PluginRowView& row)
     return row.status.startsWith (TRANS ("Missing"));
 }
 
+/** The few fonts of the list, made again only when the interface family changes: a paint
+    draws hundreds of texts. */
+struct ListFonts
+{
+    juce::String family, preset;
+    juce::Font small, label, value, valueBold, name, nameBold, track;
+    int presetWidth = 0;
+};
+
+const ListFonts& fonts()
+{
+    static ListFonts made;
+    const auto family = InterfaceFont::family();
+    const auto preset = TRANS ("Preset");
+    if (made.family != family || made.preset != preset || made.presetWidth == 0)
+    {
+        made.family = family;
+        made.preset = preset;
+        made.small = TonvikLookAndFeel::font (9.0f, false);
+        made.label = TonvikLookAndFeel::font (10.0f, true);
+        made.value = TonvikLookAndFeel::font (11.0f, false);
+        made.valueBold = TonvikLookAndFeel::font (11.0f, true);
+        made.name = TonvikLookAndFeel::font (12.0f, false);
+        made.nameBold = TonvikLookAndFeel::font (12.0f, true);
+        made.track = TonvikLookAndFeel::font (13.0f, true);
+        made.presetWidth = TextMeasure::width (preset, made.small);
+    }
+    return made;
+}
+
 int presetTextWidth()
 {
-    return TextMeasure::width (TRANS ("Preset"), TonvikLookAndFeel::font (9.0f, false));
+    return fonts().presetWidth;
+}
+
+/** The plug glyph at the tiles' size, stroked once. */
+const juce::Path& strokedGlyph()
+{
+    static const juce::Path stroked = []
+    {
+        auto glyph = pluginGlyph();
+        glyph.applyTransform (juce::AffineTransform::scale (0.7f));
+        juce::Path outline;
+        juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (outline, glyph);
+        return outline;
+    }();
+    return stroked;
 }
 
 void strokeGlyph (juce::Graphics& g, juce::Path path, float scale, juce::Point<float> at, juce::Colour colour)
@@ -167,7 +214,8 @@ void drawPluginTile (juce::Graphics& g, juce::Rectangle<int> area, const PluginR
         {
             g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
         }
-        strokeGlyph (g, pluginGlyph(), 0.7f, { (float) area.getX() + 6.0f, (float) area.getY() + 3.0f }, accent);
+        g.setColour (accent);
+        g.fillPath (strokedGlyph(), juce::AffineTransform::translation ((float) area.getX() + 6.0f, (float) area.getY() + 3.0f));
     }
 
     const auto tag = presetTagArea (area, row);
@@ -180,7 +228,7 @@ void drawPluginTile (juce::Graphics& g, juce::Rectangle<int> area, const PluginR
         g.setColour ((readable ? Palette::success : Palette::outlineStrong).withMultipliedAlpha (alpha));
         g.drawRoundedRectangle (tag.toFloat().reduced (0.5f), 3.0f, 1.0f);
         g.setColour ((readable ? Palette::success : Palette::textFaint).withMultipliedAlpha (alpha));
-        g.setFont (TonvikLookAndFeel::font (9.0f, false));
+        g.setFont (fonts().small);
         g.drawText (TRANS ("Preset"), tag.getX() + 4, area.getY() + 3, t, 16, juce::Justification::centred, false);
         if (! readable)
         {
@@ -195,14 +243,14 @@ void drawPluginTile (juce::Graphics& g, juce::Rectangle<int> area, const PluginR
 
     const bool bold = ! withRole || row.kind == TRANS ("Instrument");
     g.setColour (accent);
-    g.setFont (TonvikLookAndFeel::font (12.0f, bold));
+    g.setFont (bold ? fonts().nameBold : fonts().name);
     g.drawText (row.name, nameArea (area, row, hovered, withRole), juce::Justification::centredLeft, true);
 
     if (withRole)
     {
         const auto span = textSpan (area, row, hovered);
         g.setColour ((missing ? Palette::warning : Palette::textMuted).withMultipliedAlpha (alpha));
-        g.setFont (TonvikLookAndFeel::font (9.0f, false));
+        g.setFont (fonts().small);
         g.drawText (secondLine (row), span.getX() + 7, area.getY() + 18, juce::jmax (0, span.getWidth() - 14), 13,
                     juce::Justification::centredLeft, true);
     }
@@ -235,7 +283,7 @@ void draw (juce::Graphics& g, juce::Rectangle<int> contentArea, juce::Rectangle<
     g.setColour (Palette::outline);
     g.fillRect (band);
 
-    const auto labelFont = TonvikLookAndFeel::font (10.0f, true);
+    const auto& labelFont = fonts().label;
     for (int c = 0; c < 6; ++c)
     {
         const auto cell = columnBounds (band, c);
@@ -265,7 +313,7 @@ void draw (juce::Graphics& g, juce::Rectangle<int> contentArea, juce::Rectangle<
 
     juce::Graphics::ScopedSaveState clipped (g);
     g.reduceClipRegion (listArea);
-    const auto valueFont = TonvikLookAndFeel::font (11.0f, false);
+    const auto& valueFont = fonts().value;
     const int x = listArea.getX(), width = listArea.getWidth();
     for (int i = juce::jmax (0, firstRow); i < (int) rows.size(); ++i)
     {
@@ -306,12 +354,12 @@ void draw (juce::Graphics& g, juce::Rectangle<int> contentArea, juce::Rectangle<
             g.drawRoundedRectangle (pill.reduced (0.5f), 4.0f, 1.0f);
         }
         g.setColour (row.builtIn ? Palette::textMuted : Palette::textSecondary);
-        g.setFont (TonvikLookAndFeel::font (10.0f, ! row.builtIn));
+        g.setFont (row.builtIn ? TonvikLookAndFeel::font (10.0f, false) : fonts().label);
         g.drawFittedText (pluginsTabFormat (row), x + 391, y + 10, 78, 20, juce::Justification::centred, 1);
 
         const bool notInstalled = word == TRANS ("Not installed");
         g.setColour (statusColour (word));
-        g.setFont (TonvikLookAndFeel::font (11.0f, notInstalled));
+        g.setFont (notInstalled ? fonts().valueBold : fonts().value);
         g.drawText (word, x + 488, y, 124, tableRowHeight, juce::Justification::centredLeft, true);
 
         g.setFont (valueFont);
@@ -324,7 +372,7 @@ void draw (juce::Graphics& g, juce::Rectangle<int> contentArea, juce::Rectangle<
 std::vector<juce::String> trackKeys (const std::vector<PluginRowView>& rows)
 {
     std::vector<juce::String> keys;
-    std::map<juce::String, bool> seen;
+    std::unordered_map<juce::String, bool> seen;
     for (const auto& row : rows)
         if (row.onTrack && seen.emplace (row.trackKey, true).second)
             keys.push_back (row.trackKey);
@@ -338,7 +386,7 @@ void drawByTrack (juce::Graphics& g, const std::vector<PluginRowView>& rows, juc
     g.reduceClipRegion (listArea);
 
     std::vector<juce::String> order;
-    std::map<juce::String, std::vector<const PluginRowView*>> chains;
+    std::unordered_map<juce::String, std::vector<const PluginRowView*>> chains;
     std::vector<PluginRowView> untracked;
     for (const auto& row : rows)
     {
@@ -386,7 +434,7 @@ void drawTrackChain (juce::Graphics& g, juce::Rectangle<int> rowArea, const std:
     if (! chain.empty())
     {
         g.setColour (Palette::text);
-        g.setFont (TonvikLookAndFeel::font (13.0f, true));
+        g.setFont (fonts().track);
         g.drawText (chain.front()->track, x + 5, y, juce::jmax (0, nameColumn - 10), h, juce::Justification::centredLeft, true);
     }
 
@@ -407,7 +455,7 @@ void drawTrackChain (juce::Graphics& g, juce::Rectangle<int> rowArea, const std:
         {
             const int arrow = juce::jmin (18, remaining);
             g.setColour (Palette::textFaint);
-            g.setFont (TonvikLookAndFeel::font (12.0f, false));
+            g.setFont (fonts().name);
             g.drawText (">", cursor, y, arrow, h, juce::Justification::centred, false);
             cursor += arrow;
             remaining -= arrow;
@@ -442,7 +490,7 @@ void drawUntrackedRows (juce::Graphics& g, juce::Rectangle<int> area, const std:
             continue;
         }
         g.setColour (Palette::text);
-        g.setFont (TonvikLookAndFeel::font (13.0f, true));
+        g.setFont (fonts().track);
         g.drawText (labelled ? row.track : juce::String(), x + 5, y, juce::jmax (0, nameColumn - 10), height,
                     juce::Justification::centredLeft, true);
 

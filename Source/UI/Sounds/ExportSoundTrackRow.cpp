@@ -255,7 +255,10 @@ int ExportSoundTrackRow::heightFor (int width) const
     const auto text = message();
     if (text.isEmpty())
         return plainHeight;
-    return (int) std::ceil (messageLayout (text, width, Palette::textMuted).getHeight()) + 64;
+    // A list lays out every row on each change; wrapping a message is the costly part.
+    if (text != measured.text || width != measured.width)
+        measured = { text, width, (int) std::ceil (messageLayout (text, width, Palette::textMuted).getHeight()) };
+    return measured.height + 64;
 }
 
 juce::Rectangle<int> ExportSoundTrackRow::noteArea() const
@@ -270,8 +273,7 @@ juce::Rectangle<int> ExportSoundTrackRow::messageBounds() const
     const auto text = message();
     if (text.isEmpty())
         return {};
-    const int height = (int) std::ceil (messageLayout (text, getWidth(), Palette::textMuted).getHeight());
-    return { nameX, messageTop, juce::jmax (94, getWidth()) - 54, height };
+    return { nameX, messageTop, juce::jmax (94, getWidth()) - 54, heightFor (getWidth()) - 64 };
 }
 
 juce::Rectangle<int> ExportSoundTrackRow::gripTile (const juce::Component& grip) const

@@ -102,6 +102,13 @@ private:
     void paintGrip (juce::Graphics&, const DragGripCell& grip, bool isAudio, double now) const;
     void paintBusyRing (juce::Graphics&, double now) const;
 
+    struct MeasuredMessage
+    {
+        juce::String text;
+        int width = 0, height = 0;
+    };
+    mutable MeasuredMessage measured;
+
     std::unique_ptr<DragGripCell> audio, midi;
     std::unique_ptr<PluginLookTile> look;
     bool audioDraggable = false, midiDraggable = false;
