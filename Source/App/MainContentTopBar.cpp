@@ -3,6 +3,7 @@
 #include "App/Placeholders/SettingsWindow.h"
 #include "App/TopBarPlan.h"
 #include "UI/Look/EmbeddedImages.h"
+#include "UI/Look/IconPaths.h"
 #include "UI/Look/LineIcon.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
@@ -34,14 +35,6 @@ bool settingOn (AppConfig& settings, const char* key)
 {
     return settings.readText (key) != "0";
 }
-
-juce::Path listTabIcon()
-{
-    juce::Path p;
-    for (const float y : { 2.0f, 6.0f, 10.0f })
-        p.addRectangle (1.0f, y, 12.0f, 2.0f);
-    return p;
-}
 } // namespace
 
 int MainContent::wordmarkWidth (bool withIcon)
@@ -60,7 +53,7 @@ void MainContent::wireTopBarAndAudio()
     readingChip.onVisibilityChanged = [this]
     { layoutTopBar (getLocalBounds().withHeight (juce::jmin (getHeight(), topBarHeight))); };
 
-    tabs.setTabIcons ({ listTabIcon(), TonvikLookAndFeel::filterIcon(), TonvikLookAndFeel::dnaIcon(), pluginTabIcon() },
+    tabs.setTabIcons ({ listIconPath(), TonvikLookAndFeel::filterIcon(), TonvikLookAndFeel::dnaIcon(), pluginTabIcon() },
                       { false, false, true, true });
     tabs.setDisplayOrder ({ 0, 3, 1, 2 });
 

@@ -44,3 +44,11 @@ juce::Path pluginGlyph()
     p.lineTo (4.0f, 14.0f);
     return p;
 }
+
+juce::Path listIconPath()
+{
+    juce::Path p;
+    for (const float y : { 2.0f, 6.0f, 10.0f })
+        p.addRectangle (1.0f, y, 12.0f, 2.0f);
+    return p;
+}

@@ -4,9 +4,7 @@
 
 namespace TextMeasure
 {
-namespace
-{
-juce::TextLayout layoutOf (const juce::String& text, const juce::Font& font, juce::Colour colour, int wrapWidth)
+juce::TextLayout wrappedLayout (const juce::String& text, const juce::Font& font, juce::Colour colour, int wrapWidth)
 {
     juce::AttributedString attributed (text);
     attributed.setFont (font);
@@ -16,7 +14,6 @@ juce::TextLayout layoutOf (const juce::String& text, const juce::Font& font, juc
     layout.createLayout (attributed, (float) wrapWidth);
     return layout;
 }
-} // namespace
 
 int width (const juce::String& text, const juce::Font& font)
 {
@@ -27,7 +24,7 @@ int wrappedHeight (const juce::String& text, const juce::Font& font, int wrapWid
 {
     if (text.isEmpty() || wrapWidth <= 0)
         return 0;
-    return (int) std::ceil (layoutOf (text, font, {}, wrapWidth).getHeight());
+    return (int) std::ceil (wrappedLayout (text, font, {}, wrapWidth).getHeight());
 }
 
 void drawWrapped (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Colour colour,
@@ -35,7 +32,7 @@ void drawWrapped (juce::Graphics& g, const juce::String& text, const juce::Font&
 {
     if (text.isEmpty() || area.isEmpty())
         return;
-    const auto layout = layoutOf (text, font, colour, area.getWidth());
+    const auto layout = wrappedLayout (text, font, colour, area.getWidth());
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (area);
     layout.draw (g, area.toFloat().withHeight (juce::jmax ((float) area.getHeight(), layout.getHeight())));

@@ -1,6 +1,7 @@
 #include "UI/Plugins/PluginLookWindow.h"
 
 #include "UI/Look/Palette.h"
+#include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/WindowPlacement.h"
 
@@ -9,16 +10,6 @@
 namespace
 {
 constexpr int minimumTextWidth = 448, sideMargin = 16;
-
-juce::TextLayout wrappedNote (const juce::String& text, float width)
-{
-    juce::AttributedString attributed;
-    attributed.setWordWrap (juce::AttributedString::byWord);
-    attributed.append (text, TonvikLookAndFeel::font (11.0f, false), Palette::textMuted);
-    juce::TextLayout layout;
-    layout.createLayout (attributed, width);
-    return layout;
-}
 } // namespace
 
 //==============================================================================
@@ -169,7 +160,8 @@ void PluginLookWindow::fitToContent()
     auto text = content.note;
     if (content.problem.isNotEmpty())
         text << "\n" << content.problem;
-    const int textHeight = (int) std::ceil (wrappedNote (text, (float) textWidth).getHeight());
+    const int textHeight = (int) std::ceil (
+        TextMeasure::wrappedLayout (text, TonvikLookAndFeel::font (11.0f, false), Palette::textMuted, textWidth).getHeight());
     content.noteHeight = textHeight + 14;
     content.setSize (textWidth + 2 * sideMargin, juce::roundToInt (shownHeight) + textHeight + 46);
     setContentComponentSize (content.getWidth(), content.getHeight());

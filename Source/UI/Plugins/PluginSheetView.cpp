@@ -1,5 +1,6 @@
 #include "UI/Plugins/PluginSheetView.h"
 
+#include "UI/Look/IconPaths.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -13,14 +14,6 @@
 namespace
 {
 constexpr int inset = 12, gap = 8, tabRowHeight = 34;
-
-juce::Path listIcon()
-{
-    juce::Path p;
-    for (const float y : { 2.0f, 6.0f, 10.0f })
-        p.addRectangle (1.0f, y, 12.0f, 2.0f);
-    return p;
-}
 
 juce::String roleWord (const PluginOverviewRow& row)
 {
@@ -37,7 +30,7 @@ PluginSheetView::PluginSheetView()
 {
     setTitle (TRANS ("Plugins"));
     tabBar.setRestingTabsFilled (true);
-    tabBar.setTabIcons ({ listIcon() }, { false });
+    tabBar.setTabIcons ({ listIconPath() }, { false });
     foldButton.setNarrow (true);
     for (auto* button : { &findClipsButton, &exportListButton, &showFileButton })
     {

@@ -1,6 +1,7 @@
 #include "UI/Plugins/PluginSoundList.h"
 
 #include "UI/Look/Palette.h"
+#include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <algorithm>
@@ -12,12 +13,7 @@ constexpr int headHeight = 32;
 
 juce::TextLayout wrapped (const juce::String& text, juce::Colour colour, int width)
 {
-    juce::AttributedString attributed;
-    attributed.setWordWrap (juce::AttributedString::byWord);
-    attributed.append (text, TonvikLookAndFeel::font (11.0f, false), colour);
-    juce::TextLayout layout;
-    layout.createLayout (attributed, (float) juce::jmax (40, width));
-    return layout;
+    return TextMeasure::wrappedLayout (text, TonvikLookAndFeel::font (11.0f, false), colour, juce::jmax (40, width));
 }
 
 bool holds (const std::vector<std::int64_t>& ids, std::int64_t id)

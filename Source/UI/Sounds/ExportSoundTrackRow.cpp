@@ -16,12 +16,7 @@ constexpr int plainHeight = 60, nameX = 42, messageTop = 56;
 
 juce::TextLayout messageLayout (const juce::String& text, int width, juce::Colour colour)
 {
-    juce::AttributedString attributed;
-    attributed.setWordWrap (juce::AttributedString::byWord);
-    attributed.append (text, TonvikLookAndFeel::font (11.0f, false), colour);
-    juce::TextLayout layout;
-    layout.createLayout (attributed, (float) (juce::jmax (94, width) - 54));
-    return layout;
+    return TextMeasure::wrappedLayout (text, TonvikLookAndFeel::font (11.0f, false), colour, juce::jmax (94, width) - 54);
 }
 
 double fractionOf (double seconds)
