@@ -17,9 +17,10 @@ PluginFilterSection::PluginFilterSection()
     search.onTextChange = [this] { updateChoice(); };
     addAndMakeVisible (search);
 
-    const char* tips[] = {
-        "Projects with any plugin.", "Only plugins used as instruments.", "Only plugins used as audio effects.",
-        "Only plugins not installed on this computer in any format. A plugin installed in another format, for example VST3 instead of CLAP, does not count as missing."
+    const juce::String tips[] = {
+        TRANS ("Projects with any plugin."), TRANS ("Only plugins used as instruments."), TRANS ("Only plugins used as audio effects."),
+        TRANS ("Only plugins not installed on this computer in any format. A plugin installed in another format, for example VST3 "
+               "instead of CLAP, does not count as missing.")
     };
     for (int i = 0; i < 4; ++i)
     {
@@ -27,7 +28,7 @@ PluginFilterSection::PluginFilterSection()
         button.setClickingTogglesState (false);
         button.setWantsKeyboardFocus (false);
         button.setMouseClickGrabsKeyboardFocus (false);
-        button.setTooltip (juce::translate (tips[i]));
+        button.setTooltip (tips[i]);
         button.onClick = [this, i] { chooseRole (i); };
         addAndMakeVisible (button);
     }

@@ -167,7 +167,7 @@ void StudioFilterPanel::paint (juce::Graphics& g)
 
 void StudioFilterPanel::paintModes (juce::Graphics& g) const
 {
-    const char* labels[] = { "MIDI", "Audio", "Both" };
+    const juce::String labels[] = { TRANS ("MIDI"), TRANS ("Audio"), TRANS ("Both") };
     const auto font = TonvikLookAndFeel::font (11.0f, false);
     for (int i = 0; i < 3; ++i)
     {
@@ -177,7 +177,7 @@ void StudioFilterPanel::paintModes (juce::Graphics& g) const
         g.fillRoundedRectangle (r.toFloat(), 4.0f);
 
         const auto colour = current ? Palette::accent : Palette::text;
-        const auto label = juce::translate (labels[i]);
+        const auto& label = labels[i];
         const int tw = TextMeasure::width (label, font);
         const int left = r.getX() + r.getWidth() / 2 - (tw + 18) / 2;
         paintModeIcon (g, i, juce::AffineTransform::scale (0.8125f).translated ((float) left, (float) r.getCentreY() - 6.0f), colour);

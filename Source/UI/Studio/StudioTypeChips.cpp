@@ -72,20 +72,20 @@ int StudioTypeChips::layout (int top, int width)
     const struct
     {
         int group;
-        const char* heading;
+        juce::String heading;
         const std::vector<StudioTypeChip>& chips;
         bool always;
     } groups[] = {
-        { 0, "Instrument", menu.instrumentChips, true },
-        { 1, "Role", menu.roleChips, true },
-        { 2, "Contains", menu.containsChips, false },
-        { 4, "One-shot / Loop", menu.formChips, false },
+        { 0, TRANS ("Instrument"), menu.instrumentChips, true },
+        { 1, TRANS ("Role"), menu.roleChips, true },
+        { 2, TRANS ("Contains"), menu.containsChips, false },
+        { 4, TRANS ("One-shot / Loop"), menu.formChips, false },
     };
     for (const auto& g : groups)
     {
         if (! g.always && g.chips.empty())
             continue;
-        headers.emplace_back (juce::translate (g.heading), juce::Rectangle<int> (margin, y + 6, width - 2 * margin, 12));
+        headers.emplace_back (g.heading, juce::Rectangle<int> (margin, y + 6, width - 2 * margin, 12));
         y += 18;
         y = layoutGroup (g.group, g.chips, y, width);
     }
