@@ -5,6 +5,7 @@
 //   tonvik-viewshot --arr DB UID --out FILE.png
 //   tonvik-viewshot --page DB UID [--tab N|sessions|instruments] [--by-plugin] [--installed NAMES] --out FILE.png
 //   tonvik-viewshot --plugin-sheet FILE.json --out FILE.png
+//   tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -40,6 +41,12 @@
 // sound list's projects and tracks named as in the code. The JSON printed holds the sheet's
 // texts (name, facts, status, type, hint, tab, fold button, footer, "Use in new project",
 // empty search) and the bounds of its parts.
+// --studio shows the Filter studio tab in mode 0 (MIDI, the default), 1 (audio files) or 2 (both),
+// filled from the fixed records of FIXTURE.json as the controller would hand them over (tiles,
+// filter menus, type chips, plugin choices, dock), and prints its parts: the search field's
+// placeholder, the sort menu, the grouping switch, the panel's title, mode buttons, sections,
+// headers, DAW badges, type chips and plugin role buttons, the header, the tiles in view, the empty
+// text and the dock, each with its bounds in the window.
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
@@ -62,6 +69,7 @@
 #include "UI/Project/InstrumentsView.h"
 #include "UI/Project/ProjectDetailView.h"
 #include "UI/Project/SessionView.h"
+#include "UI/Studio/FilterStudioView.h"
 #include "UI/X11AtomGuard.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/ProjectPageModel.h"
@@ -71,6 +79,8 @@
 #include <algorithm>
 #include <iostream>
 #include <sqlite3.h>
+
+#include "tonvik-viewshot-studio.h"
 
 namespace
 {
@@ -93,12 +103,16 @@ struct Arguments
     juce::StringArray installed;
     /** The plugin sheet filled from this JSON file instead of a library. */
     juce::String sheet;
+    /** The Filter studio filled from this fixture file, in `studioMode`. */
+    juce::String studio;
+    int studioMode = 0;
 };
 
 std::optional<Arguments> parse (int argc, char** argv)
 {
     Arguments parsed;
     int views = 0;
+    bool hasMode = false;
     juce::String tab;
     for (int i = 1; i < argc; ++i)
     {
@@ -131,6 +145,18 @@ std::optional<Arguments> parse (int argc, char** argv)
             parsed.uid = juce::String (juce::CharPointer_UTF8 (argv[++i]));
             ++views;
         }
+        else if (argument == "--studio")
+        {
+            parsed.studio = value;
+            ++views;
+        }
+        else if (argument == "--mode")
+        {
+            if (value != "0" && value != "1" && value != "2")
+                return std::nullopt;
+            parsed.studioMode = value.getIntValue();
+            hasMode = true;
+        }
         else if (argument == "--tab")
         {
             const bool number = value.length() == 1 && value[0] >= '0' && value[0] <= '6';
@@ -158,8 +184,8 @@ std::optional<Arguments> parse (int argc, char** argv)
             return std::nullopt;
         }
     }
-    if (views != 1 || (parsed.database.isEmpty() && parsed.sheet.isEmpty()) || parsed.out.isEmpty()
-        || (parsed.popup && ! parsed.library))
+    if (views != 1 || (parsed.database.isEmpty() && parsed.sheet.isEmpty() && parsed.studio.isEmpty())
+        || parsed.out.isEmpty() || (parsed.popup && ! parsed.library) || (hasMode && parsed.studio.isEmpty()))
         return std::nullopt;
     // The Plugins tab's options belong to --page.
     if ((parsed.byPlugin || ! parsed.installed.isEmpty()) && parsed.pageTab.isEmpty())
@@ -1026,6 +1052,28 @@ int showSheet (const Arguments& arguments)
     return exitWritten;
 }
 
+int showStudio (const Arguments& arguments)
+{
+    viewshotstudio::StudioFixture fixture;
+    if (const auto error = viewshotstudio::readFixture (fileOf (arguments.studio), fixture); error.isNotEmpty())
+    {
+        std::cerr << "tonvik-viewshot: " << error << "\n";
+        return exitFailed;
+    }
+    const auto out = fileOf (arguments.out);
+    FilterStudioView view;
+    juce::var shown;
+    const bool written = takePicture (view, out, [&] { viewshotstudio::fill (view, fixture, arguments.studioMode); },
+                                      [&] { shown = viewshotstudio::describe (*view.getParentComponent(), view, fixture); });
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
+    if (! written)
+    {
+        std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
+        return exitFailed;
+    }
+    return exitWritten;
+}
+
 int showView (const Arguments& arguments)
 {
     TonvikDatabase database;
@@ -1090,7 +1138,8 @@ int main (int argc, char** argv)
                      "       tonvik-viewshot --arr DB UID --out FILE.png\n"
                      "       tonvik-viewshot --page DB UID [--tab N|sessions|instruments] [--by-plugin] [--installed NAMES]"
                      " --out FILE.png\n"
-                     "       tonvik-viewshot --plugin-sheet FILE.json --out FILE.png\n";
+                     "       tonvik-viewshot --plugin-sheet FILE.json --out FILE.png\n"
+                     "       tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png\n";
         return exitUsage;
     }
 
@@ -1101,8 +1150,9 @@ int main (int argc, char** argv)
         TonvikLookAndFeel lookAndFeel;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
-        result = arguments->sheet.isNotEmpty()  ? showSheet (*arguments)
-               : arguments->arrangement        ? showArrangement (*arguments)
+        result = arguments->sheet.isNotEmpty()    ? showSheet (*arguments)
+               : arguments->studio.isNotEmpty()  ? showStudio (*arguments)
+               : arguments->arrangement          ? showArrangement (*arguments)
                : arguments->pageTab.isNotEmpty() ? showPage (*arguments)
                                                  : showView (*arguments);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

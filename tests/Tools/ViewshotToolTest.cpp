@@ -3,6 +3,7 @@
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "UI/Look/Palette.h"
+#include "UI/Look/TonvikLookAndFeel.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -225,13 +226,19 @@ TEST (ViewshotTool, RefusesWrongArgumentsAndUnreadableLibraries)
                                    juce::StringArray { "--table", "a.db", "--by-plugin", "--out", "x.png" },
                                    juce::StringArray { "--library", "a.db", "--installed", "Serum", "--out", "x.png" },
                                    juce::StringArray { "--plugin-sheet", "s.json", "--table", "a.db", "--out", "x.png" },
-                                   juce::StringArray { "--plugin-sheet", "s.json" } })
+                                   juce::StringArray { "--plugin-sheet", "s.json" },
+                                   juce::StringArray { "--table", "a.db", "--mode", "1", "--out", "x.png" },
+                                   juce::StringArray { "--studio", "f.json", "--mode", "3", "--out", "x.png" },
+                                   juce::StringArray { "--studio", "f.json", "--table", "a.db", "--out", "x.png" } })
         EXPECT_EQ (runTool (TONVIK_VIEWSHOT, arguments).second, 2) << arguments.joinIntoString (" ");
     const auto notALibrary = juce::File (freshFolder ("bad").string()).getChildFile ("junk.db");
     notALibrary.replaceWithText ("junk");
     const auto [failed, failedCode] = runTool (TONVIK_VIEWSHOT, { "--table", notALibrary.getFullPathName(), "--out",
                                                                   notALibrary.getSiblingFile ("x.png").getFullPathName() });
     EXPECT_EQ (failedCode, 1);
+    EXPECT_EQ (runTool (TONVIK_VIEWSHOT, { "--studio", notALibrary.getFullPathName(), "--out",
+                                           notALibrary.getSiblingFile ("x.png").getFullPathName() }).second, 1)
+        << "a fixture that is no JSON object";
 }
 
 TEST (ViewshotTool, LibraryScreenOfTheViewLibrary)
@@ -728,5 +735,111 @@ TEST (ViewshotTool, PluginSheetWithItsSoundList)
         const auto box = rectangleOf (sounds["box"]);
         EXPECT_GT (pixelsNear (picture, { box.getX() + 14, box.getY() + 70, box.getWidth() - 28, 20 }, Palette::textSecondary, smallText), 40);
         EXPECT_EQ (shown["fold"].toString(), "Expand all") << "nothing matches, so not all are open";
+    }
+}
+
+namespace
+{
+Shot studioShot (const char* mode)
+{
+    return viewshot (juce::File (TONVIK_STUDIO_FIXTURE), { "--studio", "--mode", mode });
+}
+
+juce::StringArray textsOf (const juce::var& list, const char* property = nullptr)
+{
+    juce::StringArray texts;
+    if (const auto* items = list.getArray())
+        for (const auto& item : *items)
+            texts.add (property != nullptr ? item[property].toString() : item.toString());
+    return texts;
+}
+
+const juce::var& named (const juce::var& list, const juce::String& text)
+{
+    static const juce::var none;
+    if (const auto* items = list.getArray())
+        for (const auto& item : *items)
+            if (item["text"].toString() == text)
+                return item;
+    ADD_FAILURE() << "nothing shows " << text;
+    return none;
+}
+
+/** A pixel 4 px inside the left end of a rounded control, halfway down: clear of its outline and text. */
+juce::Colour faceOf (const juce::Image& picture, const juce::var& item)
+{
+    const auto r = rectangleOf (item["bounds"]);
+    return picture.getPixelAt (r.getX() + 4, r.getCentreY());
+}
+
+bool close (juce::Colour a, juce::Colour b, int tolerance = 10)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+} // namespace
+
+TEST (ViewshotTool, FilterStudioTabOfFixedRecords)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display";
+    const auto [shown, picture] = studioShot ("0");
+    ASSERT_TRUE (shown.isObject());
+    ASSERT_EQ (picture.getWidth(), 1280);
+
+    EXPECT_EQ (shown["search"]["placeholder"].toString(), "Search clips and samples in all projects");
+    EXPECT_EQ (textsOf (shown["sort"]["items"]),
+               juce::StringArray ({ "Most used", "Name", "Shortest first", "Longest first", "Newest first", "Oldest first" }));
+    EXPECT_EQ (shown["group"]["label"].toString(), "Group same notes");
+    const auto& panel = shown["panel"];
+    EXPECT_EQ (panel["title"].toString(), "FILTERS");
+    EXPECT_EQ (panel["clear"].toString(), "Clear");
+    EXPECT_EQ (textsOf (panel["modes"], "text"), juce::StringArray ({ "MIDI", "Audio", "Both" }));
+    EXPECT_EQ (textsOf (panel["sections"]),
+               juce::StringArray ({ "Type", "DAW", "Plugins", "Length", "Pitch", "Tempo", "Key", "Only in 2+ projects", "Hide unnamed clips" }))
+        << "the fixture's stored section order";
+    EXPECT_EQ (textsOf (panel["plugins"]), juce::StringArray ({ "Diva", "OTT", "Pro-Q 3" })) << "a plugin no project uses is hidden";
+    EXPECT_EQ (shown["header"]["count"].toString(), "12 patterns and files");
+    EXPECT_EQ (shown["tiles"].size(), 12);
+    EXPECT_EQ (shown["dock"]["title"].toString(), "Bassline");
+    EXPECT_EQ (shown["dock"]["usedIn"].toString(), "Used in 2 projects");
+    EXPECT_EQ (shown["dock"]["grid"].toString(), "Show in grid");
+
+    // The Conventions' colours, read from the picture itself.
+    EXPECT_TRUE (close (faceOf (picture, named (panel["typeChips"], "Bass")), Palette::accentTint)) << "the selected chip";
+    EXPECT_TRUE (close (faceOf (picture, named (panel["typeChips"], "Drums")), Palette::raised));
+    const auto bass = rectangleOf (named (panel["typeChips"], "Bass")["bounds"]);
+    EXPECT_GT (pixelsNear (picture, bass, Palette::accent, smallText), 20) << "its outline, icon and text in the accent";
+    EXPECT_TRUE (close (faceOf (picture, named (panel["pluginRoles"], "All")), Palette::accentTint)) << "the lit role";
+    for (const auto* role : { "Instr.", "Effects", "Missing" })
+        EXPECT_TRUE (close (faceOf (picture, named (panel["pluginRoles"], role)), Palette::raised)) << role;
+    EXPECT_GT (pixelsNear (picture, rectangleOf (named (panel["pluginRoles"], "All")["bounds"]), Palette::accent, smallText), 5);
+    for (const auto& badge : *panel["dawBadges"].getArray())
+    {
+        const auto colour = TonvikLookAndFeel::dawBadgeColour (badge["daw"].toString());
+        EXPECT_GT (pixelsNear (picture, rectangleOf (badge["bounds"]), colour, 12), 100) << badge["daw"].toString();
+    }
+    const auto mode = rectangleOf (named (panel["modes"], "MIDI")["bounds"]);
+    EXPECT_TRUE (close (picture.getPixelAt (mode.getX() + 3, mode.getY() + 3), Palette::accentTint)) << "the current mode";
+}
+
+TEST (ViewshotTool, FilterStudioModesChangeTheSortMenuAndTheGroupingSwitch)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display";
+    {
+        const auto [shown, picture] = studioShot ("1");
+        EXPECT_EQ (shown["group"]["label"].toString(), "");
+        EXPECT_FALSE ((bool) shown["group"]["switchVisible"]);
+        EXPECT_EQ (textsOf (shown["sort"]["items"]).size(), 6);
+        EXPECT_EQ (textsOf (shown["panel"]["sections"]), juce::StringArray ({ "Type", "DAW", "Plugins", "Key", "Only in 2+ projects" }));
+        const auto audio = rectangleOf (named (shown["panel"]["modes"], "Audio")["bounds"]);
+        EXPECT_TRUE (close (picture.getPixelAt (audio.getX() + 3, audio.getY() + 3), Palette::accentTint));
+    }
+    {
+        const auto [shown, picture] = studioShot ("2");
+        EXPECT_EQ (textsOf (shown["sort"]["items"]), juce::StringArray ({ "Most used", "Name", "Newest first", "Oldest first" }));
+        EXPECT_EQ (shown["group"]["label"].toString(), "Group same notes");
+        EXPECT_EQ (shown["panel"]["typeChips"].size(), 0) << "no Type section for both";
     }
 }
