@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Library/PluginFilterChoice.h"
-#include "ViewModel/Pictures/NotePictureView.h"
+#include "Core/NotePictureView.h"
 #include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_core/juce_core.h>
