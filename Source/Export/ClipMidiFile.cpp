@@ -3,6 +3,7 @@
 #include "Core/Analysis/CurvesToMidi.h"
 #include "Core/MidiValues.h"
 #include "Core/WindowsSafeFileName.h"
+#include "Export/MidiMetaEvents.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -26,6 +27,24 @@ std::optional<juce::MidiMessage> curveMessage (const RawMidiEvent& raw)
         default: return std::nullopt;
     }
 }
+
+/** At one tick the tempo and the curves come first and the end of the track last; every note
+    end comes before any note start, so that a note listed before an earlier note of its pitch
+    is not cut by that note's end. */
+enum class Place : int
+{
+    lead = 0,
+    noteOff = 1,
+    noteOn = 2,
+    end = 3,
+};
+
+struct TimedEvent
+{
+    std::int64_t tick = 0;
+    Place place = Place::lead;
+    juce::MidiMessage message;
+};
 
 std::optional<std::int32_t> releaseVelocity (const std::optional<std::string>& text)
 {
@@ -60,13 +79,9 @@ ClipMidiResult exportClipMidi (const juce::File& folder, const juce::String& tit
 
     const auto file = target != juce::File() ? target : folder.getChildFile (clipMidiFileName (title));
 
-    // Events are added in the order they must keep at one tick; the sort below is stable.
-    std::vector<std::pair<std::int64_t, juce::MidiMessage>> events;
+    std::vector<TimedEvent> events;
     if (tempo && *tempo > 0.0 && std::isfinite (*tempo))
-    {
-        const auto micros = (int) std::llround (60000000.0 / *tempo);
-        events.emplace_back (0, juce::MidiMessage::tempoMetaEvent (micros));
-    }
+        events.push_back ({ 0, Place::lead, tempoMetaEvent (*tempo) });
 
     const bool expressionsUsable = expressions && expressions->notes.size() == notes.size();
     if (expressionsUsable)
@@ -80,7 +95,7 @@ ClipMidiResult exportClipMidi (const juce::File& folder, const juce::String& tit
         result.curvesLeftOut = curves.skippedCurves;
         for (const auto& raw : curves.events)
             if (const auto message = curveMessage (raw))
-                events.emplace_back (raw.tick, *message);
+                events.push_back ({ raw.tick, Place::lead, *message });
     }
     else
     {
@@ -110,18 +125,19 @@ ClipMidiResult exportClipMidi (const juce::File& folder, const juce::String& tit
         if (! release)
             release = releaseVelocity (note.rel);
 
-        events.emplace_back (end, juce::MidiMessage::noteOff (channel, note.key, (juce::uint8) release.value_or (0)));
-        events.emplace_back (note.time, juce::MidiMessage::noteOn (channel, note.key, (juce::uint8) velocity));
+        events.push_back ({ end, Place::noteOff, juce::MidiMessage::noteOff (channel, note.key, (juce::uint8) release.value_or (0)) });
+        events.push_back ({ note.time, Place::noteOn, juce::MidiMessage::noteOn (channel, note.key, (juce::uint8) velocity) });
     }
-    events.emplace_back (lengthTicks, juce::MidiMessage::endOfTrack());
+    events.push_back ({ lengthTicks, Place::end, juce::MidiMessage::endOfTrack() });
 
-    std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort (events.begin(), events.end(), [] (const TimedEvent& a, const TimedEvent& b)
+                      { return a.tick < b.tick || (a.tick == b.tick && a.place < b.place); });
 
     juce::MidiMessageSequence track;
-    for (auto& [tick, message] : events)
+    for (auto& event : events)
     {
-        message.setTimeStamp ((double) tick);
-        track.addEvent (message);
+        event.message.setTimeStamp ((double) event.tick);
+        track.addEvent (event.message);
     }
 
     if (target == juce::File() && file.exists() && ! file.deleteFile())

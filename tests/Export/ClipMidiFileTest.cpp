@@ -1,4 +1,4 @@
-#include "Support/TestSupport.h"
+#include "ExportFiles.h"
 
 #include "Export/ClipMidiFile.h"
 
@@ -113,14 +113,44 @@ TEST (ClipMidiFile, NotesOutsideTheClipAreSkippedAndLongOnesCut)
     }
 }
 
-TEST (ClipMidiFile, AtOneTickAnEndComesBeforeTheNextStart)
+TEST (ClipMidiFile, AtOneTickEveryEndComesBeforeAnyStart)
 {
-    const auto result = tonvik::exportClipMidi (folder(), "x", { note (0, 960, 60), note (960, 960, 60) }, 1920,
-                                                std::nullopt, {}, std::nullopt);
-    const auto events = readBack (result.file).events;
-    ASSERT_EQ (events.size(), 5u);
-    EXPECT_EQ (events[1], "off 60 v0 @960");
-    EXPECT_EQ (events[2], "on 60 v64 @960");
+    tonvik::UsedExpressions expressions;
+    expressions.notes.resize (3);
+    tonvik::UsedClipCurve wheel;
+    wheel.expression = "channelController";
+    wheel.controller = "1";
+    wheel.points = { { 960, "0.5", std::nullopt } };
+    expressions.curves = { wheel };
+
+    // Whatever order the notes come in, the end at 960 must not cut the note that starts there.
+    const std::vector<std::vector<tonvik::UsedNote>> orders {
+        { note (0, 960, 60), note (960, 960, 60), note (960, 960, 62) },
+        { note (960, 960, 60), note (960, 960, 62), note (0, 960, 60) },
+    };
+    for (const auto& notes : orders)
+    {
+        const auto result = tonvik::exportClipMidi (folder(), "x", notes, 1920, 120.0, {}, expressions);
+        ASSERT_EQ (result.error, "");
+        const auto events = tonvik::test::storedEvents (result.file).at (0);
+        ASSERT_EQ (events.size(), 9u);
+        EXPECT_EQ (events[2], "cc 1=64 @960") << "curves first at their tick";
+        EXPECT_EQ (events[3], "off 60 @960");
+        EXPECT_TRUE (events[4].starts_with ("on ") && events[5].starts_with ("on ")) << events[4] << ", " << events[5];
+        EXPECT_EQ (events.back(), "end @1920") << "the end of the track last";
+    }
+}
+
+TEST (ClipMidiFile, AStandardReaderSeesBothNotesWithTheirLengths)
+{
+    if (! tonvik::test::hasMido())
+        GTEST_SKIP() << "python3-mido is not installed (scripts/setup installs it)";
+    const auto result = tonvik::exportClipMidi (folder(), "x", { note (960, 480, 60), note (0, 960, 60) }, 1920, std::nullopt,
+                                                {}, std::nullopt);
+    ASSERT_EQ (result.error, "");
+    EXPECT_EQ (tonvik::test::midoListing (result.file),
+               "type 1 ticks 960\ntrack 0\nnote_on 60 v64 c0 @0\nnote_off 60 v0 c0 @960\nnote_on 60 v64 c0 @960\n"
+               "note_off 60 v0 c0 @1440\nend_of_track @1920\n");
 }
 
 TEST (ClipMidiFile, ExpressionsGiveCurvesAndReleaseVelocitiesOnlyWithOneEntryPerNote)
