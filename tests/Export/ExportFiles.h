@@ -99,8 +99,11 @@ struct ReadWav
 inline ReadWav readWav (const juce::File& file)
 {
     ReadWav out;
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return out;
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     if (reader == nullptr)
         return out;
     out.rate = reader->sampleRate;
