@@ -11,6 +11,14 @@
 #include <utility>
 #include <vector>
 
+namespace juce
+{
+inline void PrintTo (const StringArray& lines, std::ostream* out)
+{
+    *out << "{ \"" << lines.joinIntoString ("\", \"") << "\" }";
+}
+} // namespace juce
+
 /** Plans, sample files and independent read-backs for the tests of the export files. */
 namespace tonvik::test
 {

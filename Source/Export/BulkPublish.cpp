@@ -1,0 +1,47 @@
+#include "Export/BulkPublish.h"
+
+#include "Export/BulkExport.h"
+
+namespace tonvik
+{
+juce::String publishFile (const juce::File& folder, const juce::String& fileName, const BulkFileWriter& write,
+                          juce::File* published)
+{
+    if (! folder.createDirectory().wasOk())
+        return "The target folder could not be created";
+
+    const auto temporary = folder.getChildFile (fileName + "." + juce::Uuid().toDashedString() + ".teil");
+    if (auto error = write (temporary); error.isNotEmpty())
+    {
+        temporary.deleteFile();
+        return error;
+    }
+
+    const int dot = fileName.lastIndexOfChar ('.');
+    const auto base = dot < 0 ? fileName : fileName.substring (0, dot);
+    const auto extension = dot < 0 ? juce::String() : fileName.substring (dot);
+    for (int attempt = 0; attempt < bulkExportNameAttempts; ++attempt)
+    {
+        const auto target = folder.getNonexistentChildFile (base, extension, true);
+        if (! target.exists() && temporary.moveFileTo (target))
+        {
+            if (published != nullptr)
+                *published = target;
+            return {};
+        }
+        // Taken meanwhile by another writer: look again. Not taken and still not moved: give up.
+        if (! target.exists())
+            break;
+    }
+    temporary.deleteFile();
+    return "The file could not be renamed";
+}
+
+BulkFileWriter copyOf (const juce::File& source)
+{
+    return [source] (const juce::File& temporary) -> juce::String
+    {
+        return source.copyFileTo (temporary) ? juce::String() : juce::String ("The file could not be copied");
+    };
+}
+} // namespace tonvik

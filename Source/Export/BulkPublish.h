@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace tonvik
+{
+/** Writes a file completely to the temporary file it is given; the error text, empty on success. */
+using BulkFileWriter = std::function<juce::String (const juce::File& temporary)>;
+
+/** Writes `fileName` into `folder` (created when missing) through a temporary file beside it,
+    then moves it to the first free name for it ("name", "name(2)", ... before the extension),
+    never over a file that is there. Sets `published` to the final file on success. Errors:
+    "The target folder could not be created", the writer's own, "The file could not be renamed";
+    no temporary file is left behind. */
+juce::String publishFile (const juce::File& folder, const juce::String& fileName, const BulkFileWriter& write,
+                          juce::File* published = nullptr);
+
+/** A writer that copies `source`: "The file could not be copied" when it cannot. */
+BulkFileWriter copyOf (const juce::File& source);
+} // namespace tonvik
