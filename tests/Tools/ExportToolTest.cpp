@@ -1,0 +1,87 @@
+#include "Core/JsonReader.h"
+#include "Core/JsonValue.h"
+#include "Library/ProjectWriter.h"
+#include "Library/TonvikDatabase.h"
+#include "Support/TestSupport.h"
+#include "Tools/InspectRun.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace tonvik::test;
+
+/** A library of one project with one named note clip, and the project's uid. */
+std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder)
+{
+    const auto projectFile = folder.getChildFile ("music/Tune.dawproject");
+    projectFile.create();
+    tonvik::Project project;
+    project.path = projectFile.getFullPathName().toStdString();
+    project.sourceFormat = "dawproject";
+    project.sourceChecksum = std::string (64, 'a');
+    project.sourceModified = 1700000000000;
+    project.sourceSize = 1;
+    project.tempo = "100";
+    auto& track = project.tracks.emplace_back();
+    track.dawId = "t1";
+    tonvik::Clip clip;
+    clip.trackDawId = "t1";
+    clip.name = "Hook";
+    clip.time = "0";
+    clip.duration = "4";
+    tonvik::Content content;
+    content.kind = tonvik::ContentKind::notes;
+    tonvik::Note noted;
+    noted.time = "0";
+    noted.duration = "1";
+    noted.key = "60";
+    content.notes.push_back (noted);
+    clip.contents.push_back (content);
+    project.clips.push_back (clip);
+    tonvik::ClipAnalysis analysis;
+    tonvik::UsedNote note;
+    note.duration = 960;
+    note.key = 60;
+    analysis.noteCount = tonvik::Value<std::int64_t>::of (1, tonvik::Origin::computed);
+    analysis.usedTicks = tonvik::Value<std::int64_t>::of (3840, tonvik::Origin::computed);
+    analysis.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of ({ note }, tonvik::Origin::computed);
+    project.clipAnalyses.push_back (analysis);
+
+    const auto database = folder.getChildFile ("data/tonvik.db");
+    TonvikDatabase writer;
+    EXPECT_TRUE (writer.open (database, TonvikDatabase::Role::Writer)) << writer.lastError;
+    writer.execute ("BEGIN IMMEDIATE");
+    ProjectWriter::Result stored;
+    EXPECT_EQ (ProjectWriter::write (writer, project, stored), "");
+    writer.execute ("COMMIT");
+    return { database, juce::String (stored.uid) };
+}
+} // namespace
+
+TEST (ExportTool, BulkExportsTheGivenProjectsAndPrintsWhatItDid)
+{
+    const auto folder = juce::File (freshFolder ("export-tool").string());
+    const auto [database, uid] = oneProjectLibrary (folder);
+    const auto target = folder.getChildFile ("out");
+
+    const auto [output, code] = runTool (TONVIK_EXPORT, { "--bulk", database.getFullPathName(), target.getFullPathName(), "1001000",
+                                                          uid, "gone-uid" });
+    EXPECT_EQ (code, 0) << output;
+    auto read = tonvik::readJson (output.data(), output.size());
+    ASSERT_TRUE (read.value) << read.error << ": " << output;
+    const auto& json = *read.value;
+    EXPECT_EQ (*tonvik::jsonString (json.member ("reportFile")),
+               target.getChildFile ("Tonvik Export/Tonvik export report.txt").getFullPathName().toStdString());
+    EXPECT_EQ (tonvik::jsonBool (json.member ("stopped")), false);
+    EXPECT_EQ (tonvik::jsonInteger (json.member ("projects")), 1);
+    EXPECT_EQ (tonvik::jsonInteger (json.member ("midiFiles")), 1);
+    EXPECT_TRUE (target.getChildFile ("Tonvik Export/Tune_export/MIDI/Hook.mid").existsAsFile());
+    ASSERT_EQ (json.member ("misses")->items.size(), 1u);
+    EXPECT_EQ (*tonvik::jsonString (json.member ("misses")->items[0].member ("reason")), "Project no longer in library: gone-uid");
+
+    for (const juce::StringArray& wrong : { juce::StringArray { "--bulk", database.getFullPathName(), target.getFullPathName(), "10010", uid },
+                                            juce::StringArray { "--bulk", database.getFullPathName(), target.getFullPathName(), "1001000" },
+                                            juce::StringArray { "--nonsense" }, juce::StringArray() })
+        EXPECT_EQ (runTool (TONVIK_EXPORT, wrong).second, 2) << wrong.joinIntoString (" ");
+}
