@@ -3,6 +3,7 @@
 #include "Audio/ArrangementStretcher.h"
 #include "Core/TempoMap.h"
 #include "Core/WindowsSafeFileName.h"
+#include "Library/QueryHelpers.h"
 #include "Scan/SampleStream.h"
 
 #include <algorithm>
@@ -26,11 +27,6 @@ constexpr double farFrame = 4611686018427387904.0;
 
 /** Rounding slack when the edges of a section are turned into block frames. */
 constexpr double edgeSlack = 1e-9;
-
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), (int) text.size());
-}
 
 /** Seconds of a beat on the plan's tempo map; a beat before the start counts back at the
     tempo of beat 0, so that a section starting early is heard from beat 0 at its offset. */
@@ -145,14 +141,14 @@ private:
     /** False when the whole call must end: a stop or a file failure. */
     bool renderTrack (const tonvikExport::Track& track, const juce::File& audioFolder)
     {
-        trackName = utf8 (track.name);
+        trackName = QueryHelpers::utf8 (track.name);
         if (totalFrames < 1)
         {
             result.problems.add (TRANS ("TRACK: audio length is unknown").replace ("TRACK", trackName));
             return true;
         }
 
-        const auto target = audioFolder.getNonexistentChildFile (utf8 (windowsSafeFileName (track.name, "Track")), ".wav", false);
+        const auto target = audioFolder.getNonexistentChildFile (QueryHelpers::utf8 (windowsSafeFileName (track.name, "Track")), ".wav", false);
         const auto temporary = target.getSiblingFile (target.getFileName() + "." + juce::Uuid().toDashedString() + ".teil");
         auto stream = std::make_unique<juce::FileOutputStream> (temporary, fileBufferBytes);
         if (! stream->openedOk())
@@ -252,7 +248,7 @@ private:
         auto sample = sampleStream (projectFile, section.samplePath, true);
         if (sample.stream == nullptr)
         {
-            result.problems.add (trackName + ": " + juce::translate (utf8 (sample.error)));
+            result.problems.add (trackName + ": " + juce::translate (QueryHelpers::utf8 (sample.error)));
             state.failed = true;
             return false;
         }
@@ -300,7 +296,7 @@ private:
         if (! read)
         {
             result.problems.add (trackName + ": " + TRANS ("sample read failed: NAME")
-                                                        .replace ("NAME", juce::File (utf8 (section.samplePath)).getFileName()));
+                                                        .replace ("NAME", juce::File (QueryHelpers::utf8 (section.samplePath)).getFileName()));
             fail (state);
             return;
         }

@@ -10,6 +10,7 @@
 #include "Export/MidiStems.h"
 #include "Library/ArrangementExportQuery.h"
 #include "Library/ProjectViewQuery.h"
+#include "Library/QueryHelpers.h"
 #include "Scan/MasterSearch.h"
 #include "Scan/SampleExport.h"
 
@@ -19,14 +20,9 @@ namespace tonvik
 {
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), (int) text.size());
-}
-
 juce::String safeName (const juce::String& name, const char* fallback)
 {
-    return utf8 (windowsSafeFileName (name.toStdString(), fallback));
+    return QueryHelpers::utf8 (windowsSafeFileName (name.toStdString(), fallback));
 }
 
 /** One project on its way out: where it goes and where its misses are counted. */
@@ -103,7 +99,7 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
         }
     }
     for (const auto& omitted : plan.omitted)
-        out.miss (utf8 (omitted.item), utf8 (omitted.reason));
+        out.miss (QueryHelpers::utf8 (omitted.item), QueryHelpers::utf8 (omitted.reason));
 }
 
 std::optional<double> clipTempo (const TonvikQueries::ProjectMetaRow& meta)
@@ -125,16 +121,16 @@ bool exportClips (const TonvikQueries::ProjectViewRows& rows, const ProjectExpor
     {
         if (stopRequested (stopCheck))
             return false;
-        const auto clipName = clip.name.has_value() && ! clip.name->empty() ? utf8 (*clip.name) : juce::String ("Unnamed clip");
+        const auto clipName = clip.name.has_value() && ! clip.name->empty() ? QueryHelpers::utf8 (*clip.name) : juce::String ("Unnamed clip");
         const auto fileName = safeName (out.prefix + clipName, "clip") + ".mid";
         if (! clip.usedNotes.known)
         {
-            out.miss (fileName, utf8 (clip.usedNotes.reason));
+            out.miss (fileName, QueryHelpers::utf8 (clip.usedNotes.reason));
             continue;
         }
         if (! clip.usedTicks.known)
         {
-            out.miss (fileName, utf8 (clip.usedTicks.reason));
+            out.miss (fileName, QueryHelpers::utf8 (clip.usedTicks.reason));
             continue;
         }
 
@@ -173,7 +169,7 @@ ExportedSample stageSample (const TonvikQueries::SampleViewRow& sample, const Pr
     // The stored path is the archive's path, a separator and the entry inside it.
     if (sample.path.size() <= sample.archive.size() + 1)
         return { {}, "The sample's place inside its archive is not known" };
-    return exportSample (staging, juce::File (utf8 (sample.archive)), sample.sampleKey, sample.path.substr (sample.archive.size() + 1),
+    return exportSample (staging, juce::File (QueryHelpers::utf8 (sample.archive)), sample.sampleKey, sample.path.substr (sample.archive.size() + 1),
                          false, replaceFileAtomically);
 }
 
@@ -189,10 +185,10 @@ bool exportSamples (const TonvikQueries::ProjectViewRows& rows, const ProjectExp
     {
         if (stopRequested (stopCheck))
             return false;
-        const auto itemName = safeName (utf8 (sample.fileName), "sample");
+        const auto itemName = safeName (QueryHelpers::utf8 (sample.fileName), "sample");
         const auto staged = stageSample (sample, out, dataFolder);
         if (! staged.error.empty())
-            out.miss (itemName, utf8 (staged.error));
+            out.miss (itemName, QueryHelpers::utf8 (staged.error));
         else if (const auto error = publishFile (out.folder.getChildFile ("Audio"), out.prefix + itemName, copyOf (staged.file));
                  error.isNotEmpty())
             out.miss (itemName, error);
@@ -217,8 +213,8 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
         return;
     }
 
-    ProjectExport out { project, tally, {}, juce::File (utf8 (rows.meta.path)), exportRoot, {} };
-    out.name = rows.meta.title.has_value() && ! rows.meta.title->empty() ? utf8 (*rows.meta.title)
+    ProjectExport out { project, tally, {}, juce::File (QueryHelpers::utf8 (rows.meta.path)), exportRoot, {} };
+    out.name = rows.meta.title.has_value() && ! rows.meta.title->empty() ? QueryHelpers::utf8 (*rows.meta.title)
                                                                          : out.projectFile.getFileNameWithoutExtension();
     if (onName)
         onName (out.name);

@@ -2,6 +2,7 @@
 
 #include "Export/ReportText.h"
 #include "Export/VersionLines.h"
+#include "Library/QueryHelpers.h"
 
 #include <algorithm>
 #include <map>
@@ -13,11 +14,6 @@ namespace tonvik
 namespace
 {
 using tonvikExportRun::Format;
-
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), (int) text.size());
-}
 
 juce::String orUnknown (const juce::String& text)
 {
@@ -78,14 +74,14 @@ std::vector<OmittedReportLine> omittedLines (const std::vector<tonvikExport::Omi
 
 juce::String omittedLineText (const OmittedReportLine& line)
 {
-    auto text = (line.item.empty() ? TRANS ("Unnamed track") : oneLine (utf8 (line.item))) + " | "
-              + oneLine (juce::translate (utf8 (line.reason)));
-    auto place = utf8 (line.place);
+    auto text = (line.item.empty() ? TRANS ("Unnamed track") : oneLine (QueryHelpers::utf8 (line.item))) + " | "
+              + oneLine (juce::translate (QueryHelpers::utf8 (line.reason)));
+    auto place = QueryHelpers::utf8 (line.place);
     if (line.grouped)
     {
         juce::StringArray beats;
         for (const auto& beat : line.beats)
-            beats.add (utf8 (beat));
+            beats.add (QueryHelpers::utf8 (beat));
         place << (beats.size() == 1 ? ", beat " : ", beats ") << beats.joinIntoString (", ");
     }
     if (place.isNotEmpty())
@@ -99,7 +95,7 @@ juce::StringArray reasonLines (const std::vector<tonvikExport::Omitted>& omitted
     std::map<juce::String, std::size_t> indexOf;
     for (const auto& entry : omitted)
     {
-        const auto reason = oneLine (juce::translate (utf8 (entry.reason)));
+        const auto reason = oneLine (juce::translate (QueryHelpers::utf8 (entry.reason)));
         const auto [found, added] = indexOf.emplace (reason, counts.size());
         if (added)
             counts.emplace_back (reason, 0);
@@ -165,7 +161,7 @@ juce::StringArray includedPlugins (const tonvikExport::Plan& plan, const std::ve
         });
         if (left)
             continue;
-        entries.add (pattern.replace (nameMark, oneLine (utf8 (state.deviceName))).replace (trackMark, oneLine (utf8 (track->name))));
+        entries.add (pattern.replace (nameMark, oneLine (QueryHelpers::utf8 (state.deviceName))).replace (trackMark, oneLine (QueryHelpers::utf8 (track->name))));
     }
     return entries;
 }
@@ -278,7 +274,7 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
         lines.add (TRANS ("Notices"));
     }
     for (const auto& notice : plan.notices)
-        lines.add (oneLine (noticeText (utf8 (notice))));
+        lines.add (oneLine (noticeText (QueryHelpers::utf8 (notice))));
 
     if (header.has_value() && ! omitted.empty())
     {

@@ -3,6 +3,7 @@
 #include "Core/Ticks.h"
 #include "Core/WindowsSafeFileName.h"
 #include "Export/MidiMetaEvents.h"
+#include "Library/QueryHelpers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -24,11 +25,6 @@ struct Event
 };
 
 constexpr int fileBufferBytes = 16384;
-
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), (int) text.size());
-}
 
 std::optional<std::int64_t> ticksOf (double beats)
 {
@@ -152,7 +148,7 @@ bool signatureUsable (const tonvikExport::Plan& plan)
 
 juce::String trackFileName (const tonvikExport::Track& track)
 {
-    return utf8 (windowsSafeFileName (track.name, "Track"));
+    return QueryHelpers::utf8 (windowsSafeFileName (track.name, "Track"));
 }
 
 juce::String tempoProblem()

@@ -2,6 +2,7 @@
 
 #include "Core/WindowsSafeFileName.h"
 #include "Export/AudioStems.h"
+#include "Library/QueryHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,6 @@ namespace tonvik
 {
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), (int) text.size());
-}
-
 double beatSeconds (const tonvikExport::Plan& plan, const tonvikExport::AudioSection& section)
 {
     return (section.end - section.start) * 60.0 / plan.baseTempo;
@@ -48,10 +44,10 @@ bool stillUsed (const tonvikExport::Plan& plan, const juce::File& file)
     for (const auto& track : plan.tracks)
     {
         for (const auto& section : track.audioSections)
-            if (juce::File (utf8 (section.samplePath)) == file)
+            if (juce::File (QueryHelpers::utf8 (section.samplePath)) == file)
                 return true;
         for (const auto& sample : track.instrumentSamples)
-            if (juce::File (utf8 (sample.path)) == file)
+            if (juce::File (QueryHelpers::utf8 (sample.path)) == file)
                 return true;
     }
     return false;
@@ -111,7 +107,7 @@ StretchedAudioResult renderStretchedAudio (tonvikExport::Plan& plan, const juce:
                 return result;
             }
 
-            const auto name = utf8 (windowsSafeFileName (juce::File (utf8 (section.samplePath)).getFileNameWithoutExtension().toStdString(),
+            const auto name = QueryHelpers::utf8 (windowsSafeFileName (juce::File (QueryHelpers::utf8 (section.samplePath)).getFileNameWithoutExtension().toStdString(),
                                                          "sample"))
                             + " stretched";
             const auto target = samplesFolder.getNonexistentChildFile (name, ".wav", true);
@@ -122,7 +118,7 @@ StretchedAudioResult renderStretchedAudio (tonvikExport::Plan& plan, const juce:
 
             if (moved)
             {
-                replacedSamples.push_back (juce::File (utf8 (section.samplePath)));
+                replacedSamples.push_back (juce::File (QueryHelpers::utf8 (section.samplePath)));
                 auto& placed = kept.emplace_back (section);
                 placed.samplePath = target.getFullPathName().toStdString();
                 placed.sampleStart = 0;

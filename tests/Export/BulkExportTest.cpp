@@ -19,12 +19,7 @@ using tonvik::BulkExportRun;
 
 tonvik::UsedNote used (std::int64_t time, std::int64_t duration, int key, std::optional<std::string> velocity = "0.8")
 {
-    tonvik::UsedNote n;
-    n.time = time;
-    n.duration = duration;
-    n.key = key;
-    n.vel = std::move (velocity);
-    return n;
+    return usedNote (time, duration, key, std::move (velocity));
 }
 
 tonvik::Clip notesClip (std::optional<std::string> name, double beat, std::vector<tonvik::UsedNote> notes,

@@ -10,12 +10,7 @@ namespace
 {
 tonvik::UsedNote note (std::int64_t time, std::int64_t duration, int key, std::optional<std::string> velocity = "0.5")
 {
-    tonvik::UsedNote n;
-    n.time = time;
-    n.duration = duration;
-    n.key = key;
-    n.vel = std::move (velocity);
-    return n;
+    return tonvik::test::usedNote (time, duration, key, std::move (velocity));
 }
 
 juce::File folder()

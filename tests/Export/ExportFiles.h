@@ -2,6 +2,7 @@
 
 #include "Support/TestSupport.h"
 
+#include "Core/Analysis/UsedNote.h"
 #include "Core/Export/ExportPlan.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -37,6 +38,17 @@ inline tonvikExport::Plan planOf (std::vector<tonvikExport::Track> tracks, doubl
     plan.denominator = 4;
     plan.tracks = std::move (tracks);
     return plan;
+}
+
+/** A note as a clip uses it, in ticks, with a velocity text. */
+inline tonvik::UsedNote usedNote (std::int64_t time, std::int64_t duration, int key, std::optional<std::string> velocity = "0.5")
+{
+    tonvik::UsedNote n;
+    n.time = time;
+    n.duration = duration;
+    n.key = key;
+    n.vel = std::move (velocity);
+    return n;
 }
 
 inline tonvikExport::Note stemNote (double start, double length, int pitch, int velocity = 100, int channel = 0)
