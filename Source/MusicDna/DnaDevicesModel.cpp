@@ -2,8 +2,8 @@
 
 #include "MusicDna/DnaSongYear.h"
 #include "Plugins/DeviceGroups.h"
+#include "Plugins/PluginReaderFormats.h"
 #include "ViewModel/DawNames.h"
-#include "ViewModel/PluginReaderFormats.h"
 
 #include <algorithm>
 #include <set>
@@ -21,7 +21,7 @@ public:
     {
         const auto [entry, isNew] = known.try_emplace (format, false);
         if (isNew)
-            entry->second = tonvik::hasPluginReader (juce::String::fromUTF8 (format.data(), (int) format.size()));
+            entry->second = tonvik::hasPluginReader (format);
         return entry->second;
     }
 

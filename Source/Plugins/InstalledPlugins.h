@@ -1,42 +1,19 @@
 #pragma once
 
+#include "Core/PluginStates/Vst3ModuleInfo.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+namespace juce
+{
+class File;
+}
+
 namespace tonvik
 {
-/** What an installed plugin or a VST3 class is, as far as its files tell without loading it. */
-namespace PluginKind
-{
-inline constexpr std::int32_t notKnown = 0;
-inline constexpr std::int32_t instrument = 1;
-/** Effects, music effects and MIDI processors alike. */
-inline constexpr std::int32_t effect = 2;
-} // namespace PluginKind
-
-/** One audio module class of a VST3 bundle's module information. */
-struct Vst3ModuleClass
-{
-    /** "vst3:" and the class id's 32 hexadecimal digits in upper case. */
-    std::string id;
-    std::int32_t kind = PluginKind::notKnown;
-
-    bool operator== (const Vst3ModuleClass&) const = default;
-};
-
-/** The module information of a VST3 bundle; empty for a bundle without a readable one. */
-struct Vst3ModuleInfo
-{
-    std::string vendor;
-    /** The id of every class, in the order of `classes`. */
-    std::vector<std::string> classIds;
-    std::vector<Vst3ModuleClass> classes;
-
-    bool operator== (const Vst3ModuleInfo&) const = default;
-};
-
 /** One plugin installed on this computer. */
 struct InstalledPlugin
 {
@@ -86,4 +63,38 @@ struct InstalledPluginScan
     /** The plugin folders were listed; every device counts as not checked while false. */
     bool pluginsChecked = false;
 };
+
+/** Folder levels walked below a root; a folder deeper than this is not entered. */
+inline constexpr int maxPluginFolderDepth = 32;
+
+/** The plugin folders walked by default, in this order: "/Library/Audio/Plug-Ins" and
+    "Library/Audio/Plug-Ins" in the home folder, then ~/.vst3, /usr/lib/vst3,
+    /usr/local/lib/vst3, ~/.clap, /usr/lib/clap, ~/.vst and /usr/lib/vst. */
+std::vector<std::string> defaultPluginRoots();
+
+/** Lists the plugins in the given folders without loading any: a ".vst", ".vst3", ".clap" or
+    ".component" entry (the ending in any case decides, files included) is read as a bundle and
+    never entered; other folders are walked depth-first, symbolic links followed, up to
+    maxPluginFolderDepth levels, each real folder entered once. A root that is no folder, or
+    was entered already, is skipped; the others go into `folders`. VST3 bundles give one plugin
+    per class of their module information (one without id when it lists none), Audio Unit
+    bundles one per component of their property list (none when it cannot be read), VST2 and
+    CLAP one each. Both flags are set; `versionNames` stays empty. Reads the file system only;
+    any thread; never fails. */
+InstalledPluginScan scanPluginFolders (const std::vector<std::string>& roots);
+
+/** scanPluginFolders with the version index built (buildVersionBases). */
+InstalledPluginScan scanInstalledPlugins (const std::vector<std::string>& roots);
+
+/** scanInstalledPlugins of defaultPluginRoots(). */
+InstalledPluginScan scanInstalledPlugins();
+
+/** The module information in the bundle's "Contents/Resources/moduleinfo.json"; empty when
+    that is no file or larger than maxVst3ModuleInfoBytes. */
+Vst3ModuleInfo readVst3ModuleInfo (const juce::File& bundle);
+
+/** Gives every VST3 plugin of the scan without id the class id that the VST3 vendor cache in
+    `cacheFile` ("vst3_vendors.tsv" of the data folder) holds for its path, unless that is "?".
+    Nothing else changes. Takes the cache's lock per look-up. */
+void addCachedVst3ClassIds (InstalledPluginScan& scan, const juce::File& cacheFile);
 } // namespace tonvik

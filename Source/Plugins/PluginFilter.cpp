@@ -1,5 +1,7 @@
 #include "Plugins/PluginFilter.h"
 
+#include <algorithm>
+
 namespace tonvik
 {
 bool projectMatchesPluginFilter (const ProjectPluginFilterState& filter, std::int64_t projectId,
@@ -33,6 +35,43 @@ bool projectMatchesPluginFilter (const ProjectPluginFilterState& filter, std::in
             break;
     }
     return true;
+}
+
+std::optional<std::string> resolvePluginFilterKey (const std::string& key,
+                                                   const std::map<std::string, std::set<std::string>>& keys)
+{
+    if (keys.count (key) != 0)
+        return key;
+    // Which of two groups of equal identities a number named cannot be told any more.
+    if (const auto hash = key.rfind ('#'); hash != std::string::npos && hash + 1 < key.size()
+        && std::all_of (key.begin() + (std::ptrdiff_t) hash + 1, key.end(), [] (char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+
+    std::optional<std::string> resolved;
+    for (std::size_t start = 0; start <= key.size();)
+    {
+        auto end = key.find ('|', start);
+        if (end == std::string::npos)
+            end = key.size();
+        const auto identity = key.substr (start, end - start);
+        start = end + 1;
+        if (identity.empty())
+            continue;
+
+        const std::string* holder = nullptr;
+        for (const auto& [current, identities] : keys)
+        {
+            if (identities.count (identity) == 0)
+                continue;
+            if (holder != nullptr)
+                return std::nullopt;
+            holder = &current;
+        }
+        if (holder == nullptr || (resolved.has_value() && *resolved != *holder))
+            return std::nullopt;
+        resolved = *holder;
+    }
+    return resolved;
 }
 
 int missingPluginFilterState (bool countsChecked, bool scanHeld, bool scanCanCheck)

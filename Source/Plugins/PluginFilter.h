@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -63,6 +64,14 @@ bool projectMatchesPluginFilter (const ProjectPluginFilterState& filter, std::in
 /** What the filter popup's missing choice shows: 0 ready, 1 "checking installed plugins...",
     2 "installed plugins could not be checked". */
 int missingPluginFilterState (bool countsChecked, bool scanHeld, bool scanCanCheck);
+
+/** The current group key of a plugin chosen by a key of an earlier count run: the key itself
+    while `keys` (current group key to the identities of its group) holds it; otherwise the
+    one group that holds every identity the key names (its pieces between "|"). Nothing for a
+    numbered duplicate ("...#2") that is gone, a key without identities, an identity in no or
+    in two groups, and identities now in different groups. Pure. */
+std::optional<std::string> resolvePluginFilterKey (const std::string& key,
+                                                   const std::map<std::string, std::set<std::string>>& keys);
 
 /** The labels "VST3", "VST2", "AU" and "CLAP" of the formats in the set, in this order,
     joined by ", "; other formats are left out. */

@@ -1,6 +1,7 @@
 #include "Plugins/SimilarInstalled.h"
 
 #include "Core/PluginNameKey.h"
+#include "Core/PluginStates/AudioUnitComponents.h"
 
 #include <set>
 
@@ -12,12 +13,11 @@ namespace
 constexpr std::size_t minimumBaseBytes = 3;
 
 constexpr std::string_view bundleEndings[] = { ".vst3", ".vst", ".dll", ".clap", ".component" };
+} // namespace
 
-std::string shownName (std::string_view name)
+std::string shownPluginName (std::string_view name)
 {
-    if (const auto maker = name.find (": "); maker != std::string_view::npos)
-        name.remove_prefix (maker + 2);
-
+    name = audioUnitShortName (name);
     for (const auto ending : bundleEndings)
     {
         // The name key of both sides compares the ending without regard to ASCII case.
@@ -29,7 +29,6 @@ std::string shownName (std::string_view name)
     }
     return std::string (name);
 }
-} // namespace
 
 void buildVersionBases (InstalledPluginScan& scan)
 {
@@ -39,7 +38,7 @@ void buildVersionBases (InstalledPluginScan& scan)
         auto base = pluginVersionBase (plugin.nameKey);
         if (base.size() < minimumBaseBytes)
             continue;
-        scan.versionNames[std::move (base)].push_back ({ plugin.nameKey, shownName (plugin.name), plugin.vendor });
+        scan.versionNames[std::move (base)].push_back ({ plugin.nameKey, shownPluginName (plugin.name), plugin.vendor });
     }
 }
 

@@ -8,6 +8,11 @@
 
 namespace tonvik
 {
+/** An installed plugin's name as shown beside other names: without the maker prefix of an
+    Audio Unit name (everything up to the first ": ") and without one bundle ending (".vst3",
+    ".vst", ".dll", ".clap" or ".component", in any case). Pure. */
+std::string shownPluginName (std::string_view name);
+
 /** Rebuilds the scan's version index: every installed plugin whose version base has at least
     three bytes, filed under that base with its display name shortened (the maker prefix of an
     Audio Unit name and one bundle ending cut off). Pure apart from writing the scan. */

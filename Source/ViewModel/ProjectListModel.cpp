@@ -2,8 +2,8 @@
 
 #include "Core/NumberText.h"
 #include "Library/ProjectListQuery.h"
+#include "Plugins/PluginTooltip.h"
 #include "ViewModel/FolderHints.h"
-#include "ViewModel/PluginReaderFormats.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,8 +38,7 @@ juce::String shownNameOf (const TonvikQueries::ProjectRow& row)
 
 juce::String defaultPluginTooltip (const juce::String& sourceFormat)
 {
-    return tonvik::hasPluginReader (sourceFormat) ? TRANS ("Plugin count is not known")
-                                                  : TRANS ("No plugin data for this format");
+    return tonvik::projectPluginTooltip ({}, sourceFormat.toStdString(), nullptr);
 }
 
 juce::String varies (const juce::String& text, bool automated)

@@ -1,9 +1,9 @@
 #include "ViewModel/ProjectPageModel.h"
 
 #include "Core/NumberText.h"
+#include "Plugins/PluginReaderFormats.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/PlaceholderText.h"
-#include "ViewModel/PluginReaderFormats.h"
 #include "ViewModel/RulerSections.h"
 #include "ViewModel/StoredPath.h"
 #include "ViewModel/StoredText.h"
@@ -105,7 +105,7 @@ void ProjectViewModel::setTabs (const TonvikQueries::ProjectViewRows& rows)
         tabList.push_back (tab (TRANS ("Sessions (COUNT)"), rows.sceneClipCount, ProjectTabKind::Sessions));
     if (! instrumentsData.groups.empty())
         tabList.push_back (instrumentsTab());
-    if (tonvik::hasPluginReader (storedText (rows.meta.sourceFormat)))
+    if (tonvik::hasPluginReader (rows.meta.sourceFormat))
         tabList.push_back (tab (TRANS ("Plugins (COUNT)"), pluginsData.deviceCount, ProjectTabKind::Plugins));
     tabList.push_back (tab (TRANS ("Import notes (COUNT)"), (std::int64_t) findingRows.size(), ProjectTabKind::ImportNotes));
 }

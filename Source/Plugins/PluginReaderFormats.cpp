@@ -1,18 +1,16 @@
-#include "ViewModel/PluginReaderFormats.h"
+#include "Plugins/PluginReaderFormats.h"
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace tonvik
 {
-bool hasPluginReader (const juce::String& sourceFormat)
+bool hasPluginReader (std::string_view sourceFormat)
 {
     static constexpr std::array<std::string_view, 18> formats {
         "dawproject", "bitwig", "ableton", "reaper", "studioone", "logic", "garageband", "flstudio", "cubase",
         "nuendo", "tracktion", "renoise", "mixcraft", "maschine", "sonar", "audition", "reason", "protools"
     };
-    const auto key = sourceFormat.toStdString();
-    return std::find (formats.begin(), formats.end(), key) != formats.end();
+    return std::find (formats.begin(), formats.end(), sourceFormat) != formats.end();
 }
 } // namespace tonvik
