@@ -1,0 +1,210 @@
+// The scan of the plugin folders over trees built in the test.
+#include "Core/PlistFixtures.h"
+#include "Plugins/InstalledPlugins.h"
+#include "Plugins/Vst3VendorCache.h"
+#include "Support/TestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tonvik
+{
+namespace
+{
+namespace fs = std::filesystem;
+using namespace tonvik::test;
+
+void writeFile (const fs::path& file, const std::string& text)
+{
+    fs::create_directories (file.parent_path());
+    writeText (file, text);
+}
+
+void writeModuleInfo (const fs::path& bundle, const std::string& text)
+{
+    writeFile (bundle / "Contents" / "Resources" / "moduleinfo.json", text);
+}
+
+std::string classJson (const std::string& cid, const std::string& subCategory)
+{
+    return "{ \"CID\": \"" + cid + "\", \"Category\": \"Audio Module Class\", \"Sub Categories\": [ \"" + subCategory + "\", ], },";
+}
+
+std::string moduleInfoJson (const std::string& vendor, const std::string& classes)
+{
+    return "{\n  \"Factory Info\": { \"Vendor\": \"" + vendor + "\", },\n  \"Classes\": [\n    " + classes + "\n  ],\n}\n";
+}
+
+std::string componentXml (const std::string& type, const std::string& name)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>AudioComponents</key><array><dict>"
+           "<key>type</key>"
+         + type + "<key>subtype</key><string>Prod</string><key>manufacturer</key><string>Makr</string><key>name</key><string>" + name
+         + "</string></dict></array></dict></plist>\n";
+}
+
+std::vector<std::uint8_t> componentBinary (std::uint64_t type, const std::string& name)
+{
+    PlistBuilder b;
+    const auto component = b.dictionary ({ { b.ascii ("type"), b.integer (type, 2) },
+                                           { b.ascii ("subtype"), b.ascii ("Prod") },
+                                           { b.ascii ("manufacturer"), b.ascii ("Makr") },
+                                           { b.ascii ("name"), b.ascii (name) } });
+    return b.build (b.dictionary ({ { b.ascii ("AudioComponents"), b.array ({ component }) } }));
+}
+
+/** One plugin per line: format, id, name key, name, vendor, path below `root` and kind. */
+std::string described (const InstalledPluginScan& scan, const fs::path& root)
+{
+    std::string text;
+    for (const auto& p : scan.plugins)
+        text += p.format + "|" + p.id + "|" + p.nameKey + "|" + p.name + "|" + p.vendor + "|"
+              + fs::path (p.path).lexically_relative (root).string() + "|" + std::to_string (p.kind) + "\n";
+    return text;
+}
+
+TEST (InstalledPlugins, ListsEveryBundleByItsEndingWithoutEnteringIt)
+{
+    const auto root = freshFolder ("plugins");
+    writeModuleInfo (root / "Syn.vst3", moduleInfoJson ("Maker", classJson ("0123456789abcdef0123456789abcdef", "Instrument")));
+    writeModuleInfo (root / "Sub" / "Duo.VST3",
+                     moduleInfoJson ("Two", classJson ("11111111111111111111111111111111", "Fx")
+                                                + classJson ("22222222222222222222222222222222", "Instrument")));
+    // A bundle is read, never walked into.
+    writeModuleInfo (root / "Sub" / "Duo.VST3" / "Contents" / "Inner.vst3", moduleInfoJson ("Hidden", ""));
+    writeFile (root / "Plain.vst3" / "Contents" / "x86_64-linux" / "Plain.so", "code");
+    writeFile (root / "file.vst3", "a plain file");
+    writeFile (root / "Tool.clap", "a plain file");
+    writeFile (root / "Old.vst" / "Contents" / "Info.plist", "");
+    writeFile (root / "x.component", "no property list inside");
+    writeFile (root / "notes.txt", "");
+    writeFile (root / "Xml.component" / "Contents" / "Info.plist", componentXml ("<string>aumu</string>", "Maker: Prod"));
+    fs::create_directories (root / "Bin.component" / "Contents");
+    writeBytes (root / "Bin.component" / "Contents" / "Info.plist", componentBinary (0x61756D75, "Maker:Prod"));
+    writeFile (root / "Fx.component" / "Contents" / "Info.plist", componentXml ("<string>aufx</string>", "Maker: Delay"));
+
+    const auto scan = scanPluginFolders ({ root.string() });
+    EXPECT_TRUE (scan.pluginsChecked);
+    EXPECT_TRUE (scan.audioUnitsChecked);
+    EXPECT_TRUE (scan.versionNames.empty());
+    EXPECT_EQ (scan.folders, std::vector<std::string> { root.string() });
+    EXPECT_EQ (described (scan, root),
+               "au|au:aumu:Prod:Makr|maker:prod|Maker:Prod||Bin.component|1\n"
+               "au|au:aufx:Prod:Makr|delay|Maker: Delay|Maker|Fx.component|2\n"
+               "vst2||old|Old.vst||Old.vst|0\n"
+               "vst3||plain|Plain.vst3||Plain.vst3|0\n"
+               "vst3|vst3:0123456789ABCDEF0123456789ABCDEF|syn|Syn.vst3|Maker|Syn.vst3|1\n"
+               "clap||tool|Tool.clap||Tool.clap|0\n"
+               "au|au:aumu:Prod:Makr|prod|Maker: Prod|Maker|Xml.component|1\n"
+               "vst3||file|file.vst3||file.vst3|0\n"
+               "vst3|vst3:11111111111111111111111111111111|duo|Duo.VST3|Two|Sub/Duo.VST3|2\n"
+               "vst3|vst3:22222222222222222222222222222222|duo|Duo.VST3|Two|Sub/Duo.VST3|1\n");
+
+    // Every class of a bundle carries the whole module information.
+    ASSERT_EQ (scan.plugins.size(), 10u);
+    EXPECT_EQ (scan.plugins[8].moduleInfo, scan.plugins[9].moduleInfo);
+    EXPECT_EQ (scan.plugins[8].moduleInfo.classIds.size(), 2u);
+    EXPECT_TRUE (scan.plugins[3].moduleInfo.classes.empty());
+}
+
+TEST (InstalledPlugins, Vst3IdsComeFromTheVendorCacheWhenTheBundleTellsNone)
+{
+    const auto root = freshFolder ("cached");
+    for (const char* name : { "Known", "Unreadable", "Unasked" })
+        writeFile (root / (std::string (name) + ".vst3") / "Contents" / "x86_64-linux" / (std::string (name) + ".so"), name);
+    writeModuleInfo (root / "Own.vst3", moduleInfoJson ("M", classJson ("33333333333333333333333333333333", "Instrument")));
+    writeFile (root / "Own.vst3" / "Contents" / "x86_64-linux" / "Own.so", "code");
+
+    const auto line = [&] (const char* name, const char* classId) {
+        const auto bundle = (root / (std::string (name) + ".vst3")).string();
+        return bundle + "\t" + Vst3VendorCache::fingerprintOf (bundle).toStdString() + "\tMaker\tinstrument\t" + classId + "\r\n";
+    };
+    const auto cacheFile = root / "vst3_vendors.tsv";
+    writeText (cacheFile, line ("Known", "44444444444444444444444444444444") + line ("Unreadable", "?")
+                              + line ("Own", "55555555555555555555555555555555"));
+
+    auto scan = scanPluginFolders ({ root.string() });
+    const auto before = scan;
+    addCachedVst3ClassIds (scan, juce::File (cacheFile.string()));
+    ASSERT_EQ (scan.plugins.size(), 4u);
+    std::vector<std::string> ids;
+    for (const auto& plugin : scan.plugins)
+        ids.push_back (plugin.nameKey + " " + plugin.id);
+    EXPECT_EQ (ids, (std::vector<std::string> { "known vst3:44444444444444444444444444444444",
+                                                "own vst3:33333333333333333333333333333333", "unasked ", "unreadable " }));
+    // Only the id changes: vendor and kind stay as the bundle told them.
+    for (std::size_t i = 0; i < scan.plugins.size(); ++i)
+    {
+        auto plugin = scan.plugins[i];
+        plugin.id = before.plugins[i].id;
+        EXPECT_EQ (plugin, before.plugins[i]);
+    }
+}
+
+TEST (InstalledPlugins, EachRealFolderIsWalkedOnce)
+{
+    const auto root = freshFolder ("once");
+    writeFile (root / "A" / "Syn.clap", "");
+    fs::create_directory_symlink (root, root / "A" / "Back");
+    fs::create_directory_symlink (root / "A", root / "Again");
+    const auto alias = freshFolder ("alias") / "link";
+    fs::create_directory_symlink (root, alias);
+
+    const auto scan = scanPluginFolders ({ root.string(), root.string() + "/", alias.string(), (root / "A").string(),
+                                           (root / "missing").string() });
+    EXPECT_EQ (scan.folders, std::vector<std::string> { root.string() });
+    ASSERT_EQ (scan.plugins.size(), 1u);
+    EXPECT_EQ (scan.plugins[0].name, "Syn.clap");
+
+    // With nothing to walk, the scan still says that it looked.
+    const auto empty = scanPluginFolders ({ (root / "missing").string() });
+    EXPECT_TRUE (empty.folders.empty());
+    EXPECT_TRUE (empty.pluginsChecked && empty.audioUnitsChecked);
+}
+
+TEST (InstalledPlugins, FoldersDeeperThanTheLimitAreNotEntered)
+{
+    const auto root = freshFolder ("deep");
+    auto folder = root;
+    for (int depth = 1; depth <= maxPluginFolderDepth + 1; ++depth)
+    {
+        folder /= "d";
+        writeFile (folder / ("At" + std::to_string (depth) + ".clap"), "");
+    }
+    const auto scan = scanPluginFolders ({ root.string() });
+    ASSERT_EQ (scan.plugins.size(), (std::size_t) maxPluginFolderDepth);
+    EXPECT_EQ (scan.plugins.back().name, "At" + std::to_string (maxPluginFolderDepth) + ".clap");
+}
+
+TEST (InstalledPlugins, ModuleInformationPastItsLimitIsNotRead)
+{
+    const auto root = freshFolder ("large");
+    const auto text = moduleInfoJson ("M", classJson ("66666666666666666666666666666666", "Instrument"));
+    for (const std::size_t size : { maxVst3ModuleInfoBytes, maxVst3ModuleInfoBytes + 1 })
+    {
+        const auto bundle = root / ("Size" + std::to_string (size) + ".vst3");
+        writeModuleInfo (bundle, text + std::string (size - text.size(), ' '));
+        const auto info = readVst3ModuleInfo (juce::File (bundle.string()));
+        EXPECT_EQ (info.classes.size(), size == maxVst3ModuleInfoBytes ? 1u : 0u) << size;
+    }
+    EXPECT_EQ (readVst3ModuleInfo (juce::File (root.string())), Vst3ModuleInfo {});
+}
+
+TEST (InstalledPlugins, DefaultRootsAndTheVersionIndex)
+{
+    const auto home = homeFolder().string();
+    EXPECT_EQ (defaultPluginRoots(), (std::vector<std::string> { "/Library/Audio/Plug-Ins", home + "/Library/Audio/Plug-Ins",
+                                                                 home + "/.vst3", "/usr/lib/vst3", "/usr/local/lib/vst3",
+                                                                 home + "/.clap", "/usr/lib/clap", home + "/.vst", "/usr/lib/vst" }));
+
+    const auto root = freshFolder ("versions");
+    writeFile (root / "Zebra 2.clap", "");
+    const auto scan = scanInstalledPlugins ({ root.string() });
+    ASSERT_EQ (scan.versionNames.count ("zebra"), 1u);
+    EXPECT_EQ (scan.versionNames.at ("zebra").front().name, "Zebra 2");
+}
+} // namespace
+} // namespace tonvik
