@@ -34,6 +34,10 @@ TEST (PluginTooltip, TheHeadNamesMakerFormatsInstallationRoleAndDaws)
                                             "Role: Instrument, MIDI effect\n"
                                             "DAWs: Ableton Live, REAPER");
 
+    auto effect = serum();
+    effect.roles = { "audioFX", "instrument" };
+    EXPECT_TRUE (pluginTooltipHead (effect).contains ("\nRole: Instrument, Effect\n"));
+
     PluginTooltipInput bare;
     bare.name = "Plain";
     bare.usedFormats = { "builtin", "unknown" };
