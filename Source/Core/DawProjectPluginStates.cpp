@@ -43,15 +43,6 @@ DeviceClass classify (std::string_view element, std::string& format)
     return DeviceClass::none;
 }
 
-const XmlNode* firstChild (const XmlNode& node, std::string_view name)
-{
-    for (const auto& child : node.children)
-        if (child.name == name)
-            return &child;
-
-    return nullptr;
-}
-
 std::string attribute (const XmlNode& node, std::string_view name)
 {
     const auto* value = node.findAttribute (name);

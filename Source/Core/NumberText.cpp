@@ -314,6 +314,18 @@ std::optional<double> roundHalfAway (double x) noexcept
     return r == 0.0 ? 0.0 : r;
 }
 
+std::optional<std::int64_t> readStrictInteger (std::string_view text) noexcept
+{
+    std::int64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars (text.data(), end, value);
+
+    if (error != std::errc() || rest != end)
+        return std::nullopt;
+
+    return value;
+}
+
 bool allDigits (std::string_view text) noexcept
 {
     if (text.empty())

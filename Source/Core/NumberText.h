@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@ namespace tonvik
 {
 /** True when the text is one or more ASCII digits and nothing else. */
 bool allDigits (std::string_view text) noexcept;
+
+/** The whole text as a decimal integer: an optional leading "-" and digits, nothing else.
+    Nothing on any other text and on overflow of 64 signed bits. */
+std::optional<std::int64_t> readStrictInteger (std::string_view text) noexcept;
 
 /** True when the whole text is an XML Schema double literal: "INF", "-INF", "NaN", or an
     optional sign, digits with an optional fraction (at least one digit) and an optional

@@ -34,6 +34,16 @@ struct XmlNode
     const std::string* findAttribute (std::string_view attributeName) const noexcept;
 };
 
+/** The first child element named exactly `name`, or nullptr. */
+const XmlNode* firstChild (const XmlNode& node, std::string_view name) noexcept;
+
+/** The first element named exactly `name` in depth-first pre-order, `node` itself first; nullptr
+    when there is none. */
+XmlNode* firstInTree (XmlNode& node, std::string_view name) noexcept;
+
+/** Removes every attribute named exactly `name`; the others keep their order. */
+void eraseAttributes (XmlNode& node, std::string_view name);
+
 /** A new element without text, with its attributes and children in the order given. */
 XmlNode xmlElement (std::string name, AttributeList attributes = {}, std::vector<XmlNode> children = {});
 } // namespace tonvik

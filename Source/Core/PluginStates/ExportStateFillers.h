@@ -18,6 +18,8 @@ inline constexpr std::string_view settingsMissingReason = "Plugin settings are m
 inline constexpr std::string_view settingsMismatchReason = "Plugin settings do not match the plugin";
 inline constexpr std::string_view unknownRoleReason = "Plugin role or identifier is unknown";
 inline constexpr std::string_view sizeLimitReason = "Plugin settings exceed the size limit";
+inline constexpr std::string_view formatNotSupportedReason = "Plugin format is not supported";
+inline constexpr std::string_view invalidIdentifierReason = "Plugin identifier is invalid";
 
 /** The settingsNote of a plugin that is known but keeps no settings. */
 inline constexpr std::string_view noSettingsNote = "Plugin has no settings";

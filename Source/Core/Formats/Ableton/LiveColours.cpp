@@ -1,6 +1,7 @@
 #include "Core/Formats/Ableton/LiveColours.h"
 
 #include "Core/Formats/Ableton/LiveSetTree.h"
+#include "Core/NumberText.h"
 
 #include <array>
 
@@ -22,7 +23,7 @@ constexpr std::array<std::string_view, 70> palette {
 
 std::string abletonColour (std::string_view index)
 {
-    const auto number = ableton::readStrictInteger (index);
+    const auto number = readStrictInteger (index);
 
     if (! number || *number < 0 || *number >= static_cast<std::int64_t> (palette.size()))
         return {};

@@ -2,7 +2,6 @@
 
 #include "Core/NumberText.h"
 
-#include <charconv>
 
 namespace tonvik::ableton
 {
@@ -78,18 +77,6 @@ std::optional<double> numberOf (const std::string* text) noexcept
         return std::nullopt;
 
     return readFiniteDouble (*text);
-}
-
-std::optional<std::int64_t> readStrictInteger (std::string_view text) noexcept
-{
-    std::int64_t value = 0;
-    const auto* end = text.data() + text.size();
-    const auto [rest, error] = std::from_chars (text.data(), end, value);
-
-    if (error != std::errc() || rest != end)
-        return std::nullopt;
-
-    return value;
 }
 
 std::vector<NumberedTrack> numberedTracks (const XmlNode* liveSet)

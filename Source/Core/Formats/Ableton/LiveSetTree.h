@@ -49,10 +49,6 @@ void addAttribute (XmlNode& node, std::string name, const std::string* value);
 /** The finite number a possibly absent text reads as (readFiniteDouble), or nothing. */
 std::optional<double> numberOf (const std::string* text) noexcept;
 
-/** The whole text as a decimal integer: an optional leading "-" and digits, nothing else.
-    Nothing on any other text and on overflow. */
-std::optional<std::int64_t> readStrictInteger (std::string_view text) noexcept;
-
 /** One known track of the set: its position among the known tracks (the number in its
     "als_track_" id) and its position among the "MidiTrack" elements (-1 for other kinds). */
 struct NumberedTrack

@@ -34,7 +34,6 @@ int hexDigit (char c)
 }
 } // namespace
 
-const XmlNode* firstChild (const XmlNode& node, std::string_view name) { return firstOf (node, name); }
 XmlNode* firstChild (XmlNode& node, std::string_view name) { return firstOf (node, name); }
 
 const XmlNode* firstPath (const XmlNode& node, std::initializer_list<std::string_view> names)

@@ -20,7 +20,7 @@ namespace tonvik::renoise
 inline constexpr double largestWholeIndex = 1000000;
 
 /** The first child element of exactly that name, or null. */
-const XmlNode* firstChild (const XmlNode& node, std::string_view name);
+using tonvik::firstChild;
 XmlNode* firstChild (XmlNode& node, std::string_view name);
 
 /** The first child of that name under the first child of the name before it, and so on. */

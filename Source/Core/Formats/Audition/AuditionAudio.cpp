@@ -1,0 +1,96 @@
+#include "Core/Formats/Audition/AuditionAudio.h"
+
+#include "Core/FindingTally.h"
+#include "Core/NumberText.h"
+
+namespace tonvik
+{
+namespace
+{
+XmlNode* clipAt (XmlNode& project, const AuditionAudioLocation& location)
+{
+    if (location.inScene)
+    {
+        auto* scenes = firstInTree (project, "Scenes");
+        if (scenes == nullptr || location.sceneIndex >= scenes->children.size())
+            return nullptr;
+        return firstInTree (scenes->children[location.sceneIndex], "Clip");
+    }
+    auto* lanes = firstInTree (project, "Lanes");
+    if (lanes == nullptr)
+        return nullptr;
+    const auto track = "audition_track_" + std::to_string (location.trackIndex);
+    for (auto& clips : lanes->children)
+    {
+        if (clips.name != "Clips")
+            continue;
+        const auto* owner = clips.findAttribute ("track");
+        if (owner == nullptr || *owner != track)
+            continue;
+        return location.clipIndex < clips.children.size() ? &clips.children[location.clipIndex] : nullptr;
+    }
+    return nullptr;
+}
+
+XmlNode audioElement (const std::string& path, const AudioHeader& header)
+{
+    const auto seconds = static_cast<double> (header.frames) / static_cast<double> (header.sampleRate);
+    return xmlElement ("Audio",
+                       { { "duration", numberAttributeText (seconds) },
+                         { "sampleRate", std::to_string (header.sampleRate) },
+                         { "channels", std::to_string (header.channels) } },
+                       { xmlElement ("File", { { "path", path }, { "external", "true" } }) });
+}
+} // namespace
+
+std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& references,
+                                const std::vector<AuditionAudioResolution>& resolutions, XmlNode& project,
+                                std::vector<ImportFinding>& findings)
+{
+    if (references.size() != resolutions.size())
+        return "Audition-Audioreferenzen und Aufloesungen unterscheiden sich";
+    std::int64_t missing = 0;
+    std::int64_t ambiguous = 0;
+    std::int64_t rateUnchecked = 0;
+    for (std::size_t i = 0; i < references.size(); ++i)
+    {
+        const auto& reference = references[i];
+        const auto& resolution = resolutions[i];
+        if (resolution.ambiguous)
+        {
+            ++ambiguous;
+            continue;
+        }
+        const auto& header = resolution.header;
+        if (resolution.path.empty() || ! header || header->sampleRate == 0 || header->frames == 0 || header->channels <= 0)
+        {
+            ++missing;
+            continue;
+        }
+        const bool otherRate = header->sampleRate != static_cast<std::uint64_t> (reference.sampleRate);
+        for (const auto& location : reference.locations)
+        {
+            auto* clip = clipAt (project, location);
+            if (clip == nullptr)
+                continue;
+            if (otherRate)
+            {
+                eraseAttributes (*clip, "contentTimeUnit");
+                eraseAttributes (*clip, "playStart");
+                const auto* lanes = firstInTree (project, "Lanes");
+                const auto* unit = lanes != nullptr ? lanes->findAttribute ("timeUnit") : nullptr;
+                // On a timeline in beats the clip then plays in the timeline's own unit.
+                if (location.inScene || (unit != nullptr && *unit == "seconds"))
+                    clip->attributes.emplace_back ("contentTimeUnit", "beats");
+            }
+            clip->children.push_back (audioElement (resolution.path, *header));
+        }
+        if (otherRate)
+            rateUnchecked += reference.useCount;
+    }
+    appendCountFinding (findings, "audition_audio_ohne_tonquelle", missing);
+    appendCountFinding (findings, "audition_audio_mehrdeutig", ambiguous);
+    appendCountFinding (findings, "audition_audio_rate_ungeprueft", rateUnchecked);
+    return {};
+}
+} // namespace tonvik
