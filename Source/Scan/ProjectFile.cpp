@@ -1,6 +1,7 @@
 #include "Scan/ProjectFile.h"
 
 #include "Scan/AbletonFile.h"
+#include "Scan/AuditionFile.h"
 #include "Scan/BitwigFile.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
@@ -93,7 +94,7 @@ constexpr std::array rules {
     Rule { "son;pat", nullptr, "logic" },
     Rule { "mx8;mx9;mx10", nullptr, "mixcraft" },
     Rule { "tracktionedit;trkedit", nullptr, "tracktion" },
-    Rule { "sesx;ses", nullptr, "audition" },
+    Rule { "sesx;ses", readAuditionFile },
     Rule { "xrns", readRenoiseFile },
     Rule { "mxprj", nullptr, "maschine" },
     Rule { "xpj;xpa", nullptr, "mpc" },

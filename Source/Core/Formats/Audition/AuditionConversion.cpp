@@ -287,10 +287,10 @@ AuditionConversion convertAudition (const AuditionSession& session)
     auto arrangement = conversion.arrangement();
 
     AuditionConversion result;
-    auto& project = result.project.emplace (projectTree (session.application, session.version, std::move (transport), std::move (structure),
-                                                         std::move (arrangement), std::move (conversion.scenes)));
-    if (session.version.empty())
-        eraseAttributes (project.children.front(), "version");
+    // The version is written even when empty: the project check requires the attribute, and a
+    // Cool Edit session often names no version.
+    result.project = projectTree (session.application, session.version, std::move (transport), std::move (structure),
+                                  std::move (arrangement), std::move (conversion.scenes));
     result.audioReferences = std::move (conversion.references);
     result.devices = auditionDevices (session);
     result.findings = tallyFindings (tally);

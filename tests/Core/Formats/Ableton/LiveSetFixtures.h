@@ -4,6 +4,7 @@
 // reader; output trees are compared as compact XML text, attributes in their order.
 
 #include "Core/Formats/Ableton/AbletonConversion.h"
+#include "Core/Formats/TreeXml.h"
 #include "Core/XmlReader.h"
 
 #include <gtest/gtest.h>
@@ -49,37 +50,6 @@ inline std::string track (const std::string& kind, const std::string& id, const 
                           const std::string& group = "-1")
 {
     return "<" + kind + " Id=\"" + id + "\"><TrackGroupId Value=\"" + group + "\"/>" + inner + "</" + kind + ">";
-}
-
-inline std::string escaped (std::string_view text)
-{
-    std::string out;
-    for (const auto c : text)
-    {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-/** The tree as compact XML: <name a="1"><child/></name>. */
-inline std::string xml (const XmlNode& node)
-{
-    std::string out = "<" + node.name;
-    for (const auto& [name, value] : node.attributes)
-        out += " " + name + "=\"" + escaped (value) + "\"";
-    if (node.children.empty())
-        return out + "/>";
-    out += ">";
-    for (const auto& child : node.children)
-        out += xml (child);
-    return out + "</" + node.name + ">";
 }
 
 /** The first element named `name`, depth first, or nullptr. */

@@ -1,0 +1,42 @@
+#pragma once
+
+// Converted trees compared as compact XML text, attributes in their order.
+
+#include "Core/XmlNode.h"
+
+#include <string>
+#include <string_view>
+
+namespace tonvik::test
+{
+inline std::string escaped (std::string_view text)
+{
+    std::string out;
+    for (const auto c : text)
+    {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+/** The tree as compact XML: <name a="1"><child/></name>. */
+inline std::string xml (const XmlNode& node)
+{
+    std::string out = "<" + node.name;
+    for (const auto& [name, value] : node.attributes)
+        out += " " + name + "=\"" + escaped (value) + "\"";
+    if (node.children.empty())
+        return out + "/>";
+    out += ">";
+    for (const auto& child : node.children)
+        out += xml (child);
+    return out + "</" + node.name + ">";
+}
+} // namespace tonvik::test
