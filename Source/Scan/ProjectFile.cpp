@@ -5,6 +5,7 @@
 #include "Scan/BitwigFile.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
+#include "Scan/LunaFile.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
@@ -109,7 +110,7 @@ FileResult readAnyProjectFile (const juce::File& file, SampleFolders* sampleFold
     const auto extension = lowerExtension (file);
 
     if (extension == "luna")
-        return pending ("luna");
+        return readLunaFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
     if (isProjectBundle (file))
         return pending (extension == "band" ? "garageband" : "logic");
     if (extension == "dawproject")

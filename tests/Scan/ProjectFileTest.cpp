@@ -53,7 +53,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.xpa", "Leser fuer mpc fehlt noch" },
         { "a.rpp", "REAPER-Datei nicht lesbar: Zeile 1: REAPER_PROJECT fehlt" },
         { "a.reedemo", "Leser fuer reason fehlt noch" },
-        { "a.luna", "Leser fuer luna fehlt noch" },
+        { "a.luna", "LUNA package not readable: expected a folder" },
         { "x.logicx", "Unbekannte Endung: x.logicx" }, // a file, not a bundle
     };
     for (const auto& c : cases)
@@ -76,7 +76,7 @@ TEST (ProjectFileDispatch, FoldersGoByNameExceptBundles)
     } cases[] = {
         { "Demo.logicx", "Leser fuer logic fehlt noch" },
         { "Demo.band", "Leser fuer garageband fehlt noch" },
-        { "Demo.luna", "Leser fuer luna fehlt noch" },
+        { "Demo.luna", "LUNA database is missing" },
         { "Demo.xyz", "Unbekannte Endung: Demo.xyz" },
         { "Demo.dawproject", "Datei nicht lesbar: " + (root / "Demo.dawproject").string() },
     };
