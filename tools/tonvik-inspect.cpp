@@ -20,7 +20,9 @@
 #include "Core/AudioHeaders.h"
 #include "Core/DawProjectPluginStates.h"
 #include "Core/Formats/Ableton/LivePluginStates.h"
+#include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
+#include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Core/NumberText.h"
@@ -31,6 +33,8 @@
 #include "Library/QueryHelpers.h"
 #include "Library/StatementBind.h"
 #include "Scan/FileExtension.h"
+#include "Scan/LunaDatabase.h"
+#include "Scan/ProjectBundle.h"
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
 #include "Scan/SampleHead.h"
@@ -506,7 +510,26 @@ std::optional<std::string> pluginStateFormatOf (const juce::File& file)
         return "ableton";
     if (extension == "bwproject")
         return "bitwig";
+    if (extension == "sesx" || extension == "ses")
+        return "audition";
+    if (extension == "luna")
+        return "luna";
     return std::nullopt;
+}
+
+/** A LUNA package's states from its session database, read again; the error text otherwise. */
+std::string lunaPluginStates (const juce::File& package, std::vector<tonvik::ExportPluginState>& states)
+{
+    const auto choice = ProjectScan::chooseLunaDatabase (package);
+    if (! choice.error.empty())
+        return choice.error;
+    const auto read = ProjectScan::readLunaDatabase (choice.database, package);
+    if (! read.session)
+        return read.error;
+    if (read.effectsUnreadable)
+        return "LUNA table not readable: effects";
+    states = tonvik::readLunaPluginStates (*read.session);
+    return {};
 }
 
 int printPluginStates (const std::vector<std::string>& files)
@@ -523,6 +546,14 @@ int printPluginStates (const std::vector<std::string>& files)
             std::cerr << name << ": no plugin states are read from this format\n";
             status = exitSomeFailed;
         }
+        else if (*format == "luna")
+        {
+            if (const auto error = lunaPluginStates (file, states); ! error.empty())
+            {
+                std::cerr << name << ": " << error << '\n';
+                status = exitSomeFailed;
+            }
+        }
         else if (! file.loadFileAsData (bytes))
         {
             std::cerr << "not readable: " << name << '\n';
@@ -536,6 +567,10 @@ int printPluginStates (const std::vector<std::string>& files)
         else if (*format == "bitwig")
         {
             states = tonvik::readBitwigPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        }
+        else if (*format == "audition")
+        {
+            states = tonvik::readAuditionPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
         }
         else
         {
