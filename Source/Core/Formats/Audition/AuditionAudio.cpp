@@ -3,34 +3,51 @@
 #include "Core/FindingTally.h"
 #include "Core/NumberText.h"
 
+#include <map>
+
 namespace tonvik
 {
 namespace
 {
-XmlNode* clipAt (XmlNode& project, const AuditionAudioLocation& location)
+/** Where the clips of the tree are, found once: every location of every reference looks here. */
+class ClipIndex
 {
-    if (location.inScene)
+public:
+    explicit ClipIndex (XmlNode& project) : scenes (firstInTree (project, "Scenes")), lanes (firstInTree (project, "Lanes"))
     {
-        auto* scenes = firstInTree (project, "Scenes");
-        if (scenes == nullptr || location.sceneIndex >= scenes->children.size())
+        if (lanes == nullptr)
+            return;
+        for (auto& clips : lanes->children)
+            if (const auto* track = clips.findAttribute ("track"); clips.name == "Clips" && track != nullptr)
+                containers.emplace (*track, &clips); // the first container of a track wins
+    }
+
+    XmlNode* clipAt (const AuditionAudioLocation& location) const
+    {
+        if (location.inScene)
+        {
+            if (scenes == nullptr || location.sceneIndex >= scenes->children.size())
+                return nullptr;
+            return firstInTree (scenes->children[location.sceneIndex], "Clip");
+        }
+        const auto container = containers.find ("audition_track_" + std::to_string (location.trackIndex));
+        if (container == containers.end() || location.clipIndex >= container->second->children.size())
             return nullptr;
-        return firstInTree (scenes->children[location.sceneIndex], "Clip");
+        return &container->second->children[location.clipIndex];
     }
-    auto* lanes = firstInTree (project, "Lanes");
-    if (lanes == nullptr)
-        return nullptr;
-    const auto track = "audition_track_" + std::to_string (location.trackIndex);
-    for (auto& clips : lanes->children)
+
+    /** The timeline's lanes say "seconds" for a timeline without a tempo. */
+    bool timelineInSeconds() const
     {
-        if (clips.name != "Clips")
-            continue;
-        const auto* owner = clips.findAttribute ("track");
-        if (owner == nullptr || *owner != track)
-            continue;
-        return location.clipIndex < clips.children.size() ? &clips.children[location.clipIndex] : nullptr;
+        const auto* unit = lanes != nullptr ? lanes->findAttribute ("timeUnit") : nullptr;
+        return unit != nullptr && *unit == "seconds";
     }
-    return nullptr;
-}
+
+private:
+    XmlNode* scenes;
+    XmlNode* lanes;
+    std::map<std::string, XmlNode*> containers;
+};
 
 XmlNode audioElement (const std::string& path, const AudioHeader& header)
 {
@@ -49,6 +66,7 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
 {
     if (references.size() != resolutions.size())
         return "Audition-Audioreferenzen und Aufloesungen unterscheiden sich";
+    const ClipIndex index (project);
     std::int64_t missing = 0;
     std::int64_t ambiguous = 0;
     std::int64_t rateUnchecked = 0;
@@ -70,17 +88,15 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
         const bool otherRate = header->sampleRate != static_cast<std::uint64_t> (reference.sampleRate);
         for (const auto& location : reference.locations)
         {
-            auto* clip = clipAt (project, location);
+            auto* clip = index.clipAt (location);
             if (clip == nullptr)
                 continue;
             if (otherRate)
             {
                 eraseAttributes (*clip, "contentTimeUnit");
                 eraseAttributes (*clip, "playStart");
-                const auto* lanes = firstInTree (project, "Lanes");
-                const auto* unit = lanes != nullptr ? lanes->findAttribute ("timeUnit") : nullptr;
                 // On a timeline in beats the clip then plays in the timeline's own unit.
-                if (location.inScene || (unit != nullptr && *unit == "seconds"))
+                if (location.inScene || index.timelineInSeconds())
                     clip->attributes.emplace_back ("contentTimeUnit", "beats");
             }
             clip->children.push_back (audioElement (resolution.path, *header));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace tonvik
 {
@@ -22,19 +23,29 @@ std::string secondsText (std::int64_t nanoseconds)
     return numberAttributeText (static_cast<double> (nanoseconds) / nanosecondsPerSecond);
 }
 
-XmlNode* clipAt (XmlNode& project, const LunaAudioLocation& location)
+/** The "Clips" of each track in the first "Lanes" of the tree, found once for every location. */
+class ClipIndex
 {
-    auto* lanes = firstInTree (project, "Lanes");
-    if (lanes == nullptr)
-        return nullptr;
-    for (auto& clips : lanes->children)
+public:
+    explicit ClipIndex (XmlNode& project)
     {
-        const auto* track = clips.findAttribute ("track");
-        if (clips.name == "Clips" && track != nullptr && *track == location.track)
-            return location.clipIndex < clips.children.size() ? &clips.children[location.clipIndex] : nullptr;
+        if (auto* lanes = firstInTree (project, "Lanes"))
+            for (auto& clips : lanes->children)
+                if (const auto* track = clips.findAttribute ("track"); clips.name == "Clips" && track != nullptr)
+                    containers.emplace (*track, &clips); // the first container of a track wins
     }
-    return nullptr;
-}
+
+    XmlNode* clipAt (const LunaAudioLocation& location) const
+    {
+        const auto container = containers.find (location.track);
+        if (container == containers.end() || location.clipIndex >= container->second->children.size())
+            return nullptr;
+        return &container->second->children[location.clipIndex];
+    }
+
+private:
+    std::map<std::string, XmlNode*> containers;
+};
 
 bool rangeFits (const XmlNode& clip, const AudioHeader& header)
 {
@@ -93,6 +104,7 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
 {
     if (references.size() != resolutions.size())
         return "LUNA audio references and resolutions differ";
+    const ClipIndex index (project);
     std::int64_t missing = 0;
     std::int64_t rateMismatches = 0;
     std::int64_t unfitRanges = 0;
@@ -106,14 +118,14 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
         {
             ++missing;
             for (const auto& location : reference.locations)
-                if (auto* clip = clipAt (project, location))
+                if (auto* clip = index.clipAt (location))
                     eraseWarps (*clip, true);
             continue;
         }
         const bool rateAgrees = reference.sampleRate < 1 || static_cast<std::uint64_t> (reference.sampleRate) == header->sampleRate;
         for (const auto& location : reference.locations)
         {
-            auto* clip = clipAt (project, location);
+            auto* clip = index.clipAt (location);
             if (clip == nullptr)
                 continue;
             const bool fits = rangeFits (*clip, *header);
