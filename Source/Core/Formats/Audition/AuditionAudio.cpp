@@ -1,7 +1,7 @@
 #include "Core/Formats/Audition/AuditionAudio.h"
 
+#include "Core/ExternalAudio.h"
 #include "Core/FindingTally.h"
-#include "Core/NumberText.h"
 
 #include <map>
 
@@ -49,15 +49,6 @@ private:
     std::map<std::string, XmlNode*> containers;
 };
 
-XmlNode audioElement (const std::string& path, const AudioHeader& header)
-{
-    const auto seconds = static_cast<double> (header.frames) / static_cast<double> (header.sampleRate);
-    return xmlElement ("Audio",
-                       { { "duration", numberAttributeText (seconds) },
-                         { "sampleRate", std::to_string (header.sampleRate) },
-                         { "channels", std::to_string (header.channels) } },
-                       { xmlElement ("File", { { "path", path }, { "external", "true" } }) });
-}
 } // namespace
 
 std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& references,
@@ -99,7 +90,7 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
                 if (location.inScene || index.timelineInSeconds())
                     clip->attributes.emplace_back ("contentTimeUnit", "beats");
             }
-            clip->children.push_back (audioElement (resolution.path, *header));
+            clip->children.push_back (externalAudioElement (resolution.path, *header));
         }
         if (otherRate)
             rateUnchecked += reference.useCount;

@@ -1,6 +1,7 @@
 #include "Core/Formats/Luna/LunaAudio.h"
 
 #include "Core/Formats/Luna/LunaTempo.h"
+#include "Core/ExternalAudio.h"
 #include "Core/NumberText.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
 #include "Core/XmlReader.h"
@@ -69,15 +70,6 @@ void eraseWarps (XmlNode& clip, bool all)
     }
 }
 
-XmlNode audioElement (const std::string& path, const AudioHeader& header)
-{
-    const auto seconds = static_cast<double> (header.frames) / static_cast<double> (header.sampleRate);
-    return xmlElement ("Audio",
-                       { { "duration", numberAttributeText (seconds) },
-                         { "sampleRate", std::to_string (header.sampleRate) },
-                         { "channels", std::to_string (header.channels) } },
-                       { xmlElement ("File", { { "path", path }, { "external", "true" } }) });
-}
 
 /** Among a dictionary's children, the one after the "key" element whose text is `key`. */
 const XmlNode* valueOfKey (const XmlNode& dict, std::string_view key)
@@ -136,7 +128,7 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
                 rateMismatches += rateAgrees ? 0 : 1;
                 unfitRanges += fits ? 0 : 1;
             }
-            auto audio = audioElement (resolution.path, *header);
+            auto audio = externalAudioElement (resolution.path, *header);
             auto warps = std::find_if (clip->children.begin(), clip->children.end(), [] (const XmlNode& child) { return child.name == "Warps"; });
             if (warps != clip->children.end() && fits && rateAgrees)
             {
