@@ -5,8 +5,10 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace
 {
@@ -19,9 +21,58 @@ constexpr double noDuration = std::numeric_limits<double>::quiet_NaN();
 
 using NoteList = std::vector<const tonvikExport::Note*>;
 
+// Attribute names made once: an identifier made from a text looks it up in a shared pool
+// under a lock, which a project of many thousand notes would do for every attribute.
+const juce::Identifier timeAttribute ("time");
+const juce::Identifier durationAttribute ("duration");
+const juce::Identifier channelAttribute ("channel");
+const juce::Identifier keyAttribute ("key");
+const juce::Identifier velocityAttribute ("vel");
+const juce::Identifier releaseAttribute ("rel");
+
 juce::String utf8 (const std::string& text)
 {
     return juce::String::fromUTF8 (text.c_str());
+}
+
+/** Number texts of note times and lengths, which repeat throughout a project (grid positions),
+    kept for one document so their digits are searched once. The cap keeps a project of
+    unusual times from growing it without end. */
+class NumberTexts
+{
+public:
+    juce::String of (double value)
+    {
+        if (const auto found = texts.find (value); found != texts.end())
+            return found->second;
+
+        auto text = dawProjectNumber (value);
+
+        if (texts.size() < maxTexts)
+            texts.emplace (value, text);
+
+        return text;
+    }
+
+private:
+    static constexpr std::size_t maxTexts = 65536;
+    std::unordered_map<double, juce::String> texts;
+};
+
+/** The text of velocity / 127 for each valid velocity, worked out once: finding the shortest
+    digits of such a fraction is the dearest step of writing a note. */
+const juce::String& velocityText (std::int32_t velocity)
+{
+    static const auto texts = []
+    {
+        std::array<juce::String, 128> all;
+
+        for (std::size_t v = 0; v < all.size(); ++v)
+            all[v] = dawProjectNumber (static_cast<double> (v) / 127.0);
+
+        return all;
+    }();
+    return texts[static_cast<std::size_t> (velocity)];
 }
 
 bool isValidNote (const tonvikExport::Note& note)
@@ -51,7 +102,8 @@ std::pair<double, double> spanOf (const NoteList& notes)
     return { start, end };
 }
 
-void appendNotes (juce::XmlElement& clip, const NoteList& notes, double clipTime, DawProjectWriterIds& ids, DawProjectWriteResult& result)
+void appendNotes (juce::XmlElement& clip, const NoteList& notes, double clipTime, NumberTexts& numbers, DawProjectWriterIds& ids,
+                  DawProjectWriteResult& result)
 {
     auto* list = clip.createNewChildElement ("Notes");
     list->setAttribute ("id", ids.take());
@@ -59,18 +111,19 @@ void appendNotes (juce::XmlElement& clip, const NoteList& notes, double clipTime
     for (const auto* note : notes)
     {
         auto* element = list->createNewChildElement ("Note");
-        element->setAttribute ("time", dawProjectNumber (note->start - clipTime));
-        element->setAttribute ("duration", dawProjectNumber (note->length));
-        element->setAttribute ("channel", note->channel);
-        element->setAttribute ("key", note->pitch);
-        element->setAttribute ("vel", dawProjectNumber (note->velocity / 127.0));
-        element->setAttribute ("rel", releaseVelocity);
+        element->setAttribute (timeAttribute, numbers.of (note->start - clipTime));
+        element->setAttribute (durationAttribute, numbers.of (note->length));
+        element->setAttribute (channelAttribute, note->channel);
+        element->setAttribute (keyAttribute, note->pitch);
+        element->setAttribute (velocityAttribute, velocityText (note->velocity));
+        element->setAttribute (releaseAttribute, releaseVelocity);
         ++result.notesWritten;
     }
 }
 
 void writeNotes (juce::XmlElement& clips, const NoteList& notes, double time, double duration, bool disabled,
-                 const std::string& name, const std::string& color, DawProjectWriterIds& ids, DawProjectWriteResult& result)
+                 const std::string& name, const std::string& color, NumberTexts& numbers, DawProjectWriterIds& ids,
+                 DawProjectWriteResult& result)
 {
     if (notes.empty())
         return;
@@ -89,7 +142,7 @@ void writeNotes (juce::XmlElement& clips, const NoteList& notes, double time, do
     if (! color.empty())
         clip->setAttribute ("color", utf8 (color));
 
-    appendNotes (*clip, notes, time, ids, result);
+    appendNotes (*clip, notes, time, numbers, ids, result);
 }
 
 /** Notes of the list whose muted flag is as asked, in list order. */
@@ -106,7 +159,7 @@ NoteList withMute (const NoteList& notes, bool muted)
 
 /** Writes the earliest-to-latest clip of a section-less list: unmuted notes first, muted after. */
 void writeUnsectionedPasses (juce::XmlElement& clips, const NoteList& notes, const std::string& name, bool nameAlways,
-                             DawProjectWriterIds& ids, DawProjectWriteResult& result)
+                             NumberTexts& numbers, DawProjectWriterIds& ids, DawProjectWriteResult& result)
 {
     for (const auto muted : { false, true })
     {
@@ -119,7 +172,7 @@ void writeUnsectionedPasses (juce::XmlElement& clips, const NoteList& notes, con
 
         if (! nameAlways)
         {
-            writeNotes (clips, pass, start, end - start, muted, name, {}, ids, result);
+            writeNotes (clips, pass, start, end - start, muted, name, {}, numbers, ids, result);
             continue;
         }
 
@@ -128,7 +181,7 @@ void writeUnsectionedPasses (juce::XmlElement& clips, const NoteList& notes, con
         clip->setAttribute ("time", dawProjectNumber (start));
         clip->setAttribute ("enable", muted ? "false" : "true");
         clip->setAttribute ("name", utf8 (name));
-        appendNotes (*clip, pass, start, ids, result);
+        appendNotes (*clip, pass, start, numbers, ids, result);
         clip->setAttribute ("duration", dawProjectNumber (end - start));
     }
 }
@@ -141,7 +194,8 @@ bool isValidSection (const tonvikExport::MidiSection& section)
     return section.end < 0 || section.end > section.start;
 }
 
-void writeNoteClips (juce::XmlElement& clips, const tonvikExport::Track& track, DawProjectWriterIds& ids, DawProjectWriteResult& result)
+void writeNoteClips (juce::XmlElement& clips, const tonvikExport::Track& track, NumberTexts& numbers, DawProjectWriterIds& ids,
+                     DawProjectWriteResult& result)
 {
     NoteList valid;
 
@@ -155,7 +209,7 @@ void writeNoteClips (juce::XmlElement& clips, const tonvikExport::Track& track, 
 
     if (track.midiSections.empty())
     {
-        writeUnsectionedPasses (clips, valid, track.name, true, ids, result);
+        writeUnsectionedPasses (clips, valid, track.name, true, numbers, ids, result);
         return;
     }
 
@@ -182,8 +236,8 @@ void writeNoteClips (juce::XmlElement& clips, const tonvikExport::Track& track, 
         }
 
         const auto duration = section.end >= 0 ? section.end - section.start : noDuration;
-        writeNotes (clips, unmuted, section.start, duration, false, section.name, section.color, ids, result);
-        writeNotes (clips, muted, section.start, duration, true, section.name, section.color, ids, result);
+        writeNotes (clips, unmuted, section.start, duration, false, section.name, section.color, numbers, ids, result);
+        writeNotes (clips, muted, section.start, duration, true, section.name, section.color, numbers, ids, result);
     }
 
     NoteList outside;
@@ -196,7 +250,7 @@ void writeNoteClips (juce::XmlElement& clips, const tonvikExport::Track& track, 
             outside.push_back (note);
     }
 
-    writeUnsectionedPasses (clips, outside, track.name, false, ids, result);
+    writeUnsectionedPasses (clips, outside, track.name, false, numbers, ids, result);
 }
 
 bool hasValidNumbers (const tonvikExport::AudioSection& section)
@@ -436,6 +490,7 @@ void writeTrackLanes (juce::XmlElement& topLanes, const tonvikExport::Plan& plan
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
+    NumberTexts numbers;
 
     for (std::size_t i = 0; i < plan.tracks.size(); ++i)
     {
@@ -448,7 +503,7 @@ void writeTrackLanes (juce::XmlElement& topLanes, const tonvikExport::Plan& plan
         if (isGroup[i])
             continue;
 
-        writeNoteClips (*clips, plan.tracks[i], ids, result);
+        writeNoteClips (*clips, plan.tracks[i], numbers, ids, result);
         writeAudioClips (*clips, plan.tracks[i], sampleMode, formats, archive, ids, result);
     }
 }

@@ -128,6 +128,10 @@ void writeLevels (juce::XmlElement& channel, const tonvikExport::Track& track, D
 
 juce::String dawProjectNumber (double value)
 {
+    // Whole numbers, the most common positions and lengths, need no search for digits.
+    if (std::abs (value) < 9007199254740992.0 && value == std::floor (value))
+        return juce::String (static_cast<juce::int64> (value));
+
     return utf8 (tonvik::plainNumberText (value).value_or (std::string()));
 }
 

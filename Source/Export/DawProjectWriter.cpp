@@ -4,7 +4,6 @@
 #include "Export/DawProjectStructure.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -61,9 +60,9 @@ void accountUnplacedPlugins (const tonvikExport::Plan& plan, DawProjectWriteResu
 
 std::unique_ptr<juce::InputStream> documentStream (const juce::XmlElement& document)
 {
-    const auto text = document.toString();
-    const auto utf8 = text.toUTF8();
-    return std::make_unique<juce::MemoryInputStream> (utf8.getAddress(), std::strlen (utf8.getAddress()), true);
+    juce::MemoryOutputStream text;
+    document.writeTo (text);
+    return std::make_unique<juce::MemoryInputStream> (text.getMemoryBlock(), true);
 }
 
 /** Writes the archive under a temporary name beside the target and moves it into place. */

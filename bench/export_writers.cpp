@@ -1,0 +1,311 @@
+// The project writers on a generated 100-track plan (ten groups of eight MIDI tracks with 400
+// notes each and one audio track with eight clips over four two-second samples, one VST3 state
+// per track), against the floor of any writer of the same output:
+//   - writeAbletonSet against gzip level 9 of the same set text into a file;
+//   - writeDawProject (samples embedded) against a bare zip of the same entries at the same levels.
+// Goal: each writer takes at most three times its floor; the "x_floor" counter is the ratio.
+//   - writeZip64 of 60,001 tiny entries into a file: goal at most 50 MB above the memory at the
+//     start ("rss_mb" counts the growth of the resident set while the archive is written; this
+//     benchmark runs first so the peak is its own).
+#include "ProcessMemory.h"
+
+#include "Core/PluginStates/VstPreset.h"
+#include "Export/AbletonSetWriter.h"
+#include "Export/AbletonTemplates.h"
+#include "Export/DawProjectArchive.h"
+#include "Export/DawProjectWriter.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+namespace
+{
+constexpr int groupCount = 10;
+constexpr int midiTracksPerGroup = 8;
+constexpr int sectionsPerTrack = 4;
+constexpr int notesPerSection = 100;
+constexpr int audioClipsPerTrack = 8;
+constexpr int sampleFiles = 4;
+constexpr int zip64Entries = 60001;
+
+/** A temporary folder for the samples and the written files, removed when the program ends. */
+struct WorkFolder
+{
+    WorkFolder() { folder.createDirectory(); }
+    ~WorkFolder() { folder.deleteRecursively(); }
+    const juce::File folder = juce::File::createTempFile ("tonvik-export-writers");
+};
+
+const juce::File& workFolder()
+{
+    static const WorkFolder work;
+    return work.folder;
+}
+
+juce::File sampleFile (int i)
+{
+    const auto file = workFolder().getChildFile ("Samples").getChildFile ("loop" + juce::String (i) + ".wav");
+
+    if (! file.existsAsFile())
+    {
+        file.getParentDirectory().createDirectory();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 44100, 2, 16, {}, 0));
+        juce::AudioBuffer<float> buffer (2, 88200);
+        buffer.clear();
+        writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    }
+
+    return file;
+}
+
+tonvik::ExportPluginState vst3State (const std::string& key)
+{
+    tonvik::VstPreset preset;
+    preset.classId = "0123456789ABCDEF0123456789ABCDEF";
+    preset.component.assign (1024, 0x5A);
+    tonvik::ExportPluginState state;
+    state.trackKey = key;
+    state.format = "vst3";
+    state.stateKind = "vstpreset";
+    state.pluginId = "vst3:" + preset.classId;
+    state.deviceName = "Effect";
+    state.role = "audioFX";
+    tonvik::writeVstPreset (preset, state.stateBytes);
+    return state;
+}
+
+const tonvikExport::Plan& largePlan()
+{
+    static const auto plan = []
+    {
+        tonvikExport::Plan p;
+        p.complete = true;
+        p.baseTempo = 120;
+        p.numerator = 4;
+        p.denominator = 4;
+
+        for (int g = 0; g < groupCount; ++g)
+        {
+            tonvikExport::Track group;
+            group.name = "Group " + std::to_string (g);
+            group.id = "g" + std::to_string (g);
+            group.contentType = "tracks";
+            p.tracks.push_back (group);
+
+            for (int t = 0; t < midiTracksPerGroup; ++t)
+            {
+                tonvikExport::Track track;
+                track.name = "Keys " + std::to_string (g) + "." + std::to_string (t);
+                track.id = group.id + "m" + std::to_string (t);
+                track.parent = group.id;
+                track.contentType = "notes";
+
+                for (int s = 0; s < sectionsPerTrack; ++s)
+                {
+                    tonvikExport::MidiSection section;
+                    section.start = s * 32;
+                    section.end = s * 32 + 32;
+                    section.name = "Part " + std::to_string (s);
+                    track.midiSections.push_back (section);
+
+                    for (int n = 0; n < notesPerSection; ++n)
+                    {
+                        tonvikExport::Note note;
+                        note.start = s * 32 + n * 0.25;
+                        note.length = 0.25;
+                        note.pitch = 36 + (n * 7) % 60;
+                        note.velocity = 64 + n % 60;
+                        note.section = s;
+                        track.notes.push_back (note);
+                    }
+                }
+
+                p.pluginStates.push_back (vst3State (track.id));
+                p.tracks.push_back (std::move (track));
+            }
+
+            tonvikExport::Track audio;
+            audio.name = "Loops " + std::to_string (g);
+            audio.id = group.id + "a";
+            audio.parent = group.id;
+            audio.contentType = "audio";
+
+            for (int c = 0; c < audioClipsPerTrack; ++c)
+            {
+                tonvikExport::AudioSection section;
+                section.start = c * 4;
+                section.end = c * 4 + 4;
+                section.sampleStart = 0;
+                section.sampleEnd = 2;
+                section.samplePath = sampleFile ((g + c) % sampleFiles).getFullPathName().toStdString();
+                audio.audioSections.push_back (section);
+            }
+
+            p.pluginStates.push_back (vst3State (audio.id));
+            p.tracks.push_back (std::move (audio));
+        }
+
+        return p;
+    }();
+    return plan;
+}
+
+double millisecondsOf (const std::function<void()>& work, int runs = 5)
+{
+    std::vector<double> times;
+
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+    }
+
+    std::sort (times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+juce::File liveTarget()
+{
+    const auto file = workFolder().getChildFile ("Song.als");
+    file.deleteFile();
+    return file;
+}
+
+juce::File dawProjectTarget()
+{
+    const auto file = workFolder().getChildFile ("Song.dawproject");
+    file.deleteFile();
+    return file;
+}
+
+void gzipFloor (const juce::String& text, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::GZIPCompressorOutputStream packed (out, 9, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+    const auto utf8 = text.toUTF8();
+    packed.write (utf8.getAddress(), std::strlen (utf8.getAddress()));
+}
+
+/** The entries of a written archive, in memory, with the level each was written at. */
+struct ZipEntries
+{
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> entries;
+};
+
+ZipEntries entriesOf (const juce::File& archive)
+{
+    ZipEntries out;
+    juce::ZipFile zip (archive);
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        juce::MemoryBlock bytes;
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+        in->readIntoMemoryBlock (bytes);
+        out.entries.emplace_back (zip.getEntry (i)->filename, std::move (bytes));
+    }
+
+    return out;
+}
+
+void zipFloor (const ZipEntries& zip, const juce::File& file)
+{
+    file.deleteFile();
+    juce::ZipFile::Builder builder;
+
+    for (const auto& [name, bytes] : zip.entries)
+    {
+        // Samples are stored, the documents and plugin states deflated at level 9, as the writer does.
+        const auto level = name.startsWith ("audio/") ? 0 : 9;
+        builder.addEntry (new juce::MemoryInputStream (bytes, false), level, name, juce::Time::getCurrentTime());
+    }
+
+    juce::FileOutputStream out (file);
+    builder.writeToStream (out, nullptr);
+}
+
+void zip64OfManyEntries (benchmark::State& state)
+{
+    const auto file = workFolder().getChildFile ("many.zip");
+    double growth = 0;
+
+    for (auto _ : state)
+    {
+        const auto before = statusKb ("VmRSS");
+        DawProjectArchive archive (dawProjectZip64Threshold);
+        const auto time = juce::Time::getCurrentTime();
+
+        for (int i = 0; i < zip64Entries; ++i)
+        {
+            const auto text = "state " + std::to_string (i);
+            archive.addEntry (std::make_unique<juce::MemoryInputStream> (text.data(), text.size(), true), 9,
+                              "plugins/" + juce::String (i) + ".bin", time);
+        }
+
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        benchmark::DoNotOptimize (archive.writeToStream (out));
+        growth = std::max (growth, (statusKb ("VmHWM") - before) / 1024.0);
+    }
+
+    state.counters["rss_mb"] = growth;
+}
+
+void liveSetAgainstGzip (benchmark::State& state)
+{
+    const auto& plan = largePlan();
+    const auto templateText = abletonSetTemplateText();
+    const auto probe = liveTarget();
+    writeAbletonSet (plan, probe, templateText);
+    juce::MemoryBlock packed;
+    probe.loadFileAsData (packed);
+    juce::MemoryInputStream packedIn (packed, false);
+    juce::GZIPDecompressorInputStream unpacked (&packedIn, false, juce::GZIPDecompressorInputStream::gzipFormat);
+    const auto text = unpacked.readEntireStreamAsString();
+    const auto floor = millisecondsOf ([&] { gzipFloor (text, workFolder().getChildFile ("floor.gz")); });
+
+    for (auto _ : state)
+    {
+        const auto result = writeAbletonSet (plan, liveTarget(), templateText);
+        benchmark::DoNotOptimize (result);
+    }
+
+    const auto writer = millisecondsOf ([&] { writeAbletonSet (plan, liveTarget(), templateText); });
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = writer / floor;
+    state.counters["set_mb"] = (double) text.getNumBytesAsUTF8() / 1048576.0;
+}
+
+void dawProjectAgainstZip (benchmark::State& state)
+{
+    const auto& plan = largePlan();
+    const auto probe = dawProjectTarget();
+    writeDawProject (plan, probe, DawProjectSampleMode::Embed);
+    const auto entries = entriesOf (probe);
+    const auto floor = millisecondsOf ([&] { zipFloor (entries, workFolder().getChildFile ("floor.zip")); });
+
+    for (auto _ : state)
+    {
+        const auto result = writeDawProject (plan, dawProjectTarget(), DawProjectSampleMode::Embed);
+        benchmark::DoNotOptimize (result);
+    }
+
+    const auto writer = millisecondsOf ([&] { writeDawProject (plan, dawProjectTarget(), DawProjectSampleMode::Embed); });
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = writer / floor;
+    state.counters["entries"] = (double) entries.entries.size();
+}
+} // namespace
+
+BENCHMARK (zip64OfManyEntries)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK (liveSetAgainstGzip)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (dawProjectAgainstZip)->Unit (benchmark::kMillisecond)->Iterations (5);
