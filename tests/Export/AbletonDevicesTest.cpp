@@ -407,3 +407,37 @@ TEST (AbletonDevices, OurLiveReaderReadsTheWrittenStatesBack)
     EXPECT_EQ (states[1].stateBytes, bank);
     EXPECT_EQ (states[1].reason, "");
 }
+
+TEST (AbletonDevices, DamagedVst2FilesAreRefusedWithoutReadingPastTheirEnd)
+{
+    const auto templates = juce::parseXML (abletonPluginTemplatesText());
+    ASSERT_NE (templates, nullptr);
+    const auto* vst2Template = templates->getChildElement (2);
+    ASSERT_TRUE (vst2Template->getChildByName ("PluginDesc")->getChildByName ("VstPluginInfo") != nullptr);
+    std::vector<std::uint8_t> chunkBank;
+    ASSERT_TRUE (tonvik::writeVstBankChunk (uniqueId, 7, 0, std::vector<std::uint8_t> { 1, 2, 3 }, chunkBank));
+
+    for (const auto& whole : { parameterBank ({ { 1, 2 }, { 3, 4 } }), parameterProgram ({ 1, 2, 3 }), chunkProgram ({ 9, 9 }), chunkBank })
+    {
+        auto state = pluginState ("k", 0, "vst2", "Vintage", whole);
+        state.pluginId = "vst2:1234";
+        juce::XmlElement device (*vst2Template);
+        ASSERT_TRUE (buildAbletonVst2Plugin (state, device));
+
+        // Every shorter file, with its size field kept or made to fit, reads no byte past its end.
+        for (std::size_t size = 0; size < whole.size(); ++size)
+        {
+            for (const bool fitSize : { false, true })
+            {
+                state.stateBytes.assign (whole.begin(), whole.begin() + (std::ptrdiff_t) size);
+
+                if (fitSize && size >= 8)
+                    for (int i = 0; i < 4; ++i)
+                        state.stateBytes[4 + (size_t) i] = (std::uint8_t) ((size - 8) >> (24 - 8 * i));
+
+                juce::XmlElement copy (*vst2Template);
+                EXPECT_FALSE (buildAbletonVst2Plugin (state, copy)) << size << " of " << whole.size() << " bytes";
+            }
+        }
+    }
+}
