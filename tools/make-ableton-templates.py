@@ -148,6 +148,14 @@ def player_routings(midi):
             routing("MidiOutputRouting", "MidiOut/None", "None", "")]
 
 
+def bus_routings(output, upper, lower):
+    """Routing of a track that takes no input: return, group, master and pre-listen tracks."""
+    return [routing("AudioInputRouting", "AudioIn/None", "No Input", ""),
+            routing("MidiInputRouting", "MidiIn/None", "No Input", ""),
+            routing("AudioOutputRouting", output, upper, lower),
+            routing("MidiOutputRouting", "MidiOut/None", "None", "")]
+
+
 def device_chain(ids):
     return node("DeviceChain", node("Devices"), node("SignalModulations"))
 
@@ -285,11 +293,7 @@ def midi_track(ids):
 
 
 def return_track(ids, number, name):
-    chain = node("DeviceChain", chain_views() + [
-        routing("AudioInputRouting", "AudioIn/None", "No Input", ""),
-        routing("MidiInputRouting", "MidiIn/None", "No Input", ""),
-        routing("AudioOutputRouting", "AudioOut/Master", "Master", ""),
-        routing("MidiOutputRouting", "MidiOut/None", "None", ""),
+    chain = node("DeviceChain", chain_views() + bus_routings("AudioOut/Master", "Master", "") + [
         mixer(ids, RETURN_TRACKS),
         device_chain(ids),
     ])
@@ -322,11 +326,7 @@ def master_track(ids):
 
 
 def prehear_track(ids):
-    chain = node("DeviceChain", chain_views() + [
-        routing("AudioInputRouting", "AudioIn/None", "No Input", ""),
-        routing("MidiInputRouting", "MidiIn/None", "No Input", ""),
-        routing("AudioOutputRouting", "AudioOut/External/S0", "Ext. Out", "1/2"),
-        routing("MidiOutputRouting", "MidiOut/None", "None", ""),
+    chain = node("DeviceChain", chain_views() + bus_routings("AudioOut/External/S0", "Ext. Out", "1/2") + [
         mixer(ids, 0),
         device_chain(ids),
     ])
@@ -392,11 +392,7 @@ def live_set():
 
 def group_track():
     ids = Ids(100)
-    chain = node("DeviceChain", chain_views() + [
-        routing("AudioInputRouting", "AudioIn/None", "No Input", ""),
-        routing("MidiInputRouting", "MidiIn/None", "No Input", ""),
-        routing("AudioOutputRouting", "AudioOut/Master", "Master", ""),
-        routing("MidiOutputRouting", "MidiOut/None", "None", ""),
+    chain = node("DeviceChain", chain_views() + bus_routings("AudioOut/Master", "Master", "") + [
         mixer(ids, RETURN_TRACKS),
         device_chain(ids),
     ])

@@ -2,6 +2,7 @@
 
 #include "Export/AbletonPaths.h"
 #include "Export/AbletonSetXml.h"
+#include "Export/ExportPlanFacts.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -12,6 +13,8 @@
 using abletonXml::childPath;
 using abletonXml::number;
 using abletonXml::setValue;
+using exportPlanFacts::isWritableNote;
+using exportPlanFacts::noteEnd;
 
 namespace
 {
@@ -21,18 +24,6 @@ constexpr const char* midiEventsPath = "DeviceChain/MainSequencer/ClipTimeable/A
 constexpr const char* audioEventsPath = "DeviceChain/MainSequencer/Sample/ArrangerAutomation/Events";
 
 using NoteList = std::vector<const tonvikExport::Note*>;
-
-bool isValidNote (const tonvikExport::Note& note)
-{
-    return std::isfinite (note.start) && note.start >= 0 && std::isfinite (note.length) && note.length > 0
-        && std::isfinite (note.start + note.length) && note.pitch >= 0 && note.pitch <= 127 && note.velocity >= 1
-        && note.velocity <= 127 && note.channel >= 0 && note.channel <= 15;
-}
-
-double endOf (const tonvikExport::Note& note)
-{
-    return note.start + note.length;
-}
 
 void setSignature (juce::XmlElement& clip, std::int32_t numerator, std::int32_t denominator)
 {
@@ -72,7 +63,7 @@ void writeMidiClip (juce::XmlElement& events, const juce::XmlElement& prototype,
 
         for (const auto* note : notes)
         {
-            if (! isValidNote (*note))
+            if (! isWritableNote (*note))
             {
                 addOmitted (result, track.name, TRANS ("Note has an invalid position, pitch, length, or velocity").toStdString());
                 continue;
@@ -195,7 +186,7 @@ bool writeAbletonMidiClips (juce::XmlElement& midiTrack, const tonvikExport::Tra
         for (const auto& note : track.notes)
         {
             all.push_back (&note);
-            end = std::max (end, endOf (note));
+            end = std::max (end, noteEnd (note));
         }
 
         writeMidiClip (*events, prototype, all, 0, end, {}, 0, track, plan, result);
@@ -216,7 +207,7 @@ bool writeAbletonMidiClips (juce::XmlElement& midiTrack, const tonvikExport::Tra
                 continue;
 
             inSection.push_back (&note);
-            end = std::max (end, endOf (note));
+            end = std::max (end, noteEnd (note));
         }
 
         writeMidiClip (*events, prototype, inSection, section.start, section.end >= 0 ? section.end : end, section.name, j, track,
@@ -232,12 +223,12 @@ bool writeAbletonMidiClips (juce::XmlElement& midiTrack, const tonvikExport::Tra
     if (! outside.empty())
     {
         auto start = outside.front()->start;
-        auto end = endOf (*outside.front());
+        auto end = noteEnd (*outside.front());
 
         for (const auto* note : outside)
         {
             start = std::min (start, note->start);
-            end = std::max (end, endOf (*note));
+            end = std::max (end, noteEnd (*note));
         }
 
         writeMidiClip (*events, prototype, outside, start, end, track.name, sectionCount, track, plan, result);

@@ -6,38 +6,23 @@
 #include "Export/AbletonOutputTarget.h"
 #include "Export/AbletonPluginXml.h"
 #include "Export/AbletonSetXml.h"
+#include "Export/ExportPlanFacts.h"
 
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <sstream>
 
 using abletonXml::childPath;
 using abletonXml::number;
 using abletonXml::setValue;
+using exportPlanFacts::hasContentWord;
+using exportPlanFacts::utf8Text;
 
 namespace
 {
 constexpr double maxLiveVolume = 1.99526238;
 constexpr double minLiveVolume = 0.0003162277571;
 constexpr const char* mainTrackKey = "als_main_track";
-
-bool hasWord (const std::string& words, std::string_view word)
-{
-    std::istringstream in (words);
-    std::string each;
-
-    while (in >> each)
-        if (each == word)
-            return true;
-
-    return false;
-}
-
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str());
-}
 
 std::int64_t idOf (const juce::XmlElement* element)
 {
@@ -77,8 +62,8 @@ struct TrackWriting
         const auto& track = plan.tracks[i];
         const auto id = groups.isGroup[i] ? groupIds[i] : nextTrackId++;
         element.setAttribute ("Id", juce::String (id));
-        setValue (&element, "Name/EffectiveName", utf8 (track.name));
-        setValue (&element, "Name/UserName", utf8 (track.name));
+        setValue (&element, "Name/EffectiveName", utf8Text (track.name));
+        setValue (&element, "Name/UserName", utf8Text (track.name));
 
         const auto parent = groups.parentIndex[i];
         setValue (&element, "TrackGroupId", juce::String (parent >= 0 ? groupIds[static_cast<std::size_t> (parent)] : -1));
@@ -207,7 +192,7 @@ bool writeAbletonTracks (juce::XmlElement& liveSet, const tonvikExport::Plan& pl
 
         if (! hasNotes && ! hasAudio)
         {
-            if (hasWord (track.contentType, "tracks") && ! isBroken (i))
+            if (hasContentWord (track.contentType, "tracks") && ! isBroken (i))
             {
                 if (track.id == mainTrackKey)
                     writeMasterMixer (liveSet, track.name, track.volume, track.pan, result);
@@ -217,7 +202,7 @@ bool writeAbletonTracks (juce::XmlElement& liveSet, const tonvikExport::Plan& pl
                 continue;
             }
 
-            if (hasWord (track.contentType, "audio") && track.midiSections.empty())
+            if (hasContentWord (track.contentType, "audio") && track.midiSections.empty())
             {
                 auto audio = std::make_unique<juce::XmlElement> (audioPrototype);
                 renewCopiedTrackTargets (*audio, writing.nextId);

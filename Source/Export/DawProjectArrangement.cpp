@@ -2,6 +2,7 @@
 
 #include "Core/Export/TempoPoints.h"
 #include "Export/DawProjectStructure.h"
+#include "Export/ExportPlanFacts.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -12,6 +13,10 @@
 
 namespace
 {
+using exportPlanFacts::isWritableNote;
+using exportPlanFacts::noteEnd;
+using exportPlanFacts::utf8Text;
+
 constexpr const char* releaseVelocity = "0.787402";
 constexpr double maxSampleRate = 2147483647.0;
 constexpr double wholeRateTolerance = 0.000000001;
@@ -29,11 +34,6 @@ const juce::Identifier channelAttribute ("channel");
 const juce::Identifier keyAttribute ("key");
 const juce::Identifier velocityAttribute ("vel");
 const juce::Identifier releaseAttribute ("rel");
-
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str());
-}
 
 /** Number texts of note times and lengths, which repeat throughout a project (grid positions),
     kept for one document so their digits are searched once. The cap keeps a project of
@@ -75,28 +75,16 @@ const juce::String& velocityText (std::int32_t velocity)
     return texts[static_cast<std::size_t> (velocity)];
 }
 
-bool isValidNote (const tonvikExport::Note& note)
-{
-    return std::isfinite (note.start) && note.start >= 0 && std::isfinite (note.length) && note.length > 0
-        && std::isfinite (note.start + note.length) && note.pitch >= 0 && note.pitch <= 127 && note.velocity >= 1
-        && note.velocity <= 127 && note.channel >= 0 && note.channel <= 15;
-}
-
-double endOf (const tonvikExport::Note& note)
-{
-    return note.start + note.length;
-}
-
 /** The earliest start (the first of equal starts wins) and the latest end of a non-empty list. */
 std::pair<double, double> spanOf (const NoteList& notes)
 {
     auto start = notes.front()->start;
-    auto end = endOf (*notes.front());
+    auto end = noteEnd (*notes.front());
 
     for (const auto* note : notes)
     {
         start = std::min (start, note->start);
-        end = std::max (end, endOf (*note));
+        end = std::max (end, noteEnd (*note));
     }
 
     return { start, end };
@@ -137,10 +125,10 @@ void writeNotes (juce::XmlElement& clips, const NoteList& notes, double time, do
     clip->setAttribute ("enable", disabled ? "false" : "true");
 
     if (! name.empty())
-        clip->setAttribute ("name", utf8 (name));
+        clip->setAttribute ("name", utf8Text (name));
 
     if (! color.empty())
-        clip->setAttribute ("color", utf8 (color));
+        clip->setAttribute ("color", utf8Text (color));
 
     appendNotes (*clip, notes, time, numbers, ids, result);
 }
@@ -180,7 +168,7 @@ void writeUnsectionedPasses (juce::XmlElement& clips, const NoteList& notes, con
         auto* clip = clips.createNewChildElement ("Clip");
         clip->setAttribute ("time", dawProjectNumber (start));
         clip->setAttribute ("enable", muted ? "false" : "true");
-        clip->setAttribute ("name", utf8 (name));
+        clip->setAttribute ("name", utf8Text (name));
         appendNotes (*clip, pass, start, numbers, ids, result);
         clip->setAttribute ("duration", dawProjectNumber (end - start));
     }
@@ -201,7 +189,7 @@ void writeNoteClips (juce::XmlElement& clips, const tonvikExport::Track& track, 
 
     for (const auto& note : track.notes)
     {
-        if (isValidNote (note))
+        if (isWritableNote (note))
             valid.push_back (&note);
         else
             addOmitted (result, track.name, TRANS ("Note has an invalid position, pitch, length or velocity").toStdString());
@@ -309,7 +297,7 @@ void writeAudioClips (juce::XmlElement& clips, const tonvikExport::Track& track,
             continue;
         }
 
-        const auto pathText = utf8 (path);
+        const auto pathText = utf8Text (path);
 
         if (! hasValidNumbers (section) || ! juce::File::isAbsolutePath (pathText) || ! juce::File (pathText).existsAsFile())
         {
@@ -426,7 +414,7 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
 
             auto* element = markers->createNewChildElement ("Marker");
             element->setAttribute ("time", dawProjectNumber (marker.beat));
-            element->setAttribute ("name", utf8 (marker.name));
+            element->setAttribute ("name", utf8Text (marker.name));
         }
     }
 
@@ -457,8 +445,8 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
                 continue;
 
             auto* element = automation->createNewChildElement ("RealPoint");
-            element->setAttribute ("time", utf8 (*point->time));
-            element->setAttribute ("value", utf8 (*point->tempo));
+            element->setAttribute ("time", utf8Text (*point->time));
+            element->setAttribute ("value", utf8Text (*point->tempo));
             element->setAttribute ("interpolation", point->form == "ramp" ? "linear" : "hold");
         }
     }
@@ -475,7 +463,7 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
                 continue;
 
             auto* element = automation->createNewChildElement ("TimeSignaturePoint");
-            element->setAttribute ("time", utf8 (*point->time));
+            element->setAttribute ("time", utf8Text (*point->time));
             element->setAttribute ("numerator", point->numerator);
             element->setAttribute ("denominator", point->denominator);
         }

@@ -1,11 +1,14 @@
 #include "Export/DawProjectPluginWriter.h"
 
 #include "Core/PluginStates/ExportStateFillers.h"
+#include "Export/ExportPlanFacts.h"
 
 #include <algorithm>
 
 namespace
 {
+using exportPlanFacts::utf8Text;
+
 constexpr int stateCompression = 9;
 
 struct PluginFormat
@@ -29,11 +32,6 @@ const PluginFormat* formatOf (const std::string& format)
             return &known;
 
     return nullptr;
-}
-
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str());
 }
 
 bool hasNoSettings (const tonvik::ExportPluginState& state)
@@ -69,9 +67,9 @@ void writeState (juce::XmlElement& devices, const tonvik::ExportPluginState& sta
 {
     auto* element = devices.createNewChildElement (format.element);
     element->setAttribute ("id", ids.take());
-    element->setAttribute ("deviceRole", utf8 (state.role));
-    element->setAttribute ("deviceName", utf8 (state.deviceName));
-    element->setAttribute ("deviceID", utf8 (deviceIdOf (state)));
+    element->setAttribute ("deviceRole", utf8Text (state.role));
+    element->setAttribute ("deviceName", utf8Text (state.deviceName));
+    element->setAttribute ("deviceID", utf8Text (deviceIdOf (state)));
 
     if (state.enabled)
     {
@@ -86,7 +84,7 @@ void writeState (juce::XmlElement& devices, const tonvik::ExportPluginState& sta
     }
     else
     {
-        const auto extension = state.stateKind.empty() ? juce::String (format.extension) : utf8 (state.stateKind);
+        const auto extension = state.stateKind.empty() ? juce::String (format.extension) : utf8Text (state.stateKind);
         const auto path = "plugins/" + juce::Uuid().toString() + "." + extension;
         auto* stateElement = element->createNewChildElement ("State");
         stateElement->setAttribute ("path", path);

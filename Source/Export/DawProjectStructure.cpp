@@ -4,20 +4,17 @@
 #include "Core/NumberText.h"
 #include "Export/DawProjectArrangement.h"
 #include "Export/DawProjectPluginWriter.h"
+#include "Export/ExportPlanFacts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <sstream>
 
 namespace
 {
+using exportPlanFacts::hasContentWord;
+using exportPlanFacts::utf8Text;
 constexpr double maxTrackVolume = 2;
-
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str());
-}
 
 /** The mixer roles the schema allows; a channel imported with another role is written without one. */
 bool isSchemaRole (const std::string& role)
@@ -25,22 +22,10 @@ bool isSchemaRole (const std::string& role)
     return role == "regular" || role == "master" || role == "effect" || role == "submix" || role == "vca";
 }
 
-bool hasWord (const std::string& words, std::string_view word)
-{
-    std::istringstream in (words);
-    std::string each;
-
-    while (in >> each)
-        if (each == word)
-            return true;
-
-    return false;
-}
-
 juce::String contentTypeOf (const tonvikExport::Track& track)
 {
-    const bool audio = ! track.audioSections.empty() || hasWord (track.contentType, "audio");
-    const bool notes = ! track.notes.empty() || hasWord (track.contentType, "notes");
+    const bool audio = ! track.audioSections.empty() || hasContentWord (track.contentType, "audio");
+    const bool notes = ! track.notes.empty() || hasContentWord (track.contentType, "notes");
 
     if (audio && notes)
         return "audio notes";
@@ -64,13 +49,13 @@ void writeChannels (juce::XmlElement& structure, const tonvikExport::Plan& plan,
         element->setAttribute ("id", channelIds.at (channel.dawId));
 
         if (channel.name)
-            element->setAttribute ("name", utf8 (*channel.name));
+            element->setAttribute ("name", utf8Text (*channel.name));
 
         if (channel.role && isSchemaRole (*channel.role))
-            element->setAttribute ("role", utf8 (*channel.role));
+            element->setAttribute ("role", utf8Text (*channel.role));
 
         if (channel.color)
-            element->setAttribute ("color", utf8 (*channel.color));
+            element->setAttribute ("color", utf8Text (*channel.color));
 
         if (channel.destination)
             if (const auto target = channelIds.find (*channel.destination); target != channelIds.end())
@@ -83,14 +68,14 @@ void writeChannels (juce::XmlElement& structure, const tonvikExport::Plan& plan,
         {
             auto* pan = addParameter (*element, "Pan", ids);
             pan->setAttribute ("unit", "normalized");
-            pan->setAttribute ("value", utf8 (*channel.pan));
+            pan->setAttribute ("value", utf8Text (*channel.pan));
         }
 
         if (channel.volume)
         {
             auto* volume = addParameter (*element, "Volume", ids);
             volume->setAttribute ("unit", "linear");
-            volume->setAttribute ("value", utf8 (*channel.volume));
+            volume->setAttribute ("value", utf8Text (*channel.volume));
         }
 
         elements.push_back (element);
@@ -132,7 +117,7 @@ juce::String dawProjectNumber (double value)
     if (std::abs (value) < 9007199254740992.0 && value == std::floor (value))
         return juce::String (static_cast<juce::int64> (value));
 
-    return utf8 (tonvik::plainNumberText (value).value_or (std::string()));
+    return utf8Text (tonvik::plainNumberText (value).value_or (std::string()));
 }
 
 std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, DawProjectSampleMode sampleMode,
@@ -194,7 +179,7 @@ std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, D
         auto* element = container.createNewChildElement ("Track");
         const auto trackId = ids.take();
         element->setAttribute ("id", trackId);
-        element->setAttribute ("name", utf8 (track.name));
+        element->setAttribute ("name", utf8Text (track.name));
         element->setAttribute ("contentType", contentTypeOf (track));
         element->setAttribute ("loaded", "true");
 

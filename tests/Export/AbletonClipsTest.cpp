@@ -10,20 +10,6 @@ using namespace writerTest;
 
 namespace
 {
-struct Written
-{
-    AbletonSetWriteResult result;
-    std::unique_ptr<juce::XmlElement> set;
-};
-
-Written write (const tonvikExport::Plan& p, const juce::File& file)
-{
-    Written w;
-    w.result = writeAbletonSet (p, file, abletonSetTemplateText());
-    w.set = file.existsAsFile() ? liveSetDocument (file) : nullptr;
-    return w;
-}
-
 juce::String value (juce::XmlElement* element, const char* child)
 {
     auto* found = element != nullptr ? element->getChildByName (child) : nullptr;
@@ -56,14 +42,6 @@ std::vector<std::string> midiClipLines (juce::XmlElement& set)
     return lines;
 }
 
-tonvikExport::MidiSection midiSection (double start, double end, std::string name)
-{
-    tonvikExport::MidiSection s;
-    s.start = start;
-    s.end = end;
-    s.name = std::move (name);
-    return s;
-}
 } // namespace
 
 TEST (AbletonClips, MidiClipsFileTheirNotesByKey)
@@ -96,7 +74,7 @@ TEST (AbletonClips, MidiClipsFileTheirNotesByKey)
         keys.midiSections = c.sections;
         keys.notes = c.notes;
         p.tracks = { keys };
-        const auto w = write (p, freshFolder ("live-midi").getChildFile ("Song.als"));
+        const auto w = writtenLiveSetAt (p, freshFolder ("live-midi").getChildFile ("Song.als"));
         ASSERT_EQ (w.result.error, "") << c.what;
         EXPECT_EQ (midiClipLines (*w.set), c.clips) << c.what;
         EXPECT_EQ (w.result.omitted.size(), c.omitted) << c.what;
@@ -111,7 +89,7 @@ TEST (AbletonClips, MidiClipsFileTheirNotesByKey)
     muted.notes = { note (0, 1, 60, 90, -1, true) };
     p.tracks = { muted };
     p.numerator = 3;
-    const auto w = write (p, freshFolder ("live-midi").getChildFile ("Song.als"));
+    const auto w = writtenLiveSetAt (p, freshFolder ("live-midi").getChildFile ("Song.als"));
     auto* clip = allNamed (*w.set, "MidiClip").front();
     EXPECT_EQ (value (clip, "Disabled"), "true");
     EXPECT_EQ (allNamed (*clip, "MidiNoteEvent").front()->getStringAttribute ("IsEnabled"), "false");
@@ -141,7 +119,7 @@ TEST (AbletonClips, AudioClipsReferToTheirSampleRelativelyAndPlayItUnwarped)
     drums.audioSections[5].end = 4;
     p.tracks = { drums };
 
-    const auto w = write (p, file);
+    const auto w = writtenLiveSetAt (p, file);
     ASSERT_EQ (w.result.error, "");
     const auto path = [] (const juce::File& f) { return f.getFullPathName().toStdString(); };
     EXPECT_EQ (texts (w.result.omitted), (std::vector<std::string> {

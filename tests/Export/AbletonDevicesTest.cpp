@@ -17,22 +17,6 @@ namespace
 constexpr const char* classId = "0123456789ABCDEF0123456789ABCDEF";
 constexpr std::uint32_t uniqueId = 1234;
 
-struct Written
-{
-    AbletonSetWriteResult result;
-    std::unique_ptr<juce::XmlElement> set;
-    juce::File file;
-};
-
-Written write (const tonvikExport::Plan& p)
-{
-    Written w;
-    w.file = freshFolder ("live-devices").getChildFile ("Song.als");
-    w.result = writeAbletonSet (p, w.file, abletonSetTemplateText());
-    w.set = w.file.existsAsFile() ? liveSetDocument (w.file) : nullptr;
-    return w;
-}
-
 std::vector<std::uint8_t> vst3Preset (std::vector<std::uint8_t> component = { 0xAB, 0x01 })
 {
     tonvik::VstPreset preset;
@@ -107,6 +91,17 @@ std::vector<std::uint8_t> parameterBank (const std::vector<std::vector<std::uint
     return out;
 }
 
+/** A plan with one MIDI track "Keys" (key "k") that has a note, and these plugin states. */
+tonvikExport::Plan keysPlan (std::vector<tonvik::ExportPluginState> states)
+{
+    auto p = plan();
+    auto keys = track ("Keys", "k");
+    keys.notes = { note (0, 1, 60) };
+    p.tracks = { keys };
+    p.pluginStates = std::move (states);
+    return p;
+}
+
 std::vector<juce::XmlElement*> devicesOf (juce::XmlElement& set, const juce::String& trackName)
 {
     for (auto* track : set.getChildByName ("LiveSet")->getChildByName ("Tracks")->getChildIterator())
@@ -158,7 +153,7 @@ TEST (AbletonDevices, InstrumentFirstThenSlotOrderAndOneInstrumentPerMidiTrack)
                        vst3 ("k", 2, "Reverb"), disabled, vst3 ("k", 3, "Flanger"), vst3 ("k", 6, "Organ", "instrument"),
                        broken, vst3 ("k", 5, "Strings", "instrument") };
 
-    const auto w = write (p);
+    const auto w = writtenLiveSet (p);
     ASSERT_EQ (w.result.error, "");
     const auto names = [] (const std::vector<juce::XmlElement*>& devices)
     {
@@ -227,12 +222,8 @@ TEST (AbletonDevices, EachFormatAndWhyAStateIsLeftOut)
 
     for (const auto& c : cases)
     {
-        auto p = plan();
-        auto keys = track ("Keys", "k");
-        keys.notes = { note (0, 1, 60) };
-        p.tracks = { keys };
-        p.pluginStates = { c.state };
-        const auto w = write (p);
+        const auto p = keysPlan ({ c.state });
+        const auto w = writtenLiveSet (p);
         const auto devices = devicesOf (*w.set, "Keys");
 
         if (c.device.isNotEmpty())
@@ -251,19 +242,14 @@ TEST (AbletonDevices, EachFormatAndWhyAStateIsLeftOut)
     auto p = plan();
     p.tracks = { track ("", "k", "audio") };
     p.pluginStates = { clap };
-    EXPECT_EQ (texts (write (p).result.omitted), std::vector<std::string> { "Clap Synth | CLAP plugins cannot be written to Ableton" })
+    EXPECT_EQ (texts (writtenLiveSet (p).result.omitted), std::vector<std::string> { "Clap Synth | CLAP plugins cannot be written to Ableton" })
         << "a track without a name gives no place";
 }
 
 TEST (AbletonDevices, Vst3AndAudioUnitFieldsAreFilledAsLiveKeepsThem)
 {
-    auto p = plan();
-    auto keys = track ("Keys", "k");
-    keys.notes = { note (0, 1, 60) };
-    p.tracks = { keys };
-    auto synth = vst3 ("k", 0, "Synth", "instrument");
-    p.pluginStates = { synth };
-    auto w = write (p);
+    auto p = keysPlan ({ vst3 ("k", 0, "Synth", "instrument") });
+    auto w = writtenLiveSet (p);
     auto* device = devicesOf (*w.set, "Keys").front();
     auto* info = device->getChildByName ("PluginDesc")->getChildByName ("Vst3PluginInfo");
     auto* preset = info->getChildByName ("Preset")->getChildByName ("Vst3Preset");
@@ -279,7 +265,7 @@ TEST (AbletonDevices, Vst3AndAudioUnitFieldsAreFilledAsLiveKeepsThem)
     chosen.stateBytes.clear();
     chosen.chosen = true;
     p.pluginStates = { chosen };
-    w = write (p);
+    w = writtenLiveSet (p);
     preset = devicesOf (*w.set, "Keys").front()->getChildByName ("PluginDesc")->getChildByName ("Vst3PluginInfo")
                  ->getChildByName ("Preset")->getChildByName ("Vst3Preset");
     EXPECT_EQ (preset->getChildByName ("ProcessorState")->getAllSubText(), "") << "the chosen instrument starts from its defaults";
@@ -318,12 +304,8 @@ TEST (AbletonDevices, Vst2FormsBecomeLivesBuffers)
     {
         auto state = pluginState ("k", 0, "vst2", "Vintage", c.bytes);
         state.pluginId = c.pluginId;
-        auto p = plan();
-        auto keys = track ("Keys", "k");
-        keys.notes = { note (0, 1, 60) };
-        p.tracks = { keys };
-        p.pluginStates = { state };
-        const auto w = write (p);
+        const auto p = keysPlan ({ state });
+        const auto w = writtenLiveSet (p);
         const auto devices = devicesOf (*w.set, "Keys");
         ASSERT_EQ (devices.size(), 1u) << c.what << ": " << (w.result.omitted.empty() ? "" : w.result.omitted[0].reason);
         EXPECT_EQ (vst2Buffer (devices[0]), c.buffer) << c.what;
@@ -365,12 +347,8 @@ TEST (AbletonDevices, Vst2StatesThatDoNotBelongToTheirPluginAreInvalid)
     {
         auto state = pluginState ("k", 0, "vst2", "Vintage", c.bytes);
         state.pluginId = c.pluginId;
-        auto p = plan();
-        auto keys = track ("Keys", "k");
-        keys.notes = { note (0, 1, 60) };
-        p.tracks = { keys };
-        p.pluginStates = { state };
-        EXPECT_EQ (texts (write (p).result.omitted), std::vector<std::string> { "Vintage | " + c.reason + " | track Keys" }) << c.what;
+        const auto p = keysPlan ({ state });
+        EXPECT_EQ (texts (writtenLiveSet (p).result.omitted), std::vector<std::string> { "Vintage | " + c.reason + " | track Keys" }) << c.what;
     }
 
     std::uint32_t programs = 9, parameters = 9, number = 9;
@@ -386,12 +364,8 @@ TEST (AbletonDevices, OurLiveReaderReadsTheWrittenStatesBack)
     ASSERT_TRUE (tonvik::writeVstBankChunk (uniqueId, 7, 2, std::vector<std::uint8_t> { 5, 6, 7 }, bank));
     auto vintage = pluginState ("k", 1, "vst2", "Vintage", bank);
     vintage.pluginId = "vst2:1234";
-    auto p = plan();
-    auto keys = track ("Keys", "k");
-    keys.notes = { note (0, 1, 60) };
-    p.tracks = { keys };
-    p.pluginStates = { vst3 ("k", 0, "Synth", "instrument"), vintage };
-    const auto w = write (p);
+    const auto p = keysPlan ({ vst3 ("k", 0, "Synth", "instrument"), vintage });
+    const auto w = writtenLiveSet (p);
     ASSERT_EQ (w.result.pluginsWritten, 2);
 
     juce::MemoryBlock packed;

@@ -13,22 +13,6 @@ using namespace writerTest;
 
 namespace
 {
-struct Written
-{
-    AbletonSetWriteResult result;
-    std::unique_ptr<juce::XmlElement> set;
-    juce::File file;
-};
-
-Written write (const tonvikExport::Plan& p, const juce::String& templateText = abletonSetTemplateText())
-{
-    Written w;
-    w.file = freshFolder ("live").getChildFile ("Song.als");
-    w.result = writeAbletonSet (p, w.file, templateText);
-    w.set = w.file.existsAsFile() ? liveSetDocument (w.file) : nullptr;
-    return w;
-}
-
 juce::XmlElement& masterEnvelopeEvents (juce::XmlElement& set, int envelope)
 {
     auto* envelopes = set.getChildByName ("LiveSet")->getChildByName ("MasterTrack")->getChildByName ("AutomationEnvelopes")->getChildByName ("Envelopes");
@@ -103,7 +87,7 @@ TEST (AbletonSetWriter, TempoAndSignatureEnvelopes)
         auto p = plan();
         p.tempoAutomated = ! c.changes.empty();
         p.tempoChanges = c.changes;
-        const auto w = write (p);
+        const auto w = writtenLiveSet (p);
         ASSERT_EQ (w.result.error, "") << c.what;
         EXPECT_EQ (eventsOf (masterEnvelopeEvents (*w.set, 0)), c.tempo) << c.what;
         EXPECT_EQ (eventsOf (masterEnvelopeEvents (*w.set, 1)), c.signature) << c.what;
@@ -171,7 +155,7 @@ TEST (AbletonSetWriter, StopsWithoutAFileWhenThePlanOrTheTemplateCannotCarryTheS
         p.omittedPluginDevices = 2;
         p.omitted.push_back ({ "Clip", "plan's own", "" });
         c.change (p);
-        const auto w = write (p, c.templateText);
+        const auto w = writtenLiveSet (p, c.templateText);
         EXPECT_EQ (w.result.error, c.error) << c.what;
         EXPECT_FALSE (w.file.exists()) << c.what;
         EXPECT_FALSE (w.file.getSiblingFile ("Song.als.tmp").exists()) << c.what;
@@ -197,7 +181,7 @@ TEST (AbletonSetWriter, AccountsForDroppedPluginsApartFromTheOtherEntries)
     loud.volume = 4.0;
     p.tracks.push_back (loud);
 
-    const auto w = write (p);
+    const auto w = writtenLiveSet (p);
     ASSERT_EQ (w.result.error, "");
     EXPECT_EQ (texts (w.result.omitted), (std::vector<std::string> {
                                              "Plugins | Source project changed or is unavailable; plugins were omitted",
@@ -226,7 +210,7 @@ TEST (AbletonSetWriter, TargetAndLocatorIdsAreUniqueAndBelowTheNextId)
     synth.chosen = true;
     p.pluginStates = { synth };
 
-    const auto w = write (p);
+    const auto w = writtenLiveSet (p);
     ASSERT_EQ (w.result.error, "");
     ASSERT_EQ (w.result.pluginsWritten, 1);
     auto* liveSet = w.set->getChildByName ("LiveSet");

@@ -9,22 +9,6 @@ using namespace writerTest;
 
 namespace
 {
-struct Written
-{
-    AbletonSetWriteResult result;
-    std::unique_ptr<juce::XmlElement> set;
-    juce::File file;
-};
-
-Written write (const tonvikExport::Plan& p)
-{
-    Written w;
-    w.file = freshFolder ("live-tracks").getChildFile ("Song.als");
-    w.result = writeAbletonSet (p, w.file, abletonSetTemplateText());
-    w.set = w.file.existsAsFile() ? liveSetDocument (w.file) : nullptr;
-    return w;
-}
-
 std::vector<juce::XmlElement*> tracksOf (juce::XmlElement& set)
 {
     std::vector<juce::XmlElement*> tracks;
@@ -83,7 +67,7 @@ TEST (AbletonTracks, EachPlanTrackBecomesLiveTracksAheadOfTheReturnTracks)
     p.tracks = { drums, bass, vocals };
     p.pluginStates = { pluginState ("b", 0, "vst2", "Bass Amp", {}) };
 
-    const auto w = write (p);
+    const auto w = writtenLiveSet (p);
     ASSERT_EQ (w.result.error, "");
     EXPECT_EQ (trackLines (*w.set), (std::vector<std::string> { "MidiTrack Drums", "AudioTrack Bass", "MidiTrack Bass",
                                                                  "AudioTrack Vocals", "ReturnTrack A-Return", "ReturnTrack B-Return" }));
@@ -111,7 +95,7 @@ TEST (AbletonTracks, GroupsTakeTheirIdsFirstAndTheirChildrenRouteToThem)
     p.tracks = { first, group, a, b };
     p.pluginStates = { pluginState ("g", 0, "vst3", "Glue") };
 
-    const auto w = write (p);
+    const auto w = writtenLiveSet (p);
     ASSERT_EQ (w.result.error, "");
     const auto tracks = tracksOf (*w.set);
     ASSERT_EQ (trackLines (*w.set)[1], "GroupTrack Band");
@@ -158,7 +142,7 @@ TEST (AbletonTracks, MixerLevelsStayInLivesRange)
         t.volume = c.volume;
         t.pan = c.pan;
         p.tracks = { t };
-        const auto w = write (p);
+        const auto w = writtenLiveSet (p);
         const auto* written = tracksOf (*w.set)[0];
         EXPECT_EQ (mixerValue (const_cast<juce::XmlElement*> (written), "Volume"), c.writtenVolume) << c.writtenVolume;
         EXPECT_EQ (mixerValue (const_cast<juce::XmlElement*> (written), "Pan"), c.writtenPan) << c.writtenPan;
@@ -181,7 +165,7 @@ TEST (AbletonTracks, TheMasterTakesTheMainTrackOrTheMasterChannel)
     master.pan = "0";
     fromTrack.channels = { master };
 
-    auto w = write (fromTrack);
+    auto w = writtenLiveSet (fromTrack);
     ASSERT_EQ (w.result.error, "");
     auto* masterTrack = w.set->getChildByName ("LiveSet")->getChildByName ("MasterTrack");
     EXPECT_EQ (mixerValue (masterTrack, "Volume"), "0.5") << "the main track wins over the channel";
@@ -192,7 +176,7 @@ TEST (AbletonTracks, TheMasterTakesTheMainTrackOrTheMasterChannel)
 
     auto fromChannel = plan();
     fromChannel.channels = { master };
-    w = write (fromChannel);
+    w = writtenLiveSet (fromChannel);
     masterTrack = w.set->getChildByName ("LiveSet")->getChildByName ("MasterTrack");
     EXPECT_EQ (mixerValue (masterTrack, "Volume"), "0.25");
     EXPECT_EQ (mixerValue (masterTrack, "Pan"), "-1");
@@ -222,7 +206,7 @@ TEST (AbletonTracks, OutputTargetsPointAtAudioTracksAndNeverFormALoop)
     auto main = track ("Main", "als_main_track", "tracks");
     p.tracks = { loopA, loopB, group, child, toGroup, toMaster, bus, sender, main };
 
-    const auto w = write (p);
+    const auto w = writtenLiveSet (p);
     ASSERT_EQ (w.result.error, "");
     const auto loopText = "Output target was not written because the target is not an audio track in the Live set or would form a loop";
     EXPECT_EQ (texts (w.result.omitted), (std::vector<std::string> { std::string ("A | ") + loopText, std::string ("B | ") + loopText,

@@ -8,22 +8,6 @@ using namespace writerTest;
 
 namespace
 {
-struct Written
-{
-    DawProjectWriteResult result;
-    std::unique_ptr<juce::XmlElement> project;
-    juce::File file;
-};
-
-Written write (const tonvikExport::Plan& p, DawProjectSampleMode mode = DawProjectSampleMode::Embed)
-{
-    Written w;
-    w.file = freshFolder ("arrangement").getChildFile ("Song.dawproject");
-    w.result = writeDawProject (p, w.file, mode);
-    w.project = projectDocument (w.file);
-    return w;
-}
-
 /** "time/duration/enable/name/color" of each clip ("-" for a missing attribute), then its
     notes as "time@key". */
 std::vector<std::string> clipLines (juce::XmlElement& project)
@@ -48,15 +32,6 @@ std::vector<std::string> clipLines (juce::XmlElement& project)
     return lines;
 }
 
-tonvikExport::MidiSection midiSection (double start, double end, std::string name = "Verse", std::string color = "#112233")
-{
-    tonvikExport::MidiSection s;
-    s.start = start;
-    s.end = end;
-    s.name = std::move (name);
-    s.color = std::move (color);
-    return s;
-}
 } // namespace
 
 TEST (DawProjectArrangement, NoteClipsFollowSectionsOrTheNotesThemselves)
@@ -98,7 +73,7 @@ TEST (DawProjectArrangement, NoteClipsFollowSectionsOrTheNotesThemselves)
         keys.midiSections = c.sections;
         keys.notes = c.notes;
         p.tracks = { keys };
-        const auto w = write (p);
+        const auto w = writtenDawProject (p);
         ASSERT_EQ (w.result.error, "") << c.what;
         EXPECT_EQ (clipLines (*w.project), c.clips) << c.what;
         EXPECT_EQ (texts (w.result.omitted), c.omitted) << c.what;
@@ -117,7 +92,7 @@ TEST (DawProjectArrangement, TwoClipsOfOneSampleEmbedItOnceUnderTheFirstAudioId)
     audio.audioSections[1].muted = true;
     p.tracks = { audio };
 
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     ASSERT_EQ (w.result.error, "");
     EXPECT_EQ (w.result.audioClipsWritten, 3);
     const auto audios = allNamed (*w.project, "Audio");
@@ -161,7 +136,7 @@ TEST (DawProjectArrangement, ReferencedSamplesKeepTheirPathAndUnreadableOnesAreL
     audio.audioSections.back().skipReason = "Stretched audio could not be rendered";
     p.tracks = { audio };
 
-    const auto w = write (p, DawProjectSampleMode::Reference);
+    const auto w = writtenDawProject (p, DawProjectSampleMode::Reference);
     ASSERT_EQ (w.result.error, "");
     EXPECT_EQ (zipEntries (w.file), juce::StringArray ({ "project.xml", "metadata.xml" }));
     const auto files = allNamed (*w.project, "File");
@@ -186,7 +161,7 @@ TEST (DawProjectArrangement, MarkersAndTempoAndSignatureAutomation)
     p.tempoChanges = { tempoPoint ("0", "120"), tempoPoint ("8", "140", "ramp"), tempoPoint ("16", "100"), signaturePoint ("0", 4, 4),
                        signaturePoint ("16", 7, 8), signaturePoint ("20", 0, 8) };
 
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     ASSERT_EQ (w.result.error, "");
     auto* arrangement = w.project->getChildByName ("Arrangement");
     std::vector<juce::String> order;
@@ -225,7 +200,7 @@ TEST (DawProjectArrangement, RampsOfUncertainShapeAreNamedInTheNotes)
     reaperEnd.origin = "reaper";
     p.tempoChanges = { start, end, reaperStart, reaperEnd };
 
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     EXPECT_EQ (w.result.notes, (std::vector<std::string> {
                                    "A tempo ramp was split into 32 steps so it plays the same in the target DAW.",
                                    "A tempo ramp with unknown or mixed origins was treated as linear in beats (origins: unknown).",

@@ -10,22 +10,6 @@ using namespace writerTest;
 
 namespace
 {
-struct Written
-{
-    DawProjectWriteResult result;
-    std::unique_ptr<juce::XmlElement> project;
-    juce::File file;
-};
-
-Written write (const tonvikExport::Plan& p)
-{
-    Written w;
-    w.file = freshFolder ("plugins").getChildFile ("Song.dawproject");
-    w.result = writeDawProject (p, w.file, DawProjectSampleMode::Embed);
-    w.project = projectDocument (w.file);
-    return w;
-}
-
 std::vector<juce::XmlElement*> devicesOf (juce::XmlElement& project)
 {
     std::vector<juce::XmlElement*> devices;
@@ -49,7 +33,7 @@ TEST (DawProjectPlugins, StatesGoInSlotOrderAndTheirFilesBeforeTheSamples)
                        pluginState ("k", 2, "clap", "C", { 'C' }), pluginState ("k", 1, "vst2", "D", { 'D' }) };
     p.pluginStates[3].stateKind = "fxp";
 
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     ASSERT_EQ (w.result.error, "");
     EXPECT_EQ (w.result.pluginsWritten, 4);
     std::vector<juce::String> names;
@@ -117,7 +101,7 @@ TEST (DawProjectPlugins, WhatIsWrittenAndWhyTheRestIsLeftOut)
         auto p = plan();
         p.tracks = { track ("Keys", "k") };
         p.pluginStates = { c.state };
-        const auto w = write (p);
+        const auto w = writtenDawProject (p);
         const auto devices = devicesOf (*w.project);
         EXPECT_EQ (allNamed (*w.project, "Devices").size(), 1u) << c.what << ": Devices is written even when empty";
 
@@ -140,7 +124,7 @@ TEST (DawProjectPlugins, WhatIsWrittenAndWhyTheRestIsLeftOut)
     auto p = plan();
     p.tracks = { track ("Keys", "k") };
     p.pluginStates = { vst3 };
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     const auto* enabled = devicesOf (*w.project)[0]->getChildByName ("Enabled");
     ASSERT_NE (enabled, nullptr);
     EXPECT_EQ (enabled->getStringAttribute ("value"), "false");
@@ -152,7 +136,7 @@ TEST (DawProjectPlugins, AStateWithoutADeviceNameOnAnUnnamedTrackHasNoPlace)
     auto p = plan();
     p.tracks = { track ("", "k") };
     p.pluginStates = { pluginState ("k", 0, "vst3", "") };
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     ASSERT_EQ (w.result.omitted.size(), 1u);
     EXPECT_EQ (w.result.omitted[0].item, "");
     EXPECT_EQ (w.result.omitted[0].where, "");

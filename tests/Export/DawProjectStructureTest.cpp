@@ -8,22 +8,6 @@ using namespace writerTest;
 
 namespace
 {
-struct Written
-{
-    DawProjectWriteResult result;
-    std::unique_ptr<juce::XmlElement> project;
-    juce::File file;
-};
-
-Written write (const tonvikExport::Plan& p)
-{
-    Written w;
-    w.file = freshFolder ("structure").getChildFile ("Song.dawproject");
-    w.result = writeDawProject (p, w.file, DawProjectSampleMode::Embed);
-    w.project = projectDocument (w.file);
-    return w;
-}
-
 tonvik::Channel channel (std::string key, std::optional<std::string> role = {})
 {
     tonvik::Channel c;
@@ -57,7 +41,7 @@ TEST (DawProjectStructure, IdsRunInTheOrderTheElementsAreMade)
     p.channels = { master, channel ("fx") };
     p.tracks.push_back (track ("Keys", "k"));
 
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     ASSERT_EQ (w.result.error, "");
     auto& project = *w.project;
     const auto* structure = project.getChildByName ("Structure");
@@ -95,7 +79,7 @@ TEST (DawProjectStructure, StandAloneChannelsKeepOnlyWhatTheSchemaAllows)
         auto ch = channel ("c", c.role);
         ch.muted = c.mute;
         p.channels = { ch };
-        const auto w = write (p);
+        const auto w = writtenDawProject (p);
         const auto* written = w.project->getChildByName ("Structure")->getChildByName ("Channel");
         const auto label = c.role.value_or ("(none)") + " / " + c.mute.value_or ("(none)");
         EXPECT_EQ (written->getStringAttribute ("role"), c.writtenRole) << label;
@@ -110,7 +94,7 @@ TEST (DawProjectStructure, ChannelsWithOneKeyShareTheFirstId)
 {
     auto p = plan();
     p.channels = { channel ("same"), channel ("same") };
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     const auto* structure = w.project->getChildByName ("Structure");
     EXPECT_EQ (structure->getChildElement (0)->getStringAttribute ("id"), "id3");
     EXPECT_EQ (structure->getChildElement (1)->getStringAttribute ("id"), "id3");
@@ -149,7 +133,7 @@ TEST (DawProjectStructure, ContentTypesComeFromContentAndWords)
             t.audioSections = { section (sample, 0, 2, 0, 1) };
 
         p.tracks = { t };
-        const auto w = write (p);
+        const auto w = writtenDawProject (p);
         EXPECT_EQ (trackNamed (*w.project, "T")->getStringAttribute ("contentType"), c.expected) << c.words;
     }
 }
@@ -174,7 +158,7 @@ TEST (DawProjectStructure, GroupsNestTheirChildrenAndTakeTheirOutput)
     p.channels.front().destination = "a";
     p.tracks = { group, a, b, lost, self, toTrack };
 
-    const auto w = write (p);
+    const auto w = writtenDawProject (p);
     ASSERT_EQ (w.result.error, "");
     auto& project = *w.project;
     auto* band = trackNamed (project, "Band");
@@ -228,7 +212,7 @@ TEST (DawProjectStructure, LevelsFollowTheDevicesAndVolumeStopsAtTwo)
         t.muted = true;
         p.tracks = { t };
         p.pluginStates = { pluginState ("t", 0, "vst3", "EQ") };
-        const auto w = write (p);
+        const auto w = writtenDawProject (p);
         auto* written = trackNamed (*w.project, "T")->getChildByName ("Channel");
         std::vector<juce::String> children;
 

@@ -3,6 +3,9 @@
 #include "Support/TestSupport.h"
 
 #include "Core/Export/ExportPlan.h"
+#include "Export/AbletonSetWriter.h"
+#include "Export/AbletonTemplates.h"
+#include "Export/DawProjectWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
@@ -52,6 +55,16 @@ inline tonvikExport::Track track (std::string name, std::string id, std::string 
     t.id = std::move (id);
     t.contentType = std::move (contentType);
     return t;
+}
+
+inline tonvikExport::MidiSection midiSection (double start, double end, std::string name = "Verse", std::string color = "#112233")
+{
+    tonvikExport::MidiSection s;
+    s.start = start;
+    s.end = end;
+    s.name = std::move (name);
+    s.color = std::move (color);
+    return s;
 }
 
 inline tonvikExport::AudioSection section (const juce::File& sample, double start, double end, double sampleStart, double sampleEnd)
@@ -199,6 +212,46 @@ inline std::vector<juce::XmlElement*> allNamed (juce::XmlElement& root, juce::St
             found.push_back (each);
 
     return found;
+}
+
+/** A written DAWproject with its parsed project.xml. */
+struct WrittenProject
+{
+    DawProjectWriteResult result;
+    std::unique_ptr<juce::XmlElement> project;
+    juce::File file;
+};
+
+inline WrittenProject writtenDawProject (const tonvikExport::Plan& p, DawProjectSampleMode mode = DawProjectSampleMode::Embed)
+{
+    WrittenProject w;
+    w.file = freshFolder ("dawproject").getChildFile ("Song.dawproject");
+    w.result = writeDawProject (p, w.file, mode);
+    w.project = projectDocument (w.file);
+    return w;
+}
+
+/** A written Live set with its parsed XML (null when no file was written). */
+struct WrittenSet
+{
+    AbletonSetWriteResult result;
+    std::unique_ptr<juce::XmlElement> set;
+    juce::File file;
+};
+
+inline WrittenSet writtenLiveSetAt (const tonvikExport::Plan& p, const juce::File& file,
+                                    const juce::String& templateText = abletonSetTemplateText())
+{
+    WrittenSet w;
+    w.file = file;
+    w.result = writeAbletonSet (p, file, templateText);
+    w.set = file.existsAsFile() ? liveSetDocument (file) : nullptr;
+    return w;
+}
+
+inline WrittenSet writtenLiveSet (const tonvikExport::Plan& p, const juce::String& templateText = abletonSetTemplateText())
+{
+    return writtenLiveSetAt (p, freshFolder ("live").getChildFile ("Song.als"), templateText);
 }
 
 inline std::vector<std::string> texts (const std::vector<tonvikExport::Omitted>& omitted)
