@@ -7,6 +7,7 @@
 #include "Export/AbletonPluginXml.h"
 #include "Export/AbletonSetXml.h"
 #include "Export/ExportPlanFacts.h"
+#include "Library/QueryHelpers.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,7 +17,6 @@ using abletonXml::childPath;
 using abletonXml::number;
 using abletonXml::setValue;
 using exportPlanFacts::hasContentWord;
-using exportPlanFacts::utf8Text;
 
 namespace
 {
@@ -62,8 +62,8 @@ struct TrackWriting
         const auto& track = plan.tracks[i];
         const auto id = groups.isGroup[i] ? groupIds[i] : nextTrackId++;
         element.setAttribute ("Id", juce::String (id));
-        setValue (&element, "Name/EffectiveName", utf8Text (track.name));
-        setValue (&element, "Name/UserName", utf8Text (track.name));
+        setValue (&element, "Name/EffectiveName", QueryHelpers::utf8 (track.name));
+        setValue (&element, "Name/UserName", QueryHelpers::utf8 (track.name));
 
         const auto parent = groups.parentIndex[i];
         setValue (&element, "TrackGroupId", juce::String (parent >= 0 ? groupIds[static_cast<std::size_t> (parent)] : -1));

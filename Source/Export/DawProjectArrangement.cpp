@@ -3,6 +3,7 @@
 #include "Core/Export/TempoPoints.h"
 #include "Export/DawProjectStructure.h"
 #include "Export/ExportPlanFacts.h"
+#include "Library/QueryHelpers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -15,7 +16,6 @@ namespace
 {
 using exportPlanFacts::isWritableNote;
 using exportPlanFacts::noteEnd;
-using exportPlanFacts::utf8Text;
 
 constexpr const char* releaseVelocity = "0.787402";
 constexpr double maxSampleRate = 2147483647.0;
@@ -125,10 +125,10 @@ void writeNotes (juce::XmlElement& clips, const NoteList& notes, double time, do
     clip->setAttribute ("enable", disabled ? "false" : "true");
 
     if (! name.empty())
-        clip->setAttribute ("name", utf8Text (name));
+        clip->setAttribute ("name", QueryHelpers::utf8 (name));
 
     if (! color.empty())
-        clip->setAttribute ("color", utf8Text (color));
+        clip->setAttribute ("color", QueryHelpers::utf8 (color));
 
     appendNotes (*clip, notes, time, numbers, ids, result);
 }
@@ -168,7 +168,7 @@ void writeUnsectionedPasses (juce::XmlElement& clips, const NoteList& notes, con
         auto* clip = clips.createNewChildElement ("Clip");
         clip->setAttribute ("time", dawProjectNumber (start));
         clip->setAttribute ("enable", muted ? "false" : "true");
-        clip->setAttribute ("name", utf8Text (name));
+        clip->setAttribute ("name", QueryHelpers::utf8 (name));
         appendNotes (*clip, pass, start, numbers, ids, result);
         clip->setAttribute ("duration", dawProjectNumber (end - start));
     }
@@ -297,7 +297,7 @@ void writeAudioClips (juce::XmlElement& clips, const tonvikExport::Track& track,
             continue;
         }
 
-        const auto pathText = utf8Text (path);
+        const auto pathText = QueryHelpers::utf8 (path);
 
         if (! hasValidNumbers (section) || ! juce::File::isAbsolutePath (pathText) || ! juce::File (pathText).existsAsFile())
         {
@@ -414,7 +414,7 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
 
             auto* element = markers->createNewChildElement ("Marker");
             element->setAttribute ("time", dawProjectNumber (marker.beat));
-            element->setAttribute ("name", utf8Text (marker.name));
+            element->setAttribute ("name", QueryHelpers::utf8 (marker.name));
         }
     }
 
@@ -445,8 +445,8 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
                 continue;
 
             auto* element = automation->createNewChildElement ("RealPoint");
-            element->setAttribute ("time", utf8Text (*point->time));
-            element->setAttribute ("value", utf8Text (*point->tempo));
+            element->setAttribute ("time", QueryHelpers::utf8 (*point->time));
+            element->setAttribute ("value", QueryHelpers::utf8 (*point->tempo));
             element->setAttribute ("interpolation", point->form == "ramp" ? "linear" : "hold");
         }
     }
@@ -463,7 +463,7 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
                 continue;
 
             auto* element = automation->createNewChildElement ("TimeSignaturePoint");
-            element->setAttribute ("time", utf8Text (*point->time));
+            element->setAttribute ("time", QueryHelpers::utf8 (*point->time));
             element->setAttribute ("numerator", point->numerator);
             element->setAttribute ("denominator", point->denominator);
         }

@@ -2,12 +2,12 @@
 
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Export/ExportPlanFacts.h"
+#include "Library/QueryHelpers.h"
 
 #include <algorithm>
 
 namespace
 {
-using exportPlanFacts::utf8Text;
 
 constexpr int stateCompression = 9;
 
@@ -67,9 +67,9 @@ void writeState (juce::XmlElement& devices, const tonvik::ExportPluginState& sta
 {
     auto* element = devices.createNewChildElement (format.element);
     element->setAttribute ("id", ids.take());
-    element->setAttribute ("deviceRole", utf8Text (state.role));
-    element->setAttribute ("deviceName", utf8Text (state.deviceName));
-    element->setAttribute ("deviceID", utf8Text (deviceIdOf (state)));
+    element->setAttribute ("deviceRole", QueryHelpers::utf8 (state.role));
+    element->setAttribute ("deviceName", QueryHelpers::utf8 (state.deviceName));
+    element->setAttribute ("deviceID", QueryHelpers::utf8 (deviceIdOf (state)));
 
     if (state.enabled)
     {
@@ -84,7 +84,7 @@ void writeState (juce::XmlElement& devices, const tonvik::ExportPluginState& sta
     }
     else
     {
-        const auto extension = state.stateKind.empty() ? juce::String (format.extension) : utf8Text (state.stateKind);
+        const auto extension = state.stateKind.empty() ? juce::String (format.extension) : QueryHelpers::utf8 (state.stateKind);
         const auto path = "plugins/" + juce::Uuid().toString() + "." + extension;
         auto* stateElement = element->createNewChildElement ("State");
         stateElement->setAttribute ("path", path);

@@ -5,6 +5,7 @@
 #include "Export/DawProjectArrangement.h"
 #include "Export/DawProjectPluginWriter.h"
 #include "Export/ExportPlanFacts.h"
+#include "Library/QueryHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@
 namespace
 {
 using exportPlanFacts::hasContentWord;
-using exportPlanFacts::utf8Text;
 constexpr double maxTrackVolume = 2;
 
 /** The mixer roles the schema allows; a channel imported with another role is written without one. */
@@ -49,13 +49,13 @@ void writeChannels (juce::XmlElement& structure, const tonvikExport::Plan& plan,
         element->setAttribute ("id", channelIds.at (channel.dawId));
 
         if (channel.name)
-            element->setAttribute ("name", utf8Text (*channel.name));
+            element->setAttribute ("name", QueryHelpers::utf8 (*channel.name));
 
         if (channel.role && isSchemaRole (*channel.role))
-            element->setAttribute ("role", utf8Text (*channel.role));
+            element->setAttribute ("role", QueryHelpers::utf8 (*channel.role));
 
         if (channel.color)
-            element->setAttribute ("color", utf8Text (*channel.color));
+            element->setAttribute ("color", QueryHelpers::utf8 (*channel.color));
 
         if (channel.destination)
             if (const auto target = channelIds.find (*channel.destination); target != channelIds.end())
@@ -68,14 +68,14 @@ void writeChannels (juce::XmlElement& structure, const tonvikExport::Plan& plan,
         {
             auto* pan = addParameter (*element, "Pan", ids);
             pan->setAttribute ("unit", "normalized");
-            pan->setAttribute ("value", utf8Text (*channel.pan));
+            pan->setAttribute ("value", QueryHelpers::utf8 (*channel.pan));
         }
 
         if (channel.volume)
         {
             auto* volume = addParameter (*element, "Volume", ids);
             volume->setAttribute ("unit", "linear");
-            volume->setAttribute ("value", utf8Text (*channel.volume));
+            volume->setAttribute ("value", QueryHelpers::utf8 (*channel.volume));
         }
 
         elements.push_back (element);
@@ -117,7 +117,7 @@ juce::String dawProjectNumber (double value)
     if (std::abs (value) < 9007199254740992.0 && value == std::floor (value))
         return juce::String (static_cast<juce::int64> (value));
 
-    return utf8Text (tonvik::plainNumberText (value).value_or (std::string()));
+    return QueryHelpers::utf8 (tonvik::plainNumberText (value).value_or (std::string()));
 }
 
 std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, DawProjectSampleMode sampleMode,
@@ -179,7 +179,7 @@ std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, D
         auto* element = container.createNewChildElement ("Track");
         const auto trackId = ids.take();
         element->setAttribute ("id", trackId);
-        element->setAttribute ("name", utf8Text (track.name));
+        element->setAttribute ("name", QueryHelpers::utf8 (track.name));
         element->setAttribute ("contentType", contentTypeOf (track));
         element->setAttribute ("loaded", "true");
 

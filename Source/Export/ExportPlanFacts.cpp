@@ -28,9 +28,4 @@ double noteEnd (const tonvikExport::Note& note)
 {
     return note.start + note.length;
 }
-
-juce::String utf8Text (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
-}
 } // namespace exportPlanFacts

@@ -2,8 +2,6 @@
 
 #include "Core/Export/ExportPlan.h"
 
-#include <juce_core/juce_core.h>
-
 #include <string>
 #include <string_view>
 
@@ -19,7 +17,4 @@ bool isWritableNote (const tonvikExport::Note& note);
 
 /** Beats from the project start to the note's end. */
 double noteEnd (const tonvikExport::Note& note);
-
-/** A plan text (UTF-8) as the framework's text. */
-juce::String utf8Text (const std::string& text);
 } // namespace exportPlanFacts
