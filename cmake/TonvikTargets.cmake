@@ -57,3 +57,21 @@ function(tonvik_resources target)
         add_library(${target} INTERFACE)
     endif()
 endfunction()
+
+# tonvik_fl_templates(<target>): the FL Studio template projects of the FL Studio encoder,
+# written at build time by tools/fl-templates and embedded as TonvikBinary::FlStudio*_bin
+# (header FlStudioTemplateData.h). They are made here rather than by tonvik_resources because
+# JUCE's embedding wants its files to exist when CMake configures.
+function(tonvik_fl_templates target)
+    add_executable(tonvik-fl-templates ${PROJECT_SOURCE_DIR}/tools/fl-templates/tonvik-fl-templates.cpp)
+    target_link_libraries(tonvik-fl-templates PRIVATE tonvik_core_export)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/fl-templates)
+    file(MAKE_DIRECTORY ${dir})
+    add_custom_command(OUTPUT ${dir}/FlStudioTemplateData.cpp ${dir}/FlStudioTemplateData.h
+                       COMMAND tonvik-fl-templates ${dir}
+                       DEPENDS tonvik-fl-templates
+                       COMMENT "Writing the FL Studio templates" VERBATIM)
+    add_library(${target} STATIC ${dir}/FlStudioTemplateData.cpp ${dir}/FlStudioTemplateData.h)
+    target_include_directories(${target} PUBLIC ${dir})
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()

@@ -1,0 +1,146 @@
+#include "Core/Export/FlStudioPlaylist.h"
+
+#include "Core/Export/FlStudioLimits.h"
+#include "Core/Export/FlStudioWriteResult.h"
+#include "Core/Export/TrackGroups.h"
+#include "Core/LittleEndian.h"
+
+#include <bit>
+
+namespace tonvikExport
+{
+namespace
+{
+constexpr std::uint8_t playlistEvent = 233;
+constexpr std::uint8_t rowEvent = 238;
+constexpr std::uint8_t rowEndEvent = 43;
+constexpr std::uint8_t rowNameEvent = 239;
+constexpr std::size_t groupedByte = 46;
+constexpr std::uint8_t itemFlags[8] { 0x78, 0x00, 0x40, 0x00, 0x40, 0x64, 0x80, 0x80 };
+} // namespace
+
+FlPlaylistLayout layoutFlPlaylist (const Plan& plan, const std::vector<bool>& usedTracks, std::vector<Omitted>& omitted)
+{
+    const auto& tracks = plan.tracks;
+    const auto groups = groupTracks (tracks);
+    for (const auto j : groups.orphans)
+        omit (omitted, tracks[j].name, "Track was not grouped because its parent is missing or invalid");
+    for (const auto j : groups.brokenGroups)
+        omit (omitted, tracks[j].name, "Group track was written without grouping because its children are not contiguous");
+    for (std::size_t j = 0; j < tracks.size(); ++j)
+        if (groups.isGroup[j] && groups.parentIndex[j] >= 0)
+            omit (omitted, tracks[j].name, "Nested group was flattened into its top group");
+
+    FlPlaylistLayout layout;
+    if (tracks.empty())
+        return layout;
+
+    const auto used = [&] (std::size_t j) { return j < usedTracks.size() && usedTracks[j]; };
+    // A group's parent always comes before it, so the walk up ends.
+    std::vector<bool> keptTop (tracks.size(), false);
+    for (std::size_t j = 0; j < tracks.size(); ++j)
+    {
+        if (! used (j))
+            continue;
+        auto top = j;
+        while (groups.parentIndex[top] >= 0)
+            top = static_cast<std::size_t> (groups.parentIndex[top]);
+        keptTop[top] = true;
+    }
+
+    layout.rowOfTrack.assign (tracks.size(), -1);
+    for (std::size_t j = 0; j < tracks.size(); ++j)
+    {
+        const bool topGroup = groups.isGroup[j] && groups.parentIndex[j] < 0 && keptTop[j];
+        if ((! used (j) && ! topGroup) || layout.rowNames.size() >= static_cast<std::size_t> (flPlaylistRows))
+            continue;
+        layout.rowOfTrack[j] = static_cast<std::int32_t> (layout.rowNames.size());
+        layout.rowNames.push_back (tracks[j].name);
+        layout.rowGrouped.push_back (groups.parentIndex[j] >= 0);
+    }
+    return layout;
+}
+
+std::vector<std::uint8_t> encodeFlPlaylistItem (const FlPlaylistItem& item)
+{
+    std::vector<std::uint8_t> record;
+    record.reserve (flPlaylistRecordSize);
+    tonvik::put32 (record, item.start);
+    put16 (record, 0x5000);
+    put16 (record, item.item);
+    tonvik::put32 (record, item.length);
+    put16 (record, static_cast<std::uint32_t> (flPlaylistRows - 1 - item.row));
+    put16 (record, 0);
+    record.insert (record.end(), std::begin (itemFlags), std::end (itemFlags));
+    if (item.muted)
+        record[19] |= 0x20;
+    tonvik::put32 (record, item.word24);
+    tonvik::put32 (record, item.word28);
+    tonvik::put32 (record, item.identifier);
+    record.resize (52, 0);
+    tonvik::put32 (record, item.audio ? std::bit_cast<std::uint32_t> (1.0f) : 0);
+    record.resize (64, 0);
+    tonvik::appendU64 (record, std::bit_cast<std::uint64_t> (1.0));
+    record.resize (flPlaylistRecordSize, 0);
+    return record;
+}
+
+std::vector<std::uint8_t> makeFlPlaylistRecord (std::uint32_t start, std::uint32_t length, std::uint16_t pattern,
+                                                std::uint16_t row, std::uint32_t identifier, bool muted)
+{
+    FlPlaylistItem item;
+    item.start = start;
+    item.item = 0x5000u + pattern;
+    item.length = length;
+    item.row = row;
+    item.muted = muted;
+    item.identifier = identifier;
+    return encodeFlPlaylistItem (item);
+}
+
+void setFlPlaylistIdentifiers (std::vector<std::uint8_t>& records, std::uint32_t first)
+{
+    for (std::size_t at = 0, k = 0; at + flPlaylistRecordSize <= records.size(); at += flPlaylistRecordSize, ++k)
+    {
+        const auto value = first + static_cast<std::uint32_t> (k);
+        for (std::size_t i = 0; i < 4; ++i)
+            records[at + 32 + i] = static_cast<std::uint8_t> (value >> (8 * i));
+    }
+}
+
+void addFlPlaylistTrackNames (std::vector<FlEvent>& events, const std::vector<std::string>& rowNames,
+                              const std::vector<bool>& rowGrouped)
+{
+    std::size_t playlist = 0;
+    while (playlist < events.size() && events[playlist].id != playlistEvent)
+        ++playlist;
+    if (playlist == events.size())
+        return;
+
+    // Rows are the 238-43 pairs after the playlist; each name goes right behind its pair.
+    // Building a new list keeps this linear where inserting one by one would not be.
+    std::vector<FlEvent> out;
+    out.reserve (events.size() + rowNames.size());
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+    {
+        out.push_back (std::move (events[i]));
+        const bool pairStart = i > playlist && i + 1 < events.size() && out.back().id == rowEvent
+                               && events[i + 1].id == rowEndEvent;
+        if (! pairStart)
+            continue;
+        auto& info = out.back().payload;
+        if (row < rowGrouped.size() && rowGrouped[row] && info.size() > groupedByte)
+            info[groupedByte] = 1;
+        out.push_back (std::move (events[++i]));
+        if (row < rowNames.size() && ! rowNames[row].empty())
+        {
+            std::vector<std::uint8_t> name;
+            appendFlUtf16 (name, rowNames[row]);
+            out.push_back (makeFlBlobEvent (rowNameEvent, std::move (name)));
+        }
+        ++row;
+    }
+    events = std::move (out);
+}
+} // namespace tonvikExport
