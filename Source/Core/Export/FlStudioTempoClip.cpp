@@ -72,8 +72,13 @@ bool buildPoints (const Plan& plan, int ticksPerQuarter, FlEvent& event, std::ui
             return fail (omitted, unwritable);
         if (! flTempoInRange (bpm))
             return fail (omitted, outOfRange);
+        // The base tempo again at beat 0 adds no point, but a ramp that starts there still
+        // shapes the first segment.
         if (beat == 0 && points.size() == 1 && bpm == plan.baseTempo)
+        {
+            points[0].ramp = *change.form == "ramp";
             continue;
+        }
         if (beat < points.back().beat)
             return fail (omitted, unwritable);
         points.push_back ({ beat, bpm, *change.form == "ramp" });

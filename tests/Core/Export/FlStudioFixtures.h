@@ -34,6 +34,13 @@ inline const tonvikExport::FlTemplates& flTemplates()
     return templates;
 }
 
+/** "T3" from "T" and 3. */
+inline std::string numbered (std::string prefix, int n)
+{
+    prefix += std::to_string (n);
+    return prefix;
+}
+
 /** A complete plan at 120 BPM in 4/4 with the given tracks. */
 inline tonvikExport::Plan flPlan (std::vector<tonvikExport::Track> tracks = {})
 {
