@@ -70,6 +70,24 @@ bool isEmptyTemplate (const std::vector<FlEvent>& events)
     return version && channels == 1 && playlist >= 0 && events[static_cast<std::size_t> (playlist)].payload.empty();
 }
 
+/** Finds the pattern slot, the channel area and the playlist; false when they are not in
+    that order. */
+bool indexTemplate (WriterState& state)
+{
+    const auto& events = state.events;
+    state.patternSlot = firstIndexOf (events, 216);
+    state.channelsBegin = firstIndexOf (events, 64);
+    state.playlistIndex = -1;
+    for (std::size_t i = events.size(); i-- > 0 && state.playlistIndex < 0;)
+        if (events[i].id == 233)
+            state.playlistIndex = static_cast<std::int32_t> (i);
+    state.channelsEnd = firstIndexOf (events, 99);
+    if (state.channelsEnd < 0)
+        state.channelsEnd = state.playlistIndex;
+    return state.patternSlot >= 0 && state.channelsBegin >= 0 && state.channelsBegin < state.channelsEnd
+           && state.patternSlot < state.channelsBegin;
+}
+
 /** The time signature events 17 and 18 carry: the plan's, or that of a change at beat 0. */
 void writeSignature (WriterState& state)
 {
@@ -240,16 +258,7 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
         return failed (state, notEmptyTemplate);
     setFlEventValue (*loop, 1);
 
-    state.patternSlot = firstIndexOf (events, 216);
-    state.channelsBegin = firstIndexOf (events, 64);
-    for (std::size_t i = events.size(); i-- > 0 && state.playlistIndex < 0;)
-        if (events[i].id == 233)
-            state.playlistIndex = static_cast<std::int32_t> (i);
-    state.channelsEnd = firstIndexOf (events, 99);
-    if (state.channelsEnd < 0)
-        state.channelsEnd = state.playlistIndex;
-    if (state.patternSlot < 0 || state.channelsBegin < 0 || state.channelsBegin >= state.channelsEnd
-        || state.patternSlot >= state.channelsBegin)
+    if (! indexTemplate (state))
         return failed (state, "Template channel boundaries are not readable");
     state.templateChannel.assign (events.begin() + state.channelsBegin, events.begin() + state.channelsEnd);
 
@@ -261,6 +270,9 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
 
     const auto own = writeFlMixerRouting (plan, state.channels, audio.channels, events, result);
     writeFlChannelLevels (plan, state.channels, audio.channels, own, result);
+    // Mixer names and effects went into the template; where its mixer comes before the playlist
+    // or the channels, the places found above have moved.
+    indexTemplate (state);
 
     const auto barTicks = static_cast<std::uint32_t> (
         std::max (1.0, std::round (state.ppq * (plan.numerator * 4.0 / plan.denominator))));
