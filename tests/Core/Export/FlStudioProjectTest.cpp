@@ -269,6 +269,29 @@ TEST (FlStudioProject, WhereEachPartGoes)
     EXPECT_TRUE (tonvik::readFlStudio (result.bytes.data(), result.bytes.size()).document.has_value());
 }
 
+TEST (FlStudioProject, AMixerBeforeThePlaylistMovesNothingOutOfPlace)
+{
+    // The template's mixer moved between its channel and its playlist: the mixer's names go in
+    // before the playlist, which must still get the items.
+    const auto templates = withEmpty ([] (Events& events)
+    {
+        const auto mixer = std::find_if (events.begin(), events.end(), [] (const ex::FlEvent& e) { return e.id == 236; });
+        Events moved (mixer, events.end());
+        events.erase (mixer, events.end());
+        const auto playlist = std::find_if (events.begin(), events.end(), [] (const ex::FlEvent& e) { return e.id == 233; });
+        events.insert (playlist, moved.begin(), moved.end());
+    });
+    auto group = flTrack ("Group", { flNote (0, 1, 48) });
+    auto member = flTrack ("Member", { flNote (0, 1, 60) });
+    member.parent = "Group";
+    const auto result = write (flPlan ({ group, member }), templates);
+    ASSERT_EQ (result.error, "");
+    const auto events = eventsOf (result.bytes);
+    EXPECT_EQ (only (events, 233).payload.size(), 2 * 80u);
+    EXPECT_EQ (eventsWithId (events, 204).size(), 1u);
+    EXPECT_EQ (eventsWithId (events, 64).size(), 2u);
+}
+
 TEST (FlStudioProject, TempoThatCannotBeAClip)
 {
     auto plan = flPlan ({ flTrack ("Keys", { flNote (0, 1, 60) }) });
