@@ -2,6 +2,7 @@
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "FlStudioFixtures.h"
+#include "PlanFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -44,29 +45,9 @@ const ex::FlEvent& only (const Events& events, std::uint8_t id)
     return found.empty() ? none : *found.front();
 }
 
-tonvik::TempoChange change (std::string kind, std::string time)
-{
-    tonvik::TempoChange c;
-    c.kind = std::move (kind);
-    c.time = std::move (time);
-    return c;
-}
-
 tonvik::TempoChange tempoAt (std::string time, std::string bpm)
 {
-    auto c = change ("tempo", std::move (time));
-    c.tempo = std::move (bpm);
-    c.form = "jump";
-    c.origin = "ableton";
-    return c;
-}
-
-tonvik::TempoChange signatureAt (std::string time, int numerator, int denominator)
-{
-    auto c = change ("signature", std::move (time));
-    c.numerator = numerator;
-    c.denominator = denominator;
-    return c;
+    return tempoChangeAt (std::move (time), std::move (bpm), "jump", "ableton");
 }
 
 ex::Track audioTrack (std::string name, int sections)
@@ -190,7 +171,7 @@ TEST (FlStudioProject, TimeSignature)
     // A change to 3/4 at beat 0 is the project's signature; markers keep the plan's 4/4.
     auto plan = flPlan();
     plan.signatureAutomated = true;
-    plan.tempoChanges = { signatureAt ("0", 3, 4), signatureAt ("8", 5, 32) };
+    plan.tempoChanges = { signatureChangeAt ("0", 3, 4), signatureChangeAt ("8", 5, 32) };
     plan.markers = { { 4, "Verse" } };
     const auto result = write (plan);
     const auto events = eventsOf (result.bytes);
@@ -209,7 +190,7 @@ TEST (FlStudioProject, WhereEachPartGoes)
     plan.markers = { { 8, "Verse" }, { -1, "Before" }, { NAN, "Lost" } };
     plan.tempoAutomated = true;
     plan.signatureAutomated = true;
-    plan.tempoChanges = { tempoAt ("8", "140"), signatureAt ("16", 3, 4) };
+    plan.tempoChanges = { tempoAt ("8", "140"), signatureChangeAt ("16", 3, 4) };
     const auto result = write (plan);
     ASSERT_EQ (result.error, "");
     EXPECT_EQ (result.noteCount, 3);

@@ -1,6 +1,7 @@
 #include "Core/Export/FlStudioSignatureMarkers.h"
 #include "Core/Export/FlStudioTempoClip.h"
 #include "FlStudioFixtures.h"
+#include "PlanFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,7 @@ using tonvik::TempoChange;
 
 TempoChange tempoAt (std::string time, std::string bpm, std::string form = "jump", std::string origin = "ableton")
 {
-    TempoChange change;
-    change.time = std::move (time);
-    change.kind = "tempo";
-    change.tempo = std::move (bpm);
-    change.form = std::move (form);
-    change.origin = std::move (origin);
-    return change;
-}
-
-TempoChange signatureAt (std::optional<std::string> time, std::int32_t numerator, std::int32_t denominator)
-{
-    TempoChange change;
-    change.time = std::move (time);
-    change.kind = "signature";
-    change.numerator = numerator;
-    change.denominator = denominator;
-    return change;
+    return tempoChangeAt (std::move (time), std::move (bpm), std::move (form), std::move (origin));
 }
 
 ex::Plan tempoPlan (std::vector<TempoChange> changes, double base = 120)
@@ -223,7 +208,7 @@ TEST (FlStudioTempoClip, TempoFitsOfAProject)
 TEST (FlStudioSignatureMarkers, ChangesAfterBeatZeroBecomeMarkers)
 {
     auto plan = flPlan();
-    plan.tempoChanges = { signatureAt ("0", 3, 4), signatureAt ("16", 6, 8), tempoAt ("4", "130"), signatureAt ("16", 7, 8) };
+    plan.tempoChanges = { signatureChangeAt ("0", 3, 4), signatureChangeAt ("16", 6, 8), tempoAt ("4", "130"), signatureChangeAt ("16", 7, 8) };
     std::vector<ex::Omitted> omitted;
     const auto events = ex::buildFlSignatureMarkers (plan, 96, omitted);
     EXPECT_TRUE (omitted.empty());
@@ -239,9 +224,9 @@ TEST (FlStudioSignatureMarkers, ChangesAfterBeatZeroBecomeMarkers)
 
 TEST (FlStudioSignatureMarkers, ChangesThatCannotBeWrittenAreListed)
 {
-    for (const auto& change : { signatureAt ("4", 7, 1), signatureAt ("4", 5, 32), signatureAt ("4", 0, 4), signatureAt ("4", 256, 4),
-                                signatureAt (std::nullopt, 3, 4), signatureAt ("-4", 3, 4), signatureAt ("four", 3, 4),
-                                signatureAt ("174762.6666666667", 3, 4) })
+    for (const auto& change : { signatureChangeAt ("4", 7, 1), signatureChangeAt ("4", 5, 32), signatureChangeAt ("4", 0, 4), signatureChangeAt ("4", 256, 4),
+                                signatureChangeAt (std::nullopt, 3, 4), signatureChangeAt ("-4", 3, 4), signatureChangeAt ("four", 3, 4),
+                                signatureChangeAt ("174762.6666666667", 3, 4) })
     {
         auto plan = flPlan();
         plan.tempoChanges = { change };
@@ -253,7 +238,7 @@ TEST (FlStudioSignatureMarkers, ChangesThatCannotBeWrittenAreListed)
     }
     // The last tick a marker can hold.
     auto plan = flPlan();
-    plan.tempoChanges = { signatureAt ("174762.65625", 3, 4) };
+    plan.tempoChanges = { signatureChangeAt ("174762.65625", 3, 4) };
     std::vector<ex::Omitted> omitted;
     const auto events = ex::buildFlSignatureMarkers (plan, 96, omitted);
     ASSERT_FALSE (events.empty());

@@ -86,6 +86,25 @@ inline TempoChange tempoChangeAt (std::string time, std::string bpm)
     return change;
 }
 
+/** A tempo change of a form ("jump" or "ramp") whose ramp shape follows the given format. */
+inline TempoChange tempoChangeAt (std::string time, std::string bpm, std::string form, std::string origin)
+{
+    auto change = tempoChangeAt (std::move (time), std::move (bpm));
+    change.form = std::move (form);
+    change.origin = std::move (origin);
+    return change;
+}
+
+inline TempoChange signatureChangeAt (std::optional<std::string> time, std::int32_t numerator, std::int32_t denominator)
+{
+    TempoChange change;
+    change.time = std::move (time);
+    change.kind = "signature";
+    change.numerator = numerator;
+    change.denominator = denominator;
+    return change;
+}
+
 inline Clip clipOn (std::string track, std::optional<std::string> time, std::optional<std::string> duration,
                     std::optional<std::string> unit = "beats")
 {

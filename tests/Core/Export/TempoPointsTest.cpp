@@ -1,5 +1,6 @@
 #include "Core/Export/TempoPoints.h"
 #include "Core/NumberText.h"
+#include "PlanFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +10,8 @@ namespace
 {
 namespace ex = tonvikExport;
 using tonvik::TempoChange;
-
-TempoChange tempo (std::string time, std::string bpm, std::string form, std::string origin)
-{
-    TempoChange change;
-    change.time = std::move (time);
-    change.kind = "tempo";
-    change.tempo = std::move (bpm);
-    change.form = std::move (form);
-    change.origin = std::move (origin);
-    return change;
-}
-
-TempoChange signature (std::string time, std::int32_t numerator, std::int32_t denominator)
-{
-    TempoChange change;
-    change.time = std::move (time);
-    change.kind = "signature";
-    change.numerator = numerator;
-    change.denominator = denominator;
-    return change;
-}
+using tonvik::test::signatureChangeAt;
+using tonvik::test::tempoChangeAt;
 
 double numberOf (const std::optional<std::string>& text)
 {
@@ -41,7 +23,7 @@ TEST (TempoPoints, ARampOfTheOtherShapeIsSplitIntoSteps)
     for (const auto& [origin, target] : { std::pair { "reaper", ex::TempoRampTarget::linearInBeats },
                                           std::pair { "ableton", ex::TempoRampTarget::linearInTime } })
     {
-        const std::vector<TempoChange> changes = { tempo ("0", "120", "ramp", origin), tempo ("16", "180", "jump", origin) };
+        const std::vector<TempoChange> changes = { tempoChangeAt ("0", "120", "ramp", origin), tempoChangeAt ("16", "180", "jump", origin) };
         const auto result = ex::tempoPointsForTarget (changes, 120, target);
         EXPECT_EQ (result.splitOrigins, std::vector<std::string> { origin });
         EXPECT_TRUE (result.problems.empty());
@@ -94,8 +76,8 @@ TEST (TempoPoints, RampsOfTheTargetsShapeOrOfUncertainShapeStay)
     };
     for (const auto& c : cases)
     {
-        const std::vector<TempoChange> changes = { tempo ("0", "120", "ramp", c.startOrigin), signature ("4", 3, 4),
-                                                   tempo ("16", "180", "jump", c.endOrigin) };
+        const std::vector<TempoChange> changes = { tempoChangeAt ("0", "120", "ramp", c.startOrigin), signatureChangeAt ("4", 3, 4),
+                                                   tempoChangeAt ("16", "180", "jump", c.endOrigin) };
         const auto result = ex::tempoPointsForTarget (changes, 120, c.target);
         EXPECT_EQ (result.points, changes) << c.what;
         EXPECT_EQ (result.uncertainOrigins, c.uncertain) << c.what;
@@ -113,19 +95,19 @@ TEST (TempoPoints, RampsThatCannotBeCarriedAreDroppedWithTheirProblem)
         std::vector<TempoChange> points;
         std::string problem;
     };
-    const auto bar = signature ("8", 6, 8);
+    const auto bar = signatureChangeAt ("8", 6, 8);
     const Case cases[] = {
-        { "ramp as the last change", { tempo ("0", "120", "jump", ""), tempo ("8", "120", "ramp", "reaper"), bar },
-          { tempo ("0", "120", "jump", ""), bar }, "Tempo ramp has no endpoint" },
-        { "end tempo 0", { tempo ("4", "120", "ramp", "reaper"), bar, tempo ("16", "0", "jump", "reaper") },
-          { bar, tempo ("16", "0", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
-        { "end before start", { tempo ("16", "120", "ramp", "reaper"), tempo ("4", "140", "jump", "reaper") },
-          { tempo ("4", "140", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
-        { "no start time", { tempo ("", "120", "ramp", "reaper"), tempo ("4", "140", "jump", "reaper") },
-          { tempo ("4", "140", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
-        { "tempo map not valid", { tempo ("0", "120", "ramp", "reaper"), bar, tempo ("16", "180", "jump", "reaper"),
-                                   tempo ("-4", "100", "jump", "") },
-          { tempo ("-4", "100", "jump", ""), bar, tempo ("16", "180", "jump", "reaper") }, "Tempo ramp timing is invalid" },
+        { "ramp as the last change", { tempoChangeAt ("0", "120", "jump", ""), tempoChangeAt ("8", "120", "ramp", "reaper"), bar },
+          { tempoChangeAt ("0", "120", "jump", ""), bar }, "Tempo ramp has no endpoint" },
+        { "end tempo 0", { tempoChangeAt ("4", "120", "ramp", "reaper"), bar, tempoChangeAt ("16", "0", "jump", "reaper") },
+          { bar, tempoChangeAt ("16", "0", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
+        { "end before start", { tempoChangeAt ("16", "120", "ramp", "reaper"), tempoChangeAt ("4", "140", "jump", "reaper") },
+          { tempoChangeAt ("4", "140", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
+        { "no start time", { tempoChangeAt ("", "120", "ramp", "reaper"), tempoChangeAt ("4", "140", "jump", "reaper") },
+          { tempoChangeAt ("4", "140", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
+        { "tempo map not valid", { tempoChangeAt ("0", "120", "ramp", "reaper"), bar, tempoChangeAt ("16", "180", "jump", "reaper"),
+                                   tempoChangeAt ("-4", "100", "jump", "") },
+          { tempoChangeAt ("-4", "100", "jump", ""), bar, tempoChangeAt ("16", "180", "jump", "reaper") }, "Tempo ramp timing is invalid" },
     };
     for (const auto& c : cases)
     {
@@ -138,8 +120,8 @@ TEST (TempoPoints, RampsThatCannotBeCarriedAreDroppedWithTheirProblem)
 
 TEST (TempoPoints, PointsAreSortedStablyByTime)
 {
-    const std::vector<TempoChange> changes = { signature ("8", 3, 4), tempo ("4", "130", "jump", ""), signature ("x", 5, 4),
-                                               tempo ("4", "140", "jump", ""), signature ("0", 4, 4) };
+    const std::vector<TempoChange> changes = { signatureChangeAt ("8", 3, 4), tempoChangeAt ("4", "130", "jump", ""), signatureChangeAt ("x", 5, 4),
+                                               tempoChangeAt ("4", "140", "jump", ""), signatureChangeAt ("0", 4, 4) };
     const auto result = ex::tempoPointsForTarget (changes, 120, ex::TempoRampTarget::linearInTime);
     EXPECT_EQ (result.points, (std::vector<TempoChange> { changes[2], changes[4], changes[1], changes[3], changes[0] }))
         << "an unreadable time sorts as 0";
@@ -150,7 +132,7 @@ TEST (TempoPoints, SecondsAtBeatFollowThePlansTempo)
     ex::Plan plan;
     plan.baseTempo = 120;
     EXPECT_EQ (ex::tempoSecondsAtBeat (plan, 8), 4);
-    plan.tempoChanges = { tempo ("4", "60", "jump", "") };
+    plan.tempoChanges = { tempoChangeAt ("4", "60", "jump", "") };
     EXPECT_EQ (ex::tempoSecondsAtBeat (plan, 8), 6);
     plan.baseTempo = 0;
     EXPECT_TRUE (std::isnan (ex::tempoSecondsAtBeat (plan, 8))) << "no map without a usable tempo";
