@@ -349,6 +349,20 @@ TEST (FlStudioMixerRouting, OnlySixteenMixerTracks)
     EXPECT_EQ (mixed.own.size(), 16u);
     EXPECT_EQ (mixed.result.omitted, (std::vector<ex::Omitted> {
                                          { "G16", "Mixer routing was not written because FL Studio has only 16 mixer tracks here", "" } }));
+
+    // A chain of sends T0 -> T1 -> ... -> T17 opens T1 to T17 as nodes 0 to 16: the mixer track
+    // of T16 would send into node 16, which has none, so it goes to the master.
+    plan = flPlan();
+    for (int t = 0; t < 18; ++t)
+        plan.tracks.push_back (noteTrack (numbered ("T", t), {}, t < 17 ? numbered ("T", t + 1) : std::string()));
+    const auto chained = mix (plan);
+    EXPECT_EQ (routingOf (chained.events, 15), (Bytes { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 }));
+    EXPECT_EQ (routingOf (chained.events, 16), Bytes { 1 });
+    EXPECT_EQ (mixerNameOf (chained.events, 16), utf16 ("T16"));
+    EXPECT_EQ (mixerTrackOf (chained.channels[0]), 1u);
+    EXPECT_EQ (mixerTrackOf (chained.channels[17]), 0u);
+    EXPECT_EQ (chained.result.omitted, (std::vector<ex::Omitted> {
+                                           { "T17", "Mixer routing was not written because FL Studio has only 16 mixer tracks here", "" } }));
 }
 
 TEST (FlStudioMixerRouting, EffectsGoIntoTheSlotsOfTheirTracksMixerTrack)
