@@ -51,12 +51,12 @@ void MainContent::restoreState()
 
     const auto pluginHeader = settings.readText ("plugin_overview_table_header");
     if (pluginHeader.isNotEmpty())
-        pluginView.restoreTableLayout (pluginHeader, settings.readText ("plugin_overview_status_moved") != "1");
+        pluginView.overviewTable().restoreLayout (pluginHeader, settings.readText ("plugin_overview_status_moved") != "1");
     // A layout saved before the status column moved is moved once; later ones are kept.
     settings.writeText ("plugin_overview_status_moved", "1");
 
     pluginView.restoreFilters (settings.readText ("plugin_overview_filters"));
-    pluginView.setSoundsAllOpen (StoredViewState::flag (settings.readText ("plugin_overview_sheet_open")));
+    pluginView.pluginSheet().soundList.setAllOpen (StoredViewState::flag (settings.readText ("plugin_overview_sheet_open")));
 
     auto& table = libraryView.projectTable();
     if (const auto header = settings.readText ("project_table_header"); header.isNotEmpty())

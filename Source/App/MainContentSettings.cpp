@@ -74,5 +74,5 @@ void MainContent::applyMotion (bool waves, bool notes)
     studioView.setMotion (waves, notes);
     libraryView.projectDetail().samplesView().setMotion (waves);
     libraryView.projectDetail().clipsView().setMotion (notes);
-    pluginView.setMotion (notes);
+    pluginView.pluginSheet().soundList.setMotion (notes);
 }

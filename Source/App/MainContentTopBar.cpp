@@ -10,6 +10,7 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Look/TonvikWordmark.h"
 #include "UI/Look/TopBarIcons.h"
+#include "UI/Plugins/PluginStatusLook.h"
 
 #include <cmath>
 #include <limits>

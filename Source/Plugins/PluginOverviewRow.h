@@ -67,3 +67,15 @@ struct PluginOverviewRow
     juce::StringArray pluginFiles;
     std::vector<PluginOverviewProject> projects;
 };
+
+/** What the controller hands the Plugins main tab after counting. */
+struct PluginOverviewState
+{
+    /** Counting still runs. */
+    bool counting = false;
+    /** Shown in the empty table when not empty, e.g. why counting failed. */
+    juce::String message;
+    /** Library projects the rows were counted over. */
+    std::int32_t libraryProjectCount = 0;
+    std::vector<PluginOverviewRow> rows;
+};
