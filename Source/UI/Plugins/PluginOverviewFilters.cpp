@@ -112,8 +112,9 @@ bool pluginOverviewFiltersFromText (const juce::String& text, PluginOverviewFilt
     if (text.trim().isEmpty())
         return true;
 
+    // Arrays count as objects to the framework's var, so the object itself is asked for.
     const auto parsed = juce::JSON::parse (text);
-    if (! parsed.isObject())
+    if (parsed.getDynamicObject() == nullptr)
     {
         juce::Logger::writeToLog ("Setting | plugin_overview_filters unreadable | " + text.substring (0, loggedCharacters));
         return false;
