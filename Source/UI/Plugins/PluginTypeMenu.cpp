@@ -209,14 +209,15 @@ void PluginTypeMenu::moveFocus (int step)
         const auto wanted = role ? juce::Rectangle<int>() : entryBounds (focusedKey);
         auto view = viewport->getViewArea();
         int x = view.getX(), y = view.getY();
+        // The far edge first, so that an entry wider than the view shows its start.
+        if (wanted.getRight() > x + view.getWidth())
+            x = wanted.getRight() - view.getWidth();
         if (wanted.getX() < x)
             x = wanted.getX();
-        else if (wanted.getRight() > x + view.getWidth())
-            x = wanted.getRight() - view.getWidth();
+        if (wanted.getBottom() > y + view.getHeight())
+            y = wanted.getBottom() - view.getHeight();
         if (wanted.getY() < y)
             y = wanted.getY();
-        else if (wanted.getBottom() > y + view.getHeight())
-            y = wanted.getBottom() - view.getHeight();
         viewport->setViewPosition (x, y);
     }
     repaint();
