@@ -6,6 +6,7 @@
 //   tonvik-viewshot --page DB UID [--tab N|sessions|instruments] [--by-plugin] [--installed NAMES] --out FILE.png
 //   tonvik-viewshot --plugin-sheet FILE.json --out FILE.png
 //   tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png
+//   tonvik-viewshot --plugins FILE.json --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -80,6 +81,7 @@
 #include <iostream>
 #include <sqlite3.h>
 
+#include "tonvik-viewshot-plugins.h"
 #include "tonvik-viewshot-studio.h"
 
 namespace
@@ -105,6 +107,8 @@ struct Arguments
     juce::String sheet;
     /** The Filter studio filled from this fixture file, in `studioMode`. */
     juce::String studio;
+    /** The Plugins main tab filled from this state file. */
+    juce::String plugins;
     int studioMode = 0;
 };
 
@@ -175,6 +179,11 @@ std::optional<Arguments> parse (int argc, char** argv)
             parsed.sheet = value;
             ++views;
         }
+        else if (argument == "--plugins")
+        {
+            parsed.plugins = value;
+            ++views;
+        }
         else if (argument == "--out")
         {
             parsed.out = value;
@@ -184,7 +193,7 @@ std::optional<Arguments> parse (int argc, char** argv)
             return std::nullopt;
         }
     }
-    if (views != 1 || (parsed.database.isEmpty() && parsed.sheet.isEmpty() && parsed.studio.isEmpty())
+    if (views != 1 || (parsed.database.isEmpty() && parsed.sheet.isEmpty() && parsed.studio.isEmpty() && parsed.plugins.isEmpty())
         || parsed.out.isEmpty() || (parsed.popup && ! parsed.library) || (hasMode && parsed.studio.isEmpty()))
         return std::nullopt;
     // The Plugins tab's options belong to --page.
@@ -877,39 +886,6 @@ int showPage (const Arguments& arguments)
     return exitWritten;
 }
 
-juce::StringArray textsOf (const juce::var& list)
-{
-    juce::StringArray texts;
-    if (const auto* items = list.getArray())
-        for (const auto& item : *items)
-            texts.add (item.toString());
-    return texts;
-}
-
-PluginOverviewRow sheetRowOf (const juce::var& shown)
-{
-    PluginOverviewRow row;
-    row.key = shown["key"].toString();
-    row.name = shown["name"].toString();
-    row.maker = shown["maker"].toString();
-    row.subtype = shown["subtype"].toString();
-    row.formats = textsOf (shown["formats"]);
-    row.projectCount = (int) shown["projectCount"];
-    row.trackCount = (int) shown["trackCount"];
-    row.uncheckedProjectCount = (int) shown["uncheckedProjectCount"];
-    if (shown.hasProperty ("newestYear"))
-        row.newestYear = (int) shown["newestYear"];
-    row.status = (PluginOverviewStatus) (int) shown["status"];
-    row.installedFormats = textsOf (shown["installedFormats"]);
-    row.isInstrument = (bool) shown["isInstrument"];
-    row.isEffect = (bool) shown["isEffect"];
-    row.uniqueName = ! shown.hasProperty ("uniqueName") || (bool) shown["uniqueName"];
-    row.similarInstalled = textsOf (shown["similarInstalled"]);
-    row.pluginFiles = textsOf (shown["pluginFiles"]);
-    row.projects.resize ((size_t) juce::jmax (0, (int) shown["projects"]));
-    return row;
-}
-
 std::vector<ExportSoundProject> sheetProjectsOf (const juce::var& list)
 {
     std::vector<ExportSoundProject> projects;
@@ -1032,7 +1008,7 @@ int showSheet (const Arguments& arguments)
     auto& sheet = screen.sheet;
     const auto out = fileOf (arguments.out);
     juce::var shown;
-    const auto row = sheetRowOf (input["row"]);
+    const auto row = viewshotplugins::rowOf (input["row"]);
     const bool written = takePicture (screen, out, [&]
     {
         sheet.setRow (&row, false);
@@ -1065,6 +1041,28 @@ int showStudio (const Arguments& arguments)
     juce::var shown;
     const bool written = takePicture (view, out, [&] { viewshotstudio::fill (view, fixture, arguments.studioMode); },
                                       [&] { shown = viewshotstudio::describe (*view.getParentComponent(), view, fixture); });
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
+    if (! written)
+    {
+        std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
+        return exitFailed;
+    }
+    return exitWritten;
+}
+
+int showPlugins (const Arguments& arguments)
+{
+    viewshotplugins::PluginsFixture fixture;
+    if (const auto error = viewshotplugins::readFixture (fileOf (arguments.plugins), fixture); error.isNotEmpty())
+    {
+        std::cerr << "tonvik-viewshot: " << error << "\n";
+        return exitFailed;
+    }
+    const auto out = fileOf (arguments.out);
+    PluginOverviewView view;
+    juce::var shown;
+    const bool written = takePicture (view, out, [&] { viewshotplugins::fill (view, fixture); },
+                                      [&] { shown = viewshotplugins::describe (view); });
     std::cout << juce::JSON::toString (shown, true) << std::endl;
     if (! written)
     {
@@ -1139,7 +1137,8 @@ int main (int argc, char** argv)
                      "       tonvik-viewshot --page DB UID [--tab N|sessions|instruments] [--by-plugin] [--installed NAMES]"
                      " --out FILE.png\n"
                      "       tonvik-viewshot --plugin-sheet FILE.json --out FILE.png\n"
-                     "       tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png\n";
+                     "       tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png\n"
+                     "       tonvik-viewshot --plugins FILE.json --out FILE.png\n";
         return exitUsage;
     }
 
@@ -1151,6 +1150,7 @@ int main (int argc, char** argv)
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
         result = arguments->sheet.isNotEmpty()    ? showSheet (*arguments)
+               : arguments->plugins.isNotEmpty() ? showPlugins (*arguments)
                : arguments->studio.isNotEmpty()  ? showStudio (*arguments)
                : arguments->arrangement          ? showArrangement (*arguments)
                : arguments->pageTab.isNotEmpty() ? showPage (*arguments)

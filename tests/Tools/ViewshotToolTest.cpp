@@ -229,7 +229,9 @@ TEST (ViewshotTool, RefusesWrongArgumentsAndUnreadableLibraries)
                                    juce::StringArray { "--plugin-sheet", "s.json" },
                                    juce::StringArray { "--table", "a.db", "--mode", "1", "--out", "x.png" },
                                    juce::StringArray { "--studio", "f.json", "--mode", "3", "--out", "x.png" },
-                                   juce::StringArray { "--studio", "f.json", "--table", "a.db", "--out", "x.png" } })
+                                   juce::StringArray { "--studio", "f.json", "--table", "a.db", "--out", "x.png" },
+                                   juce::StringArray { "--plugins", "p.json", "--studio", "f.json", "--out", "x.png" },
+                                   juce::StringArray { "--plugins", "p.json", "--mode", "1", "--out", "x.png" } })
         EXPECT_EQ (runTool (TONVIK_VIEWSHOT, arguments).second, 2) << arguments.joinIntoString (" ");
     const auto notALibrary = juce::File (freshFolder ("bad").string()).getChildFile ("junk.db");
     notALibrary.replaceWithText ("junk");
@@ -239,6 +241,9 @@ TEST (ViewshotTool, RefusesWrongArgumentsAndUnreadableLibraries)
     EXPECT_EQ (runTool (TONVIK_VIEWSHOT, { "--studio", notALibrary.getFullPathName(), "--out",
                                            notALibrary.getSiblingFile ("x.png").getFullPathName() }).second, 1)
         << "a fixture that is no JSON object";
+    EXPECT_EQ (runTool (TONVIK_VIEWSHOT, { "--plugins", notALibrary.getFullPathName(), "--out",
+                                           notALibrary.getSiblingFile ("x.png").getFullPathName() }).second, 1)
+        << "a plugins file that is no JSON object";
 }
 
 TEST (ViewshotTool, LibraryScreenOfTheViewLibrary)
@@ -841,5 +846,124 @@ TEST (ViewshotTool, FilterStudioModesChangeTheSortMenuAndTheGroupingSwitch)
         EXPECT_EQ (textsOf (shown["sort"]["items"]), juce::StringArray ({ "Most used", "Name", "Newest first", "Oldest first" }));
         EXPECT_EQ (shown["group"]["label"].toString(), "Group same notes");
         EXPECT_EQ (shown["panel"]["typeChips"].size(), 0) << "no Type section for both";
+    }
+}
+
+namespace
+{
+/** The Plugins main tab of the fixture's twelve plugins, changed by `change` first. */
+Shot pluginsShot (const std::function<void (juce::DynamicObject&)>& change = {})
+{
+    auto input = juce::JSON::parse (juce::File (TONVIK_PLUGINS_FIXTURE));
+    if (change)
+        change (*input.getDynamicObject());
+    const auto file = juce::File (freshFolder ("plugins").string()).getChildFile ("plugins.json");
+    file.replaceWithText (juce::JSON::toString (input));
+    return viewshot (file, { "--plugins" });
+}
+
+juce::StringArray chipTexts (const juce::var& shown)
+{
+    juce::StringArray texts;
+    for (const auto& chip : *shown["chips"].getArray())
+        texts.add (chip["caption"].toString() + " " + chip["count"].toString());
+    return texts;
+}
+
+const juce::var& columnWithId (const juce::var& table, int id)
+{
+    static const juce::var none;
+    for (const auto& column : *table["columns"].getArray())
+        if ((int) column["id"] == id)
+            return column;
+    ADD_FAILURE() << "no column " << id;
+    return none;
+}
+} // namespace
+
+TEST (ViewshotTool, PluginsMainTabOfTwelvePlugins)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display";
+    const auto [shown, picture] = pluginsShot();
+    ASSERT_TRUE (shown.isObject());
+    ASSERT_EQ (picture.getWidth(), 1280);
+
+    EXPECT_EQ (shown["chipsCaption"].toString(), "Status");
+    EXPECT_EQ (chipTexts (shown),
+               juce::StringArray ({ "All 12", "Installed 5", "Missing 2", "Partly installed 2", "Other format 1", "Unknown 2" }));
+    EXPECT_EQ (shown["type"]["text"].toString(), "Type: All");
+    EXPECT_EQ (shown["search"]["placeholder"].toString(), "Search plugin or maker");
+    EXPECT_EQ (shown["export"]["caption"].toString(), "Export list...");
+    EXPECT_TRUE ((bool) shown["export"]["enabled"]);
+    EXPECT_EQ (shown["rescan"]["caption"].toString(), "Rescan plugins");
+    EXPECT_TRUE (shown["cards"].getArray()->isEmpty());
+
+    const auto& table = shown["table"];
+    EXPECT_EQ (textsOf (table["columns"], "title"),
+               juce::StringArray ({ "Plugin", "Maker", "Format", "Projects", "Status", "Newest project", "Installed on" }));
+    for (const auto& [id, align, centredTitle] : { std::tuple { 4, "centred", true }, { 5, "centred", true }, { 6, "right", false }, { 1, "left", false } })
+    {
+        EXPECT_EQ (columnWithId (table, id)["align"].toString(), align) << id;
+        EXPECT_EQ ((bool) columnWithId (table, id)["titleCentred"], centredTitle) << id;
+    }
+    const auto& rows = *table["rows"].getArray();
+    ASSERT_EQ (rows.size(), 12);
+    EXPECT_EQ (rows[0]["1"].toString(), "Pro-Q 3") << "most projects first";
+    EXPECT_EQ (rows[0]["6"].toString(), "5 Mar 2023");
+    EXPECT_EQ (rows[1]["6"].toString(), "-") << "no date";
+    EXPECT_EQ (rows[5]["7"].toString(), "Installed as VST3");
+    const int right = columnWithId (table, 7)["bounds"][0];
+    EXPECT_LE (right + (int) columnWithId (table, 7)["bounds"][2], (int) columnWithId (table, 5)["bounds"][0]);
+
+    EXPECT_EQ (shown["status"]["text"].toString(), "12 plugins in 37 projects");
+    EXPECT_EQ (shown["status"]["missing"].toString(), "4 missing");
+    EXPECT_GT (pixelsNear (picture, rectangleOf (shown["status"]["bounds"]), Palette::danger, smallText), 20) << "the missing count in red";
+    EXPECT_EQ (rectangleOf (shown["sheetBounds"]), juce::Rectangle<int> (810, 0, 470, 800));
+    EXPECT_EQ (shown["sheetKey"].toString(), "proq3");
+    EXPECT_TRUE (close (faceOf (picture, shown["chips"][0]), Palette::accentTint)) << "All is chosen";
+}
+
+TEST (ViewshotTool, PluginsMainTabWithStoredFiltersAndWhileCounting)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display";
+    {
+        const auto [shown, picture] = pluginsShot ([] (juce::DynamicObject& input)
+        {
+            // Without the partly installed plugins, whose chip stays because it is chosen.
+            auto* rows = input.getProperty ("rows").getArray();
+            rows->removeIf ([] (const juce::var& row) { return (int) row["status"] == 4; });
+            input.setProperty ("filters", R"({"statuses": ["missing", "partly"], "makers": ["Soundtoys"]})");
+            input.setProperty ("sheetWidth", 150);
+        });
+        EXPECT_EQ (chipTexts (shown),
+                   juce::StringArray ({ "All 10", "Installed 5", "Missing 2", "Partly installed 0", "Other format 1", "Unknown 2" }));
+        EXPECT_EQ (textsOf (shown["cards"], "text"), juce::StringArray ({ "Status: Missing, Partly installed", "Maker: Soundtoys" }));
+        EXPECT_EQ (shown["clearAll"].toString(), "Clear all");
+        EXPECT_EQ (shown["status"]["text"].toString(), "1 of 10 plugins shown");
+        EXPECT_EQ (shown["table"]["rows"].size(), 1);
+        EXPECT_EQ (shown["table"]["rows"][0]["1"].toString(), "EchoBoy");
+        EXPECT_TRUE ((bool) columnWithId (shown["table"], 2)["filterActive"]);
+        EXPECT_EQ (rectangleOf (shown["sheetBounds"]).getWidth(), 280) << "a stored width below 280 opens at 280";
+    }
+    {
+        const auto [shown, picture] = pluginsShot ([] (juce::DynamicObject& input)
+        {
+            input.setProperty ("counting", true);
+            input.setProperty ("libraryUpdateRunning", true);
+        });
+        EXPECT_EQ (shown["table"]["empty"].toString(), "Counting plugins...");
+        EXPECT_EQ (shown["status"]["text"].toString(), "");
+        EXPECT_EQ (shown["status"]["missing"].toString(), "");
+        EXPECT_FALSE ((bool) shown["export"]["enabled"]);
+        EXPECT_EQ (shown["note"]["text"].toString(), "Library update running.");
+        EXPECT_EQ (shown["note"]["details"]["caption"].toString(), "Show details");
+        EXPECT_GT (pixelsNear (picture, rectangleOf (shown["note"]["bounds"]), Palette::accentBright, smallText), 20);
+    }
+    {
+        const auto [shown, picture] = pluginsShot ([] (juce::DynamicObject& input) { input.setProperty ("rows", juce::Array<juce::var>()); });
+        EXPECT_EQ (shown["table"]["empty"].toString(), "No plugins found. Add projects in the Project library.");
+        EXPECT_EQ (chipTexts (shown), juce::StringArray { "All 0" });
     }
 }

@@ -18,7 +18,6 @@ struct ColumnLook
 {
     juce::Colour colour;
     float size;
-    juce::Justification justification;
 };
 
 ColumnLook lookOf (int columnId, const PluginOverviewRow& row, bool selected)
@@ -26,13 +25,11 @@ ColumnLook lookOf (int columnId, const PluginOverviewRow& row, bool selected)
     using T = PluginOverviewTable;
     switch (columnId)
     {
-        case T::pluginColumn: return { selected ? Palette::accentBright : Palette::text, 12.0f, juce::Justification::centredLeft };
-        case T::makerColumn: return { Palette::textMuted, 12.0f, juce::Justification::centredLeft };
-        case T::formatColumn: return { Palette::textSecondary, 11.0f, juce::Justification::centredLeft };
-        case T::projectsColumn: return { Palette::text, 12.0f, juce::Justification::centred };
-        case T::statusColumn: return { PluginStatusLook::colour (row.status), 12.0f, juce::Justification::centredLeft };
-        case T::newestColumn: return { Palette::textMuted, 12.0f, juce::Justification::centred };
-        default: return { Palette::textMuted, 12.0f, juce::Justification::centredRight };
+        case T::pluginColumn: return { selected ? Palette::accentBright : Palette::text, 12.0f };
+        case T::formatColumn: return { Palette::textSecondary, 11.0f };
+        case T::projectsColumn: return { Palette::text, 12.0f };
+        case T::statusColumn: return { PluginStatusLook::colour (row.status), 12.0f };
+        default: return { Palette::textMuted, 12.0f };
     }
 }
 
@@ -110,7 +107,7 @@ public:
         const auto look = lookOf (columnId, shown, selected);
         g.setColour (look.colour);
         g.setFont (TonvikLookAndFeel::font (look.size, false));
-        g.drawText (textOf (columnId, shown), 6, 0, juce::jmax (0, width - 12), juce::jmax (0, height), look.justification, true);
+        g.drawText (textOf (columnId, shown), 6, 0, juce::jmax (0, width - 12), juce::jmax (0, height), cellJustification (columnId), true);
     }
 
     void sortOrderChanged (int columnId, bool forwards) override { table.header->requestSort (columnId, forwards); }
@@ -152,7 +149,9 @@ PluginOverviewTable::PluginOverviewTable() : model (std::make_unique<Model> (*th
     const auto add = [&] (const juce::String& title, int id, int width, int minimum, bool grows)
     {
         const int least = grows ? juce::jmax (minimum, TextMeasure::width (title, titleFont) + 66) : minimum;
-        header->addColumn (title, id, width, least, maximumWidth, columnFlags);
+        // The header keeps a width below the least as given, and fitting the columns to the
+        // table would then overflow it once the least is applied.
+        header->addColumn (title, id, juce::jmax (width, least), least, maximumWidth, columnFlags);
     };
     add (TRANS ("Plugin"), pluginColumn, 190, 70, false);
     add (TRANS ("Maker"), makerColumn, 130, 50, true);
@@ -190,6 +189,15 @@ juce::String PluginOverviewTable::columnHint (int columnId)
     if (columnId == newestColumn)
         return TRANS ("Year of the newest project that uses this plugin.");
     return {};
+}
+
+juce::Justification PluginOverviewTable::cellJustification (int columnId)
+{
+    if (columnId == projectsColumn || columnId == newestColumn)
+        return juce::Justification::centred;
+    if (columnId == installedColumn)
+        return juce::Justification::centredRight;
+    return juce::Justification::centredLeft;
 }
 
 juce::String PluginOverviewTable::dateText (std::int64_t millisecondsSince1970)

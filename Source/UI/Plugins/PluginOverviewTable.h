@@ -72,6 +72,9 @@ public:
     /** The column's header position, 28 high; empty for a hidden column. */
     juce::Rectangle<int> columnBounds (int columnId) const;
     static juce::String columnHint (int columnId);
+    /** How a column's cells are aligned: Projects and Newest project centred, Installed on
+        right, the rest left. */
+    static juce::Justification cellJustification (int columnId);
     /** Sorts as a header click would. */
     void sortBy (int columnId, bool forwards);
     /** Selects a row as a mouse click would: scrolled to and reported. */
