@@ -2,8 +2,11 @@
 // Goals: the project page's Plugins tab paints 2,000 devices at 1280 x 800 in at most 8 ms
 // (only the rows in view are drawn), by plugin and by track; the plugin sheet's sound list of
 // 300 projects and 3,000 tracks answers a keystroke that keeps the shown rows in at most 5 ms
-// and one that changes them in at most 50 ms.
+// and one that changes them in at most 50 ms; the Plugins main tab takes a state of 5,000
+// plugins (counts, filter, sort, selection) in at most 50 ms, and its maker filter box over
+// those plugins and 1,000 makers opens in at most 100 ms.
 
+#include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Plugins/PluginSoundList.h"
 #include "UI/Project/PluginsTabView.h"
 
@@ -14,6 +17,7 @@
 namespace
 {
 constexpr int deviceCount = 2000, projectCount = 300, tracksPerProject = 10;
+constexpr int overviewPluginCount = 5000, overviewMakerCount = 1000;
 
 PluginsTabData manyDevices()
 {
@@ -123,7 +127,66 @@ void soundListKeystroke (benchmark::State& state)
     }
     state.SetLabel (changesRows ? "changes the rows" : "keeps the rows");
 }
+PluginOverviewState manyPlugins()
+{
+    const juce::String subtypes[] = { "synthesizer", "reverb", "delay", "compressor", "equalizer", "" };
+    PluginOverviewState state;
+    state.libraryProjectCount = 1200;
+    for (int i = 0; i < overviewPluginCount; ++i)
+    {
+        PluginOverviewRow row;
+        row.key = "plugin-" + juce::String (i);
+        row.name = "Plugin " + juce::String (i);
+        row.maker = i % 50 == 0 ? juce::String() : "Maker " + juce::String (i % overviewMakerCount);
+        row.subtype = subtypes[i % 6];
+        row.isInstrument = i % 6 == 0;
+        row.isEffect = ! row.isInstrument;
+        row.formats = i % 3 == 0 ? juce::StringArray { "VST3", "AU" } : juce::StringArray { "VST2" };
+        row.projectCount = 1 + i % 40;
+        row.status = (PluginOverviewStatus) (i % 5);
+        if (i % 4 != 0)
+            row.newestYear = 2000 + i % 26;
+        if (i % 3 != 0)
+            row.installedAt = juce::Time (2010 + i % 15, i % 12, 1 + i % 28, 12, 0).toMilliseconds();
+        state.rows.push_back (std::move (row));
+    }
+    return state;
+}
+
+void overviewSetState (benchmark::State& state)
+{
+    tonvik::bench::guiFramework();
+    PluginOverviewView view;
+    view.setSize (1280, 800);
+    // Installed or missing plugins of two formats, sorted by maker, with a plugin selected.
+    view.restoreFilters (R"({"statuses": ["installed", "missing"], "formats": ["VST3", "VST2"]})");
+    view.overviewTable().sortBy (PluginOverviewTable::makerColumn, true);
+    const auto plugins = manyPlugins();
+    view.setState (plugins);
+    view.overviewTable().clickRow (10);
+    for (auto _ : state)
+    {
+        view.setState (plugins);
+        benchmark::DoNotOptimize (view.overviewTable().shownRows().size());
+    }
+    state.SetLabel (juce::String ((int) view.overviewTable().shownRows().size()).toStdString() + " of 5000 shown");
+}
+
+void makerBoxOpens (benchmark::State& state)
+{
+    tonvik::bench::guiFramework();
+    PluginOverviewView view;
+    view.setSize (1280, 800);
+    view.setState (manyPlugins());
+    for (auto _ : state)
+    {
+        auto box = view.makeColumnFilterBox (PluginOverviewTable::makerColumn);
+        benchmark::DoNotOptimize (box->allOptions().size());
+    }
+}
 } // namespace
 
+BENCHMARK (overviewSetState)->Unit (benchmark::kMillisecond);
+BENCHMARK (makerBoxOpens)->Unit (benchmark::kMillisecond);
 BENCHMARK (paintPluginsTab)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (soundListKeystroke)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
