@@ -51,6 +51,13 @@ TEST (PluginOverviewTable, ColumnsCellsAndTheirLook)
     EXPECT_FALSE (table.sortAscending());
     EXPECT_EQ (table.columnBounds (T::pluginColumn), juce::Rectangle<int> (0, 0, table.tableHeader().getColumnWidth (1), 28));
     EXPECT_TRUE (table.columnBounds (99).isEmpty());
+    for (const int width : { 804, 700 })
+    {
+        table.setSize (width, 400);
+        EXPECT_LE (table.tableHeader().getTotalWidth(), width) << "the columns fit the table without scrolling";
+        EXPECT_GE (table.tableHeader().getTotalWidth(), width - 7) << "and fill it, but for rounding";
+    }
+    table.setSize (900, 400);
     EXPECT_EQ (T::columnHint (6), "Date of the plugin file on this computer.");
     EXPECT_EQ (T::columnHint (1), "");
 
