@@ -24,10 +24,7 @@ int crossWidth()
 }
 } // namespace
 
-PluginActiveFilters::PluginActiveFilters()
-{
-    setTitle (TRANS ("Clear all"));
-}
+PluginActiveFilters::PluginActiveFilters() = default;
 
 void PluginActiveFilters::setCards (std::vector<Card> newCards)
 {
