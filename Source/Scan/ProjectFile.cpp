@@ -11,6 +11,7 @@
 #include "Scan/RegularFile.h"
 #include "Scan/RenoiseFile.h"
 #include "Scan/TrackerFile.h"
+#include "Scan/TracktionFile.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +95,7 @@ constexpr std::array rules {
     Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", readTrackerFile },
     Rule { "son;pat", nullptr, "logic" },
     Rule { "mx8;mx9;mx10", nullptr, "mixcraft" },
-    Rule { "tracktionedit;trkedit", nullptr, "tracktion" },
+    Rule { "tracktionedit;trkedit", readTracktionFile },
     Rule { "sesx;ses", readAuditionFile },
     Rule { "xrns", readRenoiseFile },
     Rule { "mxprj", nullptr, "maschine" },

@@ -45,7 +45,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.mmd3", "Tracker-Datei nicht lesbar: Kein Tracker-Stück" },
         { "a.pat", "Leser fuer logic fehlt noch" },
         { "a.mx10", "Leser fuer mixcraft fehlt noch" },
-        { "a.trkedit", "Leser fuer tracktion fehlt noch" },
+        { "a.trkedit", "Tracktion file not readable: The Tracktion edit could not be read" },
         { "a.ses", "not an Audition session" },
         { "a.sesx", "Audition session not readable" },
         { "a.xrns", "Renoise file not readable: not a Renoise song file" },

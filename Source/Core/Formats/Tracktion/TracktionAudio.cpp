@@ -1,0 +1,79 @@
+#include "Core/Formats/Tracktion/TracktionAudio.h"
+
+#include "Core/ExternalAudio.h"
+#include "Core/FindingTally.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tonvik
+{
+namespace
+{
+XmlNode* lastChild (XmlNode* node, std::string_view name)
+{
+    if (node == nullptr)
+        return nullptr;
+    for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+        if (child->name == name)
+            return &*child;
+    return nullptr;
+}
+
+XmlNode* clipOf (const TracktionAudioReference& reference, XmlNode* lanes, XmlNode* scenes)
+{
+    if (reference.inScene)
+    {
+        if (scenes == nullptr || scenes->children.size() <= reference.laneIndex)
+            return nullptr;
+        auto& scene = scenes->children[reference.laneIndex];
+        for (auto child = scene.children.rbegin(); child != scene.children.rend(); ++child)
+        {
+            if (child->name != "Lanes" || child->children.size() <= reference.clipIndex)
+                continue;
+            auto& slot = child->children.front();
+            return slot.children.empty() ? nullptr : &slot.children.front();
+        }
+        return nullptr;
+    }
+    if (lanes == nullptr || lanes->children.size() <= reference.laneIndex)
+        return nullptr;
+    auto& lane = lanes->children[reference.laneIndex];
+    return lane.children.size() > reference.clipIndex ? &lane.children[reference.clipIndex] : nullptr;
+}
+} // namespace
+
+std::string applyTracktionAudio (const std::vector<TracktionAudioReference>& references,
+                                 const std::vector<TracktionAudioResolution>& resolutions, XmlNode& project,
+                                 std::vector<ImportFinding>& findings)
+{
+    if (references.size() != resolutions.size())
+        return "Tracktion audio references and resolutions differ";
+    auto* lanes = lastChild (lastChild (&project, "Arrangement"), "Lanes");
+    auto* scenes = lastChild (&project, "Scenes");
+
+    std::int64_t withoutSource = 0, ambiguous = 0;
+    for (std::size_t i = 0; i < references.size(); ++i)
+    {
+        const auto& reference = references[i];
+        const auto& resolution = resolutions[i];
+        if (resolution.ambiguous)
+        {
+            ++ambiguous;
+            continue;
+        }
+        const auto& header = resolution.header;
+        if (resolution.path.empty() || ! header || header->sampleRate < 1 || header->frames < 1 || header->channels < 1)
+        {
+            if (! resolution.catalogueMissing && ! reference.unrecognisedSource)
+                ++withoutSource;
+            continue;
+        }
+        if (auto* clip = clipOf (reference, lanes, scenes))
+            clip->children.push_back (externalAudioElement (resolution.path, *header));
+    }
+    appendCountFinding (findings, "tracktion_audio_ohne_tonquelle", withoutSource);
+    appendCountFinding (findings, "tracktion_audio_mehrdeutig", ambiguous);
+    return {};
+}
+} // namespace tonvik

@@ -1,0 +1,114 @@
+#include "Core/Formats/Tracktion/TracktionConversion.h"
+
+#include "Core/FindingTally.h"
+#include "Core/Formats/Tracktion/TracktionMidiClips.h"
+#include "Core/Formats/Tracktion/TracktionStructure.h"
+#include "Core/Formats/Tracktion/TracktionTimeMap.h"
+#include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
+
+#include <algorithm>
+
+namespace tonvik
+{
+namespace
+{
+constexpr const char* denominatorUnchecked = "tracktion_nenner_ungeprueft";
+constexpr const char* tempoUnknown = "tracktion_tempo_unbekannt";
+constexpr const char* signatureUnknown = "tracktion_taktart_unbekannt";
+constexpr const char* markerUnchecked = "tracktion_marker_ungeprueft";
+constexpr const char* controllersNotRead = "tracktion_controller_nicht_gelesen";
+constexpr const char* clipKindsNotRead = "tracktion_clipart_nicht_gelesen";
+
+void addTempo (const TracktionEdit& edit, std::vector<XmlNode>& transport, std::vector<XmlNode>& arrangement)
+{
+    auto points = edit.tempos;
+    std::sort (points.begin(), points.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.startBeat < b.startBeat; });
+    transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (points.front().bpm) } }));
+    // The course itself is not carried over; the empty element says that the tempo changes.
+    if (std::adjacent_find (points.begin(), points.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.bpm != b.bpm; })
+        != points.end())
+        arrangement.push_back (xmlElement ("TempoAutomation"));
+}
+
+void addSignature (const TracktionEdit& edit, std::vector<XmlNode>& transport, std::vector<XmlNode>& arrangement)
+{
+    auto signatures = edit.signatures;
+    std::sort (signatures.begin(), signatures.end(),
+               [] (const TracktionSignature& a, const TracktionSignature& b) { return a.startBeat < b.startBeat; });
+    const auto& first = signatures.front();
+    transport.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (first.numerator) },
+                                                        { "denominator", std::to_string (first.denominator) } }));
+    if (std::adjacent_find (signatures.begin(), signatures.end(), [] (const TracktionSignature& a, const TracktionSignature& b)
+                            { return a.numerator != b.numerator || a.denominator != b.denominator; })
+        != signatures.end())
+        arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
+}
+
+std::vector<XmlNode> markerNodes (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap, FindingTally& tally)
+{
+    std::vector<XmlNode> markers;
+    for (const auto& marker : edit.markers)
+    {
+        std::optional<double> quarters;
+        if (const auto seconds = readFiniteDouble (marker.start); seconds && marker.fromMarkerClip && useTimeMap)
+            if (const auto beat = timeMap.secondsToBeats (*seconds))
+                quarters = timeMap.beatsToQuarters (*beat);
+        if (! quarters)
+        {
+            ++tally[markerUnchecked];
+            continue;
+        }
+        auto node = xmlElement ("Marker", { { "time", numberAttributeText (*quarters) } });
+        if (marker.name)
+            node.attributes.emplace_back ("name", *marker.name);
+        markers.push_back (std::move (node));
+    }
+    return markers;
+}
+} // namespace
+
+TracktionConversion convertTracktion (const TracktionEdit& edit)
+{
+    TracktionConversion conversion;
+    FindingTally tally;
+    const auto timeMap = makeTracktionTimeMap (edit);
+    auto clipsEdit = edit;
+    tracktionNotesFromSeconds (clipsEdit, timeMap);
+
+    const bool unchecked = tracktionDenominatorsUnchecked (edit);
+    if (timeMap.signaturesValid && unchecked)
+        ++tally[denominatorUnchecked];
+    const bool useTimeMap = timeMap.ready && ! unchecked;
+    if (! timeMap.temposValid)
+        ++tally[tempoUnknown];
+    if (! timeMap.signaturesValid)
+        ++tally[signatureUnknown];
+
+    std::vector<XmlNode> transport, arrangement, lanes, scenes;
+    if (timeMap.temposValid)
+        addTempo (edit, transport, arrangement);
+    if (timeMap.signaturesValid)
+        addSignature (edit, transport, arrangement);
+
+    convertTracktionClips (clipsEdit, timeMap, useTimeMap, lanes, scenes, tally);
+    convertTracktionAudio (clipsEdit, timeMap, useTimeMap, lanes, scenes, conversion.audio, tally);
+    if (std::any_of (lanes.begin(), lanes.end(), [] (const XmlNode& lane) { return ! lane.children.empty(); }))
+    {
+        for (std::size_t i = 0; i < lanes.size(); ++i)
+            lanes[i].attributes = { { "track", tracktionTrackKey (i) } };
+        arrangement.insert (arrangement.begin(), xmlElement ("Lanes", {}, std::move (lanes)));
+    }
+    if (auto markers = markerNodes (edit, timeMap, useTimeMap, tally); ! markers.empty())
+        arrangement.insert (arrangement.begin(), xmlElement ("Markers", {}, std::move (markers)));
+
+    if (edit.unreadControllers > 0)
+        tally[controllersNotRead] += static_cast<std::int64_t> (edit.unreadControllers);
+    if (edit.unreadClipKinds > 0)
+        tally[clipKindsNotRead] += static_cast<std::int64_t> (edit.unreadClipKinds);
+    conversion.findings = tallyFindings (tally);
+    conversion.project = projectTree ("Tracktion", edit.appVersion, std::move (transport), tracktionStructure (edit),
+                                      std::move (arrangement), std::move (scenes));
+    return conversion;
+}
+} // namespace tonvik

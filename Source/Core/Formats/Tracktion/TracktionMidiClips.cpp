@@ -1,0 +1,306 @@
+#include "Core/Formats/Tracktion/TracktionMidiClips.h"
+
+#include "Core/Formats/Tracktion/TracktionStructure.h"
+#include "Core/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace tonvik
+{
+namespace tracktion
+{
+bool validNote (const TracktionNote& note)
+{
+    const auto pitch = readFiniteDouble (note.pitch);
+    const auto beat = readFiniteDouble (note.beat);
+    const auto length = readFiniteDouble (note.length);
+    const auto velocity = readFiniteDouble (note.velocity);
+    return pitch && *pitch >= 0 && *pitch <= 127 && std::floor (*pitch) == *pitch && beat && length && *length > 0
+        && velocity && *velocity >= 0 && *velocity <= 127;
+}
+} // namespace tracktion
+
+namespace
+{
+constexpr const char* severalTakes = "tracktion_clip_mehrere_takes";
+constexpr const char* noNotes = "tracktion_clip_ohne_noten";
+constexpr const char* mutedNotes = "tracktion_noten_stumm";
+constexpr const char* notesUnchecked = "tracktion_noten_ungeprueft";
+constexpr const char* clipDropped = "tracktion_clip_weg";
+constexpr const char* offsetUnchecked = "tracktion_versatz_ungeprueft";
+constexpr const char* acrossSignatureChange = "tracktion_clip_ueber_taktwechsel";
+constexpr const char* clipTempoUnchecked = "tracktion_tempo_des_clips_ungeprueft";
+constexpr const char* loopUnchecked = "tracktion_schleife_ungeprueft";
+constexpr const char* noteCut = "tracktion_note_am_anschnitt";
+constexpr const char* clipAsScene = "tracktion_clip_als_szene";
+
+struct Note
+{
+    double key, beat, length, velocity;
+};
+
+/** Where a clip goes and what it plays, all in quarter notes. */
+struct Placement
+{
+    double time = 0, duration = 0, quartersPerBeat = 0, playStart = 0, loopStart = 0, loopEnd = 0;
+    bool asScene = false;
+};
+
+std::optional<double> attributeNumber (const TracktionClip& clip, std::string_view name)
+{
+    const auto* text = firstAttribute (clip.attributes, name);
+    return text != nullptr ? readFiniteDouble (*text) : std::nullopt;
+}
+
+XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, const Placement& at)
+{
+    std::vector<XmlNode> noteNodes;
+    noteNodes.reserve (notes.size());
+    // The note attribute "c" is the note's colour in these edits, not its channel, so no
+    // channel is written.
+    for (const auto& note : notes)
+        noteNodes.push_back (xmlElement ("Note", { { "time", numberAttributeText (note.beat * at.quartersPerBeat) },
+                                                   { "duration", numberAttributeText (note.length * at.quartersPerBeat) },
+                                                   { "key", std::to_string (static_cast<int> (note.key)) },
+                                                   { "vel", numberAttributeText (note.velocity / 127.0) } }));
+    auto element = xmlElement ("Clip", { { "time", numberAttributeText (at.time) }, { "duration", numberAttributeText (at.duration) } });
+    if (clip.name)
+        element.attributes.emplace_back ("name", *clip.name);
+    if (! at.asScene)
+    {
+        element.attributes.emplace_back ("playStart", numberAttributeText (at.playStart));
+        if (at.loopEnd > at.loopStart)
+        {
+            element.attributes.emplace_back ("loopStart", numberAttributeText (at.loopStart));
+            element.attributes.emplace_back ("loopEnd", numberAttributeText (at.loopEnd));
+        }
+    }
+    if (clip.muted)
+        element.attributes.emplace_back ("enable", "false");
+    element.children.push_back (xmlElement ("Notes", {}, std::move (noteNodes)));
+    return element;
+}
+
+class ClipPlacer
+{
+public:
+    ClipPlacer (const TracktionEdit& editToPlace, const TracktionTimeMap& map, bool useMap, std::vector<XmlNode>& lanesToFill,
+                std::vector<XmlNode>& scenesToFill, FindingTally& findings)
+        : edit (editToPlace), timeMap (map), useTimeMap (useMap), lanes (lanesToFill), scenes (scenesToFill), tally (findings)
+    {
+        signaturesTrusted = timeMap.signaturesValid && ! tracktionDenominatorsUnchecked (edit);
+        if (timeMap.signaturesValid)
+            for (const auto& signature : edit.signatures)
+                denominators.insert (signature.denominator);
+    }
+
+    void place (const TracktionClip& clip)
+    {
+        if (clip.sequences != 1)
+        {
+            ++tally[severalTakes];
+            return;
+        }
+        if (clip.notes.empty())
+        {
+            ++tally[noNotes];
+            return;
+        }
+        std::vector<Note> notes;
+        for (const auto& note : clip.notes)
+        {
+            if (note.muted)
+                ++tally[mutedNotes];
+            else if (! tracktion::validNote (note))
+                ++tally[notesUnchecked];
+            else
+                notes.push_back ({ *readFiniteDouble (note.pitch), *readFiniteDouble (note.beat), *readFiniteDouble (note.length),
+                                   *readFiniteDouble (note.velocity) });
+        }
+        const auto start = readFiniteDouble (clip.start);
+        const auto length = readFiniteDouble (clip.length);
+        if (notes.empty() || ! start || ! length || *length <= 0)
+        {
+            ++tally[clipDropped];
+            return;
+        }
+        const auto offset = clip.offset ? readFiniteDouble (*clip.offset) : std::nullopt;
+        if (! offset || *offset < 0)
+            ++tally[offsetUnchecked];
+
+        std::optional<double> startBeat, startQuarters, endBeat, endQuarters;
+        if (useTimeMap)
+        {
+            startBeat = timeMap.secondsToBeats (*start);
+            startQuarters = startBeat ? timeMap.beatsToQuarters (*startBeat) : std::nullopt;
+            endBeat = timeMap.secondsToBeats (*start + *length);
+            endQuarters = endBeat ? timeMap.beatsToQuarters (*endBeat) : std::nullopt;
+        }
+        double largestEnd = 0;
+        for (const auto& note : notes)
+            largestEnd = std::max (largestEnd, note.beat + note.length);
+        double contentStart = startBeat.value_or (0.0);
+        if (startBeat && offset && *offset > 0)
+            if (const auto origin = timeMap.secondsToBeats (*start - *offset))
+                contentStart = *startBeat - (*startBeat - *origin);
+
+        Placement at;
+        const auto denominator = clipDenominator (startBeat, contentStart, at);
+        if (denominator)
+        {
+            at.quartersPerBeat = 4.0 / *denominator;
+            if (! useTimeMap)
+                at.asScene = true;
+            if (denominators.size() > 1 && endBeat && spansSignatureChange (contentStart, std::max (contentStart + largestEnd, *endBeat), *denominator))
+            {
+                ++tally[acrossSignatureChange];
+                at.asScene = true;
+            }
+        }
+        if (! offset || *offset > *start)
+            at.asScene = true;
+
+        const auto loopStartBeats = attributeNumber (clip, "loopStartBeats");
+        const auto loopLengthBeats = attributeNumber (clip, "loopLengthBeats");
+        if (blocksTimeline (clip, offset, loopStartBeats, loopLengthBeats))
+            at.asScene = true;
+
+        if (startQuarters && endQuarters && ! at.asScene)
+            placeOnTimeline (clip, notes, at, *start, offset, *startQuarters, *endQuarters - *startQuarters, loopStartBeats, loopLengthBeats);
+        else
+            placeAsScene (clip, notes, at, largestEnd);
+    }
+
+private:
+    /** The denominator that governs the clip; nothing (and a scene) when none can be trusted. */
+    std::optional<std::int32_t> clipDenominator (std::optional<double> startBeat, double contentStart, Placement& at) const
+    {
+        at.asScene = ! signaturesTrusted;
+        if (! signaturesTrusted)
+            return std::nullopt;
+        std::int32_t denominator = 0;
+        if (denominators.size() == 1)
+            denominator = *denominators.begin();
+        else if (! startBeat)
+        {
+            at.asScene = true;
+            return std::nullopt;
+        }
+        else
+            denominator = timeMap.denominatorAt (contentStart).value_or (0);
+        if (denominator == 0)
+        {
+            at.asScene = true;
+            return std::nullopt;
+        }
+        return denominator;
+    }
+
+    bool spansSignatureChange (double from, double to, std::int32_t denominator) const
+    {
+        if (timeMap.denominatorAt (from) != denominator)
+            return true;
+        return std::any_of (timeMap.sections.begin(), timeMap.sections.end(), [&] (const TracktionTimeSection& section)
+        {
+            return section.beat >= from && section.beat < to && section.denominator != denominator;
+        });
+    }
+
+    /** Loops and changed clip speeds cannot be carried over exactly. */
+    bool blocksTimeline (const TracktionClip& clip, std::optional<double> offset, std::optional<double> loopStartBeats,
+                         std::optional<double> loopLengthBeats)
+    {
+        bool looped = false, blocking = false;
+        for (const auto& [name, value] : clip.attributes)
+        {
+            if (name == "loopStart" || name == "loopLength" || name == "looping" || name == "loopPlayback")
+                looped = blocking = true;
+            if (name == "speed")
+            {
+                const auto speed = readFiniteDouble (value);
+                if (! speed || *speed != 1.0)
+                {
+                    ++tally[clipTempoUnchecked];
+                    blocking = true;
+                }
+            }
+        }
+        const bool loopStartsLater = ! loopStartBeats || *loopStartBeats != 0;
+        if (loopLengthBeats && *loopLengthBeats > 0 && (loopStartsLater || ! offset || *offset != 0))
+            looped = blocking = true;
+        if (looped)
+            ++tally[loopUnchecked];
+        return blocking;
+    }
+
+    void placeOnTimeline (const TracktionClip& clip, const std::vector<Note>& notes, Placement& at, double start,
+                          std::optional<double> offset, double startQuarters, double duration, std::optional<double> loopStartBeats,
+                          std::optional<double> loopLengthBeats)
+    {
+        at.time = startQuarters;
+        at.duration = duration;
+        if (offset && *offset > 0)
+        {
+            if (const auto origin = timeMap.secondsToBeats (std::max (start - *offset, 0.0)))
+                if (const auto quarters = timeMap.beatsToQuarters (*origin))
+                    at.playStart = startQuarters - *quarters;
+            for (const auto& note : notes)
+            {
+                const auto noteStart = note.beat * at.quartersPerBeat;
+                if (noteStart < at.playStart && noteStart + note.length * at.quartersPerBeat > at.playStart)
+                    ++tally[noteCut];
+            }
+        }
+        if (loopLengthBeats && *loopLengthBeats > 0 && loopStartBeats)
+        {
+            at.loopStart = *loopStartBeats * at.quartersPerBeat;
+            at.loopEnd = (*loopLengthBeats + *loopStartBeats) * at.quartersPerBeat;
+        }
+        lanes[clip.track].children.push_back (midiClip (clip, notes, at));
+    }
+
+    void placeAsScene (const TracktionClip& clip, const std::vector<Note>& notes, Placement& at, double largestEnd)
+    {
+        const auto duration = largestEnd * at.quartersPerBeat;
+        if (! std::isfinite (duration) || duration <= 0)
+        {
+            ++tally[clipDropped];
+            return;
+        }
+        at = { 0, duration, at.quartersPerBeat, 0, 0, 0, true };
+        const auto id = "tracktion_scene_" + std::to_string (scenes.size());
+        auto slot = xmlElement ("ClipSlot", { { "id", id + "_slot" }, { "track", tracktionTrackKey (clip.track) } }, { midiClip (clip, notes, at) });
+        auto scene = xmlElement ("Scene", { { "id", id } });
+        if (clip.name)
+            scene.attributes.emplace_back ("name", *clip.name);
+        scene.children.push_back (xmlElement ("Lanes", {}, { std::move (slot) }));
+        scenes.push_back (std::move (scene));
+        ++tally[clipAsScene];
+    }
+
+    const TracktionEdit& edit;
+    const TracktionTimeMap& timeMap;
+    const bool useTimeMap;
+    std::vector<XmlNode>& lanes;
+    std::vector<XmlNode>& scenes;
+    FindingTally& tally;
+    bool signaturesTrusted = false;
+    std::set<std::int32_t> denominators;
+};
+} // namespace
+
+void convertTracktionClips (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap,
+                            std::vector<XmlNode>& lanes, std::vector<XmlNode>& scenes, FindingTally& tally)
+{
+    lanes.assign (edit.tracks.size(), xmlElement ("Clips"));
+    ClipPlacer placer (edit, timeMap, useTimeMap, lanes, scenes, tally);
+    for (const auto& clip : edit.clips)
+        if (clip.type == "midi" && clip.track < lanes.size())
+            placer.place (clip);
+}
+} // namespace tonvik

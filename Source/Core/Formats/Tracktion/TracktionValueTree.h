@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Core/XmlReader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tonvik
+{
+/** Node levels of a binary edit the reader follows; the root is level 1. */
+inline constexpr int maxTracktionTreeLevels = 64;
+
+/** Decodes an edit stored as a binary value tree ("EDIT", a zero byte, then the root's
+    properties and children) into the element tree the XML form gives: a node's type is the
+    element name, its integer, boolean, double and text properties become attribute texts, other
+    kinds of value are passed over. The whole buffer must be exactly one tree; anything else
+    gives no root and the single error "Invalid ValueTree binary data". `data` may be null only
+    when `length` is 0. Pure. */
+XmlReadResult readTracktionValueTreeBinary (const std::uint8_t* data, std::size_t length);
+} // namespace tonvik

@@ -1,0 +1,67 @@
+#include "Scan/TracktionFile.h"
+
+#include "Core/DawProjectCheck.h"
+#include "Core/FindingTally.h"
+#include "Core/Formats/Tracktion/TracktionConversion.h"
+#include "Core/Formats/Tracktion/TracktionEditReader.h"
+#include "Core/ModelConversion.h"
+#include "Scan/ReaderSteps.h"
+#include "Scan/SampleHead.h"
+#include "Scan/TracktionAudioFiles.h"
+
+namespace ProjectScan
+{
+namespace
+{
+FileResult failure (std::string error)
+{
+    FileResult result;
+    result.error = std::move (error);
+    return result;
+}
+} // namespace
+
+FileResult readTracktionFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                              const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    FileResult result;
+    juce::MemoryBlock bytes;
+    if (result.error = loadProjectBytes (file, "File not readable: ", bytes); ! result.error.empty())
+        return result;
+    const auto checksum = checksumOf (bytes);
+
+    auto read = tonvik::readTracktionEdit (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    bytes.reset();
+    if (! read.edit)
+        return failure ("Tracktion file not readable: " + read.error);
+
+    auto conversion = tonvik::convertTracktion (*read.edit);
+    if (! conversion.project)
+        return failure ("Tracktion cannot be converted: " + TRANS ("the Tracktion edit could not be converted").toStdString());
+    auto& tree = *conversion.project;
+
+    TracktionAudioSearch search (file, sampleFolders, sampleChoices, projectUid);
+    std::vector<tonvik::TracktionAudioResolution> resolutions;
+    resolutions.reserve (conversion.audio.size());
+    for (const auto& reference : conversion.audio)
+        resolutions.push_back (search.resolve (reference));
+    tonvik::appendCountFinding (conversion.findings, "tracktion_projektdatei_fehlt", search.catalogueMissing());
+    if (auto error = tonvik::applyTracktionAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
+        return failure ("Tracktion audio: " + error);
+
+    if (convertedTree != nullptr)
+        *convertedTree = tree;
+    const auto checked = tonvik::readDawProject (tree);
+    if (! checked.errors.empty())
+        return failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
+
+    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "tracktion", checksum));
+    auto& project = result.project;
+    project.devices = std::move (read.edit->devices);
+    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    search.addFinds (project);
+    addSampleHeaders (project, [&search] (const std::string& path, tonvik::AudioHeader& header) { return search.headerFor (path, header); });
+    addMissingSamples (project, search.missing(), file.getParentDirectory());
+    return result;
+}
+} // namespace ProjectScan

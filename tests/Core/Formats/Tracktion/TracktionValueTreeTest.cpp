@@ -1,0 +1,167 @@
+#include "Core/Formats/Tracktion/TracktionValueTree.h"
+#include "Core/Formats/TreeXml.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace tonvik;
+using Bytes = std::vector<std::uint8_t>;
+
+void name (Bytes& out, const std::string& text)
+{
+    out.insert (out.end(), text.begin(), text.end());
+    out.push_back (0);
+}
+
+void count (Bytes& out, std::uint32_t value)
+{
+    Bytes magnitude;
+    for (; value != 0; value >>= 8)
+        magnitude.push_back (static_cast<std::uint8_t> (value));
+    out.push_back (static_cast<std::uint8_t> (magnitude.size()));
+    out.insert (out.end(), magnitude.begin(), magnitude.end());
+}
+
+/** A property: its name, the value's size, then the kind byte and the payload. */
+void property (Bytes& out, const std::string& key, std::uint8_t kind, const Bytes& payload)
+{
+    name (out, key);
+    count (out, static_cast<std::uint32_t> (payload.size() + 1));
+    out.push_back (kind);
+    out.insert (out.end(), payload.begin(), payload.end());
+}
+
+Bytes little (std::uint64_t value, int size)
+{
+    Bytes out;
+    for (int i = 0; i < size; ++i)
+        out.push_back (static_cast<std::uint8_t> (value >> (8 * i)));
+    return out;
+}
+
+/** "EDIT" holding the given properties and no children. */
+Bytes edit (std::uint32_t properties, const Bytes& body)
+{
+    Bytes out;
+    name (out, "EDIT");
+    count (out, properties);
+    out.insert (out.end(), body.begin(), body.end());
+    out.push_back (0);
+    return out;
+}
+
+XmlReadResult read (const Bytes& bytes)
+{
+    return readTracktionValueTreeBinary (bytes.data(), bytes.size());
+}
+
+std::string tree (const Bytes& bytes)
+{
+    const auto result = read (bytes);
+    return result.root ? test::xml (*result.root) : "error: " + (result.errors.empty() ? std::string() : result.errors.front());
+}
+
+const std::string invalid = "error: Invalid ValueTree binary data";
+
+TEST (TracktionValueTree, ValueKindsBecomeAttributeTexts)
+{
+    Bytes text;
+    property (text, "name", 5, { 'D', 'r', 'u', 'm', 's', 0 });
+    Bytes empty;
+    name (empty, "empty");
+    count (empty, 0);
+    Bytes skipped;
+    property (skipped, "list", 7, { 1, 2, 3 });
+    property (skipped, "blob", 8, {});
+    property (skipped, "after", 2, {});
+
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+        std::string tree;
+    } cases[] = {
+        { "nothing", edit (0, {}), "<EDIT/>" },
+        { "integer", [] { Bytes b; property (b, "n", 1, { 0xFF, 0xFF, 0xFF, 0xFF }); return edit (1, b); }(), "<EDIT n=\"-1\"/>" },
+        { "true and false", [] { Bytes b; property (b, "on", 2, {}); property (b, "off", 3, {}); return edit (2, b); }(),
+          "<EDIT on=\"1\" off=\"0\"/>" },
+        { "double", [] { Bytes b; property (b, "x", 4, little (std::bit_cast<std::uint64_t> (0.5), 8)); return edit (1, b); }(),
+          "<EDIT x=\"0.5\"/>" },
+        { "NaN is dropped", [] { Bytes b; property (b, "x", 4, little (std::bit_cast<std::uint64_t> (std::nan ("")), 8)); property (b, "y", 2, {}); return edit (2, b); }(),
+          "<EDIT y=\"1\"/>" },
+        { "64-bit integer", [] { Bytes b; property (b, "big", 6, little (1ull << 40, 8)); return edit (1, b); }(),
+          "<EDIT big=\"1099511627776\"/>" },
+        { "text", edit (1, text), "<EDIT name=\"Drums\"/>" },
+        { "size 0", edit (1, empty), "<EDIT empty=\"\"/>" },
+        { "arrays and blobs are passed over", edit (3, skipped), "<EDIT after=\"1\"/>" },
+        { "negative zero count", [] { Bytes b; name (b, "EDIT"); b.push_back (0x80); b.push_back (0); return b; }(), "<EDIT/>" },
+        { "a repeated name is kept twice", [] { Bytes b; property (b, "a", 2, {}); property (b, "a", 3, {}); return edit (2, b); }(),
+          "<EDIT a=\"1\" a=\"0\"/>" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tree (c.bytes), c.tree) << c.what;
+}
+
+TEST (TracktionValueTree, AnyViolationRefusesTheWholeTree)
+{
+    auto oneMore = edit (0, {});
+    oneMore.push_back (0);
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        { "a byte after the root", oneMore },
+        { "no zero after EDIT", { 'E', 'D', 'I', 'T', 'X', 0, 0 } },
+        { "cut before the child count", [] { Bytes b; name (b, "EDIT"); count (b, 0); return b; }() },
+        { "a head byte of five bytes", [] { Bytes b; name (b, "EDIT"); b.insert (b.end(), { 5, 0, 0, 0, 0, 0, 0 }); return b; }() },
+        { "a negative count", [] { Bytes b; name (b, "EDIT"); b.insert (b.end(), { 0x81, 1, 0 }); return b; }() },
+        { "more properties than bytes", [] { Bytes b; name (b, "EDIT"); b.insert (b.end(), { 1, 9, 0, 0, 0 }); return b; }() },
+        { "a property without a name", [] { Bytes b; property (b, "", 2, {}); return edit (1, b); }() },
+        { "an integer of three bytes", [] { Bytes b; property (b, "n", 1, { 1, 2, 3 }); return edit (1, b); }() },
+        { "a flag with a payload", [] { Bytes b; property (b, "n", 2, { 1 }); return edit (1, b); }() },
+        { "a text without its zero", [] { Bytes b; property (b, "t", 5, { 'a', 'b' }); return edit (1, b); }() },
+        { "a text of kind only", [] { Bytes b; property (b, "t", 5, {}); return edit (1, b); }() },
+        { "a value larger than the rest", [] { Bytes b; name (b, "t"); count (b, 200); b.push_back (5); return edit (1, b); }() },
+        { "more children than bytes", [] { Bytes b; name (b, "EDIT"); count (b, 0); count (b, 3); b.push_back (0); return b; }() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tree (c.bytes), invalid) << c.what;
+    EXPECT_EQ (readTracktionValueTreeBinary (nullptr, 0).errors, std::vector<std::string> { "Invalid ValueTree binary data" });
+}
+
+/** A chain of nested nodes, the root included; the innermost one has an empty type name. */
+Bytes chain (int levels)
+{
+    Bytes out;
+    name (out, "EDIT");
+    for (int level = 1; level < levels; ++level)
+    {
+        count (out, 0);
+        count (out, 1);
+        name (out, level + 1 == levels ? "" : "NODE");
+    }
+    count (out, 0);
+    count (out, 0);
+    return out;
+}
+
+TEST (TracktionValueTree, NestingEndsAtSixtyFourLevels)
+{
+    const auto deepest = read (chain (maxTracktionTreeLevels));
+    ASSERT_TRUE (deepest.root);
+    const auto* node = &*deepest.root;
+    int levels = 1;
+    for (; ! node->children.empty(); node = &node->children.front())
+        ++levels;
+    EXPECT_EQ (levels, 64);
+    EXPECT_EQ (node->name, "") << "a child's type name may be empty";
+    EXPECT_EQ (tree (chain (maxTracktionTreeLevels + 1)), invalid);
+}
+} // namespace
