@@ -171,7 +171,11 @@ private:
                 device.format = "vst2";
             if (device.format == "vst2")
                 device.pluginId = vst2PluginId (textOrEmpty (plugin, "uid"));
-            if ((device.format == "vst2" || device.format == "vst3") && layoutHasNoAudioInput (textOrEmpty (plugin, "base64_layout")))
+            // The XML form reaches us with the name rewritten; the binary form keeps it as saved.
+            const auto* layout = plugin.findAttribute ("base64_layout");
+            if (layout == nullptr)
+                layout = plugin.findAttribute ("base64:layout");
+            if ((device.format == "vst2" || device.format == "vst3") && layout != nullptr && layoutHasNoAudioInput (*layout))
                 device.role = "instrument";
         }
         else
