@@ -73,8 +73,14 @@ TracktionConversion convertTracktion (const TracktionEdit& edit)
     TracktionConversion conversion;
     FindingTally tally;
     const auto timeMap = makeTracktionTimeMap (edit);
-    auto clipsEdit = edit;
-    tracktionNotesFromSeconds (clipsEdit, timeMap);
+    // The clips are converted from a copy only where notes need a beat from their seconds.
+    std::optional<TracktionEdit> rewritten;
+    if (tracktionNotesInSeconds (edit, timeMap))
+    {
+        rewritten = edit;
+        tracktionNotesFromSeconds (*rewritten, timeMap);
+    }
+    const auto& clipsEdit = rewritten ? *rewritten : edit;
 
     const bool unchecked = tracktionDenominatorsUnchecked (edit);
     if (timeMap.signaturesValid && unchecked)

@@ -12,16 +12,33 @@
 
 namespace tonvik
 {
+namespace
+{
+struct Note
+{
+    double key, beat, length, velocity;
+};
+
+/** The note's numbers when it can be carried over, each read once. */
+std::optional<Note> usableNote (const TracktionNote& note)
+{
+    const auto pitch = readFiniteDouble (note.pitch);
+    if (! pitch || *pitch < 0 || *pitch > 127 || std::floor (*pitch) != *pitch)
+        return std::nullopt;
+    const auto beat = readFiniteDouble (note.beat);
+    const auto length = readFiniteDouble (note.length);
+    const auto velocity = readFiniteDouble (note.velocity);
+    if (! beat || ! length || *length <= 0 || ! velocity || *velocity < 0 || *velocity > 127)
+        return std::nullopt;
+    return Note { *pitch, *beat, *length, *velocity };
+}
+} // namespace
+
 namespace tracktion
 {
 bool validNote (const TracktionNote& note)
 {
-    const auto pitch = readFiniteDouble (note.pitch);
-    const auto beat = readFiniteDouble (note.beat);
-    const auto length = readFiniteDouble (note.length);
-    const auto velocity = readFiniteDouble (note.velocity);
-    return pitch && *pitch >= 0 && *pitch <= 127 && std::floor (*pitch) == *pitch && beat && length && *length > 0
-        && velocity && *velocity >= 0 && *velocity <= 127;
+    return usableNote (note).has_value();
 }
 } // namespace tracktion
 
@@ -38,11 +55,6 @@ constexpr const char* clipTempoUnchecked = "tracktion_tempo_des_clips_ungeprueft
 constexpr const char* loopUnchecked = "tracktion_schleife_ungeprueft";
 constexpr const char* noteCut = "tracktion_note_am_anschnitt";
 constexpr const char* clipAsScene = "tracktion_clip_als_szene";
-
-struct Note
-{
-    double key, beat, length, velocity;
-};
 
 /** Where a clip goes and what it plays, all in quarter notes. */
 struct Placement
@@ -112,15 +124,15 @@ public:
             return;
         }
         std::vector<Note> notes;
+        notes.reserve (clip.notes.size());
         for (const auto& note : clip.notes)
         {
             if (note.muted)
                 ++tally[mutedNotes];
-            else if (! tracktion::validNote (note))
-                ++tally[notesUnchecked];
+            else if (const auto usable = usableNote (note))
+                notes.push_back (*usable);
             else
-                notes.push_back ({ *readFiniteDouble (note.pitch), *readFiniteDouble (note.beat), *readFiniteDouble (note.length),
-                                   *readFiniteDouble (note.velocity) });
+                ++tally[notesUnchecked];
         }
         const auto start = readFiniteDouble (clip.start);
         const auto length = readFiniteDouble (clip.length);

@@ -163,10 +163,19 @@ bool tracktionDenominatorsUnchecked (const TracktionEdit& edit)
     return false;
 }
 
+bool tracktionNotesInSeconds (const TracktionEdit& edit, const TracktionTimeMap& timeMap)
+{
+    if (! timeMap.ready || edit.tempos.size() != 1 || edit.signatures.size() != 1 || edit.signatures.front().denominator != 4)
+        return false;
+    return std::any_of (edit.clips.begin(), edit.clips.end(), [] (const TracktionClip& clip)
+    {
+        return std::any_of (clip.notes.begin(), clip.notes.end(), [] (const TracktionNote& note) { return note.beat.empty() && ! note.time.empty(); });
+    });
+}
+
 void tracktionNotesFromSeconds (TracktionEdit& edit, const TracktionTimeMap& timeMap)
 {
-    if (! timeMap.ready || edit.tempos.size() != 1 || edit.signatures.size() != 1 || edit.signatures.front().denominator != 4
-        || edit.clips.empty())
+    if (! tracktionNotesInSeconds (edit, timeMap))
         return;
     const auto beatsPerSecond = edit.tempos.front().bpm / 60.0;
     for (auto& clip : edit.clips)

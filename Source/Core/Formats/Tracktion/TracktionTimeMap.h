@@ -63,4 +63,7 @@ bool tracktionDenominatorsUnchecked (const TracktionEdit& edit);
     and a clip; a note that already has a beat, or whose time or length does not read, is left
     alone. */
 void tracktionNotesFromSeconds (TracktionEdit& edit, const TracktionTimeMap& timeMap);
+
+/** True when tracktionNotesFromSeconds would change a note of the edit. */
+bool tracktionNotesInSeconds (const TracktionEdit& edit, const TracktionTimeMap& timeMap);
 } // namespace tonvik
