@@ -35,6 +35,10 @@ TEST (TracktionEditReader, AttributeNamesLoseTheirPrefixOnlyInsideTags)
     for (const auto& c : cases)
         EXPECT_EQ (treeOf (c.text), c.tree) << c.what;
 
+    const auto prefixed = readText (editText (track ("", "extension:InstrumentName=\"Piano\" name=\"Keys\"")));
+    ASSERT_TRUE (prefixed.edit) << "an edit with a prefix other than base64 reads";
+    EXPECT_EQ (prefixed.edit->tracks.at (0).name, "Keys");
+
     // Directly after "<" it is an element name, which the XML reader refuses.
     EXPECT_EQ (treeOf ("<EDIT><base64:layout/></EDIT>"), "error");
     const std::string withCdata = "<X><![CDATA[ a base64:b ]]></X>";
