@@ -359,7 +359,7 @@ Block object (std::uint32_t index, const std::string& name, std::uint16_t layout
     whose link fills its last 16 bytes behind settings of its own. */
 Block strip (int number, std::uint8_t kind0, std::uint8_t kind1, const Id* link, std::size_t size = 169)
 {
-    auto b = block ("OCuA", 6, 14, 4 * static_cast<std::uint32_t> (number), static_cast<std::uint32_t> (number));
+    auto b = block ("OCuA", 6, 14, static_cast<std::uint32_t> (number), static_cast<std::uint32_t> (number));
     b.payload.assign (size, 0);
     put32 (b.payload, 0, 1);
     b.payload[24] = link != nullptr ? 1 : 0;

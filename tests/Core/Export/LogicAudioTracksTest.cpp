@@ -41,7 +41,7 @@ TEST (LogicAudioTracks, OneOrTwoTracksRenameTheTemplateOrTakeTheReference)
     auto expected = templates().plus1Audio;
     EXPECT_EQ (audioNames (two), (std::vector<std::string> { "Audio 1", "Vocals" })) << "an empty name keeps the template's";
     ASSERT_TRUE (add (expected, 2, { "", "Vocals" }, error));
-    EXPECT_EQ (bytesOf (two), bytesOf (expected));
+    EXPECT_TRUE (sameBytes (two, expected));
     EXPECT_EQ (tonvik::logicAudioTrackLimit (two), 64);
 }
 
@@ -178,7 +178,7 @@ TEST (LogicAudioTracks, FailuresLeaveTheFileUnchanged)
         std::string error;
         EXPECT_FALSE (add (file, c.target, {}, error)) << c.what;
         EXPECT_EQ (error, c.error) << c.what;
-        EXPECT_EQ (bytesOf (file), bytesOf (c.file)) << c.what;
+        EXPECT_TRUE (sameBytes (file, c.file)) << c.what;
     }
 
     auto full = templates().base;

@@ -227,4 +227,10 @@ inline std::string bytesOf (const LogicFile& file)
 {
     return tonvik::writeLogicFile (file);
 }
+
+/** Whether two files write the same bytes (a failure message of whole files helps nobody). */
+inline bool sameBytes (const LogicFile& a, const LogicFile& b)
+{
+    return bytesOf (a) == bytesOf (b);
+}
 } // namespace logicTest

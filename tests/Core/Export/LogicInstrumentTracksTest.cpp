@@ -146,7 +146,7 @@ TEST (LogicInstrumentTracks, LaterTracksCopyTheNewestAndTheThirdTakesTheLargeSlo
     auto tooMany = templates().base;
     EXPECT_FALSE (add (tooMany, 65, error));
     EXPECT_EQ (error, "no free instrument channel strip");
-    EXPECT_EQ (bytesOf (tooMany), bytesOf (templates().base));
+    EXPECT_TRUE (sameBytes (tooMany, templates().base));
 }
 
 TEST (LogicInstrumentTracks, TheExistingCountGetsOnlyPlaceholderNames)
@@ -157,7 +157,7 @@ TEST (LogicInstrumentTracks, TheExistingCountGetsOnlyPlaceholderNames)
     EXPECT_EQ (instrumentNames (file), (std::vector<std::string> { "Tonvik 1" }));
     auto expected = templates().base;
     tonvik::setLogicInstrumentTrackNames (expected, { "Tonvik 1" });
-    EXPECT_EQ (bytesOf (file), bytesOf (expected));
+    EXPECT_TRUE (sameBytes (file, expected));
 }
 
 TEST (LogicInstrumentTracks, FailuresLeaveTheFileUnchanged)
@@ -212,7 +212,7 @@ TEST (LogicInstrumentTracks, FailuresLeaveTheFileUnchanged)
         std::string error;
         EXPECT_FALSE (tonvik::addLogicInstrumentTracks (file, *c.reference, templates().plus2, c.target, error)) << c.what;
         EXPECT_EQ (error, c.error) << c.what;
-        EXPECT_EQ (bytesOf (file), bytesOf (c.file)) << c.what;
+        EXPECT_TRUE (sameBytes (file, c.file)) << c.what;
     }
 }
 } // namespace

@@ -115,7 +115,10 @@ TEST (LogicMarkers, WithoutTheirBlocksOrAnyAcceptableMarkerTheFileStaysAsItWas)
         f.blocks.erase (f.blocks.begin() + static_cast<std::ptrdiff_t> (find (f, fits).at (0)));
         return f;
     };
+    auto shortSong = base;
+    shortSong.blocks[0].payload.resize (475);
     const LogicFile files[] = {
+        shortSong,
         without ([] (const LogicBlock& b) { return b.tag == "qSvE" && groupOf (b) == 22 && indexOf (b) == 4; }),
         without ([] (const LogicBlock& b) { return b.tag == "qSvE" && groupOf (b) == 22 && indexOf (b) == 0; }),
         without ([] (const LogicBlock& b) { return b.tag == "qSxT"; }),
@@ -126,13 +129,13 @@ TEST (LogicMarkers, WithoutTheirBlocksOrAnyAcceptableMarkerTheFileStaysAsItWas)
         int names = -1;
         EXPECT_EQ (tonvik::setLogicMarkers (edited, { { 1, "A" }, { 2, "B" } }, names), 2);
         EXPECT_EQ (names, 0);
-        EXPECT_EQ (bytesOf (edited), bytesOf (f));
+        EXPECT_TRUE (sameBytes (edited, f));
     }
     auto edited = base;
     int names = -1;
     EXPECT_EQ (tonvik::setLogicMarkers (edited, { { -1, "A" } }, names), 1);
     EXPECT_EQ (tonvik::setLogicMarkers (edited, {}, names), 0);
-    EXPECT_EQ (bytesOf (edited), bytesOf (base));
+    EXPECT_TRUE (sameBytes (edited, base));
 }
 
 TEST (LogicMarkers, TheMarkerAfterTheLimitIsRefused)

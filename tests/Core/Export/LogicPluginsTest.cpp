@@ -123,7 +123,7 @@ TEST (LogicPlugins, InstrumentPlacementFailsWithoutDonorOrOnAStripOfAnotherLayou
     const auto before = bytesOf (file);
     tonvik::addLogicInstrumentPlugins (file, templates().donors, { { 1, "Synth", plist(), "", true } }, errors);
     EXPECT_EQ (errors, (std::vector<std::string> { "instrument channel strip has an unknown layout" }));
-    EXPECT_EQ (bytesOf (file), before);
+    EXPECT_TRUE (bytesOf (file) == before);
 }
 
 TEST (LogicPlugins, EffectsTakeTheNextSlotsOfTheirStripInInputOrder)

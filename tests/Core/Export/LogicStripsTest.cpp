@@ -58,6 +58,17 @@ TEST (LogicStrips, LevelsGoIntoTheTracksStripsAndLoudOnesAreListed)
     EXPECT_EQ (u32 (a, 116), tonvik::logicVolumeFine (1.99));
     EXPECT_EQ (a[85], u32 (a, 116) >> 24);
     EXPECT_EQ (a[89], 127) << "the later level for the same track wins";
+
+    // A strip too short for its fine volume is left alone.
+    auto cut = templates().base;
+    auto& strip = cut.blocks[tonvik::logicTrackStrips (cut, false).at (0)].payload;
+    strip.erase (strip.begin() + 100, strip.begin() + 150);
+    ASSERT_EQ (tonvik::logicTrackStrips (cut, false).size(), 1u);
+    const auto before = cut;
+    clamped.clear();
+    tonvik::setLogicTrackLevels (cut, { { false, 1, 2.0, 0.0 } }, clamped);
+    EXPECT_TRUE (sameBytes (cut, before));
+    EXPECT_TRUE (clamped.empty());
 }
 
 TEST (LogicStrips, GrowingMakesRoomForSlots)

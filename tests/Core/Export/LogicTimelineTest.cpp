@@ -101,12 +101,12 @@ TEST (LogicSignatures, AnUnwritableBaseOrAMissingSequenceLeavesTheFileAsItWas)
     EXPECT_EQ (written, 1);
     EXPECT_FALSE (tonvik::setLogicSignatures (file, 0, 4, {}, written, refused));
     EXPECT_FALSE (tonvik::setLogicSignatures (file, 256, 4, {}, written, refused));
-    EXPECT_EQ (bytesOf (file), bytesOf (base));
+    EXPECT_TRUE (sameBytes (file, base));
 
     file.blocks[sequence (file, 1, 0)].payload.resize (95);
     const auto cut = bytesOf (file);
     EXPECT_FALSE (tonvik::setLogicSignatures (file, 4, 4, {}, written, refused));
-    EXPECT_EQ (bytesOf (file), cut);
+    EXPECT_TRUE (bytesOf (file) == cut);
 }
 
 TEST (LogicTimeline, TempoPointsOfAPlan)
@@ -166,7 +166,7 @@ TEST (LogicTimeline, TheTimelineWritesTempoSignaturesMarkersAndTheSongsCopies)
     // At 120 BPM the sequence is exactly the template's event.
     auto plain = templates().base;
     EXPECT_EQ (tonvik::setLogicTimeline (plain, tonvik::logicTempoPointsForPlan (120, {}, refused), 4, 4, {}, {}).error, "");
-    EXPECT_EQ (bytesOf (plain), bytesOf (templates().base));
+    EXPECT_TRUE (sameBytes (plain, templates().base));
 }
 
 TEST (LogicTimeline, FailuresNameTheirCauseAndTheFirstTwoLeaveTheFileAlone)
@@ -177,7 +177,7 @@ TEST (LogicTimeline, FailuresNameTheirCauseAndTheFirstTwoLeaveTheFileAlone)
     auto result = tonvik::setLogicTimeline (file, tonvik::logicTempoPointsForPlan (0, {}, refused), 4, 4, {}, {});
     EXPECT_EQ (result.error, "tempo map has no initial point");
     EXPECT_EQ (result.refusedTempoPoints, 1);
-    EXPECT_EQ (bytesOf (file), bytesOf (base));
+    EXPECT_TRUE (sameBytes (file, base));
     result = tonvik::setLogicTimeline (file, { { 960, 120 } }, 4, 4, {}, {});
     EXPECT_EQ (result.error, "tempo map has no initial point");
 
@@ -185,7 +185,7 @@ TEST (LogicTimeline, FailuresNameTheirCauseAndTheFirstTwoLeaveTheFileAlone)
     noTempo.blocks.erase (noTempo.blocks.begin() + static_cast<std::ptrdiff_t> (sequence (noTempo, 3, 0)));
     const auto before = bytesOf (noTempo);
     EXPECT_EQ (tonvik::setLogicTimeline (noTempo, { { 0, 100 } }, 4, 4, {}, {}).error, "tempo sequence is missing");
-    EXPECT_EQ (bytesOf (noTempo), before);
+    EXPECT_TRUE (bytesOf (noTempo) == before);
 
     auto noSignatures = base;
     noSignatures.blocks.erase (noSignatures.blocks.begin() + static_cast<std::ptrdiff_t> (sequence (noSignatures, 1, 0)));
