@@ -114,7 +114,9 @@ TEST (LogicAudioTracks, TheMixerAndTheRotatingSequencesFollowEachClone)
     EXPECT_EQ (after.at (100), 63);
     for (const auto& [object, position] : before)
         if (object != 100)
+        {
             EXPECT_EQ (after.at (object), position >= 1 && position <= 63 ? position - 1 : position) << object;
+        }
 
     const auto rotated = [] (const LogicFile& f, std::size_t rawAt, bool automation) {
         const auto i = find (f, [&] (const LogicBlock& b) {

@@ -1,6 +1,7 @@
 #include "Core/Export/LogicBlockFile.h"
 
 #include "LogicFixtures.h"
+#include "LogicTemplateData.h"
 
 #include <gtest/gtest.h>
 

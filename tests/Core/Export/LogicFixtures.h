@@ -2,8 +2,7 @@
 
 #include "Core/Export/LogicBlockFile.h"
 #include "Core/Export/LogicBytes.h"
-
-#include "LogicTemplateData.h"
+#include "Core/Export/LogicTemplates.h"
 
 #include <cstdint>
 #include <map>
@@ -20,20 +19,16 @@ using tonvik::LogicBlock;
 using tonvik::LogicFile;
 using Bytes = std::vector<std::uint8_t>;
 
-inline LogicFile read (const char* data, int size)
-{
-    return tonvik::parseLogicFile (std::string_view (data, static_cast<std::size_t> (size)));
-}
-
+/** Short names for the embedded templates. */
 struct Templates
 {
-    LogicFile base = read (TonvikBinary::LogicProjectData_bin, TonvikBinary::LogicProjectData_binSize);
-    LogicFile plus1 = read (TonvikBinary::LogicProjectDataPlus1_bin, TonvikBinary::LogicProjectDataPlus1_binSize);
-    LogicFile plus2 = read (TonvikBinary::LogicProjectDataPlus2_bin, TonvikBinary::LogicProjectDataPlus2_binSize);
-    LogicFile plus1Audio = read (TonvikBinary::LogicProjectDataPlus1Audio_bin, TonvikBinary::LogicProjectDataPlus1Audio_binSize);
-    LogicFile audio = read (TonvikBinary::LogicProjectDataAudio_bin, TonvikBinary::LogicProjectDataAudio_binSize);
-    LogicFile donors = read (TonvikBinary::LogicPluginDonors_bin, TonvikBinary::LogicPluginDonors_binSize);
-    LogicFile stackDonor = read (TonvikBinary::LogicStackDonor_bin, TonvikBinary::LogicStackDonor_binSize);
+    const LogicFile& base = tonvik::logicTemplates().base;
+    const LogicFile& plus1 = tonvik::logicTemplates().oneInstrumentReference;
+    const LogicFile& plus2 = tonvik::logicTemplates().twoInstrumentReference;
+    const LogicFile& plus1Audio = tonvik::logicTemplates().plusOneAudio;
+    const LogicFile& audio = tonvik::logicTemplates().regionPrototypes;
+    const LogicFile& donors = tonvik::logicTemplates().pluginDonors;
+    const LogicFile& stackDonor = tonvik::logicTemplates().stackDonor;
 };
 
 inline const Templates& templates()

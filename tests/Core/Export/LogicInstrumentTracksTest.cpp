@@ -111,7 +111,9 @@ TEST (LogicInstrumentTracks, OneAddedTrackOnTheBase)
     // The blocks of the reference that the base lacks, and its heavy click strip.
     for (const auto& b : templates().plus1.blocks)
         if (b.tag == "UCuA" || ((b.tag == "qeSM" || b.tag == "qSvE") && objectOf (b) == 0x4000000))
+        {
             EXPECT_EQ (std::count (file.blocks.begin(), file.blocks.end(), b), 1) << b.tag;
+        }
     EXPECT_TRUE (find (file, [] (const LogicBlock& b) { return b.tag == "OCuA" && b.payload.size() == 185; }).empty());
 }
 

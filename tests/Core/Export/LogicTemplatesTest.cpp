@@ -15,6 +15,9 @@ using namespace logicTest;
 
 TEST (LogicTemplates, TheBaseHoldsOneInstrumentAndOneAudioTrackAndRoomForSixtyThreeOfEach)
 {
+    for (const auto* file : { &templates().base, &templates().plus1, &templates().plus2, &templates().plus1Audio, &templates().audio,
+                              &templates().donors, &templates().stackDonor })
+        EXPECT_EQ (file->error, "");
     const auto& base = templates().base;
     EXPECT_EQ (tonvik::logicInstrumentTrackLimit (base), 64);
     EXPECT_EQ (tonvik::logicAudioTrackLimit (base), 64);

@@ -2,6 +2,7 @@
 #include "Core/Export/LogicTimeline.h"
 
 #include "LogicFixtures.h"
+#include "PlanFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +12,9 @@ namespace
 {
 using namespace logicTest;
 using tonvik::TempoChange;
+using tonvik::test::signatureChangeAt;
+using tonvik::test::tempoChangeAt;
 
-TempoChange signature (std::string time, std::int32_t numerator, std::int32_t denominator)
-{
-    TempoChange change;
-    change.time = std::move (time);
-    change.kind = "signature";
-    change.numerator = numerator;
-    change.denominator = denominator;
-    return change;
-}
-
-TempoChange tempo (std::string time, std::string bpm, std::string form = "jump", std::string origin = "ableton")
-{
-    TempoChange change;
-    change.time = std::move (time);
-    change.kind = "tempo";
-    change.tempo = std::move (bpm);
-    change.form = std::move (form);
-    change.origin = std::move (origin);
-    return change;
-}
 
 const Bytes& signatures (const LogicFile& file)
 {
@@ -49,7 +32,7 @@ TEST (LogicSignatures, TheBaseSignatureAndTheChangesAreWritten)
     EXPECT_EQ (signatures (file)[15], 0x80);
     EXPECT_EQ (written, 0);
 
-    ASSERT_TRUE (tonvik::setLogicSignatures (file, 6, 8, { signature ("12", 3, 4) }, written, refused));
+    ASSERT_TRUE (tonvik::setLogicSignatures (file, 6, 8, { signatureChangeAt ("12", 3, 4) }, written, refused));
     const auto& p = signatures (file);
     ASSERT_EQ (p.size(), 80 + 48 + 16u);
     EXPECT_EQ (p[11], 3);
@@ -72,8 +55,8 @@ TEST (LogicSignatures, UnwritableChangesAreRefusedAndSortedStably)
 {
     auto file = templates().base;
     const std::vector<TempoChange> changes = {
-        signature ("8", 7, 8), signature ("4", 5, 6), signature ("4", 0, 4), signature ("4", 300, 4), signature ("-1", 3, 4),
-        signature ("0", 2, 4), signature ("8", 9, 16), tempo ("2", "100"), signature ("x", 3, 4), signature ("4473884.3", 3, 4),
+        signatureChangeAt ("8", 7, 8), signatureChangeAt ("4", 5, 6), signatureChangeAt ("4", 0, 4), signatureChangeAt ("4", 300, 4), signatureChangeAt ("-1", 3, 4),
+        signatureChangeAt ("0", 2, 4), signatureChangeAt ("8", 9, 16), tempoChangeAt ("2", "100"), signatureChangeAt ("x", 3, 4), signatureChangeAt ("4473884.3", 3, 4),
     };
     int written = 0, refused = 0;
     ASSERT_TRUE (tonvik::setLogicSignatures (file, 4, 4, changes, written, refused));
@@ -97,7 +80,7 @@ TEST (LogicSignatures, AnUnwritableBaseOrAMissingSequenceLeavesTheFileAsItWas)
     const auto& base = templates().base;
     auto file = base;
     int written = 0, refused = 0;
-    EXPECT_FALSE (tonvik::setLogicSignatures (file, 4, 3, { signature ("4", 3, 4) }, written, refused));
+    EXPECT_FALSE (tonvik::setLogicSignatures (file, 4, 3, { signatureChangeAt ("4", 3, 4) }, written, refused));
     EXPECT_EQ (written, 1);
     EXPECT_FALSE (tonvik::setLogicSignatures (file, 0, 4, {}, written, refused));
     EXPECT_FALSE (tonvik::setLogicSignatures (file, 256, 4, {}, written, refused));
@@ -114,10 +97,10 @@ TEST (LogicTimeline, TempoPointsOfAPlan)
     int refused = -1;
     EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, {}, refused), (std::vector<tonvik::LogicTempoPoint> { { 0, 120 } }));
     EXPECT_EQ (refused, 0);
-    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempo ("0", "90") }, refused), (std::vector<tonvik::LogicTempoPoint> { { 0, 90 } }));
+    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "90") }, refused), (std::vector<tonvik::LogicTempoPoint> { { 0, 90 } }));
 
     // A ramp over beats becomes 31 steps between its ends.
-    const auto ramp = tonvik::logicTempoPointsForPlan (120, { tempo ("0", "100", "ramp", "ableton"), tempo ("4", "140", "jump", "ableton") }, refused);
+    const auto ramp = tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "ableton"), tempoChangeAt ("4", "140", "jump", "ableton") }, refused);
     ASSERT_EQ (ramp.size(), 33u);
     EXPECT_EQ (refused, 0);
     EXPECT_EQ (ramp.front(), (tonvik::LogicTempoPoint { 0, 100 }));
@@ -130,13 +113,13 @@ TEST (LogicTimeline, TempoPointsOfAPlan)
 
     // Ramps that run over seconds arrive already split; no steps are added before a point after
     // a "reaper" ramp. A refused change does not end a pending ramp.
-    const auto split = tonvik::logicTempoPointsForPlan (120, { tempo ("0", "100", "ramp", "reaper"), tempo ("4", "140", "jump", "reaper") }, refused);
+    const auto split = tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "reaper"), tempoChangeAt ("4", "140", "jump", "reaper") }, refused);
     EXPECT_EQ (split.size(), 33u) << "the split ramp's own 32 points and its end";
     const auto pending = tonvik::logicTempoPointsForPlan (
-        120, { tempo ("0", "100", "ramp", "ableton"), tempo ("-1", "90"), tempo ("2", "0"), tempo ("4", "140", "jump", "ableton") }, refused);
+        120, { tempoChangeAt ("0", "100", "ramp", "ableton"), tempoChangeAt ("-1", "90"), tempoChangeAt ("2", "0"), tempoChangeAt ("4", "140", "jump", "ableton") }, refused);
     EXPECT_EQ (refused, 2);
     EXPECT_EQ (pending.size(), 33u);
-    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempo ("0", "100", "ramp", "ableton") }, refused).size(), 1u);
+    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "ableton") }, refused).size(), 1u);
     EXPECT_EQ (refused, 1) << "a ramp without an end is a problem of the ramp split";
 }
 
@@ -144,8 +127,8 @@ TEST (LogicTimeline, TheTimelineWritesTempoSignaturesMarkersAndTheSongsCopies)
 {
     auto file = templates().base;
     int refused = 0;
-    const auto points = tonvik::logicTempoPointsForPlan (90, { tempo ("8", "150") }, refused);
-    const auto result = tonvik::setLogicTimeline (file, points, 3, 4, { signature ("4", 6, 8) }, { { 4, "Intro" }, { -1, "bad" } });
+    const auto points = tonvik::logicTempoPointsForPlan (90, { tempoChangeAt ("8", "150") }, refused);
+    const auto result = tonvik::setLogicTimeline (file, points, 3, 4, { signatureChangeAt ("4", 6, 8) }, { { 4, "Intro" }, { -1, "bad" } });
     EXPECT_EQ (result.error, "");
     EXPECT_EQ (result.tempoEvents, 2);
     EXPECT_EQ (result.refusedTempoPoints, 0);
