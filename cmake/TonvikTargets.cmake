@@ -58,20 +58,35 @@ function(tonvik_resources target)
     endif()
 endfunction()
 
-# tonvik_fl_templates(<target>): the FL Studio template projects of the FL Studio encoder,
-# written at build time by tools/fl-templates and embedded as TonvikBinary::FlStudio*_bin
-# (header FlStudioTemplateData.h). They are made here rather than by tonvik_resources because
-# JUCE's embedding wants its files to exist when CMake configures.
-function(tonvik_fl_templates target)
-    add_executable(tonvik-fl-templates ${PROJECT_SOURCE_DIR}/tools/fl-templates/tonvik-fl-templates.cpp)
-    target_link_libraries(tonvik-fl-templates PRIVATE tonvik_core_export)
-    set(dir ${CMAKE_CURRENT_BINARY_DIR}/fl-templates)
+# tonvik_generated_templates(<target> <name> <data> <comment> [LIBS ...]): template files that
+# tools/<name>/tonvik-<name>.cpp writes at build time as <data>.h and <data>.cpp (see
+# tools/embedded-templates.h), compiled into <target>. They are made here rather than by
+# tonvik_resources because JUCE's embedding wants its files to exist when CMake configures.
+function(tonvik_generated_templates target name data comment)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    add_executable(tonvik-${name} ${PROJECT_SOURCE_DIR}/tools/${name}/tonvik-${name}.cpp)
+    target_link_libraries(tonvik-${name} PRIVATE tonvik_options ${ARG_LIBS})
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name})
     file(MAKE_DIRECTORY ${dir})
-    add_custom_command(OUTPUT ${dir}/FlStudioTemplateData.cpp ${dir}/FlStudioTemplateData.h
-                       COMMAND tonvik-fl-templates ${dir}
-                       DEPENDS tonvik-fl-templates
-                       COMMENT "Writing the FL Studio templates" VERBATIM)
-    add_library(${target} STATIC ${dir}/FlStudioTemplateData.cpp ${dir}/FlStudioTemplateData.h)
+    add_custom_command(OUTPUT ${dir}/${data}.cpp ${dir}/${data}.h
+                       COMMAND tonvik-${name} ${dir}
+                       DEPENDS tonvik-${name}
+                       COMMENT "${comment}" VERBATIM)
+    add_library(${target} STATIC ${dir}/${data}.cpp ${dir}/${data}.h)
     target_include_directories(${target} PUBLIC ${dir})
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# tonvik_fl_templates(<target>): the FL Studio template projects of the FL Studio encoder,
+# embedded as TonvikBinary::FlStudio*_bin (header FlStudioTemplateData.h).
+function(tonvik_fl_templates target)
+    tonvik_generated_templates(${target} fl-templates FlStudioTemplateData "Writing the FL Studio templates"
+                               LIBS tonvik_core_export)
+endfunction()
+
+# tonvik_logic_templates(<target>): the Logic Pro project data templates and donors that the Logic
+# encoder edits, embedded as TonvikBinary::Logic*_bin (header LogicTemplateData.h). The generator
+# uses only the standard library, so fuzz builds make the templates too.
+function(tonvik_logic_templates target)
+    tonvik_generated_templates(${target} logic-templates LogicTemplateData "Writing the Logic Pro templates")
 endfunction()

@@ -14,11 +14,10 @@
 // automation channel (type 5, whose event 234 holds two points).
 #include "Core/Export/FlStudioEvents.h"
 #include "Core/LittleEndian.h"
+#include "../embedded-templates.h"
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -213,25 +212,6 @@ constexpr Template templates[] { { "FlStudioEmpty", Kind::sampler }, { "FlStudio
                                  { "FlStudioSampler", Kind::sampler }, { "FlStudioSynth", Kind::synth },
                                  { "FlStudioTempo", Kind::tempo } };
 
-/** Replaces the file only when its text changes, so that an unchanged template rebuilds nothing. */
-bool writeIfChanged (const std::string& path, const std::string& content)
-{
-    std::ifstream existing (path, std::ios::binary);
-    if (existing)
-    {
-        const std::string old ((std::istreambuf_iterator<char> (existing)), std::istreambuf_iterator<char>());
-        if (old == content)
-            return true;
-    }
-    const auto temporary = path + ".tmp";
-    {
-        std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (! out.flush())
-            return false;
-    }
-    return std::rename (temporary.c_str(), path.c_str()) == 0;
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -243,27 +223,8 @@ int main (int argc, char** argv)
     }
     const std::string folder = argv[1];
 
-    std::string header = "// Written by tonvik-fl-templates at build time.\n#pragma once\n\nnamespace TonvikBinary\n{\n";
-    std::string source = "// Written by tonvik-fl-templates at build time.\n#include \"FlStudioTemplateData.h\"\n\nnamespace TonvikBinary\n{\n";
+    embeddedTemplates::NamedBytes files;
     for (const auto& t : templates)
-    {
-        const auto bytes = project (t.kind);
-        const std::string name = t.name;
-        header += "extern const char* " + name + "_bin;\nconstexpr int " + name + "_binSize = " + std::to_string (bytes.size()) + ";\n";
-        source += "static const unsigned char " + name + "_data[] = {";
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-        {
-            source += (i % 24 == 0 ? "\n    " : " ") + std::to_string (bytes[i]) + ",";
-        }
-        source += "\n};\nconst char* " + name + "_bin = reinterpret_cast<const char*> (" + name + "_data);\n\n";
-    }
-    header += "} // namespace TonvikBinary\n";
-    source += "} // namespace TonvikBinary\n";
-
-    if (! writeIfChanged (folder + "/FlStudioTemplateData.h", header) || ! writeIfChanged (folder + "/FlStudioTemplateData.cpp", source))
-    {
-        std::cerr << "tonvik-fl-templates: cannot write into " << folder << '\n';
-        return 1;
-    }
-    return 0;
+        files.emplace_back (t.name, project (t.kind));
+    return embeddedTemplates::writeSources ("tonvik-fl-templates", folder, "FlStudioTemplateData", files);
 }

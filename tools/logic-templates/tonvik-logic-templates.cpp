@@ -21,13 +21,13 @@
 // adds one MIDI region on the instrument track and one audio region on the audio track, whose
 // blocks the region editors clone. Only the facts the editors rely on carry meaning; every other
 // byte is ours and is carried into the output unchanged.
+#include "../embedded-templates.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -741,17 +741,6 @@ Bytes stackDonor()
     return fileBytes ({ o, s, row });
 }
 
-bool writeIfChanged (const std::string& path, const std::string& text)
-{
-    std::ifstream old (path, std::ios::binary);
-    std::stringstream current;
-    current << old.rdbuf();
-    if (old && current.str() == text)
-        return true;
-    std::ofstream out (path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool> (out);
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -779,7 +768,7 @@ int main (int argc, char** argv)
     auto audio = baseProject();
     audio.withRegions = true;
 
-    const std::vector<std::pair<std::string, Bytes>> files = {
+    const embeddedTemplates::NamedBytes files = {
         { "LogicProjectData", projectData (baseProject()) },
         { "LogicProjectDataPlus1", projectData (plus1) },
         { "LogicProjectDataPlus2", projectData (plus2) },
@@ -789,22 +778,5 @@ int main (int argc, char** argv)
         { "LogicStackDonor", stackDonor() },
     };
 
-    std::string header = "// Written by tonvik-logic-templates at build time.\n#pragma once\n\nnamespace TonvikBinary\n{\n";
-    std::string source = "// Written by tonvik-logic-templates at build time.\n#include \"LogicTemplateData.h\"\n\nnamespace TonvikBinary\n{\n";
-    for (const auto& [name, bytes] : files)
-    {
-        header += "extern const char* " + name + "_bin;\nconstexpr int " + name + "_binSize = " + std::to_string (bytes.size()) + ";\n";
-        source += "static const unsigned char " + name + "_data[] = {";
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            source += (i % 24 == 0 ? "\n    " : " ") + std::to_string (bytes[i]) + ",";
-        source += "\n};\nconst char* " + name + "_bin = reinterpret_cast<const char*> (" + name + "_data);\n\n";
-    }
-    header += "} // namespace TonvikBinary\n";
-    source += "} // namespace TonvikBinary\n";
-    if (! writeIfChanged (folder + "/LogicTemplateData.h", header) || ! writeIfChanged (folder + "/LogicTemplateData.cpp", source))
-    {
-        std::cerr << "tonvik-logic-templates: cannot write into " << folder << "\n";
-        return 1;
-    }
-    return 0;
+    return embeddedTemplates::writeSources ("tonvik-logic-templates", folder, "LogicTemplateData", files);
 }
