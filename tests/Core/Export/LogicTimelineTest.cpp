@@ -190,5 +190,14 @@ TEST (LogicTimeline, TheSongsCopiesStayInsideAShortSongBlock)
     EXPECT_EQ (tonvik::setLogicTimeline (file, { { 0, 100 } }, 4, 4, {}, {}).error, "");
     EXPECT_EQ (u32 (file.blocks[0].payload, 110), 1000000u);
     EXPECT_EQ (file.blocks[1].head, next.head) << "file offset 258 lies in the next block's head";
+
+    // The copies hold the tempo the sequence starts with, not that of a refused or later point
+    // listed first.
+    auto unsorted = templates().base;
+    const auto result = tonvik::setLogicTimeline (unsorted, { { 0, std::nan ("") }, { 960, 140 }, { 0, 95 } }, 4, 4, {}, {});
+    EXPECT_EQ (result.error, "");
+    EXPECT_EQ (result.refusedTempoPoints, 1);
+    for (const std::size_t at : { 110, 198, 898 })
+        EXPECT_EQ (u32 (unsorted.blocks[0].payload, at), 950000u) << at;
 }
 } // namespace
