@@ -151,6 +151,19 @@ TEST (LogicInstrumentTracks, LaterTracksCopyTheNewestAndTheThirdTakesTheLargeSlo
     EXPECT_TRUE (sameBytes (tooMany, templates().base));
 }
 
+TEST (LogicInstrumentTracks, ATrackWithoutAMixerRowLeavesTheMixerOrderAlone)
+{
+    // Lowering every other row for a track that has none would wrap the lowest to 255.
+    auto file = templates().base;
+    const auto served = find (file, [] (const LogicBlock& b) { return isMixerRow (b) && u32 (b.payload, 8) == 0x60; });
+    ASSERT_EQ (served.size(), 1u);
+    file.blocks.erase (file.blocks.begin() + static_cast<std::ptrdiff_t> (served[0]));
+    const auto before = mixerPositions (file);
+    std::string error;
+    ASSERT_TRUE (add (file, 2, error)) << error;
+    EXPECT_EQ (mixerPositions (file), before);
+}
+
 TEST (LogicInstrumentTracks, TheExistingCountGetsOnlyPlaceholderNames)
 {
     auto file = templates().base;

@@ -88,6 +88,15 @@ TEST (LogicTrackStacks, TwoStacksAndTracksNoItemNames)
     EXPECT_EQ (link (even).back(), 100002 % 256);
 }
 
+TEST (LogicTrackStacks, ATrackNamedTwiceKeepsOneRowAtItsFirstPlace)
+{
+    auto file = templates().base;
+    std::string error;
+    ASSERT_TRUE (tonvik::addLogicTrackStacks (file, templates().stackDonor, { stack ("A", 0), audio (1, 1), instrument (1, 0), audio (1, 0) }, error))
+        << error;
+    EXPECT_EQ (trackList (file), (std::vector<Row> { { 0x600000, 0, 0 }, { 0x5C0000, 1, 0 }, { 0x580000, 2, 0 }, { 0x500000, 3, 0 } }));
+}
+
 TEST (LogicTrackStacks, FailuresLeaveTheFileUnchanged)
 {
     const auto& base = templates().base;
