@@ -14,6 +14,8 @@ if(NOT TONVIK_FUZZ)
     find_package(JUCE CONFIG REQUIRED)
     pkg_check_modules(JUCE_SYS REQUIRED IMPORTED_TARGET
         flac vorbisenc vorbisfile vorbis ogg libpng libjpeg zlib libcurl alsa freetype2 fontconfig)
+    # The picture helper reads its editor window from the X server itself.
+    pkg_check_modules(XCOMPOSITE REQUIRED IMPORTED_TARGET x11 xcomposite)
 
     add_library(juce_bundle STATIC)
     target_link_libraries(juce_bundle

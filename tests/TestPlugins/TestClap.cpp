@@ -5,12 +5,18 @@
 //   org.tonvik.test.mono    instrument with one output channel
 //   org.tonvik.test.effect  effect with a main input
 //   org.tonvik.test.tab     a TAB in its name and no vendor, no audio ports at all
-// Every plugin logs "activate" through the host's log on each activation.
+// Every plugin logs "activate" through the host's log on each activation. The synth has a gui
+// ("x11", embedded): a child X window of its own connection that shows a gradient, or one flat
+// colour or a crash when its state's level asks for it (TestPluginKeys.h).
 // Two variables change how the file answers its host, for the module tests:
 // TONVIK_TEST_CLAP_INIT_FAILS (its entry's initialisation fails) and TONVIK_TEST_CLAP_NO_FACTORY
 // (it offers no plugin factory).
+#include "Look/ClapGuiAbi.h"
 #include "Plugins/ClapAbi.h"
 #include "TestPluginKeys.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <array>
 #include <cmath>
@@ -62,9 +68,17 @@ struct Voice
     double phase = 0;
 };
 
+struct Gui
+{
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    ::Pixmap picture = 0;
+};
+
 struct TestPlugin
 {
     clap_plugin_t clap {};
+    Gui gui;
     const clap_host_t* host = nullptr;
     Shape shape {};
     double rate = 44100;
@@ -94,7 +108,12 @@ bool isAudioThread (const TestPlugin& plugin)
 // Plugin operations -----------------------------------------------------------------------------
 
 bool init (const clap_plugin_t*) { return true; }
-void destroy (const clap_plugin_t* plugin) { delete &self (plugin); }
+void guiDestroy (const clap_plugin_t* plugin);
+void destroy (const clap_plugin_t* plugin)
+{
+    guiDestroy (plugin);
+    delete &self (plugin);
+}
 
 bool activate (const clap_plugin_t* plugin, double sampleRate, std::uint32_t, std::uint32_t)
 {
@@ -228,12 +247,143 @@ bool loadState (const clap_plugin_t* plugin, const clap_istream_t* stream)
 
 const clap_plugin_state_t stateExtension { saveState, loadState };
 
+using tonvik::testplugins::EditorLook;
+
+bool guiApiSupported (const clap_plugin_t*, const char* api, bool floating)
+{
+    return std::strcmp (api, CLAP_WINDOW_API_X11) == 0 && ! floating;
+}
+
+bool guiPreferredApi (const clap_plugin_t*, const char** api, bool* floating)
+{
+    *api = CLAP_WINDOW_API_X11;
+    *floating = false;
+    return true;
+}
+
+bool guiCreate (const clap_plugin_t* plugin, const char* api, bool floating)
+{
+    auto& p = self (plugin);
+    if (! guiApiSupported (plugin, api, floating) || p.gui.display != nullptr)
+        return false;
+    if (tonvik::testplugins::editorLookFor (p.level) == EditorLook::crashingEditor)
+        std::raise (SIGSEGV);
+    p.gui.display = XOpenDisplay (nullptr);
+    return p.gui.display != nullptr;
+}
+
+void guiDestroy (const clap_plugin_t* plugin)
+{
+    auto& gui = self (plugin).gui;
+    if (gui.display == nullptr)
+        return;
+    if (gui.window != 0)
+        XDestroyWindow (gui.display, gui.window);
+    if (gui.picture != 0)
+        XFreePixmap (gui.display, gui.picture);
+    XCloseDisplay (gui.display);
+    gui = {};
+}
+
+bool guiNoScale (const clap_plugin_t*, double) { return false; }
+
+bool guiSize (const clap_plugin_t*, std::uint32_t* width, std::uint32_t* height)
+{
+    *width = tonvik::testplugins::editorWidth;
+    *height = tonvik::testplugins::editorHeight;
+    return true;
+}
+
+bool guiCannotResize (const clap_plugin_t*) { return false; }
+bool guiNoHints (const clap_plugin_t*, clap_gui_resize_hints_t*) { return false; }
+bool guiNoAdjust (const clap_plugin_t*, std::uint32_t*, std::uint32_t*) { return false; }
+bool guiNoSetSize (const clap_plugin_t*, std::uint32_t, std::uint32_t) { return false; }
+
+// The picture is the window's background, so the X server draws it without our help.
+::Pixmap drawPicture (::Display* display, const XWindowAttributes& parent, bool flat)
+{
+    using namespace tonvik::testplugins;
+    const int width = editorWidth, height = editorHeight;
+    auto* pixels = static_cast<char*> (std::malloc ((std::size_t) width * height * 4));
+    if (pixels == nullptr)
+        return 0;
+    auto* image = XCreateImage (display, parent.visual, (unsigned int) parent.depth, ZPixmap, 0, pixels,
+                                (unsigned int) width, (unsigned int) height, 32, 0);
+    if (image == nullptr)
+    {
+        std::free (pixels);
+        return 0;
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            XPutPixel (image, x, y, 0xFF000000ul | (flat ? 0x3a6ea5u : gradientColour (x, y, width, height, 0)));
+    const auto picture = XCreatePixmap (display, parent.root, (unsigned int) width, (unsigned int) height,
+                                        (unsigned int) parent.depth);
+    auto* context = XCreateGC (display, picture, 0, nullptr);
+    XPutImage (display, picture, context, image, 0, 0, 0, 0, (unsigned int) width, (unsigned int) height);
+    XFreeGC (display, context);
+    XDestroyImage (image);
+    return picture;
+}
+
+bool guiSetParent (const clap_plugin_t* plugin, const clap_window_t* window)
+{
+    auto& p = self (plugin);
+    if (p.gui.display == nullptr || p.gui.window != 0 || window == nullptr
+        || std::strcmp (window->api, CLAP_WINDOW_API_X11) != 0)
+        return false;
+    XWindowAttributes parent {};
+    if (XGetWindowAttributes (p.gui.display, (::Window) window->x11, &parent) == 0)
+        return false;
+    p.gui.picture = drawPicture (p.gui.display, parent, tonvik::testplugins::editorLookFor (p.level) == EditorLook::flatEditor);
+    if (p.gui.picture == 0)
+        return false;
+    XSetWindowAttributes attributes {};
+    attributes.background_pixmap = p.gui.picture;
+    attributes.border_pixel = 0;
+    attributes.colormap = parent.colormap;
+    p.gui.window = XCreateWindow (p.gui.display, (::Window) window->x11, 0, 0, tonvik::testplugins::editorWidth,
+                                  tonvik::testplugins::editorHeight, 0, parent.depth, InputOutput, parent.visual,
+                                  CWBackPixmap | CWBorderPixel | CWColormap, &attributes);
+    XSync (p.gui.display, False);
+    return p.gui.window != 0;
+}
+
+bool guiNoTransient (const clap_plugin_t*, const clap_window_t*) { return false; }
+void guiTitle (const clap_plugin_t*, const char*) {}
+
+bool guiShow (const clap_plugin_t* plugin)
+{
+    auto& gui = self (plugin).gui;
+    if (gui.window == 0)
+        return false;
+    XMapWindow (gui.display, gui.window);
+    XSync (gui.display, False);
+    return true;
+}
+
+bool guiHide (const clap_plugin_t* plugin)
+{
+    auto& gui = self (plugin).gui;
+    if (gui.window == 0)
+        return false;
+    XUnmapWindow (gui.display, gui.window);
+    XSync (gui.display, False);
+    return true;
+}
+
+const clap_plugin_gui_t guiExtension { guiApiSupported, guiPreferredApi, guiCreate, guiDestroy, guiNoScale,
+                                       guiSize, guiCannotResize, guiNoHints, guiNoAdjust, guiNoSetSize,
+                                       guiSetParent, guiNoTransient, guiTitle, guiShow, guiHide };
+
 const void* getExtension (const clap_plugin_t* plugin, const char* id)
 {
     if (std::strcmp (id, CLAP_EXT_AUDIO_PORTS) == 0 && self (plugin).shape.outputChannels > 0)
         return &audioPorts;
     if (std::strcmp (id, CLAP_EXT_STATE) == 0 && plugin->desc == &descriptors[0])
         return &stateExtension;
+    if (std::strcmp (id, CLAP_EXT_GUI) == 0 && plugin->desc == &descriptors[0])
+        return &guiExtension;
     return nullptr;
 }
 

@@ -13,6 +13,38 @@ inline constexpr int crashKey = 0;
 inline constexpr int hangKey = 1;
 inline constexpr int throwKey = 2;
 
+/** The output levels of a state that pick a misbehaving editor; every other level gets the
+    plain editor, a still gradient. */
+enum EditorLook : int
+{
+    gradientEditor = 0,
+    flatEditor = 1,
+    animatedEditor = 2,
+    resizingEditor = 3,
+    crashingEditor = 4
+};
+
+inline EditorLook editorLookFor (int level)
+{
+    return level >= flatEditor && level <= crashingEditor ? (EditorLook) level : gradientEditor;
+}
+
+/** The size the editors open at, and the one a resizing editor takes after 200 ms. */
+inline constexpr int editorWidth = 320;
+inline constexpr int editorHeight = 240;
+inline constexpr int grownEditorWidth = 400;
+inline constexpr int grownEditorHeight = 300;
+
+/** The plain editor's colour at (x, y) as red, green and blue in the low three bytes; `phase`
+    shifts it, for the animated one. */
+inline unsigned int gradientColour (int x, int y, int width, int height, int phase)
+{
+    const auto red = (unsigned int) (x * 255 / (width > 1 ? width - 1 : 1));
+    const auto green = (unsigned int) (y * 255 / (height > 1 ? height - 1 : 1));
+    const auto blue = (unsigned int) ((128 + phase * 40) & 0xFF);
+    return (red << 16) | (green << 8) | blue;
+}
+
 /** Where the hanging plugin writes the process id of the process it starts, when set. */
 inline constexpr const char* helperPidFileVariable = "TONVIK_TEST_PLUGIN_HELPER_PID_FILE";
 

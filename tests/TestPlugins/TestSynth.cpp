@@ -3,6 +3,7 @@
 // the child processes and their runner make of a plugin that crashes, hangs or throws:
 // key 0 raises SIGSEGV, key 1 starts a process of its own and then never returns, key 2 throws.
 // Loading its code can print or hang too, when the variables of TestPluginKeys.h ask for it.
+// Its editor draws a gradient; the state's level picks a misbehaving one (TestPluginKeys.h).
 #include "TestPluginKeys.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,6 +14,58 @@
 namespace
 {
 const bool loaded = (tonvik::testplugins::misbehaveOnLoad(), true);
+
+using tonvik::testplugins::EditorLook;
+
+class TestSynthEditor final : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    TestSynthEditor (juce::AudioProcessor& processor, EditorLook editorLook, bool& grownOnce)
+        : AudioProcessorEditor (processor), look (editorLook), grown (grownOnce)
+    {
+        using namespace tonvik::testplugins;
+        if (grown)
+            setSize (grownEditorWidth, grownEditorHeight);
+        else
+            setSize (editorWidth, editorHeight);
+        if (look == EditorLook::animatedEditor)
+            startTimer (50);
+        else if (look == EditorLook::resizingEditor && ! grown)
+            startTimer (200);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        if (look == EditorLook::flatEditor)
+        {
+            g.fillAll (juce::Colour (0xff3a6ea5));
+            return;
+        }
+        juce::Image picture (juce::Image::RGB, getWidth(), getHeight(), false);
+        for (int y = 0; y < getHeight(); ++y)
+            for (int x = 0; x < getWidth(); ++x)
+                picture.setPixelAt (x, y, juce::Colour (0xff000000 | tonvik::testplugins::gradientColour (x, y, getWidth(), getHeight(), phase)));
+        g.drawImageAt (picture, 0, 0);
+    }
+
+private:
+    void timerCallback() override
+    {
+        if (look == EditorLook::resizingEditor)
+        {
+            stopTimer();
+            grown = true;
+            setSize (tonvik::testplugins::grownEditorWidth, tonvik::testplugins::grownEditorHeight);
+            return;
+        }
+        ++phase;
+        repaint();
+    }
+
+    EditorLook look;
+    bool& grown;
+    int phase = 0;
+};
 
 class TestSynth final : public juce::AudioProcessor
 {
@@ -58,8 +111,14 @@ public:
     double getTailLengthSeconds() const override { return 0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override
+    {
+        const auto look = tonvik::testplugins::editorLookFor (level);
+        if (look == EditorLook::crashingEditor)
+            std::raise (SIGSEGV);
+        return new TestSynthEditor (*this, look, grownEditor);
+    }
+    bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
@@ -107,6 +166,7 @@ private:
 
     double rate = 44100;
     int level = 64;
+    bool grownEditor = false;
     std::array<Voice, 128> voices {};
 };
 } // namespace
