@@ -22,8 +22,6 @@ bool openLookEditor (LookSubject& subject, bool onScreen)
     }
     else
     {
-        if (! subject.plugin->hasEditor())
-            return false;
         subject.editor.reset (subject.plugin->createEditorIfNeeded());
         if (subject.editor == nullptr)
             return false;

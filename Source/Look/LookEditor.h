@@ -18,9 +18,9 @@ struct LookSubject
     bool clap = false;
 };
 
-/** Makes the plugin's editor (for CLAP one of ours, otherwise the plugin's own, which it must
-    say it has), puts it on the desktop off or on screen and, for CLAP, embeds the plugin's
-    window. False, with no editor left, when a step fails. */
+/** Makes the plugin's editor (for CLAP one of ours, otherwise the plugin's own), puts it on the
+    desktop off or on screen and, for CLAP, embeds the plugin's window. False, with no editor
+    left, when a step fails. */
 bool openLookEditor (LookSubject& subject, bool onScreen);
 
 /** Deletes the editor, then the plugin. */

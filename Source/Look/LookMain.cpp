@@ -44,7 +44,8 @@ int main (int argc, char** argv)
     if (subject.plugin == nullptr)
         return lookFailed;
 
-    if (! openLookEditor (subject, false))
+    // Asked only once: the framework's VST3 host makes an editor to answer it.
+    if ((! subject.clap && ! subject.plugin->hasEditor()) || ! openLookEditor (subject, false))
     {
         closeLookSubject (subject);
         return lookFailed;

@@ -8,9 +8,9 @@
 // Every plugin logs "activate" through the host's log on each activation. The synth has a gui
 // ("x11", embedded): a child X window of its own connection that shows a gradient, or one flat
 // colour or a crash when its state's level asks for it (TestPluginKeys.h).
-// Two variables change how the file answers its host, for the module tests:
-// TONVIK_TEST_CLAP_INIT_FAILS (its entry's initialisation fails) and TONVIK_TEST_CLAP_NO_FACTORY
-// (it offers no plugin factory).
+// Variables change how the file answers its host: TONVIK_TEST_CLAP_INIT_FAILS (its entry's
+// initialisation fails), TONVIK_TEST_CLAP_NO_FACTORY (it offers no plugin factory) and
+// TONVIK_TEST_CLAP_EFFECTS_ONLY (it lists its effect alone).
 #include "Look/ClapGuiAbi.h"
 #include "Plugins/ClapAbi.h"
 #include "TestPluginKeys.h"
@@ -391,11 +391,19 @@ void onMainThread (const clap_plugin_t*) {}
 
 // Factory and entry -----------------------------------------------------------------------------
 
-std::uint32_t factoryCount (const clap_plugin_factory_t*) { return (std::uint32_t) pluginCount; }
-
-const clap_plugin_descriptor_t* factoryDescriptor (const clap_plugin_factory_t*, std::uint32_t index)
+// TONVIK_TEST_CLAP_EFFECTS_ONLY: the file offers its effect alone.
+bool effectsOnly()
 {
-    return index < pluginCount ? &descriptors[index] : nullptr;
+    return std::getenv ("TONVIK_TEST_CLAP_EFFECTS_ONLY") != nullptr;
+}
+
+std::uint32_t factoryCount (const clap_plugin_factory_t*) { return effectsOnly() ? 1 : (std::uint32_t) pluginCount; }
+
+const clap_plugin_descriptor_t* factoryDescriptor (const clap_plugin_factory_t* factory, std::uint32_t index)
+{
+    if (index >= factoryCount (factory))
+        return nullptr;
+    return effectsOnly() ? &descriptors[2] : &descriptors[index];
 }
 
 const clap_plugin_t* createPlugin (const clap_plugin_factory_t*, const clap_host_t* host, const char* id)

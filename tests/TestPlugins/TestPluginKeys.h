@@ -29,6 +29,20 @@ inline EditorLook editorLookFor (int level)
     return level >= flatEditor && level <= crashingEditor ? (EditorLook) level : gradientEditor;
 }
 
+/** When set, every editor the VST3 synth makes appends the size it opens at ("320x240") as a
+    line to this file. */
+inline constexpr const char* editorLogVariable = "TONVIK_TEST_PLUGIN_EDITOR_LOG";
+
+inline void noteEditorMade (int width, int height)
+{
+    if (const char* file = std::getenv (editorLogVariable))
+        if (auto* out = std::fopen (file, "a"))
+        {
+            std::fprintf (out, "%dx%d\n", width, height);
+            std::fclose (out);
+        }
+}
+
 /** The size the editors open at, and the one a resizing editor takes after 200 ms. */
 inline constexpr int editorWidth = 320;
 inline constexpr int editorHeight = 240;

@@ -116,7 +116,9 @@ public:
         const auto look = tonvik::testplugins::editorLookFor (level);
         if (look == EditorLook::crashingEditor)
             std::raise (SIGSEGV);
-        return new TestSynthEditor (*this, look, grownEditor);
+        auto* editor = new TestSynthEditor (*this, look, grownEditor);
+        tonvik::testplugins::noteEditorMade (editor->getWidth(), editor->getHeight());
+        return editor;
     }
     bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
