@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
 
 namespace tonvik
 {
@@ -11,6 +10,31 @@ namespace
 int channel (std::uint32_t value, int shift)
 {
     return (int) ((value >> shift) & 0xFFu);
+}
+
+/** Distinct values through an open-addressing table at most half full: a node-based set costs
+    an allocation per value, which for a large editor took most of a round's wait. */
+std::int32_t distinctCount (const std::vector<std::uint32_t>& values)
+{
+    std::size_t size = 16;
+    while (size < values.size() * 2)
+        size *= 2;
+    constexpr std::uint64_t empty = ~std::uint64_t { 0 };
+    std::vector<std::uint64_t> table (size, empty);
+    const auto mask = size - 1;
+    std::int32_t count = 0;
+    for (const auto value : values)
+    {
+        auto slot = (std::size_t) ((value * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (table[slot] != empty && table[slot] != value)
+            slot = (slot + 1) & mask;
+        if (table[slot] == empty)
+        {
+            table[slot] = value;
+            ++count;
+        }
+    }
+    return count;
 }
 } // namespace
 
@@ -34,8 +58,7 @@ void sampleLookFrame (LookFrame& frame, const LookPixels& pixels)
                                      | ((std::uint32_t) p[3] << 24));
         }
     }
-    const std::unordered_set<std::uint32_t> distinct (frame.samples.begin(), frame.samples.end());
-    frame.colours = (std::int32_t) distinct.size();
+    frame.colours = distinctCount (frame.samples);
 }
 
 double lookFrameDifference (const LookFrame& a, const LookFrame& b)

@@ -79,6 +79,13 @@ TEST (LookFrame, CountsDistinctValuesWithAlphaAndNoneWithoutPixels)
     pixels.set (4, 0, 10, 10, 10, 254); // only alpha differs: still another colour
     EXPECT_EQ (sampled (pixels).colours, 2);
 
+    // Many values, repeated: each is counted once however the table's slots collide.
+    Pixels large (512, 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            large.set (x, y, (std::uint8_t) (x / 8), (std::uint8_t) (y / 2), 0, 255);
+    EXPECT_EQ (sampled (large).colours, 64 * 128);
+
     for (const auto& [w, h] : { std::pair { 0, 4 }, std::pair { 8, 0 } })
     {
         Pixels empty (8, 4);
