@@ -3,6 +3,7 @@
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Plugins/Vst3DefaultState.h"
+#include "Support/ScopedVariable.h"
 #include "Support/TestSupport.h"
 #include "TestPlugins/TestPluginKeys.h"
 
@@ -26,6 +27,7 @@ namespace tonvik
 namespace
 {
 using Clock = std::chrono::steady_clock;
+using test::ScopedVariable;
 namespace keys = tonvik::testplugins;
 
 std::string path (const juce::File& file)
@@ -89,26 +91,6 @@ Ran runLook (const std::vector<std::string>& arguments, const juce::File& folder
     ran.printed = juce::File (printedFile).loadFileAsString().toStdString();
     return ran;
 }
-
-/** Sets a variable for the helpers this case starts and puts back what was there. */
-struct ScopedVariable
-{
-    ScopedVariable (const char* n, const std::string& value) : name (n)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old;
-        ::setenv (name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (previous)
-            ::setenv (name, previous->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 bool needsDisplay()
 {
@@ -290,10 +272,15 @@ TEST (LookProgram, AFlatEditorGivesThreeAfterBothPhases)
     const Folder f;
     const auto vst3 = vst3PresetWithLevel (f, "flat.vstpreset", keys::flatEditor);
     const auto clap = clapPreset (f, "flat.clappreset", "org.tonvik.test.synth", keys::flatEditor);
+    const ScopedVariable log (keys::editorLogVariable, path (f / "editors.txt"));
     for (const auto& [name, plugin, preset] : { std::tuple { "VST3", vst3Synth(), vst3 }, std::tuple { "CLAP", testClap(), clap } })
     {
+        (f / "editors.txt").deleteFile();
         const auto ran = runLook ({ path (plugin), path (preset), f.out() }, f.folder);
         EXPECT_EQ (ran.exitCode, 3) << name;
+        if (plugin == testClap())
+            EXPECT_EQ ((f / "editors.txt").loadFileAsString(), "create\nhide\ndestroy\ngone\n")
+                << "the CLAP gui and plugin are deleted before the exit";
         EXPECT_EQ (ran.printed, "") << name;
         // 1.5 s off screen, then 8 s on screen, in rounds of 100 ms or more.
         EXPECT_GT (ran.seconds, 9.5) << name;
@@ -301,6 +288,25 @@ TEST (LookProgram, AFlatEditorGivesThreeAfterBothPhases)
         EXPECT_FALSE ((f / "out.png").exists()) << name;
         EXPECT_FALSE ((f / "out.png.neu").exists()) << name;
     }
+}
+
+TEST (LookProgram, TheClapGuiAndPluginAreDeletedBeforeTheExit)
+{
+    if (needsDisplay())
+        GTEST_SKIP() << "needs a display";
+    const Folder f;
+    // A folder of the output's name that holds a file: the picture is made but cannot be moved.
+    const auto blocked = f / "blocked.png";
+    blocked.getChildFile ("inside").create();
+    const ScopedVariable log (keys::editorLogVariable, path (f / "editors.txt"));
+    for (const auto& [output, code] : { std::pair { f.out(), 0 }, std::pair { path (blocked), 1 } })
+    {
+        (f / "editors.txt").deleteFile();
+        const auto ran = runLook ({ path (testClap()), "-", output }, f.folder);
+        EXPECT_EQ (ran.exitCode, code);
+        EXPECT_EQ ((f / "editors.txt").loadFileAsString(), "create\nhide\ndestroy\ngone\n") << "exit " << code;
+    }
+    EXPECT_FALSE ((f / "blocked.png.neu").exists());
 }
 
 TEST (LookProgram, AnAnimatedEditorIsWrittenAfterTheOffScreenLimit)

@@ -1,6 +1,7 @@
 #pragma once
 
 // What the hosting cases share: the built program, the test plugins and a look at a WAV file.
+#include "Support/ScopedVariable.h"
 #include "Support/TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -28,32 +29,6 @@ inline std::vector<std::string> programWith (std::vector<std::string> arguments)
     arguments.insert (arguments.begin(), tonvikProgram().getFullPathName().toStdString());
     return arguments;
 }
-
-/** Sets an environment variable that the children of one case see, and puts back what was
-    there before. */
-class ScopedVariable
-{
-public:
-    ScopedVariable (const char* variable, const std::string& value) : name (variable)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old;
-        ::setenv (name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (previous)
-            ::setenv (name, previous->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-    ScopedVariable (const ScopedVariable&) = delete;
-    ScopedVariable& operator= (const ScopedVariable&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 /** Writes the text byte for byte (the framework's text writer would change its line ends). */
 inline void writeExactly (const juce::File& file, const juce::String& text)

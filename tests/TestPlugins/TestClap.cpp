@@ -112,6 +112,8 @@ void guiDestroy (const clap_plugin_t* plugin);
 void destroy (const clap_plugin_t* plugin)
 {
     guiDestroy (plugin);
+    if (self (plugin).clap.desc == &descriptors[0])
+        tonvik::testplugins::noteInEditorLog ("gone");
     delete &self (plugin);
 }
 
@@ -268,6 +270,7 @@ bool guiCreate (const clap_plugin_t* plugin, const char* api, bool floating)
         return false;
     if (tonvik::testplugins::editorLookFor (p.level) == EditorLook::crashingEditor)
         std::raise (SIGSEGV);
+    tonvik::testplugins::noteInEditorLog ("create");
     p.gui.display = XOpenDisplay (nullptr);
     return p.gui.display != nullptr;
 }
@@ -277,6 +280,7 @@ void guiDestroy (const clap_plugin_t* plugin)
     auto& gui = self (plugin).gui;
     if (gui.display == nullptr)
         return;
+    tonvik::testplugins::noteInEditorLog ("destroy");
     if (gui.window != 0)
         XDestroyWindow (gui.display, gui.window);
     if (gui.picture != 0)
@@ -367,6 +371,7 @@ bool guiHide (const clap_plugin_t* plugin)
     auto& gui = self (plugin).gui;
     if (gui.window == 0)
         return false;
+    tonvik::testplugins::noteInEditorLog ("hide");
     XUnmapWindow (gui.display, gui.window);
     XSync (gui.display, False);
     return true;

@@ -29,16 +29,17 @@ inline EditorLook editorLookFor (int level)
     return level >= flatEditor && level <= crashingEditor ? (EditorLook) level : gradientEditor;
 }
 
-/** When set, every editor the VST3 synth makes appends the size it opens at ("320x240") as a
-    line to this file. */
+/** When set, the editors log to this file, one line each: every editor the VST3 synth makes
+    the size it opens at ("320x240"); the CLAP synth "create", "hide" and "destroy" of its gui
+    and "gone" when the plugin itself is destroyed. */
 inline constexpr const char* editorLogVariable = "TONVIK_TEST_PLUGIN_EDITOR_LOG";
 
-inline void noteEditorMade (int width, int height)
+inline void noteInEditorLog (const char* line)
 {
     if (const char* file = std::getenv (editorLogVariable))
         if (auto* out = std::fopen (file, "a"))
         {
-            std::fprintf (out, "%dx%d\n", width, height);
+            std::fprintf (out, "%s\n", line);
             std::fclose (out);
         }
 }

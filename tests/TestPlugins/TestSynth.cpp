@@ -117,7 +117,7 @@ public:
         if (look == EditorLook::crashingEditor)
             std::raise (SIGSEGV);
         auto* editor = new TestSynthEditor (*this, look, grownEditor);
-        tonvik::testplugins::noteEditorMade (editor->getWidth(), editor->getHeight());
+        tonvik::testplugins::noteInEditorLog ((juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight())).toRawUTF8());
         return editor;
     }
     bool hasEditor() const override { return true; }
