@@ -6,6 +6,7 @@
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
 #include "Scan/LunaFile.h"
+#include "Scan/MorningDawFile.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
@@ -81,7 +82,9 @@ constexpr std::array rules {
     Rule { "bwproject", readBitwigFile },
     Rule { "flp", readFlStudioFile },
     Rule { "perf;dpdoc;dp", nullptr, "digitalperformer" },
-    Rule { "mdproject", nullptr, "morningdaw" },
+    // MorningDAW audio is looked for only beside the project and in the application's samples.
+    Rule { "mdproject", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
+           { return readMorningDawFile (file, tree); } },
     Rule { "cub", nullptr, "kcs" },
     // The KCS content test comes with the KCS reader; until then every ".all" is a Cubase song.
     Rule { "all;arr", nullptr, "cubase" },

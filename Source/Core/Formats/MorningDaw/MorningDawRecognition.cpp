@@ -4,12 +4,19 @@
 
 namespace tonvik
 {
+std::optional<JsonValue> parseMorningDaw (const char* text, std::size_t size)
+{
+    auto read = readJson (text, size);
+    if (! read.value || read.value->kind != JsonValue::Kind::object)
+        return std::nullopt;
+    const auto* format = jsonString (read.value->member ("format"));
+    if (format == nullptr || *format != "mdproject" || ! jsonInteger (read.value->member ("version")))
+        return std::nullopt;
+    return std::move (read.value);
+}
+
 bool looksLikeMorningDaw (const char* text, std::size_t size)
 {
-    const auto read = readJson (text, size);
-    if (! read.value || read.value->kind != JsonValue::Kind::object)
-        return false;
-    const auto* format = jsonString (read.value->member ("format"));
-    return format != nullptr && *format == "mdproject" && jsonInteger (read.value->member ("version")).has_value();
+    return parseMorningDaw (text, size).has_value();
 }
 } // namespace tonvik

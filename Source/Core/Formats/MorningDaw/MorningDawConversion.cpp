@@ -1,0 +1,234 @@
+#include "Core/Formats/MorningDaw/MorningDawConversion.h"
+
+#include "Core/FindingTally.h"
+#include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tonvik
+{
+namespace
+{
+/** The version whose layout this reader follows. */
+constexpr std::int64_t knownVersion = 4;
+
+bool hasTracks (const MdSong& song)
+{
+    return ! song.tracks.empty();
+}
+
+const MdSong* chosenSong (const MdDocument& document)
+{
+    const auto& songs = document.songs;
+    if (static_cast<std::uint64_t> (document.activeSong) < songs.size() && hasTracks (songs[static_cast<std::size_t> (document.activeSong)]))
+        return &songs[static_cast<std::size_t> (document.activeSong)];
+    const auto first = std::find_if (songs.begin(), songs.end(), hasTracks);
+    return first != songs.end() ? &*first : nullptr;
+}
+
+class SongConversion
+{
+public:
+    SongConversion (const MdSong& chosen, MdConversion& result) : song (chosen), conversion (result) {}
+
+    void addTracks()
+    {
+        for (const auto& track : song.tracks)
+            addTrack (track);
+    }
+
+    void addDevices()
+    {
+        for (const auto& device : song.devices)
+        {
+            ProjectDevice converted;
+            if (device.track < 0)
+            {
+                converted.channel = "Master";
+            }
+            else
+            {
+                const auto id = trackIds.find (device.track);
+                if (id == trackIds.end())
+                    continue;
+                converted.trackDawId = id->second;
+            }
+            converted.slot = device.slot;
+            converted.format = device.format;
+            converted.role = device.role;
+            converted.enabled = device.enabled;
+            converted.name = device.name;
+            converted.pluginId = device.pluginId;
+            converted.vendor = device.vendor;
+            conversion.devices.push_back (std::move (converted));
+            conversion.deviceStates.push_back (device.clapState);
+        }
+    }
+
+    XmlNode tree()
+    {
+        std::vector<XmlNode> transport;
+        if (song.bpm)
+            transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (*song.bpm) } }));
+        std::vector<XmlNode> arrangement { xmlElement ("Lanes", {}, std::move (lanes)) };
+        if (! song.markers.empty())
+        {
+            auto markers = xmlElement ("Markers");
+            for (const auto& marker : song.markers)
+            {
+                auto element = xmlElement ("Marker", { { "time", beats (marker.start) } });
+                if (! marker.name.empty())
+                    element.attributes.emplace_back ("name", marker.name);
+                markers.children.push_back (std::move (element));
+            }
+            arrangement.push_back (std::move (markers));
+        }
+        return projectTree ("MorningDAW", "", std::move (transport), std::move (structure), std::move (arrangement), {});
+    }
+
+    std::int64_t soloTracks = 0;
+    std::int64_t routedTracks = 0;
+    std::int64_t playbackValues = 0;
+
+private:
+    std::string beats (double lines) const
+    {
+        return numberAttributeText (lines / song.linesPerBeat);
+    }
+
+    XmlNode noteClip (const MdNoteClip& clip) const
+    {
+        auto end = clip.start + clip.length;
+        for (const auto& note : clip.notes)
+            end = std::max (end, note.start + note.length);
+        auto element = xmlElement ("Clip", { { "time", beats (clip.start) }, { "duration", beats (end - clip.start) } });
+        if (! clip.name.empty())
+            element.attributes.emplace_back ("name", clip.name);
+        if (clip.color)
+            element.attributes.emplace_back ("color", *clip.color);
+        auto notes = xmlElement ("Notes");
+        for (const auto& note : clip.notes)
+            notes.children.push_back (xmlElement ("Note", { { "time", beats (note.start - clip.start) },
+                                                            { "duration", beats (note.length) },
+                                                            { "channel", "0" },
+                                                            { "key", std::to_string (note.pitch) },
+                                                            { "vel", numberAttributeText (note.velocity / 127.0) } }));
+        element.children.push_back (std::move (notes));
+        return element;
+    }
+
+    XmlNode audioClip (const MdAudioClip& clip, std::uint64_t lane, std::uint64_t position)
+    {
+        if (clip.speed != 1 || clip.gain != 1 || clip.warped || clip.reversed || clip.inverted)
+            ++playbackValues;
+
+        const auto& asset = song.audioAssets[static_cast<std::size_t> (clip.asset)];
+        auto reference = std::find_if (conversion.audio.begin(), conversion.audio.end(),
+                                       [&] (const MdAudioReference& r) { return r.asset == asset; });
+        if (reference == conversion.audio.end())
+            reference = conversion.audio.insert (conversion.audio.end(), MdAudioReference { asset, {} });
+        reference->locations.push_back ({ lane, position });
+
+        auto element = xmlElement ("Clip", { { "time", beats (clip.start) },
+                                             { "duration", beats (clip.length) },
+                                             { "contentTimeUnit", "seconds" },
+                                             { "playStart", numberAttributeText (clip.offset) } });
+        if (clip.mute)
+            element.attributes.emplace_back ("enable", "false");
+        if (! clip.name.empty())
+            element.attributes.emplace_back ("name", clip.name);
+        return element;
+    }
+
+    void addTrack (const MdTrack& track)
+    {
+        const auto lane = static_cast<std::uint64_t> (structure.size());
+        const auto id = "md_track_" + std::to_string (lane);
+        trackIds.emplace (track.index, id);
+
+        const bool playsAudio = std::any_of (song.audioClips.begin(), song.audioClips.end(),
+                                             [&] (const MdAudioClip& clip) { return clip.track == track.index; });
+        auto element = xmlElement ("Track", { { "id", id },
+                                              { "contentType", track.noteClips.empty() ? "audio" : playsAudio ? "notes audio" : "notes" } });
+        if (! track.name.empty())
+            element.attributes.emplace_back ("name", track.name);
+        if (track.color)
+            element.attributes.emplace_back ("color", *track.color);
+
+        auto channel = xmlElement ("Channel");
+        if (track.mute)
+            channel.children.push_back (xmlElement ("Mute", { { "value", *track.mute ? "true" : "false" } }));
+        if (track.pan)
+            channel.children.push_back (xmlElement ("Pan", { { "unit", "normalized" }, { "value", numberAttributeText ((*track.pan + 1) * 0.5) } }));
+        if (track.gain)
+            channel.children.push_back (xmlElement ("Volume", { { "unit", "linear" }, { "value", numberAttributeText (*track.gain) } }));
+        if (! channel.children.empty())
+            element.children.push_back (std::move (channel));
+        structure.push_back (std::move (element));
+
+        auto clips = xmlElement ("Clips", { { "track", id } });
+        for (const auto& clip : track.noteClips)
+            clips.children.push_back (noteClip (clip));
+        for (const auto& clip : song.audioClips)
+            if (clip.track == track.index)
+                clips.children.push_back (audioClip (clip, lane, clips.children.size()));
+        lanes.push_back (std::move (clips));
+
+        if (track.solo.value_or (false))
+            ++soloTracks;
+        if (track.routedToTrack)
+            ++routedTracks;
+    }
+
+    const MdSong& song;
+    MdConversion& conversion;
+    std::map<std::int64_t, std::string> trackIds;
+    std::vector<XmlNode> structure;
+    std::vector<XmlNode> lanes;
+};
+} // namespace
+
+MdConversion convertMorningDaw (const MdDocument& document)
+{
+    MdConversion conversion;
+    const auto* song = chosenSong (document);
+    if (song == nullptr)
+        return conversion;
+
+    SongConversion converting (*song, conversion);
+    converting.addTracks();
+    conversion.title = song->title;
+    conversion.author = song->author;
+    conversion.description = song->description;
+    converting.addDevices();
+
+    std::int64_t otherSongs = 0;
+    std::uint64_t unreadable = 0;
+    std::uint64_t invalidNotes = 0;
+    for (const auto& other : document.songs)
+    {
+        if (&other != song && hasTracks (other))
+            ++otherSongs;
+        unreadable += other.counts.unreadable;
+        invalidNotes += other.counts.invalidNotes;
+    }
+    FindingTally tally {
+        { "md_tempo_unbekannt", song->bpm ? 0 : 1 },
+        { "md_taktart_unbekannt", 1 },
+        { "md_version_unbekannt", document.version == knownVersion ? 0 : 1 },
+        { "md_weitere_lieder", otherSongs },
+        { "md_teile_unlesbar", static_cast<std::int64_t> (unreadable) },
+        { "md_noten_ungueltig", static_cast<std::int64_t> (invalidNotes) },
+        { "md_audio_abspielwerte_offen", converting.playbackValues },
+        { "md_solo_nicht_uebernommen", converting.soloTracks },
+        { "md_ausgang_nicht_uebernommen", converting.routedTracks },
+    };
+    std::erase_if (tally, [] (const auto& entry) { return entry.second <= 0; });
+    conversion.findings = tallyFindings (tally);
+
+    conversion.project = converting.tree();
+    return conversion;
+}
+} // namespace tonvik

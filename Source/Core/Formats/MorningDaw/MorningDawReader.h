@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Core/Formats/MorningDaw/MdDocument.h"
+#include "Core/JsonValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+/** Reads a MorningDAW project: every song with its tracks, note clips, audio, markers and
+    devices, and counts of what was left out. Only a text that is no MorningDAW project fails,
+    with "Not a MorningDAW project"; inside one, wrong entries are counted and passed over.
+    Pure; never throws for bad input. */
+MdRead readMorningDaw (const char* text, std::size_t size);
+
+/** The song's valid "arr_clips" in file order; an invalid name is counted and left empty. */
+std::vector<MdClip> readMdClips (const JsonValue& song, MdCounts& counts);
+
+/** The mix values of one track position in "track_mix". */
+struct MdMix
+{
+    std::optional<double> gain;
+    std::optional<double> pan;
+    std::optional<bool> mute;
+    std::optional<bool> solo;
+    std::optional<std::string> color;
+    bool routedToTrack = false;
+};
+
+/** The mix values at a track position; all absent when "track_mix" has no entry there, and
+    each wrong value counted. */
+MdMix readMdMix (const JsonValue& song, std::int64_t trackPosition, MdCounts& counts);
+
+/** The song's markers, ascending by start, equal starts in file order. */
+void readMdMarkers (const JsonValue& song, MdSong& read);
+
+/** Title, author and description; the title "Untitled" is kept as empty. */
+void readMdSongInfo (const JsonValue& song, MdSong& read);
+} // namespace tonvik
