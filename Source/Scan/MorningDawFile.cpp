@@ -2,7 +2,6 @@
 
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/MorningDaw/MdAudio.h"
-#include "Core/Formats/MorningDaw/MorningDawConversion.h"
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
 #include "Core/Formats/MorningDaw/MorningDawRecognition.h"
 #include "Core/ModelConversion.h"
@@ -64,7 +63,12 @@ FileResult readMorningDawFile (const juce::File& file, tonvik::XmlNode* converte
     if (! read.document)
         return failure ("MorningDAW file not readable: " + read.error);
 
-    auto conversion = tonvik::convertMorningDaw (*read.document);
+    return morningDawProject (file, checksum, tonvik::convertMorningDaw (*read.document), convertedTree, samplesFolder);
+}
+
+FileResult morningDawProject (const juce::File& file, const std::string& checksum, tonvik::MdConversion conversion,
+                              tonvik::XmlNode* convertedTree, const std::string& samplesFolder)
+{
     if (! conversion.project)
         return failure ("MorningDAW cannot be converted: the project has no readable notes or audio clips");
     auto& tree = *conversion.project;
@@ -82,6 +86,7 @@ FileResult readMorningDawFile (const juce::File& file, tonvik::XmlNode* converte
     if (! checked.errors.empty())
         return failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
 
+    FileResult result;
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "morningdaw", checksum));
     auto& project = result.project;
     project.devices = std::move (conversion.devices);

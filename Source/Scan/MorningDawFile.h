@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Formats/MorningDaw/MorningDawConversion.h"
 #include "Scan/ProjectFile.h"
 
 #include <juce_core/juce_core.h>
@@ -22,4 +23,9 @@ const std::string& morningDawSamplesFolder();
     sample folders, choices or missing-sample records: an audio file not found is a finding. */
 FileResult readMorningDawFile (const juce::File& file, tonvik::XmlNode* convertedTree = nullptr,
                                const std::string& samplesFolder = morningDawSamplesFolder());
+
+/** The steps of readMorningDawFile after the conversion of the file's bytes, whose checksum is
+    given: the audio, the check and the project. */
+FileResult morningDawProject (const juce::File& file, const std::string& checksum, tonvik::MdConversion conversion,
+                              tonvik::XmlNode* convertedTree, const std::string& samplesFolder);
 } // namespace ProjectScan

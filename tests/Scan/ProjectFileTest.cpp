@@ -32,7 +32,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.BWPROJECT", "Bitwig-Datei nicht lesbar: keine BtWg-Datei bei 0x0" },
         { "a.flp", "FL-Studio-Datei nicht lesbar: zu kurz fuer den Kopf: 7 Byte" },
         { "a.dpdoc", "Leser fuer digitalperformer fehlt noch" },
-        { "a.mdproject", "Leser fuer morningdaw fehlt noch" },
+        { "a.mdproject", "MorningDAW file not readable: Not a MorningDAW project" },
         { "a.cub", "Leser fuer kcs fehlt noch" },
         { "a.arr", "Leser fuer cubase fehlt noch" },
         { "a.cpr", "Leser fuer cubase fehlt noch" },
