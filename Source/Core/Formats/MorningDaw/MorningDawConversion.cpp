@@ -5,6 +5,7 @@
 #include "Core/ProjectTree.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace tonvik
@@ -31,7 +32,11 @@ const MdSong* chosenSong (const MdDocument& document)
 class SongConversion
 {
 public:
-    SongConversion (const MdSong& chosen, MdConversion& result) : song (chosen), conversion (result) {}
+    SongConversion (const MdSong& chosen, MdConversion& result) : song (chosen), conversion (result)
+    {
+        for (std::size_t velocity = 0; velocity < velocityTexts.size(); ++velocity)
+            velocityTexts[velocity] = numberAttributeText (static_cast<double> (velocity) / 127.0);
+    }
 
     void addTracks()
     {
@@ -72,7 +77,9 @@ public:
         std::vector<XmlNode> transport;
         if (song.bpm)
             transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (*song.bpm) } }));
-        std::vector<XmlNode> arrangement { xmlElement ("Lanes", {}, std::move (lanes)) };
+        // Pushed, not listed: a braced list would copy the whole of the lanes.
+        std::vector<XmlNode> arrangement;
+        arrangement.push_back (xmlElement ("Lanes", {}, std::move (lanes)));
         if (! song.markers.empty())
         {
             auto markers = xmlElement ("Markers");
@@ -98,6 +105,13 @@ private:
         return numberAttributeText (lines / song.linesPerBeat);
     }
 
+    std::string velocityText (std::int32_t velocity) const
+    {
+        if (velocity >= 0 && static_cast<std::size_t> (velocity) < velocityTexts.size())
+            return velocityTexts[static_cast<std::size_t> (velocity)];
+        return numberAttributeText (velocity / 127.0);
+    }
+
     XmlNode noteClip (const MdNoteClip& clip) const
     {
         auto end = clip.start + clip.length;
@@ -109,12 +123,19 @@ private:
         if (clip.color)
             element.attributes.emplace_back ("color", *clip.color);
         auto notes = xmlElement ("Notes");
+        notes.children.reserve (clip.notes.size());
         for (const auto& note : clip.notes)
-            notes.children.push_back (xmlElement ("Note", { { "time", beats (note.start - clip.start) },
-                                                            { "duration", beats (note.length) },
-                                                            { "channel", "0" },
-                                                            { "key", std::to_string (note.pitch) },
-                                                            { "vel", numberAttributeText (note.velocity / 127.0) } }));
+        {
+            // Built in place: a song may hold millions of notes, and a braced list copies every text.
+            auto& element = notes.children.emplace_back();
+            element.name = "Note";
+            element.attributes.reserve (5);
+            element.attributes.emplace_back ("time", beats (note.start - clip.start));
+            element.attributes.emplace_back ("duration", beats (note.length));
+            element.attributes.emplace_back ("channel", "0");
+            element.attributes.emplace_back ("key", std::to_string (note.pitch));
+            element.attributes.emplace_back ("vel", velocityText (note.velocity));
+        }
         element.children.push_back (std::move (notes));
         return element;
     }
@@ -184,6 +205,7 @@ private:
 
     const MdSong& song;
     MdConversion& conversion;
+    std::array<std::string, 128> velocityTexts;
     std::map<std::int64_t, std::string> trackIds;
     std::vector<XmlNode> structure;
     std::vector<XmlNode> lanes;
