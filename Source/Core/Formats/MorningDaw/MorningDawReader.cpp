@@ -30,17 +30,10 @@ std::string trackName (const JsonValue& song, std::int64_t position)
 
 MdTrack trackAt (const JsonValue& song, std::int64_t position, std::vector<MdNoteClip> clips, MdCounts& counts)
 {
-    MdTrack track;
+    auto track = readMdMix (song, position, counts);
     track.name = trackName (song, position);
     track.noteClips = std::move (clips);
     track.index = position;
-    auto mix = readMdMix (song, position, counts);
-    track.gain = mix.gain;
-    track.pan = mix.pan;
-    track.mute = mix.mute;
-    track.solo = mix.solo;
-    track.color = std::move (mix.color);
-    track.routedToTrack = mix.routedToTrack;
     return track;
 }
 
@@ -164,9 +157,9 @@ std::vector<MdClip> readMdClips (const JsonValue& song, MdCounts& counts)
     return clips;
 }
 
-MdMix readMdMix (const JsonValue& song, std::int64_t trackPosition, MdCounts& counts)
+MdTrack readMdMix (const JsonValue& song, std::int64_t trackPosition, MdCounts& counts)
 {
-    MdMix mix;
+    MdTrack mix;
     const auto* entries = mdList (&song, "track_mix");
     if (entries == nullptr || trackPosition < 0 || static_cast<std::uint64_t> (trackPosition) >= entries->size())
         return mix;

@@ -20,20 +20,10 @@ MdRead readMorningDaw (const char* text, std::size_t size);
 /** The song's valid "arr_clips" in file order; an invalid name is counted and left empty. */
 std::vector<MdClip> readMdClips (const JsonValue& song, MdCounts& counts);
 
-/** The mix values of one track position in "track_mix". */
-struct MdMix
-{
-    std::optional<double> gain;
-    std::optional<double> pan;
-    std::optional<bool> mute;
-    std::optional<bool> solo;
-    std::optional<std::string> color;
-    bool routedToTrack = false;
-};
-
-/** The mix values at a track position; all absent when "track_mix" has no entry there, and
-    each wrong value counted. */
-MdMix readMdMix (const JsonValue& song, std::int64_t trackPosition, MdCounts& counts);
+/** A track whose mix values (gain, pan, mute, solo, colour, routing) are those of a track
+    position in "track_mix"; all absent when it has no entry there, and each wrong value counted.
+    Name, clips and index stay empty. */
+MdTrack readMdMix (const JsonValue& song, std::int64_t trackPosition, MdCounts& counts);
 
 /** The song's markers, ascending by start, equal starts in file order. */
 void readMdMarkers (const JsonValue& song, MdSong& read);
