@@ -24,6 +24,10 @@ inline constexpr double maxClipNotes = 2000000;
 /** All notes of one song: many clips of a small file must not ask for billions of notes. */
 inline constexpr std::uint64_t maxSongNotes = 4000000;
 
+/** Cells the tracker looks at over all plays of its patterns, heard or hidden under a muted
+    clip: hidden cells cost work but add no notes, so the note limit alone does not bound them. */
+inline constexpr std::uint64_t maxTrackerCellVisits = 16000000;
+
 /** Note offsets inside a line are stored in 1/65536 line. */
 inline constexpr double noteOffsetSteps = 65536;
 } // namespace tonvik::morningdaw

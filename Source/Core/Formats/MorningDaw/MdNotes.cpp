@@ -3,7 +3,9 @@
 #include "Core/Formats/MorningDaw/MdFields.h"
 #include "Core/Formats/MorningDaw/MdLimits.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -100,7 +102,8 @@ TrackerPlay readTrackerPattern (const JsonValue& pattern, std::int64_t rows)
     return play;
 }
 
-/** The lines each track's muted arrangement clips without a pattern hide from the tracker. */
+/** The lines each track's muted arrangement clips without a pattern hide from the tracker, as
+    sorted disjoint ranges: a song may hold many such clips and many cells. */
 class MutedLines
 {
 public:
@@ -109,6 +112,17 @@ public:
         for (const auto& clip : clips)
             if (clip.mute && ! clip.patternId)
                 ranges[clip.track].push_back ({ clip.start, clip.start + clip.length });
+        for (auto& [track, lines] : ranges)
+        {
+            std::sort (lines.begin(), lines.end());
+            std::vector<std::pair<double, double>> merged;
+            for (const auto& range : lines)
+                if (! merged.empty() && range.first <= merged.back().second)
+                    merged.back().second = std::max (merged.back().second, range.second);
+                else
+                    merged.push_back (range);
+            lines = std::move (merged);
+        }
     }
 
     bool hides (std::int64_t track, double line) const
@@ -116,10 +130,10 @@ public:
         const auto found = ranges.find (track);
         if (found == ranges.end())
             return false;
-        for (const auto& [from, to] : found->second)
-            if (from <= line && line < to)
-                return true;
-        return false;
+        const auto& lines = found->second;
+        // The last range that starts at or before the line.
+        const auto after = std::upper_bound (lines.begin(), lines.end(), line, [] (double at, const auto& range) { return at < range.first; });
+        return after != lines.begin() && line < std::prev (after)->second;
     }
 
 private:
@@ -288,6 +302,7 @@ void addTrackerNotes (const JsonValue& song, const std::vector<MdClip>& clips, M
     const MutedLines muted (clips);
     std::map<std::size_t, TrackerPlay> played;
     auto songNotes = notesIn (clipsByTrack);
+    std::uint64_t visits = 0;
     std::int64_t position = 0;
     for (const auto& entry : *order)
     {
@@ -311,6 +326,13 @@ void addTrackerNotes (const JsonValue& song, const std::vector<MdClip>& clips, M
         const auto& play = found->second;
         counts.unreadable += play.unreadable;
         counts.invalidNotes += play.invalidNotes;
+
+        if (visits + play.cells.size() > maxTrackerCellVisits)
+        {
+            ++counts.unreadable;
+            return;
+        }
+        visits += play.cells.size();
 
         std::vector<const MdCell*> heard;
         std::uint64_t notes = 0;

@@ -22,8 +22,8 @@ std::optional<MdCell> readMdCell (const JsonValue& cell);
 /** The tracker patterns played one after the other by "order" from line 0: every track's notes
     go into its tracker clip (length 0, at the front of its list) at their song positions. Cells
     under a muted arrangement clip without a pattern are dropped. A bad order entry or row count,
-    or a pattern that would take the song past its note limit, ends the tracker reading with one
-    count. */
+    or a pattern that would take the song past its note limit or the tracker past the cells it
+    may look at, ends the tracker reading with one count. */
 void addTrackerNotes (const JsonValue& song, const std::vector<MdClip>& clips, MdClipsByTrack& clipsByTrack, MdCounts& counts);
 
 /** The studio patterns that arrangement clips place, each repeated to fill its clip and cut at

@@ -131,16 +131,53 @@ TEST (MdNotes, WhatStopsOrSkipsTheTrackerReading)
 TEST (MdNotes, MutedArrangementClipsHideTrackerCellsOfTheirTrack)
 {
     std::string patternCells;
-    for (int track : { 1, 2 })
+    for (int track : { 1, 2, 3 })
         for (int row : { 0, 8, 15 })
             patternCells += std::string (patternCells.empty() ? "" : ",") + R"({"t":)" + std::to_string (track) + R"(,"r":)" + std::to_string (row)
                           + R"(,"note":62,"tm":[[0,0,256,100]]})";
     const auto played = placed (R"({"patterns":[{"rows":16,"cells":[)" + patternCells + R"(]}],"order":[0,0,0],
                                     "arr_clips":[{"t":2,"start":16,"len":16,"mute":true},{"t":1,"start":16,"len":16},
-                                                 {"t":1,"start":0,"len":48,"mute":true,"pattern_id":3}]})");
+                                                 {"t":1,"start":0,"len":48,"mute":true,"pattern_id":3},
+                                                 {"t":3,"start":8,"len":10,"mute":true},{"t":3,"start":6,"len":4,"mute":true},
+                                                 {"t":3,"start":32,"len":9,"mute":true},{"t":3,"start":31,"len":1,"mute":true},
+                                                 {"t":3,"start":20,"len":10,"mute":true},{"t":3,"start":22,"len":2,"mute":true}]})");
     EXPECT_EQ (startsOf (played.clips.at (2).front()), (std::vector<double> { 0, 8, 15, 32, 40, 47 }));
+    EXPECT_EQ (startsOf (played.clips.at (3).front()), (std::vector<double> { 0, 47 })) << "overlapping, touching and nested muted clips";
     EXPECT_EQ (startsOf (played.clips.at (1).front()), (std::vector<double> { 0, 8, 15, 16, 24, 31, 32, 40, 47 }));
     EXPECT_EQ (played.counts, MdCounts {}) << "a muted clip with a pattern is passed over";
+}
+
+TEST (MdNotes, TrackerCellsUnderMutedClipsCountAgainstTheCellsLookedAt)
+{
+    // Pattern 0: 1,000 cells hidden under a muted clip; pattern 1: one cell of another track.
+    const auto song = [] (int hiddenPlays)
+    {
+        std::string hidden;
+        for (int i = 0; i < 1000; ++i)
+            hidden += std::string (i > 0 ? "," : "") + R"({"t":0,"r":0,"note":62,"tm":[[0,0,256,100]]})";
+        std::string order = "1";
+        for (int i = 0; i < hiddenPlays; ++i)
+            order += ",0";
+        return R"({"patterns":[{"rows":1,"cells":[)" + hidden + R"(]},{"rows":1,"cells":[{"t":1,"r":0,"note":62,"tm":[[0,0,256,100]]}]}],
+                   "order":[)" + order + R"(,1],"arr_clips":[{"t":0,"start":0,"len":1000000000,"mute":true}]})";
+    };
+    struct Case
+    {
+        int hiddenPlays;
+        std::size_t heardNotes;
+        std::uint64_t counted;
+    };
+    const Case cases[] {
+        { 15999, 2, 0 }, // 15,999,002 cells looked at
+        { 16000, 1, 1 }, // the play that passes 16,000,000 ends the tracker reading
+    };
+    for (const auto& c : cases)
+    {
+        const auto played = placed (song (c.hiddenPlays));
+        EXPECT_EQ (played.clips.count (0), 0u) << c.hiddenPlays;
+        EXPECT_EQ (played.clips.at (1).front().notes.size(), c.heardNotes) << c.hiddenPlays;
+        EXPECT_EQ (played.counts.unreadable, c.counted) << c.hiddenPlays;
+    }
 }
 
 TEST (MdNotes, StudioPatternsRepeatToFillTheirClip)
