@@ -155,8 +155,13 @@ struct StudioPattern
     std::string name;
     std::optional<std::string> color;
 
-    /** The cells that have notes, in file order: cells without notes place nothing. */
+    /** The cells that have notes, by row, equal rows in file order: cells without notes place
+        nothing, and a placing that ends inside a repeat keeps a leading run of them. The notes
+        are sorted by start later, so this order does not show. */
     std::vector<MdCell> cells;
+
+    /** notesBefore[i]: the notes of cells[0] .. cells[i - 1]; one entry more than cells. */
+    std::vector<std::uint64_t> notesBefore;
 };
 
 /** The valid studio patterns by id; a repeated id leaves none. */
@@ -219,6 +224,12 @@ std::map<std::int64_t, StudioPattern> readStudioPatterns (const JsonValue& song,
                 pattern.cells.push_back (std::move (*cell));
         }
 
+        std::stable_sort (pattern.cells.begin(), pattern.cells.end(), [] (const MdCell& a, const MdCell& b) { return a.row < b.row; });
+        pattern.notesBefore.reserve (pattern.cells.size() + 1);
+        pattern.notesBefore.push_back (0);
+        for (const auto& cell : pattern.cells)
+            pattern.notesBefore.push_back (pattern.notesBefore.back() + cell.notes.size());
+
         if (! seen.insert (*id).second)
         {
             stored.erase (*id);
@@ -237,24 +248,40 @@ double repeatLine (std::int64_t k, std::int64_t rows, std::int64_t row)
     return static_cast<double> (k * rows + row);
 }
 
-/** How many notes placing the pattern in a clip of `length` lines with `repeats` repeats gives:
-    per cell the repeats whose line lies inside the clip, found by halving since they grow with k. */
+/** How many cells of repeat k lie inside a clip of `length` lines. */
+std::size_t cellsInside (const StudioPattern& pattern, std::int64_t k, double length)
+{
+    const auto& cells = pattern.cells;
+    if (cells.empty() || repeatLine (k, pattern.rows, cells.back().row) < length)
+        return cells.size();
+    const auto end = std::partition_point (cells.begin(), cells.end(), [&] (const MdCell& cell)
+                                           { return repeatLine (k, pattern.rows, cell.row) < length; });
+    return static_cast<std::size_t> (end - cells.begin());
+}
+
+/** How many notes placing the pattern in a clip of `length` lines with `repeats` repeats gives.
+    Lines grow with k, so the whole repeats come first, found by halving, and the cut ones after. */
 std::uint64_t placedNotes (const StudioPattern& pattern, double length, std::int64_t repeats)
 {
-    std::uint64_t notes = 0;
-    for (const auto& cell : pattern.cells)
+    if (pattern.cells.empty())
+        return 0;
+    std::int64_t whole = 0;
+    std::int64_t cut = repeats;
+    while (whole < cut)
     {
-        std::int64_t inside = 0;
-        std::int64_t outside = repeats;
-        while (inside < outside)
-        {
-            const auto middle = inside + (outside - inside) / 2;
-            if (repeatLine (middle, pattern.rows, cell.row) < length)
-                inside = middle + 1;
-            else
-                outside = middle;
-        }
-        notes += static_cast<std::uint64_t> (inside) * cell.notes.size();
+        const auto middle = whole + (cut - whole) / 2;
+        if (repeatLine (middle, pattern.rows, pattern.cells.back().row) < length)
+            whole = middle + 1;
+        else
+            cut = middle;
+    }
+    auto notes = static_cast<std::uint64_t> (whole) * pattern.notesBefore.back();
+    for (auto k = whole; k < repeats; ++k)
+    {
+        const auto inside = cellsInside (pattern, k, length);
+        if (inside == 0)
+            break;
+        notes += pattern.notesBefore[inside];
     }
     return notes;
 }
@@ -401,17 +428,20 @@ void addStudioNotes (const JsonValue& song, const std::vector<MdClip>& clips, Md
         clip.color = pattern.color;
         clip.notes.reserve (notes);
         for (std::int64_t k = 0; k < repeats; ++k)
-            for (const auto& cell : pattern.cells)
+        {
+            const auto repeatStart = static_cast<double> (k * pattern.rows);
+            const auto inside = cellsInside (pattern, k, placing.length);
+            if (inside == 0)
+                break;
+            for (std::size_t c = 0; c < inside; ++c)
             {
-                if (repeatLine (k, pattern.rows, cell.row) >= placing.length)
-                    continue;
-                const auto repeatStart = static_cast<double> (k * pattern.rows);
-                for (auto note : cell.notes)
+                for (auto note : pattern.cells[c].notes)
                 {
                     note.start = note.start + placing.start + repeatStart;
                     clip.notes.push_back (note);
                 }
             }
+        }
         clipsByTrack[pattern.track].push_back (std::move (clip));
     }
 }

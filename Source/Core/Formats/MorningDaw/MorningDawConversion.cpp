@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 namespace tonvik
 {
@@ -34,6 +35,9 @@ class SongConversion
 public:
     SongConversion (const MdSong& chosen, MdConversion& result) : song (chosen), conversion (result)
     {
+        // Looked up once: a song may have many tracks and many audio clips.
+        for (std::size_t i = 0; i < song.audioClips.size(); ++i)
+            audioClipsByTrack[song.audioClips[i].track].push_back (&song.audioClips[i]);
         for (std::size_t velocity = 0; velocity < velocityTexts.size(); ++velocity)
             velocityTexts[velocity] = numberAttributeText (static_cast<double> (velocity) / 127.0);
     }
@@ -146,11 +150,10 @@ private:
             ++playbackValues;
 
         const auto& asset = song.audioAssets[static_cast<std::size_t> (clip.asset)];
-        auto reference = std::find_if (conversion.audio.begin(), conversion.audio.end(),
-                                       [&] (const MdAudioReference& r) { return r.asset == asset; });
-        if (reference == conversion.audio.end())
-            reference = conversion.audio.insert (conversion.audio.end(), MdAudioReference { asset, {} });
-        reference->locations.push_back ({ lane, position });
+        const auto [reference, added] = referenceOf.try_emplace ({ asset.path, asset.factory }, conversion.audio.size());
+        if (added)
+            conversion.audio.push_back ({ asset, {} });
+        conversion.audio[reference->second].locations.push_back ({ lane, position });
 
         auto element = xmlElement ("Clip", { { "time", beats (clip.start) },
                                              { "duration", beats (clip.length) },
@@ -169,8 +172,8 @@ private:
         const auto id = "md_track_" + std::to_string (lane);
         trackIds.emplace (track.index, id);
 
-        const bool playsAudio = std::any_of (song.audioClips.begin(), song.audioClips.end(),
-                                             [&] (const MdAudioClip& clip) { return clip.track == track.index; });
+        const auto audioClips = audioClipsByTrack.find (track.index);
+        const bool playsAudio = audioClips != audioClipsByTrack.end();
         auto element = xmlElement ("Track", { { "id", id },
                                               { "contentType", track.noteClips.empty() ? "audio" : playsAudio ? "notes audio" : "notes" } });
         if (! track.name.empty())
@@ -192,9 +195,9 @@ private:
         auto clips = xmlElement ("Clips", { { "track", id } });
         for (const auto& clip : track.noteClips)
             clips.children.push_back (noteClip (clip));
-        for (const auto& clip : song.audioClips)
-            if (clip.track == track.index)
-                clips.children.push_back (audioClip (clip, lane, clips.children.size()));
+        if (playsAudio)
+            for (const auto* clip : audioClips->second)
+                clips.children.push_back (audioClip (*clip, lane, clips.children.size()));
         lanes.push_back (std::move (clips));
 
         if (track.solo.value_or (false))
@@ -207,6 +210,10 @@ private:
     MdConversion& conversion;
     std::array<std::string, 128> velocityTexts;
     std::map<std::int64_t, std::string> trackIds;
+    std::map<std::int64_t, std::vector<const MdAudioClip*>> audioClipsByTrack;
+
+    /** Position in the conversion's references by path and factory. */
+    std::map<std::pair<std::string, std::string>, std::size_t> referenceOf;
     std::vector<XmlNode> structure;
     std::vector<XmlNode> lanes;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using namespace tonvik;
@@ -196,6 +198,17 @@ TEST (MdNotes, StudioPatternsRepeatToFillTheirClip)
     EXPECT_EQ (clips[0].color, "#00ff00");
     EXPECT_EQ (startsOf (clips[1]), (std::vector<double> { 0, 1 }));
     EXPECT_EQ (clips[1].name, "Short");
+
+    // Cells out of row order, two in one row: a cut repeat keeps the rows before the clip's end.
+    std::string unordered;
+    for (int row : { 3, 0, 2, 0, 1 })
+        unordered += std::string (unordered.empty() ? "" : ",") + R"({"t":0,"r":)" + std::to_string (row) + R"(,"note":62,"tm":[[0,0,256,100]]})";
+    const auto cut = placed (R"({"track_ids":[7],"studio_patterns":[{"id":2,"rows":4,"track_ids":[7],"cells":[)" + unordered
+                             + R"(]}],"arr_clips":[{"t":0,"start":0,"len":6,"pattern_id":2}]})");
+    ASSERT_EQ (cut.clips.count (0), 1u);
+    auto starts = startsOf (cut.clips.at (0).front());
+    std::sort (starts.begin(), starts.end());
+    EXPECT_EQ (starts, (std::vector<double> { 0, 0, 1, 2, 3, 4, 4, 5 }));
 }
 
 TEST (MdNotes, StudioClipsOverTheRepeatOrNoteLimitsAreLeftOutWhole)
