@@ -14,6 +14,9 @@
 //                                           read as the loader reads them; the error text on failure
 //   tonvik-inspect --export-plan DB UID [--switches TSMI]
 //                                           a stored project's export plan (exit 0 also when it stopped)
+//   tonvik-inspect --studio DB [--search TEXT]
+//                                           the Filter studio's snapshot as its loader builds it, with
+//                                           the words and matches of a search
 // In the project line "clips" and "audioClips" count inner clips too; "notes" counts every note;
 // "dateInFile" is the date the file states about itself and "tempoChanges" the tempo course read;
 // "title", "artist" and "comment" are the project's texts, null when it has none.
@@ -41,6 +44,7 @@
 #include "Scan/SampleHead.h"
 #include "tonvik-inspect-dna.h"
 #include "tonvik-inspect-export-plan.h"
+#include "tonvik-inspect-studio.h"
 
 #include <juce_core/juce_core.h>
 
@@ -599,7 +603,8 @@ int usage()
                  "       tonvik-inspect --library LIBRARY.db UID\n"
                  "       tonvik-inspect --plugin-states FILE...\n"
                  "       tonvik-inspect --dna LIBRARY.db [--filter JSON]\n"
-                 "       tonvik-inspect --export-plan LIBRARY.db UID [--switches TSMI]\n";
+                 "       tonvik-inspect --export-plan LIBRARY.db UID [--switches TSMI]\n"
+                 "       tonvik-inspect --studio LIBRARY.db [--search TEXT]\n";
     return exitWrongArguments;
 }
 } // namespace
@@ -624,6 +629,10 @@ int main (int argc, char** argv)
         return inspectdna::printFigures (fileOfArgument (arguments[1]), {});
     if (arguments.size() == 4 && arguments[0] == "--dna" && arguments[2] == "--filter")
         return inspectdna::printFigures (fileOfArgument (arguments[1]), arguments[3]);
+    if (arguments.size() == 2 && arguments[0] == "--studio")
+        return inspectstudio::printSnapshot (fileOfArgument (arguments[1]), std::nullopt);
+    if (arguments.size() == 4 && arguments[0] == "--studio" && arguments[2] == "--search")
+        return inspectstudio::printSnapshot (fileOfArgument (arguments[1]), arguments[3]);
     if (arguments.size() >= 2 && arguments[0] == "--tree")
         return inspectProjects ({ arguments.begin() + 1, arguments.end() }, Show::tree);
     if (arguments.size() >= 2 && arguments[0] == "--devices")

@@ -68,6 +68,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     showTab (tabs.selectedTab());
 
     wireSearchMemory();
+    wireStudio();
     wireNavigation();
     wireLibraryList();
     wireScenePlayback();
@@ -130,7 +131,7 @@ void MainContent::startWithOpenLibrary (bool lastRunUnclean)
 
     startIntegrityProbe (lastRunUnclean);
 
-    if (studio.needsLoad && ! studio.loading && ! tourRunning)
+    if (studio.stale && ! studio.loading && ! tourRunning)
         loadStudio();
 }
 
@@ -140,6 +141,7 @@ MainContent::~MainContent()
 
     // Everything that could still call back into this object or its members stops first.
     integrityProbe.reset();
+    studio.loader.reset();
     settingsWindow.reset();
     if (exportWindow.stopExports)
         exportWindow.stopExports();

@@ -8,6 +8,7 @@
 #include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
 #include "App/ScanQueue.h"
+#include "App/StudioState.h"
 #include "Audio/ArrangementPageInput.h"
 #include "Audio/ArrangementPlayback.h"
 #include "Audio/AudioSetup.h"
@@ -41,6 +42,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -290,6 +292,78 @@ public:
     void updateDragOutState (bool mouseButtonDown);
     void setSampleDragOut (bool on);
     bool isDragOutRunning() const noexcept { return dragOutRunning; }
+
+    //==============================================================================
+    // Filter studio (MainContentStudio.cpp, MainContentStudioSearch.cpp,
+    // MainContentStudioDock.cpp, MainContentStudioPlayback.cpp): the snapshot's loading, the
+    // settings and callbacks of its views, the word search, the dock, and playing, writing
+    // and dragging its clips.
+
+    /** Starts a load of the whole studio; the view shows its loading state until it arrives. */
+    void loadStudio();
+    /** A finished load; one of another generation is ignored. */
+    void takeStudioData (std::int32_t generation, std::shared_ptr<StudioData> snapshot, const juce::String& error);
+    /** Stores the filters and recomputes the results of the current mode. */
+    void updateStudio();
+    /** Writes "filter_studio_filters" when the filters' text changed. */
+    void rememberStudioFilters();
+    /** Reads the note pictures of the clip tiles in view that are not read yet. */
+    void loadStudioPictures();
+    static StudioPicture notePictureFromRow (const TonvikStudioQueries::PictureRow& row);
+    /** "1,234,567". */
+    static juce::String studioCountText (std::int64_t n);
+    /** "COUNT muted" when some of the uses are muted, "muted" when all are, else empty. */
+    static juce::String mutedHintText (int muted, int total);
+    /** The clip name, "TRACK (unnamed)" or "Unnamed clip". */
+    static juce::String studioClipTitle (const std::string& clipName, const std::string& trackName);
+    /** The sort menu's index of a sort in the current mode and view. */
+    int studioSortIndex (int sort) const;
+    /** The sort a menu index chooses in the current mode and view. */
+    int studioSortOfIndex (int index) const;
+
+    /** What the views' callbacks run; see wireStudio. */
+    void changeStudioMode (int mode);
+    /** Menu 0 length, 1 pitch (a value below 0 clears), 3 the mode. */
+    void chooseStudioFilter (int menu, int value);
+    void chooseStudioPlugin (const juce::String& plugin, int role, bool missing);
+    void chooseStudioSort (int menuIndex);
+    void setStudioGrouped (bool on);
+    void resetStudioFilters();
+    /** Lifts the filter that the note about hidden results names. */
+    void showStudioHidden();
+    /** A press at a position (0 to 1) of a tile's or the dock's picture. */
+    void playStudioItemAt (long long id, double position);
+
+    /** Runs the word search of the current text over the snapshot. */
+    void searchStudio();
+    /** The search field's text changed: search, store and show, and keep the timing. */
+    void studioSearchChanged (const juce::String& text);
+
+    /** Shows a clip group in the dock, and with `play` starts (or for the same group stops) it. */
+    void selectStudioClip (long long id, bool play);
+    void appendStudioOccurrences (StudioDockData& dock, const std::vector<TonvikStudioQueries::Occurrence>& rows) const;
+    /** Opens the place's project on the project page at the clip, when it is still there. */
+    void openStudioPlace (const StudioPlaceView& place);
+    void closeStudioDock();
+
+    /** Plays or stops the selected clip. */
+    void toggleStudioPlayback();
+    /** The programme of a playable row, or none with `reason` set; `note` gets the notice of a
+        tempo it assumes. */
+    std::shared_ptr<const tonvikAudio::ClipProgramme> buildClipProgramme (const TonvikStudioQueries::PlaybackRow& row,
+                                                                          juce::String& reason, juce::String& note) const;
+    /** Plays or stops a clip of the dock's similar list. */
+    void previewSimilarClip (long long id);
+    void studioPlaybackChanged();
+    void studioPlaybackTick();
+    /** Writes the clip as a MIDI file into the data folder's "clips" and, with a source,
+        drags it out; an id that is no clip of the snapshot writes nothing. */
+    tonvik::ClipMidiResult exportStudioMidi (long long id, juce::Component* dragSource);
+    /** The drag of a tile or the dock: a clip as MIDI, a sample as its file; nothing while stale. */
+    void dragStudioItem (long long id, juce::Component* dragSource);
+
+    const StudioState& studioStateForTest() const noexcept { return studio; }
+    StudioState& studioStateForTest() noexcept { return studio; }
 
     //==============================================================================
     // Settings window
@@ -751,7 +825,6 @@ private:
     void leaveProjectTab();
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
-    void loadStudio();
     void loadDna();
     void startUsage();
     void startTour();
@@ -782,7 +855,42 @@ private:
     bool backgroundWorkPending() const;
     /** The Filter studio's own play programme of its selected clip, when it built one. */
     bool studioHoldsProgrammeFor (long long clipId) const;
-    void toggleStudioPlayback();
+
+    // The Filter studio's views and settings (MainContentStudio.cpp)
+    void wireStudio();
+    void restoreStudioState();
+    /** Stops both players and forgets the selection and its programme. */
+    void forgetStudioSelection();
+
+    // Slices of the Filter studio that come with its result lists, similar views, sample side
+    // and plugin filter (MainContentPending.cpp until then)
+    struct StudioResultParts;
+    void updateStudioMidi (StudioResultParts* parts);
+    void updateStudioAudio (StudioResultParts* parts);
+    void updateStudioBoth();
+    void leaveStudioSimilarView();
+    void showStudioSimilarView();
+    void selectStudioAudio (long long id, bool play);
+    void toggleStudioAudio();
+    void previewSimilarSample (const juce::String& sampleKey);
+    /** 0 when the key has no sample. */
+    long long studioAudioIdForSampleKey (const juce::String& sampleKey) const;
+    void revealStudioSample();
+    void chooseStudioMore (int item, int value);
+    void chooseStudioType (int axis, int value);
+    void requestStudioWaves();
+    void findSimilarClips();
+    /** The dock's Instrument, Role and Contains texts and their tooltip. */
+    std::array<juce::String, 4> studioTypeDock (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
+    void studioTypeTags (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown, StudioDockData& dock) const;
+    tonvik::ExportedSample exportStudioSample (long long id, juce::Component* dragSource);
+    /** Drops the work of the waveform (withWaves) and similarity workers under a new generation. */
+    void reloadStudioProbes (bool withWaves);
+    /** Starts a waiting similar-clips or similar-sounds computation anew. */
+    void restartStudioSimilarity();
+    void refreshStudioPluginFilters();
+    void runPendingStudioPluginFilter();
+    void dropPendingStudioPluginFilter();
 
     //==============================================================================
     // Members, in the order they are built. Destruction runs in reverse after the explicit
@@ -842,22 +950,8 @@ private:
     // -- Plugins state
     MainContentPluginOverviewState pluginState;
 
-    // -- Filter studio state
-    struct StudioState
-    {
-        bool needsLoad = true;
-        bool loading = false;
-        bool loadedOnce = false;
-        bool playing = false;
-        int mode = 0;
-        int sort = 0;
-        bool grouped = true;
-        juce::String lastStoredFilters;
-        long long selectedId = 0;
-        bool wavesPending = false;
-        bool similarRunning = false;
-        bool soundSimilarRunning = false;
-    } studio;
+    // -- Filter studio state (MainContentStudio*.cpp)
+    StudioState studio;
     SearchTiming studioSearchTiming;
 
     // -- scan state: the queue, made once the views it drives exist

@@ -154,7 +154,7 @@ void MainContentCommands::playOrStop()
 {
     if (controller.currentTab == 1)
     {
-        controller.toggleStudioPlayback();
+        controller.studioView.playSelectedTile();
         return;
     }
     if (stopPlayback() || controller.currentTab != 0 || ! controller.libraryView.isDetailVisibleForTest())
@@ -204,6 +204,11 @@ void MainContentCommands::openProject()
 void MainContentCommands::move (int dx, int dy)
 {
     auto& library = controller.libraryView;
+    if (controller.currentTab == 1)
+    {
+        controller.studioView.moveTileSelection (dx, dy);
+        return;
+    }
     if (controller.currentTab != 0)
         return;
 

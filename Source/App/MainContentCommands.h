@@ -43,6 +43,8 @@ public:
     bool stopPlayback();
     void openProject();
     void move (int dx, int dy);
+    /** "Save as..." of the items given; a Filter studio clip is "studio:" and its id. */
+    void saveAs (const juce::StringArray& items);
 
     /** On the library tab: the open project on its page, else the table's selection, as long
         as the project list holds it. */

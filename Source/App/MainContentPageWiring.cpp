@@ -65,8 +65,13 @@ void MainContent::wireProjectPage()
         showClipPlayhead (true);
         if (settingsWindow != nullptr)
             settingsWindow->refresh();
+        studioPlaybackChanged();
     };
-    clipPlayer.onTick = [this] { showClipPlayhead (false); };
+    clipPlayer.onTick = [this]
+    {
+        showClipPlayhead (false);
+        studioPlaybackTick();
+    };
     samplePlayer.onTick = [this] { showSamplePlayhead(); };
 }
 

@@ -31,16 +31,7 @@ void MainContent::restoreState()
     studioView.setFilterOpen (StoredViewState::flag (settings.readText ("filter_studio_filter_open")));
     dnaView.setFilterWidth (StoredViewState::number (settings.readText ("music_dna_filter_width"), 190, 420, 250));
 
-    // The studio's filters, sort and grouping come with the Filter studio; its sort is
-    // limited here already so that a stored value never selects a sort the mode lacks.
-    int sort = StoredViewState::number (settings.readText ("filter_studio_sort"), 0, 99, 0);
-    if (sort == 4 || sort >= 7 || (studio.mode == 2 && (sort == 2 || sort == 3)))
-        sort = 0;
-    studio.sort = sort;
-    studio.grouped = StoredViewState::flag (settings.readText ("filter_studio_grouped"));
-    studioView.showSort (sort);
-    studioView.showGrouped (studio.grouped);
-    studio.lastStoredFilters = settings.readText ("filter_studio_filters");
+    restoreStudioState();
 
     libraryView.projectDetail().arrangementView().setDetailOpen (
         StoredViewState::flag (settings.readText ("arrangement_detail_open")));

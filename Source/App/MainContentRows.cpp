@@ -38,15 +38,6 @@ void MainContent::wireSearchMemory()
             logSearch ("project list", librarySearchTiming);
     };
     bar.onClearRecentSearches = [this] { clearRecentSearches (librarySearchesKey); };
-
-    auto& field = studioView.searchField();
-    field.onCommit = [this] (const juce::String& text)
-    {
-        rememberSearch (text, studioSearchesKey);
-        if (text.trim().isNotEmpty())
-            logSearch ("filter studio", studioSearchTiming);
-    };
-    field.onClearRecent = [this] { clearRecentSearches (studioSearchesKey); };
 }
 
 void MainContent::rememberSearch (const juce::String& text, const juce::String& key)

@@ -22,7 +22,7 @@ public:
             || owner.samplePlayer.loadingKey().isNotEmpty();
     }
     bool studioVisible() override { return owner.studioView.isVisible(); }
-    bool studioStaleAndIdle() override { return owner.studio.needsLoad && ! owner.studio.loading; }
+    bool studioStaleAndIdle() override { return owner.studio.stale && ! owner.studio.loading; }
     bool usageConsentWaiting() override { return owner.usageConsentPending; }
 
     void loadProjects() override { owner.loadProjects(); }

@@ -34,7 +34,7 @@ void MainContent::showTab (int index)
         studio.playing = false;
     }
 
-    if (index == 1 && library.isOpen() && studio.needsLoad && ! studio.loading)
+    if (index == 1 && library.isOpen() && studio.stale && ! studio.loading)
         loadStudio();
 
     showOnly (index);

@@ -62,3 +62,94 @@ std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>
         result.erase (id);
     return result;
 }
+
+std::set<std::int64_t> studioClipsForWord (const StudioSearchIndex& index, const StudioWordHits& hits)
+{
+    std::set<std::int64_t> found;
+    for (const auto id : hits.clips)
+        if (index.clipIds.contains (id))
+            found.insert (id);
+    const auto widen = [&found] (const auto& map, const std::set<std::int64_t>& keys)
+    {
+        for (const auto key : keys)
+            if (const auto entry = map.find (key); entry != map.end())
+                found.insert (entry->second.begin(), entry->second.end());
+    };
+    widen (index.clipsByTrack, hits.tracks);
+    widen (index.clipsBySample, hits.samples);
+    widen (index.clipsByProject, hits.projects);
+    return found;
+}
+
+std::vector<StudioWordPart> studioWordParts (const std::vector<tonvik::search::Term>& terms)
+{
+    using tonvik::search::Kind;
+    int musts = 0, optionals = 0;
+    for (const auto& term : terms)
+    {
+        musts += term.kind == Kind::must ? 1 : 0;
+        optionals += term.kind == Kind::optional ? 1 : 0;
+    }
+
+    // The labels are drawn in capitals; the keys are not, so that no translation has to
+    // keep an English word.
+    std::vector<StudioWordPart> parts;
+    const auto text = [] (const tonvik::search::Term& term)
+    { return juce::String::fromUTF8 (term.text.data(), (int) term.text.size()); };
+    for (const auto& term : terms)
+        if (term.kind == Kind::must)
+            parts.push_back ({ TRANS ("Must").toUpperCase(), text (term) });
+    bool first = true;
+    for (const auto& term : terms)
+    {
+        if (term.kind != Kind::optional)
+            continue;
+        juce::String label;
+        if (! first)
+            label = TRANS ("Or").toUpperCase();
+        else if (musts > 0)
+            label = optionals == 1 ? TRANS ("Must").toUpperCase() : TRANS ("One of").toUpperCase();
+        parts.push_back ({ label, text (term) });
+        first = false;
+    }
+    for (const auto& term : terms)
+        if (term.kind == Kind::excluded)
+            parts.push_back ({ TRANS ("Not").toUpperCase(), text (term) });
+    return parts;
+}
+
+StudioWordSearch searchStudioWords (TonvikDatabase& reader, const juce::String& text, const StudioSearchIndex& index,
+                                    const std::function<bool()>& prepareProjects)
+{
+    StudioWordSearch search;
+    search.terms = parseStudioSearch (text);
+    search.parts = studioWordParts (search.terms);
+    search.active = ! search.terms.empty();
+    if (! search.active)
+        return search;
+
+    std::vector<std::set<std::int64_t>> hitsPerTerm;
+    hitsPerTerm.reserve (search.terms.size());
+    for (const auto& term : search.terms)
+    {
+        const auto word = juce::String::fromUTF8 (term.text.data(), (int) term.text.size());
+        TonvikStudioQueries::NameHits names;
+        search.error = TonvikStudioQueries::searchNames (reader, word, names);
+        std::vector<std::int64_t> projectIds;
+        if (search.error.isEmpty())
+            search.error = prepareProjects && prepareProjects()
+                               ? TonvikStudioQueries::searchProjects (reader, word, projectIds)
+                               : juce::String ("could not prepare search");
+        if (search.error.isNotEmpty())
+            return search;
+
+        StudioWordHits hits;
+        hits.clips.insert (names.clipIds.begin(), names.clipIds.end());
+        hits.tracks.insert (names.trackIds.begin(), names.trackIds.end());
+        hits.samples.insert (names.sampleIds.begin(), names.sampleIds.end());
+        hits.projects.insert (projectIds.begin(), projectIds.end());
+        hitsPerTerm.push_back (studioClipsForWord (index, hits));
+    }
+    search.matches = matchStudioTerms (search.terms, hitsPerTerm, index.clipIds);
+    return search;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Core/NotePictureView.h"
+#include "FilterStudio/FilterStudioModel.h"
+#include "FilterStudio/StudioData.h"
+#include "FilterStudio/StudioLoader.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace tonvikAudio
+{
+struct ClipProgramme;
+} // namespace tonvikAudio
+
+/** A clip's note picture as the tiles and the dock show it, or the text shown instead. */
+struct StudioPicture
+{
+    NotePictureView picture;
+    juce::String note;
+};
+
+/** What the Filter studio slices of the main controller keep: the loader and its generations,
+    the user's settings, the word search, the snapshot taken over from the loader, the note
+    pictures read so far, and the selection and playback of the dock. Message thread only. */
+struct StudioState
+{
+    // -- loading
+    /** Made by the first load, kept until the controller goes. */
+    std::unique_ptr<StudioLoader> loader;
+    /** Of the newest load; raised by every load and by marking the studio stale. */
+    std::int32_t generation = 0;
+    /** Of the snapshot held now. */
+    std::int32_t dataGeneration = 0;
+    bool loading = false;
+    /** Not loaded yet, loading or outdated: searching and updating do nothing. */
+    bool stale = true;
+    bool loadedOnce = false;
+    /** When the last load began, on the high-resolution millisecond counter. */
+    double loadStart = 0.0;
+
+    // -- the user's settings
+    /** 0 MIDI clips, 1 audio files, 2 both. */
+    std::int32_t mode = 0;
+    /** A FilterStudioModel::Sort. */
+    std::int32_t sort = 0;
+    bool grouped = true;
+    FilterStudioModel::Filters filters;
+    /** The filters' text last stored under "filter_studio_filters". */
+    juce::String savedFilters;
+
+    // -- word search; its switch and clip ids live in `filters`
+    juce::String searchText;
+    bool searchFailed = false;
+    std::set<std::int64_t> searchMatches;
+
+    // -- the snapshot: the model (holding the projects), devices and look-ups
+    StudioData data;
+    std::map<std::int64_t, StudioPicture> pictures;
+
+    // -- selection and playback of the dock
+    /** Positive a clip group, negative a sample, 0 none. */
+    std::int64_t selectedId = 0;
+    /** The user wants the studio to play; a new selection keeps playing. */
+    bool playing = false;
+    std::shared_ptr<const tonvikAudio::ClipProgramme> programme;
+    std::int64_t programmeClipId = 0;
+    std::int64_t similarPreviewClipId = 0;
+    juce::String similarPreviewSampleKey;
+
+    // -- kept for the result updates and the similar view
+    /** Which filter the hidden note names: 1 pitch, 2 length, 3 tempo, 4 key, 5 without notes. */
+    int hiddenNoteKind = 0;
+    bool similarViewOn = false;
+    std::int64_t similarSourceId = 0;
+    bool wavesPending = false;
+    bool similarRunning = false;
+    bool soundSimilarRunning = false;
+};
