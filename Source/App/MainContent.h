@@ -615,6 +615,7 @@ public:
     std::optional<juce::Point<int>> pluginLookWindowPositionForTest() const { return pluginState.lookWindowPosition; }
     long long soundingClipIdForTest() const noexcept { return soundingClipId; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
+    void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
     bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
     FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }

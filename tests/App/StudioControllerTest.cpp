@@ -1,0 +1,156 @@
+#include "StudioControllerFixture.h"
+
+#include "FilterStudio/FilterStudioState.h"
+
+using tonvik::test::StudioController;
+
+namespace
+{
+/** Makes every connection opened while it lives refuse to read the table "clips". */
+int refuseClips (sqlite3* db, char**, const struct sqlite3_api_routines*)
+{
+    sqlite3_set_authorizer (db, [] (void*, int action, const char* table, const char*, const char*, const char*)
+    { return action == SQLITE_READ && table != nullptr && std::string_view (table) == "clips" ? SQLITE_DENY : SQLITE_OK; },
+                            nullptr);
+    return SQLITE_OK;
+}
+
+struct ClipsRefused
+{
+    ClipsRefused() { sqlite3_auto_extension (reinterpret_cast<void (*)()> (refuseClips)); }
+    ~ClipsRefused() { sqlite3_cancel_auto_extension (reinterpret_cast<void (*)()> (refuseClips)); }
+};
+} // namespace
+
+TEST_F (StudioController, ALoadArrivesWithItsTimeAndClipCountAndEndsTheLoadingState)
+{
+    store (song ("/m/one.als"), { noteClip ("Riff", 2, "fp-1"), noteClip ("Hook", 1, "fp-2") });
+    auto& c = start();
+    EXPECT_TRUE (log.contains ("Filter studio | phase view | ms "));
+    EXPECT_TRUE (log.contains ("Filter studio | loaded | ms "));
+    EXPECT_TRUE (log.lines().joinIntoString ("\n").contains (" | 2 clips"));
+    EXPECT_FALSE (studio().stale);
+    EXPECT_FALSE (c.studioViewForTest().isLoading());
+    EXPECT_EQ (studio().data.model.projectNames.size(), 1u) << "the projects move into the model";
+    EXPECT_EQ (studio().dataGeneration, studio().generation);
+}
+
+TEST_F (StudioController, ALoadThatEndsDuringTheTourIsDroppedAndTheLoadingEnds)
+{
+    store (song ("/m/one.als"), { noteClip ("Riff", 2, "fp-1") });
+    auto& c = start();
+    c.setTourRunningForTest (true);
+    c.loadStudio();
+    ASSERT_TRUE (waitForStudio());
+    EXPECT_TRUE (studio().stale) << "it loads anew once the tour has ended";
+    EXPECT_TRUE (studio().data.model.rows.empty());
+    EXPECT_FALSE (c.studioViewForTest().isLoading());
+    EXPECT_EQ (log.count ("Filter studio | loaded"), 1);
+    c.setTourRunningForTest (false);
+}
+
+TEST_F (StudioController, GroupingSwitchedDuringALoadRegroupsWhatArrives)
+{
+    store (song ("/m/one.als"), { noteClip ("A", 1, "fp-same"), noteClip ("B", 1, "fp-same") });
+    make();
+    content->setStudioGrouped (false); // the load was asked for grouped
+    ASSERT_TRUE (waitForStudio());
+    EXPECT_EQ (studio().data.model.groups.size(), 2u);
+    EXPECT_FALSE (studio().data.grouped);
+    EXPECT_EQ (stored ("filter_studio_grouped"), "0");
+
+    content->setStudioGrouped (true);
+    EXPECT_EQ (studio().data.model.groups.size(), 1u);
+}
+
+TEST_F (StudioController, AnUnchangedStartWritesNothingAndChoicesAreStored)
+{
+    // Spelled otherwise than the program writes it: rewriting it would show.
+    lib.store ("filter_studio_filters", R"({ "mode": 0, "length": 2 })");
+    lib.store ("filter_studio_sort", "5");
+    auto& c = start();
+    EXPECT_EQ (studio().filters.length, 2);
+    EXPECT_EQ (c.studioViewForTest().sortPosition(), 4) << "Newest first stands fifth in the MIDI menu";
+    auto settings = storedSettings();
+    EXPECT_EQ (settings["filter_studio_filters"], R"({ "mode": 0, "length": 2 })");
+    EXPECT_EQ (settings["filter_studio_sort"], "5");
+
+    c.chooseStudioSort (2); // shortest first
+    EXPECT_EQ (stored ("filter_studio_sort"), "2");
+    c.chooseStudioFilter (3, 2); // both: no length sorts there
+    EXPECT_EQ (studio().mode, 2);
+    EXPECT_EQ (studio().sort, 0);
+    EXPECT_EQ (stored ("filter_studio_sort"), "0");
+    EXPECT_EQ (c.studioViewForTest().sortPosition(), 0);
+    EXPECT_EQ (c.studioViewForTest().studioMode(), 2);
+
+    FilterStudioModel::Filters expected;
+    expected.length = 2;
+    EXPECT_EQ (stored ("filter_studio_filters"), studioFiltersToText (expected, 2));
+
+    c.chooseStudioFilter (0, -1);
+    c.chooseStudioFilter (1, 3);
+    EXPECT_FALSE (studio().filters.length.has_value());
+    EXPECT_EQ (studio().filters.pitch, 3);
+    c.resetStudioFilters();
+    EXPECT_EQ (studio().mode, 0);
+    EXPECT_EQ (stored ("filter_studio_filters"), studioFiltersToText ({}, 0));
+}
+
+TEST_F (StudioController, AFailedLoadShowsItsMessageAndStaysStale)
+{
+    store (song ("/m/one.als"), { noteClip ("Riff", 2, "fp-1") });
+    const ClipsRefused refused;
+    auto& c = start();
+    EXPECT_EQ (c.studioViewForTest().errorMessage(), "The filter studio could not be read. Details are in the log.");
+    EXPECT_TRUE (log.contains ("Filter studio | could not read clips | "));
+    EXPECT_TRUE (studio().stale);
+    EXPECT_FALSE (log.contains ("Filter studio | loaded"));
+}
+
+TEST_F (StudioController, WordsNarrowTheStudioAndACommitLogsTheirTiming)
+{
+    store (song ("/m/one.als"), { noteClip ("Riff", 2, "fp-1"), noteClip ("Hook", 1, "fp-2") });
+    auto& c = start();
+    c.studioSearchChanged ("riff");
+    EXPECT_TRUE (studio().filters.searchActive);
+    EXPECT_EQ (studio().searchMatches, (std::set<std::int64_t> { clipNamed ("Riff") }));
+    EXPECT_EQ (studio().filters.searchClipIds, studio().searchMatches);
+
+    // The field's own commit reaches the controller through the view.
+    c.studioViewForTest().searchField().onCommit ("riff");
+    EXPECT_TRUE (log.lines().joinIntoString ("\n").contains ("Search | filter studio | ms "));
+    EXPECT_TRUE (log.contains (" | 1 hits"));
+    EXPECT_EQ (stored ("studio_recent_searches"), "riff");
+
+    c.studioSearchChanged ("!!!");
+    EXPECT_FALSE (studio().filters.searchActive);
+    EXPECT_TRUE (studio().searchMatches.empty());
+
+    tonvik::test::denyReading (lib.library.reader(), "search_fts");
+    c.studioSearchChanged ("ri");
+    tonvik::test::denyReading (lib.library.reader(), {});
+    EXPECT_TRUE (studio().searchFailed);
+    EXPECT_TRUE (log.contains ("Filter studio | search failed | "));
+    EXPECT_EQ (c.studioViewForTest().errorMessage(), "The filter studio search could not be read. Details are in the log.");
+    c.studioSearchChanged ("riff");
+    EXPECT_FALSE (studio().searchFailed) << "the next change tries again";
+}
+
+TEST (StudioTexts, CountsMutedHintsAndTitles)
+{
+    const std::pair<std::int64_t, const char*> counts[] = {
+        { 0, "0" }, { 999, "999" }, { 1000, "1,000" }, { 1234, "1,234" }, { 1234567, "1,234,567" }, { 1000000, "1,000,000" },
+    };
+    for (const auto& [n, text] : counts)
+        EXPECT_EQ (MainContent::studioCountText (n), text) << n;
+
+    EXPECT_EQ (MainContent::mutedHintText (3, 5), "3 muted");
+    EXPECT_EQ (MainContent::mutedHintText (5, 5), "muted");
+    EXPECT_EQ (MainContent::mutedHintText (0, 5), "");
+    EXPECT_EQ (MainContent::mutedHintText (1200, 5000), "1,200 muted");
+
+    EXPECT_EQ (MainContent::studioClipTitle ("Riff", "Bass"), "Riff");
+    EXPECT_EQ (MainContent::studioClipTitle ("", "Bass"), "Bass (unnamed)");
+    EXPECT_EQ (MainContent::studioClipTitle ("", ""), "Unnamed clip");
+}
