@@ -12,8 +12,6 @@
 
 namespace
 {
-const juce::String dot = "  \xc2\xb7  ";
-
 juce::String utf8 (const std::string& text)
 {
     return juce::String::fromUTF8 (text.data(), (int) text.size());
@@ -89,7 +87,7 @@ void MainContent::selectStudioClip (long long id, bool play)
 
     juce::String subtitle;
     if (! group->name.empty() && ! row.trackName.empty())
-        subtitle << utf8 (row.trackName) << dot;
+        subtitle << utf8 (row.trackName) << studioDockDot();
     if (group->projects.size() == 1)
     {
         if (const auto name = studio.data.projectNames.find (*group->projects.begin()); name != studio.data.projectNames.end())
@@ -100,7 +98,7 @@ void MainContent::selectStudioClip (long long id, bool play)
         subtitle << TRANS ("COUNT projects").replace ("COUNT", studioCountText ((std::int64_t) group->projects.size()));
     }
     if (const auto muted = mutedHintText (group->mutedCount, (int) group->clipIds.size()); muted.isNotEmpty())
-        subtitle << dot << muted;
+        subtitle << studioDockDot() << muted;
     dock.subtitle = subtitle;
 
     const auto bar = tonvik::barLength (row.timeSigNum, row.timeSigDen);
@@ -137,7 +135,7 @@ void MainContent::selectStudioClip (long long id, bool play)
             const auto range = group->pitch.known && row.pitchLow && row.pitchHigh
                                    ? noteName (*row.pitchLow) + "-" + noteName (*row.pitchHigh)
                                    : unknownPitch;
-            dock.notesText = notes.replace ("COUNT", juce::String (*count)) + dot + range;
+            dock.notesText = notes.replace ("COUNT", juce::String (*count)) + studioDockDot() + range;
         }
 
         const auto tempo = tonvik::tempoState (playback.tempo, playback.tempoAutomated).value;

@@ -14,6 +14,9 @@ juce::String utf8 (const std::string& text)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
+/** An instrument's place has a narrower dot than the dock's lines. */
+const juce::String narrowDot = juce::String::fromUTF8 (" \xc2\xb7 ");
+
 juce::String countText (int count)
 {
     return juce::String (count) + "x";
@@ -53,7 +56,7 @@ StudioPlaceView trackPlace (std::vector<const Occurrence*> uses, const std::vect
         return aBar && *a->bar < *b->bar;
     });
 
-    juce::String text = utf8 (uses.front()->trackName) + "  \xc2\xb7  ";
+    juce::String text = utf8 (uses.front()->trackName) + studioDockDot();
     for (std::size_t i = 0; i < uses.size(); ++i)
     {
         const auto& use = *uses[i];
@@ -82,6 +85,12 @@ StudioPlaceView trackPlace (std::vector<const Occurrence*> uses, const std::vect
     return place;
 }
 } // namespace
+
+const juce::String& studioDockDot()
+{
+    static const juce::String dot = juce::String::fromUTF8 ("  \xc2\xb7  ");
+    return dot;
+}
 
 void appendStudioOccurrences (StudioDockData& dock, const std::vector<Occurrence>& rows,
                               const std::map<std::int64_t, juce::String>& projectNames,
@@ -135,7 +144,7 @@ void appendInstrumentPlaces (StudioDockData& dock, const std::vector<Occurrence>
         }
 
         StudioPlaceView place;
-        place.text = instrumentPartText (use.device, use.part) + " \xc2\xb7 " + instrumentTrackText (use.trackId, use.trackName);
+        place.text = instrumentPartText (use.device, use.part) + narrowDot + instrumentTrackText (use.trackId, use.trackName);
         place.projectUid = utf8 (use.projectUid);
         place.placement = "instrument";
         project->places.push_back (std::move (place));

@@ -13,6 +13,9 @@
 /** The Filter studio dock's "Used in" list and the short texts of its facts: pure rules of the
     dock, kept apart from the controller that reads the rows. */
 
+/** "  ·  ": two blanks, a middle dot, two blanks, between the parts of a dock line. */
+const juce::String& studioDockDot();
+
 /** Appends one project per run of rows of one project (the rows come grouped by project), each
     with a place per track that lists its uses: arrangement uses with a bar first by bar, then
     the others in row order. */

@@ -60,6 +60,7 @@ public:
     bool isShowingLoadError() const noexcept { return loadFailed; }
     /** An empty text removes the status line. */
     void setStatus (const juce::String& text);
+    const juce::String& statusText() const noexcept { return status; }
     void setBackLabel (const juce::String& text, const juce::String& title);
     /** Ticks onMasterRefresh every 200 ms while it answers true. */
     void startMasterRefresh();
