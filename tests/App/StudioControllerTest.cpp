@@ -154,3 +154,21 @@ TEST (StudioTexts, CountsMutedHintsAndTitles)
     EXPECT_EQ (MainContent::studioClipTitle ("", "Bass"), "Bass (unnamed)");
     EXPECT_EQ (MainContent::studioClipTitle ("", ""), "Unnamed clip");
 }
+
+TEST_F (StudioController, TheViewsWidthsSwitchesAndSectionsAreStored)
+{
+    auto& c = start();
+    auto& view = c.studioViewForTest();
+    view.onDockWidthChanged (333);
+    view.onFilterWidthChanged (210);
+    view.onFilterOpenChanged (false);
+    view.filterPanel().setExpanded (0, false);
+    view.onSectionsChanged();
+    view.onGrouped (false);
+    auto settings = storedSettings();
+    EXPECT_EQ (settings["filter_studio_dock_width"], "333");
+    EXPECT_EQ (settings["filter_studio_filter_width"], "210");
+    EXPECT_EQ (settings["filter_studio_filter_open"], "0");
+    EXPECT_EQ (settings["filter_studio_sections"], view.filterPanel().sectionState());
+    EXPECT_EQ (settings["filter_studio_grouped"], "0");
+}
