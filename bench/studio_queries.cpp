@@ -7,9 +7,17 @@
 //     loader reads it: goal under 3 s;
 //   - a studio search (names of clips, tracks and samples, and the project tables) of a short
 //     and a longer text: goal under 50 ms.
+//   - the studio snapshot as the loader makes it, read (readStudioData) and built into the
+//     model and look-ups (buildStudioData): goal under 3 s in all, with the "model" and
+//     "derived" phases of the build under 30 % of it; beside the bare reads above in the same run;
+//   - the studio's word search over that snapshot (searchStudioWords and the clips it lets
+//     through) of "a", "bass" and "+bass +sub -808": goal under 50 ms each, beside the bare
+//     look-ups of the same words.
 
 #include "GeneratedLibrary.h"
 #include "Core/Analysis/SoundFeatureText.h"
+#include "FilterStudio/StudioData.h"
+#include "FilterStudio/StudioWordSearch.h"
 #include "Core/CalcList.h"
 #include "Library/ProjectWriter.h"
 #include "Library/QueriesStudio.h"
@@ -300,9 +308,117 @@ void BM_StudioSearch (benchmark::State& state, const char* text)
 }
 } // namespace
 
+/** Keeps the milliseconds of the snapshot's phase lines instead of writing them. */
+struct PhaseTimes final : juce::Logger
+{
+    PhaseTimes() { juce::Logger::setCurrentLogger (this); }
+    ~PhaseTimes() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& line) override
+    {
+        if (line.startsWith ("Filter studio | phase ") || line.startsWith ("Filter studio | snapshot"))
+            ms[line.upToLastOccurrenceOf (" | ms ", false, false).fromFirstOccurrenceOf ("Filter studio | ", false, false)]
+                = line.fromLastOccurrenceOf (" | ms ", false, false).getDoubleValue();
+    }
+
+    std::map<juce::String, double> ms;
+};
+
+void BM_StudioSnapshotBuilt (benchmark::State& state)
+{
+    auto& library = Library::shared();
+    TonvikDatabase loader;
+    if (! loader.open (library.file, TonvikDatabase::Role::Reader))
+        state.SkipWithError (loader.lastError.toRawUTF8());
+
+    PhaseTimes phases;
+    double readMs = 0.0, buildMs = 0.0;
+    std::size_t clips = 0;
+    for (auto _ : state)
+    {
+        StudioData data;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (auto error = readStudioData (loader, data, {}); error.isNotEmpty())
+            state.SkipWithError (error.toRawUTF8());
+        const auto read = juce::Time::getMillisecondCounterHiRes();
+        buildStudioData (data, true);
+        const auto built = juce::Time::getMillisecondCounterHiRes();
+        readMs = read - start;
+        buildMs = built - read;
+        clips = data.model.rows.size();
+    }
+    const auto total = readMs + buildMs;
+    state.counters["clips"] = (double) clips;
+    state.counters["read_ms"] = readMs;
+    state.counters["build_ms"] = buildMs;
+    state.counters["total_ms"] = total;
+    state.counters["model_ms"] = phases.ms["phase model"];
+    state.counters["derived_ms"] = phases.ms["phase derived"];
+    state.counters["model_derived_share"] = total > 0.0 ? (phases.ms["phase model"] + phases.ms["phase derived"]) / total : 0.0;
+}
+
+/** The snapshot the word search runs over, built once for the run. */
+const StudioData& sharedSnapshot()
+{
+    static const StudioData data = []
+    {
+        StudioData made;
+        TonvikDatabase loader;
+        if (! loader.open (Library::shared().file, TonvikDatabase::Role::Reader)
+            || readStudioData (loader, made, {}).isNotEmpty())
+            throw std::runtime_error ("the snapshot could not be read");
+        buildStudioData (made, true);
+        made.model.projectNames = std::move (made.projects);
+        return made;
+    }();
+    return data;
+}
+
+void BM_StudioWordSearch (benchmark::State& state, const char* text)
+{
+    auto& library = Library::shared();
+    const auto& data = sharedSnapshot();
+    std::size_t matches = 0, clips = 0;
+    for (auto _ : state)
+    {
+        const auto search = searchStudioWords (library.reader, text, data.searchIndex, [] { return true; });
+        if (search.error.isNotEmpty())
+            state.SkipWithError (search.error.toRawUTF8());
+        const auto passing = data.model.clipIdsForSearch (search.matches);
+        matches = search.matches.size();
+        clips = passing.size();
+    }
+    state.counters["matches"] = (double) matches;
+    state.counters["clips"] = (double) clips;
+}
+
+/** The bare look-ups a search of these words runs, one after the other. */
+void BM_StudioSearchWords (benchmark::State& state, std::vector<const char*> words)
+{
+    auto& library = Library::shared();
+    TonvikStudioQueries::NameHits hits;
+    std::vector<std::int64_t> projectIds;
+    for (auto _ : state)
+        for (const auto* word : words)
+        {
+            if (auto error = TonvikStudioQueries::searchNames (library.reader, word, hits); error.isNotEmpty())
+                state.SkipWithError (error.toRawUTF8());
+            if (auto error = TonvikStudioQueries::searchProjects (library.reader, word, projectIds); error.isNotEmpty())
+                state.SkipWithError (error.toRawUTF8());
+        }
+}
+
 BENCHMARK_CAPTURE (BM_StudioSnapshot, as_opened, false)->Unit (benchmark::kMillisecond)->Iterations (3);
 // The same with the library file mapped into memory on the loader's connection, which spares
 // SQLite copying every page it reads.
 BENCHMARK_CAPTURE (BM_StudioSnapshot, file_mapped, true)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK_CAPTURE (BM_StudioSearch, two_letters, "pi")->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_StudioSearch, word_part, "song 471")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_StudioSnapshotBuilt)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK_CAPTURE (BM_StudioWordSearch, a, "a")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_StudioWordSearch, bass, "bass")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_StudioWordSearch, three_terms, "+bass +sub -808")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_StudioSearchWords, bare_a, std::vector<const char*> { "a" })->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_StudioSearchWords, bare_bass, std::vector<const char*> { "bass" })->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_StudioSearchWords, bare_three_terms, std::vector<const char*> { "bass", "sub", "808" })
+    ->Unit (benchmark::kMillisecond);

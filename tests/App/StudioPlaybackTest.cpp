@@ -206,3 +206,20 @@ TEST_F (StudioPlayback, TheKeysPlayTheSelectedTileAndMoveThroughTheTiles)
     commands.playOrStop();
     EXPECT_EQ (player().playingClipId(), 0);
 }
+
+TEST_F (StudioPlayback, AnInstrumentChangeRestartsTheStudiosClip)
+{
+    const auto riff = clipNamed ("Riff");
+    content->tabBar().setSelectedTab (1);
+    content->selectStudioClip (riff, true);
+    ASSERT_EQ (player().playingClipId(), riff);
+    const auto before = studio().programme;
+    content->instrumentChanged();
+    EXPECT_EQ (player().playingClipId(), riff);
+    EXPECT_NE (studio().programme, before) << "built anew for the new instrument";
+    EXPECT_TRUE (studio().playing);
+
+    content->tabBar().setSelectedTab (0);
+    EXPECT_FALSE (studio().playing) << "leaving the tab ends the wish to play";
+    EXPECT_EQ (player().playingClipId(), 0);
+}
