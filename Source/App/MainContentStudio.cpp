@@ -35,6 +35,7 @@ void MainContent::loadStudio()
     studio.stale = true;
     leaveStudioSimilarView();
 
+    auto previous = std::make_shared<StudioData> (std::move (studio.data));
     studio.data = StudioData();
     studio.pictures.clear();
     reloadStudioProbes (true);
@@ -56,6 +57,7 @@ void MainContent::loadStudio()
                     self->takeStudioData (generation, std::move (snapshot), error);
             });
     }
+    studio.loader->discard (std::move (previous));
     studio.loader->load (studio.generation, studio.grouped);
     requestPluginScan (false);
 }

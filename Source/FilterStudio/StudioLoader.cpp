@@ -46,6 +46,17 @@ void StudioLoader::cancel (std::int32_t newGeneration)
         connection.interrupt();
 }
 
+void StudioLoader::discard (std::shared_ptr<StudioData> snapshot)
+{
+    {
+        const juce::ScopedLock held (lock);
+        discarded.push_back (std::move (snapshot));
+    }
+    if (! isThreadRunning())
+        startThread();
+    notify();
+}
+
 bool StudioLoader::stale (std::int32_t asked) const
 {
     return threadShouldExit() || generation.load() != asked;
@@ -64,6 +75,12 @@ void StudioLoader::run()
         std::int32_t asked = 0;
         bool groupedAsked = true;
         juce::String error;
+        std::vector<std::shared_ptr<StudioData>> toFree;
+        {
+            const juce::ScopedLock held (lock);
+            toFree.swap (discarded);
+        }
+        toFree.clear();
         {
             const juce::ScopedLock held (lock);
             if (! pending)

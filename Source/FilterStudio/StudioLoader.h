@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 /** The thread "Tonvik Filterstudio" that reads and builds the Filter studio snapshot, so that
     the message thread never waits for the library. It reads on a reader connection of its
@@ -37,6 +38,10 @@ public:
     /** Abandons a running load without asking for another. */
     void cancel (std::int32_t generation);
 
+    /** Lets the thread free a snapshot the owner no longer needs, before its next read:
+        taking a whole library's snapshot apart would hold up the message thread. */
+    void discard (std::shared_ptr<StudioData> snapshot);
+
     /** The thread should end, or the generation is no longer the one asked for. */
     bool stale (std::int32_t generation) const;
 
@@ -58,6 +63,7 @@ private:
     std::atomic<std::int32_t> generation { 0 };
     bool pending = false;
     bool grouped = true;
+    std::vector<std::shared_ptr<StudioData>> discarded;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StudioLoader)
 };

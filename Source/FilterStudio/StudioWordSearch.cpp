@@ -16,6 +16,35 @@ std::vector<tonvik::search::Term> parseStudioSearch (const juce::String& text)
     return terms;
 }
 
+namespace
+{
+// The hit sets can hold hundreds of thousands of ids: they are combined as sorted lists, and a
+// set is made once, from sorted ids, at the end.
+using IdList = std::vector<std::int64_t>;
+
+template <typename A, typename B>
+IdList intersectionOf (const A& a, const B& b)
+{
+    IdList out;
+    std::set_intersection (a.begin(), a.end(), b.begin(), b.end(), std::back_inserter (out));
+    return out;
+}
+
+template <typename B>
+IdList unionOf (const IdList& a, const B& b)
+{
+    IdList out;
+    out.reserve (a.size() + b.size());
+    std::set_union (a.begin(), a.end(), b.begin(), b.end(), std::back_inserter (out));
+    return out;
+}
+
+std::set<std::int64_t> setOfSorted (const IdList& ids)
+{
+    return { ids.begin(), ids.end() };
+}
+} // namespace
+
 std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>& terms,
                                          const std::vector<std::set<std::int64_t>>& hitsPerTerm,
                                          const std::set<std::int64_t>& allIds)
@@ -23,7 +52,7 @@ std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>
     using tonvik::search::Kind;
     jassert (terms.size() == hitsPerTerm.size());
 
-    std::set<std::int64_t> result, optionalUnion, excluded;
+    IdList result, optionalUnion, excluded;
     bool anyMust = false, anyOptional = false;
     const auto count = std::min (terms.size(), hitsPerTerm.size());
     for (size_t i = 0; i < count; ++i)
@@ -32,17 +61,14 @@ std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>
         switch (terms[i].kind)
         {
             case Kind::excluded:
-                excluded.insert (hits.begin(), hits.end());
+                excluded = unionOf (excluded, hits);
                 break;
             case Kind::must:
-                if (! anyMust)
-                    result = hits;
-                else
-                    std::erase_if (result, [&hits] (std::int64_t id) { return ! hits.contains (id); });
+                result = anyMust ? intersectionOf (result, hits) : IdList (hits.begin(), hits.end());
                 anyMust = true;
                 break;
             case Kind::optional:
-                optionalUnion.insert (hits.begin(), hits.end());
+                optionalUnion = unionOf (optionalUnion, hits);
                 anyOptional = true;
                 break;
         }
@@ -51,34 +77,45 @@ std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>
     if (anyMust)
     {
         if (anyOptional)
-            std::erase_if (result, [&optionalUnion] (std::int64_t id) { return ! optionalUnion.contains (id); });
+            result = intersectionOf (result, optionalUnion);
     }
     else
     {
-        result = anyOptional ? std::move (optionalUnion) : allIds;
+        result = anyOptional ? std::move (optionalUnion) : IdList (allIds.begin(), allIds.end());
     }
 
-    for (const auto id : excluded)
-        result.erase (id);
-    return result;
+    IdList kept;
+    kept.reserve (result.size());
+    std::set_difference (result.begin(), result.end(), excluded.begin(), excluded.end(), std::back_inserter (kept));
+    return setOfSorted (kept);
 }
 
 std::set<std::int64_t> studioClipsForWord (const StudioSearchIndex& index, const StudioWordHits& hits)
 {
-    std::set<std::int64_t> found;
-    for (const auto id : hits.clips)
-        if (index.clipIds.contains (id))
-            found.insert (id);
+    // A few hits are looked up; many are met by walking both sets side by side.
+    IdList found;
+    if (hits.clips.size() < index.clipIds.size() / 16)
+    {
+        for (const auto id : hits.clips)
+            if (index.clipIds.contains (id))
+                found.push_back (id);
+    }
+    else
+    {
+        found = intersectionOf (hits.clips, index.clipIds);
+    }
     const auto widen = [&found] (const auto& map, const std::set<std::int64_t>& keys)
     {
         for (const auto key : keys)
             if (const auto entry = map.find (key); entry != map.end())
-                found.insert (entry->second.begin(), entry->second.end());
+                found.insert (found.end(), entry->second.begin(), entry->second.end());
     };
     widen (index.clipsByTrack, hits.tracks);
     widen (index.clipsBySample, hits.samples);
     widen (index.clipsByProject, hits.projects);
-    return found;
+    std::sort (found.begin(), found.end());
+    found.erase (std::unique (found.begin(), found.end()), found.end());
+    return setOfSorted (found);
 }
 
 std::vector<StudioWordPart> studioWordParts (const std::vector<tonvik::search::Term>& terms)

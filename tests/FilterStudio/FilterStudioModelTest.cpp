@@ -497,6 +497,14 @@ TEST (FilterStudioModel, ASearchHitBringsInItsWholeGroup)
     const auto model = studioModel ({ studioRow (1, 1, "fp"), studioRow (2, 1), studioRow (3, 2, "fp"), studioRow (4, 2) });
     EXPECT_EQ (model.clipIdsForSearch ({ 3, 4 }), (std::set<std::int64_t> { 1, 3, 4 }));
     EXPECT_EQ (model.clipIdsForSearch ({ 99 }), (std::set<std::int64_t> {}));
+    EXPECT_EQ (model.clipIdsForSearch ({}), (std::set<std::int64_t> {}));
+
+    // Instrument uses name no clip; hits far apart are looked up without a table.
+    const std::int64_t instrumentUse = TonvikStudioQueries::instrumentItemBase + 3;
+    EXPECT_EQ (model.clipIdsForSearch ({ 2, instrumentUse }), (std::set<std::int64_t> { 2 }));
+    EXPECT_EQ (model.clipIdsForSearch ({ instrumentUse }), (std::set<std::int64_t> {}));
+    EXPECT_EQ (model.clipIdsForSearch ({ 4, std::int64_t (1) << 40 }), (std::set<std::int64_t> { 4 }));
+    EXPECT_EQ (model.clipIdsForSearch ({ -5, 1 }), (std::set<std::int64_t> { 1, 3 }));
 }
 
 //==============================================================================

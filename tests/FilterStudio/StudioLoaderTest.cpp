@@ -168,3 +168,19 @@ TEST_F (StudioLoading, ALibraryThatCannotBeOpenedGivesTheReason)
     EXPECT_TRUE (deliveries[0].snapshot->model.rows.empty());
     EXPECT_FALSE (loader->connectionOpenForTest());
 }
+
+TEST_F (StudioLoading, ASnapshotLetGoIsFreedOnTheLoadersThread)
+{
+    auto loader = make (file);
+    juce::Thread::ThreadID freedOn = nullptr;
+    std::shared_ptr<StudioData> old (new StudioData, [&freedOn] (StudioData* data)
+    {
+        freedOn = juce::Thread::getCurrentThreadId();
+        delete data;
+    });
+    loader->discard (std::move (old));
+    loader->load (1, true);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! deliveries.empty(); }, 10000));
+    EXPECT_NE (freedOn, nullptr);
+    EXPECT_NE (freedOn, juce::Thread::getCurrentThreadId());
+}
