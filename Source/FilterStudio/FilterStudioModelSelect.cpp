@@ -1,4 +1,5 @@
 #include "FilterStudio/FilterStudioModel.h"
+#include "FilterStudio/StudioIdMarks.h"
 
 #include "Core/Analysis/KeyNames.h"
 #include "Core/Analysis/TypeLabels.h"
@@ -313,54 +314,17 @@ std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Fi
     return result;
 }
 
-namespace
-{
-/** Membership of the word search's hits, asked once per member of every group: a table over
-    the hits' range of clip ids when it is small enough, else the set itself. Item ids of
-    instrument uses never name a member and stay out of the table. */
-class HitTable
-{
-public:
-    static constexpr std::int64_t maxSpan = std::int64_t (1) << 26;
-
-    explicit HitTable (const std::set<std::int64_t>& hits) : set (hits)
-    {
-        const auto end = hits.lower_bound (TonvikStudioQueries::instrumentItemBase);
-        if (hits.begin() == end)
-            return;
-        low = *hits.begin();
-        const auto high = *std::prev (end);
-        if (high - low >= maxSpan)
-            return;
-        table.assign ((std::size_t) (high - low + 1), false);
-        for (auto it = hits.begin(); it != end; ++it)
-            table[(std::size_t) (*it - low)] = true;
-        tabled = true;
-    }
-
-    bool contains (std::int64_t id) const
-    {
-        if (! tabled)
-            return set.count (id) != 0;
-        return id >= low && id - low < (std::int64_t) table.size() && table[(std::size_t) (id - low)];
-    }
-
-private:
-    const std::set<std::int64_t>& set;
-    std::vector<bool> table;
-    std::int64_t low = 0;
-    bool tabled = false;
-};
-} // namespace
-
 std::set<std::int64_t> FilterStudioModel::clipIdsForSearch (const std::set<std::int64_t>& hits) const
 {
-    const HitTable table (hits);
-    std::vector<std::int64_t> members;
+    // Asked once per member of every group: the hits as bits, and the members gathered as
+    // bits too, so that they come out in order without a sort.
+    const auto table = StudioIdMarks::of (hits, TonvikStudioQueries::instrumentItemBase);
+    const auto [lowest, highest] = std::minmax_element (rows.begin(), rows.end(), [] (const auto& a, const auto& b)
+                                                       { return a.clipId < b.clipId; });
+    StudioIdMarks members = rows.empty() ? StudioIdMarks() : StudioIdMarks (lowest->clipId, highest->clipId);
     for (const auto& group : groups)
         if (std::any_of (group.clipIds.begin(), group.clipIds.end(), [&table] (std::int64_t id) { return table.contains (id); }))
-            members.insert (members.end(), group.clipIds.begin(), group.clipIds.end());
-    std::sort (members.begin(), members.end());
-    members.erase (std::unique (members.begin(), members.end()), members.end());
-    return { members.begin(), members.end() };
+            members.addAll (group.clipIds);
+    const auto ids = members.sorted();
+    return { ids.begin(), ids.end() };
 }

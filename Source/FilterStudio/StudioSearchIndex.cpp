@@ -11,5 +11,6 @@ StudioSearchIndex makeStudioSearchIndex (const std::vector<TonvikStudioQueries::
         index.clipsByProject[item.projectId].push_back (item.itemId);
     }
     index.clipsBySample = std::move (sampleClips);
+    index.clipIdMarks = StudioIdMarks::of (index.clipIds, TonvikStudioQueries::instrumentItemBase);
     return index;
 }

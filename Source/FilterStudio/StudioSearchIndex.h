@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterStudio/StudioIdMarks.h"
 #include "Library/QueriesStudio.h"
 #include "Library/QueriesStudioSearch.h"
 
@@ -20,6 +21,9 @@ struct StudioSearchIndex
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> clipsByTrack;
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> clipsByProject;
     TonvikStudioQueries::ItemsBySample clipsBySample;
+
+    /** `clipIds` again, as bits, for the search's many look-ups and for its marks to span. */
+    StudioIdMarks clipIdMarks;
 };
 
 /** Files every item under its track and project in the order given, and takes the items of

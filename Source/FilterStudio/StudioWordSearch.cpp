@@ -18,8 +18,8 @@ std::vector<tonvik::search::Term> parseStudioSearch (const juce::String& text)
 
 namespace
 {
-// The hit sets can hold hundreds of thousands of ids: they are combined as sorted lists, and a
-// set is made once, from sorted ids, at the end.
+// A keystroke's hits can be hundreds of thousands of ids: they are widened and combined as
+// sorted lists, and an ordered set is made once, at the end.
 using IdList = std::vector<std::int64_t>;
 
 template <typename A, typename B>
@@ -30,8 +30,7 @@ IdList intersectionOf (const A& a, const B& b)
     return out;
 }
 
-template <typename B>
-IdList unionOf (const IdList& a, const B& b)
+IdList unionOf (const IdList& a, const IdList& b)
 {
     IdList out;
     out.reserve (a.size() + b.size());
@@ -39,15 +38,45 @@ IdList unionOf (const IdList& a, const B& b)
     return out;
 }
 
-std::set<std::int64_t> setOfSorted (const IdList& ids)
+IdList differenceOf (const IdList& a, const IdList& b)
 {
-    return { ids.begin(), ids.end() };
+    IdList out;
+    out.reserve (a.size());
+    std::set_difference (a.begin(), a.end(), b.begin(), b.end(), std::back_inserter (out));
+    return out;
 }
-} // namespace
 
-std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>& terms,
-                                         const std::vector<std::set<std::int64_t>>& hitsPerTerm,
-                                         const std::set<std::int64_t>& allIds)
+template <typename Ids>
+IdList listOf (const Ids& ids)
+{
+    IdList list (ids.begin(), ids.end());
+    std::sort (list.begin(), list.end());
+    list.erase (std::unique (list.begin(), list.end()), list.end());
+    return list;
+}
+
+/** One term's items, ascending; the hit lists are sorted. */
+IdList itemsForWord (const StudioSearchIndex& index, const IdList& clips, const IdList& tracks, const IdList& samples,
+                     const IdList& projects)
+{
+    auto marks = index.clipIdMarks.blank();
+    for (const auto id : clips)
+        if (index.clipIdMarks.contains (id))
+            marks.add (id);
+    const auto widen = [&marks] (const auto& map, const IdList& keys)
+    {
+        for (const auto key : keys)
+            if (const auto entry = map.find (key); entry != map.end())
+                marks.addAll (entry->second);
+    };
+    widen (index.clipsByTrack, tracks);
+    widen (index.clipsBySample, samples);
+    widen (index.clipsByProject, projects);
+    return marks.sorted();
+}
+
+IdList combineTerms (const std::vector<tonvik::search::Term>& terms, const std::vector<IdList>& hitsPerTerm,
+                     const std::set<std::int64_t>& allIds)
 {
     using tonvik::search::Kind;
     jassert (terms.size() == hitsPerTerm.size());
@@ -64,7 +93,7 @@ std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>
                 excluded = unionOf (excluded, hits);
                 break;
             case Kind::must:
-                result = anyMust ? intersectionOf (result, hits) : IdList (hits.begin(), hits.end());
+                result = anyMust ? intersectionOf (result, hits) : hits;
                 anyMust = true;
                 break;
             case Kind::optional:
@@ -83,39 +112,30 @@ std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>
     {
         result = anyOptional ? std::move (optionalUnion) : IdList (allIds.begin(), allIds.end());
     }
+    return excluded.empty() ? result : differenceOf (result, excluded);
+}
 
-    IdList kept;
-    kept.reserve (result.size());
-    std::set_difference (result.begin(), result.end(), excluded.begin(), excluded.end(), std::back_inserter (kept));
-    return setOfSorted (kept);
+std::set<std::int64_t> setOfSorted (const IdList& ids)
+{
+    return { ids.begin(), ids.end() };
+}
+} // namespace
+
+std::set<std::int64_t> matchStudioTerms (const std::vector<tonvik::search::Term>& terms,
+                                         const std::vector<std::set<std::int64_t>>& hitsPerTerm,
+                                         const std::set<std::int64_t>& allIds)
+{
+    std::vector<IdList> lists;
+    lists.reserve (hitsPerTerm.size());
+    for (const auto& hits : hitsPerTerm)
+        lists.emplace_back (hits.begin(), hits.end());
+    return setOfSorted (combineTerms (terms, lists, allIds));
 }
 
 std::set<std::int64_t> studioClipsForWord (const StudioSearchIndex& index, const StudioWordHits& hits)
 {
-    // A few hits are looked up; many are met by walking both sets side by side.
-    IdList found;
-    if (hits.clips.size() < index.clipIds.size() / 16)
-    {
-        for (const auto id : hits.clips)
-            if (index.clipIds.contains (id))
-                found.push_back (id);
-    }
-    else
-    {
-        found = intersectionOf (hits.clips, index.clipIds);
-    }
-    const auto widen = [&found] (const auto& map, const std::set<std::int64_t>& keys)
-    {
-        for (const auto key : keys)
-            if (const auto entry = map.find (key); entry != map.end())
-                found.insert (found.end(), entry->second.begin(), entry->second.end());
-    };
-    widen (index.clipsByTrack, hits.tracks);
-    widen (index.clipsBySample, hits.samples);
-    widen (index.clipsByProject, hits.projects);
-    std::sort (found.begin(), found.end());
-    found.erase (std::unique (found.begin(), found.end()), found.end());
-    return setOfSorted (found);
+    return setOfSorted (itemsForWord (index, listOf (hits.clips), listOf (hits.tracks), listOf (hits.samples),
+                                      listOf (hits.projects)));
 }
 
 std::vector<StudioWordPart> studioWordParts (const std::vector<tonvik::search::Term>& terms)
@@ -165,7 +185,7 @@ StudioWordSearch searchStudioWords (TonvikDatabase& reader, const juce::String& 
     if (! search.active)
         return search;
 
-    std::vector<std::set<std::int64_t>> hitsPerTerm;
+    std::vector<IdList> hitsPerTerm;
     hitsPerTerm.reserve (search.terms.size());
     for (const auto& term : search.terms)
     {
@@ -179,14 +199,9 @@ StudioWordSearch searchStudioWords (TonvikDatabase& reader, const juce::String& 
                                : juce::String ("could not prepare search");
         if (search.error.isNotEmpty())
             return search;
-
-        StudioWordHits hits;
-        hits.clips.insert (names.clipIds.begin(), names.clipIds.end());
-        hits.tracks.insert (names.trackIds.begin(), names.trackIds.end());
-        hits.samples.insert (names.sampleIds.begin(), names.sampleIds.end());
-        hits.projects.insert (projectIds.begin(), projectIds.end());
-        hitsPerTerm.push_back (studioClipsForWord (index, hits));
+        hitsPerTerm.push_back (itemsForWord (index, listOf (names.clipIds), listOf (names.trackIds), listOf (names.sampleIds),
+                                             listOf (projectIds)));
     }
-    search.matches = matchStudioTerms (search.terms, hitsPerTerm, index.clipIds);
+    search.matches = setOfSorted (combineTerms (search.terms, hitsPerTerm, index.clipIds));
     return search;
 }

@@ -1,9 +1,9 @@
 #include "App/StudioTileDates.h"
 
+#include "Support/LocalTimeIsUtc.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 
 namespace
 {
@@ -41,21 +41,6 @@ ProjectName byHand (std::int64_t id, std::int64_t year)
 class StudioTileDates : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (const auto* zone = std::getenv ("TZ"))
-            previousZone = zone;
-        setenv ("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (previousZone)
-            setenv ("TZ", previousZone->c_str(), 1);
-        else
-            unsetenv ("TZ");
-        tzset();
-    }
 
     /** One tile per title, dated by the project of the same position. */
     std::vector<StudioTileView> tiles (const std::vector<const char*>& titles, bool newest)
@@ -79,7 +64,7 @@ protected:
         return titles;
     }
 
-    std::optional<std::string> previousZone;
+    const tonvik::test::LocalTimeIsUtc utc;
     std::vector<ProjectName> projects;
 };
 

@@ -1,9 +1,9 @@
 #include "FilterStudio/StudioDates.h"
 
+#include "Support/LocalTimeIsUtc.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 
 namespace tonvik::test
 {
@@ -34,22 +34,7 @@ ProjectName dated (std::int64_t id, std::optional<std::int64_t> inFile, std::opt
 class StudioDates : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (const auto* zone = std::getenv ("TZ"))
-            previousZone = zone;
-        setenv ("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (previousZone)
-            setenv ("TZ", previousZone->c_str(), 1);
-        else
-            unsetenv ("TZ");
-        tzset();
-    }
-    std::optional<std::string> previousZone;
+    const tonvik::test::LocalTimeIsUtc utc;
 };
 
 TEST_F (StudioDates, EachProjectTakesTheFirstDateThatApplies)

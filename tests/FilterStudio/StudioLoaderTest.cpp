@@ -1,5 +1,6 @@
 #include "Library/StudioFixture.h"
 #include "Support/MessagePump.h"
+#include "Support/SlowClips.h"
 
 #include "FilterStudio/StudioLoader.h"
 
@@ -15,42 +16,6 @@ using namespace tonvik::test;
 
 namespace
 {
-// Every connection opened while a SlowClips lives sees a temporary view "clips" in front of the
-// table, whose rows come slowly through an SQL function while `slowDown` is set.
-std::atomic<bool> slowDown { false };
-std::atomic<int> slowRows { 0 };
-
-void slowly (sqlite3_context* context, int, sqlite3_value**)
-{
-    ++slowRows;
-    if (slowDown)
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    sqlite3_result_int (context, 1);
-}
-
-int addSlowClips (sqlite3* db, char**, const struct sqlite3_api_routines*)
-{
-    sqlite3_create_function (db, "slowly", 0, SQLITE_UTF8, nullptr, slowly, nullptr, nullptr);
-    // Set before the view: the library connection sets it too, and a change would drop the view.
-    return sqlite3_exec (db, "PRAGMA temp_store=MEMORY; CREATE TEMP VIEW clips AS SELECT * FROM main.clips WHERE slowly()",
-                         nullptr, nullptr, nullptr);
-}
-
-struct SlowClips
-{
-    SlowClips()
-    {
-        slowDown = true;
-        slowRows = 0;
-        sqlite3_auto_extension (reinterpret_cast<void (*)()> (addSlowClips));
-    }
-    ~SlowClips()
-    {
-        sqlite3_cancel_auto_extension (reinterpret_cast<void (*)()> (addSlowClips));
-        slowDown = false;
-    }
-};
-
 struct Delivery
 {
     std::int32_t generation = 0;
@@ -85,13 +50,6 @@ protected:
         });
     }
 
-    static bool waitForSlowRows()
-    {
-        for (int i = 0; i < 500 && slowRows < 3; ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        return slowRows >= 3;
-    }
-
     std::vector<Delivery> deliveries;
 };
 } // namespace
@@ -104,8 +62,8 @@ TEST_F (StudioLoading, OfTwoQuickLoadsOnlyTheSecondArrivesOnTheMessageThread)
     EXPECT_FALSE (loader->isThreadRunning()) << "nothing starts before the first load";
 
     loader->load (1, true);
-    ASSERT_TRUE (waitForSlowRows()) << "the first load should be reading";
-    slowDown = false;
+    ASSERT_TRUE (SlowClips::waitForRows()) << "the first load should be reading";
+    SlowClips::slow = false;
     loader->load (2, false);
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! deliveries.empty(); }, 10000));
     pumpMessagesFor (100);
@@ -126,7 +84,7 @@ TEST_F (StudioLoading, ACancelDeliversNothingAndClosesTheConnectionUntilTheNextL
     const SlowClips slowClips;
     auto loader = make (file);
     loader->load (1, true);
-    ASSERT_TRUE (waitForSlowRows());
+    ASSERT_TRUE (SlowClips::waitForRows());
     loader->cancel (2);
     EXPECT_TRUE (loader->stale (1));
     EXPECT_FALSE (loader->stale (2));
@@ -134,7 +92,7 @@ TEST_F (StudioLoading, ACancelDeliversNothingAndClosesTheConnectionUntilTheNextL
     pumpMessagesFor (100);
     EXPECT_TRUE (deliveries.empty());
 
-    slowDown = false;
+    SlowClips::slow = false;
     loader->load (3, true);
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! deliveries.empty(); }, 10000));
     EXPECT_EQ (deliveries[0].generation, 3);
@@ -147,7 +105,7 @@ TEST_F (StudioLoading, DestroyingTheLoaderInterruptsALongQuery)
     const SlowClips slowClips;
     auto loader = make (file);
     loader->load (1, true);
-    ASSERT_TRUE (waitForSlowRows());
+    ASSERT_TRUE (SlowClips::waitForRows());
 
     const auto start = std::chrono::steady_clock::now();
     loader.reset();

@@ -2,6 +2,7 @@
 
 #include "MusicDna/DnaExtrasJob.h"
 #include "Support/MessagePump.h"
+#include "Support/SlowClips.h"
 
 #include <sqlite3.h>
 
@@ -49,30 +50,6 @@ bool waitUntilEnded (const juce::Thread& thread)
     return ! thread.isThreadRunning();
 }
 
-// Every connection opened while this lives sees a temporary view "clips" in front of the
-// table, whose rows come slowly through an SQL function.
-std::atomic<int> slowRows { 0 };
-
-void slowly (sqlite3_context* context, int, sqlite3_value**)
-{
-    ++slowRows;
-    std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    sqlite3_result_int (context, 1);
-}
-
-int addSlowClips (sqlite3* db, char**, const struct sqlite3_api_routines*)
-{
-    sqlite3_create_function (db, "slowly", 0, SQLITE_UTF8, nullptr, slowly, nullptr, nullptr);
-    // Set before the view: the library connection sets it too, and a change would drop the view.
-    return sqlite3_exec (db, "PRAGMA temp_store=MEMORY; CREATE TEMP VIEW clips AS SELECT * FROM main.clips WHERE slowly()",
-                         nullptr, nullptr, nullptr);
-}
-
-struct SlowClips
-{
-    SlowClips() { sqlite3_auto_extension (reinterpret_cast<void (*)()> (addSlowClips)); }
-    ~SlowClips() { sqlite3_cancel_auto_extension (reinterpret_cast<void (*)()> (addSlowClips)); }
-};
 
 TEST_F (DnaExtrasJobs, TheResultArrivesOnTheMessageThread)
 {
@@ -127,18 +104,17 @@ TEST_F (DnaExtrasJobs, DestroyingTheJobInterruptsALongQuery)
     const auto id = store (project);
 
     const SlowClips slowClips;
-    slowRows = 0;
     Outcome outcome;
     auto job = std::make_unique<DnaExtrasJob> (file, songsOf (id), recordInto (outcome));
-    for (int i = 0; i < 500 && slowRows < 3; ++i)
+    for (int i = 0; i < 500 && SlowClips::rows < 3; ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    ASSERT_GE (slowRows.load(), 3) << "the query should be running";
+    ASSERT_GE (SlowClips::rows.load(), 3) << "the query should be running";
 
     const auto start = std::chrono::steady_clock::now();
     job.reset();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT (took, std::chrono::milliseconds (100));
-    EXPECT_LT (slowRows.load(), 1000) << "the query did not run to its end";
+    EXPECT_LT (SlowClips::rows.load(), 1000) << "the query did not run to its end";
 
     pumpMessagesFor (100);
     EXPECT_EQ (outcome.calls, 0);
