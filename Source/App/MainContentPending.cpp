@@ -13,6 +13,7 @@ void MainContent::startUsage() {}
 void MainContent::startTour()
 {
     tourRunning = true;
+    studio.playing = false;
     folderDropOverlay.setTourNote (true);
 }
 

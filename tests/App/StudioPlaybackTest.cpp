@@ -88,6 +88,15 @@ TEST_F (StudioPlayback, TogglingTwicePlaysAndStopsTheSelectedClip)
     content->toggleStudioPlayback();
     content->selectStudioClip (clipNamed ("Echo"), false);
     EXPECT_EQ (player().playingClipId(), clipNamed ("Echo"));
+
+    // Leaving the studio's tab ends that wish: back on it, a selection stays silent.
+    content->showTab (1);
+    content->showTab (0);
+    EXPECT_FALSE (studio().playing);
+    EXPECT_EQ (player().playingClipId(), 0);
+    content->showTab (1);
+    content->selectStudioClip (riff, false);
+    EXPECT_EQ (player().playingClipId(), 0);
 }
 
 TEST_F (StudioPlayback, ASimilarPreviewStopsTheSelectedClipAndTogglesItself)
