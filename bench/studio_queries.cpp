@@ -379,15 +379,24 @@ void BM_StudioWordSearch (benchmark::State& state, const char* text)
     auto& library = Library::shared();
     const auto& data = sharedSnapshot();
     std::size_t matches = 0, clips = 0;
+    double wordsMs = 0.0, clipsMs = 0.0;
     for (auto _ : state)
     {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         const auto search = searchStudioWords (library.reader, text, data.searchIndex, [] { return true; });
         if (search.error.isNotEmpty())
             state.SkipWithError (search.error.toRawUTF8());
+        const auto searched = juce::Time::getMillisecondCounterHiRes();
         const auto passing = data.model.clipIdsForSearch (search.matches);
+        wordsMs += searched - start;
+        clipsMs += juce::Time::getMillisecondCounterHiRes() - searched;
         matches = search.matches.size();
         clips = passing.size();
     }
+    // The look-ups and their combination, and the model's clips of the matches, apart.
+    const auto runs = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+    state.counters["words_ms"] = wordsMs / runs;
+    state.counters["clips_ms"] = clipsMs / runs;
     state.counters["matches"] = (double) matches;
     state.counters["clips"] = (double) clips;
 }

@@ -317,11 +317,10 @@ std::vector<const FilterStudioModel::Group*> FilterStudioModel::select (const Fi
 std::set<std::int64_t> FilterStudioModel::clipIdsForSearch (const std::set<std::int64_t>& hits) const
 {
     // Asked once per member of every group: the hits as bits, and the members gathered as
-    // bits too, so that they come out in order without a sort.
+    // bits over the same span (a member beyond it goes to the side list), so that they come
+    // out in order without a sort and without a pass over the rows.
     const auto table = StudioIdMarks::of (hits, TonvikStudioQueries::instrumentItemBase);
-    const auto [lowest, highest] = std::minmax_element (rows.begin(), rows.end(), [] (const auto& a, const auto& b)
-                                                       { return a.clipId < b.clipId; });
-    StudioIdMarks members = rows.empty() ? StudioIdMarks() : StudioIdMarks (lowest->clipId, highest->clipId);
+    auto members = table.blank();
     for (const auto& group : groups)
         if (std::any_of (group.clipIds.begin(), group.clipIds.end(), [&table] (std::int64_t id) { return table.contains (id); }))
             members.addAll (group.clipIds);
