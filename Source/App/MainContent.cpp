@@ -4,6 +4,7 @@
 #include "App/Placeholders/SettingsWindow.h"
 #include "App/SampleChoiceLookup.h"
 #include "Audio/ScenePlayback.h"
+#include "Export/AudioTrackDrag.h"
 #include "Library/IntegrityProbe.h"
 
 namespace
@@ -147,6 +148,8 @@ MainContent::~MainContent()
         exportWindow.stopExports();
     dropSampleChoiceWork (false);
     stopScanForShutdown();
+    // Its renders stop, and its files go, while the drag-out state it asks about still exists.
+    audioTrackDrag.reset();
 
     // The pools go with the members, last declared first: their jobs are asked to stop and
     // awaited up to 5 s each before any model, player or view is destroyed.

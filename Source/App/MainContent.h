@@ -51,6 +51,7 @@
 #include <unordered_map>
 #include <vector>
 
+class AudioTrackDrag;
 class IntegrityProbe;
 class MainContentCommands;
 class SampleChoiceLookup;
@@ -364,6 +365,21 @@ public:
 
     const StudioState& studioStateForTest() const noexcept { return studio; }
     StudioState& studioStateForTest() noexcept { return studio; }
+
+    //==============================================================================
+    // Dragging tracks out of the arrangement (MainContentTrackDrag.cpp)
+
+    /** A MIDI lane: writes its track as a MIDI file and drags it (nothing with `prepareOnly`).
+        An audio lane: starts rendering its WAV file, and drags it once it is ready. The file
+        dragged, or an empty file with the reason in `error`. */
+    juce::File dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly);
+    /** Drags the file out from the source, or with an error shows it over the source under
+        `failureTitle`; without a source only hands the file back. The file dragged, or an
+        empty file. */
+    juce::File dragFile (const juce::File& file, const juce::String& error, juce::Component* source,
+                         const juce::String& failureTitle);
+    /** Null until an audio lane was first pressed. */
+    AudioTrackDrag* audioTrackDragForTest() const noexcept { return audioTrackDrag.get(); }
 
     //==============================================================================
     // Settings window
@@ -725,6 +741,9 @@ private:
     // Drag-out (MainContentDragOut.cpp)
     void endDragOut();
 
+    // Track drag (MainContentTrackDrag.cpp): the open project's renders end when it is left.
+    void closeTrackDrag();
+
     // Scan queue (MainContentScan.cpp); what it calls of later slices (MainContentScanPending.cpp)
     class ScanHost;
     void wireScanQueue();
@@ -832,9 +851,6 @@ private:
     void stopClipPluginPreview();
     void stopPluginSoundWarmup();
     void stopPluginSoundPreview();
-    /** Writes a lane's track as a file to drag out, or with `prepareOnly` starts rendering an
-        audio track ahead; a failure leaves its text in `error`. */
-    void dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly);
     void requestPluginScan (bool force);
     void refreshProjectPluginCounts();
     void countUsageFeature (const juce::String& key, int n);
@@ -1090,6 +1106,9 @@ private:
 
     // -- usage
     bool usageConsentPending = false;
+
+    // -- the audio lanes' drag files, made on first use (MainContentTrackDrag.cpp)
+    std::unique_ptr<AudioTrackDrag> audioTrackDrag;
 
     // -- view state of this controller
     double scale = 1.0;

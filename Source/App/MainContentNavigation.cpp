@@ -241,6 +241,7 @@ void MainContent::returnFromProject()
 {
     stopClipPluginPreview();
     stopArrangement();
+    closeTrackDrag();
 
     if (returnPoint.fromFilterStudio)
     {
@@ -284,5 +285,6 @@ void MainContent::updateNavigationChrome()
 void MainContent::showProjectTable()
 {
     stopClipPluginPreview();
+    closeTrackDrag();
     libraryView.showDetail (false);
 }

@@ -60,6 +60,8 @@ void MainContent::loadProjectInto (const juce::String& uid)
         samplePlayer.stop();
     clipPlayer.stop();
     stopArrangement();
+    // The lanes may change with a reload too, so no render outlives the page it was made for.
+    closeTrackDrag();
 
     juce::String name = uid;
     if (const auto row = projectList.rowForUid (uid))

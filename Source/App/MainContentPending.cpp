@@ -21,7 +21,6 @@ void MainContent::showAbout() {}
 void MainContent::stopClipPluginPreview() {}
 void MainContent::stopPluginSoundWarmup() {}
 void MainContent::stopPluginSoundPreview() {}
-void MainContent::dragTrack (int, juce::Component&, juce::String&, bool) {}
 void MainContent::requestPluginScan (bool) {}
 void MainContent::refreshProjectPluginCounts() {}
 void MainContent::countUsageFeature (const juce::String&, int) {}
