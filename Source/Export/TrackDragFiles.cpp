@@ -78,20 +78,23 @@ bool loadTrackPlan (TonvikDatabase& database, std::int64_t projectId, const std:
             trackIndex = i;
         }
 
+    error = trackPlanError (plan, matches);
+    if (plan.complete && matches != 1)
+        juce::Logger::writeToLog ("Track | MIDI file | " + juce::String (matches) + " tracks match "
+                                  + QueryHelpers::utf8 (trackKey));
+    return error.isEmpty();
+}
+
+juce::String trackPlanError (const tonvikExport::Plan& plan, int matches)
+{
     if (! plan.complete)
     {
         const auto reason = plan.omitted.empty() || plan.omitted.front().reason.empty()
                               ? TRANS ("unknown")
                               : juce::translate (QueryHelpers::utf8 (plan.omitted.front().reason));
-        error = TRANS ("The track could not be exported: REASON").replace ("REASON", reason);
+        return TRANS ("The track could not be exported: REASON").replace ("REASON", reason);
     }
-    else if (matches != 1)
-    {
-        juce::Logger::writeToLog ("Track | MIDI file | " + juce::String (matches) + " tracks match "
-                                  + QueryHelpers::utf8 (trackKey));
-        error = TRANS ("The track could not be matched");
-    }
-    return error.isEmpty();
+    return matches == 1 ? juce::String() : TRANS ("The track could not be matched");
 }
 
 juce::File writeTrackMidiFile (TonvikDatabase& database, std::int64_t projectId, const juce::String& projectUid,

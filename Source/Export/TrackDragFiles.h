@@ -37,6 +37,11 @@ bool loadTrackPlan (TonvikDatabase& database, std::int64_t projectId, const std:
                     tonvikExport::Plan& plan, std::size_t& trackIndex, juce::String& error,
                     const ProjectAdjustment& adjustProject, bool splitInnerAudio);
 
+/** Why a built plan cannot give the dragged track, `matches` being how many of its tracks
+    carry the track's key: the stopped plan's first reason ("unknown" without one), or that
+    the key does not name exactly one track; empty when it can. */
+juce::String trackPlanError (const tonvikExport::Plan& plan, int matches);
+
 /** Writes the track as tracksFolder / project uid / track name ".mid" (both made safe as file
     names, "Project" and "Track" when empty), replacing an earlier drag of it. An empty file
     with `error` set when it could not: the errors of loadTrackPlan and of the MIDI stem
