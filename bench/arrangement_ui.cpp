@@ -5,11 +5,9 @@
 
 #include "App/MainContent.h"
 #include "Audio/OfflineAudioDevice.h"
-#include "Audio/OfflineAudioDeviceType.h"
-#include "Library/ProjectWriter.h"
-#include "Scan/ProjectFile.h"
 
 #include "GuiFramework.h"
+#include "StoredProject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,35 +43,6 @@ juce::String projectXml()
            + structure + "</Structure><Arrangement><Lanes timeUnit=\"beats\">" + lanes + "</Lanes></Arrangement></Project>";
 }
 
-/** A DAWproject archive holding one stored (uncompressed) project.xml. */
-juce::MemoryBlock archiveOf (const juce::String& xml)
-{
-    juce::MemoryOutputStream bytes;
-    juce::ZipFile::Builder builder;
-    builder.addEntry (new juce::MemoryInputStream (xml.toRawUTF8(), xml.getNumBytesAsUTF8(), true), 0, "project.xml",
-                      juce::Time::getCurrentTime());
-    builder.writeToStream (bytes, nullptr);
-    return bytes.getMemoryBlock();
-}
-
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-template <typename Done>
-bool pumpUntil (Done done, int timeoutMs = 30000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        pump (5);
-    }
-    return true;
-}
-
 /** The controller on a library of its own, playing the generated project. */
 struct Playing
 {
@@ -84,41 +53,9 @@ struct Playing
         if (const auto error = library.open(); error.isNotEmpty())
             throw std::runtime_error ("library not opened: " + error.toStdString());
 
-        const auto file = folder.getChildFile ("Hundred.dawproject");
-        const auto archive = archiveOf (projectXml());
-        file.replaceWithData (archive.getData(), archive.getSize());
-        auto read = ProjectScan::readAnyProjectFile (file, nullptr, nullptr, {});
-        if (! read.error.empty())
-            throw std::runtime_error (read.error);
-
-        bool stored = false;
-        juce::String failure;
-        library.writeQueue()->post (
-            [project = std::move (read.project), this] (TonvikDatabase& db)
-            {
-                ProjectWriter::Result result;
-                auto error = ProjectWriter::write (db, project, result);
-                uid = juce::String (result.uid);
-                return error;
-            },
-            [&] (bool ok, const juce::String& error)
-            {
-                stored = true;
-                failure = ok ? juce::String() : error;
-            },
-            WriteQueue::Safety::UserData);
         AppConfig (library).writeText ("arrangementNoticeSeen", "1");
-        if (! pumpUntil ([&] { return stored && library.writeQueue()->pending() == 0; }) || failure.isNotEmpty())
-            throw std::runtime_error ("project not stored: " + failure.toStdString());
-
-        MainContent::Options options;
-        options.audioDeviceTypes = []
-        {
-            AudioSetup::DeviceTypes types;
-            types.push_back (std::make_unique<OfflineAudioDeviceType>());
-            return types;
-        };
-        content = std::make_unique<MainContent> (library, false, options);
+        uid = tonvik::bench::storeDawProject (library, folder.getChildFile ("Hundred.dawproject"), projectXml());
+        content = tonvik::bench::offlineController (library);
         content->setSize (1400, 900);
         content->openProject (uid);
         if (content->pageModelForTest().arrangement().lanes.size() != (size_t) trackCount)
@@ -126,7 +63,7 @@ struct Playing
 
         content->startArrangement (0.0, false);
         auto& playback = content->arrangementPlaybackForTest();
-        if (! pumpUntil ([&] { return playback.state() != ArrangementPlayback::State::Preparing; })
+        if (! tonvik::bench::pumpUntil ([&] { return playback.state() != ArrangementPlayback::State::Preparing; })
             || playback.state() != ArrangementPlayback::State::Playing)
             throw std::runtime_error ("not playing: " + playback.errorCode().toStdString());
 

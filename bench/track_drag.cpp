@@ -2,18 +2,16 @@
 // (15-second stereo samples one after the other) is ready to drag within 10 s of the press on
 // its header, counted from the press until the lane shows ready, and the drag's own work (its
 // reader connection, the project's plan, publishing the file and the posts to the message
-// thread) adds at most 20 % to the stem render of the same plan alone. Each is timed three
-// times and the quickest run counts, as the machine is shared.
+// thread) adds at most 20 % to the stem render of the same plan alone. Each is timed five
+// times, one after the other, and the quickest run counts, as the machine is shared.
 
 #include "App/MainContent.h"
-#include "Audio/OfflineAudioDeviceType.h"
 #include "Export/AudioStems.h"
 #include "Export/AudioTrackDrag.h"
 #include "Export/TrackDragFiles.h"
-#include "Library/ProjectWriter.h"
-#include "Scan/ProjectFile.h"
 
 #include "GuiFramework.h"
+#include "StoredProject.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -37,19 +35,6 @@ constexpr double largestShare = 1.2;
 double secondsSince (Clock::time_point began)
 {
     return std::chrono::duration<double> (Clock::now() - began).count();
-}
-
-template <typename Done>
-bool pumpUntil (Done done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-    return true;
 }
 
 juce::File benchFolder()
@@ -91,16 +76,6 @@ juce::String projectXml (const juce::File& folder)
            + clips + "</Clips></Lanes></Lanes></Arrangement></Project>";
 }
 
-juce::MemoryBlock archiveOf (const juce::String& xml)
-{
-    juce::MemoryOutputStream bytes;
-    juce::ZipFile::Builder builder;
-    builder.addEntry (new juce::MemoryInputStream (xml.toRawUTF8(), xml.getNumBytesAsUTF8(), true), 0, "project.xml",
-                      juce::Time::getCurrentTime());
-    builder.writeToStream (bytes, nullptr);
-    return bytes.getMemoryBlock();
-}
-
 /** The controller on a library of its own with the project open. */
 struct Rig
 {
@@ -111,40 +86,8 @@ struct Rig
         if (const auto error = library.open(); error.isNotEmpty())
             throw std::runtime_error ("library not opened: " + error.toStdString());
 
-        const auto file = folder.getChildFile ("Lane.dawproject");
-        const auto archive = archiveOf (projectXml (folder));
-        file.replaceWithData (archive.getData(), archive.getSize());
-        auto read = ProjectScan::readAnyProjectFile (file, nullptr, nullptr, {});
-        if (! read.error.empty())
-            throw std::runtime_error (read.error);
-
-        bool stored = false;
-        juce::String failure;
-        library.writeQueue()->post (
-            [project = std::move (read.project), this] (TonvikDatabase& db)
-            {
-                ProjectWriter::Result result;
-                auto error = ProjectWriter::write (db, project, result);
-                uid = juce::String (result.uid);
-                return error;
-            },
-            [&] (bool ok, const juce::String& error)
-            {
-                stored = true;
-                failure = ok ? juce::String() : error;
-            },
-            WriteQueue::Safety::UserData);
-        if (! pumpUntil ([&] { return stored && library.writeQueue()->pending() == 0; }, 30000) || failure.isNotEmpty())
-            throw std::runtime_error ("project not stored: " + failure.toStdString());
-
-        MainContent::Options options;
-        options.audioDeviceTypes = []
-        {
-            AudioSetup::DeviceTypes types;
-            types.push_back (std::make_unique<OfflineAudioDeviceType>());
-            return types;
-        };
-        content = std::make_unique<MainContent> (library, false, options);
+        uid = tonvik::bench::storeDawProject (library, folder.getChildFile ("Lane.dawproject"), projectXml (folder));
+        content = tonvik::bench::offlineController (library);
         content->setSize (1400, 900);
         content->openProject (uid);
         const auto& lanes = content->pageModelForTest().arrangement().lanes;
@@ -167,7 +110,7 @@ struct Rig
         juce::String error;
         const auto began = Clock::now();
         content->dragTrack (0, view(), error, true);
-        if (! pumpUntil ([this] { return ! view().rendersForTest().empty() && ! view().rendersForTest().begin()->second.progress; }, 120000))
+        if (! tonvik::bench::pumpUntil ([this] { return ! view().rendersForTest().empty() && ! view().rendersForTest().begin()->second.progress; }, 120000))
             throw std::runtime_error ("the render did not end");
         const double took = secondsSince (began);
         const auto& state = view().rendersForTest().begin()->second;
@@ -237,11 +180,12 @@ void BM_AudioLaneDrag (benchmark::State& state)
     state.counters["dragSeconds"] = quickestDrag;
     state.counters["stemsSeconds"] = quickestStems;
     state.counters["dragShare"] = share;
+    const auto measured = " (" + juce::String (quickestDrag, 3) + " s against " + juce::String (quickestStems, 3) + " s)";
     if (quickestDrag > readyWithinSeconds)
-        state.SkipWithError ("the lane was not ready within 10 s");
+        state.SkipWithError (("the lane was not ready within 10 s" + measured).toRawUTF8());
     else if (share > largestShare)
-        state.SkipWithError ("the drag added more than 20 % to the stem render");
+        state.SkipWithError (("the drag added more than 20 % to the stem render" + measured).toRawUTF8());
 }
 } // namespace
 
-BENCHMARK (BM_AudioLaneDrag)->UseManualTime()->Unit (benchmark::kSecond)->Iterations (3);
+BENCHMARK (BM_AudioLaneDrag)->UseManualTime()->Unit (benchmark::kSecond)->Iterations (5);
