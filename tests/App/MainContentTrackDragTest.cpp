@@ -366,6 +366,66 @@ TEST_F (TrackDragInController, AFileIsHandedBackWithoutASourceAndAFailedDragEnds
     EXPECT_FALSE (content->showsSampleDragOutForTest());
 }
 
+TEST_F (TrackDragInController, ThePointerDragsATrackFromItsHeaderAndTheDragEndsWithItsRelease)
+{
+    // The window's own peer gets the events, as a user's press and drag would give them.
+    content->setTopLeftPosition (0, 0);
+    content->addToDesktop (0);
+    content->setVisible (true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return view().isShowing(); }, 5000));
+    auto* peer = content->getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto when = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::Point<int> at, juce::ModifierKeys mods)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                when += 20);
+    };
+    const auto grip = [&] (int lane)
+    {
+        const auto area = view().gripAreaForTest (lane);
+        EXPECT_FALSE (area.isEmpty()) << lane;
+        return content->getLocalPoint (&view(), area.getCentre());
+    };
+    const auto left = juce::ModifierKeys::leftButtonModifier;
+
+    struct Case
+    {
+        const char* lane;
+        bool audio;
+    };
+    const Case cases[] = { { "Keys", false }, { "Pad", true } };
+    for (const auto& c : cases)
+    {
+        const int lane = laneOf (c.lane);
+        const auto at = grip (lane);
+        if (c.audio)
+        {
+            // Its file is made on the press and is ready for the next.
+            send (at, {});
+            send (at, left);
+            send (at, {});
+            ASSERT_TRUE (settled (lane));
+            ASSERT_TRUE (render (lane)->ready) << render (lane)->text;
+        }
+        const auto file = c.audio ? audioFolder().getChildFile ("lane" + juce::String (lane) + "/Pad.wav")
+                                  : tracks().getChildFile (uid + "/Keys.mid");
+        send (at, {});
+        send (at, left);
+        send (at + juce::Point<int> (20, 0), left);
+        EXPECT_TRUE (file.existsAsFile()) << c.lane;
+        EXPECT_TRUE (content->isDragOutRunning()) << c.lane;
+        EXPECT_FALSE (content->isInterestedInFileDrag ({ file.getFullPathName() })) << "its own file is not taken back";
+
+        send (at + juce::Point<int> (20, 0), {});
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content->isDragOutRunning(); }, 1000)) << c.lane;
+        EXPECT_FALSE (content->showsSampleDragOutForTest());
+        EXPECT_FALSE (log.contains ("Drag | ")) << log.lines().joinIntoString ("\n");
+    }
+    content->removeFromDesktop();
+}
+
 struct TrackDragOnTheViewLibrary : ViewLibraryFixture
 {
 };

@@ -236,6 +236,7 @@ public:
     int pickerLaneForTest() const noexcept { return pickerLane; }
     const juce::String& cornerTextForTest() const noexcept { return cornerText; }
     juce::Rectangle<int> cornerTextAreaForTest() const noexcept { return cornerTextArea; }
+    juce::Rectangle<int> gripAreaForTest (int lane) const { return gripArea (lane); }
     const std::vector<float>& levelsForTest() const noexcept { return levels; }
     const std::map<int, TrackRender>& rendersForTest() const noexcept { return renders; }
     ClipFlash& flashForTest() noexcept { return flash; }
