@@ -340,11 +340,14 @@ TEST_F (TrackDragInController, TheControllerGoingStopsTheRenderAndRemovesTheAudi
     ASSERT_TRUE (settled (padLane));
     press (laneOf ("Loop"));
     ASSERT_NE (audio().active(), nullptr);
+    const auto another = tracks().getChildFile ("another-project/Audio/lane2/Bass.wav");
+    ASSERT_TRUE (another.create());
 
     const auto began = juce::Time::getMillisecondCounterHiRes();
     content.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 3000.0);
     EXPECT_FALSE (audioFolder().exists());
+    EXPECT_FALSE (another.getParentDirectory().getParentDirectory().exists()) << "every project's renders go";
     EXPECT_TRUE (midi.existsAsFile()) << "MIDI drag files stay";
     pumpMessagesFor (200);
 }
