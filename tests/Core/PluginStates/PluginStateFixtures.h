@@ -146,6 +146,24 @@ inline std::string auPresetXml (std::uint32_t type, std::uint32_t subtype, std::
            "</dict>\n</plist>\n";
 }
 
+/** The memory-block text JUCE-built hosts write: the byte count, "." and six bits a character,
+    least significant first. */
+inline std::string juceBase64 (const Bytes& bytes)
+{
+    static constexpr char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    std::string out = std::to_string (bytes.size()) + ".";
+    const std::size_t bits = 8 * bytes.size();
+    for (std::size_t at = 0; at < bits; at += 6)
+    {
+        int value = 0;
+        for (std::size_t k = 0; k < 6 && at + k < bits; ++k)
+            if ((bytes[(at + k) / 8] >> ((at + k) % 8)) & 1)
+                value |= 1 << k;
+        out += alphabet[value];
+    }
+    return out;
+}
+
 /** A four-character code as its number, characters big-endian. */
 constexpr std::uint32_t fourCc (std::string_view code)
 {
