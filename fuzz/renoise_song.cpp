@@ -1,9 +1,10 @@
 // Any bytes as a Renoise song: a zip archive goes through the reader and the byte form of the
 // conversion, plain XML straight into a song, so the fuzzer reaches the song's structure.
 // Every song converts to a project whose head is in place, with one element per device, that
-// the check and the model conversion take without crashing.
+// the check and the model conversion take without crashing, and has one plugin state per device.
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Renoise/RenoiseConversion.h"
+#include "Core/Formats/Renoise/RenoisePluginStates.h"
 #include "Core/ModelConversion.h"
 #include "Core/XmlReader.h"
 
@@ -36,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             std::abort();
         if (read.song)
             checkConverted (conversion, false);
+        // A song gives one plugin state per device; anything else gives none.
+        const auto states = tonvik::readRenoisePluginStates (data, size);
+        if (read.song ? states.size() != conversion.devices.size() : ! states.empty())
+            std::abort();
         return 0;
     }
 
