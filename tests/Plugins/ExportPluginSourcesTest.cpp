@@ -1,0 +1,174 @@
+#include "SourceProjects.h"
+
+#include "Core/DawProjectPluginStates.h"
+#include "Core/Formats/Luna/LunaDevices.h"
+#include "Core/PluginStates/ExportStateFillers.h"
+#include "Plugins/ExportPluginSources.h"
+#include "Scan/LunaChecksum.h"
+#include "Scan/LunaDatabase.h"
+#include "Scan/LunaPackages.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik
+{
+namespace
+{
+using namespace tonvik::test;
+namespace fs = std::filesystem;
+
+const std::string omittedNotice = "Source project changed or is unavailable; plugins were omitted";
+
+/** A plan that already holds a state, so that a load that changes nothing can be seen. */
+tonvikExport::Plan planWithMarker()
+{
+    tonvikExport::Plan plan;
+    plan.pluginStates.push_back ({});
+    plan.pluginStates.back().deviceName = "from before";
+    return plan;
+}
+
+TEST (ExportPluginSources, NineteenFormatsGiveSettings)
+{
+    for (const auto* key : { "ableton", "bitwig", "dawproject", "reaper", "renoise", "maschine", "tracktion", "sonar", "reason",
+                             "audition", "cubase", "nuendo", "flstudio", "studioone", "morningdaw", "digitalperformer", "logic",
+                             "garageband", "luna" })
+        EXPECT_TRUE (isPluginExportSource (key)) << key;
+    for (const auto* key : { "Ableton", "mixcraft", "", "acid", "c64", "dawproject " })
+        EXPECT_FALSE (isPluginExportSource (key)) << key;
+}
+
+TEST (ExportPluginSources, AWholeFileGivesItsStatesOnlyWhileItIsUnchanged)
+{
+    const auto bytes = dawProjectWithSynth();
+    const auto file = sourceFile ("Song.dawproject", bytes);
+
+    auto plan = planWithMarker();
+    prepareExportPluginSources (storedProject (file, "dawproject", bytes), plan);
+    EXPECT_EQ (plan.pluginStates, readDawProjectPluginStates (bytes.data(), bytes.size()).states);
+    ASSERT_EQ (plan.pluginStates.size(), 1u);
+    EXPECT_EQ (plan.pluginStates[0].pluginId, std::string ("vst3:") + synthClassId);
+    EXPECT_TRUE (plan.notices.empty());
+    EXPECT_EQ (plan.omittedPluginDevices, 0);
+
+    // Saved again after it was read into the library.
+    const auto read = storedProject (file, "ableton", bytes, std::nullopt, 5);
+    writeBytes (file, dawProjectWithSynth ("changed"));
+    plan = planWithMarker();
+    EXPECT_FALSE (loadExportPluginSources (read, plan));
+    ASSERT_EQ (plan.pluginStates.size(), 1u);
+    EXPECT_EQ (plan.pluginStates[0].deviceName, "from before") << "the states stay as they were";
+    prepareExportPluginSources (read, plan);
+    EXPECT_EQ (plan.notices, std::vector<std::string> { omittedNotice });
+    EXPECT_EQ (plan.omittedPluginDevices, 5);
+}
+
+TEST (ExportPluginSources, SourcesThatCannotBeUsed)
+{
+    const auto bytes = dawProjectWithSynth();
+    const auto file = sourceFile ("Song.dawproject", bytes);
+    const auto bundle = freshFolder ("logic") / "Song.logicx";
+    writeBytes (bundle / "Alternatives" / "000" / "ProjectData", bytes);
+    const auto luna = freshFolder ("luna") / "Song.luna";
+    fs::create_directories (luna);
+
+    const struct
+    {
+        Project project;
+        const char* why;
+    } cases[] = {
+        { storedProject (file, "dawproject", bytes, ""), "no stored checksum" },
+        { storedProject (file, "renoise", bytes, ""), "no stored checksum" },
+        { storedProject (bundle, "logic", bytes, ""), "no stored checksum" },
+        { storedProject (luna, "luna", bytes, ""), "no stored checksum" },
+        { storedProject (file.string() + ".gone", "dawproject", bytes), "no file" },
+        { storedProject (file.parent_path(), "bitwig", bytes), "a folder" },
+        { storedProject (freshFolder ("empty") / "None.logicx", "garageband", bytes), "no bundle" },
+        { storedProject (bundle, "logic", dawProjectWithSynth ("other")), "another checksum" },
+        { storedProject (file, "luna", bytes), "not a package" },
+        { storedProject (luna, "luna", bytes), "no database" },
+    };
+    for (const auto& c : cases)
+    {
+        auto plan = planWithMarker();
+        EXPECT_FALSE (loadExportPluginSources (c.project, plan)) << c.why << ": " << c.project.sourceFormat;
+        EXPECT_EQ (plan.pluginStates.size(), 1u) << c.why;
+    }
+
+    // A format that gives no plugin settings is no failure, and nothing changes.
+    auto plan = planWithMarker();
+    EXPECT_TRUE (loadExportPluginSources (storedProject (file, "mixcraft", bytes, ""), plan));
+    prepareExportPluginSources (storedProject (file, "mixcraft", bytes, ""), plan);
+    EXPECT_EQ (plan.pluginStates.size(), 1u);
+    EXPECT_TRUE (plan.notices.empty());
+    EXPECT_EQ (plan.omittedPluginDevices, 0);
+}
+
+TEST (ExportPluginSources, ALogicBundleIsCheckedByItsProjectData)
+{
+    const auto data = bytesOf ("project data");
+    const auto bundle = freshFolder ("logic") / "Song.logicx";
+    writeBytes (bundle / "Alternatives" / "000" / "ProjectData", data);
+    auto plan = planWithMarker();
+    EXPECT_TRUE (loadExportPluginSources (storedProject (bundle, "logic", data), plan));
+    EXPECT_TRUE (plan.pluginStates.empty()) << "its plugin settings are not read yet";
+}
+
+TEST (ExportPluginSources, TracklessPluginsAreCountedInOneNotice)
+{
+    tonvikExport::Plan plan;
+    for (const auto& [track, reason] : { std::pair { "", notOnSingleTrackReason }, std::pair { "", notOnSingleTrackReason },
+                                         std::pair { "t1", notOnSingleTrackReason }, std::pair { "", notOnSingleTrackReason },
+                                         std::pair { "", settingsMissingReason }, std::pair { "", notOnSingleTrackReason } })
+    {
+        plan.pluginStates.push_back ({});
+        plan.pluginStates.back().trackKey = track;
+        plan.pluginStates.back().reason = reason;
+    }
+    plan.pluginStates[5].reason += ".";
+    noteTracklessPlugins (plan);
+    EXPECT_EQ (plan.notices, std::vector<std::string> { "Plugins not on a single track were omitted: 3" });
+
+    tonvikExport::Plan none;
+    none.pluginStates = { plan.pluginStates[2], plan.pluginStates[4] };
+    noteTracklessPlugins (none);
+    EXPECT_TRUE (none.notices.empty());
+}
+
+TEST (ExportPluginSources, ALunaPackageIsCheckedWithItsLogBeforeAndAfterTheRead)
+{
+    TONVIK_REQUIRE_PYTHON_SQLITE();
+    using namespace tonvik::test::lunapackage;
+    const auto folder = package (freshFolder ("luna") / "Song.luna",
+                                 std::string (schema) + typicalRows ("")
+                                     + "INSERT INTO effects VALUES ('2', 'com.appl.au.aumu_samp', 'Sampler', 65, 1, 1, X'0102', ''),"
+                                       "('9', 'x', 'Lost', 72, 1, 1, X'01', '');");
+    const auto database = juce::File ((folder / "Session.db").string());
+    const auto checksum = ProjectScan::lunaSourceChecksum (database);
+    ASSERT_FALSE (checksum.empty());
+    const auto project = storedProject (folder, "luna", {}, checksum);
+
+    auto plan = planWithMarker();
+    ASSERT_TRUE (loadExportPluginSources (project, plan));
+    const auto read = ProjectScan::readLunaDatabase (database, juce::File (folder.string()));
+    ASSERT_TRUE (read.session);
+    EXPECT_EQ (plan.pluginStates, readLunaPluginStates (*read.session));
+    EXPECT_FALSE (plan.pluginStates.empty());
+
+    // A "-wal" that turns up while the checksum is read gives no checksum at all.
+    const auto log = folder / "Session.db-wal";
+    EXPECT_EQ (ProjectScan::lunaSourceChecksum (database, [&] { writeBytes (log, bytesOf ("later")); }), "");
+    plan = planWithMarker();
+    EXPECT_FALSE (loadExportPluginSources (project, plan)) << "the log now counts and changes the checksum";
+    EXPECT_EQ (plan.pluginStates.size(), 1u);
+    fs::remove (log);
+    EXPECT_TRUE (loadExportPluginSources (project, plan));
+
+    auto renamed = project;
+    const auto other = folder.parent_path() / "Song.session";
+    fs::rename (folder, other);
+    renamed.path = other.string();
+    EXPECT_FALSE (loadExportPluginSources (renamed, plan)) << "not a .luna folder";
+}
+} // namespace
+} // namespace tonvik
