@@ -10,6 +10,9 @@ pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
 if(NOT TONVIK_FUZZ)
+    # A copied plugin picture is served on the X11 clipboard, which the framework offers for text only.
+    pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+
     # JUCE 7 from Debian: compiled once into one static library that every program and test links.
     find_package(JUCE CONFIG REQUIRED)
     pkg_check_modules(JUCE_SYS REQUIRED IMPORTED_TARGET

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tonvik
+{
+/** What names one cached render or picture: it is reused only while all of it is the same. */
+struct PreviewCacheInput
+{
+    /** Four texts of the sound's origin; pictures give the source checksum, the track's DAW
+        identifier, its instrument slot ("unknown" without one) and the plugin identifier. */
+    std::string source, track, slot, pluginId;
+    /** Size in bytes and modification time (milliseconds since 1970) of the plugin's binary. */
+    std::int64_t binarySize = 0;
+    std::int64_t binaryModified = 0;
+    /** The render's settings; pictures give 2, 0 and 0. */
+    std::int32_t version = 0;
+    double seconds = 0;
+    std::int32_t variant = 0;
+    /** The kind of file; pictures give "plugin-window". */
+    std::string kind;
+};
+
+/** The lines of a cache key, joined by line feeds: the four texts, the binary's size and date,
+    the version, the seconds with twelve decimal places, the variant and the kind. */
+std::string previewCacheText (const PreviewCacheInput& input);
+
+/** The SHA-256 of previewCacheText as 64 lower-case hexadecimal digits. */
+std::string previewCacheKey (const PreviewCacheInput& input);
+
+/** The file whose size and date stand for a plugin in cache keys: the first by name of the plain
+    files in its "Contents/MacOS", else vst3BinaryPathFor of it when that is a file, else the
+    plugin itself. */
+juce::File previewPluginBinary (const juce::File& pluginFile);
+
+/** The most files and bytes a preview cache folder keeps. */
+inline constexpr int maxPreviewCacheFiles = 50;
+inline constexpr std::int64_t maxPreviewCacheBytes = 209715200;
+
+/** Deletes the oldest plain files directly in the folder whose extension is `extension` (letter
+    case ignored, with its dot) until at most maxPreviewCacheFiles remain and they take at most
+    maxPreviewCacheBytes. */
+void trimPreviewCache (const juce::File& folder, const juce::String& extension);
+} // namespace tonvik
