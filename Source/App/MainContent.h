@@ -628,7 +628,10 @@ public:
     juce::Rectangle<int> wordmarkAreaForTest() const noexcept { return wordmarkArea; }
     const juce::String& clipPlaybackNoteForTest() const noexcept { return clipPlaybackNote; }
     const juce::String& lastProjectUidForTest() const noexcept { return lastProjectUid; }
-    std::optional<juce::Point<int>> pluginLookWindowPositionForTest() const { return pluginState.lookWindowPosition; }
+    std::optional<juce::Point<int>> pluginLookWindowPositionForTest() const
+    {
+        return pluginState.look.windowPositionKnown ? std::optional<juce::Point<int>> (pluginState.look.windowPosition) : std::nullopt;
+    }
     long long soundingClipIdForTest() const noexcept { return soundingClipId; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "App/MainContentPluginLook.h"
+#include "Plugins/SoundSources.h"
+
 #include <juce_graphics/juce_graphics.h>
 
-#include <optional>
+#include <vector>
 
 /** The Plugins tab's controller state, as far as the main controller reads it. */
 struct MainContentPluginOverviewState
@@ -11,6 +14,8 @@ struct MainContentPluginOverviewState
     /** Negative until the first plugin count was applied. */
     int appliedCountGeneration = -1;
     bool countsRunning = false;
-    /** Where the plugin picture window was last left. */
-    std::optional<juce::Point<int>> lookWindowPosition;
+    /** The projects and tracks the plugin sheet's sound list shows. */
+    std::vector<tonvik::SoundSourceProject> soundProjects;
+    /** The plugin pictures, with where their window was last left. */
+    PluginLookState look;
 };

@@ -38,7 +38,11 @@ void MainContent::restoreState()
     studioView.setDockWidth (StoredViewState::number (settings.readText ("filter_studio_dock_width"), 260, 520, 300));
     pluginView.setSheetWidth (StoredViewState::number (settings.readText ("plugin_overview_sheet_width"), 0, 4000, 0));
 
-    pluginState.lookWindowPosition = StoredViewState::point (settings.readText ("plugin_look_window_pos"));
+    if (const auto position = StoredViewState::point (settings.readText ("plugin_look_window_pos")))
+    {
+        pluginState.look.windowPosition = *position;
+        pluginState.look.windowPositionKnown = true;
+    }
 
     const auto pluginHeader = settings.readText ("plugin_overview_table_header");
     if (pluginHeader.isNotEmpty())

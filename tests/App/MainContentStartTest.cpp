@@ -148,6 +148,8 @@ TEST_F (ControllerFixture, ViewStateComesBackClampedAndOnlyTheStatusMoveIsWritte
         { "7", 3, "100", 160, "10,20", juce::Point<int> (10, 20) },
         { "-2", 0, "5000", 1000, "10,20,30", std::nullopt },
         { "2a", 0, "", 250, "10,x", std::nullopt },
+        { "1", 1, "300", 300, "-15,-30", juce::Point<int> (-15, -30) },
+        { "0", 0, "250", 250, "7,", std::nullopt },
     };
     for (const auto& c : cases)
     {
