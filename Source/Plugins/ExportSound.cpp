@@ -23,9 +23,9 @@ bool belongsTo (const ExportPluginState& state, const ExportInstrumentChoice& ch
     return state.pluginId == choice.pluginId;
 }
 
-ExportSound because (const char* reason)
+ExportSound because (const juce::String& reason)
 {
-    return { {}, TRANS (reason) };
+    return { {}, reason };
 }
 } // namespace
 
@@ -35,9 +35,9 @@ ExportSound readExportSound (const SoundSourceProject& project, const SoundSourc
     if (cancel.load())
         return {};
     if (track.dawId.empty())
-        return because ("Cannot be matched to the file");
+        return because (TRANS ("Cannot be matched to the file"));
     if (! isPluginExportSource (project.format))
-        return because ("No preset data was stored for this track");
+        return because (TRANS ("No preset data was stored for this track"));
 
     Project source;
     source.path = project.sourcePath;
@@ -48,7 +48,7 @@ ExportSound readExportSound (const SoundSourceProject& project, const SoundSourc
     if (cancel.load())
         return {};
     if (! loaded)
-        return because ("Source project changed or is unavailable");
+        return because (TRANS ("Source project changed or is unavailable"));
 
     const ExportPluginState* found = nullptr;
     for (const auto& state : plan.pluginStates)
@@ -58,12 +58,12 @@ ExportSound readExportSound (const SoundSourceProject& project, const SoundSourc
             break;
         }
     if (found == nullptr)
-        return because ("No preset data was found for this track");
+        return because (TRANS ("No preset data was found for this track"));
     // A plugin that keeps no settings is shown as it starts; any other needs its saved settings.
     if (! found->reason.empty() || (found->stateBytes.empty() && found->settingsNote != noSettingsNote))
-        return because ("No preset data was stored for this track");
+        return because (TRANS ("No preset data was stored for this track"));
     if (! belongsTo (*found, choice))
-        return because ("The preset data belongs to a different plugin");
+        return because (TRANS ("The preset data belongs to a different plugin"));
     return { found->stateBytes, {} };
 }
 } // namespace tonvik
