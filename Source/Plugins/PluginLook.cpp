@@ -1,7 +1,7 @@
 #include "Plugins/PluginLook.h"
 
 #include "Plugins/AuRender.h"
-#include "Plugins/ExportSound.h"
+#include "Plugins/ExportSoundState.h"
 #include "Plugins/PluginArchitecture.h"
 
 #include <cstdio>
@@ -46,16 +46,16 @@ PreviewCacheInput pluginLookCacheInput (const PluginLookInput& input)
 {
     const auto binary = previewPluginBinary (input.pluginFile);
     PreviewCacheInput key;
-    key.source = input.project.sourceChecksum;
+    key.project = input.project.sourceChecksum;
     key.track = input.track.dawId;
     key.slot = input.track.slot ? std::to_string (*input.track.slot) : "unknown";
-    key.pluginId = input.track.instrument.pluginId;
-    key.binarySize = binary.getSize();
-    key.binaryModified = binary.getLastModificationTime().toMilliseconds();
-    key.version = 2;
-    key.seconds = 0;
-    key.variant = 0;
-    key.kind = "plugin-window";
+    key.plugin = input.track.instrument.pluginId;
+    key.pluginSize = binary.getSize();
+    key.pluginTime = binary.getLastModificationTime().toMilliseconds();
+    key.revision = 2;
+    key.tempo = 0;
+    key.bars = 0;
+    key.content = "plugin-window";
     return key;
 }
 
@@ -73,7 +73,7 @@ PluginLookResult makePluginLook (const PluginLookInput& input, const std::atomic
         return {};
 
     const auto& instrument = input.track.instrument;
-    const auto sound = readExportSound (input.project, input.track, instrument, cancel);
+    const auto sound = readExportSound (input.project, input.track, instrument, &cancel);
     if (cancel.load())
         return {};
     if (sound.reason.isNotEmpty())

@@ -13,15 +13,15 @@ namespace tonvik
 std::string previewCacheText (const PreviewCacheInput& input)
 {
     // Fixed notation in the C locale, whatever the user's locale says.
-    std::array<char, 64> seconds {};
-    const auto written = std::to_chars (seconds.data(), seconds.data() + seconds.size(), input.seconds, std::chars_format::fixed, 12);
-    const std::string secondsText (seconds.data(), written.ec == std::errc() ? written.ptr : seconds.data());
+    std::array<char, 64> tempo {};
+    const auto written = std::to_chars (tempo.data(), tempo.data() + tempo.size(), input.tempo, std::chars_format::fixed, 12);
+    const std::string tempoText (tempo.data(), written.ec == std::errc() ? written.ptr : tempo.data());
 
     std::string text;
-    for (const auto* part : { &input.source, &input.track, &input.slot, &input.pluginId })
+    for (const auto* part : { &input.project, &input.track, &input.slot, &input.plugin })
         text += *part + "\n";
-    text += std::to_string (input.binarySize) + "\n" + std::to_string (input.binaryModified) + "\n" + std::to_string (input.version) + "\n"
-          + secondsText + "\n" + std::to_string (input.variant) + "\n" + input.kind;
+    text += std::to_string (input.pluginSize) + "\n" + std::to_string (input.pluginTime) + "\n" + std::to_string (input.revision) + "\n"
+          + tempoText + "\n" + std::to_string (input.bars) + "\n" + input.content;
     return text;
 }
 
@@ -66,11 +66,10 @@ void trimPreviewCache (const juce::File& folder, const juce::String& extension)
     {
         if (count <= maxPreviewCacheFiles && total <= maxPreviewCacheBytes)
             break;
-        if (entry.file.deleteFile())
-        {
-            --count;
-            total -= entry.size;
-        }
+        // A file that cannot be deleted still counts as gone, so one stuck file cannot empty the cache.
+        entry.file.deleteFile();
+        --count;
+        total -= entry.size;
     }
 }
 } // namespace tonvik

@@ -10,22 +10,22 @@ namespace tonvik
 /** What names one cached render or picture: it is reused only while all of it is the same. */
 struct PreviewCacheInput
 {
-    /** Four texts of the sound's origin; pictures give the source checksum, the track's DAW
-        identifier, its instrument slot ("unknown" without one) and the plugin identifier. */
-    std::string source, track, slot, pluginId;
+    /** The sound's origin: the source project's checksum, the track's DAW identifier, its
+        instrument slot ("unknown" without one) and the plugin identifier. */
+    std::string project, track, slot, plugin;
     /** Size in bytes and modification time (milliseconds since 1970) of the plugin's binary. */
-    std::int64_t binarySize = 0;
-    std::int64_t binaryModified = 0;
+    std::int64_t pluginSize = 0;
+    std::int64_t pluginTime = 0;
     /** The render's settings; pictures give 2, 0 and 0. */
-    std::int32_t version = 0;
-    double seconds = 0;
-    std::int32_t variant = 0;
-    /** The kind of file; pictures give "plugin-window". */
-    std::string kind;
+    std::int32_t revision = 3;
+    std::int32_t bars = 8;
+    double tempo = 120;
+    /** What is played; pictures give "plugin-window". */
+    std::string content;
 };
 
 /** The lines of a cache key, joined by line feeds: the four texts, the binary's size and date,
-    the version, the seconds with twelve decimal places, the variant and the kind. */
+    the revision, the tempo with twelve decimal places, the bars and the content. */
 std::string previewCacheText (const PreviewCacheInput& input);
 
 /** The SHA-256 of previewCacheText as 64 lower-case hexadecimal digits. */

@@ -1,7 +1,8 @@
 #include "SourceProjects.h"
 
 #include "Core/StudioOneAuPluginId.h"
-#include "Plugins/ExportSound.h"
+#include "Core/PluginStates/ClapPreset.h"
+#include "Plugins/ExportSoundState.h"
 #include "Plugins/PluginLook.h"
 #include "Plugins/PluginLookPictures.h"
 #include "Support/LogCapture.h"
@@ -303,38 +304,121 @@ TEST (PluginLook, APluginWithoutSettingsGetsADashAndNoFile)
     EXPECT_EQ (look.arguments()[1], "-");
 }
 
-TEST (PluginLook, TheSoundOfATrackMustBeItsInstrumentsOwn)
+TEST (ExportSoundState, TheSoundOfATrackMustBeItsInstrumentsOwn)
 {
-    Look look;
-    const std::atomic<bool> running { false };
-    const auto read = [&] (const SoundSourceTrack& track, const ExportInstrumentChoice& choice)
-    { return readExportSound (look.input.project, track, choice, running); };
+    // "t1" plays the synth; "t2" holds it twice (slots 0 and 1) and an instrument left without settings.
+    Vst3File other;
+    other.classId = synthClassId;
+    other.component = bytesOf ("second");
+    const std::string device = std::string (R"(<Vst3Plugin deviceID=")") + synthClassId + R"(" deviceName="Synth" deviceRole="instrument">)";
+    ZipFixture zip;
+    zip.entries.push_back ({ "project.xml", bytesOf (std::string (R"(<Project version="1.0"><Application name="Bitwig Studio" version="5"/><Structure>)")
+                                                     + R"(<Track id="t1"><Channel><Devices>)" + device + R"(<State path="a.vstpreset"/></Vst3Plugin>)"
+                                                     + R"(</Devices></Channel></Track><Track id="t2"><Channel><Devices>)" + device
+                                                     + R"(<State path="a.vstpreset"/></Vst3Plugin>)" + device + R"(<State path="b.vstpreset"/></Vst3Plugin>)"
+                                                     + R"(</Devices></Channel></Track><Track id="t3"><Channel><Devices>)" + device
+                                                     + R"(<State path="missing.vstpreset"/></Vst3Plugin></Devices></Channel></Track></Structure></Project>)") });
+    zip.entries.push_back ({ "a.vstpreset", Vst3File { synthClassId, bytesOf ("component") }.build() });
+    zip.entries.push_back ({ "b.vstpreset", other.build() });
+    const auto bytes = buildZip (zip);
 
-    const auto found = read (look.input.track, look.input.track.instrument);
-    EXPECT_EQ (found.reason, "");
-    EXPECT_EQ (found.state, (Vst3File { synthClassId, bytesOf ("component") }.build()));
+    SoundSourceProject project;
+    project.sourcePath = sourceFile ("Song.dawproject", bytes).string();
+    project.format = "dawproject";
+    project.sourceChecksum = sha256Hex (bytes.data(), bytes.size());
+    ExportInstrumentChoice synth;
+    synth.format = "vst3";
+    synth.pluginId = std::string ("vst3:") + synthClassId;
 
-    auto lower = look.input.track.instrument;
-    lower.pluginId = "vst3:0123456789abcdef0123456789abcdef";
-    EXPECT_EQ (read (look.input.track, lower).reason, "") << "class ids are compared without letter case";
-    auto other = look.input.track.instrument;
-    other.pluginId = "vst3:FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF";
-    EXPECT_EQ (read (look.input.track, other).reason, "The preset data belongs to a different plugin");
-    auto clap = look.input.track.instrument;
-    clap.format = "clap";
-    EXPECT_EQ (read (look.input.track, clap).reason, "The preset data belongs to a different plugin");
+    const auto lower = [&] { auto c = synth; c.pluginId = "vst3:0123456789abcdef0123456789abcdef"; return c; }();
+    const auto stranger = [&] { auto c = synth; c.pluginId = "vst3:FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"; return c; }();
+    const auto clap = [&] { auto c = synth; c.format = "clap"; return c; }();
+    struct Case
+    {
+        const char* name;
+        std::string dawId;
+        std::optional<std::int32_t> slot;
+        ExportInstrumentChoice instrument;
+        std::string component, reason;
+    };
+    const std::vector<Case> cases {
+        { "its own synth", "t1", 0, synth, "component", "" },
+        { "without a slot", "t1", std::nullopt, synth, "component", "" },
+        { "class ids compare without letter case", "t1", 0, lower, "component", "" },
+        { "another VST3 takes the track's only state", "t1", 0, stranger, "", "The preset data belongs to a different plugin" },
+        { "another format", "t1", 0, clap, "", "No preset data was found for this track" },
+        { "another track", "t9", 0, synth, "", "No preset data was found for this track" },
+        { "another slot", "t1", 4, synth, "", "No preset data was found for this track" },
+        { "the second slot", "t2", 1, synth, "second", "" },
+        { "two alike without a slot", "t2", std::nullopt, synth, "", "Cannot be matched to the file" },
+        { "the reader's own reason", "t3", 0, synth, "", "Plugin state file is missing" },
+    };
+    for (const auto& c : cases)
+    {
+        SoundSourceTrack track;
+        track.dawId = c.dawId;
+        track.slot = c.slot;
+        const auto sound = readExportSound (project, track, c.instrument);
+        EXPECT_EQ (sound.reason, juce::String (c.reason)) << c.name;
+        if (! c.component.empty())
+            EXPECT_EQ (sound.state, (Vst3File { synthClassId, bytesOf (c.component) }.build())) << c.name;
+        else
+            EXPECT_TRUE (sound.state.empty()) << c.name;
+    }
 
-    auto elsewhere = look.input.track;
-    elsewhere.dawId = "t2";
-    EXPECT_EQ (read (elsewhere, look.input.track.instrument).reason, "No preset data was found for this track");
-    elsewhere.dawId = "t1";
-    elsewhere.slot = 4;
-    EXPECT_EQ (read (elsewhere, look.input.track.instrument).reason, "No preset data was found for this track");
-    elsewhere.dawId.clear();
-    EXPECT_EQ (read (elsewhere, look.input.track.instrument).reason, "Cannot be matched to the file");
+    SoundSourceTrack first;
+    first.dawId = "t1";
+    const std::atomic<bool> stopped { true };
+    EXPECT_EQ (readExportSound (project, first, synth, &stopped).reason, "") << "a cancelled read says nothing";
+    project.format = "mixcraft";
+    EXPECT_EQ (readExportSound (project, first, synth).reason, "No preset data was found for this track");
+    project.format = "dawproject";
+    project.sourceChecksum = std::string (64, '0');
+    EXPECT_EQ (readExportSound (project, first, synth).reason, "Source project changed or is unavailable");
+}
 
-    look.input.project.format = "mixcraft";
-    EXPECT_EQ (read (look.input.track, look.input.track.instrument).reason, "No preset data was stored for this track");
+TEST (ExportSoundState, SettingsMustBeThoseOfTheInstrumentsPlugin)
+{
+    const auto vst3 = Vst3File { synthClassId, bytesOf ("component") }.build();
+    const std::string auText = "<plist><dict><key>type</key><integer>1635085685</integer><key>subtype</key><integer>1264941427</integer>"
+                               "<key>manufacturer</key><integer>1298230130</integer></dict></plist>";
+    const Bytes au (auText.begin(), auText.end());
+    // With no state the preset is its head alone.
+    const auto clapPreset = [] (const std::string& id, const std::string& state)
+    {
+        const std::string written = state.empty() ? "x" : state;
+        Bytes bytes;
+        EXPECT_TRUE (writeClapPreset (id, std::span (reinterpret_cast<const std::uint8_t*> (written.data()), written.size()), bytes));
+        if (state.empty())
+            bytes.pop_back();
+        return bytes;
+    };
+    struct Case
+    {
+        const char* format;
+        std::string pluginId;
+        Bytes state;
+        bool matches;
+    };
+    const std::vector<Case> cases {
+        { "vst3", std::string ("vst3:") + synthClassId, vst3, true },
+        { "vst3", "vst3:0123456789abcdef0123456789abcdef", vst3, true },
+        { "vst3", "vst3:0123456789ABCDEF0123456789ABCDE", vst3, false },
+        { "au", "au:aumu:Keys:Makr", au, true },
+        { "au", "au:aumu:Keys:Mak", au, false },
+        { "au", "au:aumu:Keys:Mako", au, false },
+        { "clap", "clap:com.maker.synth", clapPreset ("com.maker.synth", "state"), true },
+        { "clap", "clap:com.maker.synth", clapPreset ("com.maker.synth", ""), false },
+        { "clap", "clap:com.maker.other", clapPreset ("com.maker.synth", "state"), false },
+        { "stock", "stock:reaper:reasynth", vst3, false },
+    };
+    for (const auto& c : cases)
+    {
+        ExportInstrumentChoice instrument;
+        instrument.format = c.format;
+        instrument.pluginId = c.pluginId;
+        EXPECT_EQ (exportSoundStateMatchesPlugin (c.state, instrument), c.matches) << c.pluginId;
+    }
 }
 
 TEST (PluginLookPictures, PicturesAreFittedDownNeverUp)
