@@ -1,11 +1,12 @@
 // Any bytes as a Tracktion edit in either form: an edit that reads keeps its clips on valid
 // tracks and converts to a project whose head is in place; a file found for every audio
 // reference lands in the reference's own clip, and the check and the model conversion take the
-// result without crashing.
+// result without crashing; the plugin states of an export come one per device.
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Tracktion/TracktionAudio.h"
 #include "Core/Formats/Tracktion/TracktionConversion.h"
 #include "Core/Formats/Tracktion/TracktionEditReader.h"
+#include "Core/Formats/Tracktion/TracktionPluginStateReader.h"
 #include "Core/ModelConversion.h"
 
 #include <cstddef>
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     for (std::size_t i = 0; i < edit.folders.size(); ++i)
         if (edit.folders[i].parent && *edit.folders[i].parent >= i)
             std::abort();
+    if (tonvik::readTracktionPluginStates (data, size).size() != edit.devices.size())
+        std::abort();
 
     auto conversion = tonvik::convertTracktion (edit);
     if (! conversion.project || conversion.project->children.size() < 3 || conversion.project->children.front().name != "Application")

@@ -5,6 +5,7 @@
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
 #include "Core/Formats/Renoise/RenoisePluginStates.h"
+#include "Core/Formats/Tracktion/TracktionPluginStateReader.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/Sha256.h"
 #include "Plugins/ExportLogicSource.h"
@@ -45,7 +46,7 @@ constexpr std::array<WholeFileSource, 16> wholeFileSources { {
     { "reaper", noStatesYet },
     { "renoise", readRenoisePluginStates },
     { "maschine", noStatesYet },
-    { "tracktion", noStatesYet },
+    { "tracktion", readTracktionPluginStates },
     { "sonar", noStatesYet },
     { "reason", noStatesYet },
     { "audition", readAuditionPluginStates },
