@@ -4,6 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace
 {
 juce::String sqlHead (const juce::String& sql)
@@ -23,6 +29,44 @@ juce::String messageOf (sqlite3* handle)
     return message != nullptr && *message != 0 ? juce::String::fromUTF8 (message) : juce::String ("?");
 }
 
+/** Whether the text starts with the word PRAGMA, after blanks and comments. */
+bool isPragma (const char* sql)
+{
+    for (;;)
+    {
+        while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+            ++sql;
+        if (sql[0] == '-' && sql[1] == '-')
+        {
+            while (*sql != 0 && *sql != '\n')
+                ++sql;
+            continue;
+        }
+        if (sql[0] == '/' && sql[1] == '*')
+        {
+            const char* end = std::strstr (sql + 2, "*/");
+            if (end == nullptr)
+                return false;
+            sql = end + 2;
+            continue;
+        }
+        break;
+    }
+    return juce::CharacterFunctions::compareIgnoreCaseUpTo (juce::CharPointer_UTF8 (sql), juce::CharPointer_ASCII ("pragma"), 6) == 0
+           && ! juce::CharacterFunctions::isLetterOrDigit (sql[6]) && sql[6] != '_';
+}
+
+/** Only blanks and semicolons follow the first statement. */
+bool nothingFollows (const char* tail)
+{
+    if (tail == nullptr)
+        return true;
+    for (; *tail != 0; ++tail)
+        if (*tail != ' ' && *tail != '\t' && *tail != '\n' && *tail != '\r' && *tail != ';')
+            return false;
+    return true;
+}
+
 int openFlags (TonvikDatabase::Role role)
 {
     switch (role)
@@ -35,8 +79,65 @@ int openFlags (TonvikDatabase::Role role)
 }
 } // namespace
 
+//==============================================================================
+/** The idle prepared statements of one SQL text. */
+struct TonvikDatabase::StatementShelf
+{
+    std::vector<sqlite3_stmt*> idle;
+    /** Statements of this text now in a Statement; the shelf stays while any is out. */
+    int out = 0;
+};
+
+/** The connection's kept statements, by their SQL text. */
+struct TonvikDatabase::StatementCache
+{
+    /** Texts built with their values inside would fill the cache without end; past this
+        many texts the idle shelves are emptied and filling starts again. */
+    static constexpr std::size_t maxTexts = 256;
+
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator() (std::string_view text) const noexcept { return std::hash<std::string_view>() (text); }
+    };
+
+    std::unordered_map<std::string, StatementShelf, TextHash, std::equal_to<>> shelves;
+    /** Counts the openings of the connection, so that a statement can tell its own. */
+    std::uint64_t opening = 0;
+
+    StatementShelf* find (std::string_view text)
+    {
+        const auto found = shelves.find (text);
+        return found != shelves.end() ? &found->second : nullptr;
+    }
+
+    /** The shelf for a text, made when there is room; nullptr when there is none. */
+    StatementShelf* shelfFor (std::string_view text)
+    {
+        if (auto* shelf = find (text))
+            return shelf;
+        if (shelves.size() >= maxTexts)
+            emptyIdleShelves();
+        if (shelves.size() >= maxTexts)
+            return nullptr;
+        return &shelves.emplace (std::string (text), StatementShelf()).first->second;
+    }
+
+    void emptyIdleShelves()
+    {
+        for (auto it = shelves.begin(); it != shelves.end();)
+        {
+            for (auto* statement : it->second.idle)
+                sqlite3_finalize (statement);
+            it->second.idle.clear();
+            it = it->second.out == 0 ? shelves.erase (it) : std::next (it);
+        }
+    }
+};
+
 TonvikDatabase::TonvikDatabase()
-    : freeBytesOn ([] (const juce::File& folder) { return folder.getBytesFreeOnVolume(); })
+    : freeBytesOn ([] (const juce::File& folder) { return folder.getBytesFreeOnVolume(); }),
+      statementCache (std::make_unique<StatementCache>())
 {
 }
 
@@ -44,6 +145,7 @@ TonvikDatabase::~TonvikDatabase()
 {
     close();
 }
+
 
 bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
 {
@@ -63,6 +165,7 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
         }
     }
 
+    ++statementCache->opening;
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &opened, openFlags (role), nullptr);
     if (rc != SQLITE_OK)
@@ -144,6 +247,9 @@ void TonvikDatabase::close()
     if (handle == nullptr)
         return;
 
+    statementCache->emptyIdleShelves();
+    ++statementCache->opening;
+
     // The deferred close lets statements that outlive the connection still be finalised.
     const int rc = sqlite3_close_v2 (handle);
     const int stillOpen = openStatements.load();
@@ -161,8 +267,48 @@ bool TonvikDatabase::execute (const juce::String& sql)
         return false;
     }
 
+    const char* text = sql.toRawUTF8();
+    const std::string_view key (text);
+    sqlite3_stmt* statement = nullptr;
+    if (auto* shelf = statementCache->find (key); shelf != nullptr && ! shelf->idle.empty())
+    {
+        statement = shelf->idle.back();
+        shelf->idle.pop_back();
+    }
+    else
+    {
+        // One statement is stepped here and kept; anything else goes to sqlite3_exec, which
+        // also gives a failed compilation its usual message.
+        const char* tail = nullptr;
+        const bool keep = ! isPragma (text);
+        if (sqlite3_prepare_v3 (handle, text, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &statement, &tail) != SQLITE_OK
+            || statement == nullptr || ! nothingFollows (tail))
+        {
+            sqlite3_finalize (statement);
+            statement = nullptr;
+        }
+    }
+
+    if (statement != nullptr)
+    {
+        int rc = sqlite3_step (statement);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step (statement);
+        lastWasBusy = rc != SQLITE_DONE && isBusy (rc);
+        if (rc != SQLITE_DONE)
+            lastError = sqlHead (sql) + ": " + messageOf (handle);
+        sqlite3_reset (statement);
+
+        auto* shelf = isPragma (text) ? nullptr : statementCache->shelfFor (key);
+        if (shelf != nullptr)
+            shelf->idle.push_back (statement);
+        else
+            sqlite3_finalize (statement);
+        return rc == SQLITE_DONE;
+    }
+
     char* message = nullptr;
-    const int rc = sqlite3_exec (handle, sql.toRawUTF8(), nullptr, nullptr, &message);
+    const int rc = sqlite3_exec (handle, text, nullptr, nullptr, &message);
     lastWasBusy = rc != SQLITE_OK && isBusy (rc);
     if (rc != SQLITE_OK)
     {
@@ -279,7 +425,22 @@ TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sq
         return;
     }
 
-    const int rc = sqlite3_prepare_v2 (database.handle, sql.toRawUTF8(), -1, &stmt, nullptr);
+    auto& cache = *database.statementCache;
+    const char* text = sql.toRawUTF8();
+    const std::string_view key (text);
+    if (auto* kept = cache.find (key); kept != nullptr && ! kept->idle.empty())
+    {
+        stmt = kept->idle.back();
+        kept->idle.pop_back();
+        ++kept->out;
+        shelf = kept;
+        opening = cache.opening;
+        ++database.openStatements;
+        return;
+    }
+
+    const bool keep = ! isPragma (text);
+    const int rc = sqlite3_prepare_v3 (database.handle, text, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
     if (rc != SQLITE_OK)
     {
         database.lastError = sqlHead (sql) + ": " + messageOf (database.handle);
@@ -294,6 +455,10 @@ TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sq
         return;
     }
 
+    if (keep)
+        if ((shelf = cache.shelfFor (key)) != nullptr)
+            ++shelf->out;
+    opening = cache.opening;
     ++database.openStatements;
 }
 
@@ -301,9 +466,29 @@ TonvikDatabase::Statement::~Statement()
 {
     if (stmt != nullptr)
     {
-        sqlite3_finalize (stmt);
+        database.giveBack (stmt, shelf, opening);
         --database.openStatements;
     }
+}
+
+void TonvikDatabase::giveBack (sqlite3_stmt* statement, StatementShelf* shelf, std::uint64_t preparedIn)
+{
+    if (shelf == nullptr)
+    {
+        sqlite3_finalize (statement);
+        return;
+    }
+
+    --shelf->out;
+    if (handle == nullptr || preparedIn != statementCache->opening)
+    {
+        sqlite3_finalize (statement);
+        return;
+    }
+
+    sqlite3_reset (statement);
+    sqlite3_clear_bindings (statement);
+    shelf->idle.push_back (statement);
 }
 
 void TonvikDatabase::Statement::reset()

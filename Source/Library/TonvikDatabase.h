@@ -3,7 +3,9 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,6 +18,10 @@ struct sqlite3_stmt;
 
     Every connection knows the folding trigram tokenizer of the word-part search, so it
     must be opened through this class, never with a bare sqlite3_open.
+
+    Prepared statements are kept for reuse: a Statement or an execute() of a text that was
+    prepared before takes the kept statement instead of compiling the text again. PRAGMA
+    texts are never kept, because SQLite applies many pragmas while compiling them.
 */
 class TonvikDatabase
 {
@@ -132,12 +138,17 @@ public:
     std::atomic<int> openStatements { 0 };
 
 private:
+    struct StatementShelf;
+    struct StatementCache;
+
     bool openChecked (Role role);
+    void giveBack (sqlite3_stmt* statement, StatementShelf* shelf, std::uint64_t opening);
     bool yieldsRow (const char* sql, const juce::String& first, const juce::String& second);
     bool carryOverLastFolder();
 
     sqlite3* handle = nullptr;
     juce::File file;
+    std::unique_ptr<StatementCache> statementCache;
 
     JUCE_DECLARE_NON_COPYABLE (TonvikDatabase)
 };
@@ -158,6 +169,13 @@ public:
 
     TonvikDatabase& database;
     sqlite3_stmt* stmt = nullptr;
+
+private:
+    friend class TonvikDatabase;
+    /** Where the statement goes back to, or nullptr when it is finalised at the end. */
+    StatementShelf* shelf = nullptr;
+    /** The opening of the connection it was prepared on; one that outlives it is finalised. */
+    std::uint64_t opening = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Statement)
 };
