@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <sqlite3.h>
+
 namespace
 {
 const char* const cancelled = "abgebrochen";
@@ -23,7 +25,19 @@ void WriteQueue::start()
         const juce::ScopedLock sl (lock);
         accepting = true;
     }
+    // The queue decides when to checkpoint; SQLite's own checkpoint after 1000 pages is off.
+    if (auto* handle = writer.getHandle())
+    {
+        sqlite3_wal_hook (handle, &WriteQueue::committed, this);
+        countsPages = true;
+    }
     startThread();
+}
+
+int WriteQueue::committed (void* queue, sqlite3*, const char*, int pages)
+{
+    static_cast<WriteQueue*> (queue)->pagesInLog = pages;
+    return SQLITE_OK;
 }
 
 void WriteQueue::post (Job job, Completion completion, Safety safety, bool refreshStatistics)
@@ -97,6 +111,11 @@ void WriteQueue::stop()
     for (const auto& entry : drop)
         if (entry.completion)
             entry.completion (false, cancelled);
+
+    // Without the queue, SQLite's own checkpoint keeps the log short again.
+    if (auto* handle = writer.getHandle(); handle != nullptr && countsPages)
+        sqlite3_wal_autocheckpoint (handle, 1000);
+    countsPages = false;
 }
 
 void WriteQueue::run()
@@ -125,7 +144,7 @@ void WriteQueue::run()
             idleSince = 0;
             if (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics))
                 statisticsDue = true;
-            checkpointRule();
+            checkpointRule (false);
 
             const juce::ScopedLock sl (lock);
             --running;
@@ -135,6 +154,9 @@ void WriteQueue::run()
         const double now = juce::Time::getMillisecondCounterHiRes();
         if (idleSince == 0)
             idleSince = now;
+
+        if (checkpointDue && now - idleSince >= checkpointAfterIdleMs)
+            checkpointRule (true);
 
         if (statisticsDue && now - idleSince >= statisticsAfterIdleMs)
         {
@@ -225,21 +247,16 @@ juce::File WriteQueue::walFile() const
     return database.getSiblingFile (database.getFileName() + "-wal");
 }
 
-void WriteQueue::checkpointRule()
+void WriteQueue::checkpointRule (bool idle)
 {
-    if (writer.walCheckpoint ("PASSIVE"))
-    {
-        if (passiveIncomplete > 0)
-            juce::Logger::writeToLog ("Writer | wal_checkpoint(PASSIVE) complete again after " + juce::String (passiveIncomplete)
-                                      + " incomplete");
-        passiveIncomplete = 0;
-    }
-    else if (passiveIncomplete++ == 0)
-    {
-        juce::Logger::writeToLog ("Writer | wal_checkpoint(PASSIVE) incomplete, repeats not logged");
-    }
+    // A log that started again from its beginning holds only pages since then.
+    const int added = pagesInLog >= pagesAtCheckpoint ? pagesInLog - pagesAtCheckpoint : pagesInLog;
+    checkpointDue = checkpointDue || added > 0;
+    const bool logLarge = walFile().getSize() > truncateAboveBytes;
+    if (idle || added >= checkpointAfterPages || logLarge)
+        passiveCheckpoint();
 
-    if (walFile().getSize() <= truncateAboveBytes || juce::Time::currentTimeMillis() < nextTruncateAt)
+    if (! logLarge || juce::Time::currentTimeMillis() < nextTruncateAt)
         return;
 
     {
@@ -267,5 +284,22 @@ void WriteQueue::checkpointRule()
     {
         juce::Logger::writeToLog ("Writer | wal_checkpoint(TRUNCATE) incomplete, next attempt in 30 s | " + why);
         nextTruncateAt = juce::Time::currentTimeMillis() + truncateRetryMs;
+    }
+}
+
+void WriteQueue::passiveCheckpoint()
+{
+    checkpointDue = false;
+    pagesAtCheckpoint = pagesInLog;
+    if (writer.walCheckpoint ("PASSIVE"))
+    {
+        if (passiveIncomplete > 0)
+            juce::Logger::writeToLog ("Writer | wal_checkpoint(PASSIVE) complete again after " + juce::String (passiveIncomplete)
+                                      + " incomplete");
+        passiveIncomplete = 0;
+    }
+    else if (passiveIncomplete++ == 0)
+    {
+        juce::Logger::writeToLog ("Writer | wal_checkpoint(PASSIVE) incomplete, repeats not logged");
     }
 }

@@ -7,16 +7,24 @@
 #include <deque>
 #include <functional>
 
+struct sqlite3;
+
 /** The one writer of the library: a thread named "Tonvik Schreiber" that runs posted jobs
     on the writer connection one at a time, in posting order, each in its own immediate
     transaction, and reports every outcome on the message thread.
 
     A job returns an empty text to commit and any other text to roll back; it never begins,
     commits or rolls back a transaction itself and never touches objects of the message
-    thread. A busy database is tried once more after a second. After every job a passive
-    checkpoint keeps the write-ahead log short; above 64 MiB of log and with nothing being
-    read on the library's reader connection, a truncating one clears it. Two seconds after
-    a burst of changes the query planner's statistics are refreshed.
+    thread. A busy database is tried once more after a second.
+
+    A checkpoint syncs the file twice, which costs far more than a small job, so the passive
+    checkpoint runs once the jobs since the last one have added checkpointAfterPages pages
+    to the write-ahead log, once the queue has been idle for checkpointAfterIdleMs after
+    changes, and after every job while the log is above 64 MiB. Nothing reported written
+    depends on it: a commit is in the log, and a user-data commit is synced there. Above
+    64 MiB of log and with nothing being read on the library's reader connection, a
+    truncating checkpoint clears it. Two seconds after a burst of changes the query
+    planner's statistics are refreshed.
 
     stop() drops the waiting jobs except those that carry the user's own data, which it
     writes itself before it returns.
@@ -51,6 +59,9 @@ public:
     static constexpr int idleWaitMs = 200;
     static constexpr int truncateRetryMs = 30000;
     static constexpr int stopWaitMs = 30000;
+    /** Pages committed to the log since the last passive checkpoint that make the next one due. */
+    static constexpr int checkpointAfterPages = 4096;
+    static constexpr int checkpointAfterIdleMs = 500;
 
     /** readerStatements, when set, tells how many statements are open on the library's
         reader connection; it is called on the queue's thread. */
@@ -92,7 +103,9 @@ private:
     Outcome attempt (const Entry& entry);
     bool runOne (const Entry& entry);
     void report (const Entry& entry, const juce::String& error);
-    void checkpointRule();
+    void checkpointRule (bool idle);
+    void passiveCheckpoint();
+    static int committed (void* queue, sqlite3*, const char*, int pagesInLog);
     bool waitAgainstTheClock (int milliseconds);
     juce::File walFile() const;
 
@@ -108,6 +121,11 @@ private:
     double idleSince = 0;
     juce::int64 nextTruncateAt = 0;
     int passiveIncomplete = 0;
+    /** Pages in the log after the last commit, and when the last passive checkpoint ran. */
+    int pagesInLog = 0;
+    int pagesAtCheckpoint = 0;
+    bool checkpointDue = false;
+    bool countsPages = false;
 
     JUCE_DECLARE_NON_COPYABLE (WriteQueue)
 };
