@@ -50,28 +50,48 @@ namespace
         return true;
     }
 
-    BigUInt big (std::uint64_t v) { return BigUInt (v); }
+    /** The same operations as BigUInt on one 128-bit word, for histograms small enough
+        that no term can pass 2^127 (see fitsInWord). */
+    class WordUInt
+    {
+    public:
+        explicit WordUInt (std::uint64_t v = 0) : value (v) {}
+
+        WordUInt added (const WordUInt& other) const noexcept { return WordUInt (value + other.value, 0); }
+        WordUInt multiplied (const WordUInt& other) const noexcept { return WordUInt (value * other.value, 0); }
+        int compare (const WordUInt& other) const noexcept { return value < other.value ? -1 : value > other.value ? 1 : 0; }
+
+    private:
+        WordUInt (unsigned __int128 v, int) : value (v) {}
+        unsigned __int128 value;
+    };
+
+    /** Below 2^34 ticks in all, every sum of the scores stays under 2^127: with T the total,
+        A and B are below 2^72, C and D below 2^26, E and F below 2^48 and L^2 below 2^27, so
+        L^2 (A C + B D) is below 2^126 and the fixed terms below 2^124. */
+    bool fitsInWord (const Histogram& h) { return h.total < (std::uint64_t (1) << 34); }
 
     // The terms of the squared correlation test L^2 (A-B)(C-D) <= 10^8 (E-F)^2, written with
     // every term on the side where it is not negative.
+    template <typename Number>
     struct Terms
     {
-        BigUInt lhsPerL2, lhsFixed, rhsPerL2, rhsFixed;
-        bool positive = true;
+        Number lhsPerL2, lhsFixed, rhsPerL2, rhsFixed;
 
         bool holdsFor (std::int64_t l) const
         {
-            const auto l2 = big (static_cast<std::uint64_t> (l * l));
+            const auto l2 = Number (static_cast<std::uint64_t> (l * l));
             const auto lhs = lhsPerL2.multiplied (l2).added (lhsFixed);
             const auto rhs = rhsPerL2.multiplied (l2).added (rhsFixed);
             return lhs.compare (rhs) <= 0;
         }
     };
 
-    std::int32_t score (const Histogram& h, const BigUInt& a, const BigUInt& b, std::int32_t tonic,
+    template <typename Number>
+    std::int32_t score (const Histogram& h, const Number& a, const Number& b, std::int32_t tonic,
                         const std::array<std::uint32_t, 12>& profile)
     {
-        BigUInt sxy (0);
+        Number sxy (0);
         std::uint64_t syy = 0;
         std::uint64_t sy = 0;
         for (std::int32_t p = 0; p < 12; ++p)
@@ -79,18 +99,18 @@ namespace
             const std::uint64_t y = profile[static_cast<std::size_t> ((p - tonic + 12) % 12)];
             syy += y * y;
             sy += y;
-            sxy = sxy.added (big (h.ticks[static_cast<std::size_t> (p)]).multiplied (big (y)));
+            sxy = sxy.added (Number (h.ticks[static_cast<std::size_t> (p)]).multiplied (Number (y)));
         }
 
-        const auto c = big (12 * syy);
-        const auto d = big (sy * sy);
-        const auto e = sxy.multiplied (big (12));
-        const auto f = big (h.total).multiplied (big (sy));
-        const auto hundredMillion = big (100000000);
+        const auto c = Number (12 * syy);
+        const auto d = Number (sy * sy);
+        const auto e = sxy.multiplied (Number (12));
+        const auto f = Number (h.total).multiplied (Number (sy));
+        const auto hundredMillion = Number (100000000);
 
-        Terms t;
+        Terms<Number> t;
         t.lhsPerL2 = a.multiplied (c).added (b.multiplied (d));
-        t.lhsFixed = hundredMillion.multiplied (big (2)).multiplied (e).multiplied (f);
+        t.lhsFixed = hundredMillion.multiplied (Number (2)).multiplied (e).multiplied (f);
         t.rhsPerL2 = a.multiplied (d).added (b.multiplied (c));
         t.rhsFixed = hundredMillion.multiplied (e.multiplied (e).added (f.multiplied (f)));
 
@@ -106,6 +126,26 @@ namespace
 
         const auto l = static_cast<std::int32_t> (lo);
         return e.compare (f) >= 0 ? l : -l;
+    }
+
+    /** The 24 scores, or nothing when every pitch class is equally long. */
+    template <typename Number>
+    std::optional<std::vector<std::int32_t>> scores (const Histogram& h)
+    {
+        Number sxx (0);
+        for (auto x : h.ticks)
+            sxx = sxx.added (Number (x).multiplied (Number (x)));
+
+        const auto a = sxx.multiplied (Number (12));
+        const auto b = Number (h.total).multiplied (Number (h.total));
+        if (a.compare (b) == 0)
+            return std::nullopt;
+
+        std::vector<std::int32_t> result;
+        result.reserve (24);
+        for (std::int32_t keyNumber = 0; keyNumber < 24; ++keyNumber)
+            result.push_back (score (h, a, b, keyNumber % 12, keyNumber < 12 ? majorProfile : minorProfile));
+        return result;
     }
 
     KeyEstimate estimate (const Histogram& h, bool namesDrums)
@@ -125,22 +165,13 @@ namespace
             return result;
         }
 
-        BigUInt sxx (0);
-        for (auto x : h.ticks)
-            sxx = sxx.added (big (x).multiplied (big (x)));
-
-        const auto a = sxx.multiplied (big (12));
-        const auto b = big (h.total).multiplied (big (h.total));
-        if (a.compare (b) == 0)
+        auto found = fitsInWord (h) ? scores<WordUInt> (h) : scores<BigUInt> (h);
+        if (! found)
         {
             result.key = Value<std::string>::none ("mehrdeutig");
             return result;
         }
-
-        result.scores.reserve (24);
-        for (std::int32_t keyNumber = 0; keyNumber < 24; ++keyNumber)
-            result.scores.push_back (score (h, a, b, keyNumber % 12,
-                                            keyNumber < 12 ? majorProfile : minorProfile));
+        result.scores = std::move (*found);
 
         std::int32_t best = 0;
         for (std::int32_t k = 1; k < 24; ++k)

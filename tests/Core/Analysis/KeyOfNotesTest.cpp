@@ -68,6 +68,18 @@ TEST (KeyOfNotes, ScoresAreSignedAndStayExactPastSixtyFourBits)
     EXPECT_EQ (large.key.value, "A minor");
 }
 
+TEST (KeyOfNotes, ScoresAgreeOnBothSidesOfTheMachineWordBorder)
+{
+    // Totals below 2^34 ticks are scored in one 128-bit word, larger ones in limbs.
+    const auto reference = keyC (chord ({ 57, 60, 64 }), {});
+    for (const std::int64_t length : { std::int64_t (5726623061), std::int64_t (5726623062), std::int64_t (5726623063) })
+    {
+        const auto e = keyC (chord ({ 57, 60, 64 }, length), {});
+        EXPECT_EQ (e.scores, reference.scores) << length;
+        EXPECT_EQ (e.key, reference.key) << length;
+    }
+}
+
 TEST (KeyOfNotes, Reasons)
 {
     std::vector<UsedNote> twelve;
