@@ -10,6 +10,10 @@
 #include <cstring>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace tonvik
 {
 namespace
@@ -47,6 +51,33 @@ bool isPlainAsciiBlock (const unsigned char* p) noexcept
     return ((block & highBits) | belowSpace) == 0;
 }
 
+/** How many of the bytes from `p` on (at most `length`) are allowed ASCII characters, looked
+    at sixteen at a time: tab, line feed and carriage return break no run. */
+std::size_t allowedAsciiRun (const unsigned char* p, std::size_t length) noexcept
+{
+    std::size_t run = 0;
+#if defined(__SSE2__)
+    const auto belowSpace = _mm_set1_epi8 (0x1F);
+    const auto tab = _mm_set1_epi8 (0x09), lineFeed = _mm_set1_epi8 (0x0A), carriageReturn = _mm_set1_epi8 (0x0D);
+
+    for (; length - run >= 16; run += 16)
+    {
+        const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + run));
+        // Signed: bytes from 0x80 on are negative, so only 0x20 to 0x7F pass the first test.
+        const auto allowed = _mm_or_si128 (_mm_or_si128 (_mm_cmpgt_epi8 (block, belowSpace), _mm_cmpeq_epi8 (block, tab)),
+                                           _mm_or_si128 (_mm_cmpeq_epi8 (block, lineFeed), _mm_cmpeq_epi8 (block, carriageReturn)));
+        const auto mask = static_cast<unsigned> (_mm_movemask_epi8 (allowed));
+
+        if (mask != 0xFFFFu)
+            return run + static_cast<std::size_t> (__builtin_ctz (~mask));
+    }
+#endif
+    while (length - run >= 8 && isPlainAsciiBlock (p + run))
+        run += 8;
+
+    return run;
+}
+
 // Over-long forms are refused as well: they would let one character hide behind another
 // spelling, and no well-formed UTF-8 writer produces them.
 bool passesCharacterCheck (const unsigned char* bytes, std::size_t length) noexcept
@@ -55,8 +86,7 @@ bool passesCharacterCheck (const unsigned char* bytes, std::size_t length) noexc
 
     while (i < length)
     {
-        while (length - i >= 8 && isPlainAsciiBlock (bytes + i))
-            i += 8;
+        i += allowedAsciiRun (bytes + i, length - i);
 
         if (i == length)
             break;
@@ -254,6 +284,12 @@ private:
         const char* value;
     };
 
+    /** The length and the first byte settle most comparisons without a call. */
+    static bool sameName (std::string_view a, std::string_view b) noexcept
+    {
+        return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+    }
+
     std::vector<AttributeSpan> attributes;
     std::vector<std::pair<pugi::xml_node, pugi::xml_node_type>> children;
     std::unordered_set<std::string_view> takenNames;
@@ -295,7 +331,7 @@ private:
         {
             for (std::size_t i = 1; i < attributes.size(); ++i)
                 for (std::size_t k = 0; k < i; ++k)
-                    if (attributes[k].name == attributes[i].name)
+                    if (sameName (attributes[k].name, attributes[i].name))
                         return "Doppeltes XML-Attribut";
         }
 
@@ -323,8 +359,10 @@ private:
         const auto last = children.size();
         node.children.reserve (elementCount);
         const char* failure = nullptr;
+        bool mixed = false;
 
-        // The text collects straight into the node; beside child elements it must be blank and is dropped.
+        // The text collects straight into the node; beside child elements it must be blank and
+        // is dropped, so there each piece is only looked at.
         for (auto i = first; i < last && failure == nullptr; ++i)
         {
             const auto child = children[i].first;
@@ -337,7 +375,10 @@ private:
 
                 case pugi::node_pcdata:
                 case pugi::node_cdata:
-                    node.text += child.value();
+                    if (elementCount == 0)
+                        node.text += child.value();
+                    else
+                        mixed = mixed || ! isXmlWhitespaceOnly (child.value());
                     break;
 
                 case pugi::node_comment:
@@ -351,13 +392,8 @@ private:
 
         children.resize (first);
 
-        if (failure == nullptr && elementCount > 0)
-        {
-            if (! isXmlWhitespaceOnly (node.text))
-                return "Gemischter Inhalt";
-
-            node.text.clear();
-        }
+        if (failure == nullptr && mixed)
+            return "Gemischter Inhalt";
 
         return failure;
     }
