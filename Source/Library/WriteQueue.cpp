@@ -42,17 +42,29 @@ int WriteQueue::committed (void* queue, sqlite3*, const char*, int pages)
 
 void WriteQueue::post (Job job, Completion completion, Safety safety, bool refreshStatistics)
 {
+    post (Entry { std::move (job), std::move (completion), safety, refreshStatistics, {} });
+}
+
+void WriteQueue::post (Entry entry)
+{
     {
         const juce::ScopedLock sl (lock);
         if (accepting)
         {
-            jobs.push_back ({ std::move (job), std::move (completion), safety, refreshStatistics });
+            jobs.push_back (std::move (entry));
             notify();
             return;
         }
     }
-    if (completion)
-        completion (false, cancelled);
+    answerAtOnce (entry, false, cancelled);
+}
+
+void WriteQueue::answerAtOnce (const Entry& entry, bool ok, const juce::String& error)
+{
+    if (entry.settled)
+        entry.settled (ok, error);
+    if (entry.completion)
+        entry.completion (ok, error);
 }
 
 int WriteQueue::pending() const
@@ -104,13 +116,11 @@ void WriteQueue::stop()
         }
         if (outcome.error.isNotEmpty())
             juce::Logger::writeToLog ("Writer | user data job failed at shutdown | " + outcome.error);
-        if (entry.completion)
-            entry.completion (outcome.error.isEmpty(), outcome.error);
+        answerAtOnce (entry, outcome.error.isEmpty(), outcome.error);
     }
 
     for (const auto& entry : drop)
-        if (entry.completion)
-            entry.completion (false, cancelled);
+        answerAtOnce (entry, false, cancelled);
 
     // Without the queue, SQLite's own checkpoint keeps the log short again.
     if (auto* handle = writer.getHandle(); handle != nullptr && countsPages)
@@ -222,6 +232,8 @@ bool WriteQueue::runOne (const Entry& entry)
 
 void WriteQueue::report (const Entry& entry, const juce::String& error)
 {
+    if (entry.settled)
+        entry.settled (error.isEmpty(), error);
     if (! entry.completion)
         return;
 

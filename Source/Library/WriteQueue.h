@@ -50,6 +50,12 @@ public:
         Safety safety = Safety::Rebuildable;
         /** A successful run makes the statistics due even for a user-data job. */
         bool refreshStatistics = false;
+        /** Told the same outcome as the completion, but on the writer thread as soon as it is
+            known, before the completion is posted (and, where the completion runs at once,
+            just before it on that thread); may be empty. It lets a thread that waits for the
+            write go on without a round trip through the message thread, so it must be quick
+            and touch neither the library nor objects of the message thread. */
+        Completion settled;
     };
 
     /** Log files larger than this are truncated once nothing holds them. */
@@ -78,6 +84,9 @@ public:
         (false, "abgebrochen") and the job never runs. */
     void post (Job job, Completion completion, Safety safety, bool refreshStatistics = false);
 
+    /** The same for a whole entry, with its writer-thread answer. */
+    void post (Entry entry);
+
     /** Waiting jobs, the running one not counted. */
     int pending() const;
 
@@ -103,6 +112,7 @@ private:
     Outcome attempt (const Entry& entry);
     bool runOne (const Entry& entry);
     void report (const Entry& entry, const juce::String& error);
+    static void answerAtOnce (const Entry& entry, bool ok, const juce::String& error);
     void checkpointRule (bool idle);
     void passiveCheckpoint();
     static int committed (void* queue, sqlite3*, const char*, int pagesInLog);

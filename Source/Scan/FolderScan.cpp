@@ -322,36 +322,40 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
 
     const bool isNew = knownProject == nullptr;
     ++tally->pending;
-    scan.queue.post ([project, written] (TonvikDatabase& db) { return ProjectWriter::write (db, *project, *written); },
-                     [tally = tally, entry, application, counts, isNew, reply, path, startMs = startMs] (bool ok, const juce::String& error)
-                     {
-                         if (ok)
-                         {
-                             ++tally->written;
-                             ++(isNew ? tally->newProjects : tally->updated);
-                             tally->tracks += counts.tracks;
-                             tally->scenes += counts.scenes;
-                             tally->notes += counts.notes;
-                             tally->audioFiles += counts.audioFiles;
-                             reply->written = true;
-                             reply->done = true;
-                             if (reply->abandoned)
-                                 Tally::setFileResult (tally, entry, FileEntry::State::done, application);
-                         }
-                         else
-                         {
-                             ++tally->failedFiles;
-                             ++tally->notWritten;
-                             Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
-                             juce::Logger::writeToLog ("Scan | not written | " + path + " | " + error);
-                             reply->written = false;
-                             reply->done = true;
-                         }
-                         reply->answered.signal();
-                         --tally->pending;
-                         Tally::logIfFinished (tally, startMs);
-                     },
-                     WriteQueue::Safety::Rebuildable);
+    WriteQueue::Entry job;
+    job.job = [project, written] (TonvikDatabase& db) { return ProjectWriter::write (db, *project, *written); };
+    job.completion = [tally = tally, entry, application, counts, isNew, reply, path, startMs = startMs] (bool ok, const juce::String& error)
+    {
+        if (ok)
+        {
+            ++tally->written;
+            ++(isNew ? tally->newProjects : tally->updated);
+            tally->tracks += counts.tracks;
+            tally->scenes += counts.scenes;
+            tally->notes += counts.notes;
+            tally->audioFiles += counts.audioFiles;
+            if (reply->abandoned)
+                Tally::setFileResult (tally, entry, FileEntry::State::done, application);
+        }
+        else
+        {
+            ++tally->failedFiles;
+            ++tally->notWritten;
+            Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
+            juce::Logger::writeToLog ("Scan | not written | " + path + " | " + error);
+        }
+        --tally->pending;
+        Tally::logIfFinished (tally, startMs);
+    };
+    // The scan goes on as soon as the writer knows, not when the message thread gets to it.
+    job.settled = [reply] (bool ok, const juce::String&)
+    {
+        reply->written = ok;
+        reply->done = true;
+        reply->answered.signal();
+    };
+    job.safety = WriteQueue::Safety::Rebuildable;
+    scan.queue.post (std::move (job));
 
     while (! reply->done && ! scan.threadShouldExit())
         reply->answered.wait (replyWaitMs);
