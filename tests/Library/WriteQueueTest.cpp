@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -221,6 +222,94 @@ TEST_F (QueueFixture, StopWritesTheWaitingUserDataAndDropsTheRest)
     TonvikDatabase::Statement sync (writer, "PRAGMA synchronous");
     sqlite3_step (sync.stmt);
     EXPECT_EQ (sqlite3_column_int (sync.stmt, 0), 1);
+}
+
+TEST_F (QueueFixture, AWaitingThreadHearsTheOutcomeOnTheWriterThreadFirst)
+{
+    struct Heard
+    {
+        std::atomic<bool> done { false };
+        bool ok = false;
+        juce::String error;
+        std::thread::id thread;
+        bool beforeCompletion = false;
+    };
+    const auto entry = [] (WriteQueue::Job job, Heard& heard, Reply& reply)
+    {
+        WriteQueue::Entry e;
+        e.job = std::move (job);
+        e.completion = recordInto (reply);
+        e.settled = [&heard, &reply] (bool ok, const juce::String& error)
+        {
+            heard.ok = ok;
+            heard.error = error;
+            heard.thread = std::this_thread::get_id();
+            heard.beforeCompletion = ! reply.done;
+            heard.done = true;
+        };
+        e.safety = WriteQueue::Safety::Rebuildable;
+        return e;
+    };
+
+    queue.start();
+    struct Case
+    {
+        WriteQueue::Job job;
+        bool ok;
+        const char* error;
+    };
+    const Case cases[] = {
+        { insert (1), true, "" },
+        { [] (TonvikDatabase&) { return juce::String ("x"); }, false, "x" },
+    };
+    for (const auto& c : cases)
+    {
+        Heard heard;
+        Reply reply;
+        queue.post (entry (c.job, heard, reply));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return reply.done; }));
+        EXPECT_TRUE (heard.done);
+        EXPECT_TRUE (heard.beforeCompletion);
+        EXPECT_NE (heard.thread, std::this_thread::get_id()) << "on the writer thread";
+        EXPECT_EQ (heard.ok, c.ok);
+        EXPECT_EQ (heard.error, c.error);
+        EXPECT_EQ (reply.ok, c.ok);
+    }
+
+    // After the stop both are told at once, on the posting thread.
+    queue.stop();
+    Heard heard;
+    Reply reply;
+    queue.post (entry (insert (2), heard, reply));
+    EXPECT_TRUE (heard.done && heard.beforeCompletion && reply.done);
+    EXPECT_EQ (heard.thread, std::this_thread::get_id());
+    EXPECT_EQ (heard.error, "abgebrochen");
+    EXPECT_EQ (rows ("n = 2"), 0);
+}
+
+TEST_F (QueueFixture, SmallJobsAreCheckpointedOnceTheQueueIsQuietLargeOnesAtOnce)
+{
+    // Only a checkpoint writes into the database file itself; commits go to the log.
+    const auto lastWritten = [this] { return std::filesystem::last_write_time (file.getFullPathName().toStdString()); };
+    queue.start();
+    const auto before = lastWritten();
+    int answered = 0;
+    for (int i = 0; i < 20; ++i)
+        queue.post (insert (i), [&] (bool, const juce::String&) { ++answered; }, WriteQueue::Safety::Rebuildable);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return answered == 20 && ! queue.hasOutstandingWrites(); }));
+    EXPECT_EQ (lastWritten(), before) << "no checkpoint after each small job";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return lastWritten() != before; }, 3000)) << "the quiet queue checkpoints";
+
+    const auto afterSmall = lastWritten();
+    Reply reply;
+    queue.post ([] (TonvikDatabase& db)
+                {
+                    const auto blob = "zeroblob (" + juce::String ((WriteQueue::checkpointAfterPages + 100) * 4096) + ")";
+                    return db.execute ("INSERT INTO t (n) VALUES (" + blob + ")") ? juce::String() : db.lastError;
+                },
+                recordInto (reply), WriteQueue::Safety::Rebuildable);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return reply.done && ! queue.hasOutstandingWrites(); }, 20000));
+    EXPECT_NE (lastWritten(), afterSmall) << "a job that fills the log is checkpointed right after it";
 }
 
 TEST_F (QueueFixture, ABusyDatabaseIsTriedOnceMoreAfterASecond)
