@@ -120,6 +120,25 @@ namespace
         return label == "drums" || axisOf (label) == TypeAxis::contains;
     }
 
+    /** What each rule's label is, worked out once instead of for every word of every name. */
+    struct RuleKind
+    {
+        TypeAxis axis = TypeAxis::form;
+        bool drum = false;
+    };
+
+    const std::array<RuleKind, std::size (rules)>& ruleKinds()
+    {
+        static const auto kinds = []
+        {
+            std::array<RuleKind, std::size (rules)> made {};
+            for (std::size_t i = 0; i < made.size(); ++i)
+                made[i] = { axisOf (rules[i].label), isDrumLabel (rules[i].label) };
+            return made;
+        }();
+        return kinds;
+    }
+
     // One word of a name with what its neighbours make of it.
     struct Word
     {
@@ -215,8 +234,8 @@ namespace
             return false;
 
         if (! word.afterRe)
-            for (const auto& rule : rules)
-                if (rule.match != WordMatch::wholeInDrums && isDrumLabel (rule.label) && matches (rule, word.text))
+            for (std::size_t r = 0; r < std::size (rules); ++r)
+                if (rules[r].match != WordMatch::wholeInDrums && ruleKinds()[r].drum && matches (rules[r], word.text))
                     return true;
 
         return word.bassDrum || isDrumProductWord (word.text) || word.openHat;
@@ -233,9 +252,9 @@ namespace
             if (word.afterRe)
                 continue;
 
-            for (const auto& rule : rules)
-                if (axisOf (rule.label) == TypeAxis::contains && matches (rule, word.text)
-                    && (rule.match != WordMatch::wholeInDrums || drumContext))
+            for (std::size_t r = 0; r < std::size (rules); ++r)
+                if (ruleKinds()[r].axis == TypeAxis::contains && matches (rules[r], word.text)
+                    && (rules[r].match != WordMatch::wholeInDrums || drumContext))
                     return true;
         }
         return false;
