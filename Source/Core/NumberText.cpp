@@ -174,10 +174,74 @@ bool isFiniteXsDouble (std::string_view text) noexcept
     return isXsDouble (text) && text != "INF" && text != "-INF" && text != "NaN";
 }
 
+namespace
+{
+    constexpr std::array<double, 23> exactPowersOfTen { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
+    /** The value of a checked finite double text when its digits fit in 53 bits and its
+        decimal exponent lies from -22 to 22: then the digits and the power of ten are both
+        exact doubles, and the one multiplication or division rounds correctly, exactly as
+        strtod does. Absent for every other text. */
+    std::optional<double> readSmallDouble (std::string_view text) noexcept
+    {
+        constexpr std::uint64_t exactDigits = std::uint64_t (1) << 53;
+        std::size_t i = 0;
+        const bool negative = text[0] == '-';
+        if (text[0] == '-' || text[0] == '+')
+            ++i;
+
+        std::uint64_t digits = 0;
+        int significant = 0, scale = 0;
+        bool inFraction = false;
+        for (; i < text.size(); ++i)
+        {
+            const char c = text[i];
+            if (c == '.')
+            {
+                inFraction = true;
+                continue;
+            }
+            if (! isDigit (c))
+                break;
+            if (digits != 0 || c != '0')
+                if (++significant > 16)
+                    return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t> (c - '0');
+            scale -= inFraction ? 1 : 0;
+        }
+
+        if (i < text.size())
+        {
+            ++i; // the 'e' or 'E'
+            bool negativeExponent = false;
+            if (text[i] == '-' || text[i] == '+')
+                negativeExponent = text[i++] == '-';
+            if (text.size() - i > 3)
+                return std::nullopt;
+            int exponent = 0;
+            for (; i < text.size(); ++i)
+                exponent = exponent * 10 + (text[i] - '0');
+            scale += negativeExponent ? -exponent : exponent;
+        }
+
+        if (digits > exactDigits || scale < -22 || scale > 22)
+            return std::nullopt;
+
+        const auto magnitude = static_cast<double> (digits);
+        const double value = scale < 0 ? magnitude / exactPowersOfTen[static_cast<std::size_t> (-scale)]
+                                       : magnitude * exactPowersOfTen[static_cast<std::size_t> (scale)];
+        return negative ? -value : value;
+    }
+} // namespace
+
 std::optional<double> readFiniteDouble (std::string_view text) noexcept
 {
     if (! isFiniteXsDouble (text))
         return std::nullopt;
+
+    if (const auto value = readSmallDouble (text))
+        return value;
 
     if (text.front() == '+')
         text.remove_prefix (1);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <locale.h>
+#include <random>
 
 using namespace tonvik;
 
@@ -50,6 +53,41 @@ TEST (NumberText, ReadFiniteDouble)
 
     const std::string longText = "1." + std::string (300, '0') + "1";
     EXPECT_EQ (readFiniteDouble (longText), 1.0);
+}
+
+TEST (NumberText, ReadFiniteDoubleAgreesWithTheCLibraryToTheLastBit)
+{
+    // Short texts take a quicker way than the C library; the value must be the very same.
+    const auto cLocale = newlocale (LC_ALL_MASK, "C", static_cast<locale_t> (nullptr));
+    const auto same = [cLocale] (const std::string& text)
+    {
+        const auto ours = readFiniteDouble (text);
+        const auto theirs = strtod_l (text.c_str(), nullptr, cLocale);
+        return ours && std::memcmp (&*ours, &theirs, sizeof (double)) == 0;
+    };
+
+    for (const char* text : { "9007199254740992", "9007199254740993", "18014398509481985", "1e22", "1e23", "-1e-22", "1e-23",
+                              "0.1", "0.787402", "4.35", "-0.0", "+.5e-22", "123456789012345.6", "1234567890123456.7",
+                              "0.0000000000000000000000000000001", "100000000000000000000000", "5e-324", "1.7976931348623157e308" })
+        EXPECT_TRUE (same (text)) << text;
+
+    std::mt19937_64 random (104);
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const auto digitCount = 1 + random() % 18;
+        const auto point = random() % (digitCount + 1);
+        for (std::uint64_t d = 0; d < digitCount; ++d)
+        {
+            if (d == point)
+                text += '.';
+            text += static_cast<char> ('0' + random() % 10);
+        }
+        if (random() % 3 == 0)
+            text += "e" + std::to_string (static_cast<int> (random() % 61) - 30);
+        ASSERT_TRUE (same (text)) << text;
+    }
+    freelocale (cLocale);
 }
 
 TEST (NumberText, ShortestNumberText)
