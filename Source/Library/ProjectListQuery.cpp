@@ -108,14 +108,23 @@ juce::String projectListSql (ProjectList::Sort sort, bool untitled, int availabl
         sql << " AND p.available = ?1";
     sql << " AND u.removed_at " << (removed ? "IS NOT NULL" : "IS NULL");
 
+    // The keyset condition alone hides behind "?2 = 1 OR", so every page would walk the index
+    // from its start; the bound on the first sort column, which the keyset implies, lets the
+    // page begin where the last one ended. Every stored text is at least '' and every number
+    // at least the smallest 64-bit integer, so on the first page the bound keeps every row.
+    const char* const smallest = "-9223372036854775808";
     if (sort == ProjectList::byTitle && ! untitled)
-        sql << " AND p.title IS NOT NULL AND (?2 = 1 OR (p.title, p.id) > (?4, ?3)) ORDER BY p.title, p.id";
+        sql << " AND p.title IS NOT NULL AND p.title >= (CASE WHEN ?2 = 1 THEN '' ELSE ?4 END)"
+               " AND (?2 = 1 OR (p.title, p.id) > (?4, ?3)) ORDER BY p.title, p.id";
     else if (sort == ProjectList::byTitle)
-        sql << " AND p.title IS NULL AND (?2 = 1 OR p.id > ?3) ORDER BY p.id";
+        sql << " AND p.title IS NULL AND p.id >= (CASE WHEN ?2 = 1 THEN " << smallest << " ELSE ?3 END)"
+               " AND (?2 = 1 OR p.id > ?3) ORDER BY p.id";
     else if (sort == ProjectList::byImportTime)
-        sql << " AND (?2 = 1 OR (p.imported_at, p.id) > (?5, ?3)) ORDER BY p.imported_at, p.id";
+        sql << " AND p.imported_at >= (CASE WHEN ?2 = 1 THEN " << smallest << " ELSE ?5 END)"
+               " AND (?2 = 1 OR (p.imported_at, p.id) > (?5, ?3)) ORDER BY p.imported_at, p.id";
     else
-        sql << " AND (?2 = 1 OR (p.path, p.id) > (?4, ?3)) ORDER BY p.path, p.id";
+        sql << " AND p.path >= (CASE WHEN ?2 = 1 THEN '' ELSE ?4 END)"
+               " AND (?2 = 1 OR (p.path, p.id) > (?4, ?3)) ORDER BY p.path, p.id";
 
     return sql << " LIMIT ?6";
 }
