@@ -127,10 +127,13 @@ void MainContent::refreshPluginFilterSection (const std::vector<ProjectRowView>&
     auto& popup = libraryView.pluginPopupContent();
     const auto missingState = pluginPopupMissingState();
 
-    // Every key's projects are counted against one set of the listed ids.
-    std::set<std::int64_t> listed;
+    // Every key's projects are counted against one set of the listed ids; each row's id is
+    // looked up once.
+    std::vector<std::int64_t> ids;
+    ids.reserve (rows.size());
     for (const auto& row : rows)
-        listed.insert (listedProjectId (row.uid));
+        ids.push_back (listedProjectId (row.uid));
+    const std::set<std::int64_t> listed (ids.begin(), ids.end());
 
     using Kind = tonvik::ProjectPluginFilterState::Kind;
     const auto countMatching = [&] (Kind kind)
@@ -138,8 +141,8 @@ void MainContent::refreshPluginFilterSection (const std::vector<ProjectRowView>&
         auto filter = pluginFilter;
         filter.kind = kind;
         int n = 0;
-        for (const auto& row : rows)
-            n += tonvik::projectMatchesPluginFilter (filter, listedProjectId (row.uid), pluginCounts.counts, pluginCounts.projectsByKey) ? 1 : 0;
+        for (const auto id : ids)
+            n += tonvik::projectMatchesPluginFilter (filter, id, pluginCounts.counts, pluginCounts.projectsByKey) ? 1 : 0;
         return n;
     };
     popup.setCounts (countMatching (Kind::WithPluginList), countMatching (Kind::MissingPlugins), pluginFilter.canCheckInstalled);
