@@ -20,6 +20,7 @@
 #include "Audio/MidiSetup.h"
 #include "Scan/SampleStream.h"
 
+#include "BenchRun.h"
 #include "OfflineAudioRig.h"
 
 #include <benchmark/benchmark.h>
@@ -87,8 +88,14 @@ struct Rig : tonvik::bench::OfflineAudioRig
 
 Rig& rig()
 {
-    static Rig instance;
-    return instance;
+    // Ended after the last benchmark, before the statics it needs go at exit.
+    static Rig* const instance = []
+    {
+        auto* made = new Rig();
+        tonvik::bench::atEndOfRun ([made] { delete made; });
+        return made;
+    }();
+    return *instance;
 }
 
 /** Back to the pumped pace when a benchmark ends, however it ends. */

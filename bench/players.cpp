@@ -19,6 +19,7 @@
 #include "Library/TonvikLibrary.h"
 #include "Scan/SampleStream.h"
 
+#include "BenchRun.h"
 #include "OfflineAudioRig.h"
 #include "ProcessMemory.h"
 
@@ -68,8 +69,14 @@ struct Rig : tonvik::bench::OfflineAudioRig
 
 Rig& rig()
 {
-    static Rig instance;
-    return instance;
+    // Ended after the last benchmark, before the statics it needs go at exit.
+    static Rig* const instance = []
+    {
+        auto* made = new Rig();
+        tonvik::bench::atEndOfRun ([made] { delete made; });
+        return made;
+    }();
+    return *instance;
 }
 
 void BM_DecodeTenMinutes (benchmark::State& state)
