@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -53,12 +55,27 @@ namespace detail
         static std::map<std::string, double> kept;
         return kept;
     }
+
+    inline bool& anyReported()
+    {
+        static bool reported = false;
+        return reported;
+    }
 } // namespace detail
+
+/** Whether the program has reported anything itself; the shared main then leaves out the
+    plain times it otherwise reports for a program without goals of its own. */
+inline bool programReported()
+{
+    const std::lock_guard<std::mutex> held (detail::lock());
+    return detail::anyReported();
+}
 
 /** Prints the goal's line at once, so that it stands even when the program fails later. */
 inline void report (const Goal& goal)
 {
     const std::lock_guard<std::mutex> held (detail::lock());
+    detail::anyReported() = true;
     std::printf ("bench-goal | %s | %s | %s | %s\n", detail::field (goal.benchmark).c_str(),
                  detail::field (goal.goal.empty() ? "-" : goal.goal).c_str(), detail::field (goal.measured).c_str(),
                  goal.met ? (*goal.met ? "yes" : "no") : "-");
@@ -85,10 +102,23 @@ inline int decimalsFor (double value)
     return size >= 100.0 ? 0 : size >= 10.0 ? 1 : 2;
 }
 
+/** A goal's limit as written: "1.5 x", "300 ms". */
+inline std::string limitText (double limit, std::string_view unit)
+{
+    auto text = figure (limit, 3, {});
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    if (! unit.empty())
+        text.append (" ").append (unit);
+    return text;
+}
+
 /** measured < limit. */
 inline void reportUnder (std::string benchmark, double measured, double limit, std::string_view unit)
 {
-    report ({ std::move (benchmark), "under " + figure (limit, decimalsFor (limit), unit),
+    report ({ std::move (benchmark), "under " + limitText (limit, unit),
               figure (measured, decimalsFor (measured), unit), std::isfinite (measured) && measured < limit });
 }
 
@@ -96,7 +126,7 @@ inline void reportUnder (std::string benchmark, double measured, double limit, s
 inline void reportAtMost (std::string benchmark, double measured, double limit, std::string_view unit,
                           std::string_view floor = {})
 {
-    auto goal = "at most " + figure (limit, decimalsFor (limit), unit);
+    auto goal = "at most " + limitText (limit, unit);
     if (! floor.empty())
         goal.append (" ").append (floor);
     report ({ std::move (benchmark), std::move (goal), figure (measured, decimalsFor (measured), unit),
@@ -107,17 +137,35 @@ inline void reportAtMost (std::string benchmark, double measured, double limit, 
 inline void reportAtLeast (std::string benchmark, double measured, double limit, std::string_view unit,
                            std::string_view floor = {})
 {
-    auto goal = "at least " + figure (limit, decimalsFor (limit), unit);
+    auto goal = "at least " + limitText (limit, unit);
     if (! floor.empty())
         goal.append (" ").append (floor);
     report ({ std::move (benchmark), std::move (goal), figure (measured, decimalsFor (measured), unit),
               std::isfinite (measured) && measured >= limit });
 }
 
+/** A rule that holds or not ("a tick repaints only the ruler"): measured says what was seen. */
+inline void reportHolds (std::string benchmark, std::string rule, bool held, std::string measured = {})
+{
+    report ({ std::move (benchmark), std::move (rule), measured.empty() ? (held ? "held" : "broken") : std::move (measured), held });
+}
+
 /** A figure without a goal. */
 inline void reportFigure (std::string benchmark, double measured, std::string_view unit)
 {
     report ({ std::move (benchmark), {}, figure (measured, decimalsFor (measured), unit), std::nullopt });
+}
+
+/** Milliseconds from `startMs` (a reading of the steady clock in milliseconds, see nowMs) to
+    now, per iteration of the loop that ran in between. */
+inline double nowMs()
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+inline double msPerIteration (double startMs, std::int64_t iterations)
+{
+    return (nowMs() - startMs) / (double) (iterations > 0 ? iterations : 1);
 }
 
 /** Keeps a figure of one benchmark for a later one of the same run (a floor and the reader

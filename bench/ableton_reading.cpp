@@ -11,6 +11,8 @@
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
@@ -60,7 +62,9 @@ void gunzipAndBareParse (benchmark::State& state)
 {
     if (missing (state))
         return;
+    const auto started = tonvik::bench::nowMs();
     benchfixtures::gunzipAndBareParse (state, setBytes().file);
+    tonvik::bench::remember ("floor", tonvik::bench::msPerIteration (started, state.iterations()));
     countXmlBytes (state);
 }
 
@@ -69,6 +73,7 @@ void readAnyProjectFile (benchmark::State& state)
     if (missing (state))
         return;
     const SampleChoiceTable noChoices;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto result = ProjectScan::readAnyProjectFile (setBytes().file, nullptr, &noChoices, {});
@@ -76,6 +81,9 @@ void readAnyProjectFile (benchmark::State& state)
             state.SkipWithError (result.error.c_str());
         benchmark::DoNotOptimize (result);
     }
+    if (const auto floor = tonvik::bench::recalled ("floor"))
+        tonvik::bench::reportAtMost ("largest shared Live set", tonvik::bench::msPerIteration (started, state.iterations()) / *floor, 3.0,
+                                     "x", "gunzip and bare parse");
     countXmlBytes (state);
 }
 

@@ -7,6 +7,8 @@
 
 #include "GuiFramework.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -69,6 +71,7 @@ void paintAtZoom (benchmark::State& state)
     view.setZoomFactor ((double) state.range (0));
     view.setScrollPosition ({ view.scrollPosition().x + 1000, 46 * 40 });
     juce::Image image (juce::Image::ARGB, 1280, 800, true);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
     for (auto _ : state)
     {
         juce::Graphics g (image);
@@ -76,6 +79,8 @@ void paintAtZoom (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelAt (640, 400));
     }
     state.counters["zoom"] = (double) state.range (0);
+    tonvik::bench::reportAtMost ("whole paint at zoom " + std::to_string (state.range (0)),
+                                 (juce::Time::getMillisecondCounterHiRes() - started) / (double) state.iterations(), 8.0, "ms");
 }
 
 void playheadTick (benchmark::State& state)
@@ -87,6 +92,7 @@ void playheadTick (benchmark::State& state)
     auto& repaints = view.recordRepaintsForTest();
     const auto allowed = view.timelineAreaForTest().getUnion (view.rulerAreaForTest());
     long long tick = 0;
+    bool inside = true;
     for (auto _ : state)
     {
         repaints.clear();
@@ -95,11 +101,14 @@ void playheadTick (benchmark::State& state)
         view.setArrangementPlayhead (tick);
         for (const auto& area : repaints)
             if (! allowed.contains (area))
-            {
-                state.SkipWithError ("a playhead tick repainted outside the ruler and the timeline");
-                return;
-            }
+                inside = false;
+        if (! inside)
+        {
+            state.SkipWithError ("a playhead tick repainted outside the ruler and the timeline");
+            break;
+        }
     }
+    tonvik::bench::reportHolds ("playhead tick", "repaints only the ruler and the timeline", inside);
 }
 
 void levelTick (benchmark::State& state)
@@ -137,6 +146,8 @@ void levelTick (benchmark::State& state)
         }
     }
     state.counters["sliders repainted"] = (double) slidersRepainted;
+    tonvik::bench::reportHolds ("level tick", "repaints only the sliders whose meter moved", slidersRepainted == 2,
+                                std::to_string (slidersRepainted) + " of 2 sliders");
     view.removeFromDesktop();
 }
 } // namespace

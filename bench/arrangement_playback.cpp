@@ -20,6 +20,7 @@
 #include "Audio/MidiSetup.h"
 #include "Scan/SampleStream.h"
 
+#include "BenchGoals.h"
 #include "BenchRun.h"
 #include "OfflineAudioRig.h"
 
@@ -289,6 +290,9 @@ void BM_EngineCallback (benchmark::State& state)
         state.counters["p99.9%"] = 100.0 * worst / blockSeconds;
         state.counters["p50%"] = 100.0 * percentile (took, 0.5) / blockSeconds;
         state.counters["underruns"] = engine.takeAudioUnderrunCount();
+        const std::string who = generators ? "engine callback, 4 sound generators" : "engine callback, silent voices";
+        tonvik::bench::reportAtLeast (who + ", pace", seconds / busy, 4.0, "x", "real time");
+        tonvik::bench::reportAtMost (who + ", 99.9th percentile block", state.counters["p99.9%"].value, 25.0, "%", "of its time");
         const auto figures = " (" + juce::String (seconds / busy, 2).toStdString() + " x real time, median block "
                              + juce::String (state.counters["p50%"].value, 1).toStdString() + " %, 99.9th percentile "
                              + juce::String (state.counters["p99.9%"].value, 1).toStdString() + " %)";
@@ -336,6 +340,8 @@ void BM_MixFill (benchmark::State& state)
         state.SetIterationTime (took);
         state.counters["realTimes"] = seconds / took;
         state.counters["refused"] = mix.takeTooManyStretched();
+        tonvik::bench::reportAtLeast ("mix fill, " + std::to_string (tracks) + (stretched ? " stretched sections" : " unstretched rings"),
+                                      seconds / took, goal, "x", "real time");
         if (mix.takeAudioFailures() > 0)
             state.SkipWithError ("an audio file failed");
         else if (tracks <= (stretched ? arrangementMaxStretchers : 16) && seconds / took < goal)
@@ -396,6 +402,8 @@ void BM_OneStretcher (benchmark::State& state)
         state.SetIterationTime (took);
         state.counters["realTimes"] = seconds / took;
         state.counters["stretchersAt1.5x"] = seconds / took / 1.5;
+        tonvik::bench::reportFigure ("one stretcher from " + std::to_string (state.range (0)) + " Hz, stretchers at 1.5 x",
+                                     seconds / took / 1.5, "");
     }
 }
 
@@ -477,6 +485,8 @@ void BM_PlayToFirstSound (benchmark::State& state)
         state.SetIterationTime (took);
         if (playback.runningEngine() != nullptr)
             state.counters["generators"] = planFor (*playback.currentProgramme(), ChannelTargetKind::soundGenerator).devices;
+        tonvik::bench::reportAtMost ("play to first sound, " + std::to_string (generators) + " generators",
+                                     sounded ? took : std::nan (""), goal, "s");
         if (! sounded || playback.errorCode().isNotEmpty())
             state.SkipWithError (("no sound: " + playback.errorCode()).toRawUTF8());
         else if (took > goal)
@@ -508,6 +518,7 @@ void BM_AudioPlayToFirstSound (benchmark::State& state)
         const bool sounded = opened && waitFor ([&] { return device.soundingBlocks() > before; }, 5.0);
         const double took = secondsSince (began);
         state.SetIterationTime (took);
+        tonvik::bench::reportAtMost ("16 audio tracks to first sound", sounded ? took : std::nan (""), 1.0, "s");
         if (! sounded)
             state.SkipWithError ("the audio clips did not sound");
         else if (took > 1.0)
@@ -539,6 +550,7 @@ void BM_LocateSoundsAgain (benchmark::State& state)
         const bool sounded = waitFor ([&] { return device.soundingBlocks() > before; }, 2.0);
         const double took = secondsSince (began);
         state.SetIterationTime (took);
+        tonvik::bench::reportAtMost ("locate sounds again", sounded ? took * 1000.0 : std::nan (""), 50.0, "ms");
         if (! sounded)
             state.SkipWithError ("the held notes did not sound after the locate");
         else if (took > 0.05)
@@ -590,6 +602,7 @@ void BM_PlanAhead (benchmark::State& state)
         state.SetIterationTime (took);
         state.counters["events"] = sink.planned;
         state.counters["ms"] = took * 1000.0;
+        tonvik::bench::reportAtMost ("plan 2,000 MIDI events", sink.planned >= 1900 ? took * 1000.0 : std::nan (""), 2.0, "ms");
         if (sink.planned < 1900)
             state.SkipWithError ("fewer events were planned than the programme holds");
         else if (took > 0.002)

@@ -9,6 +9,8 @@
 #include "GuiFramework.h"
 #include "StoredProject.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -118,6 +120,7 @@ void BM_ArrangementTick (benchmark::State& state)
     const auto p99 = times[std::min (times.size() - 1, (size_t) ((double) times.size() * 0.99))];
     state.counters["p99_ms"] = p99;
     state.counters["median_ms"] = times[times.size() / 2];
+    tonvik::bench::reportAtMost ("30 Hz tick, 99th percentile", p99, budgetMs, "ms");
     if (playback.state() != ArrangementPlayback::State::Playing)
         state.SkipWithError ("the arrangement stopped while measured");
     else if (p99 > budgetMs)

@@ -5,6 +5,8 @@
 #include "Core/AudioHeaders.h"
 #include "Scan/SampleHead.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -144,6 +146,7 @@ void BM_ReadHeadFromFile (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * static_cast<std::int64_t> (samples().size()));
     state.counters["files"] = static_cast<double> (samples().size());
     state.counters["overRead%"] = 100.0 * (std::chrono::duration<double> (probe).count() / std::chrono::duration<double> (bare).count() - 1.0);
+    tonvik::bench::reportUnder ("audio headers of the shared fixtures", state.counters["overRead%"].value, 20.0, "% on top of the read");
 }
 } // namespace
 

@@ -15,10 +15,13 @@
 #include "../tests/Support/BitwigProjectFiles.h"
 #include "../tests/Support/BwStreamWriter.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -180,9 +183,15 @@ void report (benchmark::State& state)
     state.SetBytesProcessed (static_cast<std::int64_t> (state.iterations()) * static_cast<std::int64_t> (projectStream().size()));
 }
 
+double secondsPerIteration (const benchmark::State& state, std::chrono::steady_clock::time_point started)
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count() / (double) state.iterations();
+}
+
 void bareWalk (benchmark::State& state)
 {
     const auto& file = projectStream();
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         BareWalk walk (file);
@@ -190,12 +199,14 @@ void bareWalk (benchmark::State& state)
             state.SkipWithError ("the walk lost its way");
         benchmark::ClobberMemory();
     }
+    tonvik::bench::remember ("walk", secondsPerIteration (state, started));
     report (state);
 }
 
 void readBitwig (benchmark::State& state)
 {
     const auto& file = projectStream();
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         auto result = tonvik::readBitwig (file.data(), file.size());
@@ -203,6 +214,9 @@ void readBitwig (benchmark::State& state)
             state.SkipWithError (result.error.empty() ? "not all objects were read" : result.error.c_str());
         benchmark::DoNotOptimize (result);
     }
+    if (const auto walk = tonvik::bench::recalled ("walk"))
+        tonvik::bench::reportAtMost ("object stream of 1,000,000 objects", secondsPerIteration (state, started) / *walk, 3.0, "x",
+                                     "the bare walk");
     report (state);
 }
 //==============================================================================
@@ -325,9 +339,10 @@ const BenchProjects& benchProjects()
     return projects;
 }
 
-void readProject (benchmark::State& state, const juce::File& file)
+double readProject (benchmark::State& state, const juce::File& file)
 {
     const SampleChoiceTable noChoices;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
@@ -338,10 +353,20 @@ void readProject (benchmark::State& state, const juce::File& file)
         benchmark::DoNotOptimize (result);
     }
     state.SetBytesProcessed (static_cast<std::int64_t> (state.iterations()) * file.getSize());
+    return secondsPerIteration (state, started);
 }
 
-void readBitwigProject (benchmark::State& state) { readProject (state, benchProjects().bitwig); }
-void readSameAsDawProject (benchmark::State& state) { readProject (state, benchProjects().dawproject); }
+void readBitwigProject (benchmark::State& state)
+{
+    tonvik::bench::remember ("bitwig project", readProject (state, benchProjects().bitwig));
+}
+
+void readSameAsDawProject (benchmark::State& state)
+{
+    const auto dawproject = readProject (state, benchProjects().dawproject);
+    if (const auto bitwig = tonvik::bench::recalled ("bitwig project"))
+        tonvik::bench::reportAtMost ("project of 20,000 notes", *bitwig / dawproject, 1.0, "x", "the same as a DAWproject");
+}
 } // namespace
 
 BENCHMARK (bareWalk)->Unit (benchmark::kMillisecond);

@@ -11,6 +11,8 @@
 #include "Core/DnaTrends.h"
 #include "MusicDna/DnaExtrasRead.h"
 
+#include "BenchGoals.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
@@ -126,6 +128,8 @@ void BM_DnaTrends (benchmark::State& state)
     state.counters["bare_ms"] = bare * 1000.0;
     state.counters["ratio"] = trends / bare;
     state.counters["allocations"] = (double) allocated;
+    tonvik::bench::reportAtMost ("trends of 12 metrics over 10,000 songs", trends / bare, 1.5, "x", "the bare loop");
+    tonvik::bench::reportFigure ("allocations of one trends run", (double) allocated, "");
 }
 
 tonvik::Project generatedSong (int i)
@@ -242,6 +246,7 @@ void BM_DnaExtras (benchmark::State& state)
     state.counters["read_ms"] = read * 1000.0;
     state.counters["bare_ms"] = bare * 1000.0;
     state.counters["songs"] = (double) extras.size();
+    tonvik::bench::reportUnder ("extras of 10,000 songs", read, 1.0, "s");
     state.counters["with_bars"] = (double) std::count_if (extras.begin(), extras.end(), [] (const DnaSongExtras& e) { return e.bars.has_value(); });
 }
 } // namespace

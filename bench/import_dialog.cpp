@@ -6,6 +6,8 @@
 
 #include "UI/Import/ImportDialog.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -106,6 +108,7 @@ void BM_SetImportStatus (benchmark::State& state)
     }
     state.counters["worstMs"] = worst;
     state.counters["meanMs"] = total / juce::jmax (1, calls);
+    tonvik::bench::reportAtMost ("status of 20,000 files", total / juce::jmax (1, calls), 4.0, "ms");
     if (total / juce::jmax (1, calls) > 4.0)
         state.SkipWithError ("a status of 20,000 files took more than 4 ms");
 }
@@ -132,6 +135,7 @@ void BM_PaintReading (benchmark::State& state)
         ++paints;
     }
     state.counters["meanMs"] = total / juce::jmax (1, paints);
+    tonvik::bench::reportAtMost ("paint of the Reading state", total / juce::jmax (1, paints), 16.0, "ms");
     if (total / juce::jmax (1, paints) > 16.0)
         state.SkipWithError ("painting the Reading state took more than 16 ms");
 }

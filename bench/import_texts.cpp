@@ -3,6 +3,8 @@
 #include "UI/Import/ImportErrorText.h"
 #include "UI/Import/ImportMail.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -34,6 +36,7 @@ std::vector<juce::String> storedReasons (int count)
 void importErrorTexts (benchmark::State& state)
 {
     const auto reasons = storedReasons (100000);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         size_t length = 0;
@@ -41,6 +44,7 @@ void importErrorTexts (benchmark::State& state)
             length += (size_t) importErrorText (reason).length();
         benchmark::DoNotOptimize (length);
     }
+    tonvik::bench::reportFigure ("wording of 100,000 stored reasons", tonvik::bench::msPerIteration (started, state.iterations()), "ms");
 }
 BENCHMARK (importErrorTexts)->Unit (benchmark::kMillisecond);
 
@@ -58,8 +62,10 @@ void failureMail (benchmark::State& state)
         run.files.push_back (file);
     }
     const std::vector<ImportRunView> runs { run };
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
         benchmark::DoNotOptimize (ImportMail::build (runs, "1.0.0 (abcdef12, 2026-01-01)", "Linux", "en", "/home/user"));
+    tonvik::bench::reportFigure ("failure mail of 10,000 files", tonvik::bench::msPerIteration (started, state.iterations()), "ms");
 }
 BENCHMARK (failureMail)->Unit (benchmark::kMillisecond);
 } // namespace

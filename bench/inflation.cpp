@@ -5,6 +5,8 @@
 
 #include "../tests/Core/ArchiveFixtures.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -81,10 +83,26 @@ void report (benchmark::State& state)
     state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (projectText().size()));
 }
 
+/** zlib's own loop keeps its time for the reader measured against it after. */
+void keepZlibTime (benchmark::State& state, double startedMs, const std::string& kind)
+{
+    tonvik::bench::remember (kind, tonvik::bench::msPerIteration (startedMs, state.iterations()));
+    report (state);
+}
+
+void compareWithZlib (benchmark::State& state, double startedMs, const std::string& kind, const std::string& what)
+{
+    if (const auto zlib = tonvik::bench::recalled (kind))
+        tonvik::bench::reportAtLeast (what, *zlib / tonvik::bench::msPerIteration (startedMs, state.iterations()), 0.9, "x",
+                                      "the speed of zlib's own loop");
+    report (state);
+}
+
 void zlibGzipInflateLoop (benchmark::State& state)
 {
     const auto& in = gzipFile();
     const auto size = projectText().size();
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         std::unique_ptr<Bytef[]> out (new Bytef[size]);
@@ -102,12 +120,13 @@ void zlibGzipInflateLoop (benchmark::State& state)
             state.SkipWithError ("zlib failed");
         benchmark::DoNotOptimize (out.get());
     }
-    report (state);
+    keepZlibTime (state, started, "gzip");
 }
 
 void unpackGzip (benchmark::State& state)
 {
     const auto& in = gzipFile();
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto result = tonvik::unpackGzip (in.data(), in.size());
@@ -115,13 +134,14 @@ void unpackGzip (benchmark::State& state)
             state.SkipWithError (result.error.c_str());
         benchmark::DoNotOptimize (result.bytes->data());
     }
-    report (state);
+    compareWithZlib (state, started, "gzip", "gzip inflation");
 }
 
 void zlibUncompress (benchmark::State& state)
 {
     const auto& in = zlibStream();
     const auto size = projectText().size();
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         std::unique_ptr<Bytef[]> out (new Bytef[size]);
@@ -130,12 +150,13 @@ void zlibUncompress (benchmark::State& state)
             state.SkipWithError ("zlib failed");
         benchmark::DoNotOptimize (out.get());
     }
-    report (state);
+    keepZlibTime (state, started, "zip");
 }
 
 void readZipEntry (benchmark::State& state)
 {
     const auto& in = zipArchive();
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto result = tonvik::readZipEntry (in.data(), in.size(), "project.xml");
@@ -143,7 +164,7 @@ void readZipEntry (benchmark::State& state)
             state.SkipWithError (result.error.c_str());
         benchmark::DoNotOptimize (result.bytes->data());
     }
-    report (state);
+    compareWithZlib (state, started, "zip", "zip entry inflation");
 }
 } // namespace
 

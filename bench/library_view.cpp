@@ -6,6 +6,8 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "ViewModel/ProjectListModel.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -85,9 +87,11 @@ void BM_TreeSetSectionsAllOpen (benchmark::State& state)
     auto& f = Fixture::shared();
     ProjectTree tree;
     tree.setSize (250, 754);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
         tree.setSections (f.rows, {}, f.favorites, f.folders, {}, {}, "all", 0, { "all", "favorites", "folders" }, -1);
     benchmark::DoNotOptimize (tree.rowCountForTest());
+    tonvik::bench::reportFigure ("tree with All projects open at 10,000", tonvik::bench::msPerIteration (started, state.iterations()), "ms");
 }
 
 void BM_LibraryScreenPaint (benchmark::State& state)
@@ -96,11 +100,13 @@ void BM_LibraryScreenPaint (benchmark::State& state)
     LibraryView view;
     f.fill (view);
     juce::Image image (juce::Image::ARGB, 1280, 800, true);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         juce::Graphics g (image);
         view.paintEntireComponent (g, true);
     }
+    tonvik::bench::reportFigure ("paint of the library screen", tonvik::bench::msPerIteration (started, state.iterations()), "ms");
 }
 } // namespace
 

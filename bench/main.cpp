@@ -15,6 +15,8 @@
 #include "Library/TonvikDatabase.h"
 #include "Library/TonvikPaths.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -96,10 +98,16 @@ Library& library()
     return shared;
 }
 
-void run (benchmark::State& state, RowChoice choice)
+double millisecondsSince (double startMs)
+{
+    return juce::Time::getMillisecondCounterHiRes() - startMs;
+}
+
+void run (benchmark::State& state, RowChoice choice, const char* what)
 {
     auto& lib = library();
     size_t shown = 0;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
     for (auto _ : state)
     {
         auto rows = lib.displayed (choice);
@@ -107,11 +115,12 @@ void run (benchmark::State& state, RowChoice choice)
         benchmark::DoNotOptimize (rows.data());
     }
     state.counters["rows"] = (double) shown;
+    tonvik::bench::reportAtMost (std::string ("rows of ") + what, millisecondsSince (started) / (double) state.iterations(), 30.0, "ms");
 }
 
 void allProjects (benchmark::State& state)
 {
-    run (state, {});
+    run (state, {}, "all projects");
 }
 
 void oneFolder (benchmark::State& state)
@@ -119,14 +128,14 @@ void oneFolder (benchmark::State& state)
     RowChoice choice;
     choice.section = LibrarySection::Folder;
     choice.currentFolder = juce::File (folderPath (8));
-    run (state, choice);
+    run (state, choice, "one folder");
 }
 
 void importedEarlier (benchmark::State& state)
 {
     RowChoice choice;
     choice.section = LibrarySection::Earlier;
-    run (state, choice);
+    run (state, choice, "imported earlier");
 }
 
 void recentWithDawFilter (benchmark::State& state)
@@ -134,7 +143,7 @@ void recentWithDawFilter (benchmark::State& state)
     RowChoice choice;
     choice.section = LibrarySection::Recent;
     choice.dawFilter = { "ableton" };
-    run (state, choice);
+    run (state, choice, "recent with a DAW filter");
 }
 } // namespace
 
@@ -182,6 +191,25 @@ tonvik::Project openedProject (const juce::File& folder)
     project.importFindings = findings + "]";
     return project;
 }
+
+/** Hears the controller's start-up lines and passes them on. */
+struct StartLog final : juce::Logger
+{
+    StartLog() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
+    ~StartLog() override { juce::Logger::setCurrentLogger (previous); }
+
+    void logMessage (const juce::String& line) override
+    {
+        if (line.startsWith ("Start | project list | ms "))
+            projectListMs = line.fromFirstOccurrenceOf ("| ms ", false, false).getIntValue();
+        juce::Logger::setCurrentLogger (previous);
+        juce::Logger::writeToLog (line);
+        juce::Logger::setCurrentLogger (this);
+    }
+
+    juce::Logger* previous;
+    int projectListMs = -1;
+};
 
 /** The controller on a library of 10,000 small projects in the 500 import folders above plus
     the large project, written in one transaction before the library opens. */
@@ -231,7 +259,12 @@ struct ControllerLibrary
             types.push_back (std::make_unique<OfflineAudioDeviceType> (juce::StringArray { OfflineAudioDeviceType::defaultDeviceName }));
             return types;
         };
-        content = std::make_unique<MainContent> (*library, false, options);
+        {
+            StartLog startLog;
+            content = std::make_unique<MainContent> (*library, false, options);
+            if (startLog.projectListMs >= 0)
+                tonvik::bench::reportUnder ("start: project list of 10,000", startLog.projectListMs, 300.0, "ms");
+        }
         content->setSize (1280, 800);
     }
 
@@ -262,11 +295,15 @@ struct ControllerLibrary
 void openLargeProject (benchmark::State& state)
 {
     auto& made = ControllerLibrary::shared();
+    double timed = 0;
     for (auto _ : state)
     {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
         made.content->loadProjectInto (made.largeUid);
+        timed += millisecondsSince (started);
         ControllerLibrary::settle (state);
     }
+    tonvik::bench::reportAtMost ("open a large project", timed / (double) state.iterations(), 500.0, "ms");
     const auto& model = made.content->pageModelForTest();
     state.counters["clips"] = (double) model.clips().size();
     state.counters["samples"] = (double) model.samples().size();
@@ -280,8 +317,10 @@ void openLargeProject (benchmark::State& state)
 void rebuildTree (benchmark::State& state)
 {
     auto& made = ControllerLibrary::shared();
+    const auto started = juce::Time::getMillisecondCounterHiRes();
     for (auto _ : state)
         made.content->rebuildProjectTree();
+    tonvik::bench::reportAtMost ("rebuild the library tree", millisecondsSince (started) / (double) state.iterations(), 50.0, "ms");
     state.counters["rows"] = (double) made.content->libraryViewForTest().projectTree().rowCountForTest();
 }
 } // namespace

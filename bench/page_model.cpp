@@ -14,6 +14,8 @@
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/ProjectPageModel.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -155,6 +157,7 @@ TonvikQueries::ProjectViewRows largePage()
 void setRowsOfALargeProject (benchmark::State& state)
 {
     const auto rows = largePage();
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         ProjectViewModel model;
@@ -162,6 +165,7 @@ void setRowsOfALargeProject (benchmark::State& state)
         benchmark::DoNotOptimize (model.arrangement().bars.data());
     }
     state.counters["bars"] = (double) rows.arrClips.size();
+    tonvik::bench::reportUnder ("page of a large project", tonvik::bench::msPerIteration (started, state.iterations()), 150.0, "ms");
 }
 struct TabInputs
 {
@@ -242,6 +246,7 @@ TabInputs largeTabs()
 void buildTheOtherTabs (benchmark::State& state)
 {
     const auto inputs = largeTabs();
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         ProjectViewModel model;
@@ -252,6 +257,7 @@ void buildTheOtherTabs (benchmark::State& state)
         model.setPluginScan (inputs.scan);
         benchmark::DoNotOptimize (model.instruments().groups.data());
     }
+    tonvik::bench::reportUnder ("the four other tabs", tonvik::bench::msPerIteration (started, state.iterations()), 50.0, "ms");
 }
 } // namespace
 

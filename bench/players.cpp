@@ -19,6 +19,7 @@
 #include "Library/TonvikLibrary.h"
 #include "Scan/SampleStream.h"
 
+#include "BenchGoals.h"
 #include "BenchRun.h"
 #include "OfflineAudioRig.h"
 #include "ProcessMemory.h"
@@ -89,6 +90,7 @@ void BM_DecodeTenMinutes (benchmark::State& state)
         const auto loaded = tonvikAudio::loadSample (tonvik::sampleStream ({}, path, true), 48000.0, cancel);
         const double seconds = secondsSince (start);
         state.SetIterationTime (seconds);
+        tonvik::bench::reportAtMost ("decode 10 minutes to 48 kHz", loaded.programme != nullptr ? seconds : std::nan (""), 3.0, "s");
         if (loaded.programme == nullptr)
             state.SkipWithError (loaded.error.toRawUTF8());
         else if (seconds > 3.0)
@@ -108,6 +110,7 @@ void BM_StopDuringDecode (benchmark::State& state)
         player.stop();
         const double seconds = secondsSince (start);
         state.SetIterationTime (seconds);
+        tonvik::bench::reportAtMost ("stop during a decode", seconds * 1000.0, 100.0, "ms");
         if (seconds > 0.1)
             state.SkipWithError ("stop during a decode took more than 100 ms");
     }
@@ -136,6 +139,7 @@ void BM_ClipPlayToFirstSound (benchmark::State& state)
             std::this_thread::yield();
         const double seconds = secondsSince (start);
         state.SetIterationTime (seconds);
+        tonvik::bench::reportAtMost ("clip play to first sound", seconds * 1000.0, 50.0, "ms");
         if (seconds > 0.05)
             state.SkipWithError ("more than 50 ms from play to the first sounding block");
     }
@@ -170,6 +174,8 @@ void BM_IdleGenerators (benchmark::State& state)
         state.SetIterationTime (took);
         state.counters["coreShare%"] = 100.0 * took / seconds;
         state.counters["MB"] = megabytes;
+        tonvik::bench::reportAtMost ("32 idle generators, core", 100.0 * took / seconds, 2.0, "%");
+        tonvik::bench::reportAtMost ("32 idle generators, memory", megabytes, 300.0, "MB");
         if (took > 0.02 * seconds)
             state.SkipWithError ("32 idle generators took more than 2 % of a core");
         else if (megabytes > 300.0)
@@ -204,6 +210,7 @@ void BM_SixtyFourVoices (benchmark::State& state)
         const double took = secondsSince (start);
         state.SetIterationTime (took);
         state.counters["realTimes"] = seconds / took;
+        tonvik::bench::reportAtLeast ("64 voices on one generator", seconds / took, 10.0, "x", "real time");
         if (seconds / took < 10.0)
             state.SkipWithError ("64 voices ran slower than ten times real time");
     }

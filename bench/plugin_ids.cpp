@@ -5,6 +5,8 @@
 // word hash. Goals: at most 3 times that floor, and under 0.2 s per plugin.
 #include "Core/PluginStates/Vst3ClassIdRecovery.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,6 +91,9 @@ void BM_RecoverAgainstTheFloor (benchmark::State& state)
     state.counters["search_ms"] = std::chrono::duration<double, std::milli> (search).count() / runs;
     state.counters["floor_ms"] = std::chrono::duration<double, std::milli> (floor).count() / runs;
     state.counters["ratio"] = std::chrono::duration<double> (search).count() / std::chrono::duration<double> (floor).count();
+    const std::string family = state.range (0) == 0 ? "wrapped VST2 id" : "JUCE-built id";
+    tonvik::bench::reportAtMost (family + " recovered", state.counters["ratio"].value, 3.0, "x", "the floor");
+    tonvik::bench::reportUnder (family + " recovered, time", state.counters["search_ms"].value, 200.0, "ms");
 }
 } // namespace
 

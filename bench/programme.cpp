@@ -9,7 +9,11 @@
 
 #include "ProcessMemory.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include <chrono>
 #include <fstream>
@@ -109,6 +113,9 @@ void BM_LargeArrangement (benchmark::State& state)
         state.counters["nsPerNote"] = perNote * 1e9;
         state.counters["smallNsPerNote"] = smallPerNote * 1e9;
         state.counters["perNoteRatio"] = perNote / smallPerNote;
+        tonvik::bench::reportAtMost ("100 tracks of 10,000 notes", seconds, 3.0, "s");
+        tonvik::bench::reportAtMost ("100 tracks of 10,000 notes, memory", extraMb, 500.0, "MB");
+        tonvik::bench::reportAtMost ("100 tracks of 10,000 notes, per note", perNote / smallPerNote, 2.0, "x", "100 notes");
 
         if (seconds > 3.0)
             state.SkipWithError ("100 x 10,000 notes took more than 3 s");
@@ -136,6 +143,7 @@ void BM_RefusedOverBudget (benchmark::State& state)
         std::size_t events = 0;
         const double seconds = secondsToBuild (input, events);
         state.SetIterationTime (seconds);
+        tonvik::bench::reportAtMost ("beyond the event budget, refused", events == 0 ? seconds : std::nan (""), 2.0, "s");
         if (seconds > 2.0 || events != 0)
             state.SkipWithError ("an arrangement beyond the event budget was not refused within 2 s");
     }

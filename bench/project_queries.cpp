@@ -13,6 +13,8 @@
 #include "Library/ProjectWriter.h"
 #include "Library/Queries.h"
 
+#include "BenchGoals.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
@@ -82,10 +84,12 @@ void BM_WholeProjectList (benchmark::State& state)
 {
     auto& library = Library::shared();
     std::vector<TonvikQueries::ProjectRow> rows;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
         if (auto error = TonvikQueries::loadAllProjects (library.reader, rows); error.isNotEmpty())
             state.SkipWithError (error.toRawUTF8());
     state.counters["projects"] = (double) rows.size();
+    tonvik::bench::reportUnder ("whole project list", tonvik::bench::msPerIteration (started, state.iterations()), 300.0, "ms");
 }
 
 void BM_NameSearch (benchmark::State& state, const char* text)
@@ -94,19 +98,24 @@ void BM_NameSearch (benchmark::State& state, const char* text)
     TonvikQueries::NameSearch search;
     search.text = text;
     std::vector<TonvikQueries::SearchHit> hits;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
         if (auto error = TonvikQueries::searchByName (library.reader, search, hits); error.isNotEmpty())
             state.SkipWithError (error.toRawUTF8());
     state.counters["hits"] = (double) hits.size();
+    tonvik::bench::reportUnder ("name search \"" + std::string (text) + "\"", tonvik::bench::msPerIteration (started, state.iterations()),
+                                20.0, "ms");
 }
 
 void BM_LargeProjectPage (benchmark::State& state)
 {
     auto& library = Library::shared();
     TonvikQueries::ProjectViewRows rows;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
         if (auto error = TonvikQueries::loadProjectView (library.reader, library.largeId, rows, 24000); error.isNotEmpty())
             state.SkipWithError (error.toRawUTF8());
+    tonvik::bench::reportUnder ("page of the large project", tonvik::bench::msPerIteration (started, state.iterations()), 200.0, "ms");
     state.counters["clips"] = (double) rows.arrClips.size();
     state.counters["noteClips"] = (double) rows.clipLibrary.size();
     state.counters["fileShares"] = (double) std::count_if (rows.arrClips.begin(), rows.arrClips.end(),

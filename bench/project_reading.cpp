@@ -8,10 +8,13 @@
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -84,9 +87,15 @@ const BenchArchives& benchArchives()
     return generated;
 }
 
+double secondsSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
 void unzipAndBareParse (benchmark::State& state)
 {
     const auto& files = benchArchives().files;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         for (const auto& file : files)
@@ -102,12 +111,14 @@ void unzipAndBareParse (benchmark::State& state)
         }
     }
     state.counters["files/s"] = benchmark::Counter (static_cast<double> (state.iterations() * files.size()), benchmark::Counter::kIsRate);
+    tonvik::bench::remember ("floor", secondsSince (started) / (double) state.iterations());
 }
 
 void readAnyProjectFile (benchmark::State& state)
 {
     const auto& files = benchArchives().files;
     const SampleChoiceTable noChoices;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         for (const auto& file : files)
@@ -119,6 +130,10 @@ void readAnyProjectFile (benchmark::State& state)
         }
     }
     state.counters["files/s"] = benchmark::Counter (static_cast<double> (state.iterations() * files.size()), benchmark::Counter::kIsRate);
+    const auto seconds = secondsSince (started) / (double) state.iterations();
+    if (const auto floor = tonvik::bench::recalled ("floor"))
+        tonvik::bench::reportAtMost ("1,000 archives of 5,000 notes", seconds / *floor, 5.0, "x", "unzip and bare parse");
+    tonvik::bench::reportFigure ("1,000 archives of 5,000 notes, read", seconds, "s");
 }
 /** The stages of one read over the first archive, to show where the time goes. */
 void stage (benchmark::State& state)

@@ -7,6 +7,8 @@
 #include "Library/NotePackets.h"
 #include "Library/ProjectWriter.h"
 
+#include "BenchGoals.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
@@ -220,6 +222,7 @@ void BM_ProjectWriterAgainstBareInserts (benchmark::State& state)
     state.counters["writer_ms"] = written * 1000.0;
     state.counters["bare_ms"] = bare * 1000.0;
     state.counters["ratio"] = written / bare;
+    tonvik::bench::reportFigure ("project of 200,000 notes, against bare inserts", written / bare, "x");
 }
 } // namespace
 

@@ -7,6 +7,8 @@
 
 #include "GuiFramework.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -67,12 +69,14 @@ void setRowsSortedByName (benchmark::State& state)
     const auto rows = manySamples();
     view.setRows (rows);
     view.table().selectRow (2500);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         view.setRows (rows);
         benchmark::DoNotOptimize (view.shownRows().data());
     }
     state.counters["rows"] = (double) rows.size();
+    tonvik::bench::reportAtMost ("5,000 rows sorted by name", tonvik::bench::msPerIteration (started, state.iterations()), 50.0, "ms");
 }
 
 void paintSortedTable (benchmark::State& state)
@@ -84,12 +88,14 @@ void paintSortedTable (benchmark::State& state)
     view.setRows (manySamples());
     view.table().scrollToEnsureRowIsOnscreen (2500);
     juce::Image image (juce::Image::ARGB, 1280, 800, true);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         juce::Graphics g (image);
         view.paintEntireComponent (g, true);
         benchmark::DoNotOptimize (image.getPixelAt (640, 400));
     }
+    tonvik::bench::reportFigure ("paint of 5,000 samples", tonvik::bench::msPerIteration (started, state.iterations()), "ms");
 }
 } // namespace
 

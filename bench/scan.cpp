@@ -10,6 +10,8 @@
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
 
+#include "BenchGoals.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
@@ -120,6 +122,7 @@ void BM_ReadingWithoutALibrary (benchmark::State& state)
         state.SetIterationTime (elapsed);
     }
     state.counters["files_per_s"] = projectFiles().size() / elapsed;
+    tonvik::bench::reportFigure ("reading 2,000 files without a library", elapsed, "s");
 }
 
 void BM_FirstScanIntoALibrary (benchmark::State& state)
@@ -137,6 +140,7 @@ void BM_FirstScanIntoALibrary (benchmark::State& state)
     state.counters["files_per_s"] = last.written / elapsed;
     state.counters["stored"] = last.written;
     state.counters["ratio_to_reading"] = elapsed / reading;
+    tonvik::bench::reportAtMost ("first scan of 2,000 files", elapsed / reading, 1.5, "x", "reading");
 }
 
 void BM_UnchangedSecondScan (benchmark::State& state)
@@ -154,6 +158,7 @@ void BM_UnchangedSecondScan (benchmark::State& state)
     state.counters["unchanged"] = last.unchanged;
     state.counters["read"] = last.written;
     state.counters["seconds"] = elapsed;
+    tonvik::bench::reportUnder ("unchanged second scan", elapsed, 1.0, "s");
 }
 } // namespace
 

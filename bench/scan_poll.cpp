@@ -5,6 +5,8 @@
 
 #include "App/ImportViews.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -44,6 +46,7 @@ void BM_PollViews (benchmark::State& state)
     const auto progress = largeSnapshot();
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
     ImportViews::ReasonTexts reasons;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto status = ImportViews::status (progress, reasons);
@@ -51,6 +54,7 @@ void BM_PollViews (benchmark::State& state)
         benchmark::DoNotOptimize (status);
         benchmark::DoNotOptimize (rows);
     }
+    tonvik::bench::reportAtMost ("poll of 20,000 files", tonvik::bench::msPerIteration (started, state.iterations()), 5.0, "ms");
 }
 BENCHMARK (BM_PollViews)->Unit (benchmark::kMillisecond);
 
@@ -63,6 +67,7 @@ void BM_FirstPollViews (benchmark::State& state)
         if (entry.state == ScanFileEntry::State::failed)
             entry.detail << " " << ++failure; // every reason different, as paths in reasons make them
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         ImportViews::ReasonTexts reasons;
@@ -71,6 +76,8 @@ void BM_FirstPollViews (benchmark::State& state)
         benchmark::DoNotOptimize (status);
         benchmark::DoNotOptimize (rows);
     }
+    tonvik::bench::reportAtMost ("first poll that words 1,000 failures", tonvik::bench::msPerIteration (started, state.iterations()), 5.0,
+                                 "ms");
 }
 BENCHMARK (BM_FirstPollViews)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -9,6 +9,8 @@
 
 #include "GuiFramework.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -82,15 +84,19 @@ InstrumentsData manyPads()
 }
 
 template <typename View>
-void paintWhole (benchmark::State& state, View& view)
+void paintWhole (benchmark::State& state, View& view, const std::string& what)
 {
     juce::Image image (juce::Image::ARGB, 1280, 800, true);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         juce::Graphics g (image);
         view.paintEntireComponent (g, true);
         benchmark::DoNotOptimize (image.getPixelAt (640, 400));
     }
+    static const char* const places[] = { "top left", "middle", "bottom right" };
+    tonvik::bench::reportAtMost (what + ", " + places[state.range (0)], tonvik::bench::msPerIteration (started, state.iterations()), 16.0,
+                                 "ms");
 }
 
 /** Argument: 0 at the top left, 1 in the middle, 2 at the bottom right. */
@@ -104,7 +110,7 @@ void sessionGridPaint (benchmark::State& state)
     view.setScrollPosition ({ where * view.contentWidth() / 2, where * view.contentHeight() / 2 });
     // Scrolled halfway between cells, so partial boxes at every edge are drawn too.
     view.setScrollPosition (view.scrollPosition() + juce::Point<int> (where == 2 ? 0 : 61, where == 2 ? 0 : 29));
-    paintWhole (state, view);
+    paintWhole (state, view, "session grid paint");
     state.counters["cells"] = (double) view.data().cells.size();
 }
 
@@ -116,7 +122,7 @@ void instrumentsPaint (benchmark::State& state)
     view.setData (manyPads());
     view.setScroll ((int) state.range (0) * view.contentHeight() / 2);
     view.setSamplePlayback (view.data().groups[10].pads[3].sampleId, 0.4);
-    paintWhole (state, view);
+    paintWhole (state, view, "instruments tab paint");
     state.counters["pads"] = (double) (groupCount * padsPerGroup);
 }
 } // namespace

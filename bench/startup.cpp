@@ -5,6 +5,8 @@
 // Runs the built Tonvik (TONVIK_EXECUTABLE, or ../Source/Tonvik beside this program's folder)
 // on an Xvfb display of its own and polls for the window with xwininfo (Debian's x11-utils,
 // which scripts/setup installs for the window tests).
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
@@ -139,6 +141,7 @@ void BM_StartToMappedWindow (benchmark::State& state)
     }
     state.counters["slowest_ms"] = slowest * 1000.0;
     state.counters["under_1s"] = slowest < 1.0 ? 1 : 0;
+    tonvik::bench::reportUnder ("start to a mapped window, slowest of 10", slowest, 1.0, "s");
 }
 } // namespace
 

@@ -26,6 +26,8 @@
 #include "Library/QueriesStudioSoundFeatures.h"
 #include "Library/QueryHelpers.h"
 
+#include "BenchGoals.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
@@ -281,9 +283,12 @@ void BM_StudioSnapshot (benchmark::State& state, bool mapped)
         loader.execute ("PRAGMA mmap_size=2147483648");
 
     Snapshot snapshot;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
     for (auto _ : state)
         if (auto error = snapshot.load (loader); error.isNotEmpty())
             state.SkipWithError (error.toRawUTF8());
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0 / (double) state.iterations();
+    tonvik::bench::reportUnder (mapped ? "snapshot of 500,000 clips, file mapped" : "snapshot of 500,000 clips", seconds, 3.0, "s");
     state.counters["clips"] = (double) snapshot.clips.size();
     state.counters["samples"] = (double) snapshot.audio.size();
     state.counters["items"] = (double) snapshot.items.size();
@@ -296,6 +301,7 @@ void BM_StudioSearch (benchmark::State& state, const char* text)
     auto& library = Library::shared();
     TonvikStudioQueries::NameHits hits;
     std::vector<std::int64_t> projectIds;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
     for (auto _ : state)
     {
         if (auto error = TonvikStudioQueries::searchNames (library.reader, text, hits); error.isNotEmpty())
@@ -305,6 +311,8 @@ void BM_StudioSearch (benchmark::State& state, const char* text)
     }
     state.counters["clips"] = (double) hits.clipIds.size();
     state.counters["projects"] = (double) projectIds.size();
+    tonvik::bench::reportUnder ("search \"" + std::string (text) + "\"",
+                                (juce::Time::getMillisecondCounterHiRes() - started) / (double) state.iterations(), 50.0, "ms");
 }
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "Scan/WaveCache.h"
 #include "Scan/WaveformProbe.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -150,6 +152,7 @@ void BM_WaveformFromCache (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * static_cast<std::int64_t> (cachedRequests.size()));
     state.counters["cached"] = static_cast<double> (files.size());
     state.counters["overRead%"] = 100.0 * (std::chrono::duration<double> (cached).count() / std::chrono::duration<double> (bare).count() - 1.0);
+    tonvik::bench::reportAtMost ("cached waveform", state.counters["overRead%"].value, 0.0, "% on top of reading its cache file");
 }
 } // namespace
 

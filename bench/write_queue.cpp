@@ -4,6 +4,8 @@
 
 #include "Library/WriteQueue.h"
 
+#include "BenchGoals.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
@@ -91,6 +93,7 @@ void BM_WriteQueueAgainstOneTransaction (benchmark::State& state)
     state.counters["bare_ms"] = bare * 1000.0;
     state.counters["ratio"] = queued / bare;
     state.counters["overhead_us_per_job"] = (queued - bare) * 1.0e6 / jobCount;
+    tonvik::bench::reportUnder ("overhead per rebuildable job", (queued - bare) * 1.0e6 / jobCount, 50.0, "µs");
 }
 } // namespace
 

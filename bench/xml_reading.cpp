@@ -2,9 +2,12 @@
 // The two share one run so that their times can be compared directly.
 #include "Core/XmlReader.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <string>
 
 namespace
@@ -51,9 +54,15 @@ const std::string& projectText()
     return text;
 }
 
+double secondsSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
 void bareParse (benchmark::State& state)
 {
     const auto& text = projectText();
+    const auto started = std::chrono::steady_clock::now();
 
     for (auto _ : state)
     {
@@ -62,6 +71,7 @@ void bareParse (benchmark::State& state)
         benchmark::DoNotOptimize (parsed);
     }
 
+    tonvik::bench::remember ("bare parse", secondsSince (started) / (double) state.iterations());
     state.SetBytesProcessed ((std::int64_t) state.iterations() * (std::int64_t) text.size());
 }
 
@@ -69,6 +79,7 @@ void readIntoTree (benchmark::State& state)
 {
     const auto& text = projectText();
     const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
+    const auto started = std::chrono::steady_clock::now();
 
     for (auto _ : state)
     {
@@ -80,6 +91,9 @@ void readIntoTree (benchmark::State& state)
         benchmark::DoNotOptimize (result);
     }
 
+    if (const auto bare = tonvik::bench::recalled ("bare parse"))
+        tonvik::bench::reportAtMost ("text to tree", secondsSince (started) / (double) state.iterations() / *bare, 1.5, "x",
+                                     "bare pugixml");
     state.SetBytesProcessed ((std::int64_t) state.iterations() * (std::int64_t) text.size());
 }
 } // namespace
