@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -43,6 +44,8 @@ struct Reply
     std::atomic<bool> abandoned { false };
     /** Wakes the waiting scan as soon as the answer is in, instead of at its next step. */
     juce::WaitableEvent answered;
+    /** When the writer answered, on the high-resolution millisecond counter. */
+    std::atomic<double> answeredAt { 0.0 };
 };
 
 using Step = bool; // true: go on with the next file
@@ -62,11 +65,24 @@ struct FolderScan::Run
     juce::int64 startMs = 0;
 
 private:
+    /** A project handed to the writer whose answer the scan has not taken yet. */
+    struct Posted
+    {
+        juce::File file;
+        int entry = 0;
+        juce::String application;
+        const ScanIndex::KnownProject* knownProject = nullptr;
+        double started = 0;
+        std::shared_ptr<ProjectWriter::Result> written;
+        std::shared_ptr<Reply> reply;
+    };
+
     bool chooseCandidates();
     void keepInScope (const std::vector<ScanIndex::KnownProject>& projects);
     Step readOne (const juce::String& path);
     Step writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
                        const ScanIndex::KnownProject* knownProject, double started);
+    Step finishPosted();
     Step probeSamples (const juce::File& file, const ProjectWriter::Result& written);
     void endOfScan();
     void postBookkeeping (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer, WriteQueue::Safety safety);
@@ -91,6 +107,7 @@ private:
     std::unique_ptr<SampleChoiceTable> choiceTable;
     std::unique_ptr<SampleFolders> sampleFolderIndex;
     std::unique_ptr<ScanSampleProbe> sampleProbe;
+    std::optional<Posted> posted;
 };
 
 void FolderScan::Run::finish()
@@ -164,6 +181,9 @@ void FolderScan::Run::execute()
     for (const auto& path : paths)
         if (scan.threadShouldExit() || readOne (path) == stopLoop)
             break;
+
+    if (posted)
+        finishPosted();
 
     if (! scan.threadShouldExit())
         endOfScan();
@@ -320,6 +340,11 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     if (scan.stopping)
         return stopLoop;
 
+    // The writer has stored the project before this one while this file was read; its answer
+    // is taken now, before the next write is posted, so that at most one write of the scan is
+    // in flight and the queue sees the writes in reading order.
+    const bool stopAfterThis = posted && finishPosted() == stopLoop;
+
     const bool isNew = knownProject == nullptr;
     ++tally->pending;
     WriteQueue::Entry job;
@@ -351,33 +376,53 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     job.settled = [reply] (bool ok, const juce::String&)
     {
         reply->written = ok;
+        reply->answeredAt = juce::Time::getMillisecondCounterHiRes();
         reply->done = true;
         reply->answered.signal();
     };
     job.safety = WriteQueue::Safety::Rebuildable;
     scan.queue.post (std::move (job));
+    posted = Posted { file, entry, application, knownProject, started, written, reply };
 
-    while (! reply->done && ! scan.threadShouldExit())
-        reply->answered.wait (replyWaitMs);
+    if (stopAfterThis)
+    {
+        // The read in hand is still written, but the scan does not wait for it.
+        finishPosted();
+        return stopLoop;
+    }
+    return goOn;
+}
+
+Step FolderScan::Run::finishPosted()
+{
+    const auto write = std::move (*posted);
+    posted.reset();
+    auto& reply = *write.reply;
+
+    while (! reply.done && ! scan.threadShouldExit())
+        reply.answered.wait (replyWaitMs);
 
     if (scan.threadShouldExit())
     {
-        reply->abandoned = true;
-        if (reply->done && reply->written)
-            Tally::setFileResult (tally, entry, FileEntry::State::done, application);
+        reply.abandoned = true;
+        if (reply.done && reply.written)
+            Tally::setFileResult (tally, write.entry, FileEntry::State::done, write.application);
         return stopLoop;
     }
 
-    if (! reply->written)
+    if (! reply.written)
         return goOn;
 
-    if (knownProject != nullptr && knownProject->removed)
-        toPutBack.emplace_back (knownProject->uid, entry);
+    if (write.knownProject != nullptr && write.knownProject->removed)
+        toPutBack.emplace_back (write.knownProject->uid, write.entry);
 
-    if (probeSamples (file, *written) == stopLoop)
+    // The file's time leaves out the reading of the next file, which overlapped its store.
+    const auto probing = juce::Time::getMillisecondCounterHiRes();
+    if (probeSamples (write.file, *write.written) == stopLoop)
         return stopLoop;
 
-    Tally::setFileDone (tally, entry, application, ScanCurrentFile::millisecondsSince (started));
+    const auto storedAfter = reply.answeredAt.load() - write.started;
+    Tally::setFileDone (tally, write.entry, write.application, ScanCurrentFile::millisecondsSince (probing - storedAfter));
     return goOn;
 }
 
