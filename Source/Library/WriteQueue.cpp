@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace
@@ -47,16 +49,27 @@ void WriteQueue::post (Job job, Completion completion, Safety safety, bool refre
 
 void WriteQueue::post (Entry entry)
 {
+    Posting posting;
+    posting.push_back (std::move (entry));
+    postTogether (std::move (posting));
+}
+
+void WriteQueue::postTogether (std::vector<Entry> entries)
+{
+    if (entries.empty())
+        return;
     {
         const juce::ScopedLock sl (lock);
         if (accepting)
         {
-            jobs.push_back (std::move (entry));
+            waiting += (int) entries.size();
+            jobs.push_back (std::move (entries));
             notify();
             return;
         }
     }
-    answerAtOnce (entry, false, cancelled);
+    for (const auto& entry : entries)
+        answerAtOnce (entry, false, cancelled);
 }
 
 void WriteQueue::answerAtOnce (const Entry& entry, bool ok, const juce::String& error)
@@ -70,7 +83,7 @@ void WriteQueue::answerAtOnce (const Entry& entry, bool ok, const juce::String& 
 int WriteQueue::pending() const
 {
     const juce::ScopedLock sl (lock);
-    return (int) jobs.size();
+    return waiting;
 }
 
 bool WriteQueue::hasOutstandingWrites() const
@@ -86,9 +99,11 @@ void WriteQueue::stop()
     {
         const juce::ScopedLock sl (lock);
         accepting = false;
-        for (auto& entry : jobs)
-            (entry.safety == Safety::UserData ? keep : drop).push_back (std::move (entry));
+        for (auto& posting : jobs)
+            for (auto& entry : posting)
+                (entry.safety == Safety::UserData ? keep : drop).push_back (std::move (entry));
         jobs.clear();
+        waiting = 0;
     }
 
     signalThreadShouldExit();
@@ -132,28 +147,40 @@ void WriteQueue::run()
 {
     while (! threadShouldExit())
     {
-        Entry entry;
+        Posting posting;
         bool taken = false;
         {
             const juce::ScopedLock sl (lock);
             if (! jobs.empty())
             {
-                entry = std::move (jobs.front());
+                posting = std::move (jobs.front());
                 jobs.pop_front();
+                waiting -= (int) posting.size();
                 taken = true;
-                if (entry.job)
+                // Entries without a job are dropped here without a report.
+                posting.erase (std::remove_if (posting.begin(), posting.end(), [] (const Entry& e) { return ! e.job; }),
+                               posting.end());
+                if (! posting.empty())
                     ++running;
             }
         }
 
         if (taken)
         {
-            if (! entry.job)
+            if (posting.empty())
                 continue;
 
             idleSince = 0;
-            if (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics))
+            if (posting.size() == 1)
+            {
+                const auto& entry = posting.front();
+                if (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics))
+                    statisticsDue = true;
+            }
+            else if (runTogether (posting))
+            {
                 statisticsDue = true;
+            }
             checkpointRule (false);
 
             const juce::ScopedLock sl (lock);
@@ -185,7 +212,12 @@ void WriteQueue::run()
 
 WriteQueue::Outcome WriteQueue::attempt (const Entry& entry)
 {
-    const bool userData = entry.safety == Safety::UserData;
+    return attempt (&entry, 1);
+}
+
+WriteQueue::Outcome WriteQueue::attempt (const Entry* entries, std::size_t count)
+{
+    const bool userData = std::any_of (entries, entries + count, [] (const Entry& e) { return e.safety == Safety::UserData; });
     if (! writer.execute (userData ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
         return { writer.lastError, writer.lastWasBusy };
 
@@ -197,7 +229,8 @@ WriteQueue::Outcome WriteQueue::attempt (const Entry& entry)
     }
 
     Outcome outcome;
-    outcome.error = entry.job ? entry.job (writer) : juce::String ("leerer Auftrag");
+    for (std::size_t i = 0; i < count && outcome.error.isEmpty(); ++i)
+        outcome.error = entries[i].job ? entries[i].job (writer) : juce::String ("leerer Auftrag");
     if (outcome.error.isNotEmpty())
         outcome.busy = writer.lastWasBusy;
 
@@ -228,6 +261,25 @@ bool WriteQueue::runOne (const Entry& entry)
 
     report (entry, outcome.error);
     return outcome.error.isEmpty();
+}
+
+bool WriteQueue::runTogether (const Posting& posting)
+{
+    const auto outcome = attempt (posting.data(), posting.size());
+    if (outcome.error.isEmpty())
+    {
+        for (const auto& entry : posting)
+            report (entry, {});
+        return std::any_of (posting.begin(), posting.end(),
+                            [] (const Entry& e) { return e.safety == Safety::Rebuildable || e.refreshStatistics; });
+    }
+
+    juce::Logger::writeToLog ("Writer | " + juce::String ((int) posting.size()) + " jobs together failed, each is run alone | "
+                              + outcome.error);
+    bool changed = false;
+    for (const auto& entry : posting)
+        changed = (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics)) || changed;
+    return changed;
 }
 
 void WriteQueue::report (const Entry& entry, const juce::String& error)

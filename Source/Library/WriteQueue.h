@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 
@@ -87,6 +88,14 @@ public:
     /** The same for a whole entry, with its writer-thread answer. */
     void post (Entry entry);
 
+    /** Several jobs written one after the other inside one transaction, which costs one commit
+        instead of one each. When any of them fails, or the commit does, nothing of the group
+        stays and every job is run again alone, in its own transaction, so that each entry is
+        answered with its own outcome as if it had been posted alone. At stop the group's
+        user-data entries are written and the others answered "abgebrochen", as for single
+        posts. An empty list does nothing. */
+    void postTogether (std::vector<Entry> entries);
+
     /** Waiting jobs, the running one not counted. */
     int pending() const;
 
@@ -109,8 +118,13 @@ private:
     };
 
     void run() override;
+    /** One post: a single entry, or several written together. */
+    using Posting = std::vector<Entry>;
+
     Outcome attempt (const Entry& entry);
+    Outcome attempt (const Entry* entries, std::size_t count);
     bool runOne (const Entry& entry);
+    bool runTogether (const Posting& posting);
     void report (const Entry& entry, const juce::String& error);
     static void answerAtOnce (const Entry& entry, bool ok, const juce::String& error);
     void checkpointRule (bool idle);
@@ -123,7 +137,9 @@ private:
     std::function<int()> readerStatements;
 
     juce::CriticalSection lock;
-    std::deque<Entry> jobs;
+    std::deque<Posting> jobs;
+    /** Entries in `jobs`, those of groups counted one by one. */
+    int waiting = 0;
     int running = 0;
     bool accepting = false;
 

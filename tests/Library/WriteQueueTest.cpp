@@ -287,6 +287,65 @@ TEST_F (QueueFixture, AWaitingThreadHearsTheOutcomeOnTheWriterThreadFirst)
     EXPECT_EQ (rows ("n = 2"), 0);
 }
 
+TEST_F (QueueFixture, JobsPostedTogetherShareOneCommitAndFailAlone)
+{
+    int commits = 0;
+    sqlite3_commit_hook (writer.getHandle(), [] (void* counted) { ++*static_cast<int*> (counted); return 0; }, &commits);
+    queue.start();
+
+    const auto group = [] (std::vector<WriteQueue::Job> jobs, std::vector<Reply>& replies)
+    {
+        std::vector<WriteQueue::Entry> entries;
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            entries.push_back ({ std::move (jobs[i]), recordInto (replies[i]), WriteQueue::Safety::Rebuildable, false, {} });
+        return entries;
+    };
+
+    {
+        std::vector<Reply> replies (3);
+        queue.postTogether (group ({ insert (1), insert (2), insert (3) }, replies));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return replies[2].done && ! queue.hasOutstandingWrites(); }));
+        for (const auto& reply : replies)
+            EXPECT_TRUE (reply.ok && reply.onMessageThread) << reply.error;
+        EXPECT_EQ (commits, 1);
+        EXPECT_EQ (rows ("n IN (1, 2, 3)"), 3);
+    }
+
+    // One failing job takes nothing of the others with it: each is written again alone.
+    {
+        LogCapture log;
+        commits = 0;
+        std::vector<Reply> replies (3);
+        queue.postTogether (group ({ insert (4),
+                                     [] (TonvikDatabase& db)
+                                     {
+                                         db.execute ("INSERT INTO t (n) VALUES (5)");
+                                         return juce::String ("x");
+                                     },
+                                     insert (6) },
+                                   replies));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return replies[2].done && ! queue.hasOutstandingWrites(); }));
+        EXPECT_TRUE (replies[0].ok);
+        EXPECT_FALSE (replies[1].ok);
+        EXPECT_EQ (replies[1].error, "x");
+        EXPECT_TRUE (replies[2].ok);
+        EXPECT_EQ (rows ("n IN (4, 6)"), 2);
+        EXPECT_EQ (rows ("n = 5"), 0);
+        EXPECT_EQ (commits, 2) << "the two good jobs, each alone";
+        EXPECT_TRUE (log.contains ("Writer | 3 jobs together failed, each is run alone | x"));
+        EXPECT_EQ (log.count ("Writer | job failed | x"), 1);
+    }
+
+    // After the stop every entry is answered at once.
+    queue.stop();
+    std::vector<Reply> replies (2);
+    queue.postTogether (group ({ insert (7), insert (8) }, replies));
+    EXPECT_TRUE (replies[0].done && replies[1].done);
+    EXPECT_EQ (replies[1].error, "abgebrochen");
+    EXPECT_EQ (rows ("n IN (7, 8)"), 0);
+    sqlite3_commit_hook (writer.getHandle(), nullptr, nullptr);
+}
+
 TEST_F (QueueFixture, SmallJobsAreCheckpointedOnceTheQueueIsQuietLargeOnesAtOnce)
 {
     // Only a checkpoint writes into the database file itself; commits go to the log.
