@@ -19,13 +19,17 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <set>
 #include <utility>
 
 namespace
 {
 constexpr int replyWaitMs = 10;
+
+/** While the writer stores one group of projects the scan reads on and gathers the next, up to
+    this many projects or notes; a larger project goes alone. */
+constexpr std::size_t maxProjectsTogether = 64;
+constexpr std::int64_t maxNotesTogether = 100000;
 
 /** What a scan given one file reads: any project the walk would report, except C64 tunes,
     which are read only when a walk finds them. */
@@ -65,14 +69,17 @@ struct FolderScan::Run
     juce::int64 startMs = 0;
 
 private:
-    /** A project handed to the writer whose answer the scan has not taken yet. */
+    /** A project read and waiting for the writer, or handed to it and waiting for its answer. */
     struct Posted
     {
+        juce::String path;
         juce::File file;
         int entry = 0;
         juce::String application;
+        tonvik::ProjectCounts counts;
         const ScanIndex::KnownProject* knownProject = nullptr;
         double started = 0;
+        std::shared_ptr<tonvik::Project> project;
         std::shared_ptr<ProjectWriter::Result> written;
         std::shared_ptr<Reply> reply;
     };
@@ -82,9 +89,15 @@ private:
     Step readOne (const juce::String& path);
     Step writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
                        const ScanIndex::KnownProject* knownProject, double started);
-    Step finishPosted();
+    WriteQueue::Entry writeEntry (const Posted& project);
+    void postGathered();
+    Step finishPosted (const Posted& write);
+    Step finishInFlight();
+    void drain();
     Step probeSamples (const juce::File& file, const ProjectWriter::Result& written);
     void endOfScan();
+    WriteQueue::Entry bookkeepingEntry (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer,
+                                        WriteQueue::Safety safety);
     void postBookkeeping (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer, WriteQueue::Safety safety);
     juce::String entryName (const juce::File& file) const;
     void finish();
@@ -107,7 +120,14 @@ private:
     std::unique_ptr<SampleChoiceTable> choiceTable;
     std::unique_ptr<SampleFolders> sampleFolderIndex;
     std::unique_ptr<ScanSampleProbe> sampleProbe;
-    std::optional<Posted> posted;
+
+    /** Read while the writer was busy, not posted yet. */
+    std::vector<Posted> gathered;
+    std::int64_t gatheredNotes = 0;
+    /** Posted together, not answered yet. */
+    std::vector<Posted> inFlight;
+    /** The sound-feature writes of the group in hand, posted together once it is done. */
+    std::vector<WriteQueue::Entry> featureWrites;
 };
 
 void FolderScan::Run::finish()
@@ -182,8 +202,7 @@ void FolderScan::Run::execute()
         if (scan.threadShouldExit() || readOne (path) == stopLoop)
             break;
 
-    if (posted)
-        finishPosted();
+    drain();
 
     if (! scan.threadShouldExit())
         endOfScan();
@@ -325,31 +344,51 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
                                     const ScanIndex::KnownProject* knownProject, double started)
 {
     scan.setProgress (file, Progress::Stage::saving, 0, 0);
-    const auto counts = tonvik::countProject (result.project);
-    juce::String application;
+    Posted read;
+    read.path = path;
+    read.file = file;
+    read.entry = entry;
+    read.counts = tonvik::countProject (result.project);
     if (const auto& name = result.project.applicationName)
     {
-        application = juce::String::fromUTF8 (name->c_str());
+        read.application = juce::String::fromUTF8 (name->c_str());
         if (const auto& version = result.project.applicationVersion; version && ! version->empty())
-            application << " " << juce::String::fromUTF8 (version->c_str());
+            read.application << " " << juce::String::fromUTF8 (version->c_str());
     }
-
-    auto project = std::make_shared<tonvik::Project> (std::move (result.project));
-    auto written = std::make_shared<ProjectWriter::Result>();
-    auto reply = std::make_shared<Reply>();
+    read.knownProject = knownProject;
+    read.started = started;
+    read.project = std::make_shared<tonvik::Project> (std::move (result.project));
+    read.written = std::make_shared<ProjectWriter::Result>();
+    read.reply = std::make_shared<Reply>();
     if (scan.stopping)
         return stopLoop;
 
-    // The writer has stored the project before this one while this file was read; its answer
-    // is taken now, before the next write is posted, so that at most one write of the scan is
-    // in flight and the queue sees the writes in reading order.
-    const bool stopAfterThis = posted && finishPosted() == stopLoop;
+    gatheredNotes += read.counts.notes;
+    gathered.push_back (std::move (read));
 
-    const bool isNew = knownProject == nullptr;
+    // While the writer stores the last group, this file was read; more are gathered until the
+    // writer is done or the group is full, so that the next group costs one commit for all.
+    const bool writerBusy = ! inFlight.empty() && ! inFlight.back().reply->done;
+    if (writerBusy && gathered.size() < maxProjectsTogether && gatheredNotes < maxNotesTogether)
+        return goOn;
+
+    if (! inFlight.empty() && finishInFlight() == stopLoop)
+    {
+        drain();
+        return stopLoop;
+    }
+    postGathered();
+    return goOn;
+}
+
+WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read)
+{
+    const bool isNew = read.knownProject == nullptr;
     ++tally->pending;
     WriteQueue::Entry job;
-    job.job = [project, written] (TonvikDatabase& db) { return ProjectWriter::write (db, *project, *written); };
-    job.completion = [tally = tally, entry, application, counts, isNew, reply, path, startMs = startMs] (bool ok, const juce::String& error)
+    job.job = [project = read.project, written = read.written] (TonvikDatabase& db) { return ProjectWriter::write (db, *project, *written); };
+    job.completion = [tally = tally, entry = read.entry, application = read.application, counts = read.counts, isNew, reply = read.reply,
+                      path = read.path, startMs = startMs] (bool ok, const juce::String& error)
     {
         if (ok)
         {
@@ -373,7 +412,7 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
         Tally::logIfFinished (tally, startMs);
     };
     // The scan goes on as soon as the writer knows, not when the message thread gets to it.
-    job.settled = [reply] (bool ok, const juce::String&)
+    job.settled = [reply = read.reply] (bool ok, const juce::String&)
     {
         reply->written = ok;
         reply->answeredAt = juce::Time::getMillisecondCounterHiRes();
@@ -381,22 +420,56 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
         reply->answered.signal();
     };
     job.safety = WriteQueue::Safety::Rebuildable;
-    scan.queue.post (std::move (job));
-    posted = Posted { file, entry, application, knownProject, started, written, reply };
-
-    if (stopAfterThis)
-    {
-        // The read in hand is still written, but the scan does not wait for it.
-        finishPosted();
-        return stopLoop;
-    }
-    return goOn;
+    return job;
 }
 
-Step FolderScan::Run::finishPosted()
+void FolderScan::Run::postGathered()
 {
-    const auto write = std::move (*posted);
-    posted.reset();
+    std::vector<WriteQueue::Entry> entries;
+    for (auto& read : gathered)
+    {
+        entries.push_back (writeEntry (read));
+        // The written result lives on in the job; the model is not needed here any more.
+        read.project.reset();
+    }
+    inFlight = std::move (gathered);
+    gathered.clear();
+    gatheredNotes = 0;
+    scan.queue.postTogether (std::move (entries));
+}
+
+Step FolderScan::Run::finishInFlight()
+{
+    Step step = goOn;
+    for (const auto& write : inFlight)
+        if (finishPosted (write) == stopLoop)
+            step = stopLoop;
+    inFlight.clear();
+
+    // The sound features of the whole group go to the writer together, before the next group.
+    if (! featureWrites.empty())
+    {
+        scan.queue.postTogether (std::move (featureWrites));
+        featureWrites.clear();
+    }
+    return step;
+}
+
+void FolderScan::Run::drain()
+{
+    if (! inFlight.empty())
+        finishInFlight();
+
+    // Projects read while the writer was busy are still written, except when the scan is
+    // asked to stop without posting anything more.
+    if (gathered.empty() || scan.stopping)
+        return;
+    postGathered();
+    finishInFlight();
+}
+
+Step FolderScan::Run::finishPosted (const Posted& write)
+{
     auto& reply = *write.reply;
 
     while (! reply.done && ! scan.threadShouldExit())
@@ -416,7 +489,7 @@ Step FolderScan::Run::finishPosted()
     if (write.knownProject != nullptr && write.knownProject->removed)
         toPutBack.emplace_back (write.knownProject->uid, write.entry);
 
-    // The file's time leaves out the reading of the next file, which overlapped its store.
+    // The file's time leaves out the reading of other files, which overlapped its store.
     const auto probing = juce::Time::getMillisecondCounterHiRes();
     if (probeSamples (write.file, *write.written) == stopLoop)
         return stopLoop;
@@ -438,30 +511,38 @@ Step FolderScan::Run::probeSamples (const juce::File& file, const ProjectWriter:
     if (samples.stop)
         return stopLoop;
     if (samples.featureJob)
-        postBookkeeping (std::move (*samples.featureJob),
-                         [tally = tally] (bool ok, const juce::String& error)
-                         {
-                             if (ok)
-                                 return;
-                             tally->failed = true;
-                             juce::Logger::writeToLog ("Scan | sound features not written | " + error);
-                         },
-                         WriteQueue::Safety::Rebuildable);
+        featureWrites.push_back (bookkeepingEntry (std::move (*samples.featureJob),
+                                                   [tally = tally] (bool ok, const juce::String& error)
+                                                   {
+                                                       if (ok)
+                                                           return;
+                                                       tally->failed = true;
+                                                       juce::Logger::writeToLog ("Scan | sound features not written | " + error);
+                                                   },
+                                                   WriteQueue::Safety::Rebuildable));
     return sampleProbe->cacheMaster (reader, file, written.uid, hooks) ? goOn : stopLoop;
+}
+
+WriteQueue::Entry FolderScan::Run::bookkeepingEntry (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer,
+                                                     WriteQueue::Safety safety)
+{
+    ++tally->pending;
+    WriteQueue::Entry entry;
+    entry.job = std::move (job);
+    entry.completion = [tally = tally, onAnswer = std::move (onAnswer), startMs = startMs] (bool ok, const juce::String& error)
+    {
+        onAnswer (ok, error);
+        --tally->pending;
+        Tally::logIfFinished (tally, startMs);
+    };
+    entry.safety = safety;
+    return entry;
 }
 
 void FolderScan::Run::postBookkeeping (WriteQueue::Job job, std::function<void (bool, const juce::String&)> onAnswer,
                                        WriteQueue::Safety safety)
 {
-    ++tally->pending;
-    scan.queue.post (std::move (job),
-                     [tally = tally, onAnswer = std::move (onAnswer), startMs = startMs] (bool ok, const juce::String& error)
-                     {
-                         onAnswer (ok, error);
-                         --tally->pending;
-                         Tally::logIfFinished (tally, startMs);
-                     },
-                     safety);
+    scan.queue.post (bookkeepingEntry (std::move (job), std::move (onAnswer), safety));
 }
 
 void FolderScan::Run::endOfScan()
