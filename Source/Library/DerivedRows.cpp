@@ -3,6 +3,11 @@
 #include "Core/CalcList.h"
 #include "Library/RowBinding.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 using RowBinding::insertSql;
 
 namespace
@@ -131,6 +136,27 @@ juce::String writeLabels (WriteContext& context)
     return {};
 }
 
+/** The insert of `count` calculation rows, each of four values. */
+const juce::String& calcRowsSql (std::size_t count)
+{
+    static const auto texts = []
+    {
+        std::vector<juce::String> made (33);
+        for (std::size_t n = 1; n < made.size(); ++n)
+        {
+            juce::String sql ("INSERT INTO project_calcs (project_id, calc_name, calc_version, computed_at) VALUES ");
+            for (std::size_t r = 0; r < n; ++r)
+            {
+                const auto base = (int) (r * 4);
+                sql << (r > 0 ? ", " : "") << "(?" << base + 1 << ", ?" << base + 2 << ", ?" << base + 3 << ", ?" << base + 4 << ")";
+            }
+            made[n] = sql;
+        }
+        return made;
+    }();
+    return texts[count];
+}
+
 juce::String writeCalculations (WriteContext& context)
 {
     const auto& project = context.project;
@@ -139,14 +165,14 @@ juce::String writeCalculations (WriteContext& context)
     if (project.calcs.empty() && ! courseRead)
         return {};
 
-    SqlRow row (context.database, insertSql ("project_calcs", { "project_id", "calc_name", "calc_version", "computed_at" }));
+    std::vector<std::pair<std::string_view, std::int32_t>> rows;
+    rows.reserve (project.calcs.size() + 1);
     for (const auto& calc : project.calcs)
     {
         // Sound features and key fits belong to the sample file, not to the project.
         if (calc.name == "klang-merkmale" || calc.name == "tonart-klang-passt")
             continue;
-        if (! row.integer (context.projectId).text (calc.name).integer (calc.version).integer (context.now).run())
-            return row.why;
+        rows.emplace_back (calc.name, calc.version);
     }
 
     std::string_view course;
@@ -154,11 +180,21 @@ juce::String writeCalculations (WriteContext& context)
         course = tonvik::tempoCourseCalcName;
     else if (courseFormat && ! project.calcs.empty())
         course = tonvik::tempoCourseUnknownCalcName;
+    if (! course.empty())
+        rows.emplace_back (course, tonvik::tempoCourseCalcVersion);
 
-    if (! course.empty()
-        && ! row.integer (context.projectId).text (std::string (course)).integer (tonvik::tempoCourseCalcVersion)
-                 .integer (context.now).run())
-        return row.why;
+    // A project records some fifty calculations: several rows go in one statement, in the
+    // same order, which spares a step of the statement for each.
+    constexpr std::size_t rowsPerStatement = 32;
+    for (std::size_t first = 0; first < rows.size(); first += rowsPerStatement)
+    {
+        const auto count = std::min (rowsPerStatement, rows.size() - first);
+        SqlRow row (context.database, calcRowsSql (count));
+        for (std::size_t i = first; i < first + count; ++i)
+            row.integer (context.projectId).text (std::string (rows[i].first)).integer (rows[i].second).integer (context.now);
+        if (! row.run())
+            return row.why;
+    }
     return {};
 }
 } // namespace
