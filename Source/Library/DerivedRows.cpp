@@ -14,24 +14,22 @@ namespace
 {
 juce::String writeSearchDocuments (WriteContext& context)
 {
-    // Inner clips are parts of their outer clip, not things of their own to find.
-    static const char* const documents[] = {
-        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT id, 'project', id, title FROM projects "
-        "WHERE id = ?1 AND title IS NOT NULL AND title <> ''",
-        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, 'track', id, name FROM tracks "
-        "WHERE project_id = ?1 AND name IS NOT NULL AND name <> '' ORDER BY id",
-        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, 'clip', id, name FROM clips "
-        "WHERE project_id = ?1 AND placement <> 'inner' AND name IS NOT NULL AND name <> '' ORDER BY id",
-        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, 'sample', id, file_name "
-        "FROM samples WHERE project_id = ?1 AND file_name <> '' ORDER BY id",
-    };
+    // Inner clips are parts of their outer clip, not things of their own to find. The project,
+    // its tracks, clips and samples go in that order, each by id, in one statement: the word
+    // indexes behind the table write out what they gathered after every statement.
+    static const char* const documents =
+        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, kind, ref_id, name FROM ("
+        "SELECT 0 AS part, id AS project_id, 'project' AS kind, id AS ref_id, title AS name FROM projects "
+        "WHERE id = ?1 AND title IS NOT NULL AND title <> '' "
+        "UNION ALL SELECT 1, project_id, 'track', id, name FROM tracks WHERE project_id = ?1 AND name IS NOT NULL AND name <> '' "
+        "UNION ALL SELECT 2, project_id, 'clip', id, name FROM clips "
+        "WHERE project_id = ?1 AND placement <> 'inner' AND name IS NOT NULL AND name <> '' "
+        "UNION ALL SELECT 3, project_id, 'sample', id, file_name FROM samples WHERE project_id = ?1 AND file_name <> '') "
+        "ORDER BY part, ref_id";
 
-    for (const auto* sql : documents)
-    {
-        SqlRow row (context.database, sql);
-        if (! row.integer (context.projectId).run())
-            return row.why;
-    }
+    SqlRow row (context.database, documents);
+    if (! row.integer (context.projectId).run())
+        return row.why;
     return {};
 }
 
