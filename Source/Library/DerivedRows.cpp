@@ -49,10 +49,12 @@ juce::String writeSampleAnalysis (WriteContext& context)
     if (analyses.empty())
         return {};
 
-    SqlRow row (context.database, insertSql ("sample_analysis", { "sample_id", "tempo_from_name", "tempo_from_name_reason",
-                                                                  "key_from_name", "key_from_name_reason",
-                                                                  "header_duration_seconds", "header_channels",
-                                                                  "header_sample_rate", "header_reason" }));
+    static const auto rowSql = insertSql ("sample_analysis", { "sample_id", "tempo_from_name",
+                                                               "tempo_from_name_reason", "key_from_name",
+                                                               "key_from_name_reason", "header_duration_seconds",
+                                                               "header_channels", "header_sample_rate",
+                                                               "header_reason" });
+    SqlRow row (context.database, rowSql);
     for (const auto& [path, analysis] : analyses)
     {
         const auto sample = context.sampleIds.find (path);
@@ -76,10 +78,12 @@ juce::String writeSampleAnalysis (WriteContext& context)
 juce::String writeProjectAnalysis (WriteContext& context)
 {
     const auto& project = context.project;
-    SqlRow row (context.database, insertSql ("project_analysis", { "project_id", "song_key", "song_key_reason",
-                                                                   "declared_key", "declared_key_reason", "date_in_file",
-                                                                   "date_in_file_kind", "date_in_file_reason",
-                                                                   "bar_offset", "bar_offset_reason" }));
+    static const auto rowSql = insertSql ("project_analysis", { "project_id", "song_key", "song_key_reason",
+                                                                "declared_key", "declared_key_reason",
+                                                                "date_in_file", "date_in_file_kind",
+                                                                "date_in_file_reason", "bar_offset",
+                                                                "bar_offset_reason" });
+    SqlRow row (context.database, rowSql);
     row.integer (context.projectId);
     RowBinding::textValue (row, project.songKey);
     RowBinding::textValue (row, project.declaredKey);
@@ -110,7 +114,8 @@ juce::String writeProjectAnalysis (WriteContext& context)
 juce::String writeLabels (WriteContext& context)
 {
     const auto& project = context.project;
-    SqlRow clipRow (context.database, insertSql ("clip_labels", { "clip_id", "label", "source" }));
+    static const auto clipRowSql = insertSql ("clip_labels", { "clip_id", "label", "source" });
+    SqlRow clipRow (context.database, clipRowSql);
     for (std::size_t i = 0; i < project.clipAnalyses.size() && i < context.outerClipIds.size(); ++i)
     {
         const auto& labels = project.clipAnalyses[i].labels;
@@ -121,7 +126,8 @@ juce::String writeLabels (WriteContext& context)
                 return clipRow.why;
     }
 
-    SqlRow sampleRow (context.database, insertSql ("sample_labels", { "sample_id", "label", "source" }));
+    static const auto sampleRowSql = insertSql ("sample_labels", { "sample_id", "label", "source" });
+    SqlRow sampleRow (context.database, sampleRowSql);
     for (const auto& [path, analysis] : project.sampleAnalyses)
     {
         const auto sample = context.sampleIds.find (path);

@@ -16,48 +16,74 @@ using RowBinding::realOrNull;
 
 namespace
 {
+/** The texts of the tree's inserts, made once for every write. */
+struct TreeSql
+{
+    juce::String tracks = insertSql ("tracks", { "project_id", "parent_track_id", "daw_id", "position", "name", "color",
+                                                 "comment", "content_type", "loaded", "muted", "volume", "pan",
+                                                 "destination" });
+    juce::String channels = insertSql ("channels", { "project_id", "daw_id", "position", "name", "role", "color",
+                                                     "muted", "volume", "pan", "destination" });
+    juce::String scenes = insertSql ("scenes", { "project_id", "daw_id", "position", "name", "color", "comment" });
+    juce::String clips = insertSql ("clips", { "project_id", "parent_clip_id", "track_id", "scene_id", "placement",
+                                               "arrangement_index", "slot_daw_id", "use_key_raw", "use_ordinal",
+                                               "content_hash", "name", "color", "comment", "time", "duration",
+                                               "play_start", "play_stop", "loop_start", "loop_end", "time_unit",
+                                               "content_time_unit", "fade_time_unit", "fade_in_time", "fade_out_time",
+                                               "enable", "unsupported" });
+    juce::String clipPoints = insertSql ("clip_points", { "clip_id", "position", "time", "value", "interpolation",
+                                                          "unit" });
+    juce::String clipCurves = insertSql ("clip_curves", { "clip_id", "position", "expression", "channel", "controller",
+                                                          "key", "unit", "points_pack" });
+    juce::String contents = insertSql ("contents", { "project_id", "clip_id", "position", "daw_id", "kind",
+                                                     "notes_pack", "note_count_raw", "expressions_pack", "sample_id",
+                                                     "audio_duration", "audio_channels", "audio_sample_rate",
+                                                     "audio_algorithm", "warp_time_unit", "warp_content_time_unit" });
+    juce::String contentWarps = insertSql ("content_warps", { "content_id", "position", "time", "content_time" });
+    juce::String markers = insertSql ("markers", { "project_id", "position", "time", "name", "color", "comment" });
+    juce::String tempoChanges = insertSql ("project_tempo_changes", { "project_id", "position", "time", "kind", "tempo",
+                                                                      "form", "numerator", "denominator", "origin" });
+    juce::String notCaptured = insertSql ("not_captured", { "project_id", "element", "daw_id", "scene_daw_id",
+                                                            "track_daw_id", "hint" });
+    juce::String sampleRefs = insertSql ("sample_refs", { "project_id", "sample_id", "state", "original_path",
+                                                          "resolved_path", "evidence", "original_size", "search_size",
+                                                          "original_crc", "search_crc", "last_modified",
+                                                          "project_root" });
+    juce::String clipAnalysis = insertSql ("clip_analysis", { "clip_id", "note_count", "note_count_reason", "pitch_low",
+                                                              "pitch_high", "pitch_reason", "key", "key_reason",
+                                                              "fingerprint", "fingerprint_reason", "used_ticks",
+                                                              "used_reason", "used_notes", "used_notes_reason",
+                                                              "used_expressions", "used_expressions_reason", "key_fits",
+                                                              "key_fits_reason" });
+    juce::String clipSimilarity = insertSql ("clip_similarity_features", { "clip_id", "melody", "rhythm", "chord",
+                                                                           "similarity_reason" });
+};
+
+const TreeSql& treeSql()
+{
+    static const TreeSql texts;
+    return texts;
+}
+
 /** The inserts of one tree write, each prepared once and reused for all of its rows. */
 struct TreeStatements
 {
     explicit TreeStatements (TonvikDatabase& db)
-        : tracks (db, insertSql ("tracks", { "project_id", "parent_track_id", "daw_id", "position", "name", "color",
-                                             "comment", "content_type", "loaded", "muted", "volume", "pan",
-                                             "destination" })),
-          channels (db, insertSql ("channels", { "project_id", "daw_id", "position", "name", "role", "color", "muted",
-                                                 "volume", "pan", "destination" })),
-          scenes (db, insertSql ("scenes", { "project_id", "daw_id", "position", "name", "color", "comment" })),
-          clips (db, insertSql ("clips", { "project_id", "parent_clip_id", "track_id", "scene_id", "placement",
-                                           "arrangement_index", "slot_daw_id", "use_key_raw", "use_ordinal",
-                                           "content_hash", "name", "color", "comment", "time", "duration",
-                                           "play_start", "play_stop", "loop_start", "loop_end", "time_unit",
-                                           "content_time_unit", "fade_time_unit", "fade_in_time", "fade_out_time",
-                                           "enable", "unsupported" })),
-          clipPoints (db, insertSql ("clip_points", { "clip_id", "position", "time", "value", "interpolation", "unit" })),
-          clipCurves (db, insertSql ("clip_curves", { "clip_id", "position", "expression", "channel", "controller", "key",
-                                                      "unit", "points_pack" })),
-          contents (db, insertSql ("contents", { "project_id", "clip_id", "position", "daw_id", "kind", "notes_pack",
-                                                 "note_count_raw", "expressions_pack", "sample_id", "audio_duration",
-                                                 "audio_channels", "audio_sample_rate", "audio_algorithm",
-                                                 "warp_time_unit", "warp_content_time_unit" })),
-          contentWarps (db, insertSql ("content_warps", { "content_id", "position", "time", "content_time" })),
+        : tracks (db, treeSql().tracks),
+          channels (db, treeSql().channels),
+          scenes (db, treeSql().scenes),
+          clips (db, treeSql().clips),
+          clipPoints (db, treeSql().clipPoints),
+          clipCurves (db, treeSql().clipCurves),
+          contents (db, treeSql().contents),
+          contentWarps (db, treeSql().contentWarps),
           samples (db, samplesInsertSql),
-          markers (db, insertSql ("markers", { "project_id", "position", "time", "name", "color", "comment" })),
-          tempoChanges (db, insertSql ("project_tempo_changes", { "project_id", "position", "time", "kind", "tempo",
-                                                                  "form", "numerator", "denominator", "origin" })),
-          notCaptured (db, insertSql ("not_captured", { "project_id", "element", "daw_id", "scene_daw_id",
-                                                        "track_daw_id", "hint" })),
-          sampleRefs (db, insertSql ("sample_refs", { "project_id", "sample_id", "state", "original_path",
-                                                      "resolved_path", "evidence", "original_size", "search_size",
-                                                      "original_crc", "search_crc", "last_modified",
-                                                      "project_root" })),
-          clipAnalysis (db, insertSql ("clip_analysis", { "clip_id", "note_count", "note_count_reason", "pitch_low",
-                                                          "pitch_high", "pitch_reason", "key", "key_reason",
-                                                          "fingerprint", "fingerprint_reason", "used_ticks",
-                                                          "used_reason", "used_notes", "used_notes_reason",
-                                                          "used_expressions", "used_expressions_reason", "key_fits",
-                                                          "key_fits_reason" })),
-          clipSimilarity (db, insertSql ("clip_similarity_features", { "clip_id", "melody", "rhythm", "chord",
-                                                                       "similarity_reason" }))
+          markers (db, treeSql().markers),
+          tempoChanges (db, treeSql().tempoChanges),
+          notCaptured (db, treeSql().notCaptured),
+          sampleRefs (db, treeSql().sampleRefs),
+          clipAnalysis (db, treeSql().clipAnalysis),
+          clipSimilarity (db, treeSql().clipSimilarity)
     {
     }
 
@@ -398,8 +424,9 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
 
 juce::String writeInstrumentSamples (WriteContext& context, SqlRow& samplesRow)
 {
-    SqlRow row (context.database, insertSql ("instrument_samples", { "project_id", "sample_id", "track_id", "position",
-                                                                     "device", "part", "key_low", "key_high" }));
+    static const auto rowSql = insertSql ("instrument_samples", { "project_id", "sample_id", "track_id", "position",
+                                                                  "device", "part", "key_low", "key_high" });
+    SqlRow row (context.database, rowSql);
     const auto& samples = context.project.instrumentSamples;
     for (std::size_t i = 0; i < samples.size(); ++i)
     {
@@ -435,9 +462,11 @@ juce::String writeInstrumentSamples (WriteContext& context, SqlRow& samplesRow)
 
 juce::String writeProjectDevices (WriteContext& context)
 {
-    SqlRow row (context.database, insertSql ("project_devices", { "project_id", "track_id", "channel", "position", "slot",
-                                                                  "format", "role", "enabled", "name", "plugin_id",
-                                                                  "name_key", "vendor", "file_name", "container" }));
+    static const auto rowSql = insertSql ("project_devices", { "project_id", "track_id", "channel", "position",
+                                                               "slot", "format", "role", "enabled", "name",
+                                                               "plugin_id", "name_key", "vendor", "file_name",
+                                                               "container" });
+    SqlRow row (context.database, rowSql);
     const auto& devices = context.project.devices;
     for (std::size_t i = 0; i < devices.size(); ++i)
     {
@@ -527,10 +556,12 @@ juce::String writeSampleRefs (WriteContext& context, TreeStatements& statements)
 
 juce::String writeMissingSamples (WriteContext& context)
 {
-    SqlRow row (context.database, insertSql ("missing_samples", { "project_id", "file_name", "expected_path",
-                                                                  "folder_matches", "lookup_path", "lookup_size",
-                                                                  "lookup_scope", "choice_id" }));
-    SqlRow uses (context.database, insertSql ("missing_sample_uses", { "missing_id", "project_id", "clip_id" }));
+    static const auto rowSql = insertSql ("missing_samples", { "project_id", "file_name", "expected_path",
+                                                               "folder_matches", "lookup_path", "lookup_size",
+                                                               "lookup_scope", "choice_id" });
+    SqlRow row (context.database, rowSql);
+    static const auto usesSql = insertSql ("missing_sample_uses", { "missing_id", "project_id", "clip_id" });
+    SqlRow uses (context.database, usesSql);
 
     for (const auto& missing : context.project.missingSamples)
     {

@@ -23,8 +23,9 @@ std::string columnText (sqlite3_stmt* stmt, int column)
 
 juce::String logImport (WriteContext& context, const char* outcome, const juce::String& message)
 {
-    SqlRow row (context.database, RowBinding::insertSql ("import_log", { "project_path", "attempted_at", "outcome",
-                                                                         "message" }));
+    static const auto rowSql = RowBinding::insertSql ("import_log", { "project_path", "attempted_at", "outcome",
+                                                                      "message" });
+    SqlRow row (context.database, rowSql);
     if (! row.text (context.project.path).integer (context.now).text (outcome).text (message.toStdString()).run())
         return row.why;
     return {};
@@ -160,13 +161,16 @@ WHERE project_uid = ?3)sql");
 juce::String insertProjectRow (WriteContext& context)
 {
     const auto& project = context.project;
-    SqlRow row (context.database,
-                RowBinding::insertSql ("projects", { "uid", "path", "available", "source_format", "source_checksum",
-                                                     "source_modified", "source_size", "creator", "schema_build",
-                                                     "converter_version", "application_name", "application_version",
-                                                     "title", "artist", "genre", "comment", "tempo", "tempo_automated",
-                                                     "time_sig_num", "time_sig_den", "time_sig_automated",
-                                                     "imported_at", "import_findings" }));
+    static const auto rowSql = RowBinding::insertSql ("projects", { "uid", "path", "available", "source_format",
+                                                                    "source_checksum", "source_modified",
+                                                                    "source_size", "creator", "schema_build",
+                                                                    "converter_version", "application_name",
+                                                                    "application_version", "title", "artist",
+                                                                    "genre", "comment", "tempo", "tempo_automated",
+                                                                    "time_sig_num", "time_sig_den",
+                                                                    "time_sig_automated", "imported_at",
+                                                                    "import_findings" });
+    SqlRow row (context.database, rowSql);
     row.text (context.uid).text (project.path).integer (project.available ? 1 : 0).text (project.sourceFormat)
         .text (project.sourceChecksum).integer (project.sourceModified).integer (project.sourceSize)
         .text (project.creator).text (project.schemaBuild).text (project.converterVersion)
