@@ -30,7 +30,10 @@ namespace
 {
 constexpr int exitRan = 0;
 constexpr int exitNotRun = 1;
-constexpr int pollMs = 100;
+// The scan's end is looked for often, so that a short scan does not wait for the next poll;
+// the line on a terminal is redrawn at most every lineMs.
+constexpr int pollMs = 5;
+constexpr double lineMs = 100.0;
 constexpr double plainLineEverySeconds = 5.0;
 
 struct Arguments
@@ -173,14 +176,19 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     ProgressLine line;
     const auto started = juce::Time::getMillisecondCounterHiRes();
     scan.start();
+    double lineShownAt = 0;
     for (;;)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (pollMs);
-        const auto progress = scan.progress();
-        slowFiles.inspect (progress);
-        if (progress.finished)
+        if (scan.finished())
             break;
-        line.show (progressLine (progress, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0));
+        if (const auto now = juce::Time::getMillisecondCounterHiRes(); now - lineShownAt >= lineMs)
+        {
+            const auto progress = scan.progress();
+            slowFiles.inspect (progress);
+            line.show (progressLine (progress, (now - started) / 1000.0));
+            lineShownAt = now;
+        }
     }
     line.end();
 

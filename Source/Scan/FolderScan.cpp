@@ -663,11 +663,16 @@ bool FolderScan::waitForEnd (int milliseconds)
     return waitForThreadToExit (milliseconds);
 }
 
+bool FolderScan::finished() const
+{
+    return ! isThreadRunning() && tally->pending.load() == 0;
+}
+
 FolderScan::Progress FolderScan::progress() const
 {
     Progress snapshot;
     tally->copyInto (snapshot);
-    snapshot.finished = ! isThreadRunning() && tally->pending.load() == 0;
+    snapshot.finished = finished();
     snapshot.cancelled = cancelled.load();
     current.copyInto (snapshot);
     return snapshot;

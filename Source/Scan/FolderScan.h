@@ -58,6 +58,9 @@ public:
     /** A snapshot; from any thread. */
     Progress progress() const;
 
+    /** progress().finished without the copy of the snapshot; from any thread. */
+    bool finished() const;
+
     /** The file in hand, shown as `text`; an empty text means none. */
     void setCurrentFile (const juce::String& text);
     void setProgress (const juce::File& file, Progress::Stage stage, int done, int total);
