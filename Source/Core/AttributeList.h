@@ -16,9 +16,11 @@ auto* firstAttribute (List& attributes, std::string_view name) noexcept
 {
     decltype (&attributes.front().second) found = nullptr;
 
+    // Names of one element mostly differ in length or in their first byte, which settles the
+    // comparison without a call.
     for (auto& [key, value] : attributes)
     {
-        if (key == name)
+        if (key.size() == name.size() && (name.empty() || key[0] == name[0]) && std::string_view (key) == name)
         {
             found = &value;
             break;

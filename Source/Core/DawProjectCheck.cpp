@@ -63,16 +63,16 @@ bool isEmptyForeignLanes (const XmlNode& lanes, const CheckState& state)
 {
     const auto* track = lanes.findAttribute ("track");
 
-    if (lanes.name != "Lanes" || track == nullptr || state.trackIds.contains (*track))
+    if (std::string_view (lanes.name) != "Lanes" || track == nullptr || state.trackIds.contains (*track))
         return false;
 
     for (const auto& clips : lanes.children)
     {
-        if (clips.name != "Clips")
+        if (std::string_view (clips.name) != "Clips")
             return false;
 
         for (const auto& clip : clips.children)
-            if (clip.name != "Clip" || ! clip.children.empty())
+            if (std::string_view (clip.name) != "Clip" || ! clip.children.empty())
                 return false;
     }
 
@@ -110,7 +110,7 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const std
 
         out.attributes.emplace_back (attributeRule.name, *value);
 
-        if (attributeRule.name == "id" && node.name != "Channel")
+        if (attributeRule.name == "id" && std::string_view (node.name) != "Channel")
         {
             const auto [first, isNew] = state.ids.try_emplace (*value, node.name);
 
@@ -160,14 +160,17 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             out.children.push_back (std::move (*child));
     };
 
+    // Names are compared as views: a std::string against a literal would call memcmp at once.
+    const std::string_view parent = node.name;
     for (const auto& child : node.children)
     {
-        const bool content = rule.acceptsContents && isTimeline (child.name);
+        const std::string_view childName = child.name;
+        const bool content = rule.acceptsContents && isTimeline (childName);
 
         if (content)
             ++contents;
 
-        if (node.name == "Arrangement" && child.name == "TempoAutomation")
+        if (parent == "Arrangement" && childName == "TempoAutomation")
         {
             if (! fixedTempoCurve (child, state))
                 state.tempoAutomated = true;
@@ -176,7 +179,7 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             continue;
         }
 
-        if (node.name == "Arrangement" && child.name == "TimeSignatureAutomation")
+        if (parent == "Arrangement" && childName == "TimeSignatureAutomation")
         {
             state.timeSignatureAutomated = true;
             keep (readPoints (child, out, state));
@@ -188,26 +191,26 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             if (isEmptyForeignLanes (child, state))
                 continue;
 
-            if (child.name == "Points")
+            if (childName == "Points")
             {
                 keep (readPoints (child, out, state));
                 continue;
             }
 
-            if (child.name == "Video" || child.name == "Timeline")
+            if (childName == "Video" || childName == "Timeline")
             {
                 out.unsupported.push_back ("Inhalt " + labelOf (child.name));
                 continue;
             }
 
-            if (child.name == "ClipSlot" && node.name != "Lanes")
+            if (childName == "ClipSlot" && parent != "Lanes")
             {
                 out.unsupported.push_back ("<ClipSlot> in " + labelOf (node.name));
                 continue;
             }
         }
 
-        if (node.name == "Scenes" && child.name == "Scene" && timelineChildren (child) != 1)
+        if (parent == "Scenes" && childName == "Scene" && timelineChildren (child) != 1)
         {
             const auto* id = child.findAttribute ("id");
             out.unsupported.push_back ("Szene nicht nach Schema, id=" + (id != nullptr ? *id : std::string()));
@@ -220,7 +223,7 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             continue;
         }
 
-        if (node.name == "Transport")
+        if (parent == "Transport")
             out.unsupported.push_back ("Inhalt " + labelOf (child.name));
     }
 }
@@ -242,7 +245,7 @@ bool collectTargets (const XmlNode& node, int level, CheckState& state)
         return false;
     }
 
-    if (node.name == "Target")
+    if (std::string_view (node.name) == "Target")
         if (const auto* parameter = node.findAttribute ("parameter"))
             state.targets.insert (*parameter);
 
@@ -255,7 +258,7 @@ bool collectTargets (const XmlNode& node, int level, CheckState& state)
 
 std::optional<DawNode> readMetadata (const XmlNode& root, CheckState& state)
 {
-    if (root.name != "MetaData")
+    if (std::string_view (root.name) != "MetaData")
     {
         state.errors.push_back ("metadata.xml: root is " + labelOf (root.name) + "; expected <MetaData>");
         return std::nullopt;
@@ -300,7 +303,8 @@ bool isTimeline (std::string_view name) noexcept
 
 std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 {
-    const auto label = labelOf (node.name);
+    const std::string_view name = node.name;
+    const auto label = labelOf (name);
     const auto* rule = dawProjectRule (node.name);
 
     if (rule == nullptr)
@@ -318,17 +322,17 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 
     checkAttributes (node, *rule, label, out, state);
 
-    if (node.name == "Volume" || node.name == "Pan")
+    if (name == "Volume" || name == "Pan")
         if (const auto* id = node.findAttribute ("id"); id != nullptr && state.targets.contains (*id))
             out.findings.push_back ("Automation " + node.name);
 
-    if (node.name == "Tempo")
+    if (name == "Tempo")
         if (const auto* value = node.findAttribute ("value"))
             state.tempoValue = *value;
 
-    const bool isNote = node.name == "Note";
-    const bool isClip = node.name == "Clip";
-    const bool isArrangement = node.name == "Arrangement";
+    const bool isNote = name == "Note";
+    const bool isClip = name == "Clip";
+    const bool isArrangement = name == "Arrangement";
     state.noteDepth += isNote ? 1 : 0;
     state.clipDepth += isClip ? 1 : 0;
 
@@ -358,11 +362,11 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 
     if (const auto* id = out.findAttribute ("id"))
     {
-        if (node.name == "Track")
+        if (name == "Track")
             state.trackIds.insert (*id);
-        else if (node.name == "Tempo")
+        else if (name == "Tempo")
             state.tempoIds.insert (*id);
-        else if (node.name == "TimeSignature")
+        else if (name == "TimeSignature")
             state.timeSignatureIds.insert (*id);
     }
 
@@ -382,7 +386,7 @@ DawProjectReadResult readDawProject (const XmlNode& project, const XmlNode* meta
     dawcheck::CheckState state;
     DawProjectReadResult result;
 
-    if (project.name != "Project")
+    if (std::string_view (project.name) != "Project")
         state.errors.push_back ("root is <" + project.name + ">; expected <Project>");
     else if (dawcheck::collectTargets (project, 1, state))
         result.project = dawcheck::readElement (project, state);

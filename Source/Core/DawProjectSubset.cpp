@@ -275,7 +275,7 @@ constinit const std::array<std::string_view, 4> dawProjectMetadataFields { "Titl
 const DawElementRule* dawProjectRule (std::string_view name) noexcept
 {
     for (const auto& rule : dawProjectSubset)
-        if (rule.name == name)
+        if (rule.name.size() == name.size() && (name.empty() || rule.name[0] == name[0]) && rule.name == name)
             return &rule;
 
     return nullptr;
