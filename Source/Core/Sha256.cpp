@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <cpuid.h>
+ #include <immintrin.h>
+#endif
+
 namespace tonvik
 {
 namespace
@@ -19,6 +24,67 @@ namespace
     };
 
     constexpr std::uint32_t rotr (std::uint32_t x, int n) noexcept { return (x >> n) | (x << (32 - n)); }
+
+    void compressPortably (std::array<std::uint32_t, 8>& state, const std::uint8_t* block) noexcept;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Most x86 processors of the last years compute SHA-256 rounds in hardware, about ten
+    // times as fast as the rounds in C++; the digest is the same either way.
+    bool hasShaExtensions() noexcept
+    {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (__get_cpuid_count (7, 0, &a, &b, &c, &d) == 0)
+            return false;
+        const bool sha = (b & (1u << 29)) != 0;
+        unsigned a1 = 0, b1 = 0, c1 = 0, d1 = 0;
+        __get_cpuid (1, &a1, &b1, &c1, &d1);
+        const bool ssse3 = (c1 & (1u << 9)) != 0, sse41 = (c1 & (1u << 19)) != 0;
+        return sha && ssse3 && sse41;
+    }
+
+    __attribute__ ((target ("sha,ssse3,sse4.1")))
+    void compressWithShaExtensions (std::array<std::uint32_t, 8>& state, const std::uint8_t* blocks, std::size_t count) noexcept
+    {
+        const auto byteOrder = _mm_set_epi64x (0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+
+        // The instructions keep the state as ABEF and CDGH.
+        auto abcd = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (state.data()));
+        auto efgh = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (state.data() + 4));
+        const auto cdab = _mm_shuffle_epi32 (abcd, 0xB1);
+        efgh = _mm_shuffle_epi32 (efgh, 0x1B);
+        auto abef = _mm_alignr_epi8 (cdab, efgh, 8);
+        auto cdgh = _mm_blend_epi16 (efgh, cdab, 0xF0);
+
+        for (; count > 0; --count, blocks += 64)
+        {
+            const auto abefBefore = abef, cdghBefore = cdgh;
+            __m128i words[16];
+            for (int group = 0; group < 16; ++group)
+            {
+                if (group < 4)
+                    words[group] = _mm_shuffle_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (blocks + 16 * group)), byteOrder);
+                else
+                    words[group] = _mm_sha256msg2_epu32 (
+                        _mm_add_epi32 (_mm_sha256msg1_epu32 (words[group - 4], words[group - 3]),
+                                       _mm_alignr_epi8 (words[group - 1], words[group - 2], 4)),
+                        words[group - 1]);
+
+                auto message = _mm_add_epi32 (words[group],
+                                              _mm_loadu_si128 (reinterpret_cast<const __m128i*> (roundConstants.data() + 4 * group)));
+                cdgh = _mm_sha256rnds2_epu32 (cdgh, abef, message);
+                message = _mm_shuffle_epi32 (message, 0x0E);
+                abef = _mm_sha256rnds2_epu32 (abef, cdgh, message);
+            }
+            abef = _mm_add_epi32 (abef, abefBefore);
+            cdgh = _mm_add_epi32 (cdgh, cdghBefore);
+        }
+
+        const auto feba = _mm_shuffle_epi32 (abef, 0x1B);
+        const auto dchg = _mm_shuffle_epi32 (cdgh, 0xB1);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (state.data()), _mm_blend_epi16 (feba, dchg, 0xF0));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (state.data() + 4), _mm_alignr_epi8 (dchg, feba, 8));
+    }
+#endif
 } // namespace
 
 Sha256::Sha256() noexcept
@@ -26,7 +92,23 @@ Sha256::Sha256() noexcept
 {
 }
 
-void Sha256::compress (const std::uint8_t* block) noexcept
+void Sha256::compress (const std::uint8_t* blocks, std::size_t count) noexcept
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool hardware = hasShaExtensions();
+    if (hardware)
+    {
+        compressWithShaExtensions (state, blocks, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, blocks += 64)
+        compressPortably (state, blocks);
+}
+
+namespace
+{
+void compressPortably (std::array<std::uint32_t, 8>& state, const std::uint8_t* block) noexcept
 {
     std::array<std::uint32_t, 64> w {};
     for (int i = 0; i < 16; ++i)
@@ -61,6 +143,7 @@ void Sha256::compress (const std::uint8_t* block) noexcept
     state[0] += a; state[1] += b; state[2] += c; state[3] += d;
     state[4] += e; state[5] += f; state[6] += g; state[7] += h;
 }
+} // namespace
 
 void Sha256::update (const void* data, std::size_t size) noexcept
 {
@@ -81,12 +164,13 @@ void Sha256::update (const void* data, std::size_t size) noexcept
         if (pendingSize < pending.size())
             return;
 
-        compress (pending.data());
+        compress (pending.data(), 1);
         pendingSize = 0;
     }
 
-    for (; size >= 64; bytes += 64, size -= 64)
-        compress (bytes);
+    compress (bytes, size / 64);
+    bytes += size / 64 * 64;
+    size %= 64;
 
     if (size > 0)
     {

@@ -19,7 +19,8 @@ public:
     std::string finishHex();
 
 private:
-    void compress (const std::uint8_t* block) noexcept;
+    /** Every whole 64-byte block of `blocks`, in order. */
+    void compress (const std::uint8_t* blocks, std::size_t count) noexcept;
 
     std::array<std::uint32_t, 8> state {};
     std::array<std::uint8_t, 64> pending {};
