@@ -60,6 +60,8 @@ LEFT JOIN user_project_data u ON u.project_uid=p.uid
 JOIN project_calcs pc ON pc.project_id=p.id AND pc.calc_name='aehnlichkeit-c' AND pc.calc_version=?1
 WHERE u.removed_at IS NULL)sql";
 
+    const char* const outerClipCountSql = "SELECT count(*) FROM clips WHERE placement<>'inner'";
+
     const char* const similaritiesSql = R"sql(SELECT c.id, c.project_id, s.melody, s.rhythm, s.chord, COALESCE (s.similarity_reason, '')
 FROM clips c
 LEFT JOIN clip_similarity_features s ON s.clip_id=c.id
@@ -332,6 +334,8 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     if (error.isNotEmpty())
         return error;
 
+    // Half a million rows: room for them at once spares moving them along as the list grows.
+    clips.reserve (QueryHelpers::countOf (database, outerClipCountSql));
     error = QueryRows::eachRowOfQuery (database, clipsSql, [&] (sqlite3_stmt* stmt)
     {
         if (const auto project = projects.find (sqlite3_column_int64 (stmt, 1)); project != projects.end())
@@ -416,6 +420,7 @@ juce::String loadSimilarities (TonvikDatabase& database, std::vector<SimilarityR
             return error;
     }
 
+    rows.reserve (QueryHelpers::countOf (database, outerClipCountSql));
     return QueryRows::eachRowOfQuery (database, similaritiesSql, [&] (sqlite3_stmt* stmt)
     {
         if (! projects.contains (sqlite3_column_int64 (stmt, 1)))

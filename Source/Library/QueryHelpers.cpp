@@ -17,6 +17,15 @@ const char* const oneSampleColumnsSql = R"sql(CASE WHEN ab.samples = 1 THEN ab.s
             WHEN ab.samples > 1 THEN 'mehrere Audio-Samples in inneren Clips'
             ELSE 'kein Audio-Inhalt' END)sql";
 
+std::size_t countOf (TonvikDatabase& database, const char* sql)
+{
+    TonvikDatabase::Statement statement (database, sql);
+    if (statement.stmt == nullptr || sqlite3_step (statement.stmt) != SQLITE_ROW)
+        return 0;
+    const auto count = sqlite3_column_int64 (statement.stmt, 0);
+    return count > 0 ? static_cast<std::size_t> (count) : 0;
+}
+
 juce::String inReadTransaction (TonvikDatabase& database, const std::function<juce::String()>& steps)
 {
     juce::String result;

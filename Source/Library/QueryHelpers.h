@@ -66,6 +66,10 @@ juce::String eachRowOf (TonvikDatabase& database, const char* sql, std::int64_t 
     abgebrochen" when that is empty. */
 juce::String inReadTransaction (TonvikDatabase& database, const std::function<juce::String()>& steps);
 
+/** The number a counting statement gives, or 0 when it does not run: for room reserved
+    before a large read. */
+std::size_t countOf (TonvikDatabase& database, const char* sql);
+
 /** The bytes as a framework string. */
 juce::String utf8 (const std::string& text);
 
