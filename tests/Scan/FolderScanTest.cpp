@@ -3,6 +3,8 @@
 #include "Library/ProjectUserData.h"
 #include "Scan/UsageFingerprint.h"
 
+#include <atomic>
+
 using namespace tonvik::test;
 using State = FolderScan::FileEntry::State;
 
@@ -250,6 +252,49 @@ TEST_F (ScanLibrary, AWriteThatFailsIsAFailedEntryAndTheStoredStampStays)
     EXPECT_EQ (logCount ("Scan | not written | " + a.getFullPathName() + " | abgebrochen"), 1);
     EXPECT_EQ (logCount ("Scan | sound features not cleaned up | abgebrochen"), 1);
     EXPECT_EQ (number ("SELECT source_size FROM projects"), stamp);
+}
+
+TEST_F (ScanLibrary, ProjectsReadWhileTheWriterIsBusyGoToItTogether)
+{
+    constexpr int projects = 12;
+    for (int i = 0; i < projects; ++i)
+        writeDawProject (music.getChildFile ("p" + juce::String (i) + ".dawproject"), "Keys " + std::to_string (i));
+
+    // Holds the writer, and counts its commits from then on.
+    std::atomic<int> commits { 0 };
+    juce::WaitableEvent release;
+    library->writeQueue()->post ([&] (TonvikDatabase& db)
+                                 {
+                                     sqlite3_commit_hook (db.getHandle(), [] (void* counted)
+                                                          {
+                                                              ++*static_cast<std::atomic<int>*> (counted);
+                                                              return 0;
+                                                          },
+                                                          &commits);
+                                     release.wait (20000);
+                                     return juce::String();
+                                 },
+                                 {}, WriteQueue::Safety::Rebuildable);
+
+    FolderScan folderScan (music, library->databaseFile(), *library->writeQueue(), false, false, {}, {}, {});
+    folderScan.start();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return folderScan.progress().entries.size() == (size_t) projects; }));
+    juce::Thread::sleep (50); // lets the scan gather the last one it read
+    release.signal();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return folderScan.finished(); }, 30000));
+
+    const auto progress = folderScan.progress();
+    EXPECT_EQ (progress.written, projects);
+    for (const auto& entry : progress.entries)
+        EXPECT_EQ (entry.state, State::done) << entry.name;
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), projects);
+    EXPECT_LT (commits.load(), projects) << "one commit for each project written alone";
+
+    writeNow ([] (TonvikDatabase& db)
+              {
+                  sqlite3_commit_hook (db.getHandle(), nullptr, nullptr);
+                  return juce::String();
+              });
 }
 
 TEST_F (ScanLibrary, ACancelDuringAWriteStillEndsTheEntryDoneAndSkipsTheEndOfScan)
