@@ -29,8 +29,11 @@ juce::String messageOf (sqlite3* handle)
     return message != nullptr && *message != 0 ? juce::String::fromUTF8 (message) : juce::String ("?");
 }
 
-/** Whether the text starts with the word PRAGMA, after blanks and comments. */
-bool isPragma (const char* sql)
+/** Whether a text is compiled for every run instead of kept: SQLite applies many pragmas
+    while compiling them, and a transaction statement, cheap to compile, then meets the
+    connection's authorizer every time, as under sqlite3_exec. Judged by the first word after
+    blanks and comments. */
+bool compiledEachTime (const char* sql)
 {
     for (;;)
     {
@@ -46,14 +49,21 @@ bool isPragma (const char* sql)
         {
             const char* end = std::strstr (sql + 2, "*/");
             if (end == nullptr)
-                return false;
+                return true;
             sql = end + 2;
             continue;
         }
         break;
     }
-    return juce::CharacterFunctions::compareIgnoreCaseUpTo (juce::CharPointer_UTF8 (sql), juce::CharPointer_ASCII ("pragma"), 6) == 0
-           && ! juce::CharacterFunctions::isLetterOrDigit (sql[6]) && sql[6] != '_';
+
+    std::size_t length = 0;
+    while (juce::CharacterFunctions::isLetter (sql[length]))
+        ++length;
+    const juce::String word (juce::CharPointer_UTF8 (sql), length);
+    for (const char* each : { "pragma", "begin", "commit", "end", "rollback", "savepoint", "release" })
+        if (word.equalsIgnoreCase (each))
+            return true;
+    return false;
 }
 
 /** Only blanks and semicolons follow the first statement. */
@@ -268,54 +278,57 @@ bool TonvikDatabase::execute (const juce::String& sql)
     }
 
     const char* text = sql.toRawUTF8();
-    const std::string_view key (text);
-    sqlite3_stmt* statement = nullptr;
-    if (auto* shelf = statementCache->find (key); shelf != nullptr && ! shelf->idle.empty())
-    {
-        statement = shelf->idle.back();
-        shelf->idle.pop_back();
-    }
-    else
-    {
-        // One statement is stepped here and kept; anything else goes to sqlite3_exec, which
-        // also gives a failed compilation its usual message.
-        const char* tail = nullptr;
-        const bool keep = ! isPragma (text);
-        if (sqlite3_prepare_v3 (handle, text, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &statement, &tail) != SQLITE_OK
-            || statement == nullptr || ! nothingFollows (tail))
-        {
-            sqlite3_finalize (statement);
-            statement = nullptr;
-        }
-    }
+    const std::string_view whole (text);
 
-    if (statement != nullptr)
+    // Each statement of the text is compiled once and stepped in turn, as sqlite3_exec does;
+    // a text of a single statement is kept and taken again the next time.
+    const char* rest = text;
+    for (bool first = true; ! nothingFollows (rest); first = false)
     {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        StatementShelf* kept = first ? statementCache->find (whole) : nullptr;
+        if (kept != nullptr && ! kept->idle.empty())
+        {
+            statement = kept->idle.back();
+            kept->idle.pop_back();
+            tail = text + whole.size();
+        }
+        else
+        {
+            const bool keepable = first && ! compiledEachTime (rest);
+            const int prepared = sqlite3_prepare_v3 (handle, rest, -1, keepable ? SQLITE_PREPARE_PERSISTENT : 0, &statement, &tail);
+            if (prepared != SQLITE_OK)
+            {
+                lastWasBusy = isBusy (prepared);
+                lastError = sqlHead (sql) + ": " + messageOf (handle);
+                return false;
+            }
+            if (statement == nullptr) // nothing but comments left
+                break;
+            kept = keepable && nothingFollows (tail) ? statementCache->shelfFor (whole) : nullptr;
+        }
+
         int rc = sqlite3_step (statement);
         while (rc == SQLITE_ROW)
             rc = sqlite3_step (statement);
         lastWasBusy = rc != SQLITE_DONE && isBusy (rc);
         if (rc != SQLITE_DONE)
             lastError = sqlHead (sql) + ": " + messageOf (handle);
-        sqlite3_reset (statement);
 
-        auto* shelf = isPragma (text) ? nullptr : statementCache->shelfFor (key);
-        if (shelf != nullptr)
-            shelf->idle.push_back (statement);
+        if (kept != nullptr)
+        {
+            sqlite3_reset (statement);
+            kept->idle.push_back (statement);
+        }
         else
+        {
             sqlite3_finalize (statement);
-        return rc == SQLITE_DONE;
-    }
+        }
 
-    char* message = nullptr;
-    const int rc = sqlite3_exec (handle, text, nullptr, nullptr, &message);
-    lastWasBusy = rc != SQLITE_OK && isBusy (rc);
-    if (rc != SQLITE_OK)
-    {
-        lastError = sqlHead (sql) + ": "
-                    + (message != nullptr && *message != 0 ? juce::String::fromUTF8 (message) : juce::String ("?"));
-        sqlite3_free (message);
-        return false;
+        if (rc != SQLITE_DONE)
+            return false;
+        rest = tail;
     }
     return true;
 }
@@ -439,7 +452,7 @@ TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sq
         return;
     }
 
-    const bool keep = ! isPragma (text);
+    const bool keep = ! compiledEachTime (text);
     const int rc = sqlite3_prepare_v3 (database.handle, text, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
     if (rc != SQLITE_OK)
     {

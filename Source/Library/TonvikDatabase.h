@@ -20,8 +20,8 @@ struct sqlite3_stmt;
     must be opened through this class, never with a bare sqlite3_open.
 
     Prepared statements are kept for reuse: a Statement or an execute() of a text that was
-    prepared before takes the kept statement instead of compiling the text again. PRAGMA
-    texts are never kept, because SQLite applies many pragmas while compiling them.
+    prepared before takes the kept statement instead of compiling the text again. Pragmas
+    and transaction statements are compiled every time.
 */
 class TonvikDatabase
 {
