@@ -115,33 +115,36 @@ inline std::string limitText (double limit, std::string_view unit)
     return text;
 }
 
+namespace detail
+{
+    inline void reportLimit (std::string benchmark, const char* words, double measured, double limit, std::string_view unit,
+                             std::string_view floor, bool met)
+    {
+        auto goal = std::string (words) + " " + limitText (limit, unit);
+        if (! floor.empty())
+            goal.append (" ").append (floor);
+        report ({ std::move (benchmark), std::move (goal), figure (measured, decimalsFor (measured), unit), std::isfinite (measured) && met });
+    }
+} // namespace detail
+
 /** measured < limit. */
 inline void reportUnder (std::string benchmark, double measured, double limit, std::string_view unit)
 {
-    report ({ std::move (benchmark), "under " + limitText (limit, unit),
-              figure (measured, decimalsFor (measured), unit), std::isfinite (measured) && measured < limit });
+    detail::reportLimit (std::move (benchmark), "under", measured, limit, unit, {}, measured < limit);
 }
 
 /** measured <= limit; `floor` names what a ratio is taken against ("bare pugixml"). */
 inline void reportAtMost (std::string benchmark, double measured, double limit, std::string_view unit,
                           std::string_view floor = {})
 {
-    auto goal = "at most " + limitText (limit, unit);
-    if (! floor.empty())
-        goal.append (" ").append (floor);
-    report ({ std::move (benchmark), std::move (goal), figure (measured, decimalsFor (measured), unit),
-              std::isfinite (measured) && measured <= limit });
+    detail::reportLimit (std::move (benchmark), "at most", measured, limit, unit, floor, measured <= limit);
 }
 
 /** measured >= limit. */
 inline void reportAtLeast (std::string benchmark, double measured, double limit, std::string_view unit,
                            std::string_view floor = {})
 {
-    auto goal = "at least " + limitText (limit, unit);
-    if (! floor.empty())
-        goal.append (" ").append (floor);
-    report ({ std::move (benchmark), std::move (goal), figure (measured, decimalsFor (measured), unit),
-              std::isfinite (measured) && measured >= limit });
+    detail::reportLimit (std::move (benchmark), "at least", measured, limit, unit, floor, measured >= limit);
 }
 
 /** A rule that holds or not ("a tick repaints only the ruler"): measured says what was seen. */
