@@ -146,7 +146,10 @@ void BM_ReadHeadFromFile (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * static_cast<std::int64_t> (samples().size()));
     state.counters["files"] = static_cast<double> (samples().size());
     state.counters["overRead%"] = 100.0 * (std::chrono::duration<double> (probe).count() / std::chrono::duration<double> (bare).count() - 1.0);
-    tonvik::bench::reportUnder ("audio headers of the shared fixtures", state.counters["overRead%"].value, 20.0, "% on top of the read");
+    if (samples().empty())
+        tonvik::bench::report ({ "audio headers of the shared fixtures", {}, "no audio fixtures (TONVIK_FIXTURES)", std::nullopt });
+    else
+        tonvik::bench::reportUnder ("audio headers of the shared fixtures", state.counters["overRead%"].value, 20.0, "% on top of the read");
 }
 } // namespace
 

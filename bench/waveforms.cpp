@@ -152,7 +152,10 @@ void BM_WaveformFromCache (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * static_cast<std::int64_t> (cachedRequests.size()));
     state.counters["cached"] = static_cast<double> (files.size());
     state.counters["overRead%"] = 100.0 * (std::chrono::duration<double> (cached).count() / std::chrono::duration<double> (bare).count() - 1.0);
-    tonvik::bench::reportAtMost ("cached waveform", state.counters["overRead%"].value, 0.0, "% on top of reading its cache file");
+    if (requests().empty())
+        tonvik::bench::report ({ "cached waveform", {}, "no audio fixtures (TONVIK_FIXTURES)", std::nullopt });
+    else
+        tonvik::bench::reportAtMost ("cached waveform", state.counters["overRead%"].value, 0.0, "% on top of reading its cache file");
 }
 } // namespace
 
