@@ -242,6 +242,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
 
     const auto firstAnalysis = project.clipAnalyses.size();
     const auto clipCount = std::min (project.clips.size(), uses.size());
+    const TreeUses tree (root);
 
     for (std::size_t i = 0; i < clipCount; ++i)
     {
@@ -249,7 +250,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
         auto analysis = freshAnalysis();
 
         // A switched-off clip is analysed for what it would play.
-        const auto used = switchedOff (clip) ? usedNotesSwitchedOn (root, uses[i]) : usedNotes (root, uses[i]);
+        const auto used = switchedOff (clip) ? tree.usedNotesSwitchedOn (uses[i]) : tree.usedNotes (uses[i]);
 
         if (hasNotes (clip))
             analysis.labels = computed (clipLabels (used.known ? &used.value.notes : nullptr,

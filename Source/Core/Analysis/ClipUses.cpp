@@ -78,42 +78,25 @@ namespace asused
 {
     Found findUse (const DawNode& root, const UseLocation& location)
     {
-        Found found;
+        return UseIndex (root).find (location);
+    }
 
-        if (location.inArrangement)
+    UseIndex::UseIndex (const DawNode& root)
+    {
+        if (const auto* arrangement = firstChild (root, "Arrangement"))
         {
-            const auto* arrangement = firstChild (root, "Arrangement");
-            if (arrangement == nullptr)
-                throw Stop ("fehler: kein Arrangement");
-
-            std::int64_t counter = 0;
+            hasArrangement = true;
 
             walkTimelines (*arrangement, {}, "beats", {},
                            [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, DawPath path)
                            {
-                               if (track != location.trackDawId)
-                                   return;
+                               auto& ofTrack = lanes[track];
+                               path.push_back (&clips);
 
                                for (const auto& clip : clips.children)
-                               {
-                                   if (clip.name != "Clip")
-                                       continue;
-
-                                   if (counter == location.index && found.clip == nullptr)
-                                   {
-                                       found.clip = &clip;
-                                       found.timeUnit = timeUnit;
-                                       found.path = extended (path, clips);
-                                   }
-
-                                   ++counter;
-                               }
+                                   if (clip.name == "Clip")
+                                       ofTrack.push_back ({ &clip, timeUnit, path });
                            });
-
-            if (found.clip == nullptr)
-                throw Stop ("fehler: keine Verwendung " + location.trackDawId + "/" + std::to_string (location.index));
-
-            return found;
         }
 
         if (const auto* scenes = firstChild (root, "Scenes"))
@@ -126,20 +109,32 @@ namespace asused
                                const auto* id = slot.findAttribute ("id");
                                const auto* clip = firstChild (slot, "Clip");
 
-                               if (id != nullptr && *id == location.slotDawId && clip != nullptr)
-                               {
-                                   found.clip = clip;
-                                   found.timeUnit = timeUnit;
-                                   found.path = extended (std::move (path), slot);
-                               }
+                               if (id != nullptr && clip != nullptr)
+                                   slots[*id] = { clip, timeUnit, extended (std::move (path), slot) };
                            });
             }
         }
+    }
 
-        if (found.clip == nullptr)
+    Found UseIndex::find (const UseLocation& location) const
+    {
+        if (location.inArrangement)
+        {
+            if (! hasArrangement)
+                throw Stop ("fehler: kein Arrangement");
+
+            const auto track = lanes.find (location.trackDawId);
+            if (track == lanes.end() || location.index < 0 || (std::size_t) location.index >= track->second.size())
+                throw Stop ("fehler: keine Verwendung " + location.trackDawId + "/" + std::to_string (location.index));
+
+            return track->second[(std::size_t) location.index];
+        }
+
+        const auto slot = slots.find (location.slotDawId);
+        if (slot == slots.end())
             throw Stop ("fehler: kein ClipSlot " + location.slotDawId + " mit Clip");
 
-        return found;
+        return slot->second;
     }
 
     Value<std::int64_t> outerStart (const DawNode& clip, const std::string& timeUnit)

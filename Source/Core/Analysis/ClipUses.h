@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tonvik
@@ -50,6 +51,26 @@ namespace asused
         "fehler: kein Arrangement", "fehler: keine Verwendung {track}/{index}" or
         "fehler: kein ClipSlot {slot} mit Clip". */
     Found findUse (const DawNode& root, const UseLocation& location);
+
+    /** Every use of one tree found in one walk, so that looking up all of a project's uses
+        costs one walk instead of one per use. Refers to the tree, which must outlive it. */
+    class UseIndex
+    {
+    public:
+        explicit UseIndex (const DawNode& root);
+
+        /** As findUse on the tree. */
+        Found find (const UseLocation& location) const;
+
+    private:
+        bool hasArrangement = false;
+
+        /** Lane uses by track, in walk order. */
+        std::unordered_map<std::string, std::vector<Found>> lanes;
+
+        /** Slots that hold a clip, by id; the last in walk order. */
+        std::unordered_map<std::string, Found> slots;
+    };
 
     /** The clip's time in ticks, origin file; no value with "nicht_unterstuetzt: Clip liegt in
         Sekunden" when `timeUnit` is not "beats", or with the refusal of an unreadable time. */

@@ -394,29 +394,21 @@ namespace
         return curves;
     }
 
-    struct TrackPoints
-    {
-        const DawNode* points = nullptr;
-        std::string timeUnit;
-    };
-
-    void collect (const DawNode& node, const std::string& track, const std::string& timeUnit,
-                  const std::string& wantedTrack, std::vector<TrackPoints>& out)
+    void collect (const DawNode& node, const std::string& track, const std::string& timeUnit, TrackCurves& out)
     {
         for (const auto& child : node.children)
         {
             const auto* ownTrack = child.findAttribute ("track");
             const auto& trackHere = ownTrack != nullptr ? *ownTrack : track;
-            const auto unitHere = timeUnitAt (child, timeUnit);
 
             if (child.name == "Points")
             {
-                if (trackHere == wantedTrack && channelCurve (child))
-                    out.push_back ({ &child, unitHere });
+                if (channelCurve (child))
+                    out[trackHere].push_back ({ &child, timeUnitAt (child, timeUnit) });
             }
             else if (child.name == "Lanes")
             {
-                collect (child, trackHere, unitHere, wantedTrack, out);
+                collect (child, trackHere, timeUnitAt (child, timeUnit), out);
             }
         }
     }
@@ -490,8 +482,17 @@ Value<std::vector<UsedClipCurve>> curveValueForClip (const DawNode& clip, const 
     }
 }
 
-void addTrackCurves (UsedClip& usedClip, const DawNode& root, const UseLocation& location, const Found& found,
-                     bool ignoreSwitchOff)
+TrackCurves trackCurvesOf (const DawNode& root)
+{
+    TrackCurves curves;
+    if (const auto* arrangement = firstChild (root, "Arrangement"))
+        collect (*arrangement, {}, "beats", curves);
+
+    return curves;
+}
+
+void addTrackCurves (UsedClip& usedClip, const TrackCurves& trackCurves, const UseLocation& location,
+                     const Found& found, bool ignoreSwitchOff)
 {
     if (! location.inArrangement || ! usedClip.curves.known || usedClip.notes.empty() || found.clip == nullptr)
         return;
@@ -499,14 +500,11 @@ void addTrackCurves (UsedClip& usedClip, const DawNode& root, const UseLocation&
     if (! ignoreSwitchOff && switchedOff (*found.clip))
         return;
 
-    const auto* arrangement = firstChild (root, "Arrangement");
-    if (arrangement == nullptr)
+    const auto ofTrack = trackCurves.find (location.trackDawId);
+    if (ofTrack == trackCurves.end() || ofTrack->second.empty())
         return;
 
-    std::vector<TrackPoints> gathered;
-    collect (*arrangement, {}, "beats", location.trackDawId, gathered);
-    if (gathered.empty())
-        return;
+    const auto& gathered = ofTrack->second;
 
     try
     {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tonvik::asused
@@ -34,12 +35,25 @@ std::vector<UsedClipCurve> usedCurvesForClip (const DawNode& clip, const std::st
 Value<std::vector<UsedClipCurve>> curveValueForClip (const DawNode& clip, const std::string& timeUnit,
                                                      bool ignoreSwitchOff);
 
+/** One channel curve of a track in the arrangement, with the time unit in effect at it. */
+struct TrackPoints
+{
+    const DawNode* points = nullptr;
+    std::string timeUnit;
+};
+
+/** The channel curves of the arrangement's tracks by track id, in document order; gathered
+    once for all uses of a tree. Points into the tree. */
+using TrackCurves = std::unordered_map<std::string, std::vector<TrackPoints>>;
+
+TrackCurves trackCurvesOf (const DawNode& root);
+
 /** Adds to `usedClip.curves` the channel automation of the use's track, cut to the clip's
     span, for an arrangement use that has notes and known curves; a track curve whose target
     one of the clip's own curves has is left out and counted in `hiddenTrackCurves`. A refusal
     becomes the reason of `curves`. Never throws a refusal. */
-void addTrackCurves (UsedClip& usedClip, const DawNode& root, const UseLocation& location, const Found& found,
-                     bool ignoreSwitchOff);
+void addTrackCurves (UsedClip& usedClip, const TrackCurves& trackCurves, const UseLocation& location,
+                     const Found& found, bool ignoreSwitchOff);
 
 /** The curve's value at `tick`: the value of the last point at or before it (ramping to the
     next point when that one is "linear"), the first point's before the curve starts, the last

@@ -115,11 +115,11 @@ namespace
         return copy;
     }
 
-    Value<UsedClip> evaluate (const DawNode& root, const UseLocation& location, bool ignoreSwitchOff)
+    Value<UsedClip> evaluate (const TreeUses& tree, const UseLocation& location, bool ignoreSwitchOff)
     {
         try
         {
-            const auto found = findUse (root, location);
+            const auto found = tree.uses.find (location);
             checkOutside (found.path);
 
             PlayCount count;
@@ -138,7 +138,7 @@ namespace
             }
 
             used.curves = curveValueForClip (*found.clip, found.timeUnit, ignoreSwitchOff);
-            addTrackCurves (used, root, location, found, ignoreSwitchOff);
+            addTrackCurves (used, tree.trackCurves, location, found, ignoreSwitchOff);
 
             if (unreadable)
                 used.curves = Value<std::vector<UsedClipCurve>>::none ("Notenausdruck nicht lesbar", Origin::computed);
@@ -154,12 +154,22 @@ namespace
 
 Value<UsedClip> usedNotes (const DawNode& root, const UseLocation& location)
 {
-    return evaluate (root, location, false);
+    return evaluate (TreeUses (root), location, false);
 }
 
 Value<UsedClip> usedNotesSwitchedOn (const DawNode& root, const UseLocation& location)
 {
-    return evaluate (root, location, true);
+    return evaluate (TreeUses (root), location, true);
+}
+
+Value<UsedClip> TreeUses::usedNotes (const UseLocation& location) const
+{
+    return evaluate (*this, location, false);
+}
+
+Value<UsedClip> TreeUses::usedNotesSwitchedOn (const UseLocation& location) const
+{
+    return evaluate (*this, location, true);
 }
 
 namespace asused

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/Analysis/AsUsedReading.h"
+#include "Core/Analysis/ClipUses.h"
+#include "Core/Analysis/UsedCurves.h"
 #include "Core/Analysis/UseLocation.h"
 #include "Core/Analysis/UsedClip.h"
 #include "Core/DawNode.h"
@@ -24,6 +26,22 @@ Value<UsedClip> usedNotes (const DawNode& root, const UseLocation& location);
 /** As usedNotes, evaluating the clip itself as if it were switched on (inner clips keep their
     own switch), so that a switched-off clip still shows what it would play. */
 Value<UsedClip> usedNotesSwitchedOn (const DawNode& root, const UseLocation& location);
+
+/** What usedNotes looks up in the tree for a use, gathered in one walk for all uses of the
+    tree: evaluating every use of a large project would otherwise walk it once per use. Refers
+    to the tree, which must outlive it. */
+class TreeUses
+{
+public:
+    explicit TreeUses (const DawNode& root) : uses (root), trackCurves (asused::trackCurvesOf (root)) {}
+
+    /** usedNotes and usedNotesSwitchedOn on the tree. */
+    Value<UsedClip> usedNotes (const UseLocation& location) const;
+    Value<UsedClip> usedNotesSwitchedOn (const UseLocation& location) const;
+
+    const asused::UseIndex uses;
+    const asused::TrackCurves trackCurves;
+};
 
 namespace asused
 {

@@ -285,6 +285,59 @@ TEST (UsedCurves, TrackAutomationIsCutToTheClip)
     EXPECT_EQ (pointsOf (empty.value.curves.value.at (0)), (std::vector<P> { { 960, "0.2", "-" } }));
 }
 
+TEST (UsedCurves, EveryUseOfALargeProjectIsEvaluatedFromOneLookUp)
+{
+    // Each track's clips split over two clip lists and its own automation: a use is found by
+    // its number across the lists and takes only its own track's curve. Looking every use up
+    // by walking the whole tree again made this quadratic in the clips.
+    constexpr int clipsPerList = 5000;
+    const auto clipList = [] (int key)
+    {
+        std::string clips = "<Clips>";
+        for (int i = 0; i < clipsPerList; ++i)
+            clips += R"(<Clip time=")" + std::to_string (i) + R"(" duration="1"><Notes>)" + noteXml ("0", "1", key) + "</Notes></Clip>";
+        return clips + "</Clips>";
+    };
+    const auto project = dawTree (R"(<Project><Arrangement><Lanes timeUnit="beats"><Lanes track="t1">)"
+                                  + curveXml (pitchBend, pointXml ("0", "0.25")) + clipList (60) + clipList (61)
+                                  + R"(</Lanes><Lanes track="t2">)" + curveXml (R"(expression="channelPressure")", pointXml ("0", "0.75"))
+                                  + clipList (70) + clipList (71) + "</Lanes></Lanes></Arrangement></Project>");
+
+    const auto started = std::chrono::steady_clock::now();
+    const TreeUses tree (project);
+    struct Expected
+    {
+        std::string track;
+        int index;
+        int key;
+        const char* expression;
+        const char* value;
+    };
+    const Expected expected[] = {
+        { "t1", 0, 60, "pitchBend", "0.25" },
+        { "t1", clipsPerList - 1, 60, "pitchBend", "0.25" },
+        { "t1", clipsPerList, 61, "pitchBend", "0.25" },
+        { "t2", 2 * clipsPerList - 1, 71, "channelPressure", "0.75" },
+    };
+    for (int track = 1; track <= 2; ++track)
+        for (int i = 0; i < 2 * clipsPerList; ++i)
+            ASSERT_TRUE (tree.usedNotes (laneUse (i, "t" + std::to_string (track))).known) << track << "/" << i;
+    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+
+    for (const auto& e : expected)
+    {
+        const auto used = tree.usedNotes (laneUse (e.index, e.track));
+        ASSERT_TRUE (used.known && used.value.curves.known) << e.track << "/" << e.index << used.reason;
+        ASSERT_EQ (used.value.notes.size(), 1u);
+        EXPECT_EQ (used.value.notes[0].key, e.key) << e.track << "/" << e.index;
+        ASSERT_EQ (used.value.curves.value.size(), 1u) << e.track << "/" << e.index;
+        EXPECT_EQ (used.value.curves.value[0].expression, e.expression);
+        EXPECT_EQ (pointsOf (used.value.curves.value[0]), (std::vector<P> { { 0, e.value, "-" } }));
+    }
+    EXPECT_EQ (tree.usedNotes (laneUse (2 * clipsPerList, "t2")).reason, "fehler: keine Verwendung t2/10000");
+    EXPECT_LT (seconds, 2.0);
+}
+
 TEST (UsedCurves, TrackAutomationIsLeftAloneWhereItDoesNotApply)
 {
     const auto automation = curveXml (pitchBend, pointXml ("0", "0.5"));
