@@ -143,6 +143,18 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
     order.reserve (stored.size());
     visibleOrder.reserve (stored.size());
 
+    // A translation is a search through the whole language file: the texts that every row
+    // shares are looked up once, not once per row.
+    const auto unknown = TRANS ("unknown");
+    const auto noLongerThere = TRANS ("(no longer there) ");
+    const auto removedTip = TRANS ("Removed");
+    const auto fileDateTip = TRANS ("Date from the file system");
+    const auto declaredKeyTip = TRANS ("* Key set in the project");
+    const auto songKeyTip = TRANS ("Key computed from the notes");
+    const auto contentPattern = TRANS ("TRACKS tracks, SAMPLES samples");
+    const auto detailPattern = TRANS ("SCENES scenes, CLIPS clips");
+    const auto missingPattern = TRANS ("MISSING of TOTAL samples missing");
+
     for (const auto& p : stored)
     {
         ProjectRowView row;
@@ -163,17 +175,17 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
 
         row.uid = p.uid;
         row.sourceFormat = p.sourceFormat;
-        row.nameText = p.available ? key.name : TRANS ("(no longer there) ") + key.name;
+        row.nameText = p.available ? key.name : noLongerThere + key.name;
         row.displayName = p.displayName;
         row.pathText = row.path = p.path;
 
         row.tempoUnknown = p.tempo.isEmpty();
         row.tempoAutomated = p.tempoAutomated;
-        row.tempoText = row.tempoUnknown ? TRANS ("unknown")
+        row.tempoText = row.tempoUnknown ? unknown
                                          : varies (juce::String::fromUTF8 (tonvik::tempoText (p.tempo.toStdString()).c_str()),
                                                    p.tempoAutomated);
         row.timeSignatureText = p.timeSigNum.isEmpty() || p.timeSigDen.isEmpty()
-                                  ? TRANS ("unknown")
+                                  ? unknown
                                   : varies (p.timeSigNum + "/" + p.timeSigDen, p.timeSigAutomated);
 
         row.removed = p.removedAt != 0;
@@ -181,37 +193,37 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         row.lastOpenedAt = p.lastOpenedAt;
         row.sourceModified = p.sourceModified;
         row.dateText = localDate (row.removed ? p.removedAt : p.sourceModified);
-        row.dateTooltip = row.removed ? TRANS ("Removed") : TRANS ("Date from the file system");
+        row.dateTooltip = row.removed ? removedTip : fileDateTip;
 
-        row.dawText = p.applicationName.isNotEmpty() ? p.applicationName : TRANS ("unknown");
-        row.versionText = p.applicationVersion.isNotEmpty() ? p.applicationVersion : TRANS ("unknown");
+        row.dawText = p.applicationName.isNotEmpty() ? p.applicationName : unknown;
+        row.versionText = p.applicationVersion.isNotEmpty() ? p.applicationVersion : unknown;
 
         if (p.declaredKey.isNotEmpty())
         {
             row.keyText = p.declaredKey + " *";
-            row.keyTooltip = TRANS ("* Key set in the project");
+            row.keyTooltip = declaredKeyTip;
         }
         else if (p.songKey.isNotEmpty())
         {
             row.keyText = p.songKey;
-            row.keyTooltip = TRANS ("Key computed from the notes");
+            row.keyTooltip = songKeyTip;
         }
         else
         {
-            row.keyText = TRANS ("unknown");
+            row.keyText = unknown;
         }
 
         const auto sampleTotal = p.sampleCount + p.stillMissingCount;
-        row.contentText = TRANS ("TRACKS tracks, SAMPLES samples")
+        row.contentText = contentPattern
                               .replace ("TRACKS", juce::String (p.trackCount))
                               .replace ("SAMPLES", juce::String (p.sampleCount));
-        row.contentDetail = TRANS ("SCENES scenes, CLIPS clips")
+        row.contentDetail = detailPattern
                                 .replace ("SCENES", juce::String (p.sceneCount))
                                 .replace ("CLIPS", juce::String (p.clipCount));
         if (p.missingSampleCount > 0)
         {
             row.hasMissingSamples = true;
-            row.contentDetail = TRANS ("MISSING of TOTAL samples missing")
+            row.contentDetail = missingPattern
                                     .replace ("MISSING", juce::String (p.missingSampleCount))
                                     .replace ("TOTAL", juce::String (sampleTotal));
         }
