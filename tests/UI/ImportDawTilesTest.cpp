@@ -218,7 +218,13 @@ TEST (ImportDawTiles, HoverHighlightsAndTheSameCountsChangeNothing)
     tiles.addToDesktop (0);
     tiles.setVisible (true);
     tonvik::test::pumpMessagesUntil ([&] { return tiles.paints > 0; }, 2000);
-    tonvik::test::pumpMessagesFor (100);
+    // A loaded X server can send late exposes after the first paint: wait until painting is quiet.
+    for (int quiet = 0, tries = 0; quiet < 2 && tries < 30; ++tries)
+    {
+        const auto before = tiles.paints;
+        tonvik::test::pumpMessagesFor (100);
+        quiet = tiles.paints == before ? quiet + 1 : 0;
+    }
     tiles.paints = 0;
     tiles.setCounts (counts);
     tonvik::test::pumpMessagesFor (150);
