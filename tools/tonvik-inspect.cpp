@@ -18,7 +18,8 @@
 //                                           the Filter studio's snapshot as its loader builds it, with
 //                                           the words and matches of a search
 // In the project line "clips" and "audioClips" count inner clips too; "notes" counts every note;
-// "dateInFile" is the date the file states about itself and "tempoChanges" the tempo course read;
+// "dateInFile" is the date the file states about itself, "declaredKey" the key it names for the whole
+// song (or why it names none) and "tempoChanges" the tempo course read;
 // "title", "artist" and "comment" are the project's texts, null when it has none.
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
 #include "Core/AudioHeaders.h"
@@ -402,7 +403,7 @@ std::string projectJson (const std::string& name, const ProjectScan::FileResult&
         line += "null,\"error\":" + tonvik::jsonString (result.error) + ",\"diagnosis\":"
               + (result.diagnosis.empty() ? std::string ("null") : tonvik::jsonString (result.diagnosis));
         for (const auto* field : { "checksum", "application", "tempo", "timeSignature", "tracks", "clips", "notes",
-                                   "audioClips", "samples", "missingSamples", "markers", "scenes", "devices", "dateInFile", "title", "artist", "comment" })
+                                   "audioClips", "samples", "missingSamples", "markers", "scenes", "devices", "dateInFile", "declaredKey", "title", "artist", "comment" })
             line += ",\"" + std::string (field) + "\":null";
         return line + ",\"findings\":[],\"tempoChanges\":[],\"trackNames\":[]}";
     }
@@ -428,6 +429,7 @@ std::string projectJson (const std::string& name, const ProjectScan::FileResult&
           + ",\"missingSamples\":" + std::to_string (project.missingSamples.size())
           + ",\"markers\":" + std::to_string (project.markers.size()) + ",\"scenes\":" + std::to_string (project.scenes.size())
           + ",\"devices\":" + std::to_string (project.devices.size()) + ",\"dateInFile\":" + dateInFileJson (project.dateInFile)
+          + ",\"declaredKey\":" + jsonValue (project.declaredKey)
           + ",\"title\":" + jsonText (project.title) + ",\"artist\":" + jsonText (project.artist)
           + ",\"comment\":" + jsonText (project.comment)
           + ",\"findings\":" + findingsJson (project.importFindings)

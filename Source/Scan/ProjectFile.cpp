@@ -11,6 +11,7 @@
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
 #include "Scan/RenoiseFile.h"
+#include "Scan/StudioOneFile.h"
 #include "Scan/TrackerFile.h"
 #include "Scan/TracktionFile.h"
 
@@ -91,7 +92,7 @@ constexpr std::array rules {
     Rule { "cpr", nullptr, "cubase" },
     Rule { "npr", nullptr, "nuendo" },
     Rule { "ptx;ptxt", nullptr, "protools" },
-    Rule { "song", nullptr, "studioone" },
+    Rule { "song", readStudioOneFile },
     Rule { "acd;acd-zip", nullptr, "acid" },
     Rule { "cwp", nullptr, "sonar" },
     Rule { "wrk", nullptr, "sonar" },

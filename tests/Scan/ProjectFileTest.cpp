@@ -38,7 +38,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.cpr", "Leser fuer cubase fehlt noch" },
         { "a.NPR", "Leser fuer nuendo fehlt noch" },
         { "a.ptxt", "Leser fuer protools fehlt noch" },
-        { "a.song", "Leser fuer studioone fehlt noch" },
+        { "a.song", "Studio One file not readable: Studio One: not a Studio One song" },
         { "a.acd-zip", "Leser fuer acid fehlt noch" },
         { "a.cwp", "Leser fuer sonar fehlt noch" },
         { "a.wrk", "Leser fuer sonar fehlt noch" },

@@ -1,0 +1,242 @@
+#include "Scan/StudioOneFile.h"
+
+#include "Core/DawProjectCheck.h"
+#include "Core/Formats/StudioOne/StudioOneAudio.h"
+#include "Core/Formats/StudioOne/StudioOneConversion.h"
+#include "Core/Formats/StudioOne/StudioOneReader.h"
+#include "Core/ModelConversion.h"
+#include "Core/ProjectKeys.h"
+#include "Scan/MissingSamples.h"
+#include "Scan/ReaderSteps.h"
+#include "Scan/SampleFolderSearch.h"
+#include "Scan/SampleHead.h"
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+namespace ProjectScan
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+FileResult failure (std::string error)
+{
+    FileResult result;
+    result.error = std::move (error);
+    return result;
+}
+
+fs::path fsPath (const juce::File& file)
+{
+    return fs::path (file.getFullPathName().toStdString());
+}
+
+/** The files directly in the song's "Media" folder. A Media folder that is a link elsewhere, or
+    a file linking out of it, is passed over: only the song's own media belongs to it. */
+std::vector<tonvik::StudioOneDiskFile> listMediaFolder (const juce::File& song)
+{
+    std::vector<tonvik::StudioOneDiskFile> files;
+    const auto parent = songFolderForMedia (song);
+    const auto media = parent.getChildFile ("Media");
+    if (! media.isDirectory())
+        return files;
+    std::error_code error;
+    const auto canonicalParent = fs::canonical (fsPath (parent), error);
+    if (error)
+        return files;
+    const auto canonicalMedia = fs::canonical (fsPath (media), error);
+    if (error || canonicalMedia != canonicalParent / "Media")
+        return files;
+    for (fs::directory_iterator entry (fsPath (media), error), end; ! error && entry != end; entry.increment (error))
+    {
+        std::error_code fileError;
+        if (! fs::is_regular_file (entry->path(), fileError))
+            continue;
+        const auto canonicalFile = fs::canonical (entry->path(), fileError);
+        if (fileError || canonicalFile.parent_path() != canonicalMedia)
+            continue;
+        const auto listed = juce::File (juce::String (entry->path().string()));
+        files.push_back ({ listed.getFileName().toStdString(), slashPath (listed) });
+    }
+    return files;
+}
+
+const tonvik::StudioOneAudioClip* clipOf (const tonvik::StudioOneAudioReference& reference, const tonvik::StudioOneDocument& document)
+{
+    if (reference.trackIndex >= document.tracks.size())
+        return nullptr;
+    const auto& events = document.tracks[reference.trackIndex].audioEvents;
+    if (reference.eventIndex >= events.size())
+        return nullptr;
+    const auto& index = events[reference.eventIndex].audioClipIndex;
+    return index && *index < document.audioClips.size() ? &document.audioClips[*index] : nullptr;
+}
+
+std::string storedUrlOf (const tonvik::StudioOneAudioReference& reference, const tonvik::StudioOneDocument& document)
+{
+    const auto* clip = clipOf (reference, document);
+    return clip != nullptr && clip->url.compare (0, 8, "file:///") == 0 ? clip->url : std::string();
+}
+
+/** The stored path, taken only while the file there still is the one the song recorded. */
+std::string stillFittingFile (const std::string& url, const tonvik::StudioOneAudioClip& clip)
+{
+    const auto path = pathOfStoredUrl (url);
+    if (path.empty() || ! storedPathHere (path))
+        return {};
+    const juce::File file (pathKey (path));
+    tonvik::AudioHeader header;
+    if (! file.existsAsFile() || ! readHeadFromFile (file, header).empty())
+        return {};
+    if (! clip.sampleRate || ! clip.frameCount || ! clip.channelCount || static_cast<std::uint64_t> (*clip.sampleRate) != header.sampleRate
+        || static_cast<std::uint64_t> (*clip.frameCount) != header.frames || *clip.channelCount != header.channels)
+        return {};
+    return slashPath (file);
+}
+
+int hexValue (char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+juce::File songFolderForMedia (const juce::File& song)
+{
+    const auto folder = song.getParentDirectory();
+    if (tonvik::isInStudioOneHistory (song.getFullPathName().toStdString()) && ! folder.getChildFile ("Media").isDirectory())
+        return folder.getParentDirectory();
+    return folder;
+}
+
+std::string pathOfStoredUrl (const std::string& url)
+{
+    constexpr std::string_view scheme = "file:///";
+    if (url.size() <= scheme.size() || url.compare (0, scheme.size(), scheme) != 0 || url[scheme.size()] == '/')
+        return {};
+    std::string path;
+    for (std::size_t i = scheme.size(); i < url.size(); ++i)
+    {
+        if (url[i] == '%' && i + 2 < url.size() && hexValue (url[i + 1]) >= 0 && hexValue (url[i + 2]) >= 0)
+        {
+            path.push_back (static_cast<char> (hexValue (url[i + 1]) * 16 + hexValue (url[i + 2])));
+            i += 2;
+        }
+        else
+            path.push_back (url[i]);
+    }
+    const bool drivePath = path.size() >= 3 && std::isalpha (static_cast<unsigned char> (path[0])) && path[1] == ':' && path[2] == '/';
+    return drivePath ? path : "/" + path;
+}
+
+FileResult readStudioOneFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                              const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    FileResult result;
+    juce::MemoryBlock bytes;
+    if (result.error = loadProjectBytes (file, "File not readable: ", bytes); ! result.error.empty())
+        return result;
+    const auto checksum = checksumOf (bytes);
+
+    auto read = tonvik::readStudioOne (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    bytes.reset();
+    if (! read.document)
+        return failure ("Studio One file not readable: " + read.error);
+    auto& document = *read.document;
+
+    auto conversion = tonvik::convertStudioOne (document);
+    if (! conversion.project)
+        return failure ("Studio One cannot be converted: " + conversion.error);
+    auto& tree = *conversion.project;
+    const auto& references = conversion.audioReferences;
+
+    auto resolutions = tonvik::resolveStudioOneAudio (references, document, listMediaFolder (file));
+    SampleFolderSearch choices (nullptr, sampleChoices, projectUid);
+    SampleFolderSearch folders (sampleFolders, nullptr, projectUid);
+    for (std::size_t i = 0; i < references.size(); ++i)
+    {
+        auto& resolution = resolutions[i];
+        const auto url = storedUrlOf (references[i], document);
+        if (! resolution.path.empty() || url.empty())
+            continue;
+        const auto key = SampleChoiceKey::of (url, "");
+        resolution.path = choices.ask (url, std::nullopt, key);
+        if (choices.choiceFor (key))
+            continue;
+        resolution.path = stillFittingFile (url, *clipOf (references[i], document));
+        if (resolution.path.empty())
+            resolution.path = folders.ask (url, std::nullopt, SampleChoiceKey {});
+    }
+
+    std::map<std::string, tonvik::AudioHeader> headers;
+    for (auto& resolution : resolutions)
+    {
+        if (resolution.path.empty())
+            continue;
+        if (const auto known = headers.find (resolution.path); known != headers.end())
+        {
+            resolution.header = known->second;
+            continue;
+        }
+        tonvik::AudioHeader header;
+        if (readHeadFromFile (juce::File (pathKey (resolution.path)), header).empty())
+        {
+            resolution.header = header;
+            headers.emplace (resolution.path, header);
+        }
+    }
+
+    const auto mediaFolder = songFolderForMedia (file).getChildFile ("Media");
+    std::vector<MissingCandidate> missing;
+    for (std::size_t i = 0; i < references.size(); ++i)
+    {
+        const auto url = storedUrlOf (references[i], document);
+        if (! resolutions[i].path.empty() || url.empty())
+            continue;
+        MissingCandidate candidate;
+        candidate.place = clipPlace (tree, laneClipSteps (tree, references[i].clipsIndex, references[i].clipIndex));
+        candidate.file = mediaFolder.getChildFile (juce::String::fromUTF8 (url.substr (url.rfind ('/') + 1).c_str()));
+        const auto matches = folders.matches (url, std::nullopt);
+        candidate.folderMatches = matches.count;
+        candidate.folderSearched = matches.searched;
+        const auto key = SampleChoiceKey::of (url, "");
+        candidate.lookup = choices.lookupFor (key);
+        candidate.goneChoice = choices.goneChoice (key);
+        missing.push_back (std::move (candidate));
+    }
+
+    if (auto error = tonvik::applyStudioOneAudio (references, resolutions, document, tree, conversion.findings); ! error.empty())
+        return failure ("Studio One audio: " + error);
+
+    if (convertedTree != nullptr)
+        *convertedTree = tree;
+    const auto checked = tonvik::readDawProject (tree);
+    if (! checked.errors.empty())
+        return failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::english));
+
+    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "studioone", checksum));
+    auto& project = result.project;
+    project.devices = std::move (document.devices);
+    project.declaredKey = std::move (conversion.songKey);
+    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    choices.addFinds (project);
+    folders.addFinds (project);
+    addSampleHeaders (project, [&headers] (const std::string& path, tonvik::AudioHeader& header) -> std::string
+    {
+        const auto found = headers.find (path);
+        if (found == headers.end())
+            return "no Studio One audio header read";
+        header = found->second;
+        return {};
+    });
+    addMissingSamples (project, missing, songFolderForMedia (file));
+    return result;
+}
+} // namespace ProjectScan
