@@ -1,0 +1,264 @@
+#include "Core/Formats/StudioOne/StudioOneConversion.h"
+#include "Core/Formats/StudioOne/StudioOneDevices.h"
+#include "Core/Formats/StudioOne/StudioOneReader.h"
+#include "Core/Formats/StudioOne/StudioOneXml.h"
+#include "Core/Formats/StudioOne/SongFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace tonvik::test::studioone;
+using tonvik::test::Bytes;
+using tonvik::test::bytesOf;
+
+tonvik::StudioOneReadResult readSong (const Song& song)
+{
+    const auto bytes = songBytes (song);
+    return tonvik::readStudioOne (bytes.data(), bytes.size());
+}
+
+tonvik::StudioOneDocument documentOf (const Song& song)
+{
+    auto read = readSong (song);
+    EXPECT_EQ (read.error, "");
+    return read.document ? std::move (*read.document) : tonvik::StudioOneDocument {};
+}
+
+TEST (StudioOneReader, BadSongsAreRefusedWithTheirReason)
+{
+    const auto withTracks = [] (std::string tracks)
+    {
+        Song song;
+        song.tracks = std::move (tracks);
+        return song;
+    };
+    Song noRoot;
+    noRoot.withRoot = false;
+    Song badDenominator;
+    badDenominator.timeContext = signatureMap ("<TimeSignatureMapSegment numerator=\"4\" denominator=\"0\"/>");
+    Song badSignatureStart;
+    badSignatureStart.timeContext = signatureMap ("<TimeSignatureMapSegment start=\"x\" numerator=\"4\" denominator=\"4\"/>");
+    Song badNoteFile = withTracks (musicTrack ("M", "", musicPart ("{N}")));
+    badNoteFile.mediaPool = musicClip ("{N}", "Notes/n1.bin");
+    badNoteFile.entries.push_back (entry ("Notes/n1.bin", { '[', '#' }));
+    Song badTempoSegment;
+    badTempoSegment.mediaPool = audioClip ("{C}", "file:///a.wav", "<TempoMap x:id=\"tempoMap\"><AudioTempoMapSegment tempo=\"fast\"/></TempoMap>");
+
+    const struct
+    {
+        const char* name;
+        Song song;
+        const char* error;
+    } cases[] = {
+        { "no root", noRoot, "Studio One: Attributes x:id=Root is missing" },
+        { "denominator 0", badDenominator, "Studio One: a time signature has a numerator or denominator that is zero or invalid" },
+        { "signature position", badSignatureStart, "Studio One: a time signature has an invalid position" },
+        { "folder loop",
+          withTracks ("<FolderTrack name=\"A\" trackID=\"a\" parentFolder=\"b\"/><FolderTrack name=\"B\" trackID=\"b\" parentFolder=\"a\"/>"),
+          "Studio One: parentFolder forms a loop" },
+        { "part of length 0", withTracks (musicTrack ("M", "", "<MusicPart start=\"0\" length=\"0\"/>")),
+          "Studio One: a MusicPart has no valid length" },
+        { "fractional transpose", withTracks (musicTrack ("M", "", "<MusicPart length=\"4\" transpose=\"1.5\"/>")),
+          "Studio One: a MusicPart has an invalid start, offset or transpose" },
+        { "note file", badNoteFile, "Studio One: note file Notes/n1.bin: Studio One: type # not supported at byte 1" },
+        { "clip tempo", badTempoSegment, "Studio One: an AudioTempoMapSegment has an invalid offset or tempo" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = readSong (c.song);
+        EXPECT_EQ (read.error, c.error) << c.name;
+        EXPECT_FALSE (read.document) << c.name;
+    }
+
+    const auto bytes = bytesOf ("PK not a zip at all");
+    EXPECT_EQ (tonvik::readStudioOne (bytes.data(), bytes.size()).error, "Studio One: not a Studio One song");
+    const auto otherZip = tonvik::test::buildZip ({ { { "Song/other.xml", bytesOf ("<a/>") } } });
+    EXPECT_EQ (tonvik::readStudioOne (otherZip.data(), otherZip.size()).error, "Studio One: not a Studio One song");
+}
+
+TEST (StudioOneReader, TempoSignaturesAndKeysOfTheTimeContext)
+{
+    const struct
+    {
+        const char* name;
+        std::string timeContext;
+        const char* problem;
+        std::size_t tempoPoints;
+        std::size_t signatures;
+    } cases[] = {
+        { "song as saved", tempoMap() + signatureMap(), "", 1, 1 },
+        { "first at 1", tempoMap ("<TempoMapSegment start=\"1\" tempo=\"0.5\" curveType=\"0\"/>"),
+          "erste Tempo-Stufe nicht bei Lage 0 oder curveType ungleich 0", 0, 0 },
+        { "first a ramp", tempoMap ("<TempoMapSegment tempo=\"0.5\" curveType=\"1\"/>"),
+          "erste Tempo-Stufe nicht bei Lage 0 oder curveType ungleich 0", 0, 0 },
+        { "no time context", "", "kein tempoMap", 0, 0 },
+        { "zero tempo", tempoMap ("<TempoMapSegment tempo=\"0.5\" curveType=\"0\"/><TempoMapSegment start=\"4\" tempo=\"0\"/>"),
+          "Tempo nicht endlich oder nicht positiv", 0, 0 },
+        { "no segments", tempoMap (""), "keine Tempo-Stufen", 0, 0 },
+        { "signature only at 4", tempoMap() + signatureMap ("<TimeSignatureMapSegment start=\"4\" numerator=\"3\" denominator=\"4\"/>"),
+          "", 1, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        Song song;
+        song.timeContext = c.timeContext;
+        const auto document = documentOf (song);
+        EXPECT_EQ (document.tempoProblem, c.problem) << c.name;
+        EXPECT_EQ (document.tempoPoints.size(), c.tempoPoints) << c.name;
+        EXPECT_EQ (document.signatures.size(), c.signatures) << c.name;
+    }
+
+    Song noContext;
+    noContext.withRoot = false;
+    noContext.songExtra = "<Attributes x:id=\"Root\"/>";
+    EXPECT_EQ (documentOf (noContext).tempoProblem, "kein timeContext");
+
+    Song keys;
+    keys.timeContext = tempoMap() + keyMap ("<K root=\"3\" scale=\"minor\"/><K start=\"8\" root=\"x\" scale=\"major\"/><K start=\"4\" root=\"1\"/>");
+    const auto document = documentOf (keys);
+    ASSERT_EQ (document.keys.size(), 1u) << "entries without a valid root or a scale are passed over";
+    EXPECT_EQ (document.keys[0].root, 3);
+}
+
+TEST (StudioOneReader, TextsAreReadAlikeWhateverTheirSpelling)
+{
+    const auto withName = [] (const std::string& name)
+    {
+        Song song;
+        song.tracks = musicTrack (name, "", musicPart ("{N}"));
+        song.mediaPool = musicClip ("{N}", "Notes/n.bin");
+        song.entries.push_back (entry ("Notes/n.bin", noteFile ({ ubNote (0, 1, 60) })));
+        return song;
+    };
+    const auto marked = documentOf (withName ("&copy; Me"));
+    Song plain = withName ("(c) Me");
+    auto text = songXml (plain);
+    text.erase (0, 3);
+    for (std::size_t at = text.find (" x:id="); at != std::string::npos; at = text.find (" x:id=", at))
+        text.replace (at, 6, " xid=");
+    tonvik::test::ZipFixture zip;
+    zip.entries.push_back ({ "Song/song.xml", bytesOf (text) });
+    zip.entries.push_back ({ "Song/mediapool.xml", bytesOf ("<MediaPool>" + plain.mediaPool + "</MediaPool>") });
+    zip.entries.push_back (plain.entries.front());
+    const auto plainBytes = tonvik::test::buildZip (zip);
+    const auto unmarked = tonvik::readStudioOne (plainBytes.data(), plainBytes.size());
+    ASSERT_TRUE (unmarked.document) << unmarked.error;
+    ASSERT_EQ (marked.tracks.size(), 1u);
+    ASSERT_EQ (unmarked.document->tracks.size(), 1u);
+    EXPECT_EQ (marked.tracks[0].name, unmarked.document->tracks[0].name);
+    EXPECT_EQ (marked.tracks[0].parts[0].notes.size(), 1u);
+    EXPECT_EQ (unmarked.document->tracks[0].parts[0].notes.size(), 1u);
+
+    EXPECT_EQ (tonvik::studioone_internal::preprocessXml (reinterpret_cast<const std::uint8_t*> ("<a b:x:id=\"1\"/>"), 15), "<a b:x:id=\"1\"/>")
+        << "only an x:id after a blank is an xid";
+
+    // Names the archive stores in code page 437 are found from the url's UTF-8.
+    const auto cp437 = tonvik::toCodepage437 ("M\xC3\xBC");
+    ASSERT_TRUE (cp437);
+    EXPECT_EQ (*cp437, "M\x81");
+    EXPECT_FALSE (tonvik::toCodepage437 ("\xE2\x82\xAC"));
+    const auto directory = tonvik::readZipDirectory (nullptr, 0);
+    (void) directory;
+    tonvik::ZipDirectory stored;
+    stored.entries = { { "Media/M\x81.bin", 1 }, { "Media/\xE2\x82\xAC.bin", 1 } };
+    using tonvik::studioone_internal::findMediaEntry;
+    ASSERT_NE (findMediaEntry (stored, "media:///Media/M\xC3\xBC.bin"), nullptr);
+    EXPECT_EQ (findMediaEntry (stored, "media:///Media/M\xC3\xBC.bin")->name, "Media/M\x81.bin");
+    EXPECT_NE (findMediaEntry (stored, "media:///Media/\xE2\x82\xAC.bin"), nullptr);
+    EXPECT_EQ (findMediaEntry (stored, "file:///Media/\xE2\x82\xAC.bin"), nullptr);
+}
+
+TEST (StudioOneReader, NoteFilesInBothForms)
+{
+    Song song;
+    song.tracks = musicTrack ("M", "", musicPart ("{U}") + musicPart ("{X}") + musicPart ("{S}") + musicPart ("{gone}"));
+    song.mediaPool = musicClip ("{U}", "Notes/u.bin") + musicClip ("{X}", "Notes/x.xml") + musicClip ("{S}", "Notes/s.bin");
+    const auto halfPitch = ubObj ({ { "length", ubNum (1) }, { "pitch", ubNum (60.5) }, { "velocity", ubNum (1) } });
+    const auto muted = ubObj ({ { "length", ubNum (1) }, { "pitch", ubInt (62) }, { "velocity", ubNum (1) }, { "mute", ubInt (1) } });
+    const auto stringMute = ubObj ({ { "length", ubNum (1) }, { "pitch", ubInt (63) }, { "velocity", ubNum (1) }, { "mute", ubStr ("1") } });
+    song.entries.push_back (entry ("Notes/u.bin", noteFile ({ ubNote (0, 1, 60), halfPitch, ubNote (2, 1, 61, 1.2), ubNote (3, 0, 61), muted, stringMute },
+                                                            { envelope (7, { { 0, 0.5 } }), envelope (128, { { 0, 0.5 } }), envelope (129, { { 0, 0.5 } }),
+                                                              envelope (130, { { 0, 0.5 } }), envelope (1, {}) })));
+    song.entries.push_back (entry ("Notes/x.xml", bytesOf ("<MusicPerformance timeFormat=\"2\"><NoteEvent pitch=\"64\" velocity=\"0.5\" length=\"1\" mute=\"1\"/>"
+                                                            "<EnvelopeLane/><Lanes><EnvelopeLane/><EnvelopeLane/></Lanes></MusicPerformance>")));
+    song.entries.push_back (entry ("Notes/s.bin", ubObj ({ { "timeFormat", ubNum (1) }, { "events", ubArr ({}) } })));
+    const auto document = documentOf (song);
+    ASSERT_EQ (document.tracks.size(), 1u);
+    const auto& parts = document.tracks[0].parts;
+    ASSERT_EQ (parts.size(), 4u);
+
+    ASSERT_EQ (parts[0].notes.size(), 3u);
+    EXPECT_EQ (parts[0].notes[0].pitch, 60);
+    EXPECT_TRUE (parts[0].notes[1].mute);
+    EXPECT_FALSE (parts[0].notes[2].mute) << "only the number 1 mutes";
+    ASSERT_EQ (parts[0].curves.size(), 3u);
+    EXPECT_EQ (parts[0].curves[0].expression, "channelController");
+    EXPECT_EQ (parts[0].curves[0].controller, 7);
+    EXPECT_EQ (parts[0].curves[0].points[0].value, 64.0 / 127);
+    EXPECT_EQ (parts[0].curves[1].expression, "pitchBend");
+    EXPECT_EQ (parts[0].curves[1].points[0].value, 0.5);
+    EXPECT_EQ (parts[0].curves[2].expression, "channelPressure");
+
+    ASSERT_EQ (parts[1].notes.size(), 1u);
+    EXPECT_TRUE (parts[1].notes[0].mute);
+    EXPECT_TRUE (parts[2].timeNotMusical);
+    EXPECT_TRUE (parts[2].notes.empty());
+    EXPECT_TRUE (parts[3].noteFileMissing);
+    EXPECT_EQ (document.counts.at ("ungueltige_noten"), 3);
+    EXPECT_EQ (document.counts.at ("kurven_nicht_uebernommen"), 2 + 3) << "two envelopes of the UBJSON file, three lanes of the XML one";
+}
+
+TEST (StudioOneReader, DevicesOfTheSong)
+{
+    Song song;
+    song.tracks = musicTrack ("Keys", "{MT}", "") + audioTrack ("Voice", "{AT}", "");
+    song.trackDevices = "<MusicTrackChannel>" + uid ("uniqueID", "{MT}") + "<Connection x:id=\"instrumentOut\" objectID=\"{SYN}/Out\"/>"
+                      + "<Connection x:id=\"destination\" objectID=\"{INST}/Input\"/></MusicTrackChannel>";
+    const auto classInfo = [] (const std::string& id, const std::string& name, const std::string& category, const std::string& sub)
+    { return "<Attributes x:id=\"classInfo\" classID=\"" + id + "\" name=\"" + name + "\" category=\"" + category + "\" subCategory=\"" + sub + "\"/>"; };
+    song.synths = "<Attributes name=\"Inst1\">" + uid ("uniqueID", "{INST}") + classInfo ("{aabbccdd-0011-2233-4455-66778899aabb}", "Synth", "AudioSynth", "VST3")
+                + "<String x:id=\"presetPath\" text=\"Presets/Synth &copy;.vstpreset\"/></Attributes>";
+    song.mixer = "<AudioSynthChannel label=\"Synth\">" + uid ("uniqueID", "{SYN}") + "<Attributes name=\"FX01\">"
+               + classInfo ("{00000000-0000-0000-0000-00000000000A}", "Delay", "AudioEffect", "VST3") + "</Attributes></AudioSynthChannel>"
+               + "<AudioTrackChannel label=\"Voice\">" + uid ("uniqueID", "{AT}") + "<Attributes name=\"FX01\" bypass=\"1\">"
+               + classInfo ("{11}", "Pro EQ", "AudioEffect", "(Native)") + "</Attributes></AudioTrackChannel>"
+               + "<AudioGroupChannel label=\"Bus\">" + uid ("uniqueID", "{BUS}") + "<Attributes name=\"FX02\">"
+               + classInfo ("{22}", "Clapper", "AudioEffect", "CLAP") + "<String x:id=\"presetPath\" text=\"Presets/clap.preset\"/>"
+               + classInfo ("{33}", "Pan", "AudioPanner", "(Native)") + "</Attributes></AudioGroupChannel>";
+    Bytes preset = bytesOf ("ClPr");
+    const std::string header = "{\"clapId\":\"com.maker.clapper\"}";
+    tonvik::test::put32 (preset, 1);
+    tonvik::test::put32 (preset, static_cast<std::uint32_t> (header.size()));
+    tonvik::test::appendBytes (preset, bytesOf (header + "state"));
+    song.entries.push_back (entry ("Presets/clap.preset", preset));
+
+    const auto document = documentOf (song);
+    ASSERT_EQ (document.devices.size(), 4u);
+    ASSERT_EQ (document.devicePresetPaths.size(), 4u);
+    const auto& synth = document.devices[0];
+    EXPECT_EQ (synth.trackDawId, "studioone_track_0");
+    EXPECT_EQ (synth.slot, 0);
+    EXPECT_EQ (synth.role, "instrument");
+    EXPECT_EQ (synth.pluginId, "vst3:AABBCCDD00112233445566778899AABB");
+    EXPECT_EQ (document.devicePresetPaths[0], "Presets/Synth (c).vstpreset") << "device documents are prepared like the song";
+    EXPECT_EQ (document.devices[1].trackDawId, "studioone_track_0") << "an insert on the instrument's channel";
+    EXPECT_EQ (document.devices[1].slot, 1) << "after the instrument on its track";
+    EXPECT_EQ (document.devices[2].trackDawId, "studioone_track_1");
+    EXPECT_EQ (document.devices[2].slot, 0) << "an audio track has no instrument before its inserts";
+    EXPECT_EQ (document.devices[2].enabled, false);
+    EXPECT_EQ (document.devices[2].format, "builtin");
+    EXPECT_EQ (document.devices[2].pluginId, "builtin:studioone:11");
+    EXPECT_EQ (document.devices[3].trackDawId, std::nullopt);
+    EXPECT_EQ (document.devices[3].channel, "Bus");
+    EXPECT_EQ (document.devices[3].pluginId, "clap:com.maker.clapper");
+    EXPECT_EQ (document.devices[3].slot, 1);
+
+    std::string clapId;
+    std::size_t offset = 0;
+    EXPECT_TRUE (tonvik::readStudioOneClapPreset (preset.data(), preset.size(), clapId, offset));
+    EXPECT_EQ (offset, 12 + header.size());
+    preset.resize (preset.size() - 5);
+    EXPECT_FALSE (tonvik::readStudioOneClapPreset (preset.data(), preset.size(), clapId, offset)) << "a preset without state data";
+}
+} // namespace
