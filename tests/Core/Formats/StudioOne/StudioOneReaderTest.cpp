@@ -158,8 +158,6 @@ TEST (StudioOneReader, TextsAreReadAlikeWhateverTheirSpelling)
     ASSERT_TRUE (cp437);
     EXPECT_EQ (*cp437, "M\x81");
     EXPECT_FALSE (tonvik::toCodepage437 ("\xE2\x82\xAC"));
-    const auto directory = tonvik::readZipDirectory (nullptr, 0);
-    (void) directory;
     tonvik::ZipDirectory stored;
     stored.entries = { { "Media/M\x81.bin", 1 }, { "Media/\xE2\x82\xAC.bin", 1 } };
     using tonvik::studioone_internal::findMediaEntry;
@@ -260,5 +258,87 @@ TEST (StudioOneReader, DevicesOfTheSong)
     EXPECT_EQ (offset, 12 + header.size());
     preset.resize (preset.size() - 5);
     EXPECT_FALSE (tonvik::readStudioOneClapPreset (preset.data(), preset.size(), clapId, offset)) << "a preset without state data";
+}
+} // namespace
+
+namespace
+{
+TEST (StudioOneReader, MixerLevelsOfTracks)
+{
+    const auto channel = [] (const std::string& kind, const std::string& id, const std::string& attributes, const std::string& children = {})
+    { return "<" + kind + " " + attributes + ">" + uid ("uniqueID", id) + children + "</" + kind + ">"; };
+    const auto panner = [] (const std::string& attributes) { return "<Attributes x:id=\"Panner\" " + attributes + "/>"; };
+    const struct
+    {
+        const char* name;
+        std::string trackDevices;
+        std::string mixer;
+        std::string synths;
+        std::string songExtra;
+        std::optional<double> volume;
+        std::optional<double> pan;
+    } cases[] = {
+        { "plain", "", channel ("AudioTrackChannel", "{T}", "gain=\"0.5\"", panner ("panX1=\"0.25\" panMode=\"1\"")), "", "", 0.5, 0.75 },
+        { "gain 5", "", channel ("AudioTrackChannel", "{T}", "gain=\"5\""), "", "", std::nullopt, std::nullopt },
+        { "gain 0", "", channel ("AudioTrackChannel", "{T}", "gain=\"0\"", panner ("panX1=\"0.25\" panMode=\"0\"")), "", "", 0.0, std::nullopt },
+        { "narrowed stereo", "", channel ("AudioTrackChannel", "{T}", "", panner ("panX1=\"0.5\" panMode=\"1\" stereoMode=\"1\" panX2=\"0\" panWidth=\"0.5\"")),
+          "", "", std::nullopt, std::nullopt },
+        { "instrument with one output",
+          channel ("MusicTrackChannel", "{T}", "gain=\"1\"", "<Connection x:id=\"instrumentOut\" objectID=\"{S}/Out\"/>"),
+          channel ("AudioSynthChannel", "{S}", "gain=\"0.25\"", panner ("panX1=\"0\" panMode=\"2\"")), "<List x:id=\"synthChannels\">" + uid ("o", "{S}") + "</List>",
+          "", 0.25, 1.0 },
+        { "instrument with two outputs",
+          channel ("MusicTrackChannel", "{T}", "gain=\"1\"", "<Connection x:id=\"instrumentOut\" objectID=\"{S}/Out\"/>"),
+          channel ("AudioSynthChannel", "{S}", "gain=\"0.25\""), "<List x:id=\"synthChannels\">" + uid ("o", "{S}") + uid ("o", "{S2}") + "</List>", "",
+          std::nullopt, std::nullopt },
+        { "volume automation without points", "", channel ("AudioTrackChannel", "{T}", "gain=\"0.5\""), "",
+          "<AutomationRegion identity=\"param:///AudioMixer/{T}/volume\"><Url x:id=\"points\" url=\"media:///Automation/a.bin\"/></AutomationRegion>",
+          0.5, std::nullopt },
+        { "volume automation", "", channel ("AudioTrackChannel", "{T}", "gain=\"0.5\""), "",
+          "<AutomationRegion identity=\"param:///AudioMixer/{T}/volume\"/>", std::nullopt, std::nullopt },
+        { "duplicate channel", "", channel ("AudioTrackChannel", "{T}", "gain=\"0.5\"") + channel ("AudioTrackChannel", "{T}", "gain=\"1\""), "", "",
+          std::nullopt, std::nullopt },
+    };
+    for (const auto& c : cases)
+    {
+        Song song;
+        const bool music = c.trackDevices.find ("MusicTrackChannel") != std::string::npos;
+        song.tracks = music ? musicTrack ("T", "{T}", "") : audioTrack ("T", "{T}", "");
+        song.trackDevices = c.trackDevices;
+        song.mixer = c.mixer;
+        song.synths = c.synths;
+        song.songExtra = c.songExtra;
+        song.entries.push_back (entry ("Automation/a.bin", eventsEntry (0)));
+        const auto document = documentOf (song);
+        ASSERT_EQ (document.tracks.size(), 1u) << c.name;
+        EXPECT_EQ (document.tracks[0].volume, c.volume) << c.name;
+        EXPECT_EQ (document.tracks[0].pan, c.pan) << c.name;
+    }
+}
+
+TEST (StudioOneReader, FoldersLayersAndWhatIsCounted)
+{
+    Song song;
+    song.tracks = "<FolderTrack name=\"A\" trackID=\"a\"/><FolderTrack name=\"B\" trackID=\"b\" parentFolder=\"a\"/>"
+                  "<FolderTrack name=\"C\" trackID=\"c\" parentFolder=\"gone\"/>"
+                + musicTrack ("M", "{M}", "<MusicPatternPart/><AudioPartEvent/><Comment/>", " parentFolder=\"b\" activeLayer=\"1\"")
+                + audioTrack ("Au", "", "<MusicPart length=\"1\"/><AudioEvent start=\"0\"/>")
+                + "<MediaTrack mediaType=\"Automation\">" + uid ("channelID", "{X}") + "</MediaTrack>";
+    // Layers of the music track: layer 1 is active, layer 0 is not.
+    const auto layers = "<List x:id=\"Layers\"><Layer id=\"0\"><List x:id=\"Events\"><MusicPart/><MusicPart/></List></Layer>"
+                        "<Layer id=\"1\"><List x:id=\"Events\"><MusicPatternPart/></List></Layer></List>";
+    song.tracks.insert (song.tracks.find ("<List x:id=\"Events\"><MusicPatternPart/>"), layers);
+    song.mixer = "<AudioTrackChannel solo=\"1\">" + uid ("uniqueID", "{X}") + "</AudioTrackChannel><MusicTrackChannel transpose=\"2\">"
+               + uid ("uniqueID", "{M}") + "</MusicTrackChannel>";
+    song.rootExtra = "<Attributes x:id=\"launcher\"><LauncherCell><List x:id=\"content\"><X/></List></LauncherCell><LauncherCell/></Attributes>";
+    const auto document = documentOf (song);
+    ASSERT_EQ (document.folders.size(), 3u);
+    EXPECT_EQ (document.folders[1].parentFolder, 0);
+    ASSERT_EQ (document.tracks.size(), 2u);
+    EXPECT_EQ (document.tracks[0].parentFolder, 1);
+    const std::map<std::string, std::int64_t> expected { { "andere", 2 }, { "audioteile", 1 }, { "clipstarter", 1 }, { "ebenen_inaktiv", 2 },
+                                                         { "ordner_verweis_fehlt", 1 }, { "pattern", 2 }, { "solo", 1 },
+                                                         { "spurtransponierung", 1 }, { "ungueltige_audioereignisse", 1 } };
+    EXPECT_EQ (document.counts, expected);
 }
 } // namespace
