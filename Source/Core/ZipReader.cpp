@@ -340,14 +340,11 @@ ZipDirectory readZipDirectory (const void* bytes, std::size_t length)
     return directory;
 }
 
-ZipContent readZipEntry (const void* bytes, std::size_t length, std::string_view name)
+namespace
+{
+ZipContent contentOf (const OpenArchive& archive, std::string_view name)
 {
     ZipContent content;
-    OpenArchive archive;
-    content.error = openAndList (bytes, length, archive);
-    if (! content.error.empty())
-        return content;
-
     const auto found = std::find_if (archive.entries.begin(), archive.entries.end(),
                                      [name] (const CentralEntry& e) { return e.name == name; });
     const std::string shownName (name);
@@ -370,5 +367,38 @@ ZipContent readZipEntry (const void* bytes, std::size_t length, std::string_view
     }
     content.bytes = std::move (out);
     return content;
+}
+} // namespace
+
+ZipContent readZipEntry (const void* bytes, std::size_t length, std::string_view name)
+{
+    OpenArchive archive;
+    if (auto error = openAndList (bytes, length, archive); ! error.empty())
+        return { std::nullopt, std::move (error) };
+    return contentOf (archive, name);
+}
+
+struct ZipArchiveReader::Opened
+{
+    OpenArchive archive;
+};
+
+ZipArchiveReader::ZipArchiveReader (const void* bytes, std::size_t length) : opened (std::make_unique<Opened>())
+{
+    listing.error = openAndList (bytes, length, opened->archive);
+    if (! listing.error.empty())
+        return;
+    listing.entries.reserve (opened->archive.entries.size());
+    for (const auto& entry : opened->archive.entries)
+        listing.entries.push_back ({ std::string (entry.name), entry.size });
+}
+
+ZipArchiveReader::~ZipArchiveReader() = default;
+
+ZipContent ZipArchiveReader::read (std::string_view name) const
+{
+    if (! listing.error.empty())
+        return { std::nullopt, listing.error };
+    return contentOf (opened->archive, name);
 }
 } // namespace tonvik

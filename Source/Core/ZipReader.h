@@ -3,6 +3,7 @@
 #include "Core/UnpackLimit.h"
 
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,4 +45,22 @@ ZipDirectory readZipDirectory (const void* bytes, std::size_t length);
     larger than unpackLimitBytes are refused before anything is allocated for them.
     Stored and deflated entries are read; their CRC-32 and size are checked. */
 ZipContent readZipEntry (const void* bytes, std::size_t length, std::string_view name);
+/** An archive listed once for many extractions, for formats that keep their data in many
+    entries: each read answers as readZipEntry does without listing the archive again. The bytes
+    must outlive the reader. */
+class ZipArchiveReader
+{
+public:
+    ZipArchiveReader (const void* bytes, std::size_t length);
+    ~ZipArchiveReader();
+
+    const ZipDirectory& directory() const noexcept { return listing; }
+
+    ZipContent read (std::string_view name) const;
+
+private:
+    struct Opened;
+    std::unique_ptr<Opened> opened;
+    ZipDirectory listing;
+};
 } // namespace tonvik

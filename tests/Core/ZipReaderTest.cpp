@@ -180,6 +180,27 @@ TEST (ZipReader, UnreadableArchivesGiveTheirReason)
     EXPECT_EQ (readZipEntry (nullptr, 10, "a").error, "Archiv nicht lesbar (keine Bytes)");
 }
 
+TEST (ZipReader, AnArchiveListedOnceReadsLikeSingleReads)
+{
+    const auto archive = test::buildZip (sampleArchive());
+    const ZipArchiveReader reader (archive.data(), archive.size());
+    EXPECT_EQ (reader.directory().entries.size(), 4u);
+    for (const char* name : { "project.xml", "Samples/kick.wav", "empty.txt", "missing" })
+    {
+        const auto once = reader.read (name);
+        const auto single = readZipEntry (archive.data(), archive.size(), name);
+        EXPECT_EQ (once.bytes, single.bytes) << name;
+        EXPECT_EQ (once.error, single.error) << name;
+    }
+
+    auto repeated = sampleArchive();
+    repeated.entries.push_back ({ .name = "empty.txt" });
+    const auto bad = test::buildZip (repeated);
+    const ZipArchiveReader refused (bad.data(), bad.size());
+    EXPECT_EQ (refused.directory().error, "Name doppelt im Archiv: empty.txt");
+    EXPECT_EQ (refused.read ("project.xml").error, "Name doppelt im Archiv: empty.txt");
+}
+
 TEST (ZipReader, RepeatedNamesFailEveryRead)
 {
     test::ZipFixture fixture;

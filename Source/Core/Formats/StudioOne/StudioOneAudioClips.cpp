@@ -38,22 +38,21 @@ const ZipEntry* entryOfUrl (const ZipDirectory& directory, const std::string& ur
 
 /** Songs carry a bend element on every audio clip; only bend data with events bends the audio.
     Data that cannot be read counts as bent, so a bent clip is never played straight. */
-bool isBent (const XmlNode& clip, const std::uint8_t* bytes, std::size_t length, const ZipDirectory& directory)
+bool isBent (const XmlNode& clip, const ZipArchiveReader& archive)
 {
     std::vector<const XmlNode*> markers;
     collectBendMarkers (clip, markers);
     for (const auto* marker : markers)
     {
         const auto* url = marker->findAttribute ("url");
-        if (url == nullptr || ! entryHoldsNoEvents (bytes, length, entryOfUrl (directory, *url)))
+        if (url == nullptr || ! entryHoldsNoEvents (archive, entryOfUrl (archive.directory(), *url)))
             return true;
     }
     return false;
 }
 } // namespace
 
-bool readAudioClips (const XmlNode& mediaPoolRoot, const std::uint8_t* bytes, std::size_t length, const ZipDirectory& directory,
-                     StudioOneDocument& document, std::map<std::string, std::size_t>& clipIndexes, std::string& error)
+bool readAudioClips (const XmlNode& mediaPoolRoot, const ZipArchiveReader& archive, StudioOneDocument& document, std::map<std::string, std::size_t>& clipIndexes, std::string& error)
 {
     std::vector<const XmlNode*> elements;
     collectByName (mediaPoolRoot, "AudioClip", elements);
@@ -85,7 +84,7 @@ bool readAudioClips (const XmlNode& mediaPoolRoot, const std::uint8_t* bytes, st
                 clip.tempoSegments.emplace_back (*offset, *tempo);
             }
         }
-        clip.bendMarkers = isBent (*element, bytes, length, directory);
+        clip.bendMarkers = isBent (*element, archive);
         if (const auto* mediaId = element->findAttribute ("mediaID"))
             clipIndexes[*mediaId] = document.audioClips.size();
         document.audioClips.push_back (std::move (clip));

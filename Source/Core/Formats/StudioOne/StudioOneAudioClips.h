@@ -15,8 +15,7 @@ namespace tonvik::studioone_internal
     "mediaID" to its index (a later clip of the same id wins). The archive is needed to tell a
     clip with bend data that holds events from one whose bend data is empty. False with `error`
     set for a clip tempo segment that does not read. */
-bool readAudioClips (const XmlNode& mediaPoolRoot, const std::uint8_t* bytes, std::size_t length, const ZipDirectory& directory,
-                     StudioOneDocument& document, std::map<std::string, std::size_t>& clipIndexes, std::string& error);
+bool readAudioClips (const XmlNode& mediaPoolRoot, const ZipArchiveReader& archive, StudioOneDocument& document, std::map<std::string, std::size_t>& clipIndexes, std::string& error);
 
 /** Appends one audio event to the track, or adds 1 to `invalidCount` when it does not read. */
 void readAudioEvent (const XmlNode& eventElement, const std::map<std::string, std::size_t>& clipIndexes, StudioOneTrack& track,

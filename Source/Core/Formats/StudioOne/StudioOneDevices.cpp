@@ -230,6 +230,12 @@ bool readStudioOneClapPreset (const std::uint8_t* bytes, std::size_t length, std
 void readStudioOneDevices (const std::uint8_t* bytes, std::size_t length, const std::vector<StudioOneTrack>& tracks,
                            std::vector<ProjectDevice>& devices, std::vector<std::string>& presetPaths)
 {
+    readStudioOneDevices (ZipArchiveReader (bytes, length), tracks, devices, presetPaths);
+}
+
+void readStudioOneDevices (const ZipArchiveReader& archive, const std::vector<StudioOneTrack>& tracks, std::vector<ProjectDevice>& devices,
+                           std::vector<std::string>& presetPaths)
+{
     DeviceCollector collector { {}, {}, {}, {}, devices, presetPaths };
     const auto firstDevice = devices.size();
     const auto firstPreset = presetPaths.size();
@@ -237,14 +243,14 @@ void readStudioOneDevices (const std::uint8_t* bytes, std::size_t length, const 
         if (! tracks[i].channelId.empty())
             collector.trackKeys[tracks[i].channelId] = "studioone_track_" + std::to_string (i);
 
-    const auto directory = readZipDirectory (bytes, length);
+    const auto& directory = archive.directory();
     if (! directory.error.empty())
         return;
     const auto document = [&] (std::string_view name) -> std::optional<XmlNode>
     {
         if (directory.find (name) == nullptr)
             return std::nullopt;
-        return readEntryXml (bytes, length, name);
+        return readEntryXml (archive, name);
     };
     if (const auto trackDevices = document ("Devices/musictrackdevice.xml"))
         collector.collectTrackChannels (*trackDevices);
@@ -258,7 +264,7 @@ void readStudioOneDevices (const std::uint8_t* bytes, std::size_t length, const 
         const auto& path = presetPaths[firstPreset + (i - firstDevice)];
         if (devices[i].format != "clap" || path.empty() || directory.find (path) == nullptr)
             continue;
-        const auto preset = readZipEntry (bytes, length, path);
+        const auto preset = archive.read (path);
         std::string clapId;
         std::size_t offset = 0;
         if (preset.bytes && readStudioOneClapPreset (preset.bytes->data(), preset.bytes->size(), clapId, offset))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Formats/StudioOne/StudioOneDocument.h"
+#include "Core/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,10 @@ namespace tonvik
     tracks by their channels. Nothing fails: what cannot be read is left out. */
 void readStudioOneDevices (const std::uint8_t* bytes, std::size_t length, const std::vector<StudioOneTrack>& tracks,
                            std::vector<ProjectDevice>& devices, std::vector<std::string>& presetPaths);
+
+/** The same over an archive already listed. */
+void readStudioOneDevices (const ZipArchiveReader& archive, const std::vector<StudioOneTrack>& tracks, std::vector<ProjectDevice>& devices,
+                           std::vector<std::string>& presetPaths);
 
 /** A CLAP preset entry as the songs store it: "ClPr", version 1 (little-endian), the length n
     of a JSON header with "clapId", the header, then at least one byte of the plugin's state.

@@ -97,11 +97,11 @@ void collectMixChannels (const XmlNode& documentElement, StudioOneMix& mix)
         collectMixChannels (child, mix);
 }
 
-void readMixExtras (const std::uint8_t* bytes, std::size_t length, const ZipDirectory& directory, const XmlNode& songDocumentElement,
-                    StudioOneMix& mix)
+void readMixExtras (const ZipArchiveReader& archive, const XmlNode& songDocumentElement, StudioOneMix& mix)
 {
+    const auto& directory = archive.directory();
     if (directory.find ("Devices/audiosynthfolder.xml") != nullptr)
-        if (const auto synths = readEntryXml (bytes, length, "Devices/audiosynthfolder.xml"))
+        if (const auto synths = readEntryXml (archive, "Devices/audiosynthfolder.xml"))
         {
             std::vector<const XmlNode*> groups;
             collectSynthGroups (*synths, groups);
@@ -131,7 +131,7 @@ void readMixExtras (const std::uint8_t* bytes, std::size_t length, const ZipDire
             continue;
         const auto* points = findChildByXid (*region, "points");
         const auto* url = points != nullptr ? points->findAttribute ("url") : nullptr;
-        if (url != nullptr && entryHoldsNoEvents (bytes, length, findMediaEntry (directory, *url)))
+        if (url != nullptr && entryHoldsNoEvents (archive, findMediaEntry (directory, *url)))
             continue;
         (volume ? mix.volumeAutomated : mix.panAutomated).insert (uid);
     }

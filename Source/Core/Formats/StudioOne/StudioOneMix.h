@@ -51,8 +51,7 @@ struct StudioOneMix
 void collectMixChannels (const XmlNode& documentElement, StudioOneMix& mix);
 
 /** Adds the instrument output groups and the automated channels of the song. */
-void readMixExtras (const std::uint8_t* bytes, std::size_t length, const ZipDirectory& directory, const XmlNode& songDocumentElement,
-                    StudioOneMix& mix);
+void readMixExtras (const ZipArchiveReader& archive, const XmlNode& songDocumentElement, StudioOneMix& mix);
 
 /** Volume (linear) and pan (0 to 1) of a channel, each only when static and within range. */
 std::pair<std::optional<double>, std::optional<double>> levelsOfChannel (const StudioOneMix& mix, const std::string& uid);

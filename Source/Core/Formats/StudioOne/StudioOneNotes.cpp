@@ -99,11 +99,11 @@ void readEnvelopes (const UbjsonValue& envelopes, std::vector<StudioOneCurve>& c
 }
 } // namespace
 
-bool readNotes (const std::uint8_t* bytes, std::size_t length, const std::string& entryName, std::vector<StudioOneNote>& notes,
+bool readNotes (const ZipArchiveReader& archive, const std::string& entryName, std::vector<StudioOneNote>& notes,
                 std::vector<StudioOneCurve>& curves, std::int64_t& curveCount, bool& notMusical, std::int64_t& noteCount,
                 std::string& error)
 {
-    const auto content = readZipEntry (bytes, length, entryName);
+    const auto content = archive.read (entryName);
     if (! content.bytes)
     {
         error = "Studio One: note file not readable: " + entryName + " (" + content.error + ")";

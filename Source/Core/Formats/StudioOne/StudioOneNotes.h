@@ -2,6 +2,7 @@
 
 #include "Core/Formats/StudioOne/StudioOneDocument.h"
 #include "Core/XmlNode.h"
+#include "Core/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace tonvik::studioone_internal
 /** Reads the note file `entryName` of the song archive into a part's notes and curves. What
     cannot be taken over is added to `curveCount` and `noteCount`; a file not in musical time
     sets `notMusical` and reads nothing. False with `error` set when the file cannot be read. */
-bool readNotes (const std::uint8_t* bytes, std::size_t length, const std::string& entryName,
+bool readNotes (const ZipArchiveReader& archive, const std::string& entryName,
                 std::vector<StudioOneNote>& notes, std::vector<StudioOneCurve>& curves, std::int64_t& curveCount,
                 bool& notMusical, std::int64_t& noteCount, std::string& error);
 

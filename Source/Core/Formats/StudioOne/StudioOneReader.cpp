@@ -32,9 +32,10 @@ struct RawFolder
 /** The working state of one read; nothing of it survives the call. */
 struct SongRead
 {
-    const std::uint8_t* bytes;
-    std::size_t length;
-    ZipDirectory directory;
+    SongRead (const std::uint8_t* bytes, std::size_t length) : archive (bytes, length) {}
+
+    ZipArchiveReader archive;
+    const ZipDirectory& directory = archive.directory();
     StudioOneDocument document;
     std::map<std::string, std::string> musicClips;
     std::map<std::string, std::size_t> clipIndexes;
@@ -52,7 +53,7 @@ void readGenerator (SongRead& read)
 {
     if (read.directory.find ("metainfo.xml") == nullptr)
         return;
-    const auto meta = readEntryXml (read.bytes, read.length, "metainfo.xml");
+    const auto meta = readEntryXml (read.archive, "metainfo.xml");
     if (! meta)
         return;
     for (const auto& child : meta->children)
@@ -192,7 +193,7 @@ bool readMusicPart (const XmlNode& element, SongRead& read, StudioOneTrack& trac
     if (entry == nullptr)
         part.noteFileMissing = true;
     else if (! part.timeNotMusical && ! part.lengthMissing
-             && ! readNotes (read.bytes, read.length, entry->name, part.notes, part.curves, read.count ("kurven_nicht_uebernommen"),
+             && ! readNotes (read.archive, entry->name, part.notes, part.curves, read.count ("kurven_nicht_uebernommen"),
                              part.timeNotMusical, read.count ("ungueltige_noten"), read.error))
         return false;
     track.parts.push_back (std::move (part));
@@ -353,7 +354,7 @@ StudioOneReadResult failed (std::string error)
 
 bool readSong (SongRead& read)
 {
-    const auto songBytes = readZipEntry (read.bytes, read.length, "Song/song.xml");
+    const auto songBytes = read.archive.read ("Song/song.xml");
     if (! songBytes.bytes)
     {
         read.error = "Studio One: Song/song.xml not readable (" + songBytes.error + ")";
@@ -386,7 +387,7 @@ bool readSong (SongRead& read)
     else
         document.tempoProblem = "kein timeContext";
 
-    const auto poolBytes = readZipEntry (read.bytes, read.length, "Song/mediapool.xml");
+    const auto poolBytes = read.archive.read ("Song/mediapool.xml");
     if (! poolBytes.bytes)
     {
         read.error = "Studio One: Song/mediapool.xml not readable (" + poolBytes.error + ")";
@@ -399,17 +400,17 @@ bool readSong (SongRead& read)
         return false;
     }
     collectMusicClips (*pool.root, read.musicClips);
-    if (! readAudioClips (*pool.root, read.bytes, read.length, read.directory, document, read.clipIndexes, read.error))
+    if (! readAudioClips (*pool.root, read.archive, document, read.clipIndexes, read.error))
         return false;
 
     for (const char* name : { "Devices/musictrackdevice.xml", "Devices/audiomixer.xml" })
         if (read.directory.find (name) != nullptr)
-            if (const auto devices = readEntryXml (read.bytes, read.length, name))
+            if (const auto devices = readEntryXml (read.archive, name))
             {
                 collectChannels (*devices, read.channelInfos);
                 collectMixChannels (*devices, read.mix);
             }
-    readMixExtras (read.bytes, read.length, read.directory, song, read.mix);
+    readMixExtras (read.archive, song, read.mix);
 
     if (const auto* tracks = findChildByXid (*root, "Tracks"))
     {
@@ -418,14 +419,14 @@ bool readSong (SongRead& read)
         countLauncherCells (*root, read);
     }
     collectMixerChannels (read.mix, read.folderChannels, document.channels);
-    readStudioOneDevices (read.bytes, read.length, document.tracks, document.devices, document.devicePresetPaths);
+    readStudioOneDevices (read.archive, document.tracks, document.devices, document.devicePresetPaths);
     return true;
 }
 } // namespace
 
 StudioOneReadResult readStudioOne (const std::uint8_t* bytes, std::size_t length)
 {
-    SongRead read { bytes, length, readZipDirectory (bytes, length), {}, {}, {}, {}, {}, {}, {}, {}, {} };
+    SongRead read (bytes, length);
     if (! read.directory.error.empty() || read.directory.find ("Song/song.xml") == nullptr)
         return failed ("Studio One: not a Studio One song");
     readGenerator (read);

@@ -134,11 +134,11 @@ const ZipEntry* findMediaEntry (const ZipDirectory& directory, std::string_view 
     return nullptr;
 }
 
-bool entryHoldsNoEvents (const std::uint8_t* bytes, std::size_t length, const ZipEntry* entry)
+bool entryHoldsNoEvents (const ZipArchiveReader& archive, const ZipEntry* entry)
 {
     if (entry == nullptr)
         return false;
-    const auto content = readZipEntry (bytes, length, entry->name);
+    const auto content = archive.read (entry->name);
     if (! content.bytes)
         return false;
     const auto read = readUbjson (content.bytes->data(), content.bytes->size());
@@ -229,9 +229,9 @@ bool attrIsOne (const XmlNode& element, std::string_view name)
     return text != nullptr && *text == "1";
 }
 
-std::optional<XmlNode> readEntryXml (const std::uint8_t* bytes, std::size_t length, std::string_view entry)
+std::optional<XmlNode> readEntryXml (const ZipArchiveReader& archive, std::string_view entry)
 {
-    const auto content = readZipEntry (bytes, length, entry);
+    const auto content = archive.read (entry);
     if (! content.bytes)
         return std::nullopt;
     auto parsed = readXml (preprocessXml (content.bytes->data(), content.bytes->size()));

@@ -30,7 +30,7 @@ std::optional<std::string> mediaEntryName (std::string_view url);
 
 /** Whether the entry holds UBJSON whose top-level "events" array is empty. Automation and bend
     data that cannot be read, or that has no such array, count as holding events. */
-bool entryHoldsNoEvents (const std::uint8_t* bytes, std::size_t length, const ZipEntry* entry);
+bool entryHoldsNoEvents (const ZipArchiveReader& archive, const ZipEntry* entry);
 
 /** The first direct child whose "xid" is `xid`. */
 const XmlNode* findChildByXid (const XmlNode& node, std::string_view xid) noexcept;
@@ -63,6 +63,6 @@ std::string attrText (const XmlNode& element, std::string_view name);
 bool attrIsOne (const XmlNode& element, std::string_view name);
 
 /** An entry of the archive preprocessed and parsed; nothing when it does not read or parse. */
-std::optional<XmlNode> readEntryXml (const std::uint8_t* bytes, std::size_t length, std::string_view entry);
+std::optional<XmlNode> readEntryXml (const ZipArchiveReader& archive, std::string_view entry);
 } // namespace studioone_internal
 } // namespace tonvik
