@@ -1,6 +1,7 @@
 #include "Scan/StudioOneFile.h"
 
 #include "Core/DawProjectCheck.h"
+#include "Core/HexDigit.h"
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
 #include "Core/Formats/StudioOne/StudioOneReader.h"
@@ -95,17 +96,6 @@ std::string stillFittingFile (const std::string& url, const tonvik::StudioOneAud
         return {};
     return slashPath (file);
 }
-
-int hexValue (char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 juce::File songFolderForMedia (const juce::File& song)
@@ -124,9 +114,9 @@ std::string pathOfStoredUrl (const std::string& url)
     std::string path;
     for (std::size_t i = scheme.size(); i < url.size(); ++i)
     {
-        if (url[i] == '%' && i + 2 < url.size() && hexValue (url[i + 1]) >= 0 && hexValue (url[i + 2]) >= 0)
+        if (url[i] == '%' && i + 2 < url.size() && tonvik::hexDigitValue (url[i + 1]) >= 0 && tonvik::hexDigitValue (url[i + 2]) >= 0)
         {
-            path.push_back (static_cast<char> (hexValue (url[i + 1]) * 16 + hexValue (url[i + 2])));
+            path.push_back (static_cast<char> (tonvik::hexDigitValue (url[i + 1]) * 16 + tonvik::hexDigitValue (url[i + 2])));
             i += 2;
         }
         else
