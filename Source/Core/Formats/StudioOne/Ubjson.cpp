@@ -137,7 +137,7 @@ UbjsonValue readTypedValue (Cursor& cursor, std::uint8_t marker, int depth)
     {
         auto key = readKey (cursor, next);
         auto member = readTypedValue (cursor, markerAfterNoOps (cursor), depth + 1);
-        value.members.emplace_back (std::move (key), std::move (member));
+        value.members.push_back ({ std::move (key), std::move (member) });
     }
     return value;
 }

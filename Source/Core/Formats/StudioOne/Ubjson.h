@@ -14,6 +14,8 @@ namespace tonvik
     depth or deeper is refused, so a hostile entry cannot exhaust the stack. */
 inline constexpr int maxUbjsonDepth = 65;
 
+struct UbjsonMember;
+
 /** One value of a UBJSON entry; it owns its children. Members a kind does not use stay empty. */
 struct UbjsonValue
 {
@@ -39,13 +41,20 @@ struct UbjsonValue
     std::vector<UbjsonValue> items;
 
     /** In stored order; a repeated key stays as a second member. */
-    std::vector<std::pair<std::string, UbjsonValue>> members;
+    std::vector<UbjsonMember> members;
 
     /** The value of the first member named exactly `key`; nullptr when this is no object or has none. */
     const UbjsonValue* find (std::string_view key) const noexcept;
 
     /** An integer (converted) or a number; nothing for every other kind. */
     std::optional<double> asNumber() const noexcept;
+};
+
+/** One member of an object: its key as stored and its value. */
+struct UbjsonMember
+{
+    std::string first;
+    UbjsonValue second;
 };
 
 struct UbjsonReadResult
