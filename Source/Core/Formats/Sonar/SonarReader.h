@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Core/Formats/Sonar/SonarDocument.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tonvik
+{
+/** Reads a Sonar project, older or newer form, into its document: version, tick basis, tempo,
+    meter and marker maps, tracks with their raw clip records, devices with where their states
+    lie, mixer levels and the audio file tables. Fails only with "not a Cakewalk Sonar project"
+    or "corrupt Sonar block tree", leaving no document; parts it cannot make sense of are left
+    empty or counted for the conversion. Pure; never throws for bad input. */
+SonarRead readSonar (const std::uint8_t* bytes, std::size_t length);
+
+namespace sonar
+{
+/** The tick basis and the tracks of the older form, from the body [from, end). */
+void readEarlyObjects (SonarDocument& document, std::uint64_t from, std::uint64_t end);
+} // namespace sonar
+} // namespace tonvik
