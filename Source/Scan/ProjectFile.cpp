@@ -11,6 +11,7 @@
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
 #include "Scan/RenoiseFile.h"
+#include "Scan/SonarFile.h"
 #include "Scan/StudioOneFile.h"
 #include "Scan/TrackerFile.h"
 #include "Scan/TracktionFile.h"
@@ -94,7 +95,7 @@ constexpr std::array rules {
     Rule { "ptx;ptxt", nullptr, "protools" },
     Rule { "song", readStudioOneFile },
     Rule { "acd;acd-zip", nullptr, "acid" },
-    Rule { "cwp", nullptr, "sonar" },
+    Rule { "cwp", readSonarFile },
     Rule { "wrk", nullptr, "sonar" },
     Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", readTrackerFile },
     Rule { "son;pat", nullptr, "logic" },

@@ -40,7 +40,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.ptxt", "Leser fuer protools fehlt noch" },
         { "a.song", "Studio One file not readable: Studio One: not a Studio One song" },
         { "a.acd-zip", "Leser fuer acid fehlt noch" },
-        { "a.cwp", "Leser fuer sonar fehlt noch" },
+        { "a.cwp", "Sonar file not readable: not a Cakewalk Sonar project" },
         { "a.wrk", "Leser fuer sonar fehlt noch" },
         { "a.mmd3", "Tracker-Datei nicht lesbar: Kein Tracker-Stück" },
         { "a.pat", "Leser fuer logic fehlt noch" },

@@ -1,0 +1,66 @@
+#include "Scan/SonarFile.h"
+
+#include "Core/DawProjectCheck.h"
+#include "Core/Formats/Sonar/SonarAudio.h"
+#include "Core/Formats/Sonar/SonarConversion.h"
+#include "Core/Formats/Sonar/SonarReader.h"
+#include "Core/ModelConversion.h"
+#include "Scan/ReaderSteps.h"
+#include "Scan/SampleHead.h"
+#include "Scan/SonarAudioFiles.h"
+
+namespace ProjectScan
+{
+namespace
+{
+FileResult failure (std::string error)
+{
+    FileResult result;
+    result.error = std::move (error);
+    return result;
+}
+} // namespace
+
+FileResult readSonarFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                          const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    FileResult result;
+    juce::MemoryBlock bytes;
+    if (result.error = loadProjectBytes (file, "File not readable: ", bytes); ! result.error.empty())
+        return result;
+    const auto checksum = checksumOf (bytes);
+
+    auto read = tonvik::readSonar (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    bytes.reset();
+    if (! read.document)
+        return failure ("Sonar file not readable: " + read.error);
+
+    auto conversion = tonvik::convertSonar (*read.document);
+    if (! conversion.project)
+        return failure ("Sonar cannot be converted: no project was built");
+    auto& tree = *conversion.project;
+
+    SonarAudioSearch search (file, sampleFolders, sampleChoices, projectUid, read.document->sampleRate);
+    std::vector<tonvik::SonarAudioResolution> resolutions;
+    resolutions.reserve (conversion.audio.size());
+    for (const auto& reference : conversion.audio)
+        resolutions.push_back (search.resolve (reference, tree));
+    if (auto error = tonvik::applySonarAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
+        return failure ("Sonar audio: " + error);
+
+    if (convertedTree != nullptr)
+        *convertedTree = tree;
+    const auto checked = tonvik::readDawProject (tree);
+    if (! checked.errors.empty())
+        return failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
+
+    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "sonar", checksum));
+    auto& project = result.project;
+    project.devices = std::move (read.document->devices);
+    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    search.addFinds (project);
+    addSampleHeaders (project, [&search] (const std::string& path, tonvik::AudioHeader& header) { return search.headerFor (path, header); });
+    addMissingSamples (project, search.missing(), file.getParentDirectory());
+    return result;
+}
+} // namespace ProjectScan
