@@ -472,6 +472,30 @@ void readEarlyObjects (SonarDocument& document, std::uint64_t from, std::uint64_
 }
 } // namespace sonar
 
+namespace sonar
+{
+std::string readSkeleton (const std::uint8_t* bytes, std::size_t length, std::vector<SonarIndexEntry>& entries)
+{
+    entries.clear();
+    Skeleton skeleton;
+    if (! recognised (bytes, length, skeleton))
+        return notSonar;
+    const Bytes copy (bytes, bytes + length);
+    if (! skeletonHolds (copy, skeleton))
+        return corrupt;
+    try
+    {
+        if (skeleton.newer)
+            entries = readIndex (copy, skeleton);
+    }
+    catch (const CorruptTree&)
+    {
+        return corrupt;
+    }
+    return {};
+}
+} // namespace sonar
+
 SonarRead readSonar (const std::uint8_t* bytes, std::size_t length)
 {
     Skeleton skeleton;
@@ -487,6 +511,10 @@ SonarRead readSonar (const std::uint8_t* bytes, std::size_t length)
     try
     {
         const auto& s = skeleton;
+        // The index first: a broken entry fails the read before any scan is paid for.
+        std::vector<SonarIndexEntry> entries;
+        if (s.newer)
+            entries = readIndex (document.bytes, s);
         document.version = latin1 (document.bytes.data() + s.headerSize + 51, s.versionLength - 1);
         HeaderMeter headerMeter;
         if (s.newer && s.headerSize >= 13)
@@ -496,10 +524,8 @@ SonarRead readSonar (const std::uint8_t* bytes, std::size_t length)
         readMarkers (document, s);
 
         sonar::ScanBudget budget (sonar::maxScanPasses * length);
-        std::vector<SonarIndexEntry> entries;
         if (s.newer)
         {
-            entries = readIndex (document.bytes, s);
             readTickBasis (document, entries, s.projectEnd);
             readTracks (document, entries, budget);
         }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tonvik
 {
@@ -16,6 +18,10 @@ SonarRead readSonar (const std::uint8_t* bytes, std::size_t length);
 
 namespace sonar
 {
+/** Only the recognition, the skeleton and the index of a file, as readSonar checks them: the
+    index entries sorted by offset (none in the older form), or the reader's error text. */
+std::string readSkeleton (const std::uint8_t* bytes, std::size_t length, std::vector<SonarIndexEntry>& entries);
+
 /** The tick basis and the tracks of the older form, from the body [from, end). */
 void readEarlyObjects (SonarDocument& document, std::uint64_t from, std::uint64_t end);
 } // namespace sonar
