@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 namespace w = tonvik::test::sonar;
@@ -256,10 +258,13 @@ TEST (SonarReader, TracksOfTheIndexAndWhatTheyCost)
     EXPECT_EQ (documentOf (badName).unreadableTrackBlocks, 1u);
 
     // The clip scan of one block named over and over is cut off near 64 times the file's length.
-    for (const auto [entries, readable] : { std::pair { 20, true }, std::pair { 400, false } })
+    const auto bigTrack = w::newerTrack ({ "Big", { Bytes (4096, 0x11) } });
+    const auto bigStrip = w::stripBlock ({ "Big", 1, { { w::vst2ClassId (1, 2), "Comp", 0, Bytes (4096, 0x11) } }, {}, {} });
+    for (const auto& [block, entries, readable] : { std::tuple { bigTrack, 20, true }, std::tuple { bigTrack, 400, false },
+                                                    std::tuple { bigStrip, 10, true }, std::tuple { bigStrip, 400, false } })
     {
         w::Project many;
-        many.extraBody = w::newerTrack ({ "Big", { Bytes (4096, 0x11) } });
+        many.extraBody = block;
         for (int i = 0; i < entries; ++i)
             many.extraIndex.emplace_back (2, 0);
         const auto read = readOf (w::write (many));
