@@ -7,6 +7,38 @@ namespace TonvikVersion
 {
 std::string full()
 {
-    return std::string (TONVIK_VERSION_NUMBER) + " (" + TONVIK_REVISION + ", " + TONVIK_BUILD_DATE + ")";
+    return number() + " (" + revision() + ", " + buildDate() + ")";
+}
+
+std::string number()
+{
+    return TONVIK_VERSION_NUMBER;
+}
+
+std::string revision()
+{
+    return TONVIK_REVISION;
+}
+
+std::string buildDate()
+{
+    return TONVIK_BUILD_DATE;
+}
+
+std::string architecture()
+{
+#if defined(__x86_64__) || defined(_M_X64)
+    return "x86_64";
+#elif defined(__aarch64__) || defined(_M_ARM64)
+    return "arm64";
+#elif defined(__i386__) || defined(_M_IX86)
+    return "x86";
+#elif defined(__arm__)
+    return "arm";
+#elif defined(__riscv) && __riscv_xlen == 64
+    return "riscv64";
+#else
+    return "";
+#endif
 }
 } // namespace TonvikVersion

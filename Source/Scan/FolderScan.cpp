@@ -4,6 +4,7 @@
 #include "Library/ProjectUserData.h"
 #include "Library/ProjectWriter.h"
 #include "Library/ScanIndex.h"
+#include "Library/TonvikVersion.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FolderScanCleanup.h"
 #include "Scan/ProjectBundle.h"
@@ -328,7 +329,7 @@ Step FolderScan::Run::readOne (const juce::String& path)
     {
         const auto error = juce::String::fromUTF8 (result.error.c_str());
         ++tally->failedFiles;
-        Tally::addUnreadable (tally, { UsageFingerprint::of (file, fingerprintVersion), file.getFileExtension().toLowerCase(),
+        Tally::addUnreadable (tally, { UsageFingerprint::of (file, TonvikVersion::number()), file.getFileExtension().toLowerCase(),
                                        UsageKeys::reasonOfError (error) });
         Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
         juce::Logger::writeToLog ("Scan | not readable | " + path + " | " + error);

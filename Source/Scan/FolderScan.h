@@ -31,9 +31,6 @@ public:
     using Progress = ScanProgress;
     using Tally = ScanTally;
 
-    /** The program version that enters the fingerprints of unreadable files. */
-    static constexpr const char* fingerprintVersion = "1.4.2";
-
     /** `root` is walked when it is a folder and read alone when it is a project file or
         bundle; a non-empty `files` replaces both. `readUnchanged` reads also files whose
         stored stamp and calculations are current; `restoreRemoved` reads (or finds unchanged)

@@ -1,6 +1,9 @@
 #include "Scan/UsageKeys.h"
 
+#include "Core/Formats/Tracker/TrackerProbe.h"
+
 #include <initializer_list>
+#include <utility>
 
 namespace UsageKeys
 {
@@ -71,5 +74,107 @@ juce::String reasonOfError (const juce::String& error)
         || containsAny (error, { "nicht lesbar", "teilweise gelesen", "not readable", "partially read" }))
         return "reader";
     return "other";
+}
+
+const juce::StringArray& formats()
+{
+    static const juce::StringArray list { "acid", "sonar", "mixcraft", "maschine", "tracktion", "audition", "dawproject",
+                                          "ableton", "bitwig", "cubase", "nuendo", "digitalperformer", "flstudio",
+                                          "morningdaw", "garageband", "kcs", "logic", "luna", "c64", "mpc", "protools",
+                                          "reaper", "renoise", "reason", "studioone", "other" };
+    return list;
+}
+
+const juce::StringArray& reasons()
+{
+    static const juce::StringArray list { "file_read", "unpack", "xml", "reader", "locked", "truncated", "convert",
+                                          "audio", "no_data", "bad_header", "song_file", "ambiguous", "other" };
+    return list;
+}
+
+const juce::StringArray& errors()
+{
+    static const juce::StringArray list = []
+    {
+        juce::StringArray keys { "app.unclean_exit", "scan.not_written" };
+        for (const auto& format : formats())
+        {
+            keys.add ("scan.unreadable." + format);
+            for (const auto& reason : reasons())
+                keys.add ("scan.reason." + format + "." + reason);
+        }
+        return keys;
+    }();
+    return list;
+}
+
+const juce::StringArray& features()
+{
+    static const juce::StringArray list { "music_dna.opened", "music_dna.summary", "plugins.tab_opened",
+                                          "plugins.filter_library", "plugins.filter_missing", "plugins.filter_studio",
+                                          "export.ableton", "export.reaper", "export.dawproject", "export.logic",
+                                          "export.flstudio" };
+    return list;
+}
+
+juce::String formatOfExtension (const juce::String& extension)
+{
+    // The first matching row decides: "xrns" is Renoise before the tracker test sees it.
+    static const std::pair<const char*, std::initializer_list<const char*>> beforeTrackers[] = {
+        { "dawproject", { "dawproject" } },
+        { "ableton", { "als" } },
+        { "bitwig", { "bwproject" } },
+        { "flstudio", { "flp" } },
+        { "cubase", { "cpr", "all", "arr", "sng" } },
+        { "nuendo", { "npr" } },
+        { "protools", { "ptx", "ptxt" } },
+        { "acid", { "acd", "acd-zip" } },
+        { "sonar", { "cwp", "wrk" } },
+        { "mixcraft", { "mx8", "mx9", "mx10" } },
+        { "kcs", { "cub" } },
+        { "digitalperformer", { "perf", "dpdoc", "dp" } },
+        { "morningdaw", { "mdproject" } },
+        { "logic", { "son", "pat" } },
+        { "c64", { "mus", "sid" } },
+        { "tracktion", { "tracktionedit", "trkedit" } },
+        { "audition", { "sesx", "ses" } },
+        { "renoise", { "xrns" } },
+    };
+    static const std::pair<const char*, std::initializer_list<const char*>> afterTrackers[] = {
+        { "maschine", { "mxprj" } },
+        { "studioone", { "song" } },
+        { "reaper", { "rpp" } },
+        { "reason", { "reason", "reasonfree", "rns", "rsndemo", "reedemo" } },
+        { "logic", { "logicx" } },
+        { "luna", { "luna" } },
+        { "garageband", { "band" } },
+        { "mpc", { "xpj", "xpa" } },
+    };
+
+    auto bare = extension;
+    while (bare.startsWithChar ('.'))
+        bare = bare.substring (1);
+    bare = bare.toLowerCase();
+
+    const auto find = [&bare] (const auto& rows) -> const char*
+    {
+        for (const auto& [format, extensions] : rows)
+            for (const auto* candidate : extensions)
+                if (bare == candidate)
+                    return format;
+        return nullptr;
+    };
+    if (const auto* format = find (beforeTrackers))
+        return format;
+    if (tonvik::isTrackerExtension (bare.toStdString()))
+        return "tracker";
+    if (const auto* format = find (afterTrackers))
+        return format;
+    return "other";
+}
+
+juce::String scanReason (const juce::String& extension, const juce::String& reason)
+{
+    return "scan.reason." + formatOfExtension (extension) + "." + reason;
 }
 } // namespace UsageKeys

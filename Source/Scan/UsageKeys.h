@@ -2,12 +2,34 @@
 
 #include <juce_core/juce_core.h>
 
-/** The short words the usage report counts unreadable files by, instead of their error texts,
-    which may name the user's files. */
+/** The vocabulary of the usage report: its format words, reasons, error keys and feature keys,
+    and the short words it counts unreadable files by instead of their error texts, which may
+    name the user's files. A report carries no key outside these lists. The lists are built
+    once, on first use, from any thread. */
 namespace UsageKeys
 {
 /** One of "truncated", "reader", "audio", "file_read", "other", "locked", "no_data",
     "bad_header", "song_file", "ambiguous", "unpack", "xml" and "convert", chosen by the
     readers' own wording of the error. Letter case counts everywhere except for "XML". */
 juce::String reasonOfError (const juce::String& error);
+
+/** The 26 format words, "other" last. */
+const juce::StringArray& formats();
+
+/** The 13 reason words, in the order the report lists them. */
+const juce::StringArray& reasons();
+
+/** "app.unclean_exit", "scan.not_written", then per format F "scan.unreadable.F" followed by
+    "scan.reason.F.R" for every reason R: 366 keys. */
+const juce::StringArray& errors();
+
+/** The 11 feature keys. */
+const juce::StringArray& features();
+
+/** The format word of a file extension, with or without its dots, in any letter case;
+    "tracker" for tracker modules (not a report format) and "other" for anything unknown. */
+juce::String formatOfExtension (const juce::String& extension);
+
+/** "scan.reason." + the extension's format + "." + reason. */
+juce::String scanReason (const juce::String& extension, const juce::String& reason);
 } // namespace UsageKeys

@@ -1,6 +1,6 @@
 #include "UI/Import/ImportMail.h"
 
-#include "UI/Widgets/TonvikWeb.h"
+#include "Library/TonvikWeb.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST (ImportMail, ListsCountsAndFailuresUnderTheHeader)
     for (const auto& c : cases)
     {
         const auto url = mail (c.runs);
-        EXPECT_EQ (url.toString (false), juce::String ("mailto:") + TonvikWeb::feedbackAddress) << c.what;
+        EXPECT_EQ (url.toString (false), juce::String ("mailto:") + TonvikWeb::feedbackAddress()) << c.what;
         EXPECT_EQ (parameter (url, "subject"), c.subject) << c.what;
         EXPECT_EQ (parameter (url, "body"), c.body) << c.what;
         EXPECT_EQ (url.getParameterNames(), juce::StringArray ({ "subject", "body" })) << c.what;

@@ -4,7 +4,7 @@
 #include "ViewModel/PlaceholderText.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Widgets/TonvikWeb.h"
+#include "Library/TonvikWeb.h"
 
 #include <cmath>
 
@@ -45,7 +45,7 @@ ImportDialog::ImportDialog (Clock clock)
       closeButton (TRANS ("Close"), TonvikButton::Tier::Secondary),
       copyButton (TRANS ("Copy"), TonvikButton::Tier::Secondary),
       emailButton (TRANS ("Open email"), TonvikButton::Tier::Primary),
-      supportAddress (TonvikWeb::feedbackAddress),
+      supportAddress (TonvikWeb::feedbackAddress()),
       transferService (defaultTransferService)
 {
     dawTiles.arrange();

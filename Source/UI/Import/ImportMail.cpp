@@ -1,6 +1,6 @@
 #include "UI/Import/ImportMail.h"
 
-#include "UI/Widgets/TonvikWeb.h"
+#include "Library/TonvikWeb.h"
 
 #include <optional>
 #include <string>
@@ -158,7 +158,7 @@ juce::URL build (const std::vector<ImportRunView>& runs, const juce::String& ver
         return "... and " + juce::String ((juce::int64) rest) + " more. Use \"Copy\" in the import window and paste the list.";
     };
 
-    const juce::URL address (juce::String ("mailto:") + TonvikWeb::feedbackAddress);
+    const juce::URL address (juce::String ("mailto:") + TonvikWeb::feedbackAddress());
     const int separator = encodedLength (lineBreak);
     const int base = address.toString (false).length() + (int) juce::String ("?subject=").length() + encodedLength (subject)
                      + (int) juce::String ("&body=").length() + encodedLength (lines.joinIntoString (lineBreak));
