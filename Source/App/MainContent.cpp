@@ -6,6 +6,7 @@
 #include "Audio/ScenePlayback.h"
 #include "Export/AudioTrackDrag.h"
 #include "Library/IntegrityProbe.h"
+#include "Library/TonvikWeb.h"
 
 namespace
 {
@@ -36,7 +37,9 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
       audioSetup (settings, deviceTypesFrom (options)),
       midiSetup (settings, options.midiPorts != nullptr ? *options.midiPorts : MidiPorts::system()),
       clipPlayer (&audioSetup, midiSetup, clockFrom (options)),
-      samplePlayer (audioSetup)
+      samplePlayer (audioSetup),
+      launcher (std::move (options.launch)),
+      usageOptions (std::move (options.usage))
 {
     setOpaque (true);
 
@@ -116,6 +119,8 @@ void MainContent::showLibraryProblem()
 
 void MainContent::startWithOpenLibrary (bool lastRunUnclean)
 {
+    TonvikWeb::use (TonvikWeb::read (settings));
+    libraryView.importDialog().setHelpContacts (TonvikWeb::feedbackAddress(), libraryView.importDialog().helpTransferService());
     navigation.currentFolder = settings.lastFolder();
 
     auto started = juce::Time::getMillisecondCounterHiRes();
@@ -143,6 +148,8 @@ MainContent::~MainContent()
     // Everything that could still call back into this object or its members stops first.
     integrityProbe.reset();
     studio.loader.reset();
+    updateCheck.reset();
+    usageSession.reset();
     settingsWindow.reset();
     if (exportWindow.stopExports)
         exportWindow.stopExports();
@@ -191,8 +198,6 @@ juce::Component& MainContent::mainView (int index)
 }
 
 void MainContent::maybeStartFirstTour() {}
-void MainContent::maybeAskUsageConsent() {}
-void MainContent::checkForUpdatesAtStart() {}
 
 bool MainContent::keyPressed (const juce::KeyPress& key)
 {

@@ -35,7 +35,10 @@
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
+#include "UI/Widgets/AboutOverlay.h"
 #include "UI/Widgets/TourOverlay.h"
+#include "Usage/UpdateCheck.h"
+#include "Usage/UsageSession.h"
 #include "ViewModel/PlayableProbe.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/ProjectPageModel.h"
@@ -115,6 +118,11 @@ public:
         MillisecondClock clock;
         /** The MIDI outputs to choose from; the system's when null. */
         MidiPorts* midiPorts = nullptr;
+        /** Starts the desktop's opener of web addresses and files, its arguments given as a
+            list; a detached "xdg-open" when empty. */
+        std::function<bool (const juce::StringArray&)> launch;
+        /** The usage session's clock, language and service; the real ones when empty. */
+        UsageSession::Options usage;
     };
 
     /** lastRunUnclean: the run marker found the last run unfinished; it forces the library
@@ -635,6 +643,10 @@ public:
     long long soundingClipIdForTest() const noexcept { return soundingClipId; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
+    UsageSession* usageSessionForTest() const noexcept { return usageSession.get(); }
+    AboutOverlay::UpdateState::Kind updateStateForTest() const noexcept { return updateState; }
+    const juce::String& updateVersionForTest() const noexcept { return updateVersion; }
+    void showAboutForTest() { showAbout(); }
     bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
     FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
@@ -847,16 +859,34 @@ private:
     /** The project page switched its tab: what belongs to the tab left stops. */
     void leaveProjectTab();
 
+    // Usage report (MainContentUsage.cpp)
+    /** Creates the usage session when the library is open, replacing one that exists. */
+    void startUsage();
+    /** Sets the consent in the session and mirrors it in an open Settings window. */
+    void setUsageConsent (UsageConsent::State state);
+    /** Connects a newly created Settings window's statistics switch and preview button. */
+    void wireUsageSettings();
+    void countUsageError (const juce::String& key);
+    /** Feature keys of the usage report; counted only with consent. */
+    void countUsageFeature (const juce::String& key, int n);
+    /** Opens a web address or file with the desktop's opener (Options::launch). */
+    bool launchOpener (const juce::String& target);
+
+    // About overlay and update checks (MainContentAbout.cpp)
+    void runUpdateCheck (bool atStart, std::function<void (AboutOverlay::UpdateState)> onState);
+    void takeUpdateResult (const UpdateCheck::Result& result, bool atStart);
+    void offerUpdate (const juce::String& version);
+    /** The options the About overlay opens with. */
+    AboutOverlay::Options aboutOptions();
+
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     void loadDna();
-    void startUsage();
     void startTour();
     void stopClipPluginPreview();
     void stopPluginSoundWarmup();
     void stopPluginSoundPreview();
     void requestPluginScan (bool force);
     void refreshProjectPluginCounts();
-    void countUsageFeature (const juce::String& key, int n);
     void updateScanStatus();
     void collectStudioWaves();
     void collectSimilarities();
@@ -1107,8 +1137,16 @@ private:
     // -- the folders the tree shows as reading, with their progress (MainContentNavigation.cpp)
     std::map<juce::String, juce::String> treeReadingFolders;
 
-    // -- usage
+    // -- usage report, and the update checks with their last result (MainContentUsage.cpp,
+    //    MainContentAbout.cpp)
+    std::function<bool (const juce::StringArray&)> launcher;
+    UsageSession::Options usageOptions;
+    std::unique_ptr<UsageSession> usageSession;
     bool usageConsentPending = false;
+    AboutOverlay::UpdateState::Kind updateState = AboutOverlay::UpdateState::Kind::None;
+    juce::String updateVersion;
+    std::unique_ptr<UpdateCheck> updateCheck;
+    bool updateCheckAtStart = false;
 
     // -- the audio lanes' drag files, made on first use (MainContentTrackDrag.cpp)
     std::unique_ptr<AudioTrackDrag> audioTrackDrag;

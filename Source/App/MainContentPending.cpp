@@ -8,7 +8,6 @@
 
 
 void MainContent::loadDna() {}
-void MainContent::startUsage() {}
 
 void MainContent::startTour()
 {
@@ -17,13 +16,11 @@ void MainContent::startTour()
     folderDropOverlay.setTourNote (true);
 }
 
-void MainContent::showAbout() {}
 void MainContent::stopClipPluginPreview() {}
 void MainContent::stopPluginSoundWarmup() {}
 void MainContent::stopPluginSoundPreview() {}
 void MainContent::requestPluginScan (bool) {}
 void MainContent::refreshProjectPluginCounts() {}
-void MainContent::countUsageFeature (const juce::String&, int) {}
 
 void MainContent::collectStudioWaves() {}
 void MainContent::collectSimilarities() {}

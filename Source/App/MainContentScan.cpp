@@ -5,6 +5,7 @@
 #include "App/TonvikLocalisation.h"
 #include "Library/TonvikVersion.h"
 #include "UI/Import/ImportMail.h"
+#include "Usage/LibraryUpdateNews.h"
 
 /** What the scan queue reaches of the window, answered by the controller's own members. */
 class MainContent::ScanHost final : public ScanQueue::Host
@@ -40,6 +41,7 @@ public:
     void endChoiceRunUnread (int run) override { owner.endChoiceRunUnread (run); }
     void showSampleChoiceResult (bool moreQueued) override { owner.showSampleChoiceResult (moreQueued); }
     void maybeAskUsageConsent() override { owner.maybeAskUsageConsent(); }
+    juce::String whatsNewSentence() override { return LibraryUpdateNews::sentence(); }
 
     void setPluginsUpdateNote (bool on) override { owner.pluginView.setLibraryUpdateRunning (on); }
     bool settingsWindowOpen() override { return owner.settingsWindow != nullptr; }

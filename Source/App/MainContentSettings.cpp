@@ -33,6 +33,7 @@ void MainContent::showSettings()
         libraryView.projectDetail().setSampleFoldersSet (! settings.sampleFolders().isEmpty());
     };
     showSampleSearch();
+    wireUsageSettings();
     window.onStartTour = [this]
     {
         if (settingsWindow != nullptr)

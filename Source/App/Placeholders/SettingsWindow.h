@@ -35,11 +35,17 @@ public:
     std::function<void()> onSearchSampleFoldersAgain;
     std::function<void()> onSampleFoldersChanged;
     std::function<void()> onStartTour;
+    /** The statistics switch was turned; the new state. */
+    std::function<void (bool)> onUsageAllowedChanged;
+    /** "Show data being sent" was pressed. */
+    std::function<void()> onShowUsageData;
     std::function<void()> onClosed;
 
     void refresh() { ++refreshCount; }
     void showVolume() { ++volumeShownCount; }
     void setTourAvailable (bool available) { tourAvailable = available; }
+    /** The statistics switch's state, without a callback. */
+    void setUsageAllowed (bool allowed) { usageAllowed = allowed; }
     void showSamplesPage() {}
     /** The Samples page's search line: projects a new search would read (none when unknown)
         and whether a search may start now. */
@@ -57,6 +63,7 @@ public:
 
     int refreshCount = 0, volumeShownCount = 0;
     bool tourAvailable = true;
+    bool usageAllowed = false;
     std::optional<int> sampleSearchCount;
     bool sampleSearchCanStart = true;
 

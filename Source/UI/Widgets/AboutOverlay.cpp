@@ -30,7 +30,13 @@ AboutOverlay::AboutOverlay (Options o)
       updateAction (TRANS ("Check for updates"), TonvikButton::Tier::Secondary)
 {
     webLink.setButtonText (TRANS (WebAddress::withoutScheme (options.webPageAddress)));
-    webLink.onClick = [address = options.webPageAddress] { WebAddress::open (address); };
+    webLink.onClick = [address = options.webPageAddress, openWebPage = options.openWebPage]
+    {
+        if (openWebPage)
+            openWebPage (address);
+        else
+            WebAddress::open (address);
+    };
     manual.setButtonText (TRANS ("Manual (PDF)"));
     manual.onClick = [this] { if (options.openManual) options.openManual(); };
     changelog.setButtonText (TRANS ("Changelog"));

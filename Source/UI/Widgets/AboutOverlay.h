@@ -28,6 +28,8 @@ public:
         juce::String buildText;
         /** The product's web page; the link shows it without its scheme. */
         juce::String webPageAddress;
+        /** Opens the web page's address; the desktop's browser when empty. */
+        std::function<void (const juce::String&)> openWebPage;
         std::function<void()> openManual;
         std::function<void()> openChangelog;
         /** Opens the download of an available update. */

@@ -1,0 +1,125 @@
+#include "App/MainContent.h"
+
+#include "App/DetachedProcess.h"
+#include "App/Placeholders/SettingsWindow.h"
+#include "App/TonvikLocalisation.h"
+#include "Scan/UsageKeys.h"
+#include "UI/Widgets/ConsentLists.h"
+#include "UI/Widgets/TonvikDialog.h"
+
+void MainContent::startUsage()
+{
+    if (! library.isOpen())
+        return;
+    auto options = usageOptions;
+    if (! options.language)
+        options.language = [] { return TonvikLocalisation::currentLanguage(); };
+    usageSession.reset();
+    usageSession = std::make_unique<UsageSession> (library, settings, std::move (options));
+
+    // The import dialog's Close hides it; a consent question put off while it was open comes now.
+    libraryView.importDialog().onClose = [this]
+    {
+        libraryView.importDialog().setVisible (false);
+        if (usageConsentPending)
+            maybeAskUsageConsent();
+    };
+}
+
+void MainContent::setUsageConsent (UsageConsent::State state)
+{
+    if (usageSession == nullptr)
+        return;
+    usageSession->setConsent (state);
+    if (settingsWindow != nullptr)
+        settingsWindow->setUsageAllowed (state == UsageConsent::State::granted);
+}
+
+void MainContent::maybeAskUsageConsent()
+{
+    usageConsentPending = false;
+    if (usageSession == nullptr || ! library.isOpen())
+        return;
+
+    const bool busy = tourRunning || scanRunning || (scans != nullptr && scans->isReading())
+                      || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
+                      || libraryView.importDialog().isVisible();
+    switch (UsageConsent::ask (usageSession->consent(), ! projectPathByUid.empty(), busy))
+    {
+        case UsageConsent::Decision::askLater: usageConsentPending = true; return;
+        case UsageConsent::Decision::dontAsk: return;
+        case UsageConsent::Decision::askNow: break;
+    }
+
+    juce::Logger::writeToLog ("Usage | consent question");
+    TonvikDialog::Options options;
+    options.title = TRANS ("Help make Tonvik better?");
+    options.message = TRANS ("Tonvik can send a small anonymous report once a day. It helps decide which DAWs and systems to "
+                             "support next. You can turn this off in Settings any time.");
+    options.extra = std::make_shared<ConsentLists> (
+        ConsentLists::Column { TRANS ("Shared"),
+                               { TRANS ("DAWs and rough project counts"), TRANS ("System, app version, language"),
+                                 TRANS ("Import errors and crashes"),
+                                 TRANS ("Which main pages, filters and export formats are used") } },
+        ConsentLists::Column { TRANS ("Never"), { TRANS ("Files or music"), TRANS ("Names or paths"), TRANS ("Anything about you") } });
+    options.acceptText = TRANS ("Share anonymously");
+    options.cancelText = TRANS ("No thanks");
+    TonvikDialog::show (this, options, [self = juce::Component::SafePointer<MainContent> (this)] (bool accepted)
+                        {
+                            if (self != nullptr)
+                                self->setUsageConsent (accepted ? UsageConsent::State::granted : UsageConsent::State::denied);
+                        });
+}
+
+void MainContent::wireUsageSettings()
+{
+    auto& window = *settingsWindow;
+    window.setUsageAllowed (usageSession != nullptr && usageSession->consent() == UsageConsent::State::granted);
+    window.onUsageAllowedChanged = [this] (bool on)
+    {
+        if (usageSession == nullptr)
+            return;
+        setUsageConsent (on ? UsageConsent::State::granted : UsageConsent::State::denied);
+    };
+    window.onShowUsageData = [this]
+    {
+        if (usageSession == nullptr)
+            return;
+        const auto preview = library.dataFolder().getChildFile ("usage_preview.json");
+        if (usageSession->writePreview (preview))
+            launchOpener (preview.getFullPathName());
+        else
+            juce::Logger::writeToLog ("Usage | preview not written");
+    };
+}
+
+void MainContent::countUsageError (const juce::String& key)
+{
+    if (usageSession != nullptr)
+        usageSession->countError (key);
+}
+
+void MainContent::countUsageFeature (const juce::String& key, int n)
+{
+    if (usageSession != nullptr)
+        usageSession->countFeature (key, n);
+}
+
+void MainContent::countScanErrors (const ScanProgress& progress)
+{
+    if (usageSession == nullptr)
+        return;
+    for (const auto& file : progress.unreadable)
+        usageSession->countUnreadableFile (file.fingerprint, { "scan.unreadable." + UsageKeys::formatOfExtension (file.extension),
+                                                               UsageKeys::scanReason (file.extension, file.reason) });
+    for (int i = 0; i < progress.notWritten; ++i)
+        usageSession->countError ("scan.not_written");
+}
+
+bool MainContent::launchOpener (const juce::String& target)
+{
+    if (target.isEmpty())
+        return false;
+    const juce::StringArray arguments { "xdg-open", target };
+    return launcher ? launcher (arguments) : DetachedProcess::start (arguments);
+}
