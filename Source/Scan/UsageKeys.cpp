@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace UsageKeys
 {
@@ -120,7 +121,7 @@ const juce::StringArray& features()
 juce::String formatOfExtension (const juce::String& extension)
 {
     // The first matching row decides: "xrns" is Renoise before the tracker test sees it.
-    static const std::pair<const char*, std::initializer_list<const char*>> beforeTrackers[] = {
+    static const std::pair<const char*, std::vector<const char*>> beforeTrackers[] = {
         { "dawproject", { "dawproject" } },
         { "ableton", { "als" } },
         { "bitwig", { "bwproject" } },
@@ -140,7 +141,7 @@ juce::String formatOfExtension (const juce::String& extension)
         { "audition", { "sesx", "ses" } },
         { "renoise", { "xrns" } },
     };
-    static const std::pair<const char*, std::initializer_list<const char*>> afterTrackers[] = {
+    static const std::pair<const char*, std::vector<const char*>> afterTrackers[] = {
         { "maschine", { "mxprj" } },
         { "studioone", { "song" } },
         { "reaper", { "rpp" } },

@@ -79,3 +79,51 @@ TEST (UsageFingerprint, ChangesWithTheFileAndTheVersionButNotWithTheLetterCaseOf
     ASSERT_TRUE (lowerCase.setLastModificationTime (juce::Time (1700000001000)));
     EXPECT_NE (UsageFingerprint::of (lowerCase, "1.4.2"), print);
 }
+
+TEST (UsageKeys, TheReportListsHoldEveryFormatReasonAndFeatureOnce)
+{
+    EXPECT_EQ (UsageKeys::formats().size(), 26);
+    EXPECT_EQ (UsageKeys::formats()[25], "other");
+    EXPECT_EQ (UsageKeys::reasons().size(), 13);
+    EXPECT_EQ (UsageKeys::features().size(), 11);
+
+    const auto& errors = UsageKeys::errors();
+    ASSERT_EQ (errors.size(), 366);
+    EXPECT_EQ (errors[0], "app.unclean_exit");
+    EXPECT_EQ (errors[1], "scan.not_written");
+    EXPECT_EQ (errors[2], "scan.unreadable.acid");
+    EXPECT_EQ (errors[3], "scan.reason.acid.file_read");
+    EXPECT_EQ (errors[15], "scan.reason.acid.other");
+    EXPECT_EQ (errors[16], "scan.unreadable.sonar");
+    EXPECT_EQ (errors[365], "scan.reason.other.other");
+    auto unique = errors;
+    unique.removeDuplicates (false);
+    EXPECT_EQ (unique.size(), errors.size());
+    // Tracker modules are counted locally but are no report format.
+    EXPECT_FALSE (errors.contains ("scan.unreadable.tracker"));
+}
+
+TEST (UsageKeys, AnExtensionGetsTheFormatOfItsFirstRow)
+{
+    struct Case
+    {
+        const char* extension;
+        const char* format;
+    };
+    const Case cases[] {
+        { ".ALS", "ableton" },  { "als", "ableton" },     { "..als", "ableton" },     { "xrns", "renoise" }, // before the tracker test
+        { ".xm", "tracker" },   { "MOD", "tracker" },     { ".cpr", "cubase" },       { "sng", "cubase" },
+        { "npr", "nuendo" },    { "ptxt", "protools" },   { "acd-zip", "acid" },      { "wrk", "sonar" },
+        { "mx10", "mixcraft" }, { "cub", "kcs" },         { "dp", "digitalperformer" }, { "mdproject", "morningdaw" },
+        { "pat", "logic" },     { "logicx", "logic" },    { "sid", "c64" },           { "trkedit", "tracktion" },
+        { "ses", "audition" },  { "mxprj", "maschine" },  { "song", "studioone" },    { "RPP", "reaper" },
+        { "reedemo", "reason" }, { "luna", "luna" },      { "band", "garageband" },   { "xpa", "mpc" },
+        { "dawproject", "dawproject" }, { "bwproject", "bitwig" }, { "flp", "flstudio" },
+        { "", "other" },        { "wav", "other" },       { ".", "other" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (UsageKeys::formatOfExtension (c.extension), c.format) << c.extension;
+
+    EXPECT_EQ (UsageKeys::scanReason (".ALS", "xml"), "scan.reason.ableton.xml");
+    EXPECT_EQ (UsageKeys::scanReason (".it", "reader"), "scan.reason.tracker.reader");
+}
