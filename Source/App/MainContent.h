@@ -647,6 +647,7 @@ public:
     AboutOverlay::UpdateState::Kind updateStateForTest() const noexcept { return updateState; }
     const juce::String& updateVersionForTest() const noexcept { return updateVersion; }
     void showAboutForTest() { showAbout(); }
+    AboutOverlay::Options aboutOptionsForTest() { return aboutOptions(); }
     bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
     FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
