@@ -13,9 +13,7 @@
 namespace ShippedDocument
 {
 inline constexpr const char* manualName = "Tonvik_Manual.pdf";
-inline constexpr const char* manualAddress = "https://tonvik.app/manual";
 inline constexpr const char* changelogName = "changelog.txt";
-inline constexpr const char* changelogAddress = "https://tonvik.app/changelog";
 
 /** Starts a program from its argument list; true when it started. */
 using Launcher = std::function<bool (const juce::StringArray&)>;

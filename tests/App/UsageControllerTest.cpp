@@ -270,6 +270,29 @@ TEST_F (UsageControllerTest, TheAboutCardShowsTheBuildChecksAndOpensItsLinks)
     content->removeFromDesktop();
 }
 
+TEST_F (UsageControllerTest, AnUnreadableFileCountsOnceOverTwoRuns)
+{
+    const juce::File music (freshFolder ("music").string());
+    music.getChildFile ("Broken.als").replaceWithText ("not a set");
+    auto& controller = start();
+    auto& queue = controller.scanQueueForTest();
+    for (int run = 0; run < 2; ++run)
+    {
+        controller.startScan (music, true, false, {});
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! queue.isReading(); }, 30000));
+        pumpMessagesFor (50);
+    }
+    const auto& errors = controller.usageSessionForTest()->counterForTest().state().errors;
+    ASSERT_EQ (errors.count ("scan.unreadable.ableton"), 1u);
+    EXPECT_EQ (errors.at ("scan.unreadable.ableton"), 1);
+    int reasons = 0;
+    for (const auto& [key, count] : errors)
+        if (key.startsWith ("scan.reason.ableton."))
+            reasons += count;
+    EXPECT_EQ (reasons, 1);
+    EXPECT_EQ (controller.usageSessionForTest()->counterForTest().state().countedFiles.size(), 1);
+}
+
 TEST_F (UsageControllerTest, WithoutWebSettingsNothingIsAskedOfAnyServer)
 {
     lib.store ("web.site", "");
