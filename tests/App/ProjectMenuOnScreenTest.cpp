@@ -72,6 +72,8 @@ TEST (ProjectMenuOnScreen, ARightClickOnATableRowOpensTheProjectMenu)
         // Up to date, so that no library update opens its box over the window.
         stored.store (ScanQueue::libraryUpdatedKey, ScanQueue::calcStamp());
         stored.store (ScanQueue::foldersReadKey, ScanQueue::versionNumber());
+        // Answered, so that no consent question covers the table.
+        stored.store ("usage_consent", "denied");
         ASSERT_TRUE (waitUntilWritten (stored.library));
         data = stored.paths.dataFolder;
         dataHome = data.getParentDirectory();

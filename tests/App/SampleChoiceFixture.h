@@ -26,6 +26,8 @@ struct SampleChoiceFixture : ControllerFixture
             return;
         music = juce::File (freshFolder ("music").string());
         sampleFolder = juce::File (freshFolder ("samples").string());
+        // Answered, so that no consent question covers the window after a read.
+        lib.store ("usage_consent", "denied");
     }
 
     void TearDown() override

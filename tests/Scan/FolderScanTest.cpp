@@ -1,6 +1,7 @@
 #include "ScanFixtures.h"
 
 #include "Library/ProjectUserData.h"
+#include "Library/TonvikVersion.h"
 #include "Scan/UsageFingerprint.h"
 
 #include <atomic>
@@ -189,7 +190,7 @@ TEST_F (ScanLibrary, ACorruptFileIsAFailedEntryWithTheReadersErrorAndAnUnreadabl
     EXPECT_EQ (logCount ("Scan | not readable | " + bad.getFullPathName() + " | " + entry->detail), 1);
 
     ASSERT_EQ (progress.unreadable.size(), 1u);
-    EXPECT_EQ (progress.unreadable[0].fingerprint, UsageFingerprint::of (bad, "1.4.2"));
+    EXPECT_EQ (progress.unreadable[0].fingerprint, UsageFingerprint::of (bad, TonvikVersion::number()));
     EXPECT_EQ (progress.unreadable[0].extension, ".dawproject");
     EXPECT_TRUE (progress.unreadable[0].reason.isNotEmpty());
     EXPECT_FALSE (progress.unreadable[0].fingerprint.containsIgnoreCase ("bad"));
