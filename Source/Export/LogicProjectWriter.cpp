@@ -99,11 +99,11 @@ void setLevels (tonvik::LogicFile& project, const LogicExportData& data, LogicPr
 }
 
 /** Places the chosen plug-ins; the flags say which plan states were handled. */
-std::vector<bool> placePlugins (tonvik::LogicFile& project, const ex::Plan& plan, const LogicExportData& data, LogicProjectWriteResult& result)
+std::vector<bool> placePlugins (tonvik::LogicFile& project, const ex::Plan& plan, const LogicExportData& data, const tonvik::LogicFile& donors,
+                                LogicProjectWriteResult& result)
 {
     auto instruments = chooseLogicInstruments (plan, data.instrumentTracks);
     const auto effects = chooseLogicEffects (plan, data.instrumentTracks, data.audioTracks, instruments.handled);
-    const auto& donors = tonvik::logicTemplates().pluginDonors;
     std::vector<std::string> failures;
     tonvik::addLogicInstrumentPlugins (project, donors, instruments.plugins, failures);
     tonvik::addLogicEffectPlugins (project, donors, effects.plugins, failures);
@@ -122,11 +122,11 @@ std::vector<bool> placePlugins (tonvik::LogicFile& project, const ex::Plan& plan
     return instruments.handled;
 }
 
-void addStacks (tonvik::LogicFile& project, const LogicExportData& data, LogicProjectWriteResult& result)
+void addStacks (tonvik::LogicFile& project, const LogicExportData& data, const tonvik::LogicFile& donor, LogicProjectWriteResult& result)
 {
     std::string error;
 
-    if (! tonvik::addLogicTrackStacks (project, tonvik::logicTemplates().stackDonor, tonvik::dropEmptyLogicStacks (data.stackItems), error))
+    if (! tonvik::addLogicTrackStacks (project, donor, tonvik::dropEmptyLogicStacks (data.stackItems), error))
     {
         juce::Logger::writeToLog ("Logic export: groups left flat: " + juce::String (error));
         omitForLogic (result.omitted, "Groups", "Logic export: the groups could not be written and stay flat");
@@ -214,10 +214,14 @@ void reportUnhandledPlugins (const ex::Plan& plan, const std::vector<bool>& hand
 
 LogicProjectWriteResult writeLogicProject (const ex::Plan& plan, const juce::String&, const juce::File& target)
 {
+    return writeLogicProjectFrom (plan, target, tonvik::logicTemplates());
+}
+
+LogicProjectWriteResult writeLogicProjectFrom (const ex::Plan& plan, const juce::File& target, const tonvik::LogicTemplates& templates)
+{
     LogicProjectWriteResult result;
     result.omitted = plan.omitted;
 
-    const auto& templates = tonvik::logicTemplates();
     auto project = templates.base;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -270,8 +274,8 @@ LogicProjectWriteResult writeLogicProject (const ex::Plan& plan, const juce::Str
     }
 
     setLevels (project, data, result);
-    const auto handled = placePlugins (project, plan, data, result);
-    addStacks (project, data, result);
+    const auto handled = placePlugins (project, plan, data, templates.pluginDonors, result);
+    addStacks (project, data, templates.stackDonor, result);
     extendProjectEnd (project, plan, data);
 
     if (! setTimeline (project, plan, result))

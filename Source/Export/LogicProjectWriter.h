@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Export/ExportPlan.h"
+#include "Core/Export/LogicTemplates.h"
 #include "Export/LogicWriteResult.h"
 
 #include <juce_core/juce_core.h>
@@ -12,3 +13,6 @@
     shows the folder's name. Runs on the calling thread; on an error the package stays for the
     caller to remove. */
 LogicProjectWriteResult writeLogicProject (const tonvikExport::Plan& plan, const juce::String& name, const juce::File& target);
+
+/** The same from other templates, for the cases the shipped ones never meet. */
+LogicProjectWriteResult writeLogicProjectFrom (const tonvikExport::Plan& plan, const juce::File& target, const tonvik::LogicTemplates& templates);
