@@ -7,6 +7,9 @@
 //   - writeZip64 of 60,001 tiny entries into a file: goal at most 50 MB above the memory at the
 //     start ("rss_mb" counts the growth of the resident set while the archive is written; this
 //     benchmark runs first so the peak is its own).
+//   - writeLogicProject of a plan without tracks, the templates already parsed: goal under 1 s;
+//   - writeLogicWav of 60 s of 44.1 kHz stereo to 48 kHz 24-bit: goal at least 20 times real
+//     time ("x_realtime"), beside copying the same WAV bytes ("copy_ms").
 #include "ProcessMemory.h"
 
 #include "Core/PluginStates/VstPreset.h"
@@ -14,6 +17,9 @@
 #include "Export/AbletonTemplates.h"
 #include "Export/DawProjectArchive.h"
 #include "Export/DawProjectWriter.h"
+#include "Core/Export/LogicTemplates.h"
+#include "Export/LogicAudioConvert.h"
+#include "Export/LogicProjectWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -304,8 +310,56 @@ void dawProjectAgainstZip (benchmark::State& state)
     state.counters["x_floor"] = writer / floor;
     state.counters["entries"] = (double) entries.entries.size();
 }
+
+void logicEmptyPlan (benchmark::State& state)
+{
+    tonvikExport::Plan plan;
+    plan.complete = true;
+    plan.baseTempo = 120;
+    plan.numerator = 4;
+    plan.denominator = 4;
+    benchmark::DoNotOptimize (tonvik::logicTemplates());
+    int n = 0;
+
+    for (auto _ : state)
+    {
+        const auto result = writeLogicProject (plan, "Empty", workFolder().getChildFile ("Empty " + juce::String (++n) + ".logicx"));
+        benchmark::DoNotOptimize (result);
+    }
+}
+
+void logicWavConversion (benchmark::State& state)
+{
+    constexpr double seconds = 60;
+    const auto source = workFolder().getChildFile ("minute.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (source.createOutputStream().release(), 44100, 2, 16, {}, 0));
+        juce::AudioBuffer<float> buffer (2, 44100);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, 0.5f * std::sin (0.05f * (float) i * (float) (c + 1)));
+        for (int s = 0; s < (int) seconds; ++s)
+            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    }
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto target = workFolder().getChildFile ("minute-48k.wav");
+    const auto copy = workFolder().getChildFile ("minute-copy.wav");
+    const auto copyMs = millisecondsOf ([&] { copy.deleteFile(); source.copyFileTo (copy); });
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (writeLogicWav (source, 48000, target, formats));
+
+    const auto convertMs = millisecondsOf ([&] { writeLogicWav (source, 48000, target, formats); });
+    state.counters["x_realtime"] = seconds * 1000.0 / convertMs;
+    state.counters["copy_ms"] = copyMs;
+}
 } // namespace
 
 BENCHMARK (zip64OfManyEntries)->Unit (benchmark::kMillisecond)->Iterations (1);
 BENCHMARK (liveSetAgainstGzip)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (dawProjectAgainstZip)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (logicEmptyPlan)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (logicWavConversion)->Unit (benchmark::kMillisecond)->Iterations (3);
