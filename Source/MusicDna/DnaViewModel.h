@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+struct DnaCardFigures;
+struct DnaFigures;
+struct DnaFilter;
+
 /** One card of the Music DNA tab. Texts arrive translated. */
 struct MusicDnaCard
 {
@@ -118,6 +122,173 @@ struct MusicDnaHistory
     /** Says how many songs the chart leaves out for want of a reliable year; may be empty. */
     juce::String undatedNote;
 };
+
+/** One bar chart behind a card. Texts arrive translated. */
+struct MusicDnaBars
+{
+    struct Row
+    {
+        juce::String label;
+        juce::String countText;
+
+        /** The bar's length: the count. */
+        double value = 0;
+
+        /** The DAW format key whose badge colour the bar takes; DAW rows only. */
+        juce::String dawKey;
+
+        /** The label names a minor key; keys card only. */
+        bool minorKey = false;
+    };
+
+    /** One period's stack of rows (DAW card only). */
+    struct Column
+    {
+        juce::String title;
+        std::vector<Row> rows;
+    };
+
+    struct DeviceRow
+    {
+        juce::String name;
+        juce::String countText;
+        double count = 0;
+
+        /** Songs per compared period, in the order of columnLabels. */
+        std::vector<double> perPeriod;
+    };
+
+    struct DeviceSection
+    {
+        juce::String title;
+        std::vector<DeviceRow> rows;
+    };
+
+    juce::String title;
+    juce::String note;
+
+    /** What was not counted; often empty. */
+    juce::String extraNote;
+    std::vector<Row> rows;
+    std::vector<Column> columns;
+    std::vector<DeviceSection> deviceSections;
+
+    /** One per compared period (device cards only). */
+    juce::StringArray columnLabels;
+};
+
+/** What every bar-card builder gives; the caller places both halves. */
+struct DnaBarCard
+{
+    MusicDnaCard card;
+    MusicDnaBars bars;
+};
+
+/** What the filter bar shows. */
+struct MusicDnaFilterView
+{
+    struct Daw
+    {
+        juce::String key;
+        std::int32_t songs = 0;
+        bool selected = false;
+    };
+
+    struct Folder
+    {
+        juce::String path;
+
+        /** Empty for a filtered folder that is no longer a choice. */
+        juce::String name;
+        std::int32_t songs = 0;
+        bool selected = false;
+    };
+
+    struct YearBar
+    {
+        std::int32_t year = 0;
+        std::int32_t songs = 0;
+    };
+
+    struct Period
+    {
+        tonvik::DnaPeriod period;
+        juce::String label;
+        bool selected = false;
+    };
+
+    std::vector<Daw> daws;
+
+    /** The choices, then filtered folders that are no longer choices. */
+    std::vector<Folder> folders;
+    std::vector<YearBar> years;
+    std::vector<Period> periods;
+    std::optional<std::int32_t> fromYear;
+    std::optional<std::int32_t> toYear;
+    bool favoritesOnly = false;
+
+    /** Any filter is set. */
+    bool filtered = false;
+};
+
+/** Everything the Music DNA tab shows of one set of figures. The cards' indexes refer to the
+    histories and bars of the same value. */
+struct MusicDnaViewData
+{
+    juce::String title;
+    juce::String intro;
+
+    /** What the figures cover. */
+    juce::String scope;
+
+    /** Each note is empty when there is nothing to say. */
+    juce::String yearFilterNote;
+    juce::String undatedNote;
+    juce::String foreignNote;
+
+    /** How songs are counted and which periods are compared. */
+    juce::String footnote;
+
+    /** "Your sound", then "How you work". */
+    juce::StringArray sections;
+    MusicDnaFilterView filter;
+    std::vector<MusicDnaCard> cards;
+    std::vector<MusicDnaHistory> histories;
+    std::vector<MusicDnaBars> bars;
+};
+
+/** Which songs a description request covers: one line and the filter in words. */
+struct MusicDnaScope
+{
+    juce::String text;
+    juce::StringArray parts;
+};
+
+/** The view data of the figures. Pure. */
+MusicDnaViewData musicDnaViewData (const DnaFigures& figures);
+
+MusicDnaScope dnaScope (const DnaFigures& figures);
+
+namespace dnaview
+{
+/** The filter counts as set with any DAW or folder, favourites only, or a year bound. */
+bool filterIsSet (const DnaFilter& filter);
+
+MusicDnaFilterView filterView (const DnaFigures& figures);
+
+/** The filter in words: DAW names, folder names (or "COUNT folders" from seven on with
+    shortFolders), the years, and favourites. namesFromView takes folder names from the view. */
+juce::StringArray filterParts (const DnaFilter& filter, const MusicDnaFilterView& view, bool namesFromView,
+                               bool shortFolders, bool capitalFavorites);
+
+/** A median card: "-" and "No song has this value" without values, else the value, the
+    template with COUNT replaced and the trend. */
+MusicDnaCard medianCard (const juce::String& title, const DnaCardFigures& card, const juce::String& valueText,
+                         const juce::String& countTemplate);
+
+/** "2019", or "2019-2021". */
+juce::String periodLabel (const tonvik::DnaPeriod& period);
+} // namespace dnaview
 
 namespace dnatext
 {
