@@ -2,6 +2,8 @@
 
 #include "App/DetachedProcess.h"
 
+#include <juce_events/juce_events.h>
+
 #include <pthread.h>
 #include <thread>
 
@@ -9,16 +11,19 @@ namespace FileOpening
 {
 namespace
 {
-void runOpener (juce::StringArray arguments, juce::String failureLine)
+void runOpener (juce::StringArray arguments, juce::String failureLine, std::function<void (bool)> done = {})
 {
     // The opener may take its time handing over; it is waited for (and reaped) off the
     // message thread.
     std::thread (
-        [arguments = std::move (arguments), failureLine = std::move (failureLine)]
+        [arguments = std::move (arguments), failureLine = std::move (failureLine), done = std::move (done)]
         {
             ::pthread_setname_np (::pthread_self(), "File opener");
-            if (DetachedProcess::runToEnd (arguments) != 0 && failureLine.isNotEmpty())
+            const bool opened = DetachedProcess::runToEnd (arguments) == 0;
+            if (! opened && failureLine.isNotEmpty())
                 juce::Logger::writeToLog (failureLine + arguments[1]);
+            if (done)
+                juce::MessageManager::callAsync ([done, opened] { done (opened); });
         })
         .detach();
 }
@@ -33,5 +38,10 @@ void reveal (const juce::File& file, const juce::String& opener)
 void open (const juce::File& file, const juce::String& failureLine, const juce::String& opener)
 {
     runOpener ({ opener, file.getFullPathName() }, failureLine);
+}
+
+void tryOpen (const juce::File& file, std::function<void (bool opened)> done, const juce::String& opener)
+{
+    runOpener ({ opener, file.getFullPathName() }, {}, std::move (done));
 }
 } // namespace FileOpening

@@ -69,6 +69,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
         if (index == 2)
             countUsageFeature ("music_dna.opened", 1);
     };
+    wireDna();
     showTab (tabs.selectedTab());
 
     wireSearchMemory();
@@ -150,6 +151,7 @@ MainContent::~MainContent()
     studio.loader.reset();
     updateCheck.reset();
     usageSession.reset();
+    dna.loader.reset();
     settingsWindow.reset();
     if (exportWindow.stopExports)
         exportWindow.stopExports();

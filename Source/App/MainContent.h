@@ -7,6 +7,7 @@
 #include "App/Placeholders/MusicDnaView.h"
 #include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
+#include "App/DnaState.h"
 #include "App/ScanQueue.h"
 #include "App/StudioState.h"
 #include "Audio/ArrangementPageInput.h"
@@ -26,6 +27,7 @@
 #include "Scan/SampleFolders.h"
 #include "Scan/WaveformProbe.h"
 #include "UI/Library/LibraryView.h"
+#include "UI/MusicDna/MusicDnaUndatedList.h"
 #include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Project/ProjectMasterView.h"
 #include "UI/Project/SampleLocateBox.h"
@@ -388,6 +390,41 @@ public:
                          const juce::String& failureTitle);
     /** Null until an audio lane was first pressed. */
     AudioTrackDrag* audioTrackDragForTest() const noexcept { return audioTrackDrag.get(); }
+
+    //==============================================================================
+    // Music DNA (MainContentDna.cpp, MainContentDnaSummary.cpp): loads the figures when the
+    // tab is shown and the library changed, recomputes them for every filter, shows them,
+    // writes the report and lets the user set song years.
+
+    /** Reads the library again and computes the figures of the current filter. */
+    void loadDna();
+    void makeDnaLoader();
+    /** Makes the filter current and asks for its figures; only a changed library is read. */
+    void setDnaFilter (DnaFilter filter);
+    /** A loader's result; one of an older request is dropped. */
+    void takeDnaFigures (std::int32_t request, std::shared_ptr<const DnaFigures> figures, const juce::String& error);
+    /** The library changed: the figures are stale and load again at once only while shown. */
+    void markDnaStale();
+    /** Writes the report into the Downloads folder and opens it in the browser. */
+    void exportDna();
+    /** The "Years of your songs" dialog. */
+    void showDnaUndated();
+    /** Writes the years the user set or removed, each for every version of its song. */
+    void setDnaYears (std::vector<YearRequest> changes);
+    /** The description flow and what it calls back. */
+    void makeDnaSummary();
+    /** One use of the description feature. */
+    void countDnaSummaryUse();
+    /** The stored sample-names setting changed elsewhere: the Settings window follows. */
+    void dnaSampleNamesChanged (bool on);
+    /** The note beside the describe button. */
+    void setDnaDescribeNote (const juce::String& note);
+    /** The Settings window's sample-names switch, once the window exists. */
+    void wireDnaSummarySettings();
+    /** "dna_summary.sample_names" reads "1". */
+    bool dnaSampleNamesOn();
+
+    DnaState& dnaStateForTest() noexcept { return dna; }
 
     //==============================================================================
     // Settings window
@@ -760,7 +797,7 @@ private:
     // Track drag (MainContentTrackDrag.cpp): the open project's renders end when it is left.
     void closeTrackDrag();
 
-    // Scan queue (MainContentScan.cpp); what it calls of later slices (MainContentScanPending.cpp)
+    // Scan queue (MainContentScan.cpp); what it calls of later slices
     class ScanHost;
     void wireScanQueue();
     void markStudioStale();
@@ -881,7 +918,6 @@ private:
     AboutOverlay::Options aboutOptions();
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
-    void loadDna();
     void startTour();
     void stopClipPluginPreview();
     void stopPluginSoundWarmup();
@@ -906,6 +942,9 @@ private:
     bool backgroundWorkPending() const;
     /** The Filter studio's own play programme of its selected clip, when it built one. */
     bool studioHoldsProgrammeFor (long long clipId) const;
+
+    // The Music DNA view's callbacks (MainContentDna.cpp)
+    void wireDna();
 
     // The Filter studio's views and settings (MainContentStudio.cpp)
     void wireStudio();
@@ -1012,12 +1051,8 @@ private:
     // -- integrity probe; the Filter studio and Music DNA loaders come with their features
     std::unique_ptr<IntegrityProbe> integrityProbe;
 
-    // -- Music DNA state
-    struct DnaState
-    {
-        bool needsLoad = true;
-        bool loading = false;
-    } dna;
+    // -- Music DNA state (MainContentDna.cpp)
+    DnaState dna;
 
     // -- navigation
     Navigation navigation;

@@ -7,7 +7,6 @@
 // callers need until its feature replaces it.
 
 
-void MainContent::loadDna() {}
 
 void MainContent::startTour()
 {

@@ -43,6 +43,7 @@ void MainContent::showSettings()
         }
         startTour();
     };
+    wireDnaSummarySettings();
 
     window.setVisible (true);
     // The window may be closed from inside its own callback: it goes on the next turn.

@@ -39,8 +39,16 @@ void MainContent::showTab (int index)
 
     showOnly (index);
 
-    if (index == 2 && library.isOpen() && dna.needsLoad && ! dna.loading)
-        loadDna();
+    if (index == 2 && library.isOpen())
+    {
+        if (dna.stale)
+        {
+            if (! dna.loading)
+                loadDna();
+        }
+        else if (dna.services.refreshSummary)
+            dna.services.refreshSummary (dna.filter);
+    }
 
     if (index == 3 && library.isOpen() && pluginState.appliedCountGeneration < 0 && ! pluginState.countsRunning)
     {

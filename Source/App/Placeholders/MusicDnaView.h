@@ -1,8 +1,15 @@
 #pragma once
 
+#include "MusicDna/DnaViewModel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Stands in for the Music DNA tab until it is built. */
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+/** Stands in for the Music DNA tab until it is built: the setters and callbacks the controller
+    uses, recording what it is given. */
 class MusicDnaView : public juce::Component
 {
 public:
@@ -10,7 +17,41 @@ public:
 
     void setFilterWidth (int width) { filterWidth = width; }
 
+    void setLoading (bool on) { loading = on; }
+
+    void setData (MusicDnaViewData viewData)
+    {
+        data = std::move (viewData);
+        error.clear();
+        loading = false;
+        ++dataSet;
+    }
+
+    void setError (const juce::String& text)
+    {
+        error = text;
+        loading = false;
+    }
+
+    void setDescribeNote (const juce::String& note) { describeNote = note; }
+
+    std::function<void (const juce::String& dawKey)> onDawToggled;
+    std::function<void()> onAllDaws;
+    std::function<void (const juce::StringArray& folders)> onFoldersChosen;
+    std::function<void (std::optional<std::int32_t> fromYear, std::optional<std::int32_t> toYear)> onYearsChosen;
+    std::function<void (bool favoritesOnly)> onFavoritesChanged;
+    std::function<void()> onClearFilter;
+    std::function<void()> onShowUndated;
+    std::function<void (int width)> onFilterWidthChanged;
+    std::function<void()> onExportReport;
+    std::function<void()> onDescribe;
+
     int filterWidth = 250;
+    bool loading = false;
+    std::optional<MusicDnaViewData> data;
+    int dataSet = 0;
+    juce::String error;
+    juce::String describeNote;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MusicDnaView)

@@ -40,6 +40,8 @@ public:
     /** "Show data being sent" was pressed. */
     std::function<void()> onShowUsageData;
     std::function<void()> onClosed;
+    /** The General page's switch for sending sample names with a Music DNA description. */
+    std::function<void (bool)> onDnaSampleNamesChanged;
 
     void refresh() { ++refreshCount; }
     void showVolume() { ++volumeShownCount; }
@@ -47,6 +49,7 @@ public:
     /** The statistics switch's state, without a callback. */
     void setUsageAllowed (bool allowed) { usageAllowed = allowed; }
     void showSamplesPage() {}
+    void setDnaSampleNames (bool on) { dnaSampleNames = on; }
     /** The Samples page's search line: projects a new search would read (none when unknown)
         and whether a search may start now. */
     void setSampleSearch (std::optional<int> count, bool canStart)
@@ -66,6 +69,7 @@ public:
     bool usageAllowed = false;
     std::optional<int> sampleSearchCount;
     bool sampleSearchCanStart = true;
+    std::optional<bool> dnaSampleNames;
 
 private:
     AudioSetup& audio;
