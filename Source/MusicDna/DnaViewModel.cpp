@@ -115,7 +115,7 @@ void addBarCard (MusicDnaViewData& data, DnaBarCard built, std::int32_t section)
     data.cards.push_back (std::move (built.card));
 }
 
-DnaBarCard deviceCard (const DnaDeviceBars& devices, const std::vector<tonvik::DnaPeriod>& periods)
+DnaBarCard deviceCard (const DnaDeviceBars& devices, const DnaFigures& figures)
 {
     DnaBarCard built;
     auto& card = built.card;
@@ -142,7 +142,7 @@ DnaBarCard deviceCard (const DnaDeviceBars& devices, const std::vector<tonvik::D
     }
 
     bars.note = TRANS ("Each plugin is counted once per song.");
-    for (const auto& period : periods)
+    for (const auto& period : figures.periods)
         bars.columnLabels.add (dnaview::periodLabel (period));
     for (const auto& section : devices.sections)
     {
@@ -158,6 +158,9 @@ DnaBarCard deviceCard (const DnaDeviceBars& devices, const std::vector<tonvik::D
                 shownRow.perPeriod.push_back ((double) songs);
         }
     }
+    if (figures.songsWithoutDevices != 0)
+        bars.extraNote = withPlaceholders (TRANS ("Songs without readable plugins are not counted: COUNT"),
+                                           { { "COUNT", count (figures.songsWithoutDevices) } });
     return built;
 }
 
@@ -356,7 +359,7 @@ MusicDnaViewData musicDnaViewData (const DnaFigures& figures)
     addBarCard (data, dnaTimeSignaturesCard (figures), 0);
     addBarCard (data, dnaSoundsCard (figures), 0);
     for (const auto& devices : figures.deviceBars)
-        addBarCard (data, deviceCard (devices, figures.periods), 0);
+        addBarCard (data, deviceCard (devices, figures), 0);
 
     addHistoryCard (data, medianCard (TRANS ("Tracks per song"), figures.tracks, dnatext::number (figures.tracks.figure, 1), medianOf),
                     1, figures.tracks, Kind::value, figures, 1.0, tracksText, TRANS ("tracks"));
