@@ -405,6 +405,9 @@ public:
     void takeDnaFigures (std::int32_t request, std::shared_ptr<const DnaFigures> figures, const juce::String& error);
     /** The library changed: the figures are stale and load again at once only while shown. */
     void markDnaStale();
+    /** The one notice that the library's content changed: the Filter studio's snapshot and
+        its running load are given up, then the Music DNA is marked stale. */
+    void markStudioStale();
     /** Writes the report into the Downloads folder and opens it in the browser. */
     void exportDna();
     /** The "Years of your songs" dialog. */
@@ -800,7 +803,6 @@ private:
     // Scan queue (MainContentScan.cpp); what it calls of later slices
     class ScanHost;
     void wireScanQueue();
-    void markStudioStale();
     void countScanErrors (const ScanProgress&);
     void noteChoiceRun (const ScanProgress&);
     void endChoiceRunUnread (int run);

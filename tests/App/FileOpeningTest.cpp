@@ -35,3 +35,27 @@ TEST (FileOpening, AFailedOpenIsLogged)
 }
 } // namespace
 } // namespace tonvik::test
+
+namespace tonvik::test
+{
+namespace
+{
+TEST (FileOpening, TryOpenTellsWhetherTheOpenerWorked)
+{
+    const juce::File file (freshFolder ("try").string() + "/Report.html");
+    struct Case
+    {
+        const char* opener;
+        bool opened;
+    };
+    const Case cases[] { { "true", true }, { "false", false }, { "/no/such/opener", false } };
+    for (const auto& c : cases)
+    {
+        std::optional<bool> heard;
+        FileOpening::tryOpen (file, [&] (bool opened) { heard = opened; }, c.opener);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return heard.has_value(); })) << c.opener;
+        EXPECT_EQ (*heard, c.opened) << c.opener;
+    }
+}
+} // namespace
+} // namespace tonvik::test

@@ -8,11 +8,27 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace tonvik::test
 {
+/** Makes every connection opened while it lives refuse to read the table "clips". */
+inline int refuseClips (sqlite3* db, char**, const struct sqlite3_api_routines*)
+{
+    sqlite3_set_authorizer (db, [] (void*, int action, const char* table, const char*, const char*, const char*)
+    { return action == SQLITE_READ && table != nullptr && std::string_view (table) == "clips" ? SQLITE_DENY : SQLITE_OK; },
+                            nullptr);
+    return SQLITE_OK;
+}
+
+struct ClipsRefused
+{
+    ClipsRefused() { sqlite3_auto_extension (reinterpret_cast<void (*)()> (refuseClips)); }
+    ~ClipsRefused() { sqlite3_cancel_auto_extension (reinterpret_cast<void (*)()> (refuseClips)); }
+};
+
 /** The controller on a library of the projects a test stores first, with its studio loaded. */
 struct StudioController : ControllerFixture
 {

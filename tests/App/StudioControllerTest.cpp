@@ -4,23 +4,7 @@
 
 using tonvik::test::StudioController;
 
-namespace
-{
-/** Makes every connection opened while it lives refuse to read the table "clips". */
-int refuseClips (sqlite3* db, char**, const struct sqlite3_api_routines*)
-{
-    sqlite3_set_authorizer (db, [] (void*, int action, const char* table, const char*, const char*, const char*)
-    { return action == SQLITE_READ && table != nullptr && std::string_view (table) == "clips" ? SQLITE_DENY : SQLITE_OK; },
-                            nullptr);
-    return SQLITE_OK;
-}
-
-struct ClipsRefused
-{
-    ClipsRefused() { sqlite3_auto_extension (reinterpret_cast<void (*)()> (refuseClips)); }
-    ~ClipsRefused() { sqlite3_cancel_auto_extension (reinterpret_cast<void (*)()> (refuseClips)); }
-};
-} // namespace
+using tonvik::test::ClipsRefused;
 
 TEST_F (StudioController, ALoadArrivesWithItsTimeAndClipCountAndEndsTheLoadingState)
 {
