@@ -5,17 +5,23 @@
 //     ratio of the two;
 //   - dnaFiguresFor of those 10,000 songs for an empty filter: goal at most 100 ms. The songs
 //     carry dates over twelve years, so three periods are compared; the same figures without
-//     dated songs (no periods, no trend tests) are reported beside.
+//     dated songs (no periods, no trend tests) are reported beside;
+//   - a DAW toggle as the Music DNA tab makes it, from the loader's new filter to the view data
+//     the tab is given: goal 0 SQL statements, and musicDnaViewData at most a quarter of the
+//     100 ms bound of dnaFiguresFor; both are timed for the same filter in the same run.
 
 #include "GeneratedLibrary.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaLibraryRead.h"
+#include "MusicDna/DnaLoader.h"
+#include "MusicDna/DnaViewModel.h"
 
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace
@@ -198,7 +204,60 @@ void BM_DnaFigures (benchmark::State& state)
     state.counters["periods"] = (double) periods;
     state.counters["songs"] = (double) library.songs.size();
 }
+/** Counts the statements every connection opened while it is installed runs. */
+std::atomic<int> statementsRun { 0 };
+
+int countStatements (sqlite3* db, char**, const struct sqlite3_api_routines*)
+{
+    sqlite3_trace_v2 (db, SQLITE_TRACE_STMT, [] (unsigned, void*, void*, void*) { ++statementsRun; return 0; }, nullptr);
+    return SQLITE_OK;
+}
+
+void BM_DnaViewData (benchmark::State& state)
+{
+    const auto& library = readLibrary (state);
+    DnaFilter toggled;
+    toggled.daws = { "reaper" };
+
+    sqlite3_auto_extension (reinterpret_cast<void (*)()> (countStatements));
+    std::shared_ptr<const DnaFigures> delivered;
+    DnaLoader loader (Library::shared().file,
+                      [&delivered] (std::int32_t, std::shared_ptr<const DnaFigures> figures, juce::String) { delivered = std::move (figures); },
+                      true);
+    loader.load (1, {});
+    sqlite3_cancel_auto_extension (reinterpret_cast<void (*)()> (countStatements));
+    if (delivered == nullptr)
+        state.SkipWithError ("the loader read nothing");
+
+    double toggle = 0, figures = 0, view = 0;
+    int statements = 0;
+    std::int32_t request = 1;
+    for (auto _ : state)
+    {
+        statementsRun = 0;
+        auto start = Clock::now();
+        loader.setFilter (++request, toggled);
+        if (delivered != nullptr)
+            benchmark::DoNotOptimize (musicDnaViewData (*delivered));
+        toggle = secondsSince (start);
+        statements = statementsRun.load();
+
+        start = Clock::now();
+        const auto computed = dnaFiguresFor (library, toggled);
+        figures = secondsSince (start);
+
+        start = Clock::now();
+        benchmark::DoNotOptimize (musicDnaViewData (computed));
+        view = secondsSince (start);
+    }
+    state.counters["toggle_ms"] = toggle * 1000.0;
+    state.counters["toggle_statements"] = statements;
+    state.counters["figures_ms"] = figures * 1000.0;
+    state.counters["view_data_ms"] = view * 1000.0;
+    state.counters["view_share_of_bound"] = view * 1000.0 / 100.0;
+}
 } // namespace
 
 BENCHMARK (BM_DnaLibraryRead)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_DnaFigures)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_DnaViewData)->Unit (benchmark::kMillisecond)->Iterations (3);
