@@ -1,8 +1,8 @@
+#include "OpenCards.h"
 #include "StudioControllerFixture.h"
 
 #include "App/Placeholders/MusicDnaUndatedBox.h"
 #include "App/Placeholders/SettingsWindow.h"
-#include "UI/Widgets/TonvikDialog.h"
 
 namespace tonvik::test
 {
@@ -46,22 +46,8 @@ struct DnaController : StudioController
         ASSERT_TRUE (waitForDna());
     }
 
-    std::vector<TonvikDialog*> cards() const
-    {
-        std::vector<TonvikDialog*> found;
-        if (content != nullptr)
-            for (auto* child : content->getChildren())
-                if (auto* card = dynamic_cast<TonvikDialog*> (child); card != nullptr && card->isVisible())
-                    found.push_back (card);
-        return found;
-    }
-
-    TonvikDialog* card()
-    {
-        pumpMessagesUntil ([this] { return ! cards().empty(); }, 5000);
-        const auto open = cards();
-        return open.size() == 1 ? open.front() : nullptr;
-    }
+    std::vector<TonvikDialog*> cards() const { return openCards (content.get()); }
+    TonvikDialog* card() { return theOpenCard (content.get()); }
 
     /** A program that notes its arguments, one a line, and ends with the exit code. */
     juce::File recordingOpener (int exitCode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NavigationFixture.h"
+#include "OpenCards.h"
 #include "ScanQueueFixture.h"
 #include "Support/LogCapture.h"
 
@@ -114,23 +115,10 @@ protected:
         release.reset();
     }
 
-    std::vector<TonvikDialog*> cards() const
-    {
-        std::vector<TonvikDialog*> found;
-        if (content != nullptr)
-            for (auto* child : content->getChildren())
-                if (auto* card = dynamic_cast<TonvikDialog*> (child); card != nullptr && card->isVisible())
-                    found.push_back (card);
-        return found;
-    }
+    std::vector<TonvikDialog*> cards() const { return openCards (content.get()); }
 
     /** The one open card, once it is there. */
-    TonvikDialog* card()
-    {
-        pumpMessagesUntil ([this] { return ! cards().empty(); }, 5000);
-        const auto open = cards();
-        return open.size() == 1 ? open.front() : nullptr;
-    }
+    TonvikDialog* card() { return theOpenCard (content.get()); }
 
     /** The list reload after a change has run when the studio was marked stale. */
     bool changed (int times = 1)
