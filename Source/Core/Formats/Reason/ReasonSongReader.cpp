@@ -1,0 +1,271 @@
+#include "Core/Formats/Reason/ReasonSongReader.h"
+
+#include "Core/BigEndian.h"
+#include "Core/Formats/Reason/ReasonAudio.h"
+#include "Core/Formats/Reason/ReasonContainer.h"
+#include "Core/Formats/Reason/ReasonLimits.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace tonvik
+{
+ReasonDocument& ReasonDocument::operator= (ReasonDocument&& other) noexcept
+{
+    version = std::move (other.version);
+    olderState = other.olderState;
+    properties = std::move (other.properties);
+    audioStreams = std::move (other.audioStreams);
+    data = std::move (other.data);
+    chunks = std::move (other.chunks);
+    other.version.clear();
+    other.olderState = false;
+    other.properties.clear();
+    other.audioStreams.clear();
+    other.data.clear();
+    other.chunks.clear();
+    return *this;
+}
+
+std::vector<std::uint64_t> ReasonDocument::children (std::uint64_t index) const
+{
+    std::vector<std::uint64_t> found;
+    if (index >= chunks.size())
+        return found;
+    for (auto j = index + 1; j < chunks[index].end; j = chunks[j].end)
+        found.push_back (j);
+    return found;
+}
+
+namespace
+{
+constexpr std::string_view notReason = "not a Reason song";
+constexpr std::string_view locked = "locked";
+constexpr std::string_view versionUnclear = "version unclear";
+constexpr std::string_view damaged = "song part damaged";
+constexpr std::string_view oldSongText = "Propellerheads Reason Song File";
+constexpr std::uint8_t lockMark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
+
+/** Where the parts of one song stream lie. */
+struct Version
+{
+    std::uint64_t propertiesOffset = 0, propertiesLength = 0;
+    std::uint64_t bodyOffset = 0, bodyLength = 0;
+    bool hasProperties = false, hasBody = false, hasHash = false;
+};
+
+bool tagIs (const std::uint8_t* at, std::string_view tag)
+{
+    return std::memcmp (at, tag.data(), 4) == 0;
+}
+
+bool printableId (const std::uint8_t* at)
+{
+    return std::all_of (at, at + 4, [] (std::uint8_t b) { return b >= 0x20 && b <= 0x7E; });
+}
+
+std::uint64_t padded (std::uint64_t size)
+{
+    return size + (size & 1);
+}
+
+Version readVersion (const std::uint8_t* song, std::uint64_t size)
+{
+    Version version;
+    if (size < 20 || ! tagIs (song, "FORM") || ! tagIs (song + 8, "X15S"))
+        return version;
+
+    bool embedded = false;
+    for (std::uint64_t at = 12; size - at >= 8;)
+    {
+        if (! printableId (song + at))
+            break;
+        const std::uint64_t chunkSize = readBe32 (song + at + 4);
+        if (chunkSize > size - 8 - at)
+            break;
+        if (tagIs (song + at, "CAT ") && chunkSize >= 4 && tagIs (song + at + 8, "WWWI"))
+        {
+            version.propertiesOffset = at + 12;
+            version.propertiesLength = chunkSize - 4;
+            version.hasProperties = true;
+        }
+        else if (tagIs (song + at, "FORM") && chunkSize >= 4 && tagIs (song + at + 8, "REMB"))
+        {
+            embedded = true;
+        }
+        else if (tagIs (song + at, "BODY") && embedded)
+        {
+            version.bodyOffset = at + 8;
+            version.bodyLength = chunkSize;
+            version.hasBody = true;
+            const auto after = at + 8 + padded (chunkSize);
+            version.hasHash = version.hasProperties && after <= size && size - after >= 8 && tagIs (song + after, "Hash")
+                           && readBe32 (song + after + 4) == 37;
+            break;
+        }
+        at += 8 + padded (chunkSize);
+        if (at > size)
+            break;
+    }
+    return version;
+}
+
+bool passesLockTest (const std::uint8_t* body, std::uint64_t length)
+{
+    if (length < reason::bodyHeadBytes || body[0] != 'R' || (body[1] != 'F' && body[1] != 'S'))
+        return false;
+    if (! std::all_of (body + 2, body + 6, [] (std::uint8_t b) { return b >= '0' && b <= '9'; }))
+        return false;
+    return std::memcmp (body + 120, lockMark, 8) != 0;
+}
+
+/** One (name, value) pair per FORM of the properties list that holds both. */
+void readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_t length, ReasonDocument& document)
+{
+    const auto end = begin + length;
+    for (auto s = begin; s + 12 <= end;)
+    {
+        const std::uint64_t size = readBe32 (song + s + 4);
+        if (size > end - 8 - s)
+            break;
+        if (tagIs (song + s, "FORM") && size >= 4)
+        {
+            std::optional<std::string> name, value;
+            const auto innerEnd = s + 8 + size;
+            for (auto c = s + 12; innerEnd - c >= 8;)
+            {
+                const std::uint64_t inner = readBe32 (song + c + 4);
+                if (inner > innerEnd - c - 8)
+                    break;
+                const auto* payload = song + c + 8;
+                if (tagIs (song + c, "WWID") && inner >= 10)
+                {
+                    const std::uint64_t n = readBe32 (payload + 6);
+                    if (n + 10 <= inner)
+                        name.emplace (reinterpret_cast<const char*> (payload + 10), n);
+                }
+                else if (tagIs (song + c, "BODY") && inner >= 4)
+                {
+                    const std::uint64_t n = readBe32 (payload);
+                    if (n + 4 <= inner)
+                        value.emplace (reinterpret_cast<const char*> (payload + 4), n);
+                }
+                c += 8 + padded (inner);
+                if (c > innerEnd)
+                    break;
+            }
+            if (name && value)
+                document.properties.emplace_back (std::move (*name), std::move (*value));
+        }
+        s += 8 + padded (size);
+    }
+}
+
+bool isContainerTag (const std::uint8_t* at)
+{
+    return tagIs (at, "FORM") || tagIs (at, "CAT ") || tagIs (at, "LIST");
+}
+
+/** Appends the chunks between `begin` and `end` of the body; false unless the range is exactly
+    filled with well-formed chunks. */
+bool walk (ReasonDocument& document, std::uint64_t begin, std::uint64_t end, int depth)
+{
+    if (depth > reason::maxChunkDepth)
+        return false;
+    const auto* body = document.data.data();
+    auto at = begin;
+    while (end - at >= 8)
+    {
+        if (! printableId (body + at))
+            return false;
+        const std::uint64_t size = readBe32 (body + at + 4);
+        if (padded (size) > end - 8 - at)
+            return false;
+        const auto index = document.chunks.size();
+        const bool container = size >= 4 && isContainerTag (body + at);
+        const auto* idBytes = container ? body + at + 8 : body + at;
+        document.chunks.push_back ({ std::string (reinterpret_cast<const char*> (idBytes), 4), container, index + 1,
+                                     container ? at + 12 : at + 8, container ? size - 4 : size });
+        if (container)
+        {
+            if (! walk (document, at + 12, at + 8 + size, depth + 1))
+                return false;
+            document.chunks[index].end = document.chunks.size();
+        }
+        at += 8 + padded (size);
+    }
+    return at == end;
+}
+
+std::optional<ReasonDocument> readBody (const reason::SongStream& stream, const Version& version)
+{
+    const auto* song = stream.bytes.data();
+    if (! version.hasHash || ! passesLockTest (song + version.bodyOffset, version.bodyLength))
+        return std::nullopt;
+
+    ReasonDocument document;
+    document.version.assign (reinterpret_cast<const char*> (song + version.bodyOffset), 6);
+    readProperties (song, version.propertiesOffset, version.propertiesLength, document);
+    document.data.assign (song + version.bodyOffset, song + version.bodyOffset + version.bodyLength);
+    document.chunks.push_back ({ "BODY", true, 0, 0, version.bodyLength });
+    if (! walk (document, reason::bodyHeadBytes, version.bodyLength, 1))
+        return std::nullopt;
+    document.chunks[0].end = document.chunks.size();
+    return document;
+}
+
+ReasonRead refused (std::string_view error)
+{
+    ReasonRead read;
+    read.error = error;
+    return read;
+}
+} // namespace
+
+ReasonRead readReason (const std::uint8_t* bytes, std::size_t length)
+{
+    if (length < oldSongText.size())
+        return refused (notReason);
+    if (std::memcmp (bytes, oldSongText.data(), oldSongText.size()) == 0)
+        return refused (locked);
+    if (length < reason::firstBlockOffset || std::memcmp (bytes, "X15_FILE", 8) != 0)
+        return refused (notReason);
+    const auto newest = reason::newestEntry (bytes, length);
+    if (! newest)
+        return refused (versionUnclear);
+    const auto older = *newest == reason::stateEntryA ? reason::stateEntryB : reason::stateEntryA;
+
+    const auto newestStream = reason::songStream (bytes, length, *newest);
+    if (! newestStream)
+        return refused (damaged);
+    const auto olderStream = reason::songStream (bytes, length, older);
+    const auto newestVersion = readVersion (newestStream->bytes.data(), newestStream->bytes.size());
+    const auto olderVersion = olderStream ? readVersion (olderStream->bytes.data(), olderStream->bytes.size()) : Version {};
+
+    if (newestVersion.hasBody)
+    {
+        if (! passesLockTest (newestStream->bytes.data() + newestVersion.bodyOffset, newestVersion.bodyLength))
+            return refused (locked);
+    }
+    else if (olderStream && olderVersion.hasBody
+             && ! passesLockTest (olderStream->bytes.data() + olderVersion.bodyOffset, olderVersion.bodyLength))
+    {
+        return refused (locked);
+    }
+
+    ReasonRead read;
+    read.document = readBody (*newestStream, newestVersion);
+    if (read.document)
+    {
+        read.document->audioStreams = reason::readAudioStreams (bytes, length, *newest);
+        return read;
+    }
+    if (olderStream)
+        read.document = readBody (*olderStream, olderVersion);
+    if (! read.document)
+        return refused (damaged);
+    read.document->olderState = true;
+    return read;
+}
+} // namespace tonvik
