@@ -1,0 +1,147 @@
+#include "Core/Formats/Reason/ReasonTransport.h"
+
+#include "Core/BigEndian.h"
+#include "Core/Formats/Reason/ReasonChunks.h"
+#include "Core/Formats/Reason/ReasonClipData.h"
+#include "Core/NumberText.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace tonvik::reason
+{
+namespace
+{
+bool powerOfTwo (std::uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+/** The start tempo in thousandths of a BPM (0 for none), filling the distinct values. */
+std::uint32_t startTempo (const ReasonDocument& document, std::optional<std::uint64_t> info, const TransportLanes& lanes,
+                          std::set<std::uint32_t>& values)
+{
+    if (! lanes.tempoLaneSeen)
+    {
+        if (! info || document.payloadSize (*info) < 19)
+            return 0;
+        const auto tempo = readBe32 (document.payload (*info) + 9);
+        values.insert (tempo);
+        return tempo;
+    }
+    if (! lanes.tempoLanesReadable || lanes.tempoClips.empty())
+        return 0;
+    const SongPoint* earliest = nullptr;
+    for (const auto& clip : lanes.tempoClips)
+    {
+        for (const auto& point : clip.points)
+        {
+            values.insert (point.value);
+            if (earliest == nullptr || point.time < earliest->time)
+                earliest = &point;
+        }
+    }
+    return earliest != nullptr && earliest->time == 0 ? earliest->value : 0;
+}
+} // namespace
+
+bool readTransportLane (const ReasonDocument& document, std::uint64_t lane, std::vector<SongClip>& clips, std::int64_t& unreadable,
+                        std::int64_t& extraPoints)
+{
+    bool readable = true;
+    for (const auto clip : descendants (document, lane, "SNIF"))
+    {
+        const auto headChunk = childWithId (document, clip, "SNIC");
+        const auto pointChunk = childWithId (document, clip, "SAUT");
+        std::optional<ClipHead> head;
+        std::optional<std::vector<Point>> points;
+        if (headChunk && pointChunk)
+        {
+            head = readClipHead (document.payload (*headChunk), document.payloadSize (*headChunk));
+            points = readPoints (document.payload (*pointChunk), document.payloadSize (*pointChunk));
+        }
+        if (! head || ! points)
+        {
+            ++unreadable;
+            readable = false;
+            continue;
+        }
+        SongClip songClip { head->position, head->length, {} };
+        songClip.points.reserve (points->size());
+        for (const auto& point : *points)
+        {
+            if (point.extra)
+                ++extraPoints;
+            songClip.points.push_back ({ std::uint64_t { head->position } + point.time, point.value });
+        }
+        clips.push_back (std::move (songClip));
+    }
+    return readable;
+}
+
+Transport transportOf (const ReasonDocument& document, const TransportLanes& lanes)
+{
+    Transport transport;
+    const auto info = firstDescendant (document, 0, "SNGI");
+
+    std::set<std::uint32_t> tempoValues;
+    if (const auto tempo = startTempo (document, info, lanes, tempoValues); tempo != 0)
+    {
+        const auto text = shortestNumberText (tempo / 1000.0, false);
+        if (! text)
+        {
+            transport.tempoUnwritable = true;
+            return transport;
+        }
+        transport.tempo = xmlElement ("Tempo", { { "unit", "bpm" }, { "value", *text } });
+    }
+    else
+    {
+        transport.findings.push_back ({ "reason_tempo_unklar", "", std::nullopt });
+    }
+
+    bool valid = false, startKnown = false;
+    std::pair<std::uint32_t, std::uint32_t> start;
+    std::set<std::pair<std::uint32_t, std::uint32_t>> signatures;
+    if (info && lanes.signatureLanesReadable && document.payloadSize (*info) >= 19)
+    {
+        const std::uint32_t numerator = document.payload (*info)[17];
+        const std::uint32_t denominator = document.payload (*info)[18];
+        if (numerator != 0 && powerOfTwo (denominator))
+        {
+            start = { numerator, denominator };
+            signatures.insert (start);
+            valid = startKnown = true;
+        }
+    }
+    for (const auto& clip : lanes.signatureClips)
+    {
+        if (clip.points.empty())
+            continue;
+        const auto value = clip.points.front().value;
+        const auto numerator = value & 0xFF;
+        const auto denominator = value >> 8;
+        if (numerator == 0 || value < 256 || ! powerOfTwo (denominator))
+        {
+            valid = false;
+            continue;
+        }
+        signatures.insert ({ numerator, denominator });
+        if (clip.position == 0 && clip.length != 0)
+        {
+            start = { numerator, denominator };
+            startKnown = true;
+        }
+    }
+    if (valid && startKnown)
+        transport.timeSignature = xmlElement ("TimeSignature", { { "numerator", std::to_string (start.first) },
+                                                                 { "denominator", std::to_string (start.second) } });
+    else
+        transport.findings.push_back ({ "reason_taktart_unklar", "", std::nullopt });
+
+    transport.tempoChanges = tempoValues.size() >= 2;
+    transport.signatureChanges = valid && signatures.size() >= 2;
+    return transport;
+}
+} // namespace tonvik::reason
