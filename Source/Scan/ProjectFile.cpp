@@ -8,6 +8,7 @@
 #include "Scan/LunaFile.h"
 #include "Scan/MorningDawFile.h"
 #include "Scan/ProjectBundle.h"
+#include "Scan/ReasonFile.h"
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
 #include "Scan/RenoiseFile.h"
@@ -106,7 +107,7 @@ constexpr std::array rules {
     Rule { "mxprj", nullptr, "maschine" },
     Rule { "xpj;xpa", nullptr, "mpc" },
     Rule { "rpp", readReaperFile },
-    Rule { "reason;reasonfree;rns;rsndemo;reedemo", nullptr, "reason" },
+    Rule { "reason;reasonfree;rns;rsndemo;reedemo", readReasonFile },
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Scan/SampleStream.h"
 
 #include "Core/AudioHeaders.h"
+#include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Tracker/TrackerProbe.h"
 #include "Core/Formats/Tracker/TrackerSampleWav.h"
 #include "Core/OldWavDecoding.h"
@@ -171,10 +172,17 @@ bool isTrackerProject (const juce::File& file)
     return isTrackerExtension (ProjectScan::lowerExtension (file));
 }
 
-std::vector<std::uint8_t> reasonSampleBytes (const juce::File&, const std::string&)
+std::vector<std::uint8_t> reasonSampleBytes (const juce::File& song, const std::string& entry)
 {
-    // Reason songs are not read yet, so none of their audio streams can be named.
-    return {};
+    const auto number = reasonAudioStream (entry);
+    if (! number)
+        return {};
+    // Songs with recordings are large; mapping them reads only the blocks of the one wanted.
+    const juce::MemoryMappedFile mapped (song, juce::MemoryMappedFile::readOnly);
+    if (mapped.getData() == nullptr)
+        return {};
+    return reasonAudioWav (static_cast<const std::uint8_t*> (mapped.getData()), mapped.getSize(), *number)
+        .value_or (std::vector<std::uint8_t> {});
 }
 
 namespace

@@ -52,7 +52,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.mxprj", "Leser fuer maschine fehlt noch" },
         { "a.xpa", "Leser fuer mpc fehlt noch" },
         { "a.rpp", "REAPER-Datei nicht lesbar: Zeile 1: REAPER_PROJECT fehlt" },
-        { "a.reedemo", "Leser fuer reason fehlt noch" },
+        { "a.reedemo", "Reason file not readable: not a Reason song" },
         { "a.luna", "LUNA package not readable: expected a folder" },
         { "x.logicx", "Unbekannte Endung: x.logicx" }, // a file, not a bundle
     };

@@ -1,0 +1,63 @@
+#include "Scan/ReasonFile.h"
+
+#include "Core/DawProjectCheck.h"
+#include "Core/Formats/Reason/ReasonAudio.h"
+#include "Core/Formats/Reason/ReasonConversion.h"
+#include "Core/Formats/Reason/ReasonSongReader.h"
+#include "Core/ModelConversion.h"
+#include "Scan/ReaderSteps.h"
+#include "Scan/SampleHead.h"
+
+namespace ProjectScan
+{
+namespace
+{
+FileResult failure (std::string error)
+{
+    FileResult result;
+    result.error = std::move (error);
+    return result;
+}
+} // namespace
+
+FileResult readReasonFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&,
+                           tonvik::XmlNode* convertedTree)
+{
+    FileResult result;
+    juce::MemoryBlock bytes;
+    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
+        return result;
+    const auto checksum = checksumOf (bytes);
+
+    const auto read = tonvik::readReason (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    bytes.reset();
+    if (! read.document)
+        return failure ("Reason file not readable: " + read.error);
+    const auto& document = *read.document;
+
+    auto conversion = tonvik::convertReason (document);
+    if (! conversion.project)
+        return failure ("Reason cannot be converted: " + conversion.error);
+    if (convertedTree != nullptr)
+        *convertedTree = *conversion.project;
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    if (! checked.errors.empty())
+        return failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::german));
+
+    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "reason", checksum));
+    auto& project = result.project;
+    project.devices = conversion.devices;
+    addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header) -> std::string
+    {
+        const auto number = tonvik::reasonAudioStream (path);
+        const auto stream = number ? document.audioStreams.find (*number) : document.audioStreams.end();
+        if (stream == document.audioStreams.end())
+            return "kein Audiostrom im Song fuer diesen Pfad";
+        header = { "wav", "ieee-float", stream->second.frames, static_cast<std::int32_t> (stream->second.channels),
+                   stream->second.sampleRate, 32 };
+        return {};
+    });
+    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    return result;
+}
+} // namespace ProjectScan
