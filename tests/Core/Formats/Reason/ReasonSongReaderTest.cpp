@@ -1,0 +1,258 @@
+#include "Core/BigEndian.h"
+#include "Core/Formats/Reason/ReasonAudio.h"
+#include "Core/Formats/Reason/ReasonContainer.h"
+#include "Core/Formats/Reason/ReasonSongReader.h"
+#include "Support/ReasonExampleSong.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using namespace tonvik::test::reason;
+
+tonvik::ReasonRead readBytes (const Bytes& bytes)
+{
+    return tonvik::readReason (bytes.data(), bytes.size());
+}
+
+std::string textAt (const Bytes& bytes, std::size_t at, std::size_t length)
+{
+    return std::string (reinterpret_cast<const char*> (bytes.data() + at), length);
+}
+
+// Read straight from the layout's tables, not through the reader, so that a misreading shared
+// by the writer and the reader shows here.
+TEST (ReasonSongWriter, FollowsTheFileLayout)
+{
+    const auto file = exampleSong();
+    EXPECT_EQ (textAt (file, 0, 8), "X15_FILE");
+    EXPECT_EQ (tonvik::readBe64 (file.data() + 16), 2u);
+    EXPECT_EQ (tonvik::readBe64 (file.data() + 34), 1u);
+    const auto indexBlock = tonvik::readBe64 (file.data() + 24);
+    const auto index = 52 + indexBlock * 262144;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (file[index + i], 0xFF);
+
+    // First record: the song stream, one block.
+    auto at = index + 12;
+    EXPECT_EQ (tonvik::readBe32 (file.data() + at), 1u);
+    const auto songLength = tonvik::readBe64 (file.data() + at + 4);
+    ASSERT_EQ (tonvik::readBe64 (file.data() + at + 12), 1u);
+    const auto songStart = 52 + tonvik::readBe64 (file.data() + at + 20) * 262144;
+    const std::uint8_t separator[] { 0xC0, 0xCA, 0xC0, 0x1A };
+    EXPECT_EQ (std::memcmp (file.data() + at + 28, separator, 4), 0);
+    EXPECT_EQ (textAt (file, songStart, 4), "FORM");
+    EXPECT_EQ (textAt (file, songStart + 8, 4), "X15S");
+    EXPECT_EQ (textAt (file, songStart + 12, 4), "CAT ");
+    EXPECT_EQ (textAt (file, songStart + 20, 4), "WWWI");
+    const auto cat = tonvik::readBe32 (file.data() + songStart + 16);
+    const auto remb = songStart + 20 + cat + cat % 2;
+    EXPECT_EQ (textAt (file, remb, 4), "FORM");
+    EXPECT_EQ (textAt (file, remb + 8, 4), "REMB");
+    const auto body = remb + 12;
+    EXPECT_EQ (textAt (file, body, 4), "BODY");
+    const auto bodyLength = tonvik::readBe32 (file.data() + body + 4);
+    EXPECT_EQ (textAt (file, body + 8, 6), "RS1300");
+    const auto hash = body + 8 + bodyLength + bodyLength % 2;
+    EXPECT_EQ (textAt (file, hash, 4), "Hash");
+    EXPECT_EQ (tonvik::readBe32 (file.data() + hash + 4), 37u);
+    EXPECT_EQ (hash + 8 + 37 + 1 - songStart, songLength);
+
+    // Second record: the recording, two blocks.
+    at += 32;
+    EXPECT_EQ (tonvik::readBe32 (file.data() + at), 2u);
+    EXPECT_EQ (tonvik::readBe64 (file.data() + at + 4), 1024u + 4 * 88200);
+    ASSERT_EQ (tonvik::readBe64 (file.data() + at + 12), 2u);
+    const auto audioStart = 52 + tonvik::readBe64 (file.data() + at + 20) * 262144;
+    const std::uint8_t signature[] { 0x05, 0x13, 0xA9, 0x97, 0xBC, 0x01, 0x03, 0x00, 0, 0, 0, 0, 1 };
+    EXPECT_EQ (std::memcmp (file.data() + audioStart, signature, sizeof signature), 0);
+    EXPECT_EQ (tonvik::readBe32 (file.data() + audioStart + 13), 44100u);
+}
+
+TEST (ReasonSongReader, ReadsTheNewestStateWithItsPropertiesTreeAndRecordings)
+{
+    const auto read = readBytes (exampleSong());
+    ASSERT_TRUE (read.document) << read.error;
+    const auto& document = *read.document;
+    EXPECT_EQ (document.version, "RS1300");
+    EXPECT_FALSE (document.olderState);
+    ASSERT_EQ (document.properties.size(), 1u);
+    EXPECT_EQ (document.properties[0], (std::pair<std::string, std::string> { "PROGRAMVERSION", "11.3.0" }));
+    ASSERT_EQ (document.audioStreams.size(), 1u);
+    EXPECT_EQ (document.audioStreams.at (2), (tonvik::ReasonAudioStream { 2, 1, 44100, 88200 }));
+
+    const auto& root = document.chunks.front();
+    EXPECT_EQ (root.id, "BODY");
+    EXPECT_TRUE (root.container);
+    EXPECT_EQ (root.offset, 0u);
+    EXPECT_EQ (root.length, document.data.size());
+    EXPECT_EQ (root.end, document.chunks.size());
+    const auto top = document.children (0);
+    ASSERT_EQ (top.size(), 3u);
+    EXPECT_EQ (document.chunks[top[0]].id, "SNGI");
+    EXPECT_FALSE (document.chunks[top[0]].container);
+    EXPECT_EQ (document.chunks[top[0]].offset, 136u);
+    EXPECT_EQ (document.chunks[top[0]].length, 19u);
+    EXPECT_EQ (document.chunks[top[1]].id, "RACK");
+    EXPECT_TRUE (document.chunks[top[1]].container);
+    EXPECT_EQ (document.chunks[top[1]].offset, 136u + 20 + 12);
+    EXPECT_EQ (document.children (top[1]).size(), 3u);
+    EXPECT_EQ (document.chunks[top[2]].id, "TTCT");
+    EXPECT_EQ (document.chunks[top[2]].end, document.chunks.size());
+}
+
+TEST (ReasonSongReader, RefusesWhatIsNotAReadableSong)
+{
+    const auto body = exampleBody();
+    const auto song = songStream (body);
+    const auto twoStates = [&] (const Bytes& newest) { return songFile ({ 2, { { 1, newest } } }, { 1, { { 1, song } } }); };
+
+    auto locked = body;
+    const std::uint8_t mark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
+    std::memcpy (locked.data() + 120, mark, 8);
+    auto noDigit = body;
+    noDigit[5] = 'x';
+    auto trailing = body;
+    trailing.insert (trailing.end(), { 1, 2, 3 });
+    auto oneTrailing = body;
+    oneTrailing.push_back (9);
+    Bytes deep = chunk ("LEAF", {});
+    for (int i = 0; i < 63; ++i)
+        deep = form ("NEST", { deep });
+    Bytes tooDeep = form ("NEST", {});
+    for (int i = 0; i < 63; ++i)
+        tooDeep = form ("NEST", { tooDeep });
+    Bytes oldText (40, ' ');
+    std::memcpy (oldText.data(), "Propellerheads Reason Song File", 31);
+    const auto whole = exampleSong();
+    auto notX15 = whole;
+    notX15[3] = 'Y';
+
+    const struct
+    {
+        const char* what;
+        Bytes file;
+        const char* error;
+    } cases[] = {
+        { "30 bytes", Bytes (30, 'X'), "not a Reason song" },
+        { "old song text", oldText, "locked" },
+        { "51 bytes", Bytes (whole.begin(), whole.begin() + 51), "not a Reason song" },
+        { "another signature", notX15, "not a Reason song" },
+        { "equal save counters", songFile ({ 3, { { 1, song } } }, { 3, { { 1, song } } }), "version unclear" },
+        { "lock mark", twoStates (songStream (locked)), "locked" },
+        { "sixth byte not a digit", twoStates (songStream (noDigit)), "locked" },
+        { "newest index block without FF bytes", songFile ({ 2, { { 1, song } }, true, true }, { 1, { { 1, song } } }), "song part damaged" },
+        { "three trailing body bytes", songFile ({ 2, { { 1, songStream (trailing) } } }, { 1, { { 1, songStream (trailing) } } }),
+          "song part damaged" },
+        { "one trailing body byte", songFile ({ 2, { { 1, songStream (oneTrailing) } } }, { 1, {}, false }), "song part damaged" },
+        { "container at depth 64", simpleSong (join ({ bodyHead(), tooDeep })), "song part damaged" },
+        { "newest stream longer than its blocks", songFile ({ 2, { { 1, song, std::vector<std::uint64_t> { 2 }, 300000 } } }, { 1, { { 1, song } } }),
+          "song part damaged" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = readBytes (c.file);
+        EXPECT_FALSE (read.document) << c.what;
+        EXPECT_EQ (read.error, c.error) << c.what;
+    }
+    EXPECT_TRUE (readBytes (simpleSong (join ({ bodyHead(), deep }))).document) << "plain chunks at depth 64";
+}
+
+TEST (ReasonSongReader, FallsBackToTheOlderStateWithoutRecordings)
+{
+    const auto body = exampleBody();
+    const struct
+    {
+        const char* what;
+        Bytes newest;
+    } cases[] = {
+        { "no Hash", songStream (body, {}, false) },
+        { "no properties", songStream (body, {}, true, false) },
+        { "empty song stream", Bytes {} },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = songFile ({ 5, { { 1, c.newest }, exampleRecording() } }, { 4, { { 1, songStream (body, { { "A", "b" } }) } } });
+        const auto read = readBytes (file);
+        ASSERT_TRUE (read.document) << c.what << ": " << read.error;
+        EXPECT_TRUE (read.document->olderState) << c.what;
+        EXPECT_TRUE (read.document->audioStreams.empty()) << c.what;
+        EXPECT_EQ (read.document->properties.size(), 1u) << c.what;
+
+        const auto alone = readBytes (songFile ({ 5, { { 1, c.newest } } }, { 4, {}, false }));
+        EXPECT_EQ (alone.error, "song part damaged") << c.what;
+    }
+}
+
+TEST (ReasonSongReader, ChunkTreeEdges)
+{
+    const auto body = join ({ bodyHead(), form ("EMPT", {}), chunk ("LIST", Bytes { 1, 2, 3 }), chunk ("ODD1", Bytes { 7 }) });
+    const auto read = readBytes (simpleSong (body));
+    ASSERT_TRUE (read.document) << read.error;
+    const auto& chunks = read.document->chunks;
+    ASSERT_EQ (chunks.size(), 4u);
+    EXPECT_EQ (chunks[1].id, "EMPT");
+    EXPECT_TRUE (chunks[1].container);
+    EXPECT_EQ (chunks[1].end, 2u);
+    EXPECT_EQ (chunks[1].length, 0u);
+    EXPECT_EQ (chunks[2].id, "LIST");
+    EXPECT_FALSE (chunks[2].container);
+    EXPECT_EQ (chunks[2].length, 3u);
+    EXPECT_EQ (chunks[3].length, 1u);
+
+    const auto headOnly = readBytes (simpleSong (bodyHead()));
+    ASSERT_TRUE (headOnly.document);
+    EXPECT_EQ (headOnly.document->chunks.size(), 1u);
+}
+
+TEST (ReasonSongReader, PropertiesTakeTheLastNameAndNeedAValue)
+{
+    Bytes nameOnly, twoNames;
+    {
+        Bytes id;
+        zeros (id, 6);
+        lengthText (id, "LONELY");
+        nameOnly = form ("PROP", { chunk ("WWID", id) });
+        Bytes first, second, value;
+        zeros (first, 6);
+        lengthText (first, "FIRST");
+        zeros (second, 6);
+        lengthText (second, "SECOND");
+        lengthText (value, "v");
+        twoNames = form ("PROP", { chunk ("WWID", first), chunk ("WWID", second), chunk ("BODY", value) });
+    }
+    Bytes payload;
+    text (payload, "X15S");
+    const auto list = form ("WWWI", { nameOnly, twoNames }, "CAT ");
+    payload.insert (payload.end(), list.begin(), list.end());
+    // The writer's stream without its properties list, after this one.
+    const auto withoutList = songStream (bodyHead(), {}, true, false);
+    payload.insert (payload.end(), withoutList.begin() + 12, withoutList.end());
+    Bytes stream;
+    text (stream, "FORM");
+    put32 (stream, static_cast<std::uint32_t> (payload.size()));
+    stream.insert (stream.end(), payload.begin(), payload.end());
+
+    const auto read = readBytes (songFile ({ 2, { { 1, stream } } }, { 1, {}, false }));
+    ASSERT_TRUE (read.document) << read.error;
+    ASSERT_EQ (read.document->properties.size(), 1u);
+    EXPECT_EQ (read.document->properties[0].first, "SECOND");
+    EXPECT_EQ (read.document->properties[0].second, "v");
+}
+
+TEST (ReasonSongReader, DocumentMovesWhole)
+{
+    auto read = readBytes (exampleSong());
+    ASSERT_TRUE (read.document);
+    tonvik::ReasonDocument moved;
+    moved = std::move (*read.document);
+    EXPECT_EQ (moved.version, "RS1300");
+    EXPECT_FALSE (moved.chunks.empty());
+    EXPECT_TRUE (read.document->chunks.empty());
+    EXPECT_TRUE (read.document->data.empty());
+    EXPECT_TRUE (read.document->audioStreams.empty());
+    EXPECT_TRUE (read.document->version.empty());
+}
+} // namespace
