@@ -40,6 +40,8 @@ struct Note
 
     /** 0 plays, 1 is muted, anything else has no known meaning. */
     std::uint32_t marking = 0;
+
+    bool operator== (const Note&) const = default;
 };
 
 struct Point
@@ -52,6 +54,8 @@ struct Point
 
     /** Any of the ten bytes after the value is not zero: a ramp or other shape. */
     bool extra = false;
+
+    bool operator== (const Point&) const = default;
 };
 
 /** Notes left out of the clips, summed over a song. */
