@@ -20,6 +20,16 @@ FileResult failure (std::string error)
 }
 } // namespace
 
+std::string reasonSampleHeader (const tonvik::ReasonDocument& document, const std::string& path, tonvik::AudioHeader& header)
+{
+    const auto number = tonvik::reasonAudioStream (path);
+    const auto stream = number ? document.audioStreams.find (*number) : document.audioStreams.end();
+    if (stream == document.audioStreams.end())
+        return "kein Audiostrom im Song fuer diesen Pfad";
+    header = { "wav", "ieee-float", stream->second.frames, static_cast<std::int32_t> (stream->second.channels), stream->second.sampleRate, 32 };
+    return {};
+}
+
 FileResult readReasonFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&,
                            tonvik::XmlNode* convertedTree)
 {
@@ -47,16 +57,8 @@ FileResult readReasonFile (const juce::File& file, SampleFolders*, const SampleC
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "reason", checksum));
     auto& project = result.project;
     project.devices = conversion.devices;
-    addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header) -> std::string
-    {
-        const auto number = tonvik::reasonAudioStream (path);
-        const auto stream = number ? document.audioStreams.find (*number) : document.audioStreams.end();
-        if (stream == document.audioStreams.end())
-            return "kein Audiostrom im Song fuer diesen Pfad";
-        header = { "wav", "ieee-float", stream->second.frames, static_cast<std::int32_t> (stream->second.channels),
-                   stream->second.sampleRate, 32 };
-        return {};
-    });
+    addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header)
+                      { return reasonSampleHeader (document, path, header); });
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
     return result;
 }

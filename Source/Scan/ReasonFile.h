@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/AudioHeader.h"
+#include "Core/Formats/Reason/ReasonDocument.h"
 #include "Scan/ProjectFile.h"
 
 #include <juce_core/juce_core.h>
@@ -15,4 +17,10 @@ namespace ProjectScan
     used. */
 FileResult readReasonFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                            const std::string& projectUid, tonvik::XmlNode* convertedTree = nullptr);
+
+/** The header of the recording a sample path names in the song ("audio/", its stream number, a
+    blank and a name): a 32-bit float WAV with the stream's frames, channels and rate. Returns
+    "kein Audiostrom im Song fuer diesen Pfad" and leaves `header` alone when the song keeps no
+    such recording. */
+std::string reasonSampleHeader (const tonvik::ReasonDocument& document, const std::string& path, tonvik::AudioHeader& header);
 } // namespace ProjectScan

@@ -1,0 +1,128 @@
+#include "Core/Formats/Reason/ReasonSongReader.h"
+#include "SampleFixtures.h"
+#include "Scan/ProjectFile.h"
+#include "Scan/ReasonFile.h"
+#include "Scan/SampleChoiceTable.h"
+#include "Scan/SampleStream.h"
+#include "Support/ReasonExampleSong.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace tonvik::test::reason;
+using tonvik::test::fileOf;
+using tonvik::test::freshFolder;
+
+ProjectScan::FileResult readPath (const fs::path& path, tonvik::XmlNode* tree = nullptr)
+{
+    const SampleChoiceTable choices;
+    return ProjectScan::readAnyProjectFile (fileOf (path), nullptr, &choices, {}, tree);
+}
+
+fs::path written (const char* folder, const char* name, const Bytes& bytes)
+{
+    const auto file = freshFolder (folder) / name;
+    tonvik::test::writeBytes (file, bytes);
+    return file;
+}
+
+TEST (ReasonFile, ASongWithItsRecordingAsTheScanReadsIt)
+{
+    const auto file = written ("reason-song", "Song.reason", exampleSong());
+    tonvik::XmlNode tree;
+    const auto read = readPath (file, &tree);
+    ASSERT_EQ (read.error, "");
+    EXPECT_EQ (read.diagnosis, "");
+    const auto& project = read.project;
+    EXPECT_EQ (project.sourceFormat, "reason");
+    EXPECT_EQ (project.applicationName, "Reason");
+    ASSERT_EQ (project.tracks.size(), 2u);
+    EXPECT_EQ (project.tracks[1].dawId, "reason_track_2");
+    ASSERT_EQ (project.devices.size(), 2u);
+    EXPECT_EQ (project.devices[0].trackDawId, "reason_track_0");
+    EXPECT_EQ (tree.name, "Project");
+
+    ASSERT_EQ (project.sampleAnalyses.size(), 1u);
+    const auto& [path, analysis] = *project.sampleAnalyses.begin();
+    EXPECT_EQ (path, "audio/02 Bass.wav");
+    EXPECT_EQ (analysis.headerDuration, tonvik::Value<double>::of (2.0, tonvik::Origin::file));
+    EXPECT_EQ (analysis.headerChannels, tonvik::Value<std::int32_t>::of (1, tonvik::Origin::file));
+    EXPECT_EQ (analysis.headerSampleRate, tonvik::Value<std::int32_t>::of (44100, tonvik::Origin::file));
+
+    for (const auto* extension : { "reasonfree", "rns", "rsndemo", "reedemo" })
+    {
+        const auto other = file.parent_path() / (std::string ("Song.") + extension);
+        fs::copy_file (file, other);
+        EXPECT_EQ (readPath (other).error, "") << extension;
+    }
+}
+
+TEST (ReasonFile, HeadersOfRecordingsKeptInTheSong)
+{
+    const auto bytes = exampleSong();
+    const auto read = tonvik::readReason (bytes.data(), bytes.size());
+    ASSERT_TRUE (read.document);
+    tonvik::AudioHeader header;
+    EXPECT_EQ (ProjectScan::reasonSampleHeader (*read.document, "audio/02 Anything.wav", header), "");
+    EXPECT_EQ (header, (tonvik::AudioHeader { "wav", "ieee-float", 88200, 1, 44100, 32 }));
+    for (const auto* path : { "audio/03 Bass.wav", "Bass.wav", "audio/1 Song.wav" })
+    {
+        tonvik::AudioHeader untouched { "x", "y", 1, 1, 1, 1 };
+        EXPECT_EQ (ProjectScan::reasonSampleHeader (*read.document, path, untouched), "kein Audiostrom im Song fuer diesen Pfad") << path;
+        EXPECT_EQ (untouched, (tonvik::AudioHeader { "x", "y", 1, 1, 1, 1 })) << path;
+    }
+}
+
+TEST (ReasonFile, TheSampleReaderGivesARecordingAsWav)
+{
+    const auto file = written ("reason-samples", "Song.reason", exampleSong());
+    const auto sample = tonvik::sampleStream (fileOf (file), "audio/02 Bass.wav", false);
+    ASSERT_NE (sample.stream, nullptr) << sample.error;
+    EXPECT_EQ (sample.stream->getTotalLength(), 44 + 4 * 88200);
+    char head[4] = {};
+    sample.stream->read (head, 4);
+    EXPECT_EQ (std::string (head, 4), "RIFF");
+
+    const auto missing = tonvik::sampleStream (fileOf (file), "audio/03 Bass.wav", false);
+    EXPECT_EQ (missing.stream, nullptr);
+    EXPECT_EQ (missing.error, "the archive does not contain this entry");
+
+    // A recording that declares far more bytes than the song holds is none.
+    const auto huge = written ("reason-huge", "Huge.reason",
+                               simpleSong (exampleBody(), {}, { Stream { 2, {}, std::vector<std::uint64_t> (16384, 0), std::uint64_t { 16384 } * blockSize } }));
+    const auto hugeRead = readPath (huge);
+    ASSERT_EQ (hugeRead.error, "");
+    ASSERT_EQ (hugeRead.project.sampleAnalyses.size(), 0u) << "the clip has no sound without its recording";
+    EXPECT_EQ (tonvik::sampleStream (fileOf (huge), "audio/02 Bass.wav", false).error, "the archive does not contain this entry");
+}
+
+TEST (ReasonFile, ErrorsOfTheSteps)
+{
+    const auto folder = freshFolder ("reason-errors");
+    Bytes oldSong (64, ' ');
+    std::memcpy (oldSong.data(), "Propellerheads Reason Song File", 31);
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        std::string error;
+    } cases[] = {
+        { "short.reason", Bytes (30, 'X'), "Reason file not readable: not a Reason song" },
+        { "old.reason", oldSong, "Reason file not readable: locked" },
+        { "equal.reason", songFile ({ 1, { { 1, songStream (exampleBody()) } } }, { 1, {}, false }), "Reason file not readable: version unclear" },
+    };
+    for (const auto& c : cases)
+    {
+        tonvik::test::writeBytes (folder / c.name, c.bytes);
+        const auto read = readPath (folder / c.name);
+        EXPECT_EQ (read.error, c.error) << c.name;
+        EXPECT_EQ (read.project, tonvik::Project()) << c.name;
+    }
+    EXPECT_EQ (readPath (folder / "gone.reason").error, "Datei nicht lesbar: " + (folder / "gone.reason").string());
+}
+} // namespace
