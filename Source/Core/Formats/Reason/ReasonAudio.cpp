@@ -3,6 +3,7 @@
 #include "Core/BigEndian.h"
 #include "Core/Formats/Reason/ReasonContainer.h"
 #include "Core/Formats/Reason/ReasonLimits.h"
+#include "Core/LittleEndian.h"
 
 #include <array>
 #include <cstring>
@@ -49,12 +50,6 @@ void putLe16 (std::vector<std::uint8_t>& out, std::uint32_t value)
 {
     out.push_back (static_cast<std::uint8_t> (value));
     out.push_back (static_cast<std::uint8_t> (value >> 8));
-}
-
-void putLe32 (std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    putLe16 (out, value & 0xFFFF);
-    putLe16 (out, value >> 16);
 }
 
 void putTag (std::vector<std::uint8_t>& out, std::string_view tag)
@@ -145,18 +140,18 @@ std::optional<std::vector<std::uint8_t>> reasonAudioWav (const std::uint8_t* byt
     std::vector<std::uint8_t> wav;
     wav.reserve (std::size_t { 44 } + dataSize);
     putTag (wav, "RIFF");
-    putLe32 (wav, dataSize + 36);
+    put32 (wav, dataSize + 36);
     putTag (wav, "WAVE");
     putTag (wav, "fmt ");
-    putLe32 (wav, 16);
+    put32 (wav, 16);
     putLe16 (wav, 3);
     putLe16 (wav, stream.channels);
-    putLe32 (wav, stream.sampleRate);
-    putLe32 (wav, stream.sampleRate * stream.channels * 4);
+    put32 (wav, stream.sampleRate);
+    put32 (wav, stream.sampleRate * stream.channels * 4);
     putLe16 (wav, stream.channels * 4);
     putLe16 (wav, 32);
     putTag (wav, "data");
-    putLe32 (wav, dataSize);
+    put32 (wav, dataSize);
     if (! reason::appendStreamBytes (bytes, length, places[found->second.place], reason::audioSampleOffset, dataSize, wav))
         return std::nullopt;
     return wav;
