@@ -6,6 +6,7 @@
 // kept inside the song. It is read 10 times; the time is per read. Goal: the scan's read takes
 // at most three times the floor.
 #include "../tests/Support/ReasonSongWriter.h"
+#include "BenchGoals.h"
 #include "Core/BigEndian.h"
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Reason/ReasonContainer.h"
@@ -141,12 +142,14 @@ void floorSteps (benchmark::State& state)
 {
     const auto& bytes = songBytes();
     const auto& tree = convertedTree();
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize (bareWalk (bytes));
         const auto checked = tonvik::readDawProject (tree);
         benchmark::DoNotOptimize (tonvik::toProjectModel (*checked.project, nullptr, {}));
     }
+    tonvik::bench::remember ("floor", tonvik::bench::msPerIteration (started, state.iterations()));
     label (state);
 }
 
@@ -154,6 +157,7 @@ void readAnyProjectFile (benchmark::State& state)
 {
     const auto& file = generatedProject();
     const SampleChoiceTable noChoices;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
@@ -161,6 +165,10 @@ void readAnyProjectFile (benchmark::State& state)
             state.SkipWithError (result.error.c_str());
         benchmark::DoNotOptimize (result);
     }
+    const auto read = tonvik::bench::msPerIteration (started, state.iterations());
+    if (const auto floor = tonvik::bench::recalled ("floor"))
+        tonvik::bench::reportAtMost ("song of 2,000 tracks and 200,000 notes", read / *floor, 3.0, "x",
+                                     "the stream, the chunk walk, the check and the model");
     label (state);
 }
 
@@ -173,6 +181,7 @@ void stage (benchmark::State& state)
     const auto& document = *read.document;
     const auto& tree = convertedTree();
     const auto checked = tonvik::readDawProject (tree);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         switch (state.range (0))
@@ -186,6 +195,7 @@ void stage (benchmark::State& state)
     }
     static constexpr const char* labels[] { "bare walk", "document", "conversion", "check", "model" };
     state.SetLabel (labels[state.range (0)]);
+    tonvik::bench::reportFigure (std::string ("stage: ") + labels[state.range (0)], tonvik::bench::msPerIteration (started, state.iterations()), "ms");
 }
 } // namespace
 
