@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Core/Export/ExportPlan.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace tonvik
+{
+/** Copies the sample files the plan's audio sections play (and, for FL Studio, the samples of
+    its instruments) into exportFolder / "Samples" and points the plan at the copies. Each
+    source file is copied once, under its Windows-safe name, bracket-numbered when taken;
+    files already in that folder stay where they are. A missing or uncopyable file loses its
+    section with an omitted entry; a folder that cannot be made loses every section. Returns
+    true when `shouldStop` (required) said yes: the current track and all later ones keep their
+    sections as they were. */
+bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportFolder, bool forFlStudio,
+                             const std::function<bool()>& shouldStop, const std::function<void()>& afterSampleCopy,
+                             const std::function<void (std::int32_t done, std::int32_t total)>& progress);
+} // namespace tonvik
