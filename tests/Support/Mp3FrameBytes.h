@@ -32,6 +32,15 @@ struct Frame
     bool correctCrc = true;
 };
 
+/** A frame of that version and rate with no tag. */
+inline Frame plain (std::uint8_t version, int rateIndex)
+{
+    Frame frame;
+    frame.version = version;
+    frame.rateIndex = rateIndex;
+    return frame;
+}
+
 inline std::size_t frameLength (const Frame& frame)
 {
     static const int rates[] = { 44100, 48000, 32000 };
@@ -86,7 +95,6 @@ inline Bytes joined (std::initializer_list<Bytes> parts)
 inline Bytes lameStream (int rateIndex, int delay)
 {
     Frame info { 0xFB, rateIndex, 9, false, "Info", delay, true };
-    Frame plain { 0xFB, rateIndex };
-    return joined ({ frameBytes (info), frameBytes (plain), frameBytes (plain) });
+    return joined ({ frameBytes (info), frameBytes (plain (0xFB, rateIndex)), frameBytes (plain (0xFB, rateIndex)) });
 }
 } // namespace tonvik::test::mp3

@@ -17,9 +17,14 @@ ReaperMp3Start parsed (const Bytes& bytes)
 /** An ID3v2 header announcing `size` bytes of tag, with or without a footer. */
 Bytes id3Tag (std::uint32_t size, bool footer)
 {
-    Bytes out { 'I', 'D', '3', 4, 0, (std::uint8_t) (footer ? 0x10 : 0), (std::uint8_t) (size >> 21 & 0x7F),
-                (std::uint8_t) (size >> 14 & 0x7F), (std::uint8_t) (size >> 7 & 0x7F), (std::uint8_t) (size & 0x7F) };
-    out.resize (10 + size + (footer ? 10 : 0), 0);
+    Bytes out (10 + size + (footer ? 10 : 0), 0);
+    out[0] = 'I';
+    out[1] = 'D';
+    out[2] = '3';
+    out[3] = 4;
+    out[5] = footer ? 0x10 : 0;
+    for (int i = 0; i < 4; ++i)
+        out[(std::size_t) (6 + i)] = (std::uint8_t) (size >> (21 - 7 * i) & 0x7F);
     return out;
 }
 } // namespace
@@ -35,7 +40,7 @@ TEST (ReaperMp3Start, AnId3TagIsSkippedWithItsFooter)
         tag[1017] = 0xF3;
         if (! footer)
             tag[5] = 0;
-        const auto start = parsed (joined ({ tag, frameBytes ({ 0xFB, 0 }), frameBytes ({ 0xFB, 1 }) }));
+        const auto start = parsed (joined ({ tag, frameBytes (plain (0xFB, 0)), frameBytes (plain (0xFB, 1)) }));
         EXPECT_EQ (start.known, footer) << "footer " << footer;
         EXPECT_EQ (start.sampleRate, footer ? 44100 : 0) << "footer " << footer;
     }
@@ -45,23 +50,23 @@ TEST (ReaperMp3Start, AStraySyncIsPassedAndOnlyMpeg1Layer3IsKnown)
 {
     // A lone FF FB whose frame length leads to no second sync, then the real 48000 Hz stream.
     Bytes stray { 0x00, 0xFF, 0xFB, 0x90, 0x00, 0x00, 0x00 };
-    const auto start = parsed (joined ({ stray, frameBytes ({ 0xFB, 1 }), frameBytes ({ 0xFB, 1 }), Bytes (500, 0) }));
+    const auto start = parsed (joined ({ stray, frameBytes (plain (0xFB, 1)), frameBytes (plain (0xFB, 1)), Bytes (500, 0) }));
     EXPECT_TRUE (start.known);
     EXPECT_EQ (start.sampleRate, 48000);
     EXPECT_FALSE (start.hasInfoFrame);
 
-    EXPECT_FALSE (parsed (joined ({ frameBytes ({ 0xF3, 0 }), frameBytes ({ 0xF3, 0 }) })).known) << "MPEG-2 Layer III";
+    EXPECT_FALSE (parsed (joined ({ frameBytes (plain (0xF3, 0)), frameBytes (plain (0xF3, 0)) })).known) << "MPEG-2 Layer III";
 
-    auto badRate = frameBytes ({ 0xFB, 0 });
+    auto badRate = frameBytes (plain (0xFB, 0));
     badRate[2] |= 0x0C;
     EXPECT_FALSE (parsed (badRate).known) << "sample-rate index 3";
 
     EXPECT_FALSE (parsed ({}).known);
     EXPECT_FALSE (parsed (joined ({ id3Tag (20, false), Bytes { 0xFF, 0xFB, 0x90 } })).known) << "fewer than 4 bytes after the tag";
 
-    auto vbri = frameBytes ({ 0xFB, 0 });
+    auto vbri = frameBytes (plain (0xFB, 0));
     std::memcpy (vbri.data() + 36, "VBRI", 4);
-    EXPECT_FALSE (parsed (joined ({ vbri, frameBytes ({ 0xFB, 0 }) })).known) << "a VBRI header";
+    EXPECT_FALSE (parsed (joined ({ vbri, frameBytes (plain (0xFB, 0)) })).known) << "a VBRI header";
 
     const auto headerOnly = parsed ({ 0xFF, 0xFB, 0x90, 0x00, 0, 0 });
     EXPECT_TRUE (headerOnly.known) << "a frame cut short after its header still gives its rate";
@@ -91,10 +96,7 @@ TEST (ReaperMp3Start, InfoFramesAndLameDelays)
 
     for (const auto& c : cases)
     {
-        auto plain = c.frame;
-        plain.tag.clear();
-        plain.encoderDelay = -1;
-        const auto start = parsed (joined ({ frameBytes (c.frame), frameBytes (plain) }));
+        const auto start = parsed (joined ({ frameBytes (c.frame), frameBytes (plain (c.frame.version, c.frame.rateIndex)) }));
         EXPECT_TRUE (start.known) << c.what;
         EXPECT_EQ (start.hasInfoFrame, c.info) << c.what;
         EXPECT_EQ (start.hasEncoderDelay, c.delay) << c.what;
@@ -102,15 +104,15 @@ TEST (ReaperMp3Start, InfoFramesAndLameDelays)
     }
 
     // A mono tag sits at 4 + 17, a stereo one at 4 + 32: the other place finds nothing.
-    auto misplaced = frameBytes ({ 0xFB, 0, 9, true });
+    auto misplaced = frameBytes ({ 0xFB, 0, 9, true, "", -1, true });
     std::memcpy (misplaced.data() + 36, "Info", 4);
-    EXPECT_FALSE (parsed (joined ({ misplaced, frameBytes ({ 0xFB, 0 }) })).hasInfoFrame);
+    EXPECT_FALSE (parsed (joined ({ misplaced, frameBytes (plain (0xFB, 0)) })).hasInfoFrame);
 }
 
 TEST (ReaperMp3Start, TheOffsetCountsDecoderDelayEncoderDelayAndFrames)
 {
     EXPECT_DOUBLE_EQ (parsed (lameStream (0, 576)).offsetSeconds(), (576 + 529 + 2304) / 44100.0);
-    EXPECT_DOUBLE_EQ (parsed (joined ({ frameBytes ({ 0xFB, 1 }), frameBytes ({ 0xFB, 1 }) })).offsetSeconds(), (529 + 1152) / 48000.0);
+    EXPECT_DOUBLE_EQ (parsed (joined ({ frameBytes (plain (0xFB, 1)), frameBytes (plain (0xFB, 1)) })).offsetSeconds(), (529 + 1152) / 48000.0);
     EXPECT_EQ (ReaperMp3Start().offsetSeconds(), 0);
 }
 
@@ -118,7 +120,7 @@ TEST (ReaperMp3Start, OnlyTheFirstBytesAreRead)
 {
     // A sync beyond the read limit is not looked for.
     Bytes late (ReaperMp3Start::maxReadBytes, 0);
-    const auto frames = joined ({ frameBytes ({ 0xFB, 0 }), frameBytes ({ 0xFB, 0 }) });
+    const auto frames = joined ({ frameBytes (plain (0xFB, 0)), frameBytes (plain (0xFB, 0)) });
     late.insert (late.end(), frames.begin(), frames.end());
     EXPECT_FALSE (parsed (late).known);
 }
