@@ -3,6 +3,7 @@
 #include "Export/AbletonSetWriter.h"
 #include "Export/AbletonTemplates.h"
 #include "Export/DawProjectWriter.h"
+#include "Export/ReaperProjectWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +86,28 @@ TEST (ExportRoundTrip, TheDawProjectAndTheLiveSetOfOnePlanReadBackAlike)
     EXPECT_EQ (fromLive["format"].toString(), "ableton");
     EXPECT_EQ (trackNames (fromDawProject), juce::StringArray ({ "Band", "Keys", "Loops" }));
     EXPECT_EQ (trackNames (fromLive), juce::StringArray ({ "Band", "Keys", "Loops", "A-Return", "B-Return", "Master" }));
+}
+
+TEST (ExportRoundTrip, TheReaperProjectReadsBackThroughTheReaperReader)
+{
+    const auto folder = freshFolder ("round-trip-reaper");
+    const auto p = roundTripPlan (folder);
+    const auto file = folder.getChildFile ("Song.rpp");
+    const auto written = writeReaperProject (p, file);
+    ASSERT_EQ (written.error, "");
+    EXPECT_TRUE (written.omitted.empty()) << texts (written.omitted).front();
+    EXPECT_EQ (written.notesWritten, 10);
+    EXPECT_EQ (written.audioClipsWritten, 2);
+
+    const auto read = inspect (file);
+    EXPECT_EQ (read["format"].toString(), "reaper");
+    EXPECT_EQ (read["error"], juce::var());
+    EXPECT_EQ (read["tempo"].toString(), "120");
+    EXPECT_EQ (read["timeSignature"].toString(), "4/4");
+    EXPECT_EQ ((int) read["notes"], 10);
+    EXPECT_EQ ((int) read["audioClips"], 2);
+    EXPECT_EQ ((int) read["markers"], 2);
+    EXPECT_EQ ((int) read["missingSamples"], 0) << "the relative sample paths resolve from the project's folder";
+    EXPECT_GE (read["tempoChanges"].size(), 2);
+    EXPECT_EQ (trackNames (read), juce::StringArray ({ "Band", "Keys", "Loops" }));
 }
