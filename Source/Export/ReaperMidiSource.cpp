@@ -1,8 +1,8 @@
 #include "Export/ReaperMidiSource.h"
 
-#include "Core/NumberText.h"
-
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <cmath>
 
 namespace
@@ -26,12 +26,30 @@ bool isNoteOff (const Event& event)
 /** Whole ticks, halves away from zero; nothing for a position that is no number or too far out. */
 std::optional<std::int64_t> tickAt (double beats)
 {
-    const auto rounded = tonvik::roundHalfAway (beats * ticksPerBeat);
+    const auto rounded = std::round (beats * ticksPerBeat);
 
-    if (! rounded || std::fabs (*rounded) > 9.0e18)
+    if (! std::isfinite (rounded) || std::fabs (rounded) > 9.0e18)
         return std::nullopt;
 
-    return static_cast<std::int64_t> (*rounded);
+    return static_cast<std::int64_t> (rounded);
+}
+
+/** The hex digits of a MIDI byte at `at`; past the end of what was written. */
+char* putHex (char* at, std::int32_t value)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+
+    if (value >= 0 && value <= 0xFF)
+    {
+        *at++ = digits[value >> 4];
+        *at++ = digits[value & 0xF];
+        return at;
+    }
+
+    for (const auto c : hexByte (value))
+        *at++ = c;
+
+    return at;
 }
 } // namespace
 
@@ -56,6 +74,14 @@ std::string hexByte (std::int32_t value)
 std::string makeMidiSource (const std::vector<tonvikExport::Note>& notes, std::int32_t& notesWritten, double* endBeat,
                             double startBeat, bool itemMuted)
 {
+    std::string text;
+    appendMidiSource (text, notes, notesWritten, endBeat, startBeat, itemMuted);
+    return text;
+}
+
+void appendMidiSource (std::string& text, const std::vector<tonvikExport::Note>& notes, std::int32_t& notesWritten, double* endBeat,
+                       double startBeat, bool itemMuted)
+{
     std::vector<Event> events;
     events.reserve (notes.size() * 2);
     std::int64_t lastEnd = 0;
@@ -75,34 +101,41 @@ std::string makeMidiSource (const std::vector<tonvikExport::Note>& notes, std::i
     }
 
     // A note ending where the next one on its key begins must be released before it sounds again.
-    std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b)
-                      { return a.tick != b.tick ? a.tick < b.tick : isNoteOff (a) && ! isNoteOff (b); });
+    const auto earlier = [] (const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : isNoteOff (a) && ! isNoteOff (b); };
 
-    std::string text = "      <SOURCE MIDI\n        HASDATA 1 960 QN\n        IGNTEMPO 0\n";
+    if (! std::is_sorted (events.begin(), events.end(), earlier))
+        std::stable_sort (events.begin(), events.end(), earlier);
+
+    text += "      <SOURCE MIDI\n        HASDATA 1 960 QN\n        IGNTEMPO 0\n";
     text.reserve (text.size() + events.size() * 24 + 48);
     std::int64_t previous = 0;
 
+    // One event line is built in place: eight blanks, "Em", a 64-bit number and three values
+    // of at most eight hex digits each fit in it.
+    char line[80];
+
     for (const auto& event : events)
     {
-        text += event.muted ? "        Em " : "        E ";
-        text += std::to_string (event.tick - previous);
-        text += ' ';
-        text += hexByte (event.status);
-        text += ' ';
-        text += hexByte (event.data1);
-        text += ' ';
-        text += hexByte (event.data2);
-        text += '\n';
+        char* at = std::copy_n (event.muted ? "        Em " : "        E ", event.muted ? 11 : 10, line);
+        at = std::to_chars (at, line + 40, event.tick - previous).ptr;
+        *at++ = ' ';
+        at = putHex (at, event.status);
+        *at++ = ' ';
+        at = putHex (at, event.data1);
+        *at++ = ' ';
+        at = putHex (at, event.data2);
+        *at++ = '\n';
+        text.append (line, at);
         previous = event.tick;
 
         if ((event.status & 0xF0) == 0x90)
             ++notesWritten;
     }
 
-    text += "        E " + std::to_string (lastEnd - previous) + " b0 7b 00\n      >\n";
+    text += "        E ";
+    text += std::to_string (lastEnd - previous);
+    text += " b0 7b 00\n      >\n";
 
     if (endBeat != nullptr)
         *endBeat = static_cast<double> (lastEnd) / ticksPerBeat;
-
-    return text;
 }

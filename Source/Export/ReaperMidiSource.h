@@ -15,3 +15,7 @@ std::string hexByte (std::int32_t value);
     `notesWritten` per note-on; gives the end of the last note in beats to `endBeat` when set. */
 std::string makeMidiSource (const std::vector<tonvikExport::Note>& notes, std::int32_t& notesWritten, double* endBeat,
                             double startBeat, bool itemMuted);
+
+/** makeMidiSource appended to `text`, for writers that build one long text. */
+void appendMidiSource (std::string& text, const std::vector<tonvikExport::Note>& notes, std::int32_t& notesWritten, double* endBeat,
+                       double startBeat, bool itemMuted);

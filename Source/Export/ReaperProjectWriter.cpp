@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int outputBufferBytes = 1 << 16;
+constexpr std::size_t outputBufferBytes = 1 << 16;
 
 std::string numberText (double value)
 {
@@ -174,12 +174,12 @@ std::vector<tonvikExport::Track> channelTracks (const tonvikExport::Plan& plan, 
 
 /** Plugin states whose track was not written: counted and listed, with their own reason when
     they carry one. */
-void accountTracklessPlugins (const tonvikExport::Plan& plan, const std::vector<tonvikExport::Track>& written, ProjectWriteResult& result)
+void accountTracklessPlugins (const tonvikExport::Plan& plan, const std::vector<const tonvikExport::Track*>& written, ProjectWriteResult& result)
 {
     for (const auto& state : plan.pluginStates)
     {
         const bool placed = ! state.trackKey.empty()
-                         && std::any_of (written.begin(), written.end(), [&] (const auto& track) { return track.id == state.trackKey; });
+                         && std::any_of (written.begin(), written.end(), [&] (const auto* track) { return track->id == state.trackKey; });
 
         if (placed)
             continue;
@@ -196,6 +196,17 @@ ReaperProjectWriteResult failed (ReaperProjectWriteResult result, const juce::St
     return result;
 }
 
+/** Room for the whole text up front: a MIDI note takes two event lines of about twenty bytes. */
+std::size_t estimatedBytes (const tonvikExport::Plan& plan)
+{
+    std::size_t bytes = 4096;
+
+    for (const auto& track : plan.tracks)
+        bytes += 512 + track.notes.size() * 44 + track.midiSections.size() * 160 + track.audioSections.size() * 320;
+
+    return bytes;
+}
+
 /** The text with every line feed written as CR LF, into the temporary file. */
 bool writeWithCrLf (const std::string& text, const juce::File& temporary)
 {
@@ -207,16 +218,29 @@ bool writeWithCrLf (const std::string& text, const juce::File& temporary)
     if (! out.openedOk())
         return false;
 
-    std::size_t from = 0;
+    std::string buffer;
+    buffer.reserve (outputBufferBytes + 4096);
     bool ok = true;
+    std::size_t from = 0;
 
-    for (auto end = text.find ('\n'); ok && end != std::string::npos; end = text.find ('\n', from))
+    while (ok && from < text.size())
     {
-        ok = out.write (text.data() + from, end - from) && out.write ("\r\n", 2);
+        const auto end = std::min (text.find ('\n', from), text.size());
+        buffer.append (text, from, end - from);
+
+        if (end < text.size())
+            buffer += "\r\n";
+
         from = end + 1;
+
+        if (buffer.size() >= outputBufferBytes)
+        {
+            ok = out.write (buffer.data(), buffer.size());
+            buffer.clear();
+        }
     }
 
-    ok = ok && out.write (text.data() + from, text.size() - from);
+    ok = ok && out.write (buffer.data(), buffer.size());
     out.flush();
     return ok && out.getStatus().wasOk();
 }
@@ -229,7 +253,9 @@ ReaperProjectWriteResult writeReaperProject (const tonvikExport::Plan& plan, con
     if (! plan.complete || ! std::isfinite (plan.baseTempo) || plan.baseTempo <= 0 || file == juce::File())
         return failed (std::move (result), TRANS ("The export plan or the target path is invalid"));
 
-    std::string text = "<REAPER_PROJECT 0.1 \"7.0\" 0\n  TEMPO " + numberText (plan.baseTempo) + " " + std::to_string (plan.numerator) + " "
+    std::string text;
+    text.reserve (estimatedBytes (plan));
+    text += "<REAPER_PROJECT 0.1 \"7.0\" 0\n  TEMPO " + numberText (plan.baseTempo) + " " + std::to_string (plan.numerator) + " "
                      + std::to_string (plan.denominator) + "\n";
 
     if (plan.tempoAutomated || plan.signatureAutomated)
@@ -240,21 +266,25 @@ ReaperProjectWriteResult writeReaperProject (const tonvikExport::Plan& plan, con
     const auto folders = folderLines (plan, groups, result);
 
     std::vector<std::string> masterIds;
-    auto tracks = plan.tracks;
+    const auto extraTracks = channelTracks (plan, masterIds);
+    std::vector<const tonvikExport::Track*> tracks;
 
-    for (auto& channelTrack : channelTracks (plan, masterIds))
-        tracks.push_back (std::move (channelTrack));
+    for (const auto& track : plan.tracks)
+        tracks.push_back (&track);
+
+    for (const auto& track : extraTracks)
+        tracks.push_back (&track);
 
     std::vector<tonvikExport::RoutingInput> inputs;
 
     for (std::size_t i = 0; i < tracks.size(); ++i)
-        inputs.push_back ({ tracks[i].id, tracks[i].destination, i < plan.tracks.size() ? groups.parentIndex[i] : -1 });
+        inputs.push_back ({ tracks[i]->id, tracks[i]->destination, i < plan.tracks.size() ? groups.parentIndex[i] : -1 });
 
     const auto routing = tonvikExport::reaperRouting (inputs, masterIds);
     const auto projectFolder = file.getParentDirectory();
 
     for (std::size_t i = 0; i < tracks.size(); ++i)
-        text += makeTrack (tracks[i], plan, projectFolder, result, i < folders.size() ? folders[i] : std::string(), routingLines (routing, i));
+        appendTrack (text, *tracks[i], plan, projectFolder, result, i < folders.size() ? folders[i] : std::string(), routingLines (routing, i));
 
     accountTracklessPlugins (plan, tracks, result);
     finishProjectWriteResult (plan, result);

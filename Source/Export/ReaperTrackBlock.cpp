@@ -103,7 +103,7 @@ void writeMidiItem (std::string& text, const std::vector<tonvikExport::Note>& no
         text += "      NAME " + quote (name) + "\n";
 
     text += colourLine (item.colour);
-    text += makeMidiSource (notes, result.notesWritten, nullptr, item.start, item.muted);
+    appendMidiSource (text, notes, result.notesWritten, nullptr, item.start, item.muted);
 
     if (item.muted)
         text += "      MUTE 1\n";
@@ -119,32 +119,30 @@ void writeMidiItems (std::string& text, const tonvikExport::Track& track, const 
             return;
 
         double endBeat = 0;
-        const auto source = makeMidiSource (track.notes, result.notesWritten, &endBeat, 0, false);
+        std::string source;
+        appendMidiSource (source, track.notes, result.notesWritten, &endBeat, 0, false);
         text += "    <ITEM\n      POSITION 0\n      LENGTH " + numberText (tonvikExport::tempoSecondsAtBeat (plan, endBeat)) + "\n";
         text += source;
         text += "    >\n";
         return;
     }
 
+    // One pass shares the notes out; the last list holds those of no section.
+    std::vector<std::vector<tonvikExport::Note>> bySection (track.midiSections.size() + 1);
+
+    for (const auto& note : track.notes)
+        bySection[isLoose (note, track) ? track.midiSections.size() : static_cast<std::size_t> (note.section)].push_back (note);
+
     for (std::size_t i = 0; i < track.midiSections.size(); ++i)
     {
         const auto& section = track.midiSections[i];
-        std::vector<tonvikExport::Note> notes;
-
-        for (const auto& note : track.notes)
-            if (note.section == static_cast<std::int32_t> (i))
-                notes.push_back (note);
 
         // A negative end means the clip had no usable length: it ends after its last note.
         const auto end = section.end < 0 ? std::nullopt : std::optional<double> (section.end);
-        writeMidiItem (text, notes, { section.start, end, section.name, section.color, section.muted }, plan, result);
+        writeMidiItem (text, bySection[i], { section.start, end, section.name, section.color, section.muted }, plan, result);
     }
 
-    std::vector<tonvikExport::Note> loose;
-
-    for (const auto& note : track.notes)
-        if (isLoose (note, track))
-            loose.push_back (note);
+    const auto& loose = bySection.back();
 
     if (loose.empty())
         return;
@@ -298,7 +296,15 @@ tonvikExport::ReaperMp3Start readReaperMp3Start (const juce::File& file)
 std::string makeTrack (const tonvikExport::Track& track, const tonvikExport::Plan& plan, const juce::File& projectFolder,
                        ProjectWriteResult& result, const std::string& folderLine, const std::string& routingText)
 {
-    std::string text = "  <TRACK\n    NAME " + quote (exportName (track.name, result.notes, "Track")) + "\n    PEAKCOL 16576\n";
+    std::string text;
+    appendTrack (text, track, plan, projectFolder, result, folderLine, routingText);
+    return text;
+}
+
+void appendTrack (std::string& text, const tonvikExport::Track& track, const tonvikExport::Plan& plan, const juce::File& projectFolder,
+                  ProjectWriteResult& result, const std::string& folderLine, const std::string& routingText)
+{
+    text += "  <TRACK\n    NAME " + quote (exportName (track.name, result.notes, "Track")) + "\n    PEAKCOL 16576\n";
     text += folderLine;
 
     if (track.volume || track.pan)
@@ -316,5 +322,4 @@ std::string makeTrack (const tonvikExport::Track& track, const tonvikExport::Pla
         writeAudioItem (text, section, plan, projectFolder, result);
 
     text += "  >\n";
-    return text;
 }

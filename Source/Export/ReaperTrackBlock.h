@@ -29,3 +29,7 @@ tonvikExport::ReaperMp3Start readReaperMp3Start (const juce::File& file);
     in `result` and the rest of the track is still written. */
 std::string makeTrack (const tonvikExport::Track& track, const tonvikExport::Plan& plan, const juce::File& projectFolder,
                        ProjectWriteResult& result, const std::string& folderLine, const std::string& routingText);
+
+/** makeTrack appended to `text`, for the project writer's one long text. */
+void appendTrack (std::string& text, const tonvikExport::Track& track, const tonvikExport::Plan& plan, const juce::File& projectFolder,
+                  ProjectWriteResult& result, const std::string& folderLine, const std::string& routingText);
