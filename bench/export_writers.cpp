@@ -11,6 +11,7 @@
 //   - writeLogicWav of 60 s of 44.1 kHz stereo to 48 kHz 24-bit: goal at least 20 times real
 //     time ("x_realtime"), beside copying the same WAV bytes ("copy_ms").
 #include "ProcessMemory.h"
+#include "WorkFolder.h"
 
 #include "Core/PluginStates/VstPreset.h"
 #include "Export/AbletonSetWriter.h"
@@ -40,17 +41,9 @@ constexpr int audioClipsPerTrack = 8;
 constexpr int sampleFiles = 4;
 constexpr int zip64Entries = 60001;
 
-/** A temporary folder for the samples and the written files, removed when the program ends. */
-struct WorkFolder
-{
-    WorkFolder() { folder.createDirectory(); }
-    ~WorkFolder() { folder.deleteRecursively(); }
-    const juce::File folder = juce::File::createTempFile ("tonvik-export-writers");
-};
-
 const juce::File& workFolder()
 {
-    static const WorkFolder work;
+    static const benchWork::WorkFolder work ("tonvik-export-writers");
     return work.folder;
 }
 
@@ -165,17 +158,7 @@ const tonvikExport::Plan& largePlan()
 
 double millisecondsOf (const std::function<void()>& work, int runs = 5)
 {
-    std::vector<double> times;
-
-    for (int i = 0; i < runs; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
-    }
-
-    std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
+    return benchWork::medianMilliseconds (work, runs);
 }
 
 juce::File liveTarget()

@@ -2,6 +2,8 @@
 // each, written ten times, against the floor of any writer of the same file: a bare loop that
 // writes the written file's lines, each followed by CR LF, into a file.
 // Goal: the writer takes at most three times its floor; the "x_floor" counter is the ratio.
+#include "WorkFolder.h"
+
 #include "Export/ReaperProjectWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -17,16 +19,9 @@ constexpr int noteCount = 200000;
 constexpr int sectionsPerTrack = 5;
 constexpr int runs = 10;
 
-struct WorkFolder
-{
-    WorkFolder() { folder.createDirectory(); }
-    ~WorkFolder() { folder.deleteRecursively(); }
-    const juce::File folder = juce::File::createTempFile ("tonvik-reaper-writer");
-};
-
 const juce::File& workFolder()
 {
-    static const WorkFolder work;
+    static const benchWork::WorkFolder work ("tonvik-reaper-writer");
     return work.folder;
 }
 
@@ -67,17 +62,7 @@ const tonvikExport::Plan& largePlan()
 
 double millisecondsOf (const std::function<void()>& work)
 {
-    std::vector<double> times;
-
-    for (int i = 0; i < runs; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
-    }
-
-    std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
+    return benchWork::medianMilliseconds (work, runs);
 }
 
 void lineLoop (const std::vector<std::string>& lines, const juce::File& file)
