@@ -2,6 +2,7 @@
 // each, written ten times, against the floor of any writer of the same file: a bare loop that
 // writes the written file's lines, each followed by CR LF, into a file.
 // Goal: the writer takes at most three times its floor; the "x_floor" counter is the ratio.
+#include "BenchGoals.h"
 #include "WorkFolder.h"
 
 #include "Export/ReaperProjectWriter.h"
@@ -25,6 +26,13 @@ const juce::File& workFolder()
     return work.folder;
 }
 
+std::string numbered (const char* prefix, int n)
+{
+    std::string text (prefix);
+    text += std::to_string (n);
+    return text;
+}
+
 const tonvikExport::Plan& largePlan()
 {
     static const auto plan = []
@@ -40,13 +48,13 @@ const tonvikExport::Plan& largePlan()
         for (int t = 0; t < trackCount; ++t)
         {
             tonvikExport::Track track;
-            track.name = "Keys " + std::to_string (t);
-            track.id = std::string ("t") + std::to_string (t);
+            track.name = numbered ("Keys ", t);
+            track.id = numbered ("t", t);
 
             for (int s = 0; s < sectionsPerTrack; ++s)
             {
                 const double start = s * perSection * 0.25;
-                track.midiSections.push_back ({ start, start + perSection * 0.25, "Part " + std::to_string (s), "#336699", false });
+                track.midiSections.push_back ({ start, start + perSection * 0.25, numbered ("Part ", s), "#336699", false });
 
                 for (int n = 0; n < perSection; ++n)
                     track.notes.push_back ({ start + n * 0.25, 0.2, 36 + (n * 7) % 60, 64 + n % 60, t % 16, false, s });
@@ -107,6 +115,7 @@ void reaperWriterAgainstLineLoop (benchmark::State& state)
     state.counters["writer_ms"] = writer;
     state.counters["x_floor"] = writer / floor;
     state.counters["file_mb"] = (double) target.getSize() / 1048576.0;
+    tonvik::bench::reportAtMost ("REAPER project of 200,000 notes", writer / floor, 3.0, "x", "a bare line loop of the same file");
 }
 } // namespace
 
