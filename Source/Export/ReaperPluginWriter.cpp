@@ -42,8 +42,9 @@ std::string writeReaperPlugins (const tonvikExport::Track& track, const tonvikEx
 {
     std::vector<const tonvik::ExportPluginState*> states;
 
+    // An empty key means "on no track", never the track whose key is empty.
     for (const auto& state : plan.pluginStates)
-        if (state.trackKey == track.id)
+        if (! state.trackKey.empty() && state.trackKey == track.id)
             states.push_back (&state);
 
     std::stable_sort (states.begin(), states.end(), [] (const auto* a, const auto* b) { return a->trackIndex < b->trackIndex; });

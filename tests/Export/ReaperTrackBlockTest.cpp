@@ -258,3 +258,24 @@ TEST (ReaperTrackBlock, RoutingLinesListReceivesBeforeTheMainSend)
     EXPECT_EQ (routingLines (routing, 2), "    MAINSEND 1 0\n");
     EXPECT_EQ (routingLines (routing, 7), "");
 }
+
+TEST (ReaperTrackBlock, APluginIsEitherWrittenOrCountedAsLeftOutNeverBoth)
+{
+    // A state on an effect channel is written on the channel's track and not listed as left
+    // out; a state on no track does not land on a track that has no key either.
+    auto p = plan();
+    p.tracks = { track ("Unkeyed", "") };
+    tonvik::Channel effect;
+    effect.dawId = "fx";
+    effect.name = "Reverb";
+    p.channels = { effect };
+    p.pluginStates = { reaSynth ("fx", 0, std::nullopt), reaSynth ("", 0, std::nullopt, "Loose") };
+
+    const auto w = written (p);
+    EXPECT_EQ (w.result.pluginsWritten, 1);
+    EXPECT_EQ (w.result.pluginsOmitted, 1);
+    EXPECT_EQ (texts (w.result.omitted), (Lines { "Loose | Track was not exported" }));
+    const auto chain = std::find (w.lines.begin(), w.lines.end(), "    <FXCHAIN");
+    const auto reverb = std::find (w.lines.begin(), w.lines.end(), "    NAME \"Reverb\"");
+    EXPECT_LT (reverb, chain) << "the chain sits on the channel's track";
+}
