@@ -74,20 +74,27 @@ std::string hexByte (std::int32_t value)
 std::string makeMidiSource (const std::vector<tonvikExport::Note>& notes, std::int32_t& notesWritten, double* endBeat,
                             double startBeat, bool itemMuted)
 {
+    std::vector<const tonvikExport::Note*> pointers;
+    pointers.reserve (notes.size());
+
+    for (const auto& note : notes)
+        pointers.push_back (&note);
+
     std::string text;
-    appendMidiSource (text, notes, notesWritten, endBeat, startBeat, itemMuted);
+    appendMidiSource (text, pointers, notesWritten, endBeat, startBeat, itemMuted);
     return text;
 }
 
-void appendMidiSource (std::string& text, const std::vector<tonvikExport::Note>& notes, std::int32_t& notesWritten, double* endBeat,
+void appendMidiSource (std::string& text, std::span<const tonvikExport::Note* const> notes, std::int32_t& notesWritten, double* endBeat,
                        double startBeat, bool itemMuted)
 {
     std::vector<Event> events;
     events.reserve (notes.size() * 2);
     std::int64_t lastEnd = 0;
 
-    for (const auto& note : notes)
+    for (const auto* each : notes)
     {
+        const auto& note = *each;
         const auto startTick = tickAt (note.start - startBeat);
         const auto endTick = tickAt (note.start + note.length - startBeat);
 

@@ -3,6 +3,7 @@
 #include "Core/Export/ExportPlan.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,5 @@ std::string makeMidiSource (const std::vector<tonvikExport::Note>& notes, std::i
                             double startBeat, bool itemMuted);
 
 /** makeMidiSource appended to `text`, for writers that build one long text. */
-void appendMidiSource (std::string& text, const std::vector<tonvikExport::Note>& notes, std::int32_t& notesWritten, double* endBeat,
+void appendMidiSource (std::string& text, std::span<const tonvikExport::Note* const> notes, std::int32_t& notesWritten, double* endBeat,
                        double startBeat, bool itemMuted);

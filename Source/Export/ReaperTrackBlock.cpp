@@ -77,7 +77,9 @@ struct MidiItem
     bool muted = false;
 };
 
-void writeMidiItem (std::string& text, const std::vector<tonvikExport::Note>& notes, const MidiItem& item,
+using NoteList = std::vector<const tonvikExport::Note*>;
+
+void writeMidiItem (std::string& text, const NoteList& notes, const MidiItem& item,
                     const tonvikExport::Plan& plan, ProjectWriteResult& result)
 {
     auto end = item.start;
@@ -85,8 +87,8 @@ void writeMidiItem (std::string& text, const std::vector<tonvikExport::Note>& no
     if (item.end)
         end = *item.end;
     else
-        for (const auto& note : notes)
-            end = std::max (end, note.start + note.length);
+        for (const auto* note : notes)
+            end = std::max (end, note->start + note->length);
 
     const auto startSeconds = tonvikExport::tempoSecondsAtBeat (plan, item.start);
     const auto length = tonvikExport::tempoSecondsAtBeat (plan, end) - startSeconds;
@@ -119,8 +121,14 @@ void writeMidiItems (std::string& text, const tonvikExport::Track& track, const 
             return;
 
         double endBeat = 0;
+        NoteList all;
+        all.reserve (track.notes.size());
+
+        for (const auto& note : track.notes)
+            all.push_back (&note);
+
         std::string source;
-        appendMidiSource (source, track.notes, result.notesWritten, &endBeat, 0, false);
+        appendMidiSource (source, all, result.notesWritten, &endBeat, 0, false);
         text += "    <ITEM\n      POSITION 0\n      LENGTH " + numberText (tonvikExport::tempoSecondsAtBeat (plan, endBeat)) + "\n";
         text += source;
         text += "    >\n";
@@ -128,10 +136,10 @@ void writeMidiItems (std::string& text, const tonvikExport::Track& track, const 
     }
 
     // One pass shares the notes out; the last list holds those of no section.
-    std::vector<std::vector<tonvikExport::Note>> bySection (track.midiSections.size() + 1);
+    std::vector<NoteList> bySection (track.midiSections.size() + 1);
 
     for (const auto& note : track.notes)
-        bySection[isLoose (note, track) ? track.midiSections.size() : static_cast<std::size_t> (note.section)].push_back (note);
+        bySection[isLoose (note, track) ? track.midiSections.size() : static_cast<std::size_t> (note.section)].push_back (&note);
 
     for (std::size_t i = 0; i < track.midiSections.size(); ++i)
     {
@@ -147,10 +155,10 @@ void writeMidiItems (std::string& text, const tonvikExport::Track& track, const 
     if (loose.empty())
         return;
 
-    auto start = loose.front().start;
+    auto start = loose.front()->start;
 
-    for (const auto& note : loose)
-        start = std::min (start, note.start);
+    for (const auto* note : loose)
+        start = std::min (start, note->start);
 
     writeMidiItem (text, loose, { start, std::nullopt, track.name, {}, false }, plan, result);
 }
