@@ -16,13 +16,22 @@ namespace ProjectScan
 {
 namespace
 {
-/** The set's tree from its bytes, or the reason it has none. */
-std::optional<tonvik::XmlNode> readSetTree (const std::uint8_t* data, std::size_t size, std::string& error)
+/** The set's tree from its bytes, or the reason it has none; an old binary set also gives the
+    findings of its reading. */
+std::optional<tonvik::XmlNode> readSetTree (const std::uint8_t* data, std::size_t size, std::string& error, bool& binary,
+                                            std::vector<tonvik::ImportFinding>& binaryFindings)
 {
-    if (tonvik::isAbletonBinary (data, size))
+    binary = tonvik::isAbletonBinary (data, size);
+
+    if (binary)
     {
-        error = "Ableton nicht umwandelbar: altes Binaerformat: Leser fehlt noch";
-        return std::nullopt;
+        auto read = tonvik::readAbletonBinary (data, size);
+
+        if (! read.error.empty())
+            error = "Ableton nicht umwandelbar: altes Binaerformat: " + read.error;
+
+        binaryFindings = std::move (read.findings);
+        return std::move (read.tree);
     }
 
     const auto unpacked = tonvik::unpackGzip (data, size);
@@ -53,7 +62,9 @@ FileResult readAbletonFile (const juce::File& file, SampleFolders* sampleFolders
         return result;
 
     const auto checksum = checksumOf (bytes);
-    auto tree = readSetTree (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), result.error);
+    bool binary = false;
+    std::vector<tonvik::ImportFinding> binaryFindings;
+    auto tree = readSetTree (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), result.error, binary, binaryFindings);
 
     if (! tree)
         return result;
@@ -68,6 +79,8 @@ FileResult readAbletonFile (const juce::File& file, SampleFolders* sampleFolders
         result.error = "Ableton nicht umwandelbar: " + conversion.error;
         return result;
     }
+
+    conversion.findings.insert (conversion.findings.end(), binaryFindings.begin(), binaryFindings.end());
 
     SampleFolderSearch search (sampleFolders, sampleChoices, projectUid);
     auto samples = resolveAbletonSetSamples (conversion, setPath, search);
@@ -91,7 +104,15 @@ FileResult readAbletonFile (const juce::File& file, SampleFolders* sampleFolders
 
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "ableton", checksum));
     auto& project = result.project;
-    applyTempoHistoryRule (project, checked.tempoMapComplete);
+    // An old binary set's tempo course is not read, so its tempo and time signature may change
+    // for all the project knows.
+    applyTempoHistoryRule (project, checked.tempoMapComplete && ! binary);
+    if (binary)
+    {
+        project.tempoAutomated = true;
+        project.timeSigAutomated = true;
+        project.tempoChanges.clear();
+    }
     project.devices = std::move (conversion.devices);
     project.declaredKey = std::move (conversion.key);
     project.sampleRefs = std::move (samples.rows);
