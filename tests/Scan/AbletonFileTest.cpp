@@ -2,6 +2,7 @@
 #include "LiveSetFiles.h"
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
+#include "Support/LiveBinaryWriter.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,14 @@ TEST (AbletonFile, FailuresNameTheirStep)
     tonvik::test::writeText (folder / "junk.als", "JUNK\n-------------------------");
     tonvik::test::writeBytes (folder / "binary.als", { 0xAB, 0x1E, 0x56, 0x78, 0, 0, 0, 0 });
     tonvik::test::writeBytes (folder / "bigendian.als", { 0xAB, 0x1E, 0x12, 0x34 });
+    using tonvik::test::livebinary::Writer;
+    tonvik::test::writeBytes (folder / "noplans.als", Writer().header().plans ({}).out);
+    tonvik::test::writeBytes (folder / "songroot.als", Writer (true).header ({ 0, 0, 0, 0, 0 }, "Song").out);
+    // A binary set that reads but whose track the converter refuses.
+    tonvik::test::writeBytes (folder / "oldtracks.als", Writer()
+                                                            .start ({ tonvik::test::livebinary::objectField ("Tracks", "List") },
+                                                                    { { "List", tonvik::test::livebinary::entries }, { "MidiTrack" }, { "GroupTrack" } })
+                                                            .u32 (1).classRef ("MidiTrack").u32 (0).classRef ("GroupTrack").u32 (1).classRef ("").out);
     writeGzip (folder / "text.als", "not xml at all");
     writeGzip (folder / "other.als", "<Bitwig/>");
     writeGzip (folder / "tracks.als", liveSet ("<Tracks><MidiTrack Id=\"1\"/></Tracks>"));
@@ -51,8 +60,11 @@ TEST (AbletonFile, FailuresNameTheirStep)
     const std::pair<std::string, std::string> cases[] {
         { "missing.als", "Datei nicht lesbar: " + (folder / "missing.als").string() },
         { "junk.als", "Nicht entpackbar: " },
-        { "binary.als", "Ableton nicht umwandelbar: altes Binaerformat: Leser fehlt noch" },
-        { "bigendian.als", "Ableton nicht umwandelbar: altes Binaerformat: Leser fehlt noch" },
+        { "binary.als", "Ableton nicht umwandelbar: altes Binaerformat: value extends past end of file at byte 0" },
+        { "bigendian.als", "Ableton nicht umwandelbar: altes Binaerformat: value extends past end of file at byte 0" },
+        { "noplans.als", "Ableton nicht umwandelbar: altes Binaerformat: class has no build plan: LiveDocument" },
+        { "songroot.als", "Ableton nicht umwandelbar: altes Binaerformat: root is Song, not LiveDocument" },
+        { "oldtracks.als", "Ableton nicht umwandelbar: track 0: " },
         { "text.als", "Kein lesbares XML: " },
         { "other.als", "Ableton nicht umwandelbar: root does not contain a LiveSet" },
         { "tracks.als", "Ableton nicht umwandelbar: track 1: TrackGroupId is missing" },
@@ -93,6 +105,33 @@ TEST (AbletonFile, ASetBecomesAProjectWithItsDevicesKeyAndFindings)
     EXPECT_TRUE (project.importFindings.starts_with (R"([{"code":"anwendungsversion_zwei_angaben","detail":"Creator: Ableton Live 11.3.2; MinorVersion: 11.0_433"},)"
                                                      R"({"code":"take_clips_ausgeschlossen","detail":"Take-Clips: 0","count":0},)"))
         << project.importFindings;
+}
+
+TEST (AbletonFile, AnOldBinarySetKeepsItsFindingsAfterTheConvertersAndNoTempoCourse)
+{
+    const auto folder = freshFolder ("binary");
+    using namespace tonvik::test::livebinary;
+    auto song = midiSong (true, 1, 1, 1);
+    tonvik::test::writeBytes (folder / "Old.als", song);
+    const auto read = readPath (folder / "Old.als");
+    ASSERT_EQ (read.error, "");
+    EXPECT_EQ (read.project.sourceFormat, "ableton");
+    EXPECT_EQ (read.project.tempo, "120");
+    EXPECT_TRUE (read.project.tempoAutomated);
+    EXPECT_TRUE (read.project.timeSigAutomated);
+    EXPECT_FALSE (read.project.tempoCourseRead);
+    EXPECT_TRUE (read.project.tempoChanges.empty());
+    EXPECT_TRUE (std::none_of (read.project.calcs.begin(), read.project.calcs.end(),
+                               [] (const auto& calc) { return calc.name == tonvik::tempoCourseCalcName; }));
+
+    // Cue points give the reader's one finding, which follows the converter's.
+    tonvik::test::writeBytes (folder / "Cues.als", midiSong (false, 1, 1, 1, 1));
+    const auto cues = readPath (folder / "Cues.als");
+    ASSERT_EQ (cues.error, "");
+    const auto& findings = cues.project.importFindings;
+    const auto at = findings.find (R"({"code":"marker_art_nicht_uebernommen","detail":"Ableton-Binaerformat: CuePoints: 1","count":1})");
+    ASSERT_NE (at, std::string::npos) << findings;
+    EXPECT_GT (at, 1u) << "the converter's findings come first: " << findings;
 }
 
 TEST (AbletonFile, TempoHistoryFollowsTheCheck)

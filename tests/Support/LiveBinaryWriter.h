@@ -162,9 +162,9 @@ private:
 /** A set of MIDI tracks as the first Live versions saved it: player tracks with a MIDI
     sequencer, one arrangement clip each whose notes lie in key tracks (entries with ids) of
     notes (a list of one class), one send track, and a master chain whose tempo and time
-    signature hold one automation event before the song. Track t's clip plays `keys` keys from
-    60 + t % 12, `notesPerKey` quarter notes each, one after another. */
-inline Bytes midiSong (bool bigEndian, int tracks, int keys, int notesPerKey)
+    signature hold one automation event before the song, and `cuePoints` cue points. Track t's
+    clip plays `keys` keys from 60 + t % 12, `notesPerKey` quarter notes each, one after another. */
+inline Bytes midiSong (bool bigEndian, int tracks, int keys, int notesPerKey, int cuePoints = 0)
 {
     const std::vector<ClassPlan> plans {
         { "TrackList", entries },
@@ -196,10 +196,14 @@ inline Bytes midiSong (bool bigEndian, int tracks, int keys, int notesPerKey)
         { "ParameterAutomation", 0, { objectField ("Events", "EventList") } },
         { "EventList", entries },
         { "FloatEvent", 0, { { "Time", float64 }, { "Value", float64 } } },
+        { "CuePointManager", 0, { objectField ("CuePoints", "CuePointList") } },
+        { "CuePointList", entries },
+        { "CuePoint", 0, { { "Time", float64 }, { "Name", text } } },
     };
 
     Writer w (bigEndian);
-    w.start ({ objectField ("Tracks", "TrackList"), objectField ("MasterTrack", "MasterTrack") }, plans);
+    w.start ({ objectField ("Tracks", "TrackList"), objectField ("MasterTrack", "MasterTrack"), objectField ("CuePointManager", "CuePointManager") },
+            plans);
 
     std::uint32_t id = 0;
     const double length = notesPerKey * keys;
@@ -224,6 +228,11 @@ inline Bytes midiSong (bool bigEndian, int tracks, int keys, int notesPerKey)
 
     for (const double value : { 120.0, 201.0 })
         w.u32 (1).classRef ("FloatEvent").u32 (id++).f64 (-63072000).f64 (value).classRef ("");
+
+    w.u32 (static_cast<std::uint32_t> (cuePoints));
+    for (int c = 0; c < cuePoints; ++c)
+        w.classRef ("CuePoint").u32 (id++).f64 (4 * c).ascii ("Part " + std::to_string (c + 1));
+    w.classRef ("");
     return w.out;
 }
 } // namespace tonvik::test::livebinary
