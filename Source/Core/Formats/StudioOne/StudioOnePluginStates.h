@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Core/ExportPluginState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tonvik
+{
+inline constexpr std::string_view studioOneBuiltinReason = "Built-in Studio One devices are not supported";
+inline constexpr std::string_view stateFileNameReason = "Plugin state file name is invalid";
+inline constexpr std::string_view settingsUnreadableReason = "Plugin settings cannot be read";
+
+/** The plugin settings of a Studio One song, one state per device of the song in device order,
+    each from the preset entry its device names: VST3 presets, Audio Unit presets and CLAP
+    presets in the program's own form. A song that does not read, or whose devices and preset
+    paths do not pair up, gives an empty list. Pure; never throws. */
+std::vector<ExportPluginState> readStudioOnePluginStates (const std::uint8_t* bytes, std::size_t length);
+} // namespace tonvik
