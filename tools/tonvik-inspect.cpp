@@ -7,8 +7,8 @@
 //   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV (mu-law, MS-ADPCM) decoded to 16-bit PCM
 //   tonvik-inspect --library DB UID         a stored project as its page reads it: tab counts, tracks,
 //                                           arrangement clips, scene clips, note clips and samples
-//   tonvik-inspect --plugin-states FILE...  the plugin states an export would carry from each project,
-//                                           a DAWproject or a Live set ("bytes" is the size of the settings)
+//   tonvik-inspect --plugin-states FILE...  the plugin states an export would carry from each project
+//                                           of the formats that have them ("bytes" is the size of the settings)
 //   tonvik-inspect --dna DB [--filter JSON] the Music DNA figures of the library for the filter
 //                                           ("daws", "folders", "favoritesOnly", "fromYear", "toYear"),
 //                                           read as the loader reads them; the error text on failure
@@ -27,6 +27,8 @@
 #include "Core/Formats/Ableton/LivePluginStates.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
+#include "Core/Formats/Reaper/ReaperPluginStates.h"
+#include "Core/Formats/StudioOne/StudioOnePluginStates.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
@@ -523,6 +525,10 @@ std::optional<std::string> pluginStateFormatOf (const juce::File& file)
         return "audition";
     if (extension == "luna")
         return "luna";
+    if (extension == "rpp")
+        return "reaper";
+    if (extension == "song")
+        return "studioone";
     return std::nullopt;
 }
 
@@ -580,6 +586,14 @@ int printPluginStates (const std::vector<std::string>& files)
         else if (*format == "audition")
         {
             states = tonvik::readAuditionPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        }
+        else if (*format == "reaper")
+        {
+            states = tonvik::readReaperPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        }
+        else if (*format == "studioone")
+        {
+            states = tonvik::readStudioOnePluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
         }
         else
         {

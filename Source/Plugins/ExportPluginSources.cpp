@@ -4,7 +4,9 @@
 #include "Core/Formats/Ableton/LivePluginStates.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
+#include "Core/Formats/Reaper/ReaperPluginStates.h"
 #include "Core/Formats/Renoise/RenoisePluginStates.h"
+#include "Core/Formats/StudioOne/StudioOnePluginStates.h"
 #include "Core/Formats/Tracktion/TracktionPluginStateReader.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/Sha256.h"
@@ -43,7 +45,7 @@ constexpr std::array<WholeFileSource, 16> wholeFileSources { {
     { "ableton", readAbletonPluginStates },
     { "bitwig", readBitwigPluginStates },
     { "dawproject", dawProjectStates },
-    { "reaper", noStatesYet },
+    { "reaper", readReaperPluginStates },
     { "renoise", readRenoisePluginStates },
     { "maschine", noStatesYet },
     { "tracktion", readTracktionPluginStates },
@@ -53,7 +55,7 @@ constexpr std::array<WholeFileSource, 16> wholeFileSources { {
     { "cubase", noStatesYet },
     { "nuendo", noStatesYet },
     { "flstudio", noStatesYet },
-    { "studioone", noStatesYet },
+    { "studioone", readStudioOnePluginStates },
     { "morningdaw", noStatesYet },
     { "digitalperformer", noStatesYet },
 } };
