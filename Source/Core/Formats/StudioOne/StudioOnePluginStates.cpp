@@ -22,7 +22,20 @@ bool safePresetPath (std::string_view path) noexcept
     return ! path.starts_with ('/') && path.find_first_of ("\\:") == std::string_view::npos && path.find ("..") == std::string_view::npos;
 }
 
-std::string auReason (const Bytes& bytes, const ProjectDevice& device, ExportPluginState& state)
+std::string vst3Reason (const Bytes& bytes, const ProjectDevice& device, ExportPluginState& state)
+{
+    constexpr std::string_view prefix = "vst3:";
+    if (device.pluginId.size() != prefix.size() + 32 || ! device.pluginId.starts_with (prefix))
+        return std::string (invalidIdentifierReason);
+    std::string reason;
+    fillVst3ExportState (bytes, std::string_view (device.pluginId).substr (prefix.size()), state, reason);
+    return reason;
+}
+} // namespace
+
+namespace studioone
+{
+std::string fillAu (const Bytes& bytes, const ProjectDevice& device, ExportPluginState& state)
 {
     ExportPluginState filled;
     std::string reason;
@@ -34,7 +47,7 @@ std::string auReason (const Bytes& bytes, const ProjectDevice& device, ExportPlu
     return {};
 }
 
-std::string clapReason (const Bytes& bytes, const ProjectDevice& device, ExportPluginState& state)
+std::string fillClap (const Bytes& bytes, const ProjectDevice& device, ExportPluginState& state)
 {
     constexpr std::string_view prefix = "clap:";
     if (! device.pluginId.starts_with (prefix))
@@ -51,17 +64,7 @@ std::string clapReason (const Bytes& bytes, const ProjectDevice& device, ExportP
     state.pluginId = device.pluginId;
     return {};
 }
-
-std::string vst3Reason (const Bytes& bytes, const ProjectDevice& device, ExportPluginState& state)
-{
-    constexpr std::string_view prefix = "vst3:";
-    if (device.pluginId.size() != prefix.size() + 32 || ! device.pluginId.starts_with (prefix))
-        return std::string (invalidIdentifierReason);
-    std::string reason;
-    fillVst3ExportState (bytes, std::string_view (device.pluginId).substr (prefix.size()), state, reason);
-    return reason;
-}
-} // namespace
+} // namespace studioone
 
 std::vector<ExportPluginState> readStudioOnePluginStates (const std::uint8_t* bytes, std::size_t length)
 {
@@ -96,9 +99,9 @@ std::vector<ExportPluginState> readStudioOnePluginStates (const std::uint8_t* by
                              if (device.format == "vst3")
                                  return vst3Reason (*content.bytes, device, state);
                              if (device.format == "au")
-                                 return auReason (*content.bytes, device, state);
+                                 return studioone::fillAu (*content.bytes, device, state);
                              if (device.format == "clap")
-                                 return clapReason (*content.bytes, device, state);
+                                 return studioone::fillClap (*content.bytes, device, state);
                              return std::string (formatNotSupportedReason);
                          });
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Core/ExportPluginState.h"
+#include "Core/ProjectDevice.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,4 +20,15 @@ inline constexpr std::string_view settingsUnreadableReason = "Plugin settings ca
     presets in the program's own form. A song that does not read, or whose devices and preset
     paths do not pair up, gives an empty list. Pure; never throws. */
 std::vector<ExportPluginState> readStudioOnePluginStates (const std::uint8_t* bytes, std::size_t length);
+
+namespace studioone
+{
+/** Fills `state` from an Audio Unit preset entry that names the device's own three codes;
+    returns the reason when it cannot (empty when filled). */
+std::string fillAu (const std::vector<std::uint8_t>& bytes, const ProjectDevice& device, ExportPluginState& state);
+
+/** Fills `state` with the clap-preset form of a CLAP preset entry of the device's own plugin;
+    returns the reason when it cannot (empty when filled). */
+std::string fillClap (const std::vector<std::uint8_t>& bytes, const ProjectDevice& device, ExportPluginState& state);
+} // namespace studioone
 } // namespace tonvik
