@@ -63,6 +63,18 @@ TEST (ExportPluginSources, AWholeFileGivesItsStatesOnlyWhileItIsUnchanged)
     EXPECT_EQ (plan.omittedPluginDevices, 5);
 }
 
+TEST (ExportPluginSources, AReaperProjectGivesItsStates)
+{
+    const std::string text = "<REAPER_PROJECT 0.1 \"7.0/linux-x86_64\" 1700000000\n<TRACK\n<FXCHAIN\n"
+                             "<CLAP \"CLAPi: Keys (Maker)\" com.maker.keys \"\"\n<STATE\nAAEC\n>\n>\n>\n>\n>\n";
+    const auto bytes = bytesOf (text);
+    auto plan = planWithMarker();
+    prepareExportPluginSources (storedProject (sourceFile ("Song.rpp", bytes), "reaper", bytes), plan);
+    ASSERT_EQ (plan.pluginStates.size(), 1u);
+    EXPECT_EQ (plan.pluginStates[0].pluginId, "clap:com.maker.keys");
+    EXPECT_EQ (plan.pluginStates[0].reason, "");
+}
+
 TEST (ExportPluginSources, SourcesThatCannotBeUsed)
 {
     const auto bytes = dawProjectWithSynth();
