@@ -5,6 +5,7 @@
 #include "BenchGoals.h"
 #include "Core/Formats/Reaper/ReaperPluginStates.h"
 #include "Core/LittleEndian.h"
+#include "Core/PluginStates/Base64Text.h"
 #include "Core/PluginStates/ReaperPluginBlock.h"
 
 #include <benchmark/benchmark.h>
@@ -98,19 +99,9 @@ const Generated& generated()
     return project;
 }
 
-constexpr std::array<signed char, 256> base64Values()
-{
-    std::array<signed char, 256> values {};
-    values.fill (-1);
-    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i)
-        values[static_cast<unsigned char> (alphabet[i])] = static_cast<signed char> (i);
-    return values;
-}
-
 void bareDecode (benchmark::State& state)
 {
-    static constexpr auto values = base64Values();
+    static constexpr auto values = tonvik::base64ValuesOf (tonvik::standardBase64Alphabet);
     const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
         for (const auto& lines : generated().stateLines)

@@ -10,21 +10,10 @@ namespace tonvik
 {
 namespace
 {
-constexpr std::string_view standardAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::string_view juceAlphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
 
-/** Each character's value in the alphabet, or -1. */
-constexpr std::array<signed char, 256> valuesOf (std::string_view alphabet)
-{
-    std::array<signed char, 256> values {};
-    values.fill (-1);
-    for (std::size_t i = 0; i < alphabet.size(); ++i)
-        values[static_cast<unsigned char> (alphabet[i])] = static_cast<signed char> (i);
-    return values;
-}
-
-constexpr auto standardValues = valuesOf (standardAlphabet);
-constexpr auto juceValues = valuesOf (juceAlphabet);
+constexpr auto standardValues = base64ValuesOf (standardBase64Alphabet);
+constexpr auto juceValues = base64ValuesOf (juceAlphabet);
 
 constexpr std::size_t maxJuceCountDigits = 10;
 
@@ -159,15 +148,15 @@ void appendBase64 (std::string& out, const std::uint8_t* bytes, std::size_t size
     {
         const std::uint32_t group = (std::uint32_t { bytes[i] } << 16) | (std::uint32_t { bytes[i + 1] } << 8) | bytes[i + 2];
         for (int shift = 18; shift >= 0; shift -= 6)
-            out += standardAlphabet[(group >> shift) & 63];
+            out += standardBase64Alphabet[(group >> shift) & 63];
     }
     if (i < size)
     {
         const bool two = i + 1 < size;
         const std::uint32_t group = (std::uint32_t { bytes[i] } << 16) | (two ? std::uint32_t { bytes[i + 1] } << 8 : 0);
-        out += standardAlphabet[(group >> 18) & 63];
-        out += standardAlphabet[(group >> 12) & 63];
-        out += two ? standardAlphabet[(group >> 6) & 63] : '=';
+        out += standardBase64Alphabet[(group >> 18) & 63];
+        out += standardBase64Alphabet[(group >> 12) & 63];
+        out += two ? standardBase64Alphabet[(group >> 6) & 63] : '=';
         out += '=';
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,18 @@
 
 namespace tonvik
 {
+inline constexpr std::string_view standardBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+/** Each character's value in an alphabet of up to 64 characters, or -1. */
+constexpr std::array<signed char, 256> base64ValuesOf (std::string_view alphabet)
+{
+    std::array<signed char, 256> values {};
+    values.fill (-1);
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
+        values[static_cast<unsigned char> (alphabet[i])] = static_cast<signed char> (i);
+    return values;
+}
+
 /** Decodes standard base64 (A-Z, a-z, 0-9, "+", "/"). Tabs, line breaks and spaces are skipped
     anywhere; "=" padding is optional but nothing may follow it. Fails, with `out` emptied, for
     any other character, a lone trailing character, padding after a complete group or more

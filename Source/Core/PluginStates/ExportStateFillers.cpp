@@ -150,4 +150,16 @@ ExportPluginState mergeAu (ExportPluginState base, const ExportPluginState& au)
     base.stateBytes = au.stateBytes;
     return base;
 }
+
+std::string fillDeviceAuState (const std::vector<std::uint8_t>& bytes, const ProjectDevice& device, ExportPluginState& state)
+{
+    ExportPluginState filled;
+    std::string reason;
+    if (! fillAuExportState (bytes, filled, reason))
+        return reason;
+    if (! auCodesMatch (device.pluginId, filled.pluginId))
+        return std::string (settingsMismatchReason);
+    state = mergeAu (std::move (state), filled);
+    return {};
+}
 } // namespace tonvik

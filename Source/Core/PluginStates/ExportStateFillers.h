@@ -57,4 +57,9 @@ bool auCodesMatch (std::string_view codesId, std::string_view guidId);
 
 /** `base` with format, stateKind, pluginId, role and stateBytes taken from `au`. */
 ExportPluginState mergeAu (ExportPluginState base, const ExportPluginState& au);
+
+/** Fills `state` as fillAuExportState does from a preset of the device's own three codes (its
+    pluginId of 17 characters, see auCodesMatch); returns the reason when it cannot (empty when
+    filled), `state` then untouched. */
+std::string fillDeviceAuState (const std::vector<std::uint8_t>& bytes, const ProjectDevice& device, ExportPluginState& state);
 } // namespace tonvik

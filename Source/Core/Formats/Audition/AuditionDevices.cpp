@@ -41,18 +41,6 @@ std::vector<const AuditionEffect*> effectsInDeviceOrder (const AuditionSession& 
     return effects;
 }
 
-std::string audioUnitReason (const std::vector<std::uint8_t>& settings, const ProjectDevice& device, ExportPluginState& state)
-{
-    ExportPluginState filled;
-    std::string reason;
-    if (! fillAuExportState (settings, filled, reason))
-        return reason;
-    if (! auCodesMatch (device.pluginId, filled.pluginId))
-        return std::string (settingsMismatchReason);
-    state = mergeAu (std::move (state), filled);
-    return {};
-}
-
 /** Audition keeps a VST3 component's state behind a 16-byte head: its byte count, then zero. */
 std::string vst3Reason (const std::vector<std::uint8_t>& settings, const ProjectDevice& device, ExportPluginState& state)
 {
@@ -107,7 +95,7 @@ std::vector<ExportPluginState> readAuditionPluginStates (const std::uint8_t* byt
         else if (! decodeBase64 (effects[i]->state, settings, maxPluginStateBytes) || settings.empty())
             state.reason = settingsMissingReason;
         else if (device.format == "au")
-            state.reason = audioUnitReason (settings, device, state);
+            state.reason = fillDeviceAuState (settings, device, state);
         else
             state.reason = vst3Reason (settings, device, state);
         states.push_back (std::move (state));

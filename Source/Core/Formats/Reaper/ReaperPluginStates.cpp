@@ -4,6 +4,7 @@
 #include "Core/Formats/Reaper/ReaperDocument.h"
 #include "Core/LittleEndian.h"
 #include "Core/PluginStates/AuPresetCodes.h"
+#include "Core/PluginStates/Base64Text.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/PluginStates/VstProgramFiles.h"
@@ -32,17 +33,7 @@ constexpr std::uint64_t maxParameterBytes = 262147;
 constexpr std::uint64_t maxBytesAfterParameters = 512;
 constexpr std::size_t maxClapIdChars = 255;
 
-constexpr std::array<signed char, 256> base64Values()
-{
-    std::array<signed char, 256> values {};
-    values.fill (-1);
-    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i)
-        values[static_cast<unsigned char> (alphabet[i])] = static_cast<signed char> (i);
-    return values;
-}
-
-constexpr auto valueOf = base64Values();
+constexpr auto valueOf = base64ValuesOf (standardBase64Alphabet);
 
 /** One line in canonical base64: whole groups, padding only at the very end and no stray low
     bits before it, so that each text stands for exactly one byte sequence. */
@@ -119,6 +110,24 @@ std::optional<std::size_t> lengthOffset (const Bytes& data)
     return at;
 }
 
+/** A block's decoded state with the place and value of its length word. */
+struct Wrapped
+{
+    Bytes data;
+    std::uint64_t at = 0;
+    std::uint64_t length = 0;
+};
+
+std::optional<Wrapped> wrappedState (const reaper::Token& block)
+{
+    auto data = decodeLines (block);
+    const auto at = data ? lengthOffset (*data) : std::nullopt;
+    if (! at)
+        return std::nullopt;
+    const auto length = readLe32 (data->data() + *at);
+    return Wrapped { std::move (*data), *at, length };
+}
+
 /** The program and flag word that both VST2 forms keep behind the length. */
 bool programWordValid (const std::uint8_t* p) noexcept
 {
@@ -150,14 +159,11 @@ struct BlockReader
                 return reaperVst2StateReason;
         const auto uniqueId = static_cast<std::uint32_t> (number);
 
-        const auto data = decodeLines (block);
-        if (! data)
+        const auto wrapped = wrappedState (block);
+        if (! wrapped)
             return reaperVst2StateReason;
-        const auto at = lengthOffset (*data);
-        if (! at)
-            return reaperVst2StateReason;
-        const auto* d = data->data();
-        const std::uint64_t size = data->size(), p = *at, length = readLe32 (d + p);
+        const auto* d = wrapped->data.data();
+        const std::uint64_t size = wrapped->data.size(), p = wrapped->at, length = wrapped->length;
         const auto form = readLe32 (d + 4);
 
         Bytes file;
@@ -237,14 +243,11 @@ struct BlockReader
             return reaperVst3IdReason;
         state.pluginId = "vst3:" + *classId;
 
-        const auto data = decodeLines (block);
-        if (! data)
+        const auto wrapped = wrappedState (block);
+        if (! wrapped || readLe32 (wrapped->data.data() + 4) != chunkForm)
             return reaperVst3StateReason;
-        const auto at = lengthOffset (*data);
-        if (! at || readLe32 (data->data() + 4) != chunkForm)
-            return reaperVst3StateReason;
-        const auto* d = data->data();
-        const std::uint64_t size = data->size(), p = *at, length = readLe32 (d + p);
+        const auto* d = wrapped->data.data();
+        const std::uint64_t size = wrapped->data.size(), p = wrapped->at, length = wrapped->length;
         if (length < 16 || p + 12 + length > size || readLe32 (d + p + 4) != 1)
             return reaperVst3StateReason;
         const auto flags = readLe32 (d + p + 8);
@@ -273,14 +276,11 @@ struct BlockReader
 
     std::string_view audioUnit (const reaper::Token& block, ExportPluginState& state)
     {
-        const auto data = decodeLines (block);
-        if (! data || data->size() < 12 || readLe32 (data->data()) != audioUnitTag || readLe32 (data->data() + 4) != 0)
+        const auto wrapped = wrappedState (block);
+        if (! wrapped || readLe32 (wrapped->data.data()) != audioUnitTag || readLe32 (wrapped->data.data() + 4) != 0)
             return reaperAuStateReason;
-        const auto at = lengthOffset (*data);
-        if (! at)
-            return reaperAuStateReason;
-        const auto* d = data->data();
-        const std::uint64_t size = data->size(), p = *at, length = readLe32 (d + p);
+        const auto* d = wrapped->data.data();
+        const std::uint64_t size = wrapped->data.size(), p = wrapped->at, length = wrapped->length;
         if (length == 0 || p + 14 + length != size || readLe32 (d + p + 4 + length) != 1)
             return reaperAuStateReason;
 

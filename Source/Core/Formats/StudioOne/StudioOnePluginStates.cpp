@@ -35,18 +35,6 @@ std::string vst3Reason (const Bytes& bytes, const ProjectDevice& device, ExportP
 
 namespace studioone
 {
-std::string fillAu (const Bytes& bytes, const ProjectDevice& device, ExportPluginState& state)
-{
-    ExportPluginState filled;
-    std::string reason;
-    if (! fillAuExportState (bytes, filled, reason))
-        return reason;
-    if (! auCodesMatch (device.pluginId, filled.pluginId))
-        return std::string (settingsMismatchReason);
-    state = mergeAu (std::move (state), filled);
-    return {};
-}
-
 std::string fillClap (const Bytes& bytes, const ProjectDevice& device, ExportPluginState& state)
 {
     constexpr std::string_view prefix = "clap:";
@@ -99,7 +87,7 @@ std::vector<ExportPluginState> readStudioOnePluginStates (const std::uint8_t* by
                              if (device.format == "vst3")
                                  return vst3Reason (*content.bytes, device, state);
                              if (device.format == "au")
-                                 return studioone::fillAu (*content.bytes, device, state);
+                                 return fillDeviceAuState (*content.bytes, device, state);
                              if (device.format == "clap")
                                  return studioone::fillClap (*content.bytes, device, state);
                              return std::string (formatNotSupportedReason);

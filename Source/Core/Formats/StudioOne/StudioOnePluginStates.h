@@ -23,10 +23,6 @@ std::vector<ExportPluginState> readStudioOnePluginStates (const std::uint8_t* by
 
 namespace studioone
 {
-/** Fills `state` from an Audio Unit preset entry that names the device's own three codes;
-    returns the reason when it cannot (empty when filled). */
-std::string fillAu (const std::vector<std::uint8_t>& bytes, const ProjectDevice& device, ExportPluginState& state);
-
 /** Fills `state` with the clap-preset form of a CLAP preset entry of the device's own plugin;
     returns the reason when it cannot (empty when filled). */
 std::string fillClap (const std::vector<std::uint8_t>& bytes, const ProjectDevice& device, ExportPluginState& state);

@@ -1,5 +1,6 @@
 #include "Core/Formats/StudioOne/StudioOnePluginStates.h"
 
+#include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/StudioOneAuPluginId.h"
 #include "SongFixtures.h"
@@ -213,11 +214,11 @@ TEST (StudioOnePluginStates, ClapAndAudioUnitChecks)
     device.pluginId = "au:aumu:Synt:Makr";
     ExportPluginState state;
     state.deviceName = "kept";
-    EXPECT_EQ (tonvik::studioone::fillAu (auPreset(), device, state), "");
+    EXPECT_EQ (tonvik::fillDeviceAuState (auPreset(), device, state), "");
     EXPECT_EQ (state.deviceName, "kept");
     EXPECT_EQ (state.pluginId, "au:" + auClass());
     device.pluginId = "au:aumu:Synt";
-    EXPECT_EQ (tonvik::studioone::fillAu (auPreset(), device, state), "Plugin settings do not match the plugin");
+    EXPECT_EQ (tonvik::fillDeviceAuState (auPreset(), device, state), "Plugin settings do not match the plugin");
 }
 
 TEST (StudioOnePluginStates, SongsThatDoNotRead)
