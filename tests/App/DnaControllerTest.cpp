@@ -64,7 +64,8 @@ struct DnaController : StudioController
 
     juce::StringArray openerArguments()
     {
-        pumpMessagesUntil ([this] { return argvFile.existsAsFile(); }, 5000);
+        // The shell creates the file before it writes the line: wait for the whole line.
+        pumpMessagesUntil ([this] { return argvFile.loadFileAsString().endsWithChar ('\n'); }, 5000);
         return juce::StringArray::fromLines (argvFile.loadFileAsString().trimEnd());
     }
 
