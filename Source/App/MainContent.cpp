@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/MainContentCommands.h"
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 #include "App/SampleChoiceLookup.h"
 #include "Audio/ScenePlayback.h"
 #include "Export/AudioTrackDrag.h"

@@ -2,6 +2,7 @@
 
 #include "App/FileOpening.h"
 #include "App/MainContent.h"
+#include "App/Settings/ShortcutsWindow.h"
 #include "App/ShortcutCommands.h"
 #include "App/ShortcutStore.h"
 
@@ -415,4 +416,24 @@ void MainContentCommands::setAutoplay (bool on)
 void MainContentCommands::saveMappings()
 {
     ShortcutStore::save (*manager.getKeyMappings(), settings);
+}
+
+void MainContentCommands::showShortcutsWindow()
+{
+    if (shortcutsWindow != nullptr)
+    {
+        shortcutsWindow->toFront (true);
+        return;
+    }
+    shortcutsWindow = std::make_unique<ShortcutsWindow> (*manager.getKeyMappings(), [this] { saveMappings(); });
+    // Closed from inside its own handlers: the window goes on the next turn.
+    shortcutsWindow->onClose = [this, alive = std::weak_ptr<bool> (liveness)]
+    {
+        juce::MessageManager::callAsync ([this, alive]
+                                         {
+                                             if (! alive.expired())
+                                                 shortcutsWindow.reset();
+                                         });
+    };
+    shortcutsWindow->setVisible (true);
 }

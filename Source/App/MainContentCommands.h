@@ -6,9 +6,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class MainContent;
+class ShortcutsWindow;
 
 /** The main window's keyboard commands: registers the command table with the framework,
     loads the user's keys, decides what can run in the view shown, performs it on the
@@ -55,6 +57,10 @@ public:
     bool autoplay() const noexcept { return autoplayOn; }
     void setAutoplay (bool on);
     void saveMappings();
+    /** The one shortcut editor: brought to the front when open, else made; every change is
+        saved at once. */
+    void showShortcutsWindow();
+    ShortcutsWindow* shortcutsWindowForTest() const noexcept { return shortcutsWindow.get(); }
 
     juce::ApplicationCommandManager& commandManager() noexcept { return manager; }
     bool treeHasKeysForTest() const noexcept { return treeFocus; }
@@ -78,6 +84,9 @@ private:
     MainContent& controller;
     AppConfig& settings;
     juce::ApplicationCommandManager manager;
+    std::unique_ptr<ShortcutsWindow> shortcutsWindow;
+    // Expires with this object, so a posted close finds out it came too late.
+    std::shared_ptr<bool> liveness = std::make_shared<bool> (true);
     bool treeFocus = false;
     bool autoplayOn = false;
     int pendingTab = -1;

@@ -1,6 +1,6 @@
 #include "App/MainContent.h"
 
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 
 // The project page's own tabs wired to the controller: the MIDI and samples tables play and
 // drag their rows, the page's tables keep their layouts, and the players tell the tabs what

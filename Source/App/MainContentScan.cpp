@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/MailLink.h"
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 #include "App/TonvikLocalisation.h"
 #include "Library/TonvikVersion.h"
 #include "UI/Import/ImportMail.h"

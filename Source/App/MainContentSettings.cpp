@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/MainContentCommands.h"
+#include "App/Settings/SettingsWindow.h"
 
 void MainContent::showSettings()
 {
@@ -26,14 +27,13 @@ void MainContent::showSettings()
             application->systemRequestedQuit();
     };
     window.setTourAvailable (! scanRunning);
-    window.onSearchSampleFoldersAgain = [this] { searchSampleFoldersAgain(); };
+    window.onSearchSampleFolders = [this] { searchSampleFoldersAgain(); };
     window.onSampleFoldersChanged = [this]
     {
         showSampleSearch();
         libraryView.projectDetail().setSampleFoldersSet (! settings.sampleFolders().isEmpty());
     };
     showSampleSearch();
-    wireUsageSettings();
     window.onStartTour = [this]
     {
         if (settingsWindow != nullptr)
@@ -43,11 +43,25 @@ void MainContent::showSettings()
         }
         startTour();
     };
+    wireUsageSettings();
     wireDnaSummarySettings();
+    window.setAutoplay (commands != nullptr && commands->autoplay());
+    window.onAutoplayChanged = [this] (bool on)
+    {
+        if (commands != nullptr)
+            commands->setAutoplay (on);
+        if (settingsWindow != nullptr)
+            settingsWindow->setAutoplay (on);
+    };
+    window.onEditShortcuts = [this]
+    {
+        if (commands != nullptr)
+            commands->showShortcutsWindow();
+    };
 
     window.setVisible (true);
     // The window may be closed from inside its own callback: it goes on the next turn.
-    window.onClosed = [self = juce::Component::SafePointer<MainContent> (this)]
+    window.onClose = [self = juce::Component::SafePointer<MainContent> (this)]
     {
         juce::MessageManager::callAsync ([self]
                                          {

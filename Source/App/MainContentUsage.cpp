@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/DetachedProcess.h"
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 #include "App/TonvikLocalisation.h"
 #include "Scan/UsageKeys.h"
 #include "UI/Widgets/ConsentLists.h"

@@ -100,3 +100,12 @@ juce::String currentLanguage()
     return current;
 }
 } // namespace TonvikLocalisation
+
+juce::StringArray TonvikLocalisation::labels()
+{
+    juce::StringArray names;
+    for (const char* name : { "Auto", "English", "Deutsch", "Espa\xc3\xb1ol", "Fran\xc3\xa7" "ais", "Italiano", "Nederlands",
+                              "Polski", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" })
+        names.add (juce::String (juce::CharPointer_UTF8 (name)));
+    return names;
+}

@@ -15,6 +15,12 @@ namespace TonvikLocalisation
 /** The language codes with a translation file; "en" is the base and is never installed. */
 inline const juce::StringArray languageCodes { "en", "de", "es", "fr", "it", "nl", "pl", "ja" };
 
+/** The codes the language setting may hold, in the order of the Settings menu. */
+inline const juce::StringArray settingCodes { "auto", "en", "de", "es", "fr", "it", "nl", "pl", "ja" };
+
+/** The menu texts of settingCodes, each language in its own words. */
+juce::StringArray labels();
+
 /** The code for a setting ("auto", empty meaning the same, or one of the codes) and the
     system's language text: a code is taken as it stands, "auto" follows the system, anything
     else is English. */

@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
 
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 
 using tonvik::test::ControllerFixture;
 using tonvik::test::pumpMessagesUntil;
@@ -12,12 +12,14 @@ TEST_F (ControllerFixture, TheSettingsWindowIsOneAndIsRefreshedWhenAskedForAgain
     auto* window = content->settingsWindowForTest();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
-    EXPECT_TRUE (window->tourAvailable) << "no scan runs";
-    EXPECT_EQ (window->refreshCount, 0);
+    EXPECT_TRUE (window->body().general.tourButton().isEnabled()) << "no scan runs";
 
+    // Brought to the front again, the window shows what changed meanwhile.
+    lib.config.writeText ("ask_before_batch_export", "0");
+    ASSERT_EQ (stored ("ask_before_batch_export"), "0");
     content->showSettings();
     EXPECT_EQ (content->settingsWindowForTest(), window);
-    EXPECT_EQ (window->refreshCount, 1);
+    EXPECT_FALSE (window->body().general.askSwitch().isOn());
 
     // The window's volume and the top bar's follow each other.
     content->audioSetupForTest().setVolume (0.3f);
@@ -25,7 +27,7 @@ TEST_F (ControllerFixture, TheSettingsWindowIsOneAndIsRefreshedWhenAskedForAgain
     EXPECT_DOUBLE_EQ (content->volumeSliderForTest().getValue(), 0.3);
     content->volumeSliderForTest().setValue (0.6, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (content->audioSetupForTest().volume(), 0.6f);
-    EXPECT_EQ (window->volumeShownCount, 1);
+    EXPECT_DOUBLE_EQ (window->body().audio.volumeSlider().getValue(), 0.6);
 
     window->closeButtonPressed();
     EXPECT_EQ (content->settingsWindowForTest(), window) << "gone only on the next turn of the message loop";

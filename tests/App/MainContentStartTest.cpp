@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
 
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 
 #include <regex>
 

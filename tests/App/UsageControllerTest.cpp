@@ -1,7 +1,7 @@
 #include "ControllerFixture.h"
 #include "Support/LoopbackHttpServer.h"
 
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 #include "Library/TonvikWeb.h"
 #include "UI/Widgets/ConsentLists.h"
 #include "UI/Widgets/TonvikDialog.h"
@@ -146,7 +146,7 @@ TEST_F (UsageControllerTest, TheSettingsSwitchAndThePreviewFollowTheSession)
     controller.showSettings();
     auto* window = controller.settingsWindowForTest();
     ASSERT_NE (window, nullptr);
-    EXPECT_FALSE (window->usageAllowed);
+    EXPECT_FALSE (window->body().general.usageSwitch().isOn());
 
     window->onShowUsageData();
     const auto preview = lib.library.dataFolder().getChildFile ("usage_preview.json");
@@ -158,12 +158,12 @@ TEST_F (UsageControllerTest, TheSettingsSwitchAndThePreviewFollowTheSession)
 
     server.reply ({ 200, "" });
     window->onUsageAllowedChanged (true);
-    EXPECT_TRUE (window->usageAllowed);
+    EXPECT_TRUE (window->body().general.usageSwitch().isOn());
     ASSERT_TRUE (server.waitForRequests (1));
     EXPECT_TRUE (pumpMessagesUntil ([&] { return log.contains ("Usage | sent, answer 200"); }));
 
     window->onUsageAllowedChanged (false);
-    EXPECT_FALSE (window->usageAllowed);
+    EXPECT_FALSE (window->body().general.usageSwitch().isOn());
     EXPECT_EQ (controller.usageSessionForTest()->consent(), UsageConsent::State::denied);
     noTokenAnywhere();
 }

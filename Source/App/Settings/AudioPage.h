@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
+#include "UI/Widgets/SettingRow.h"
+#include "UI/Widgets/TonvikChoice.h"
+
+#include <functional>
+
+/** Where the sound goes: output device, sample rate, buffer size, the sound generator's
+    volume and a test tone. What it shows is read again from the audio setup on refresh. */
+class AudioPage : public juce::Component
+{
+public:
+    AudioPage (AudioSetup& audio, ClipPlayer& player);
+
+    std::function<void()> onAudioChanged;
+    std::function<void()> onVolumeChanged;
+
+    void refresh();
+    /** The stored volume again, without telling anyone. */
+    void showVolume();
+    void chooseDevice (int index);
+    void toggleTestTone();
+    void updateTestButton();
+
+    TonvikChoice& deviceChoice() noexcept { return device; }
+    TonvikChoice& rateChoice() noexcept { return rate; }
+    TonvikChoice& bufferChoice() noexcept { return buffer; }
+    juce::Slider& volumeSlider() noexcept { return volume; }
+    TonvikButton& testButton() noexcept { return test; }
+    const juce::String& statusText() const noexcept { return status; }
+    static constexpr int rowCount = 5;
+    SettingRow& row (int index) noexcept { return rows[index]; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void applyChange();
+
+    AudioSetup& audio;
+    ClipPlayer& player;
+    TonvikChoice device, rate, buffer;
+    juce::Slider volume;
+    TonvikButton test;
+    SettingRow rows[rowCount];
+    juce::String status;
+    juce::Rectangle<int> deviceBand, statusLine, volumeBand;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPage)
+};
