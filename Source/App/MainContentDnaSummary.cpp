@@ -1,6 +1,6 @@
 #include "App/MainContent.h"
 
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "StudioControllerFixture.h"
 
 #include "App/Placeholders/MusicDnaUndatedBox.h"
-#include "App/Placeholders/SettingsWindow.h"
+#include "App/Settings/SettingsWindow.h"
 
 namespace tonvik::test
 {
@@ -357,7 +357,7 @@ TEST_F (DnaController, TheFilterWidthAndTheSampleNamesSwitchAreStored)
     content->showSettings();
     auto* window = content->settingsWindowForTest();
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->dnaSampleNames, false);
+    EXPECT_EQ (window->body().general.sampleNamesSwitch().isOn(), false);
     window->onDnaSampleNamesChanged (true);
     EXPECT_EQ (stored ("dna_summary.sample_names"), "1");
     EXPECT_TRUE (content->dnaSampleNamesOn());
@@ -365,7 +365,7 @@ TEST_F (DnaController, TheFilterWidthAndTheSampleNamesSwitchAreStored)
     EXPECT_EQ (stored ("dna_summary.sample_names"), "0");
 
     content->dnaSampleNamesChanged (true);
-    EXPECT_EQ (window->dnaSampleNames, true);
+    EXPECT_EQ (window->body().general.sampleNamesSwitch().isOn(), true);
     content->setDnaDescribeNote ("2 left today");
     EXPECT_EQ (view().describeNote, "2 left today");
 }
