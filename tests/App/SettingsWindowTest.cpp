@@ -115,7 +115,7 @@ TEST_F (SettingsWindowTest, GeneralPageCachesSwitchesAndTheResetConfirmation)
         page.refresh();
         EXPECT_EQ (page.askSwitch().isOn(), on) << text;
     }
-    page.askSwitch().triggerClick();
+    page.askSwitch().clicked();
     EXPECT_EQ (stored ("ask_before_batch_export"), "1");
 
     for (auto [typed, ok] : { std::pair { "RESET", true }, { "  RESET ", true }, { "reset", false }, { "RESETS", false } })
@@ -123,7 +123,7 @@ TEST_F (SettingsWindowTest, GeneralPageCachesSwitchesAndTheResetConfirmation)
 
     GeneralPage orphan (data, nullptr);
     EXPECT_TRUE (orphan.askSwitch().isOn());
-    orphan.askSwitch().triggerClick();
+    orphan.askSwitch().clicked();
 }
 
 TEST_F (SettingsWindowTest, LookAndFeelPageStoresLanguageAndSwitches)
@@ -145,7 +145,7 @@ TEST_F (SettingsWindowTest, LookAndFeelPageStoresLanguageAndSwitches)
 
     std::vector<std::pair<bool, bool>> motions;
     page.onMotionChanged = [&] (bool waves, bool notes) { motions.emplace_back (waves, notes); };
-    page.notesSwitch().triggerClick();
+    page.notesSwitch().clicked();
     EXPECT_EQ (motions, (std::vector<std::pair<bool, bool>> { { true, false } }));
     EXPECT_EQ (stored ("motionNotes"), "0");
 }
@@ -274,10 +274,10 @@ TEST_F (SettingsWindowTest, ShortcutEditorRefusesConflictsAndStoresTheDifference
 
     const auto saved = stored ("shortcuts");
     EXPECT_TRUE (saved.isNotEmpty());
-    EXPECT_FALSE (saved.containsChar ('\n'));
+    EXPECT_FALSE (saved.containsChar ('\n')) << saved;
     juce::KeyPressMappingSet reloaded (commands.commandManager());
     ShortcutStore::load (reloaded, lib.config);
-    EXPECT_EQ (reloaded.findCommandForKeyPress (fresh), first.commandId);
+    EXPECT_EQ (reloaded.findCommandForKeyPress (taken), first.commandId) << "the replaced key stays where it was moved";
 
     lib.config.writeText ("shortcuts", "<not xml");
     ASSERT_EQ (stored ("shortcuts"), "<not xml");
