@@ -4,7 +4,11 @@
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"
+#include "Library/StatementBind.h"
+#include "Library/TonvikRead.h"
 #include "Plugins/ExportPluginSources.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -70,9 +74,10 @@ TrackSound readExportSound (const SoundSourceProject& project, const SoundSource
         return {};
 
     Project source;
-    source.path = project.sourcePath;
+    source.path = project.path;
     source.sourceFormat = project.format;
-    source.sourceChecksum = project.sourceChecksum;
+    source.sourceChecksum = project.checksum;
+    source.storedDeviceCount = project.deviceCount;
     tonvikExport::Plan plan;
     const bool loaded = loadExportPluginSources (source, plan);
     if (cancelled (cancel))
@@ -104,5 +109,38 @@ TrackSound readExportSound (const SoundSourceProject& project, const SoundSource
     if (! exportSoundStateMatchesPlugin (chosen.stateBytes, instrument))
         return because (TRANS ("The preset data belongs to a different plugin"));
     return { chosen.stateBytes, {} };
+}
+
+bool exportWindowSupportsSoundChoice (const ExportInstrumentChoice& instrument)
+{
+    return instrument.format == "vst3" || instrument.format == "clap";
+}
+
+void injectExportSoundState (tonvikExport::Plan& plan, const std::vector<std::uint8_t>& state)
+{
+    if (state.empty())
+        return;
+    for (auto& pluginState : plan.pluginStates)
+    {
+        if (! pluginState.chosen || pluginState.role != "instrument" || (pluginState.format != "vst3" && pluginState.format != "clap"))
+            continue;
+        ExportInstrumentChoice owner;
+        owner.format = pluginState.format;
+        owner.pluginId = pluginState.pluginId;
+        if (exportSoundStateMatchesPlugin (state, owner))
+            pluginState.stateBytes = state;
+    }
+}
+
+bool readExportSoundProjectTiming (TonvikDatabase& database, std::int64_t projectId, std::string& tempo, std::string& numerator,
+                                   std::string& denominator)
+{
+    TonvikDatabase::Statement query (database, "SELECT tempo,time_sig_num,time_sig_den FROM projects WHERE id=?1");
+    if (query.stmt == nullptr || ! StatementBind::integer (query.stmt, 1, projectId) || sqlite3_step (query.stmt) != SQLITE_ROW)
+        return false;
+    tempo = TonvikRead::text (query.stmt, 0).value_or (std::string());
+    numerator = TonvikRead::text (query.stmt, 1).value_or (std::string());
+    denominator = TonvikRead::text (query.stmt, 2).value_or (std::string());
+    return true;
 }
 } // namespace tonvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Export/ExportPlan.h"
+#include "Library/TonvikDatabase.h"
 #include "Plugins/ExportInstrumentChoice.h"
 #include "Plugins/SoundSources.h"
 
@@ -33,4 +35,16 @@ TrackSound readExportSound (const SoundSourceProject& project, const SoundSource
     codes, a VST3 preset of its class id (letter case ignored) or a CLAP preset of its id with
     some state after the head. */
 bool exportSoundStateMatchesPlugin (const std::vector<std::uint8_t>& state, const ExportInstrumentChoice& instrument);
+
+/** Whether the export window offers a library track's sound for this instrument: VST3 and CLAP. */
+bool exportWindowSupportsSoundChoice (const ExportInstrumentChoice& instrument);
+
+/** Gives the chosen export instrument's VST3 and CLAP instrument states of the plan these
+    settings, where they belong to that state's plugin. Empty settings change nothing. */
+void injectExportSoundState (tonvikExport::Plan& plan, const std::vector<std::uint8_t>& state);
+
+/** The project's tempo and time signature texts as stored (empty for NULL). False when the
+    project row is missing or cannot be read. */
+bool readExportSoundProjectTiming (TonvikDatabase& database, std::int64_t projectId, std::string& tempo, std::string& numerator,
+                                   std::string& denominator);
 } // namespace tonvik

@@ -3,6 +3,7 @@
 #include "Plugins/AuRender.h"
 #include "Plugins/ExportSoundState.h"
 #include "Plugins/PluginArchitecture.h"
+#include "Plugins/PreviewRender.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +27,6 @@ juce::File privateAttemptFolder (const juce::File& lookFolder)
     return juce::File (juce::String::fromUTF8 (pattern.c_str()));
 }
 
-juce::String stateExtension (const std::string& format)
-{
-    return format == "au" ? ".plist" : format == "clap" ? ".clap-preset" : ".vstpreset";
-}
-
 PluginLookResult failed (const juce::String& message)
 {
     return { {}, message };
@@ -46,7 +42,7 @@ PreviewCacheInput pluginLookCacheInput (const PluginLookInput& input)
 {
     const auto binary = previewPluginBinary (input.pluginFile);
     PreviewCacheInput key;
-    key.project = input.project.sourceChecksum;
+    key.project = input.project.checksum;
     key.track = input.track.dawId;
     key.slot = input.track.slot ? std::to_string (*input.track.slot) : "unknown";
     key.plugin = input.track.instrument.pluginId;
@@ -91,7 +87,7 @@ PluginLookResult makePluginLook (const PluginLookInput& input, const std::atomic
     if (attempt == juce::File())
         return failed (TRANS ("The picture could not be made."));
     const auto name = juce::Uuid().toString();
-    const auto stateFile = attempt.getChildFile (name + stateExtension (instrument.format));
+    const auto stateFile = attempt.getChildFile (name + presetExtension (instrument.format));
     const auto output = attempt.getChildFile (name + ".png");
     // The settings, the picture and the program's half-written ".neu" all go with the folder.
     const auto cleanUp = [&] { attempt.deleteRecursively(); };

@@ -49,10 +49,10 @@ struct Wiring : ::testing::Test
         {
             tonvik::SoundSourceProject project;
             project.id = projectId;
-            project.title = "Song";
-            project.sourcePath = source.string();
+            project.name = "Song";
+            project.path = source.string();
             project.format = "dawproject";
-            project.sourceChecksum = tonvik::sha256Hex (bytes.data(), bytes.size());
+            project.checksum = tonvik::sha256Hex (bytes.data(), bytes.size());
             for (const std::int64_t trackId : { projectId * 10 + 1, projectId * 10 + 2 })
             {
                 tonvik::SoundSourceTrack track;

@@ -55,10 +55,10 @@ struct Look
         input.pluginFile = fileOf (freshFolder ("plugins")).getChildFile ("Synth.vst3");
         put (input.pluginFile.getChildFile ("Contents/MacOS/Synth"), "code");
         input.project.id = 7;
-        input.project.title = "Song";
-        input.project.sourcePath = file.string();
+        input.project.name = "Song";
+        input.project.path = file.string();
         input.project.format = "dawproject";
-        input.project.sourceChecksum = sha256Hex (bytes.data(), bytes.size());
+        input.project.checksum = sha256Hex (bytes.data(), bytes.size());
         input.track.id = 70;
         input.track.dawId = "t1";
         input.track.slot = 0;
@@ -107,7 +107,7 @@ TEST (PluginLook, TheCacheKeyNamesSourceTrackSlotPluginAndBinary)
     Look look;
     const auto binary = look.input.pluginFile.getChildFile ("Contents/MacOS/Synth");
     auto lines = juce::StringArray::fromLines (juce::String (previewCacheText (pluginLookCacheInput (look.input))));
-    juce::StringArray expected { juce::String (look.input.project.sourceChecksum), "t1", "0", juce::String ("vst3:") + synthClassId,
+    juce::StringArray expected { juce::String (look.input.project.checksum), "t1", "0", juce::String ("vst3:") + synthClassId,
                                  juce::String (binary.getSize()), juce::String (binary.getLastModificationTime().toMilliseconds()),
                                  "2", "0.000000000000", "0", "plugin-window" };
     EXPECT_EQ (lines, expected);
@@ -243,7 +243,7 @@ TEST (PluginLook, AttemptsThatStopBeforeTheProgram)
     EXPECT_EQ (makePluginLook (noFolder, running).message, "The picture could not be made.");
 
     auto changed = look.input;
-    changed.project.sourceChecksum = std::string (64, '0');
+    changed.project.checksum = std::string (64, '0');
     EXPECT_EQ (makePluginLook (changed, running).message, "Source project changed or is unavailable");
     EXPECT_FALSE (look.input.lookFolder.getChildFile ("arguments").exists()) << "the program never ran";
 }
@@ -277,8 +277,8 @@ TEST (PluginLook, AudioUnitsArePassedByIdentifierWithAPropertyList)
     const auto bytes = buildZip (zip);
 
     Look look;
-    writeBytes (fs::path (look.input.project.sourcePath), bytes);
-    look.input.project.sourceChecksum = sha256Hex (bytes.data(), bytes.size());
+    writeBytes (fs::path (look.input.project.path), bytes);
+    look.input.project.checksum = sha256Hex (bytes.data(), bytes.size());
     look.input.track.instrument.format = "au";
     look.input.track.instrument.pluginId = "au:aumu:Keys:Makr";
     look.script ("cp \"$(dirname \"$(dirname \"$3\")\")/made.png\" \"$3\"");
@@ -297,8 +297,8 @@ TEST (PluginLook, APluginWithoutSettingsGetsADashAndNoFile)
                                                      + R"(" deviceName="Synth" deviceRole="instrument"/></Devices></Channel></Track></Structure></Project>)") });
     const auto bytes = buildZip (zip);
     Look look;
-    writeBytes (fs::path (look.input.project.sourcePath), bytes);
-    look.input.project.sourceChecksum = sha256Hex (bytes.data(), bytes.size());
+    writeBytes (fs::path (look.input.project.path), bytes);
+    look.input.project.checksum = sha256Hex (bytes.data(), bytes.size());
     look.script ("cp \"$(dirname \"$(dirname \"$3\")\")/made.png\" \"$3\"");
     EXPECT_EQ (look.make().message, "");
     EXPECT_EQ (look.arguments()[1], "-");
@@ -323,9 +323,9 @@ TEST (ExportSoundState, TheSoundOfATrackMustBeItsInstrumentsOwn)
     const auto bytes = buildZip (zip);
 
     SoundSourceProject project;
-    project.sourcePath = sourceFile ("Song.dawproject", bytes).string();
+    project.path = sourceFile ("Song.dawproject", bytes).string();
     project.format = "dawproject";
-    project.sourceChecksum = sha256Hex (bytes.data(), bytes.size());
+    project.checksum = sha256Hex (bytes.data(), bytes.size());
     ExportInstrumentChoice synth;
     synth.format = "vst3";
     synth.pluginId = std::string ("vst3:") + synthClassId;
@@ -373,7 +373,7 @@ TEST (ExportSoundState, TheSoundOfATrackMustBeItsInstrumentsOwn)
     project.format = "mixcraft";
     EXPECT_EQ (readExportSound (project, first, synth).reason, "No preset data was found for this track");
     project.format = "dawproject";
-    project.sourceChecksum = std::string (64, '0');
+    project.checksum = std::string (64, '0');
     EXPECT_EQ (readExportSound (project, first, synth).reason, "Source project changed or is unavailable");
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Core/Note.h"
+#include "Library/TonvikDatabase.h"
+#include "Plugins/SoundSources.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+/** Appends the notes of the track's first outer clip that holds notes, itself or through inner
+    clips (or of the track's `clipId` when set): its own notes, then those of its inner clips
+    depth first, times as stored. `loopLength` becomes the clip's loop length (loop end minus
+    loop start), else its duration, else nothing; `loopUnit` the clip's time unit or "beats".
+    Either may be null. True also when the track has no note clip; false when the library
+    cannot be read. */
+bool readExportSoundClipNotes (TonvikDatabase& database, const SoundSourceProject& project, const SoundSourceTrack& track,
+                               std::vector<Note>& notes, std::optional<double>* loopLength, std::string* loopUnit);
+} // namespace tonvik
