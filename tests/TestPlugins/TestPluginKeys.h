@@ -12,6 +12,9 @@ namespace tonvik::testplugins
 inline constexpr int crashKey = 0;
 inline constexpr int hangKey = 1;
 inline constexpr int throwKey = 2;
+/** Dies by SIGSEGV past the render child's own crash guard, as a plugin that installs its own
+    handlers can. */
+inline constexpr int signalKey = 4;
 
 /** The output levels of a state that pick a misbehaving editor; every other level gets the
     plain editor, a still gradient. */
@@ -122,5 +125,11 @@ inline void misbehaveFor (int key)
 
     if (key == throwKey)
         throw std::runtime_error ("test plugin throws");
+
+    if (key == signalKey)
+    {
+        std::signal (SIGSEGV, SIG_DFL);
+        std::raise (SIGSEGV);
+    }
 }
 } // namespace tonvik::testplugins

@@ -1,7 +1,8 @@
 // A small VST3 instrument for the hosting tests: a sine per held note, and a state of five bytes
 // ("TVKS" and an output level). Three keys misbehave on purpose, so that the tests can see what
 // the child processes and their runner make of a plugin that crashes, hangs or throws:
-// key 0 raises SIGSEGV, key 1 starts a process of its own and then never returns, key 2 throws.
+// key 0 raises SIGSEGV, key 1 starts a process of its own and then never returns, key 2 throws,
+// key 4 dies by SIGSEGV past the child's crash guard. A state of level 0 plays digital silence.
 // Loading its code can print or hang too, when the variables of TestPluginKeys.h ask for it.
 // Its editor draws a gradient; the state's level picks a misbehaving one (TestPluginKeys.h).
 #include "TestPluginKeys.h"

@@ -1,0 +1,88 @@
+#include "App/MainContentPluginSoundDrag.h"
+
+#include "Core/NumberText.h"
+#include "Core/WindowsSafeFileName.h"
+#include "Plugins/ExportSoundClipNotes.h"
+#include "Plugins/ExportSoundState.h"
+#include "Plugins/PreviewNotesMidi.h"
+#include "Plugins/PreviewNotesWindow.h"
+#include "Plugins/PreviewRender.h"
+
+#include <algorithm>
+
+namespace
+{
+juce::String utf8 (const std::string& text)
+{
+    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+}
+
+/** The written file, or the empty file with the reason in `error`. */
+juce::File writeTrackMidi (TonvikLibrary& library, const std::map<juce::String, std::int64_t>& uidMap,
+                           const std::vector<tonvik::SoundSourceProject>& soundProjects, std::int64_t projectId, std::int64_t trackId,
+                           juce::String& error)
+{
+    const auto project = std::find_if (soundProjects.begin(), soundProjects.end(), [&] (const auto& p) { return p.id == projectId; });
+    const tonvik::SoundSourceTrack* track = nullptr;
+    if (project != soundProjects.end())
+        for (const auto& candidate : project->tracks)
+            if (candidate.id == trackId)
+                track = &candidate;
+    const auto uid = std::find_if (uidMap.begin(), uidMap.end(), [&] (const auto& entry) { return entry.second == projectId; });
+    if (track == nullptr || track->dawId.empty() || uid == uidMap.end())
+    {
+        error = TRANS ("The track could not be matched");
+        return {};
+    }
+
+    std::string tempo, numerator, denominator, unit = "beats";
+    std::vector<tonvik::Note> notes;
+    std::optional<double> loopLength;
+    auto& database = library.reader();
+    if (! tonvik::readExportSoundProjectTiming (database, projectId, tempo, numerator, denominator)
+        || ! tonvik::readExportSoundClipNotes (database, *project, *track, notes, &loopLength, &unit))
+    {
+        error = TRANS ("The project could not be read");
+        return {};
+    }
+
+    const auto window = tonvik::previewNotesWindow (notes, tempo, numerator, denominator, loopLength, unit);
+    const auto tempoValue = tonvik::readFiniteDouble (tempo);
+    if (window.notes.empty())
+    {
+        error = TRANS ("This track has no notes to export");
+        return {};
+    }
+
+    const auto folder = library.dataFolder().getChildFile ("tracks").getChildFile (
+        utf8 (tonvik::windowsSafeFileName (uid->first.toStdString(), "Project")));
+    const auto target = folder.getChildFile ("track.mid");
+    if (! folder.createDirectory().wasOk()
+        || ! tonvik::writePreviewNotesMidi (target, window.notes, tempoValue && *tempoValue > 0 ? *tempoValue : 120))
+    {
+        error = TRANS ("The track could not be dragged");
+        return {};
+    }
+
+    // The file that leaves the window carries the track's name; a failed rename keeps "track.mid".
+    auto named = folder.getChildFile (utf8 (tonvik::windowsSafeFileName (track->name, "Track")) + ".mid");
+    if (named == target)
+        return target;
+    if (named.exists() && ! named.deleteFile())
+        named = tonvik::freeSiblingName (named);
+    return target.moveFileTo (named) ? named : target;
+}
+} // namespace
+
+std::function<void (std::int64_t, std::int64_t, juce::Component*)>
+    makePluginSoundMidiDragHandler (TonvikLibrary& library, const std::map<juce::String, std::int64_t>& uidMap,
+                                    const std::vector<tonvik::SoundSourceProject>& soundProjects, PluginSoundDragFile dragFile)
+{
+    return [&library, &uidMap, &soundProjects, dragFile = std::move (dragFile)] (std::int64_t projectId, std::int64_t trackId,
+                                                                                 juce::Component* source)
+    {
+        juce::String error;
+        const auto file = writeTrackMidi (library, uidMap, soundProjects, projectId, trackId, error);
+        dragFile (file, error, source, TRANS ("The track could not be dragged"));
+    };
+}
