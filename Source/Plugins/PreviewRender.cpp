@@ -76,6 +76,21 @@ bool writeInputs (const RenderFiles& files, const PreviewRenderInput& input, con
     return writePreviewNotes (files.notes, input.window.notes);
 }
 
+/** The track's stored settings, unless the plugin's own sound is played. False when cancelled
+    (with no error) or with the reason in `error`. */
+bool readSettings (const PreviewRenderInput& input, const std::shared_ptr<std::atomic<bool>>& cancel, std::vector<std::uint8_t>& state,
+                   juce::String& error)
+{
+    if (input.defaultState)
+        return true;
+    auto sound = readExportSound (input.project, input.track, input.instrument, cancel.get());
+    if (isSet (cancel))
+        return false;
+    error = sound.reason;
+    state = std::move (sound.state);
+    return error.isEmpty();
+}
+
 juce::String messageForStatus (int status)
 {
     switch (status)
@@ -183,18 +198,8 @@ PreviewRenderResult renderPreviewSound (const PreviewRenderInput& input, const s
         return result;
 
     std::vector<std::uint8_t> state;
-    if (! input.defaultState)
-    {
-        auto sound = readExportSound (input.project, input.track, input.instrument, cancel.get());
-        if (isSet (cancel))
-            return result;
-        if (sound.reason.isNotEmpty())
-        {
-            result.error = sound.reason;
-            return result;
-        }
-        state = std::move (sound.state);
-    }
+    if (! readSettings (input, cancel, state, result.error))
+        return result;
 
     input.cacheFolder.createDirectory();
     if (freeBytesAt (input.cacheFolder) < previewFreeBytesNeeded)
@@ -264,18 +269,8 @@ PreviewRenderResult renderWholeTrackSound (const PreviewRenderInput& input, cons
         return result;
 
     std::vector<std::uint8_t> state;
-    if (! input.defaultState)
-    {
-        auto sound = readExportSound (input.project, input.track, input.instrument, cancel.get());
-        if (isSet (cancel))
-            return result;
-        if (sound.reason.isNotEmpty())
-        {
-            result.error = sound.reason;
-            return result;
-        }
-        state = std::move (sound.state);
-    }
+    if (! readSettings (input, cancel, state, result.error))
+        return result;
 
     const auto folder = target.getParentDirectory();
     if (! folder.createDirectory().wasOk() || freeBytesAt (folder) < previewFreeBytesNeeded)
