@@ -92,58 +92,18 @@ TEST (SonarDevices, StripPluginsByNameAndSection)
     EXPECT_EQ (bypassed.devices[1].enabled, false);
 }
 
-/** A VST2 program list: P programs of F values, the first program's values given. */
-Bytes programList (std::uint32_t programs, const std::vector<float>& values)
-{
-    const auto count = static_cast<std::uint32_t> (values.size());
-    const auto h = (4 * count + 64) * programs + 56;
-    Bytes out;
-    w::put (out, h - 4, 4);
-    out.resize (28, 0);
-    w::put (out, h - 28, 4);
-    w::put (out, 0, 4);
-    w::put (out, programs, 4);
-    w::put (out, count, 4);
-    out.resize (108, 0);
-    for (const auto value : values)
-        w::putFloat (out, value);
-    out.resize (h, 0);
-    return out;
-}
-
-/** The state layout after a plugin's name around a chunk of `chunk` bytes. */
-Bytes stateAround (const Bytes& chunk, bool chunkAt56)
-{
-    const auto h = static_cast<std::uint32_t> (chunkAt56 ? chunk.size() + 68 : chunk.size() + 52);
-    const auto y = chunkAt56 ? static_cast<std::uint32_t> (chunk.size() + 16) : static_cast<std::uint32_t> (chunk.size());
-    Bytes out;
-    w::put (out, h - 4, 4);
-    out.resize (28, 0);
-    w::put (out, h - 28, 4);
-    w::put (out, 1, 4);
-    w::put (out, y, 4);
-    if (chunkAt56)
-    {
-        w::put (out, chunk.size(), 4);
-        out.resize (56, 0);
-    }
-    w::append (out, chunk);
-    out.resize (h, 0);
-    return out;
-}
-
 TEST (SonarDevices, WhereSavedStatesLie)
 {
     const auto blobOf = [] (const w::Plugin& p) { return documentOf (withStrip ({ "Vocal", 7, { p }, {}, {} })).deviceBlobs.at (0); };
 
-    const auto floats = blobOf (plugin ("Synth", programList (2, { 0.0f, 0.5f, 1.0f })));
+    const auto floats = blobOf (plugin ("Synth", w::programList (2, { 0.0f, 0.5f, 1.0f })));
     EXPECT_EQ (floats.floatCount, 3u);
     EXPECT_NE (floats.floatsOffset, 0u);
     for (const auto bad : { 1.5f, -0.25f })
-        EXPECT_EQ (blobOf (plugin ("Synth", programList (2, { 0.0f, bad, 1.0f }))).floatCount, 0u) << bad;
+        EXPECT_EQ (blobOf (plugin ("Synth", w::programList (2, { 0.0f, bad, 1.0f }))).floatCount, 0u) << bad;
 
     Bytes opaque (40, 0x5A);
-    const auto chunk = blobOf (plugin ("Synth", stateAround (opaque, false)));
+    const auto chunk = blobOf (plugin ("Synth", w::stateAround (opaque, false)));
     EXPECT_TRUE (chunk.stateIsChunk);
     EXPECT_EQ (chunk.stateSize, 40u);
 
@@ -152,7 +112,7 @@ TEST (SonarDevices, WhereSavedStatesLie)
     w::putFloat (values, 0.25f);
     w::putFloat (values, 0.75f);
     values.resize (24, 0);
-    const auto inside = blobOf (plugin ("Synth", stateAround (values, true)));
+    const auto inside = blobOf (plugin ("Synth", w::stateAround (values, true)));
     EXPECT_FALSE (inside.stateIsChunk);
     EXPECT_EQ (inside.stateSize, 24u);
     EXPECT_EQ (inside.floatCount, 2u);
@@ -160,7 +120,7 @@ TEST (SonarDevices, WhereSavedStatesLie)
 
     std::vector<std::uint8_t> vst3 { 0x01, 0xEF, 0xCD, 0xAB, 0x82, 0x91, 0xEB, 0xFA };
     vst3.resize (16, 7);
-    const auto component = blobOf (plugin ("Reverb", stateAround (opaque, true), vst3));
+    const auto component = blobOf (plugin ("Reverb", w::stateAround (opaque, true), vst3));
     EXPECT_EQ (component.stateSize, 40u);
     EXPECT_EQ (component.classId[8], 7);
     EXPECT_EQ (blobOf (plugin ("Reverb", Bytes (59, 0), vst3)).stateSize, 0u) << "too short for a state";

@@ -491,6 +491,46 @@ inline Bytes write (const Project& p)
 
 /** The file of the finished checks: "Keys" with a MIDI clip of two notes, "Vocal" with an audio
     clip of 2.5 s of "Take 1.wav" and its strip with fader, pan and a VST2 plugin "Comp". */
+/** A VST2 program list: P programs of F values, the first program's values given. */
+inline Bytes programList (std::uint32_t programs, const std::vector<float>& values)
+{
+    const auto count = static_cast<std::uint32_t> (values.size());
+    const auto h = (4 * count + 64) * programs + 56;
+    Bytes out;
+    put (out, h - 4, 4);
+    out.resize (28, 0);
+    put (out, h - 28, 4);
+    put (out, 0, 4);
+    put (out, programs, 4);
+    put (out, count, 4);
+    out.resize (108, 0);
+    for (const auto value : values)
+        putFloat (out, value);
+    out.resize (h, 0);
+    return out;
+}
+
+/** The state layout after a plugin's name around a chunk of `chunk` bytes. */
+inline Bytes stateAround (const Bytes& chunk, bool chunkAt56)
+{
+    const auto h = static_cast<std::uint32_t> (chunkAt56 ? chunk.size() + 68 : chunk.size() + 52);
+    const auto y = chunkAt56 ? static_cast<std::uint32_t> (chunk.size() + 16) : static_cast<std::uint32_t> (chunk.size());
+    Bytes out;
+    put (out, h - 4, 4);
+    out.resize (28, 0);
+    put (out, h - 28, 4);
+    put (out, 1, 4);
+    put (out, y, 4);
+    if (chunkAt56)
+    {
+        put (out, chunk.size(), 4);
+        out.resize (56, 0);
+    }
+    append (out, chunk);
+    out.resize (h, 0);
+    return out;
+}
+
 inline Project vocalAndKeys()
 {
     Project p;
