@@ -27,9 +27,13 @@
 #include "Core/Formats/Ableton/LivePluginStates.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
-#include "Core/Formats/Reaper/ReaperPluginStates.h"
-#include "Core/Formats/StudioOne/StudioOnePluginStates.h"
+#include "Core/Formats/FlStudio/FlPluginStates.h"
 #include "Core/Formats/Luna/LunaDevices.h"
+#include "Core/Formats/MorningDaw/MdPluginStates.h"
+#include "Core/Formats/Reaper/ReaperPluginStates.h"
+#include "Core/Formats/Reason/ReasonPluginStates.h"
+#include "Core/Formats/Sonar/SonarPluginStates.h"
+#include "Core/Formats/StudioOne/StudioOnePluginStates.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Core/NumberText.h"
@@ -511,6 +515,22 @@ std::string pluginStateJson (const tonvik::ExportPluginState& state)
          + ",\"bytes\":" + std::to_string (state.stateBytes.size()) + "}";
 }
 
+using StatesReader = std::vector<tonvik::ExportPluginState> (*) (const std::uint8_t*, std::size_t);
+
+/** The reader of the formats whose plugin states come from the file's bytes alone. */
+StatesReader wholeFileStates (const std::string& format)
+{
+    if (format == "flstudio")
+        return tonvik::readFlStudioPluginStates;
+    if (format == "morningdaw")
+        return tonvik::readMorningDawPluginStates;
+    if (format == "reason")
+        return tonvik::readReasonPluginStates;
+    if (format == "sonar")
+        return tonvik::readSonarPluginStates;
+    return nullptr;
+}
+
 /** The formats whose plugin states can be read, by file extension. */
 std::optional<std::string> pluginStateFormatOf (const juce::File& file)
 {
@@ -529,6 +549,14 @@ std::optional<std::string> pluginStateFormatOf (const juce::File& file)
         return "reaper";
     if (extension == "song")
         return "studioone";
+    if (extension == "flp")
+        return "flstudio";
+    if (extension == "mdproject")
+        return "morningdaw";
+    if (extension == "reason" || extension == "reasonfree" || extension == "rns" || extension == "rsndemo" || extension == "reedemo")
+        return "reason";
+    if (extension == "cwp")
+        return "sonar";
     return std::nullopt;
 }
 
@@ -594,6 +622,11 @@ int printPluginStates (const std::vector<std::string>& files)
         else if (*format == "studioone")
         {
             states = tonvik::readStudioOnePluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        }
+        else if (const auto reader = wholeFileStates (*format))
+        {
+            // A file that is no such project gives no states, like any project without plugins.
+            states = reader (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
         }
         else
         {

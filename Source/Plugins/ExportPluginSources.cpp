@@ -4,8 +4,12 @@
 #include "Core/Formats/Ableton/LivePluginStates.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
+#include "Core/Formats/FlStudio/FlPluginStates.h"
+#include "Core/Formats/MorningDaw/MdPluginStates.h"
 #include "Core/Formats/Reaper/ReaperPluginStates.h"
+#include "Core/Formats/Reason/ReasonPluginStates.h"
 #include "Core/Formats/Renoise/RenoisePluginStates.h"
+#include "Core/Formats/Sonar/SonarPluginStates.h"
 #include "Core/Formats/StudioOne/StudioOnePluginStates.h"
 #include "Core/Formats/Tracktion/TracktionPluginStateReader.h"
 #include "Core/PluginStates/ExportStateFillers.h"
@@ -49,14 +53,14 @@ constexpr std::array<WholeFileSource, 16> wholeFileSources { {
     { "renoise", readRenoisePluginStates },
     { "maschine", noStatesYet },
     { "tracktion", readTracktionPluginStates },
-    { "sonar", noStatesYet },
-    { "reason", noStatesYet },
+    { "sonar", readSonarPluginStates },
+    { "reason", readReasonPluginStates },
     { "audition", readAuditionPluginStates },
     { "cubase", noStatesYet },
     { "nuendo", noStatesYet },
-    { "flstudio", noStatesYet },
+    { "flstudio", readFlStudioPluginStates },
     { "studioone", readStudioOnePluginStates },
-    { "morningdaw", noStatesYet },
+    { "morningdaw", readMorningDawPluginStates },
     { "digitalperformer", noStatesYet },
 } };
 
