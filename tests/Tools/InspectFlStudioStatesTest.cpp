@@ -27,10 +27,7 @@ TEST (InspectFlStudioStates, TheSharedProjectsHoldNoHostedPlugin)
         const auto read = tonvik::readJson (output.data(), output.size());
         ASSERT_TRUE (read.value) << read.error << ": " << output;
         const auto& states = read.value->member ("states")->items;
-        if (name.starts_with ("pyflp-corrupted"))
-            EXPECT_TRUE (states.empty());
-        else
-            EXPECT_FALSE (states.empty());
+        EXPECT_EQ (states.empty(), name.starts_with ("pyflp-corrupted"));
         bool limiter = false;
         for (const auto& state : states)
         {
@@ -39,7 +36,9 @@ TEST (InspectFlStudioStates, TheSharedProjectsHoldNoHostedPlugin)
             ASSERT_TRUE (device != nullptr && reason != nullptr);
             EXPECT_EQ (tonvik::jsonInteger (state.member ("bytes")), 0);
             if (*device == "Sampler")
+            {
                 EXPECT_EQ (*reason, "Plugin format is not supported");
+            }
             if (*device == "Fruity Limiter")
             {
                 limiter = true;
