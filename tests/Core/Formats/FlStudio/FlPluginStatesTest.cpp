@@ -126,7 +126,7 @@ Bytes auCodes()
 Bytes clapId()
 {
     auto id = bytesOf ("org.example.synth");
-    id.insert (id.end(), { 0, 0, 0 });
+    id.resize (id.size() + 3, 0);
     return id;
 }
 
