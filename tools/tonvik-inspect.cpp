@@ -27,12 +27,16 @@
 #include "Core/Formats/Ableton/LivePluginStates.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
+#include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/Formats/FlStudio/FlPluginStates.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/Formats/MorningDaw/MdPluginStates.h"
+#include "Core/Formats/MorningDaw/MorningDawReader.h"
 #include "Core/Formats/Reaper/ReaperPluginStates.h"
 #include "Core/Formats/Reason/ReasonPluginStates.h"
+#include "Core/Formats/Reason/ReasonSongReader.h"
 #include "Core/Formats/Sonar/SonarPluginStates.h"
+#include "Core/Formats/Sonar/SonarReader.h"
 #include "Core/Formats/StudioOne/StudioOnePluginStates.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
@@ -516,19 +520,32 @@ std::string pluginStateJson (const tonvik::ExportPluginState& state)
 }
 
 using StatesReader = std::vector<tonvik::ExportPluginState> (*) (const std::uint8_t*, std::size_t);
+using ProjectTest = bool (*) (const std::uint8_t*, std::size_t);
 
-/** The reader of the formats whose plugin states come from the file's bytes alone. */
-StatesReader wholeFileStates (const std::string& format)
+/** A format whose plugin states come from the file's bytes alone; its reader gives an empty
+    list both for a project without plugins and for bytes that are no project, which the test
+    tells apart. */
+struct WholeFileStates
+{
+    StatesReader read = nullptr;
+    ProjectTest isProject = nullptr;
+};
+
+std::optional<WholeFileStates> wholeFileStates (const std::string& format)
 {
     if (format == "flstudio")
-        return tonvik::readFlStudioPluginStates;
+        return WholeFileStates { tonvik::readFlStudioPluginStates,
+                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readFlStudio (b, n).document.has_value(); } };
     if (format == "morningdaw")
-        return tonvik::readMorningDawPluginStates;
+        return WholeFileStates { tonvik::readMorningDawPluginStates, [] (const std::uint8_t* b, std::size_t n)
+                                 { return tonvik::readMorningDaw (reinterpret_cast<const char*> (b), n).document.has_value(); } };
     if (format == "reason")
-        return tonvik::readReasonPluginStates;
+        return WholeFileStates { tonvik::readReasonPluginStates,
+                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readReason (b, n).document.has_value(); } };
     if (format == "sonar")
-        return tonvik::readSonarPluginStates;
-    return nullptr;
+        return WholeFileStates { tonvik::readSonarPluginStates,
+                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readSonar (b, n).document.has_value(); } };
+    return std::nullopt;
 }
 
 /** The formats whose plugin states can be read, by file extension. */
@@ -625,8 +642,13 @@ int printPluginStates (const std::vector<std::string>& files)
         }
         else if (const auto reader = wholeFileStates (*format))
         {
-            // A file that is no such project gives no states, like any project without plugins.
-            states = reader (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+            const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+            if (! reader->isProject (data, bytes.getSize()))
+            {
+                std::cerr << name << ": not a project of this format\n";
+                status = exitSomeFailed;
+            }
+            states = reader->read (data, bytes.getSize());
         }
         else
         {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace
 {
@@ -16,6 +17,7 @@ using namespace tonvik::test;
 TEST (InspectFlStudioStates, TheSharedProjectsHoldNoHostedPlugin)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "flstudio-flp");
+    std::set<int> exitCodes;
     for (const auto& file : std::filesystem::directory_iterator (folder))
     {
         if (file.path().extension() != ".flp")
@@ -23,11 +25,14 @@ TEST (InspectFlStudioStates, TheSharedProjectsHoldNoHostedPlugin)
         const auto name = file.path().filename().string();
         SCOPED_TRACE (name);
         const auto [output, exitCode] = inspect ({ "--plugin-states", juce::String (file.path().string()) });
-        EXPECT_EQ (exitCode, 0);
+        // A corrupted file gives no states, and fails when it does not read as a project at all.
+        if (! name.starts_with ("pyflp-corrupted"))
+            EXPECT_EQ (exitCode, 0);
         const auto read = tonvik::readJson (output.data(), output.size());
         ASSERT_TRUE (read.value) << read.error << ": " << output;
         const auto& states = read.value->member ("states")->items;
         EXPECT_EQ (states.empty(), name.starts_with ("pyflp-corrupted"));
+        exitCodes.insert (exitCode);
         bool limiter = false;
         for (const auto& state : states)
         {
@@ -47,5 +52,6 @@ TEST (InspectFlStudioStates, TheSharedProjectsHoldNoHostedPlugin)
         }
         EXPECT_EQ (limiter, name == "dawtool-fl-markers.flp");
     }
+    EXPECT_EQ (exitCodes, (std::set<int> { 0, 1 })) << "the files with a broken header are no projects";
 }
 } // namespace
