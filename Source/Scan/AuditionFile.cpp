@@ -12,16 +12,6 @@
 
 namespace ProjectScan
 {
-namespace
-{
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-} // namespace
-
 FileResult readAuditionFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                              const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
@@ -36,11 +26,11 @@ FileResult readAuditionFile (const juce::File& file, SampleFolders* sampleFolder
                                                       : tonvik::readAuditionSession (data, bytes.getSize());
     bytes.reset();
     if (! read.session)
-        return failure (read.error == tonvik::notAuditionSession ? tonvik::notAuditionSession : tonvik::auditionNotReadable);
+        return FileResult::failure (read.error == tonvik::notAuditionSession ? tonvik::notAuditionSession : tonvik::auditionNotReadable);
 
     auto conversion = tonvik::convertAudition (*read.session);
     if (! conversion.project)
-        return failure (tonvik::auditionNotReadable);
+        return FileResult::failure (tonvik::auditionNotReadable);
     auto& tree = *conversion.project;
 
     AuditionAudioSearch search (file, sampleFolders, sampleChoices, projectUid);
@@ -48,13 +38,13 @@ FileResult readAuditionFile (const juce::File& file, SampleFolders* sampleFolder
     for (const auto& reference : conversion.audioReferences)
         resolutions.push_back (search.resolve (reference));
     if (auto error = tonvik::applyAuditionAudio (conversion.audioReferences, resolutions, tree, conversion.findings); ! error.empty())
-        return failure ("Audition-Audio: " + error);
+        return FileResult::failure ("Audition-Audio: " + error);
 
     if (convertedTree != nullptr)
         *convertedTree = tree;
     const auto checked = tonvik::readDawProject (tree);
     if (! checked.errors.empty())
-        return failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
 
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "audition", checksum));
     auto& project = result.project;

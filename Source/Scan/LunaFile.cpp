@@ -22,13 +22,6 @@ namespace
 {
 using Headers = std::map<juce::String, tonvik::AudioHeader>;
 
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-
 bool hasSample (const tonvik::Project& project, const std::string& path)
 {
     return std::any_of (project.sampleAnalyses.begin(), project.sampleAnalyses.end(), [&] (const auto& sample) { return sample.first == path; });
@@ -99,19 +92,19 @@ std::int64_t checkSamplerFiles (std::vector<tonvik::InstrumentSample>& samples, 
 FileResult readLunaFile (const juce::File& package, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* convertedTree)
 {
     if (! package.isDirectory())
-        return failure ("LUNA package not readable: expected a folder");
+        return FileResult::failure ("LUNA package not readable: expected a folder");
     const auto choice = chooseLunaDatabase (package);
     if (! choice.error.empty())
-        return failure (choice.error);
+        return FileResult::failure (choice.error);
     auto database = readLunaDatabase (choice.database, package);
     if (! database.session)
-        return failure (database.error);
+        return FileResult::failure (database.error);
     if (choice.onlyFile)
         database.findings.push_back ({ "luna_metadata_missing", "matching session metadata is missing", 1 });
 
     auto conversion = tonvik::convertLuna (*database.session);
     if (! conversion.project)
-        return failure ("LUNA cannot be converted: no readable project was built");
+        return FileResult::failure ("LUNA cannot be converted: no readable project was built");
     auto& findings = conversion.findings;
     findings.insert (findings.end(), database.findings.begin(), database.findings.end());
     auto& tree = *conversion.project;
@@ -119,16 +112,16 @@ FileResult readLunaFile (const juce::File& package, SampleFolders*, const Sample
     auto audio = findLunaAudio (package, conversion.audioReferences);
     findings.insert (findings.end(), audio.findings.begin(), audio.findings.end());
     if (auto error = tonvik::applyLunaAudio (conversion.audioReferences, audio.resolutions, tree, findings); ! error.empty())
-        return failure ("LUNA cannot be converted: " + error);
+        return FileResult::failure ("LUNA cannot be converted: " + error);
 
     if (convertedTree != nullptr)
         *convertedTree = tree;
     const auto checked = tonvik::readDawProject (tree);
     if (! checked.errors.empty())
-        return failure ("LUNA cannot be converted: converted project not readable");
+        return FileResult::failure ("LUNA cannot be converted: converted project not readable");
     const auto checksum = lunaSourceChecksum (choice.database);
     if (checksum.empty())
-        return failure ("LUNA database not readable");
+        return FileResult::failure ("LUNA database not readable");
 
     const auto packagePath = slashPath (package);
     const auto stamp = projectStamp (package);

@@ -12,13 +12,6 @@ namespace ProjectScan
 {
 namespace
 {
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-
 /** The first candidate that is a file here with a readable audio header. */
 tonvik::MdAudioResolution resolved (const std::vector<std::string>& candidates)
 {
@@ -61,7 +54,7 @@ FileResult readMorningDawFile (const juce::File& file, tonvik::XmlNode* converte
     const auto read = tonvik::readMorningDaw (static_cast<const char*> (bytes.getData()), bytes.getSize());
     bytes.reset();
     if (! read.document)
-        return failure ("MorningDAW file not readable: " + read.error);
+        return FileResult::failure ("MorningDAW file not readable: " + read.error);
 
     return morningDawProject (file, checksum, tonvik::convertMorningDaw (*read.document), convertedTree, samplesFolder);
 }
@@ -70,7 +63,7 @@ FileResult morningDawProject (const juce::File& file, const std::string& checksu
                               tonvik::XmlNode* convertedTree, const std::string& samplesFolder)
 {
     if (! conversion.project)
-        return failure ("MorningDAW cannot be converted: the project has no readable notes or audio clips");
+        return FileResult::failure ("MorningDAW cannot be converted: the project has no readable notes or audio clips");
     auto& tree = *conversion.project;
 
     const auto projectFolder = file.getParentDirectory().getFullPathName().toStdString();
@@ -78,13 +71,13 @@ FileResult morningDawProject (const juce::File& file, const std::string& checksu
     for (const auto& reference : conversion.audio)
         resolutions.push_back (resolved (tonvik::mdAssetCandidates (reference.asset, projectFolder, samplesFolder)));
     if (auto error = tonvik::applyMdAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
-        return failure ("Converted project not readable: " + error);
+        return FileResult::failure ("Converted project not readable: " + error);
 
     if (convertedTree != nullptr)
         *convertedTree = tree;
     const auto checked = tonvik::readDawProject (tree);
     if (! checked.errors.empty())
-        return failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
 
     FileResult result;
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "morningdaw", checksum));

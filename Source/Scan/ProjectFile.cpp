@@ -50,16 +50,9 @@ bool matchesAny (std::string_view extensions, const std::string& extension)
     return false;
 }
 
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-
 FileResult pending (std::string_view format)
 {
-    return failure ("Leser fuer " + std::string (format) + " fehlt noch");
+    return FileResult::failure ("Leser fuer " + std::string (format) + " fehlt noch");
 }
 
 /** A ".sng" file is a GoatTracker song when it starts with one of its signatures; anything
@@ -134,6 +127,6 @@ FileResult readAnyProjectFile (const juce::File& file, SampleFolders* sampleFold
         return pending (rule.pendingFormat);
     }
 
-    return failure ("Unbekannte Endung: " + file.getFileName().toStdString());
+    return FileResult::failure ("Unbekannte Endung: " + file.getFileName().toStdString());
 }
 } // namespace ProjectScan

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <string>
+#include <utility>
 
 class SampleChoiceTable;
 class SampleFolders;
@@ -23,6 +24,14 @@ struct FileResult
 
     /** Extra detail of a failure for the log; empty from most readers. */
     std::string diagnosis;
+
+    /** A failed read: no project, only why. */
+    static FileResult failure (std::string why)
+    {
+        FileResult result;
+        result.error = std::move (why);
+        return result;
+    }
 
     FileResult() = default;
     FileResult (FileResult&&) = default;

@@ -10,16 +10,6 @@
 
 namespace ProjectScan
 {
-namespace
-{
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-} // namespace
-
 std::string reasonSampleHeader (const tonvik::ReasonDocument& document, const std::string& path, tonvik::AudioHeader& header)
 {
     const auto number = tonvik::reasonAudioStream (path);
@@ -42,17 +32,17 @@ FileResult readReasonFile (const juce::File& file, SampleFolders*, const SampleC
     const auto read = tonvik::readReason (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
     bytes.reset();
     if (! read.document)
-        return failure ("Reason file not readable: " + read.error);
+        return FileResult::failure ("Reason file not readable: " + read.error);
     const auto& document = *read.document;
 
     auto conversion = tonvik::convertReason (document);
     if (! conversion.project)
-        return failure ("Reason cannot be converted: " + conversion.error);
+        return FileResult::failure ("Reason cannot be converted: " + conversion.error);
     if (convertedTree != nullptr)
         *convertedTree = *conversion.project;
     const auto checked = tonvik::readDawProject (*conversion.project);
     if (! checked.errors.empty())
-        return failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::german));
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::german));
 
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "reason", checksum));
     auto& project = result.project;

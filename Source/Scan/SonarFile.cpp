@@ -11,16 +11,6 @@
 
 namespace ProjectScan
 {
-namespace
-{
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-} // namespace
-
 FileResult readSonarFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                           const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
@@ -33,11 +23,11 @@ FileResult readSonarFile (const juce::File& file, SampleFolders* sampleFolders, 
     auto read = tonvik::readSonar (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
     bytes.reset();
     if (! read.document)
-        return failure ("Sonar file not readable: " + read.error);
+        return FileResult::failure ("Sonar file not readable: " + read.error);
 
     auto conversion = tonvik::convertSonar (*read.document);
     if (! conversion.project)
-        return failure ("Sonar cannot be converted: no project was built");
+        return FileResult::failure ("Sonar cannot be converted: no project was built");
     auto& tree = *conversion.project;
 
     SonarAudioSearch search (file, sampleFolders, sampleChoices, projectUid, read.document->sampleRate);
@@ -46,13 +36,13 @@ FileResult readSonarFile (const juce::File& file, SampleFolders* sampleFolders, 
     for (const auto& reference : conversion.audio)
         resolutions.push_back (search.resolve (reference, tree));
     if (auto error = tonvik::applySonarAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
-        return failure ("Sonar audio: " + error);
+        return FileResult::failure ("Sonar audio: " + error);
 
     if (convertedTree != nullptr)
         *convertedTree = tree;
     const auto checked = tonvik::readDawProject (tree);
     if (! checked.errors.empty())
-        return failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
 
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "sonar", checksum));
     auto& project = result.project;

@@ -22,13 +22,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-
 fs::path fsPath (const juce::File& file)
 {
     return fs::path (file.getFullPathName().toStdString());
@@ -138,12 +131,12 @@ FileResult readStudioOneFile (const juce::File& file, SampleFolders* sampleFolde
     auto read = tonvik::readStudioOne (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
     bytes.reset();
     if (! read.document)
-        return failure ("Studio One file not readable: " + read.error);
+        return FileResult::failure ("Studio One file not readable: " + read.error);
     auto& document = *read.document;
 
     auto conversion = tonvik::convertStudioOne (document);
     if (! conversion.project)
-        return failure ("Studio One cannot be converted: " + conversion.error);
+        return FileResult::failure ("Studio One cannot be converted: " + conversion.error);
     auto& tree = *conversion.project;
     const auto& references = conversion.audioReferences;
 
@@ -203,13 +196,13 @@ FileResult readStudioOneFile (const juce::File& file, SampleFolders* sampleFolde
     }
 
     if (auto error = tonvik::applyStudioOneAudio (references, resolutions, document, tree, conversion.findings); ! error.empty())
-        return failure ("Studio One audio: " + error);
+        return FileResult::failure ("Studio One audio: " + error);
 
     if (convertedTree != nullptr)
         *convertedTree = tree;
     const auto checked = tonvik::readDawProject (tree);
     if (! checked.errors.empty())
-        return failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::english));
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::english));
 
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "studioone", checksum));
     auto& project = result.project;

@@ -11,16 +11,6 @@
 
 namespace ProjectScan
 {
-namespace
-{
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-} // namespace
-
 FileResult readTracktionFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                               const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
@@ -33,11 +23,11 @@ FileResult readTracktionFile (const juce::File& file, SampleFolders* sampleFolde
     auto read = tonvik::readTracktionEdit (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
     bytes.reset();
     if (! read.edit)
-        return failure ("Tracktion file not readable: " + read.error);
+        return FileResult::failure ("Tracktion file not readable: " + read.error);
 
     auto conversion = tonvik::convertTracktion (*read.edit);
     if (! conversion.project)
-        return failure ("Tracktion cannot be converted: " + TRANS ("the Tracktion edit could not be converted").toStdString());
+        return FileResult::failure ("Tracktion cannot be converted: " + TRANS ("the Tracktion edit could not be converted").toStdString());
     auto& tree = *conversion.project;
 
     TracktionAudioSearch search (file, sampleFolders, sampleChoices, projectUid);
@@ -47,13 +37,13 @@ FileResult readTracktionFile (const juce::File& file, SampleFolders* sampleFolde
         resolutions.push_back (search.resolve (reference));
     tonvik::appendCountFinding (conversion.findings, "tracktion_projektdatei_fehlt", search.catalogueMissing());
     if (auto error = tonvik::applyTracktionAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
-        return failure ("Tracktion audio: " + error);
+        return FileResult::failure ("Tracktion audio: " + error);
 
     if (convertedTree != nullptr)
         *convertedTree = tree;
     const auto checked = tonvik::readDawProject (tree);
     if (! checked.errors.empty())
-        return failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
 
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "tracktion", checksum));
     auto& project = result.project;
