@@ -373,6 +373,59 @@ public:
     /** The drag of a tile or the dock: a clip as MIDI, a sample as its file; nothing while stale. */
     void dragStudioItem (long long id, juce::Component* dragSource);
 
+    // The studio's results, its sample side and its similar lists (MainContentStudioBoth.cpp,
+    // MainContentStudioAudio.cpp, MainContentStudioSimilar.cpp, MainContentStudioMore.cpp,
+    // MainContentStudioType.cpp)
+    struct StudioResultParts;
+    /** Mode 0 with parts null; otherwise fills parts for mode 2 and shows nothing. */
+    void updateStudioMidi (StudioResultParts* parts);
+    /** Mode 1 with parts null; otherwise fills parts for mode 2 and shows nothing. */
+    void updateStudioAudio (StudioResultParts* parts);
+    void updateStudioBoth();
+    /** After new results: a selected item that dropped out empties the dock and stops its
+        playback; one that stays is shown again when the dock shows another. */
+    void keepStudioSelection();
+    /** With nothing selected: selects the first tile without playing, or empties the dock. */
+    void preselectFirstStudioTile();
+    void updateStudioMore (const FilterStudioModel::Counts& counts);
+    /** type 0 tempo band, 1 exact tempo, 2 key, 3 DAW, 4 "Only in 2+ projects", 5 "Hide
+        unnamed clips"; an index below 0 clears. */
+    void chooseStudioMore (int type, int index);
+    /** group 0 instrument, 1 role, 2 contains, 3 no type, 4 form; below 0 clears them all. */
+    void chooseStudioType (int group, int index);
+    StudioTypeMenu studioTypeMenu (const FilterStudioModel::Counts& counts) const;
+    static std::uint32_t studioTypeBits (const std::vector<TonvikStudioQueries::Label>& labels);
+    /** The dock's Instrument, Role and Contains texts and their details. */
+    std::array<juce::String, 4> studioTypeDock (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
+    void studioTypeTags (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown, StudioDockData& dock) const;
+    /** Instrument labels, then role labels, for the icons of a similar row. */
+    juce::StringArray studioTypeIcons (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
+    /** The form text and its hint. */
+    static std::pair<juce::String, juce::String> studioFormDock (const TonvikStudioQueries::Label& form);
+
+    void selectStudioAudio (long long id, bool play);
+    void toggleStudioAudio();
+    void playAudioRow (const TonvikStudioQueries::AudioReference& item);
+    void previewSimilarSample (const juce::String& sampleKey);
+    /** 0 when the key has no sample. */
+    long long studioAudioIdForSampleKey (const juce::String& sampleKey) const;
+    /** The prepared file and the error, both empty for an id of 0 or above. */
+    tonvik::ExportedSample exportStudioSample (long long id, juce::Component* dragSource);
+    void revealStudioSample();
+    /** Waveforms of the visible audio tiles, each asked for once per snapshot. */
+    void requestStudioWaves();
+    void requestSimilarWaves();
+    void submitWaveRequest (long long id);
+
+    void findSimilarClips();
+    void loadSimilarPictures();
+    void showStudioSimilarView();
+    /** Restores the sort from before; the callers refresh the results. */
+    void leaveStudioSimilarView();
+    juce::String studioSimilarStatus (std::size_t count) const;
+    void markStudioSimilarTile (StudioTileView& tile) const;
+    void findSimilarSamples();
+
     const StudioState& studioStateForTest() const noexcept { return studio; }
     StudioState& studioStateForTest() noexcept { return studio; }
 
@@ -954,32 +1007,14 @@ private:
     /** Stops both players and forgets the selection and its programme. */
     void forgetStudioSelection();
 
-    // Slices of the Filter studio that come with its result lists, similar views, sample side
-    // and plugin filter (MainContentPending.cpp until then)
-    struct StudioResultParts;
-    void updateStudioMidi (StudioResultParts* parts);
-    void updateStudioAudio (StudioResultParts* parts);
-    void updateStudioBoth();
-    void leaveStudioSimilarView();
-    void showStudioSimilarView();
-    void selectStudioAudio (long long id, bool play);
-    void toggleStudioAudio();
-    void previewSimilarSample (const juce::String& sampleKey);
-    /** 0 when the key has no sample. */
-    long long studioAudioIdForSampleKey (const juce::String& sampleKey) const;
-    void revealStudioSample();
-    void chooseStudioMore (int item, int value);
-    void chooseStudioType (int axis, int value);
-    void requestStudioWaves();
-    void findSimilarClips();
-    /** The dock's Instrument, Role and Contains texts and their tooltip. */
-    std::array<juce::String, 4> studioTypeDock (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
-    void studioTypeTags (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown, StudioDockData& dock) const;
-    tonvik::ExportedSample exportStudioSample (long long id, juce::Component* dragSource);
     /** Drops the work of the waveform (withWaves) and similarity workers under a new generation. */
     void reloadStudioProbes (bool withWaves);
-    /** Starts a waiting similar-clips or similar-sounds computation anew. */
+    /** Drops a waiting similar-clips or similar-sounds computation: a regrouping changes what
+        it would answer. */
     void restartStudioSimilarity();
+    // The plugin filter of the studio (MainContentPending.cpp until it comes)
+    /** The plugin section's counts follow the projects of the items that pass the other filters. */
+    void showStudioPluginChoices (const std::set<std::int64_t>& projects);
     void refreshStudioPluginFilters();
     void runPendingStudioPluginFilter();
     void dropPendingStudioPluginFilter();

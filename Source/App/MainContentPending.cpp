@@ -21,46 +21,10 @@ void MainContent::stopPluginSoundPreview() {}
 void MainContent::requestPluginScan (bool) {}
 void MainContent::refreshProjectPluginCounts() {}
 
-void MainContent::collectStudioWaves() {}
-void MainContent::collectSimilarities() {}
-void MainContent::collectSoundSimilarities() {}
 void MainContent::collectExport() {}
 
-void MainContent::studioSampleChanged() {}
-
-// The Filter studio's result lists, similar clips and sounds, its sample side and its plugin
-// filter: until they come, the studio shows no results and finds nothing similar.
-struct MainContent::StudioResultParts
-{
-};
-void MainContent::updateStudioMidi (StudioResultParts*) {}
-void MainContent::updateStudioAudio (StudioResultParts*) {}
-void MainContent::updateStudioBoth() {}
-void MainContent::leaveStudioSimilarView() {}
-void MainContent::showStudioSimilarView() {}
-void MainContent::selectStudioAudio (long long, bool) {}
-void MainContent::toggleStudioAudio() {}
-void MainContent::previewSimilarSample (const juce::String&) {}
-long long MainContent::studioAudioIdForSampleKey (const juce::String&) const
-{
-    return 0;
-}
-void MainContent::revealStudioSample() {}
-void MainContent::chooseStudioMore (int, int) {}
-void MainContent::chooseStudioType (int, int) {}
-void MainContent::requestStudioWaves() {}
-void MainContent::findSimilarClips() {}
-std::array<juce::String, 4> MainContent::studioTypeDock (const std::vector<TonvikStudioQueries::Label>&, bool) const
-{
-    return {};
-}
-void MainContent::studioTypeTags (const std::vector<TonvikStudioQueries::Label>&, bool, StudioDockData&) const {}
-tonvik::ExportedSample MainContent::exportStudioSample (long long, juce::Component*)
-{
-    return {};
-}
-void MainContent::reloadStudioProbes (bool) {}
-void MainContent::restartStudioSimilarity() {}
+// The Filter studio's plugin filter: until it comes, the studio lists no plugins.
+void MainContent::showStudioPluginChoices (const std::set<std::int64_t>&) {}
 void MainContent::refreshStudioPluginFilters() {}
 void MainContent::runPendingStudioPluginFilter() {}
 void MainContent::dropPendingStudioPluginFilter() {}

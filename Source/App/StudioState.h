@@ -2,8 +2,12 @@
 
 #include "Core/NotePictureView.h"
 #include "FilterStudio/FilterStudioModel.h"
+#include "FilterStudio/SimilarityProbe.h"
+#include "FilterStudio/SoundSimilarityProbe.h"
 #include "FilterStudio/StudioData.h"
 #include "FilterStudio/StudioLoader.h"
+#include "Scan/WaveformProbe.h"
+#include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace tonvikAudio
 {
@@ -21,6 +26,13 @@ struct ClipProgramme;
 struct StudioPicture
 {
     NotePictureView picture;
+    juce::String note;
+};
+
+/** A sample's waveform as the tiles and the dock show it, or the reason there is none. */
+struct StudioWave
+{
+    std::vector<WavePoint> points;
     juce::String note;
 };
 
@@ -77,7 +89,28 @@ struct StudioState
     int hiddenNoteKind = 0;
     bool similarViewOn = false;
     std::int64_t similarSourceId = 0;
+    juce::String similarSourceName;
+    /** Of each clip of the similar view; the source has 101. */
+    std::map<std::int64_t, std::int32_t> similarPercents;
+    std::set<std::int64_t> similarRhythmIds;
+    /** The sort in force before the similar view was entered. */
+    std::int32_t sortBeforeSimilar = 0;
+    /** Files that pass the plugin filter and have a key, as the last audio update counted them. */
+    std::int32_t keyKnownFiles = 0;
+
+    // -- the workers; each made by its first request
+    std::unique_ptr<tonvik::WaveformProbe> waveProbe;
+    std::int32_t waveGeneration = 0;
     bool wavesPending = false;
+    /** By tile id; computed once per snapshot. */
+    std::map<std::int64_t, StudioWave> waves;
+    std::unique_ptr<tonvik::SimilarityProbe> similarityProbe;
+    std::int32_t similarityGeneration = 0;
     bool similarRunning = false;
+    std::unique_ptr<tonvik::SoundSimilarityProbe> soundSimilarityProbe;
+    std::int32_t soundSimilarityGeneration = 0;
     bool soundSimilarRunning = false;
+
+    /** What shows a sample's folder; a test puts a recorder here. */
+    juce::String revealOpener = "xdg-open";
 };

@@ -146,6 +146,8 @@ public:
     using juce::Timer::isTimerRunning;
 
     void selectTile (long long id, bool byPointer);
+    /** The user closed the dock and has selected nothing since. */
+    bool isDockClosedByUser() const noexcept { return dockClosed; }
     /** Moves the selection by the arrow keys; false when nothing moved. */
     bool moveTileSelection (int dx, int dy);
     /** Starts or stops the selected tile; false without one. */

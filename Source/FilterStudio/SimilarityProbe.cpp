@@ -1,0 +1,18 @@
+#include "FilterStudio/SimilarityProbe.h"
+
+#include "FilterStudio/FilterStudioModel.h"
+
+namespace tonvik
+{
+SimilarityProbe::SimilarityProbe()
+    : probe ("SimilarityProbe",
+             [] (const long long& clipId, const std::vector<TonvikStudioQueries::SimilarityRow>& rows, const std::function<bool()>& stop)
+             {
+                 std::vector<Hit> hits;
+                 for (const auto& hit : FilterStudioModel::similarClips (clipId, rows, minimumScore, stop))
+                     hits.push_back ({ hit.clipId, hit.score, hit.rhythmOnly });
+                 return hits;
+             })
+{
+}
+} // namespace tonvik
