@@ -60,7 +60,9 @@ TEST_F (StudioDockFacts, AGroupShowsItsFactsAndWhereItIsUsed)
     EXPECT_EQ (dock().tempoHint, "from the project file");
     EXPECT_TRUE (dock().canDrag);
     EXPECT_EQ (dock().reason, "");
-    EXPECT_EQ (dock().pictureNote, "Note picture unavailable");
+    // The results showed the group's tile, which read its picture.
+    ASSERT_TRUE (studio().pictures.contains (id));
+    EXPECT_EQ (dock().pictureNote, studio().pictures.at (id).note);
     EXPECT_TRUE (dock().hasType);
     ASSERT_EQ (dock().projects.size(), 3u) << "every clip of the group";
     for (const auto& project : dock().projects)
