@@ -1,6 +1,5 @@
 #include "App/MainContent.h"
 
-#include <cmath>
 #include <unordered_map>
 
 // The dock's lists of similar clips and similar sounds, ranked on their workers and collected
@@ -111,8 +110,7 @@ void MainContent::collectSimilarities()
             entry.detail = name->second;
         if (const auto format = studio.data.projectFormats.find (row->projectId); format != studio.data.projectFormats.end())
             entry.daw = utf8 (format->second);
-        // Halves go to the even neighbour: the rounding of the default floating-point mode.
-        entry.score = (int) std::nearbyint ((double) hit.score * 100.0);
+        entry.score = tonvik::SimilarityProbe::percentOf (hit.score);
         entry.rhythm = hit.rhythmOnly;
         if (group != nullptr)
         {

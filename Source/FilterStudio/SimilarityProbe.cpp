@@ -2,6 +2,8 @@
 
 #include "FilterStudio/FilterStudioModel.h"
 
+#include <cmath>
+
 namespace tonvik
 {
 SimilarityProbe::SimilarityProbe()
@@ -14,5 +16,11 @@ SimilarityProbe::SimilarityProbe()
                  return hits;
              })
 {
+}
+
+int SimilarityProbe::percentOf (float score) noexcept
+{
+    // The default floating-point rounding mode rounds halves to even.
+    return (int) std::nearbyint ((double) score * 100.0);
 }
 } // namespace tonvik

@@ -30,6 +30,9 @@ public:
 
     static constexpr float minimumScore = 0.6f;
 
+    /** A score as the similar list shows it: times 100, halves to the even neighbour. */
+    static int percentOf (float score) noexcept;
+
     SimilarityProbe();
 
     void reload (int generation) { probe.reload (generation); }

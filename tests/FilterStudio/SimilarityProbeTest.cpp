@@ -68,3 +68,10 @@ TEST (SimilarityProbe, WorkersRunUnderTheirNames)
     }
     EXPECT_TRUE (named);
 }
+
+TEST (SimilarityProbe, PercentagesRoundHalvesToEven)
+{
+    const std::pair<float, int> cases[] = { { 0.6f, 60 }, { 0.625f, 62 }, { 0.875f, 88 }, { 0.994f, 99 }, { 1.0f, 100 } };
+    for (const auto& [score, percent] : cases)
+        EXPECT_EQ (tonvik::SimilarityProbe::percentOf (score), percent) << score;
+}
