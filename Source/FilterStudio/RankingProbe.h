@@ -84,6 +84,9 @@ private:
 
         void run() override
         {
+            // The system keeps at most 15 bytes of a name and refuses a longer one outright, so
+            // a long name would leave the thread unnamed in a thread list.
+            juce::Thread::setCurrentThreadName (getThreadName().substring (0, 15));
             while (! threadShouldExit())
                 if (! owner.runOne (*this))
                     owner.wake.wait (200);

@@ -24,13 +24,17 @@ TonvikStudioQueries::SoundFeatureRow sound (std::string key, float first)
     return row;
 }
 
-/** The kernel keeps the first 15 bytes of a thread's name. */
+/** The kernel keeps the first 15 bytes of a thread's name, which the thread sets itself soon
+    after it starts. */
 bool threadNamed (const juce::String& name)
 {
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == name.substring (0, 15))
-            return true;
-    return false;
+    return tonvik::test::pumpMessagesUntil ([&name]
+    {
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            if (task.getChildFile ("comm").loadFileAsString().trim() == name.substring (0, 15))
+                return true;
+        return false;
+    }, 2000);
 }
 } // namespace
 
