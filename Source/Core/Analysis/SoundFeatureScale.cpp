@@ -13,15 +13,17 @@ namespace
         return f.image.size() == SoundFeatures::imageCount && f.shape.size() == SoundFeatures::shapeCount;
     }
 
+    /** Partitions rather than sorts: the scale takes several hundred medians of the whole
+        library's samples each time a similar-sounds list is asked for. */
     float median (std::vector<float>& values)
     {
         if (values.empty())
             return 0.0f;
-        std::sort (values.begin(), values.end());
-        const auto mid = values.size() / 2;
+        const auto mid = values.begin() + (std::ptrdiff_t) (values.size() / 2);
+        std::nth_element (values.begin(), mid, values.end());
         if (values.size() % 2 == 1)
-            return values[mid];
-        return (values[mid - 1] + values[mid]) / 2.0f;
+            return *mid;
+        return (*std::max_element (values.begin(), mid) + *mid) / 2.0f;
     }
 
     /** Robust spread: the median absolute deviation from the median, or the mean absolute
