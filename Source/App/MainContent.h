@@ -406,6 +406,8 @@ public:
     void selectStudioAudio (long long id, bool play);
     void toggleStudioAudio();
     void playAudioRow (const TonvikStudioQueries::AudioReference& item);
+    /** Stops a clip or sample of the dock's similar list that plays, and forgets it. */
+    void stopSimilarPreview();
     void previewSimilarSample (const juce::String& sampleKey);
     /** 0 when the key has no sample. */
     long long studioAudioIdForSampleKey (const juce::String& sampleKey) const;

@@ -7,6 +7,7 @@
 #include "Core/Analysis/KeyNames.h"
 #include "Scan/SampleExport.h"
 #include "Scan/SampleStream.h"
+#include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <algorithm>
@@ -47,23 +48,7 @@ juce::String reasonShown (const std::string& reason)
 
 StudioWave waveOf (const tonvik::WaveformProbe::Result& result)
 {
-    StudioWave wave;
-    wave.points.reserve (result.envelope.size());
-    for (std::size_t i = 0; i < result.envelope.size(); ++i)
-    {
-        WavePoint point;
-        point.min = result.envelope[i].min;
-        point.max = result.envelope[i].max;
-        if (i < result.bands.size())
-        {
-            point.low = result.bands[i].low;
-            point.mid = result.bands[i].mid;
-            point.high = result.bands[i].high;
-        }
-        wave.points.push_back (point);
-    }
-    wave.note = reasonShown (result.reason);
-    return wave;
+    return { wavePointsOf (result), reasonShown (result.reason) };
 }
 
 std::int32_t keyBitOf (const tonvik::KeyName& key)
@@ -276,18 +261,7 @@ void MainContent::updateStudioAudio (StudioResultParts* parts)
 //==============================================================================
 void MainContent::selectStudioAudio (long long id, bool play)
 {
-    if (studio.similarPreviewClipId != 0)
-    {
-        if (clipPlayer.playingClipId() == studio.similarPreviewClipId)
-            clipPlayer.stop();
-        studio.similarPreviewClipId = 0;
-    }
-    if (const auto key = studio.similarPreviewSampleKey; key.isNotEmpty())
-    {
-        if (samplePlayer.playingKey() == key || samplePlayer.loadingKey() == key)
-            samplePlayer.stop();
-        studio.similarPreviewSampleKey.clear();
-    }
+    stopSimilarPreview();
 
     const bool sounding = samplePlayer.playingKey().isNotEmpty() || clipPlayer.playingClipId() != 0;
     const auto old = studio.selectedId;
@@ -347,6 +321,22 @@ void MainContent::selectStudioAudio (long long id, bool play)
     // Once a file plays, moving on to another file plays that one.
     if (play || (changed && sounding))
         playAudioRow (item);
+}
+
+void MainContent::stopSimilarPreview()
+{
+    if (studio.similarPreviewClipId != 0)
+    {
+        if (clipPlayer.playingClipId() == studio.similarPreviewClipId)
+            clipPlayer.stop();
+        studio.similarPreviewClipId = 0;
+    }
+    if (const auto key = studio.similarPreviewSampleKey; key.isNotEmpty())
+    {
+        if (samplePlayer.playingKey() == key || samplePlayer.loadingKey() == key)
+            samplePlayer.stop();
+        studio.similarPreviewSampleKey.clear();
+    }
 }
 
 void MainContent::playAudioRow (const TonvikStudioQueries::AudioReference& item)

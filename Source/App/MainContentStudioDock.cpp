@@ -45,18 +45,7 @@ const FilterStudioModel::Group* groupOf (const FilterStudioModel& model, std::in
 
 void MainContent::selectStudioClip (long long id, bool play)
 {
-    if (studio.similarPreviewClipId != 0)
-    {
-        if (clipPlayer.playingClipId() == studio.similarPreviewClipId)
-            clipPlayer.stop();
-        studio.similarPreviewClipId = 0;
-    }
-    if (const auto key = studio.similarPreviewSampleKey; key.isNotEmpty())
-    {
-        if (samplePlayer.playingKey() == key || samplePlayer.loadingKey() == key)
-            samplePlayer.stop();
-        studio.similarPreviewSampleKey.clear();
-    }
+    stopSimilarPreview();
 
     const bool sampleSounds = samplePlayer.playingKey().isNotEmpty() || samplePlayer.loadingKey().isNotEmpty();
     const bool keepPlaying = clipPlayer.playingClipId() != 0 || studio.playing || sampleSounds;

@@ -4,6 +4,7 @@
 #include "Core/Analysis/KeyNames.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/InstrumentPartText.h"
+#include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ReasonTexts.h"
 #include "ViewModel/StoredText.h"
@@ -321,20 +322,7 @@ bool ProjectViewModel::setSampleResult (const juce::String& uid, const tonvik::W
         view.waveCell = unknownCell (result.reason);
     else
     {
-        view.wavePoints.reserve (result.envelope.size());
-        for (std::size_t i = 0; i < result.envelope.size(); ++i)
-        {
-            WavePoint point;
-            point.min = result.envelope[i].min;
-            point.max = result.envelope[i].max;
-            if (i < result.bands.size())
-            {
-                point.low = result.bands[i].low;
-                point.mid = result.bands[i].mid;
-                point.high = result.bands[i].high;
-            }
-            view.wavePoints.push_back (point);
-        }
+        view.wavePoints = wavePointsOf (result);
         view.waveCell = {};
         view.waveCell.tooltip = TRANS ("computed from the audio file");
 
