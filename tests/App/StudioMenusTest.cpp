@@ -24,7 +24,7 @@ juce::String chips (const std::vector<StudioTypeChip>& values)
 TEST_F (StudioResults, TempoBandsAreAlwaysListedWithTheExactTemposInTheirBand)
 {
     use ({});
-    const auto& empty = panel().moreMenus();
+    const auto& empty = panel().shownMoreMenus();
     ASSERT_EQ (empty.tempo.size(), 5u);
     EXPECT_EQ (empty.tempo[0].text, "Under 90");
     EXPECT_EQ (empty.tempo[4].text, "150+");
@@ -42,7 +42,7 @@ TEST_F (StudioResults, TempoBandsAreAlwaysListedWithTheExactTemposInTheirBand)
         ++id;
     }
     use (std::move (snapshot));
-    const auto& more = panel().moreMenus();
+    const auto& more = panel().shownMoreMenus();
     EXPECT_EQ (listed (more.tempo[0].options), "89.5 1");
     EXPECT_EQ (listed (more.tempo[1].options), "90 1");
     EXPECT_EQ (listed (more.tempo[3].options), "149.99 1");
@@ -54,7 +54,7 @@ TEST_F (StudioResults, TempoBandsAreAlwaysListedWithTheExactTemposInTheirBand)
     content->chooseStudioMore (1, 1); // the second exact tempo in band order: 90
     EXPECT_EQ (studio().filters.tempo, 90.0);
     EXPECT_FALSE (studio().filters.tempoBand) << "an exact tempo replaces the band";
-    EXPECT_EQ (listed (panel().moreMenus().tempo[1].options), "90 1 *");
+    EXPECT_EQ (listed (panel().shownMoreMenus().tempo[1].options), "90 1 *");
     content->chooseStudioMore (1, 99); // no such entry: its text does not read
     EXPECT_FALSE (studio().filters.tempo);
     EXPECT_FALSE (studio().filters.tempoBand);
@@ -71,20 +71,20 @@ TEST_F (StudioResults, KeysAndDawsAreOrderedAndAChosenValueNoClipHasStaysListed)
         snapshot.clips.back().application = id == 3 ? "live" : "Live";
     }
     use (std::move (snapshot));
-    EXPECT_EQ (listed (panel().moreMenus().keys), "C major 1|C minor 1|C# major 1");
-    EXPECT_EQ (listed (panel().moreMenus().daws), "Live 2|live 1") << "capitals first";
-    EXPECT_EQ (panel().moreMenus().keyNote, "known for 3 clips");
+    EXPECT_EQ (listed (panel().shownMoreMenus().keys), "C major 1|C minor 1|C# major 1");
+    EXPECT_EQ (listed (panel().shownMoreMenus().daws), "Live 2|live 1") << "capitals first";
+    EXPECT_EQ (panel().shownMoreMenus().keyNote, "known for 3 clips");
 
     studio().filters.key = "Bb major"; // not a key name the program writes
     content->updateStudio();
-    EXPECT_EQ (listed (panel().moreMenus().keys), "C major 1|C minor 1|C# major 1|Bb major 0 *");
+    EXPECT_EQ (listed (panel().shownMoreMenus().keys), "C major 1|C minor 1|C# major 1|Bb major 0 *");
     EXPECT_TRUE (tiles().empty());
 
     content->chooseStudioMore (2, 1);
     EXPECT_EQ (studio().filters.key, "C minor");
     studio().filters.program = "Bitwig";
     content->updateStudio();
-    EXPECT_EQ (listed (panel().moreMenus().daws), "Bitwig 0 *|Live 1");
+    EXPECT_EQ (listed (panel().shownMoreMenus().daws), "Bitwig 0 *|Live 1");
     content->chooseStudioMore (3, -1);
     EXPECT_FALSE (studio().filters.program);
     content->chooseStudioMore (4, 0);
@@ -101,11 +101,11 @@ TEST_F (StudioResults, TheKeyNoteFollowsTheMode)
     snapshot.audio = { file ("a.wav") };
     snapshot.audio[0].keyFromName = "A minor";
     use (std::move (snapshot));
-    EXPECT_EQ (panel().moreMenus().keyNote, "known for 1 clip");
+    EXPECT_EQ (panel().shownMoreMenus().keyNote, "known for 1 clip");
     content->chooseStudioFilter (3, 1);
-    EXPECT_EQ (panel().moreMenus().keyNote, "known for 1 file");
+    EXPECT_EQ (panel().shownMoreMenus().keyNote, "known for 1 file");
     content->chooseStudioFilter (3, 2);
-    EXPECT_EQ (panel().moreMenus().keyNote, "known for 1 clips and 1 files") << "no singular in both";
+    EXPECT_EQ (panel().shownMoreMenus().keyNote, "known for 1 clips and 1 files") << "no singular in both";
 }
 
 TEST_F (StudioResults, TypeChipsCountEveryLabelAndSayHowManyTypesAreKnown)
@@ -116,7 +116,7 @@ TEST_F (StudioResults, TypeChipsCountEveryLabelAndSayHowManyTypesAreKnown)
     bass.labels = { { "bass", "track_name" } };
     use ({ { drums, bass, clipRow (3, "Plain", "p") } });
 
-    const auto& menu = panel().typeMenu();
+    const auto& menu = panel().shownTypeMenu();
     EXPECT_EQ (menu.instrumentChips.size(), 10u) << "every label of the axis, counted or not";
     EXPECT_EQ (chips ({ menu.instrumentChips[0], menu.instrumentChips[1], menu.instrumentChips[2] }), "Drums 1|Percussion 0 -|Bass 1");
     EXPECT_EQ (menu.instrumentChips[0].iconKey, "drums");
@@ -126,9 +126,9 @@ TEST_F (StudioResults, TypeChipsCountEveryLabelAndSayHowManyTypesAreKnown)
     EXPECT_EQ (menu.knownText, "Type known for 2 of 3 patterns");
 
     content->chooseStudioType (0, 0); // drums
-    ASSERT_FALSE (panel().typeMenu().containsChips.empty());
-    EXPECT_EQ (panel().typeMenu().containsChips[0].text, "Kick");
-    EXPECT_EQ (panel().typeMenu().containsChips[0].iconKey, "");
+    ASSERT_FALSE (panel().shownTypeMenu().containsChips.empty());
+    EXPECT_EQ (panel().shownTypeMenu().containsChips[0].text, "Kick");
+    EXPECT_EQ (panel().shownTypeMenu().containsChips[0].iconKey, "");
     content->chooseStudioType (2, 0); // kick
     EXPECT_NE (studio().filters.containsTypes, 0u);
     content->chooseStudioType (0, 0); // drums off again
@@ -148,7 +148,7 @@ TEST_F (StudioResults, FilesSayTheirFormAndTypesNotReadAgain)
     snapshot.audio[1].sampleTypeCurrent = false;
     use (std::move (snapshot));
     content->chooseStudioFilter (3, 1);
-    const auto& menu = panel().typeMenu();
+    const auto& menu = panel().shownTypeMenu();
     EXPECT_FALSE (menu.formChips.empty());
     EXPECT_TRUE (menu.knownText.startsWith ("Type known for 1 of 2 files, 1 not read again yet\nOne-shot or loop known for "))
         << menu.knownText;

@@ -50,12 +50,12 @@ TEST_F (StudioResults, WithNoGroupPassingTheLengthAndPitchMenusStillListEveryBan
     studio().filters.program = "Nothing";
     content->updateStudio();
     EXPECT_EQ (view().headerCount(), "0 patterns from 0 clips");
-    EXPECT_EQ (texts (panel().lengthMenu()).joinIntoString ("|"),
+    EXPECT_EQ (texts (panel().shownLengths()).joinIntoString ("|"),
                "Under 1 bar|1 bar|2 bars|3-4 bars|5-8 bars|9-16 bars|More than 16 bars");
-    EXPECT_EQ (counts (panel().lengthMenu()).joinIntoString ("|"), "0|0|0|0|0|0|0");
-    EXPECT_EQ (texts (panel().pitchMenu()).joinIntoString ("|"), "One pitch|Low|Middle|High");
-    EXPECT_EQ (counts (panel().pitchMenu()).joinIntoString ("|"), "0|0|0|0");
-    EXPECT_EQ (panel().pitchMenu()[1].tooltip, "The middle between the lowest and the highest note lies below F#3.");
+    EXPECT_EQ (counts (panel().shownLengths()).joinIntoString ("|"), "0|0|0|0|0|0|0");
+    EXPECT_EQ (texts (panel().shownPitches()).joinIntoString ("|"), "One pitch|Low|Middle|High");
+    EXPECT_EQ (counts (panel().shownPitches()).joinIntoString ("|"), "0|0|0|0");
+    EXPECT_EQ (panel().shownPitches()[1].tooltip, "The middle between the lowest and the highest note lies below F#3.");
 }
 
 TEST_F (StudioResults, TheHiddenNoteNamesOneReasonAndItsShowActionClearsThatFilter)
@@ -169,8 +169,8 @@ TEST_F (StudioResults, BothModesListGroupsAndFilesByUsesAndIgnoreTheMidiOnlyFilt
 
     content->chooseStudioFilter (3, 2);
     EXPECT_EQ (view().headerCount(), "2 patterns and 2 files") << "the length filter of mode 0 does not narrow mode 2";
-    EXPECT_TRUE (panel().lengthMenu().empty());
-    EXPECT_TRUE (panel().pitchMenu().empty());
+    EXPECT_TRUE (panel().shownLengths().empty());
+    EXPECT_TRUE (panel().shownPitches().empty());
     EXPECT_EQ (tileIds(), (std::vector<long long> { -1, 1, -2, 6 }))
         << "7 uses before 5, a group before a file of equal uses, then the smaller id";
 }

@@ -49,10 +49,10 @@ public:
     void setMenus (std::vector<StudioMenuValue> lengths, std::vector<StudioMenuValue> pitches);
     void setMoreMenus (StudioMoreMenus menus);
     void setTypeMenu (StudioTypeMenu menu);
-    const std::vector<StudioMenuValue>& lengthMenu() const noexcept { return lengths; }
-    const std::vector<StudioMenuValue>& pitchMenu() const noexcept { return pitches; }
-    const StudioMoreMenus& moreMenus() const noexcept { return more; }
-    const StudioTypeMenu& typeMenu() const noexcept { return chips.getMenu(); }
+    const std::vector<StudioMenuValue>& shownLengths() const noexcept { return lengths; }
+    const std::vector<StudioMenuValue>& shownPitches() const noexcept { return pitches; }
+    const StudioMoreMenus& shownMoreMenus() const noexcept { return more; }
+    const StudioTypeMenu& shownTypeMenu() const noexcept { return chips.getMenu(); }
     void setPluginChoices (std::vector<PluginFilterChoice> choices);
     void setStudioMode (int mode);
     void setAudioMode (bool audio) { setStudioMode (audio ? 1 : 0); }
