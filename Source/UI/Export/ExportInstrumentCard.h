@@ -1,0 +1,52 @@
+#pragma once
+
+#include "UI/Export/ExportInstrumentSort.h"
+#include "UI/Widgets/TonvikButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+/** The "Instrument" step: which instrument MIDI tracks receive and with which preset, and a
+    "Change..." button that asks the owner for the picker. Keeps the window's instrument
+    choices with their counts and learned vendors. Message thread only. */
+class ExportInstrumentCard : public juce::Component
+{
+public:
+    ExportInstrumentCard();
+
+    std::function<void()> onChange;
+
+    void setItems (std::vector<ExportInstrumentItem>);
+    /** Only a list as long as the items, and only with items. No repaint. */
+    void setProjectCounts (const std::vector<int>&);
+    void setDisplayVendors (const juce::StringArray&);
+    void setChoice (const juce::String& pluginId, const juce::String& name, const juce::String& vendor, bool notFound);
+    void setReading (bool reading, bool unavailable);
+    void setDefaultIsOsc (bool);
+    void setPresetShown (bool);
+    void setSource (const juce::String&);
+
+    const std::vector<ExportInstrumentItem>& getItems() const noexcept { return items; }
+    std::vector<ExportInstrumentItem>& getItems() noexcept { return items; }
+    bool defaultIsOscillator() const noexcept { return defaultIsOsc; }
+    /** Warning yellow for a missing or unusable choice. */
+    bool titleIsWarning() const noexcept { return ! reading && (notFound || unavailable); }
+
+    juce::String titleText() const;
+    juce::String detailText() const;
+    juce::Rectangle<int> textArea() const;
+    TonvikButton& changeButton() noexcept { return change; }
+
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+private:
+    std::vector<ExportInstrumentItem> items;
+    juce::String pluginId, name, vendor, source;
+    bool notFound = false, defaultIsOsc = true, reading = false, unavailable = false, presetShown = false;
+    TonvikButton change;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExportInstrumentCard)
+};
