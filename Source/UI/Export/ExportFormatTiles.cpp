@@ -81,7 +81,11 @@ void ExportFormatTiles::mouseMove (const juce::MouseEvent& e)
 
 juce::String ExportFormatTiles::getTooltip()
 {
-    const auto p = getMouseXYRelative();
+    return tooltipAt (getMouseXYRelative());
+}
+
+juce::String ExportFormatTiles::tooltipAt (juce::Point<int> p) const
+{
     if (p.y < tileTop || p.y >= rowHeight)
         return {};
     for (int f = 0; f < ExportFormatCatalog::count; ++f)

@@ -31,6 +31,8 @@ public:
 
     void mouseUp (const juce::MouseEvent&) override;
     void mouseMove (const juce::MouseEvent&) override;
+    /** The reason of the disabled tile at a point; empty elsewhere. */
+    juce::String tooltipAt (juce::Point<int>) const;
     juce::String getTooltip() override;
     void paint (juce::Graphics&) override;
 
