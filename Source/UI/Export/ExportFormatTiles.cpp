@@ -100,9 +100,9 @@ void ExportFormatTiles::paint (juce::Graphics& g)
     const auto sx = separatorX();
     g.setFont (TonvikLookAndFeel::font (10.0f, true));
     g.setColour (juce::Colour (0xff6a7078));
-    g.drawText (juce::translate ("PROJECT FOR ANOTHER DAW"), 0, 2, juce::jmax (0, sx - 12), 16,
+    g.drawText (juce::translate ("Project for another DAW").toUpperCase(), 0, 2, juce::jmax (0, sx - 12), 16,
                 juce::Justification::centredLeft, true);
-    g.drawText (juce::translate ("SINGLE FILES"), w - singleWidth, 2, singleWidth, 16, juce::Justification::centredLeft,
+    g.drawText (juce::translate ("Single files").toUpperCase(), w - singleWidth, 2, singleWidth, 16, juce::Justification::centredLeft,
                 true);
     g.setColour (juce::Colour (0xff333840));
     g.fillRect (sx, 0, 1, rowHeight);

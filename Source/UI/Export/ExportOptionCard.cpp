@@ -96,5 +96,5 @@ void ExportBetaBadge::paint (juce::Graphics& g)
                             1.0f);
     g.setColour (juce::Colour (0xffffa12e));
     g.setFont (TonvikLookAndFeel::font (10.0f, true));
-    g.drawText (juce::translate ("BETA"), getLocalBounds(), juce::Justification::centred, false);
+    g.drawText (juce::translate ("Beta").toUpperCase(), getLocalBounds(), juce::Justification::centred, false);
 }

@@ -117,8 +117,8 @@ void ExportProjectList::paint (juce::Graphics& g)
     const auto w = view.getMaximumVisibleWidth();
     g.setFont (TonvikLookAndFeel::font (10.0f, true));
     g.setColour (juce::Colour (0xff8b9099));
-    g.drawText (juce::translate ("PROJECT"), 34, 0, cols[0], headerHeight, juce::Justification::centredLeft, true);
-    g.drawText (juce::translate ("RESULT"), w - cols[1] - 78, 0, cols[1], headerHeight, juce::Justification::centredLeft,
+    g.drawText (juce::translate ("Project").toUpperCase(), 34, 0, cols[0], headerHeight, juce::Justification::centredLeft, true);
+    g.drawText (juce::translate ("Result").toUpperCase(), w - cols[1] - 78, 0, cols[1], headerHeight, juce::Justification::centredLeft,
                 true);
     g.drawText (juce::translate ("Time").toUpperCase(), w - 78, 0, cols[2], headerHeight, juce::Justification::centredRight,
                 true);

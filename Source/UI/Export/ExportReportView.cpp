@@ -246,7 +246,7 @@ void ExportReportView::paint (juce::Graphics& g)
     {
         g.setFont (TonvikLookAndFeel::font (10.0f, true));
         g.setColour (juce::Colour (0xff8b9099));
-        g.drawText (juce::translate ("EXPORT REPORT"), caption, juce::Justification::centredLeft, true);
+        g.drawText (juce::translate ("Export report").toUpperCase(), caption, juce::Justification::centredLeft, true);
     }
 }
 
