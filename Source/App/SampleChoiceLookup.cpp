@@ -1,5 +1,7 @@
 #include "App/SampleChoiceLookup.h"
 
+#include "Core/ThreadName.h"
+
 #include <juce_events/juce_events.h>
 
 SampleChoiceLookup::SampleChoiceLookup (Job jobToRun) : juce::Thread ("Tonvik-SampleChoiceLookup"), job (std::move (jobToRun))
@@ -17,6 +19,7 @@ SampleChoiceLookup::~SampleChoiceLookup()
 
 void SampleChoiceLookup::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     auto completion = job ([this] { return threadShouldExit(); });
     if (threadShouldExit() || ! completion)
         return;

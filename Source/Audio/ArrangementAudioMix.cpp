@@ -1,5 +1,7 @@
 #include "Audio/ArrangementAudioMix.h"
 
+#include "Core/ThreadName.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -275,6 +277,7 @@ float ArrangementAudioMix::takeTrackPeak (std::int32_t track) noexcept
 
 void ArrangementAudioMix::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     while (! threadShouldExit())
     {
         const auto generation = requestedGeneration.load();

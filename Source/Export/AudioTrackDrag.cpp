@@ -1,5 +1,6 @@
 #include "Export/AudioTrackDrag.h"
 
+#include "Core/ThreadName.h"
 #include "Core/WindowsSafeFileName.h"
 #include "Export/AudioStems.h"
 #include "Export/TrackDragFiles.h"
@@ -97,6 +98,7 @@ AudioTrackDrag::Job::~Job()
 
 void AudioTrackDrag::Job::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     work();
 }
 

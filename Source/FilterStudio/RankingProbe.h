@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ThreadName.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -84,9 +86,7 @@ private:
 
         void run() override
         {
-            // The system keeps at most 15 bytes of a name and refuses a longer one outright, so
-            // a long name would leave the thread unnamed in a thread list.
-            juce::Thread::setCurrentThreadName (getThreadName().substring (0, 15));
+            tonvik::nameThisThread (getThreadName().toStdString());
             while (! threadShouldExit())
                 if (! owner.runOne (*this))
                     owner.wake.wait (200);

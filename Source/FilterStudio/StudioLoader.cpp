@@ -1,5 +1,7 @@
 #include "FilterStudio/StudioLoader.h"
 
+#include "Core/ThreadName.h"
+
 #include <juce_events/juce_events.h>
 
 StudioLoader::StudioLoader (juce::File file, Done onDone)
@@ -70,6 +72,7 @@ bool StudioLoader::connectionOpenForTest()
 
 void StudioLoader::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     while (! threadShouldExit())
     {
         std::int32_t asked = 0;

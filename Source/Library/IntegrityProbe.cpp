@@ -1,5 +1,7 @@
 #include "Library/IntegrityProbe.h"
 
+#include "Core/ThreadName.h"
+
 #include <juce_events/juce_events.h>
 
 bool IntegrityProbe::due (const juce::String& lastText, juce::int64 nowSeconds, bool forced)
@@ -45,6 +47,7 @@ void IntegrityProbe::stop()
 
 void IntegrityProbe::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     {
         const juce::ScopedLock sl (lock);
         if (threadShouldExit())

@@ -1,5 +1,7 @@
 #include "Library/LibraryStart.h"
 
+#include "Core/ThreadName.h"
+
 namespace
 {
 double nowSeconds()
@@ -32,6 +34,7 @@ void LibraryStart::start()
 
 void LibraryStart::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     result = openJob ? openJob() : juce::String();
     finished = true;
 }

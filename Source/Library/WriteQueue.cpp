@@ -1,5 +1,7 @@
 #include "Library/WriteQueue.h"
 
+#include "Core/ThreadName.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -145,6 +147,7 @@ void WriteQueue::stop()
 
 void WriteQueue::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     while (! threadShouldExit())
     {
         Posting posting;

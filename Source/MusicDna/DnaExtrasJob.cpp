@@ -1,5 +1,7 @@
 #include "MusicDna/DnaExtrasJob.h"
 
+#include "Core/ThreadName.h"
+
 #include <juce_events/juce_events.h>
 
 namespace
@@ -55,6 +57,7 @@ void DnaExtrasJob::read (std::vector<DnaSongExtras>& extras, juce::String& error
 
 void DnaExtrasJob::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     std::vector<DnaSongExtras> extras;
     juce::String error;
     read (extras, error);

@@ -1,5 +1,7 @@
 #include "MusicDna/DnaLoader.h"
 
+#include "Core/ThreadName.h"
+
 #include <juce_events/juce_events.h>
 
 namespace
@@ -124,6 +126,7 @@ std::optional<DnaLoader::Result> DnaLoader::workStep()
 
 void DnaLoader::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     while (! threadShouldExit())
     {
         if (! isPending())

@@ -1,5 +1,6 @@
 #include "Plugins/ClapDescriptorReader.h"
 
+#include "Core/ThreadName.h"
 #include "Plugins/PluginChildProcess.h"
 #include "Plugins/PluginFiles.h"
 #include "Plugins/PluginFingerprint.h"
@@ -58,6 +59,7 @@ public:
 
     void run() override
     {
+        tonvik::nameThisThread (getThreadName().toStdString());
         for (const auto& path : paths)
         {
             if (threadShouldExit())

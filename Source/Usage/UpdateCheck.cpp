@@ -1,5 +1,6 @@
 #include "Usage/UpdateCheck.h"
 
+#include "Core/ThreadName.h"
 #include "Library/TonvikWeb.h"
 #include "Usage/VersionCompare.h"
 
@@ -39,6 +40,7 @@ UpdateCheck::Result UpdateCheck::readAnswer (const juce::String& body, const juc
 
 void UpdateCheck::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     Result result;
     if (! TonvikWeb::isServiceAddress (service.versionFile))
     {

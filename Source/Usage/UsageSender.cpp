@@ -1,5 +1,6 @@
 #include "Usage/UsageSender.h"
 
+#include "Core/ThreadName.h"
 #include "Library/TonvikWeb.h"
 
 UsageSender::Service UsageSender::configured()
@@ -23,6 +24,7 @@ UsageSender::~UsageSender()
 
 void UsageSender::run()
 {
+    tonvik::nameThisThread (getThreadName().toStdString());
     if (! TonvikWeb::isServiceAddress (service.address) || ! TonvikWeb::isToken (service.token))
     {
         // Names no value: the token must never reach the log.
