@@ -8,17 +8,18 @@
 
 namespace tonvik
 {
-namespace
-{
-// The seed keeps to the project: a clip's parents are in its own project, and this runs on the
-// message thread at a drag's start.
-const char* const firstNoteClipSql
+// This runs on the message thread at a drag's start, so it stays inside the one project: the
+// seed keeps to it (a clip's parents are in its own project), and the outer pick asks "IN"
+// rather than joining, where SQLite would build a Bloom filter over every clip of the library.
+const char* const exportSoundNoteClipSql
     = "WITH RECURSIVE note_clips(id) AS ( SELECT c.id FROM clips c JOIN contents n ON n.clip_id=c.id AND n.kind='notes'"
       " WHERE c.project_id=?2"
       " UNION SELECT parent.id FROM note_clips found JOIN clips child ON child.id=found.id JOIN clips parent ON parent.id=child.parent_clip_id)"
-      " SELECT c.id FROM clips c JOIN note_clips n ON n.id=c.id WHERE c.project_id=?2 AND c.track_id=?1 AND c.placement<>'inner'"
+      " SELECT c.id FROM clips c WHERE c.id IN (SELECT id FROM note_clips) AND c.project_id=?2 AND c.track_id=?1 AND c.placement<>'inner'"
       " AND (?3 = 0 OR c.id = ?3) ORDER BY CAST(c.time AS REAL), c.arrangement_index, c.id LIMIT 1";
 
+namespace
+{
 std::optional<double> numberOf (const std::optional<std::string>& text)
 {
     return text ? readFiniteDouble (*text) : std::nullopt;
@@ -39,7 +40,7 @@ bool readExportSoundClipNotes (TonvikDatabase& database, const SoundSourceProjec
 {
     long long clipId = 0;
     {
-        TonvikDatabase::Statement query (database, firstNoteClipSql);
+        TonvikDatabase::Statement query (database, exportSoundNoteClipSql);
         if (query.stmt == nullptr || ! StatementBind::integer (query.stmt, 1, track.id) || ! StatementBind::integer (query.stmt, 2, project.id)
             || ! StatementBind::integer (query.stmt, 3, track.clipId))
             return false;

@@ -10,6 +10,9 @@
 
 namespace tonvik
 {
+/** The statement that picks the clip: ?1 the track's id, ?2 the project's, ?3 the clip's or 0. */
+extern const char* const exportSoundNoteClipSql;
+
 /** Appends the notes of the track's first outer clip that holds notes, itself or through inner
     clips (or of the track's `clipId` when set): its own notes, then those of its inner clips
     depth first, times as stored. `loopLength` becomes the clip's loop length (loop end minus
