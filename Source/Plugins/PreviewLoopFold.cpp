@@ -10,8 +10,12 @@ namespace tonvik
 {
 bool foldPreviewLoop (const juce::File& wavFile, double loopSeconds)
 {
+    // JUCE's WAV reader dereferences the stream it is given, so a missing file stops here.
+    auto stream = wavFile.createInputStream();
+    if (stream == nullptr)
+        return false;
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (wavFile.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     if (reader == nullptr || reader->numChannels < 1 || ! std::isfinite (loopSeconds) || loopSeconds <= 0)
         return false;
     const auto loopLength = std::round (loopSeconds * reader->sampleRate);

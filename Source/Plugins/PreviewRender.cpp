@@ -247,6 +247,11 @@ PreviewRenderResult renderPreviewSound (const PreviewRenderInput& input, const s
     return finish (TRANS ("Not enough free space for the preview"));
 }
 
+int wholeTrackTimeLimitMs (double seconds)
+{
+    return (int) std::llround (seconds * 2000 + 60000);
+}
+
 juce::File freeSiblingName (const juce::File& file)
 {
     const auto base = file.getFileNameWithoutExtension();
@@ -292,7 +297,7 @@ PreviewRenderResult renderWholeTrackSound (const PreviewRenderInput& input, cons
         return finish ({});
 
     const auto argv = renderCommand (input, programFor (input), files.state, files.notes, files.wav, files.progress, seconds);
-    const auto limit = (int) std::llround (seconds * 2000 + 60000);
+    const auto limit = wholeTrackTimeLimitMs (seconds);
     const auto started = juce::Time::getMillisecondCounter();
     const auto run = probeVst3Render (argv, files.wav, limit, cancel.get(), files.progress, progress, pluginNeedsRosetta (input.pluginFile));
 

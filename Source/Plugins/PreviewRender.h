@@ -83,6 +83,10 @@ PreviewRenderResult renderWholeTrackSound (const PreviewRenderInput& input, cons
                                            const std::shared_ptr<std::atomic<bool>>& cancel, const RenderProgress& progress,
                                            double seconds);
 
+/** How long a whole track's child may run for `seconds` of sound: twice that plus a minute, in
+    milliseconds rounded to the nearest. */
+int wholeTrackTimeLimitMs (double seconds);
+
 /** The first name made by appending 2, 3, ... to the base name (with "_" after a base name
     that ends in a digit) that does not exist beside the file. */
 juce::File freeSiblingName (const juce::File& file);

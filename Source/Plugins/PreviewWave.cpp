@@ -9,8 +9,12 @@ namespace tonvik
 {
 std::optional<double> previewWavePeakDb (const juce::File& wavFile)
 {
+    // JUCE's WAV reader dereferences the stream it is given, so a missing file stops here.
+    auto stream = wavFile.createInputStream();
+    if (stream == nullptr)
+        return std::nullopt;
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (wavFile.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 1)
         return std::nullopt;
 
