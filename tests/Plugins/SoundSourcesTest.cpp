@@ -311,5 +311,64 @@ TEST_F (SoundSources, ReadTheTimingAndTheFirstNoteClipOfATrack)
     EXPECT_TRUE (readExportSoundClipNotes (db, found[0], track, notes, &loop, &unit));
     EXPECT_TRUE (notes.empty());
 }
+
+TEST_F (SoundSources, TheFirstNoteClipIsPickedAsFromTheWholeLibrary)
+{
+    // Notes held only two levels down, a later clip, a scene clip and an empty clip, in two
+    // projects with the same track keys.
+    const auto build = [] (const std::string& path, const std::string& firstTime)
+    {
+        auto song = project (path, "dawproject", { "t1", "t2", "t3" });
+        auto outer = notesClip ("t1", {}, firstTime);
+        outer.contents.clear();
+        auto middle = notesClip ("t1", {});
+        middle.placement = Placement::inner;
+        middle.contents.clear();
+        auto deepest = notesClip ("t1", { note ("1", "1", "67") });
+        deepest.placement = Placement::inner;
+        middle.innerClips.push_back (deepest);
+        outer.innerClips.push_back (middle);
+        auto empty = notesClip ("t2", {}, "0");
+        empty.contents.clear();
+        song.clips = { notesClip ("t1", { note ("0", "1") }, "16"), outer, notesClip ("t2", { note ("0", "1") }, "0", Placement::scene),
+                       empty, notesClip ("t2", { note ("0", "1") }, "32") };
+        return song;
+    };
+    write (build ("/music/A.dawproject", "8"));
+    write (build ("/music/B.dawproject", "24"));
+
+    const char* const librarySeeded
+        = "WITH RECURSIVE note_clips(id) AS ( SELECT c.id FROM clips c JOIN contents n ON n.clip_id=c.id AND n.kind='notes' UNION SELECT"
+          " parent.id FROM note_clips found JOIN clips child ON child.id=found.id JOIN clips parent ON parent.id=child.parent_clip_id)"
+          " SELECT c.id FROM clips c JOIN note_clips n ON n.id=c.id WHERE c.project_id=?2 AND c.track_id=?1 AND c.placement<>'inner'"
+          " AND (?3 = 0 OR c.id = ?3) ORDER BY CAST(c.time AS REAL), c.arrangement_index, c.id LIMIT 1";
+    const auto pick = [this] (const char* sql, std::int64_t track, std::int64_t projectId, std::int64_t clip)
+    {
+        TonvikDatabase::Statement q (db, sql);
+        EXPECT_NE (q.stmt, nullptr);
+        sqlite3_bind_int64 (q.stmt, 1, track);
+        sqlite3_bind_int64 (q.stmt, 2, projectId);
+        sqlite3_bind_int64 (q.stmt, 3, clip);
+        return sqlite3_step (q.stmt) == SQLITE_ROW ? sqlite3_column_int64 (q.stmt, 0) : -1;
+    };
+
+    std::vector<std::int64_t> clipIds { 0 };
+    TonvikDatabase::Statement clips (db, "SELECT id FROM clips ORDER BY id");
+    while (sqlite3_step (clips.stmt) == SQLITE_ROW)
+        clipIds.push_back (sqlite3_column_int64 (clips.stmt, 0));
+    int found = 0;
+    TonvikDatabase::Statement tracks (db, "SELECT id, project_id FROM tracks ORDER BY id");
+    while (sqlite3_step (tracks.stmt) == SQLITE_ROW)
+    {
+        const auto track = sqlite3_column_int64 (tracks.stmt, 0), projectId = sqlite3_column_int64 (tracks.stmt, 1);
+        for (const auto clip : clipIds)
+        {
+            const auto expected = pick (librarySeeded, track, projectId, clip);
+            EXPECT_EQ (pick (exportSoundNoteClipSql, track, projectId, clip), expected) << "track " << track << " clip " << clip;
+            found += expected >= 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT (found, 4) << "the library gives the statements something to find";
+}
 } // namespace
 } // namespace tonvik
