@@ -1,0 +1,217 @@
+#include "Core/Formats/Mixcraft/MixcraftReader.h"
+
+#include "Core/Formats/Mixcraft/MixcraftBlocks.h"
+#include "Core/Formats/Mixcraft/MixcraftDevices.h"
+#include "Core/Text/Cp1252.h"
+#include "Core/Utf8Sequence.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tonvik
+{
+namespace
+{
+using mixcraft::Block;
+namespace names = mixcraft::names;
+
+constexpr std::size_t markerHead = 80;
+constexpr std::size_t markerRecord = 504;
+
+std::vector<std::uint8_t> copy (const std::uint8_t* bytes, std::size_t offset, std::size_t size)
+{
+    return std::vector<std::uint8_t> (bytes + offset, bytes + offset + size);
+}
+
+std::string ownerChannelName (const std::uint8_t* payload, std::size_t size)
+{
+    if (size <= 8)
+        return {};
+    const auto* end = std::find (payload + 8, payload + size, 0);
+    if (end == payload + size)
+        return {};
+    return cp1252ToUtf8 (payload + 8, static_cast<std::size_t> (end - (payload + 8)));
+}
+
+bool midiMembers (const std::uint8_t* bytes, const Block& block, MixcraftClip& clip)
+{
+    const auto end = block.payload + block.size;
+    for (auto at = block.payload + 4; at < end;)
+    {
+        Block member;
+        if (! mixcraft::blockAt (bytes, at, end, member))
+            return false;
+        if (member.id == names::midiData || member.id == names::midiHeader || member.id == names::midiEvents)
+            clip.members.push_back ({ std::string (member.id), copy (bytes, member.payload, member.size) });
+        at = member.next;
+    }
+    return true;
+}
+
+bool parseMarkerList (const std::uint8_t* payload, std::size_t size, MixcraftDocument& document)
+{
+    if (size < markerHead || (size - markerHead) % markerRecord != 0)
+        return false;
+    const auto count = readLe32 (payload + 8);
+    if (count == 0 || count != (size - markerHead) / markerRecord)
+        return false;
+
+    document.tempoPoints.reserve (count);
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        const auto* record = payload + markerHead + markerRecord * k;
+        MixcraftTempoPoint point;
+        point.text = copy (record, 4, 292);
+        point.tempo = mixcraft::readDouble (record + 296);
+        point.numerator = readLe32 (record + 308);
+        point.denominator = readLe32 (record + 312);
+        point.setsTempo = record[316] == 1;
+        point.setsTimeSignature = record[318] == 1;
+        point.position = mixcraft::readDouble (record + 424);
+        if (! std::isfinite (point.position) || ! std::isfinite (point.tempo))
+            return false;
+        document.tempoPoints.push_back (std::move (point));
+    }
+    return true;
+}
+
+void readVersion (const std::uint8_t* payload, MixcraftDocument& document)
+{
+    const auto version = mixcraft::readDouble (payload);
+    const bool known = version == 2.0 || version == 1.8 || version == 1.92;
+    document.versionUnknown = document.versionUnknown || ! known;
+    document.versionKnown = known;
+    document.versionNot2 = ! (version == 2.0);
+}
+} // namespace
+
+MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length)
+{
+    MixcraftRead read;
+    if (bytes == nullptr || length < 12 || std::memcmp (bytes, "RIFF", 4) != 0
+        || static_cast<std::uint64_t> (readLe32 (bytes + 4)) + 8 != length || std::memcmp (bytes + 8, names::form, 4) != 0)
+    {
+        read.error = "kein Mixcraft-Projekt";
+        return read;
+    }
+
+    MixcraftDocument document;
+    std::optional<std::size_t> track;
+    std::string owner = "Master";
+    std::string_view previous;
+    int markerLists = 0;
+
+    for (std::size_t at = 12; at < length;)
+    {
+        Block block;
+        if (! mixcraft::blockAt (bytes, at, length, block))
+        {
+            read.error = "corrupt Mixcraft block tree";
+            return read;
+        }
+        const auto* payload = bytes + block.payload;
+        const auto id = block.id;
+
+        if (id == names::trackAudio || id == names::trackMidi)
+        {
+            document.tracks.push_back ({ id == names::trackAudio, copy (bytes, block.payload, block.size), false, false });
+            track = document.tracks.size() - 1;
+            owner.clear();
+        }
+        else if (id == names::laneInfo)
+        {
+            if (track && (previous == names::trackAudio || previous == names::trackMidi))
+                document.tracks[*track].laneInfoFollows = true;
+        }
+        else if (id == names::envelope)
+        {
+            ++document.envelopeCount;
+            if (track && previous == names::laneInfo)
+                document.tracks[*track].envelopeFollowsLaneInfo = true;
+        }
+        else if (id == names::master)
+        {
+            track.reset();
+            owner = "Master";
+        }
+        else if (id == names::folderOrBus || id == names::sendBus)
+        {
+            track.reset();
+            owner = ownerChannelName (payload, block.size);
+        }
+        else if (id == names::list && block.size >= 4)
+        {
+            const std::string_view type (reinterpret_cast<const char*> (payload), 4);
+            if (type == names::effectList || type == names::instrumentList || type == names::instrumentEffects)
+            {
+                readMixcraftDevices (payload, block.size, track, owner, document.devices);
+            }
+            else if (type == names::midiClipList)
+            {
+                MixcraftClip clip;
+                clip.track = track;
+                clip.bytes = copy (bytes, block.payload, block.size);
+                clip.innerTreeBroken = ! midiMembers (bytes, block, clip);
+                document.clips.push_back (std::move (clip));
+            }
+        }
+        else if (id == names::project && block.size >= 8)
+        {
+            readVersion (payload, document);
+        }
+        else if (id == names::audioClip)
+        {
+            MixcraftClip clip;
+            clip.audio = true;
+            clip.track = track;
+            clip.bytes = copy (bytes, block.payload, block.size);
+            document.clips.push_back (std::move (clip));
+        }
+        else if (id == names::markerList)
+        {
+            // A second list leaves no telling which one holds the song's tempo.
+            if (++markerLists == 1)
+            {
+                document.markerListRead = parseMarkerList (payload, block.size, document);
+                if (! document.markerListRead)
+                    document.tempoPoints.clear();
+            }
+            else
+            {
+                document.tempoPoints.clear();
+                document.markerListRead = false;
+            }
+        }
+
+        previous = id;
+        at = block.next;
+    }
+
+    read.document = std::move (document);
+    return read;
+}
+
+namespace mixcraft
+{
+std::optional<std::string> textField (const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    if (offset >= bytes.size())
+        return std::nullopt;
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t> (offset);
+    const auto zero = std::find (begin, bytes.end(), 0);
+    if (zero == bytes.end())
+        return std::nullopt;
+    const auto* field = bytes.data() + offset;
+    const auto length = static_cast<std::size_t> (zero - begin);
+    for (std::size_t i = 0; i < length;)
+    {
+        std::uint32_t codePoint = 0;
+        const auto step = decodeUtf8Sequence (field + i, length - i, codePoint);
+        if (step == 0)
+            return std::nullopt;
+        i += step;
+    }
+    return std::string (reinterpret_cast<const char*> (field), length);
+}
+} // namespace mixcraft
+} // namespace tonvik

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Core/Formats/Mixcraft/MixcraftDocument.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+/** Reads a Mixcraft project ("MXC3" RIFF file) into its tracks, clips, marker records, devices
+    and version facts. Fails only with "kein Mixcraft-Projekt" or "corrupt Mixcraft block tree";
+    whatever goes wrong inside a block is left for the converter to report. Pure. */
+MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length);
+
+namespace mixcraft
+{
+/** The zero-terminated, strictly valid UTF-8 text at `offset` of `bytes`; nothing when the
+    offset lies outside, no zero byte follows or the bytes are no valid UTF-8. */
+std::optional<std::string> textField (const std::vector<std::uint8_t>& bytes, std::size_t offset);
+} // namespace mixcraft
+} // namespace tonvik
