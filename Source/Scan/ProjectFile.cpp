@@ -6,6 +6,7 @@
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
 #include "Scan/LunaFile.h"
+#include "Scan/MixcraftFile.h"
 #include "Scan/MorningDawFile.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReasonFile.h"
@@ -93,7 +94,7 @@ constexpr std::array rules {
     Rule { "wrk", nullptr, "sonar" },
     Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", readTrackerFile },
     Rule { "son;pat", nullptr, "logic" },
-    Rule { "mx8;mx9;mx10", nullptr, "mixcraft" },
+    Rule { "mx8;mx9;mx10", readMixcraftFile },
     Rule { "tracktionedit;trkedit", readTracktionFile },
     Rule { "sesx;ses", readAuditionFile },
     Rule { "xrns", readRenoiseFile },

@@ -1,0 +1,68 @@
+#include "Scan/MixcraftFile.h"
+
+#include "Core/DawProjectCheck.h"
+#include "Core/FindingTally.h"
+#include "Core/Formats/Mixcraft/MixcraftAudio.h"
+#include "Core/Formats/Mixcraft/MixcraftConversion.h"
+#include "Core/Formats/Mixcraft/MixcraftReader.h"
+#include "Core/ModelConversion.h"
+#include "Scan/MixcraftAudioFiles.h"
+#include "Scan/ReaderSteps.h"
+#include "Scan/SampleHead.h"
+
+namespace ProjectScan
+{
+namespace
+{
+FileResult failure (std::string error)
+{
+    FileResult result;
+    result.error = std::move (error);
+    return result;
+}
+} // namespace
+
+FileResult readMixcraftFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                             const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    FileResult result;
+    juce::MemoryBlock bytes;
+    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
+        return result;
+    const auto checksum = checksumOf (bytes);
+
+    auto read = tonvik::readMixcraft (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    bytes.reset();
+    if (! read.document)
+        return failure ("Mixcraft-Datei nicht lesbar: " + read.error);
+
+    auto conversion = tonvik::convertMixcraft (*read.document);
+    if (! conversion.project)
+        return failure ("Mixcraft nicht umwandelbar: kein Projekt");
+    auto& tree = *conversion.project;
+
+    MixcraftAudioSearch search (file, sampleFolders, sampleChoices, projectUid);
+    std::vector<tonvik::MixcraftAudioResolution> resolutions;
+    resolutions.reserve (conversion.audioReferences.size());
+    for (const auto& reference : conversion.audioReferences)
+        resolutions.push_back (search.resolve (reference, tree));
+    tonvik::appendCountFinding (conversion.findings, "mixcraft_audio_wahl_laenge_abweichend", search.choiceLengthDiffers());
+    if (auto error = tonvik::applyMixcraftAudio (conversion.audioReferences, resolutions, tree, conversion.findings); ! error.empty())
+        return failure ("Mixcraft nicht umwandelbar: " + error);
+
+    if (convertedTree != nullptr)
+        *convertedTree = tree;
+    const auto checked = tonvik::readDawProject (tree);
+    if (! checked.errors.empty())
+        return failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
+
+    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "mixcraft", checksum));
+    auto& project = result.project;
+    project.devices = std::move (read.document->devices);
+    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    search.addFinds (project);
+    addSampleHeaders (project, [&search] (const std::string& path, tonvik::AudioHeader& header) { return search.headerFor (path, header); });
+    addMissingSamples (project, search.missing(), file.getParentDirectory());
+    return result;
+}
+} // namespace ProjectScan
