@@ -1,0 +1,264 @@
+#include "Core/Formats/Mixcraft/MixcraftReader.h"
+#include "MixcraftWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+namespace w = tonvik::test::mixcraft;
+using tonvik::MixcraftDocument;
+
+tonvik::MixcraftRead readOf (const w::Bytes& bytes)
+{
+    return tonvik::readMixcraft (bytes.data(), bytes.size());
+}
+
+MixcraftDocument documentOf (const std::vector<w::Bytes>& blocks)
+{
+    auto read = readOf (w::file (blocks));
+    EXPECT_EQ (read.error, "");
+    return read.document ? std::move (*read.document) : MixcraftDocument {};
+}
+
+/** An independent walk of a written file: the identifiers of its top-level blocks, LIST blocks
+    as "LIST:" and their type, checking every size and pad byte on the way. */
+std::vector<std::string> walk (const w::Bytes& bytes)
+{
+    std::vector<std::string> ids;
+    std::size_t at = 12;
+    while (at < bytes.size())
+    {
+        EXPECT_LE (at + 8, bytes.size());
+        const std::size_t size = bytes[at + 4] | (bytes[at + 5] << 8) | (bytes[at + 6] << 16) | (static_cast<std::size_t> (bytes[at + 7]) << 24);
+        std::string id (bytes.begin() + static_cast<long> (at), bytes.begin() + static_cast<long> (at) + 4);
+        if (id == "LIST")
+            id += ":" + std::string (bytes.begin() + static_cast<long> (at) + 8, bytes.begin() + static_cast<long> (at) + 12);
+        ids.push_back (id);
+        if (size % 2 == 1)
+            EXPECT_EQ (bytes[at + 8 + size], 0) << id << " has no pad byte";
+        at += 8 + size + size % 2;
+    }
+    EXPECT_EQ (at, bytes.size());
+    return ids;
+}
+
+TEST (MixcraftWriter, WritesTheBlocksOfTheExampleProjectWithTheirSizes)
+{
+    const auto bytes = w::file (w::voxAndKeys());
+    EXPECT_EQ (std::string (bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ (bytes[4] | (bytes[5] << 8) | (bytes[6] << 16), static_cast<int> (bytes.size() - 8));
+    EXPECT_EQ (walk (bytes), (std::vector<std::string> { "PROJ", "Mark", "TrkA", "LanI", "ClpA", "LIST:EfxL", "TrkM", "LIST:ClpM" }));
+    // The marker list is its head and two records; the audio clip block is of the newest kind.
+    EXPECT_EQ (w::markerPayload ({ {}, {} }).size(), 80u + 2 * 504);
+    EXPECT_EQ (w::audioClipPayload ({}).size(), 1416u);
+    EXPECT_EQ (w::device ({ "X" }).size(), 8u + 464 + 5 + 1);
+}
+
+TEST (MixcraftReader, RefusesWhatIsNoMixcraftProject)
+{
+    const auto good = w::file ({ w::version (2.0) });
+    auto shortSize = good;
+    shortSize[4] -= 1;
+    auto longSize = good;
+    longSize[4] += 1;
+    auto otherForm = good;
+    otherForm[11] = '4';
+    auto notRiff = good;
+    notRiff[0] = 'X';
+    const std::vector<std::pair<const char*, w::Bytes>> cases {
+        { "size one short", shortSize }, { "size one long", longSize }, { "other form", otherForm },
+        { "no RIFF", notRiff },          { "eleven bytes", w::Bytes (good.begin(), good.begin() + 11) },
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        const auto read = readOf (bytes);
+        EXPECT_FALSE (read.document) << name;
+        EXPECT_EQ (read.error, "kein Mixcraft-Projekt") << name;
+    }
+    EXPECT_EQ (tonvik::readMixcraft (nullptr, 0).error, "kein Mixcraft-Projekt");
+}
+
+TEST (MixcraftReader, TheHeaderAloneIsAnEmptyProject)
+{
+    const auto read = readOf (w::file ({}));
+    ASSERT_TRUE (read.document);
+    const auto& d = *read.document;
+    EXPECT_TRUE (d.tracks.empty() && d.clips.empty() && d.devices.empty() && d.tempoPoints.empty());
+    EXPECT_FALSE (d.markerListRead || d.versionUnknown || d.versionKnown || d.versionNot2);
+}
+
+TEST (MixcraftReader, ABlockThatRunsPastTheEndBreaksTheTree)
+{
+    auto noPad = w::file ({ w::version (2.0), w::block ("ABCD", w::Bytes (3, 1)) });
+    noPad.pop_back();
+    noPad[4] -= 1;
+    auto tooLong = w::file ({ w::version (2.0), w::block ("ABCD", w::Bytes (4, 1)) });
+    tooLong[tooLong.size() - 8] = 5;
+    auto shortHead = w::file ({ w::version (2.0) });
+    shortHead.insert (shortHead.end(), { 'A', 'B', 'C' });
+    shortHead[4] += 3;
+    for (const auto* bytes : { &noPad, &tooLong, &shortHead })
+    {
+        const auto read = readOf (*bytes);
+        EXPECT_FALSE (read.document);
+        EXPECT_EQ (read.error, "corrupt Mixcraft block tree");
+    }
+}
+
+TEST (MixcraftReader, LaneAndEnvelopeFlagsFollowTheBlockOrder)
+{
+    const auto both = documentOf ({ w::track (false, "K"), w::laneInfo(), w::envelope() });
+    EXPECT_TRUE (both.tracks[0].laneInfoFollows);
+    EXPECT_TRUE (both.tracks[0].envelopeFollowsLaneInfo);
+    EXPECT_EQ (both.envelopeCount, 1u);
+
+    const auto neither = documentOf ({ w::track (false, "K"), w::envelope(), w::laneInfo() });
+    EXPECT_FALSE (neither.tracks[0].laneInfoFollows);
+    EXPECT_FALSE (neither.tracks[0].envelopeFollowsLaneInfo);
+
+    const auto afterMaster = documentOf ({ w::track (true, "A"), w::block ("MSTA"), w::laneInfo(), w::envelope() });
+    EXPECT_FALSE (afterMaster.tracks[0].laneInfoFollows);
+    EXPECT_FALSE (afterMaster.tracks[0].envelopeFollowsLaneInfo);
+    EXPECT_EQ (afterMaster.envelopeCount, 1u);
+}
+
+TEST (MixcraftReader, DevicesTakeTheTrackOrStripOfTheWalk)
+{
+    const auto list = w::devices ("EfxL", { { "Comp" } });
+    const auto d = documentOf ({ list, w::track (true, "A"), list, w::block ("MSTA"), list, w::strip ("FSMD", "Bus \xE9"), list,
+                                 w::strip ("FXSD", ""), list });
+    ASSERT_EQ (d.devices.size(), 5u);
+    EXPECT_EQ (d.devices[0].channel, "Master");
+    EXPECT_FALSE (d.devices[0].trackDawId);
+    EXPECT_EQ (d.devices[1].channel, "");
+    EXPECT_EQ (d.devices[1].trackDawId, "mixcraft_track_0");
+    EXPECT_EQ (d.devices[2].channel, "Master");
+    EXPECT_FALSE (d.devices[2].trackDawId);
+    EXPECT_EQ (d.devices[3].channel, "Bus \xC3\xA9");
+    EXPECT_EQ (d.devices[4].channel, "");
+    EXPECT_FALSE (d.devices[4].trackDawId);
+
+    // A strip name needs its zero byte inside the payload.
+    w::Bytes unterminated (8, 0);
+    unterminated.insert (unterminated.end(), { 'A', 'B' });
+    const auto cut = documentOf ({ w::block ("FSMD", unterminated), list });
+    EXPECT_EQ (cut.devices[0].channel, "");
+}
+
+TEST (MixcraftReader, ClipsKeepTheirTrackAndMidiMembers)
+{
+    w::MidiClip midi;
+    const auto d = documentOf ({ w::audioClip ({}), w::track (true, "A"), w::audioClip ({}), w::strip ("FXSD", "Send"),
+                                 w::audioClip ({}), w::track (false, "K"), w::midiClip (midi) });
+    ASSERT_EQ (d.clips.size(), 4u);
+    EXPECT_FALSE (d.clips[0].track);
+    EXPECT_EQ (d.clips[1].track, 0u);
+    EXPECT_FALSE (d.clips[2].track);
+    const auto& m = d.clips[3];
+    EXPECT_FALSE (m.audio);
+    EXPECT_EQ (m.track, 1u);
+    ASSERT_EQ (m.members.size(), 3u);
+    EXPECT_EQ (m.members[0].id, "CpMD");
+    EXPECT_EQ (m.members[1].id, "ClhM");
+    EXPECT_EQ (m.members[1].bytes.size(), 168u);
+    EXPECT_EQ (std::string (m.bytes.begin(), m.bytes.begin() + 4), "ClpM");
+    EXPECT_FALSE (m.innerTreeBroken);
+
+    // The second member claims more than the list holds: the first stays, the tree is broken.
+    auto members = w::midiHeader (midi);
+    auto broken = w::block ("CleM", w::Bytes (16, 0));
+    broken[4] = 40;
+    members.insert (members.end(), broken.begin(), broken.end());
+    w::Bytes payload { 'C', 'l', 'p', 'M' };
+    payload.insert (payload.end(), members.begin(), members.end());
+    const auto b = documentOf ({ w::track (false, "K"), w::block ("LIST", payload), w::block ("LIST", { 'C', 'l', 'p', 'M' }) });
+    ASSERT_EQ (b.clips.size(), 2u);
+    EXPECT_TRUE (b.clips[0].innerTreeBroken);
+    ASSERT_EQ (b.clips[0].members.size(), 1u);
+    EXPECT_EQ (b.clips[0].members[0].id, "ClhM");
+    EXPECT_TRUE (b.clips[1].members.empty());
+    EXPECT_FALSE (b.clips[1].innerTreeBroken);
+}
+
+TEST (MixcraftReader, MarkerListIsReadOnlyWhenWhole)
+{
+    const w::Marker head { 0, 128, 7, 8, true, false, "Start" };
+    const auto good = documentOf ({ w::markers ({ head, { 1000, 60, 4, 4, false, true, "B" } }) });
+    EXPECT_TRUE (good.markerListRead);
+    ASSERT_EQ (good.tempoPoints.size(), 2u);
+    EXPECT_EQ (good.tempoPoints[0].tempo, 128);
+    EXPECT_EQ (good.tempoPoints[0].numerator, 7u);
+    EXPECT_EQ (good.tempoPoints[0].denominator, 8u);
+    EXPECT_TRUE (good.tempoPoints[0].setsTempo);
+    EXPECT_FALSE (good.tempoPoints[0].setsTimeSignature);
+    EXPECT_EQ (good.tempoPoints[1].position, 1000);
+    EXPECT_EQ (good.tempoPoints[1].text.size(), 292u);
+    EXPECT_EQ (good.tempoPoints[1].text[0], 'B');
+
+    auto countTwo = w::markerPayload ({ head });
+    countTwo[8] = 2;
+    auto noRecords = w::markerPayload ({});
+    auto ragged = w::markerPayload ({ head });
+    ragged.push_back (0);
+    auto infinite = w::markerPayload ({ { 0, std::numeric_limits<double>::infinity(), 4, 4, false, false, "" } });
+    auto nanPosition = w::markerPayload ({ head, { std::numeric_limits<double>::quiet_NaN(), 60, 4, 4, false, false, "" } });
+    for (const auto* payload : { &countTwo, &noRecords, &ragged, &infinite, &nanPosition })
+    {
+        const auto d = documentOf ({ w::block ("Mark", *payload) });
+        EXPECT_FALSE (d.markerListRead);
+        EXPECT_TRUE (d.tempoPoints.empty());
+    }
+
+    const auto twice = documentOf ({ w::markers ({ head }), w::markers ({ head }) });
+    EXPECT_FALSE (twice.markerListRead);
+    EXPECT_TRUE (twice.tempoPoints.empty());
+}
+
+TEST (MixcraftReader, VersionFlagsFollowTheProjectHeaders)
+{
+    struct Case
+    {
+        std::vector<double> versions;
+        bool unknown, known, not2;
+    };
+    const Case cases[] = {
+        { { 2.0 }, false, true, false },
+        { { 1.8 }, false, true, true },
+        { { 1.92, 3.0 }, true, false, true },
+        { { 3.0, 2.0 }, true, true, false },
+        { { std::numeric_limits<double>::quiet_NaN() }, true, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<w::Bytes> blocks;
+        for (const auto v : c.versions)
+            blocks.push_back (w::version (v));
+        blocks.push_back (w::block ("PROJ", w::Bytes (7, 0)));  // too short to say anything
+        const auto d = documentOf (blocks);
+        EXPECT_EQ (d.versionUnknown, c.unknown) << c.versions.back();
+        EXPECT_EQ (d.versionKnown, c.known) << c.versions.back();
+        EXPECT_EQ (d.versionNot2, c.not2) << c.versions.back();
+    }
+}
+
+TEST (MixcraftReader, TextFieldsMustBeTerminatedStrictUtf8)
+{
+    using tonvik::mixcraft::textField;
+    EXPECT_EQ (textField ({ 0x41, 0xC3, 0xA9, 0x00 }, 0), "A\xC3\xA9");
+    EXPECT_EQ (textField ({ 0x00 }, 0), "");
+    EXPECT_EQ (textField ({ 0x41, 0x42, 0x00 }, 1), "B");
+    const std::vector<std::vector<std::uint8_t>> bad {
+        { 0x41, 0xE9, 0x00 },             // Latin-1
+        { 0x41, 0x42, 0x43 },             // no zero byte
+        { 0xC0, 0x80, 0x00 },             // over-long
+        { 0xED, 0xA0, 0x80, 0x00 },       // surrogate
+        { 0xF4, 0x90, 0x80, 0x80, 0x00 }, // above U+10FFFF
+        { 0xE2, 0x82, 0x00 },             // cut off by the zero
+    };
+    for (const auto& bytes : bad)
+        EXPECT_FALSE (textField (bytes, 0)) << bytes.size();
+    EXPECT_FALSE (textField ({ 0x41, 0x00 }, 2));
+}
+} // namespace
