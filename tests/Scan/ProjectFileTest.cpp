@@ -44,7 +44,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.wrk", "Leser fuer sonar fehlt noch" },
         { "a.mmd3", "Tracker-Datei nicht lesbar: Kein Tracker-Stück" },
         { "a.pat", "Leser fuer logic fehlt noch" },
-        { "a.mx10", "Leser fuer mixcraft fehlt noch" },
+        { "a.mx10", "Mixcraft-Datei nicht lesbar: kein Mixcraft-Projekt" },
         { "a.trkedit", "Tracktion file not readable: The Tracktion edit could not be read" },
         { "a.ses", "not an Audition session" },
         { "a.sesx", "Audition session not readable" },
