@@ -12,16 +12,6 @@
 
 namespace ProjectScan
 {
-namespace
-{
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-} // namespace
-
 FileResult readMixcraftFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                              const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
@@ -34,11 +24,11 @@ FileResult readMixcraftFile (const juce::File& file, SampleFolders* sampleFolder
     auto read = tonvik::readMixcraft (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
     bytes.reset();
     if (! read.document)
-        return failure ("Mixcraft-Datei nicht lesbar: " + read.error);
+        return FileResult::failure ("Mixcraft-Datei nicht lesbar: " + read.error);
 
     auto conversion = tonvik::convertMixcraft (*read.document);
     if (! conversion.project)
-        return failure ("Mixcraft nicht umwandelbar: kein Projekt");
+        return FileResult::failure ("Mixcraft nicht umwandelbar: kein Projekt");
     auto& tree = *conversion.project;
 
     MixcraftAudioSearch search (file, sampleFolders, sampleChoices, projectUid);
@@ -48,13 +38,13 @@ FileResult readMixcraftFile (const juce::File& file, SampleFolders* sampleFolder
         resolutions.push_back (search.resolve (reference, tree));
     tonvik::appendCountFinding (conversion.findings, "mixcraft_audio_wahl_laenge_abweichend", search.choiceLengthDiffers());
     if (auto error = tonvik::applyMixcraftAudio (conversion.audioReferences, resolutions, tree, conversion.findings); ! error.empty())
-        return failure ("Mixcraft nicht umwandelbar: " + error);
+        return FileResult::failure ("Mixcraft nicht umwandelbar: " + error);
 
     if (convertedTree != nullptr)
         *convertedTree = tree;
     const auto checked = tonvik::readDawProject (tree);
     if (! checked.errors.empty())
-        return failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
 
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "mixcraft", checksum));
     auto& project = result.project;
