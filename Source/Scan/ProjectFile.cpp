@@ -1,6 +1,7 @@
 #include "Scan/ProjectFile.h"
 
 #include "Scan/AbletonFile.h"
+#include "Scan/AcidFile.h"
 #include "Scan/AuditionFile.h"
 #include "Scan/BitwigFile.h"
 #include "Scan/FileExtension.h"
@@ -89,7 +90,7 @@ constexpr std::array rules {
     Rule { "npr", nullptr, "nuendo" },
     Rule { "ptx;ptxt", nullptr, "protools" },
     Rule { "song", readStudioOneFile },
-    Rule { "acd;acd-zip", nullptr, "acid" },
+    Rule { "acd;acd-zip", readAcidFile },
     Rule { "cwp", readSonarFile },
     Rule { "wrk", nullptr, "sonar" },
     Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", readTrackerFile },
