@@ -39,7 +39,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.NPR", "Leser fuer nuendo fehlt noch" },
         { "a.ptxt", "Leser fuer protools fehlt noch" },
         { "a.song", "Studio One file not readable: Studio One: not a Studio One song" },
-        { "a.acd-zip", "Leser fuer acid fehlt noch" },
+        { "a.acd-zip", "ACID file not readable: Archiv nicht lesbar (no end of central directory found)" },
         { "a.cwp", "Sonar file not readable: not a Cakewalk Sonar project" },
         { "a.wrk", "Leser fuer sonar fehlt noch" },
         { "a.mmd3", "Tracker-Datei nicht lesbar: Kein Tracker-Stück" },
