@@ -199,8 +199,6 @@ juce::Component& MainContent::mainView (int index)
     }
 }
 
-void MainContent::maybeStartFirstTour() {}
-
 bool MainContent::keyPressed (const juce::KeyPress& key)
 {
     return commands != nullptr && commands->keyPressed (key);

@@ -171,6 +171,9 @@ public:
     // updates, the usage question and the update check come with their own features; until
     // then these do nothing.
     void maybeStartFirstTour();
+    /** The guided tour over the main screens; nothing while a scan runs, the library is closed
+        or the tour already runs. */
+    void startTour();
     void maybeUpdateLibrary();
     void maybeReadFoldersForNewVersion();
     void maybeAskUsageConsent();
@@ -974,8 +977,15 @@ private:
     /** The options the About overlay opens with. */
     AboutOverlay::Options aboutOptions();
 
+    // The guided tour's demo screens and its end (MainContentTour.cpp)
+    std::vector<TourOverlay::Step> tourSteps();
+    void showTourProjects();
+    void showTourProjectPage();
+    void showTourStudio (bool withDock);
+    /** The overlay's end, completed or skipped alike. */
+    void finishTour();
+
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
-    void startTour();
     void stopClipPluginPreview();
     void stopPluginSoundWarmup();
     void stopPluginSoundPreview();
@@ -1157,6 +1167,16 @@ private:
     // -- tour, reading chip, update note
     bool tourRunning = false;
     TourOverlay tourOverlay;
+    /** The screens as the tour found them, given back when it ends. */
+    struct TourSavedView
+    {
+        int mainTab = 0;
+        bool pageShowing = false;
+        /** A ProjectTabKind. */
+        int pageTab = 0;
+        bool filterOpen = true;
+        bool removedShowing = false;
+    } tourSaved;
 
     // -- adding folders: the drop panel over everything and the drag and drop of folders
     FolderDropOverlay folderDropOverlay;

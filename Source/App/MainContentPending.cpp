@@ -7,14 +7,6 @@
 // callers need until its feature replaces it.
 
 
-
-void MainContent::startTour()
-{
-    tourRunning = true;
-    studio.playing = false;
-    folderDropOverlay.setTourNote (true);
-}
-
 void MainContent::stopClipPluginPreview() {}
 void MainContent::stopPluginSoundWarmup() {}
 void MainContent::stopPluginSoundPreview() {}

@@ -52,6 +52,10 @@ public:
     void setSearchWhileTyping (bool);
 
     PluginFilterButton& pluginFilterButton() noexcept { return pluginButton; }
+    /** The controls the guided tour points at. */
+    juce::Component& addProjectsButton() noexcept { return addButton; }
+    juce::Component& searchBox() noexcept { return search; }
+    juce::Component& exportControl() noexcept { return exportButton; }
     juce::TextEditor& searchFieldForTest() noexcept { return search.getEditor(); }
     SearchField& searchBoxForTest() noexcept { return search; }
     TonvikButton& foldersButtonForTest() noexcept { return foldersButton; }
