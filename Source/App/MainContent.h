@@ -741,6 +741,7 @@ public:
     long long soundingClipIdForTest() const noexcept { return soundingClipId; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
+    void setScanRunningForTest (bool on) noexcept { scanRunning = on; }
     UsageSession* usageSessionForTest() const noexcept { return usageSession.get(); }
     AboutOverlay::UpdateState::Kind updateStateForTest() const noexcept { return updateState; }
     const juce::String& updateVersionForTest() const noexcept { return updateVersion; }

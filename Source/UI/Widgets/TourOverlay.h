@@ -45,6 +45,8 @@ public:
     bool isRunning() const noexcept { return running; }
     int currentStep() const noexcept { return current; }
     int stepCount() const noexcept { return (int) steps.size(); }
+    /** Index must be below stepCount(). */
+    const Step& stepAt (int index) const { return steps[(size_t) index]; }
     juce::Rectangle<int> cardBounds() const noexcept { return card; }
     juce::Rectangle<int> highlightBounds() const noexcept { return highlight; }
     TonvikButton& backButton() noexcept { return back; }
