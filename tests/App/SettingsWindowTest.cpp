@@ -8,6 +8,8 @@
 #include "Audio/TestTone.h"
 #include "UI/Widgets/TonvikDialog.h"
 
+#include <regex>
+
 using tonvik::test::ControllerFixture;
 using tonvik::test::pumpMessagesUntil;
 
@@ -15,6 +17,16 @@ namespace
 {
 struct SettingsWindowTest : ControllerFixture
 {
+    /** The newest card shown over the window. */
+    static TonvikDialog* shownCard (juce::Component& window)
+    {
+        TonvikDialog* found = nullptr;
+        for (auto* child : window.getChildren())
+            if (auto* dialog = dynamic_cast<TonvikDialog*> (child); dialog != nullptr && dialog->isVisible())
+                found = dialog;
+        return found;
+    }
+
     SettingsWindow& open()
     {
         if (content == nullptr)
@@ -126,6 +138,54 @@ TEST_F (SettingsWindowTest, GeneralPageCachesSwitchesAndTheResetConfirmation)
     orphan.askSwitch().clicked();
 }
 
+TEST_F (SettingsWindowTest, TheResetAndDiagnosticDialogsClickedThrough)
+{
+    const auto data = lib.library.dataFolder();
+    auto& window = open();
+    auto& page = window.body().general;
+    int quits = 0;
+    page.onQuitRequested = [&] { ++quits; };
+    page.relaunch = [] { return juce::String ("no helper here"); };
+
+    page.showResetDialog();
+    auto* reset = shownCard (window);
+    ASSERT_NE (reset, nullptr);
+    EXPECT_FALSE (reset->acceptButton().isEnabled());
+    for (auto [typed, ok] : { std::pair { "reset", false }, { "RESETS", false }, { "  RESET ", true } })
+    {
+        reset->confirmField().setText (typed, juce::sendNotificationSync);
+        reset->updateAcceptButton();
+        EXPECT_EQ (reset->acceptButton().isEnabled(), ok) << typed;
+    }
+    reset->finish (true);
+    EXPECT_EQ (data.getChildFile ("reset-pending").loadFileAsString(), "RESET\r\n");
+    const auto lines = log.lines();
+    const int requested = lines.indexOf ("Factory reset | requested for next start");
+    EXPECT_GE (requested, 0);
+    EXPECT_GT (lines.indexOf ("Factory reset | restart not triggered | no helper here"), requested);
+    EXPECT_EQ (quits, 1);
+
+    const auto downloads = juce::File (tonvik::test::freshFolder ("downloads").string());
+    juce::File revealed;
+    page.downloadsFolder = [downloads] { return downloads; };
+    page.reveal = [&] (const juce::File& file) { revealed = file; };
+    page.showDiagnosticDialog();
+    auto* ask = shownCard (window);
+    ASSERT_NE (ask, nullptr);
+    EXPECT_EQ (ask->shownOptions().acceptText, "Create");
+    ask->finish (true);
+    const auto archives = downloads.findChildFiles (juce::File::findFiles, false, "*.zip");
+    ASSERT_EQ (archives.size(), 1);
+    EXPECT_TRUE (std::regex_match (archives[0].getFileName().toStdString(),
+                                   std::regex (R"(Tonvik_Diagnostic_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.zip)")))
+        << archives[0].getFileName();
+    EXPECT_EQ (revealed, archives[0]);
+    auto* saved = shownCard (window);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->shownOptions().message, "Saved to: " + archives[0].getFullPathName());
+    saved->finish (true);
+}
+
 TEST_F (SettingsWindowTest, LookAndFeelPageStoresLanguageAndSwitches)
 {
     auto& page = open().body().look;
@@ -220,6 +280,19 @@ TEST_F (SettingsWindowTest, TestToneStopsAClipAndMidiPageFollowsTheTarget)
     EXPECT_EQ (stored ("midi_output_device"), "piano");
     midi.chooseDevice (0);
     EXPECT_EQ (stored ("midi_output_device"), "");
+}
+
+TEST_F (SettingsWindowTest, AGoneAudioDeviceShowsTheSystemDefaultWithTheNoticeAndRatesInHertz)
+{
+    lib.store ("audio_output_device", "Card that was unplugged");
+    make();
+    ASSERT_EQ (content->audioSetupForTest().open(), "");
+    auto& audio = open().body().audio;
+    EXPECT_EQ (audio.deviceChoice().selectedIndex(), 0);
+    EXPECT_EQ (audio.deviceChoice().getItems()[0], "System default");
+    EXPECT_TRUE (audio.statusText().startsWith ("The saved audio device is no longer available. Using the system default."))
+        << audio.statusText();
+    EXPECT_TRUE (audio.rateChoice().getItems().contains ("44100 Hz")) << audio.rateChoice().getItems().joinIntoString (", ");
 }
 
 TEST_F (SettingsWindowTest, ShortcutEditorRefusesConflictsAndStoresTheDifferences)
