@@ -102,6 +102,14 @@ TEST (Program, StartsIntoItsWindowWithDataFolderAndLogAndQuitsCleanly)
     tonvik::test::PrivateDisplay display;
     ASSERT_TRUE (display.ok()) << "Xvfb did not start";
     ProgramHome user;
+    {
+        // The guided tour of a first start would cover the window this test looks at.
+        TonvikPaths paths (user.data);
+        TonvikLibrary library (paths);
+        ASSERT_EQ (library.open(), "");
+        AppConfig (library).writeText ("tour_seen", "1");
+        ASSERT_TRUE (tonvik::test::waitUntilWritten (library));
+    }
     auto program = user.start (display);
     ASSERT_TRUE (program->started());
     ASSERT_TRUE (tonvik::test::waitForLog (user.data, "Start | window | ms ", startTimeoutMs)) << tonvik::test::logText (user.data);

@@ -74,6 +74,7 @@ TEST (ProjectMenuOnScreen, ARightClickOnATableRowOpensTheProjectMenu)
         stored.store (ScanQueue::foldersReadKey, ScanQueue::versionNumber());
         // Answered, so that no consent question covers the table.
         stored.store ("usage_consent", "denied");
+        stored.store ("tour_seen", "1");
         ASSERT_TRUE (waitUntilWritten (stored.library));
         data = stored.paths.dataFolder;
         dataHome = data.getParentDirectory();
