@@ -209,17 +209,17 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
         lines.add (TRANS ("Export format: Logic Pro project"));
 
     lines.add (counted (TRANS ("Written items: COUNT"), result.writtenItems));
-    lines.add (counted (TRANS ("Items omitted: COUNT"), result.itemsOmitted));
+    lines.add (counted (TRANS ("Items omitted: COUNT"), result.omittedItems));
 
     // Logic Pro takes no plugins, so its written items are notes and audio clips only.
     const std::int64_t pluginFigure = format == Format::logicPro ? 0 : pluginsIncluded;
-    if (pluginFigure >= 0 && result.notes >= 0 && result.audioClips >= 0
-        && pluginFigure + result.notes + result.audioClips == (std::int64_t) result.writtenItems)
+    if (pluginFigure >= 0 && result.notesWritten >= 0 && result.audioClipsWritten >= 0
+        && pluginFigure + result.notesWritten + result.audioClipsWritten == (std::int64_t) result.writtenItems)
     {
-        if (result.notes != 0)
-            lines.add (counted (TRANS ("Notes: COUNT"), result.notes));
-        if (result.audioClips > 0)
-            lines.add (counted (TRANS ("Audio clips: COUNT"), result.audioClips));
+        if (result.notesWritten != 0)
+            lines.add (counted (TRANS ("Notes: COUNT"), result.notesWritten));
+        if (result.audioClipsWritten > 0)
+            lines.add (counted (TRANS ("Audio clips: COUNT"), result.audioClipsWritten));
         if (pluginFigure != 0 && ! (header.has_value() && pluginSource))
             lines.add (counted (TRANS ("Plugins: COUNT"), pluginFigure));
     }

@@ -1,29 +1,15 @@
 #include "Export/TrackDragFiles.h"
 
 #include "Core/Export/ArrangementPlan.h"
-#include "Core/NumberText.h"
 #include "Core/WindowsSafeFileName.h"
 #include "Export/MidiStems.h"
+#include "Export/SignatureText.h"
 #include "Library/ArrangementExportQuery.h"
 #include "Library/QueryHelpers.h"
 
-#include <cmath>
 
 namespace tonvik
 {
-namespace
-{
-constexpr double largestSignaturePart = 2147483647.0;
-
-bool wholeSignaturePart (const std::optional<std::string>& text)
-{
-    if (! text.has_value())
-        return false;
-    const auto value = readFiniteDouble (*text);
-    return value.has_value() && *value > 0 && *value <= largestSignaturePart && *value == std::trunc (*value);
-}
-} // namespace
-
 juce::String trackDragProjectFolder (const juce::String& projectUid)
 {
     return QueryHelpers::utf8 (windowsSafeFileName (projectUid.toStdString(), "Project"));
@@ -57,7 +43,7 @@ bool loadTrackPlan (TonvikDatabase& database, std::int64_t projectId, const std:
         juce::Logger::writeToLog ("Track | tempo changes unknown | using start tempo and time signature | project "
                                   + juce::String (projectId));
     }
-    if (! wholeSignaturePart (model.timeSigNum) || ! wholeSignaturePart (model.timeSigDen))
+    if (! isWholeSignaturePart (model.timeSigNum) || ! isWholeSignaturePart (model.timeSigDen))
     {
         const std::string four = "4";
         model.timeSigNum = four;
