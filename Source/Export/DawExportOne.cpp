@@ -32,6 +32,7 @@ namespace
 {
 constexpr int maxTemporaryFolderAttempts = 10000;
 const std::string assumedTempo = "120";
+const std::string fourBeats = "4";
 
 struct TempoOutcome
 {
@@ -316,8 +317,8 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     bool signatureAssumed = false;
     if (! project.timeSigAutomated && ! (tonvik::isWholeSignaturePart (project.timeSigNum) && tonvik::isWholeSignaturePart (project.timeSigDen)))
     {
-        project.timeSigNum = "4";
-        project.timeSigDen = "4";
+        project.timeSigNum = fourBeats;
+        project.timeSigDen = fourBeats;
         signatureAssumed = true;
     }
 
