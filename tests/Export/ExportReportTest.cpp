@@ -45,8 +45,8 @@ tonvikExportRun::Result counts (int written, int notes, int audio)
 {
     tonvikExportRun::Result result;
     result.writtenItems = written;
-    result.notes = notes;
-    result.audioClips = audio;
+    result.notesWritten = notes;
+    result.audioClipsWritten = audio;
     return result;
 }
 } // namespace

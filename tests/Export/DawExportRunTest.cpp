@@ -1,0 +1,558 @@
+#include "ExportFiles.h"
+
+#include "Export/DawBatchRun.h"
+#include "Export/DawExportOne.h"
+#include "Export/DawExportRun.h"
+#include "Library/ProjectWriter.h"
+#include "Library/TonvikDatabase.h"
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace
+{
+using namespace tonvik::test;
+using tonvikExportRun::BatchProgress;
+using tonvikExportRun::BatchRun;
+using tonvikExportRun::BatchStatus;
+using tonvikExportRun::DawProjectRequest;
+using tonvikExportRun::ExportProgress;
+using tonvikExportRun::Format;
+using tonvikExportRun::Result;
+
+tonvik::Clip notesClip (const std::string& track, double beat, int firstKey, tonvik::ClipAnalysis& analysis)
+{
+    tonvik::Clip clip;
+    clip.trackDawId = track;
+    clip.name = "Riff";
+    clip.time = juce::String (beat).toStdString();
+    clip.duration = "4";
+    clip.timeUnit = "beats";
+    tonvik::Content content;
+    content.kind = tonvik::ContentKind::notes;
+    std::vector<tonvik::UsedNote> used;
+    for (int i = 0; i < 4; ++i)
+    {
+        tonvik::Note stored;
+        stored.time = std::to_string (i);
+        stored.duration = "1";
+        stored.key = std::to_string (firstKey + i);
+        content.notes.push_back (stored);
+        used.push_back (usedNote (i * 960, 960, firstKey + i, "0.8"));
+        used.back().channel = 0;
+    }
+    clip.contents.push_back (content);
+    analysis.noteCount = tonvik::Value<std::int64_t>::of (4, tonvik::Origin::computed);
+    analysis.usedTicks = tonvik::Value<std::int64_t>::of (3840, tonvik::Origin::computed);
+    analysis.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of (std::move (used), tonvik::Origin::computed);
+    return clip;
+}
+
+/** Two tracks, eight notes in two clips, and one audio clip of a WAV outside the project. */
+tonvik::Project smallProject (const juce::File& folder, const std::string& format = "tracker")
+{
+    const auto projectFile = folder.getChildFile ("Song.mod");
+    folder.createDirectory();
+    projectFile.replaceWithText ("stored in the library");
+    const auto kick = wavFile (folder.getSiblingFile ("outside").getChildFile ("kick.wav"), 48000, 1, 48000,
+                               [] (int i) { return (i % 50) / 100.0; });
+
+    tonvik::Project p;
+    p.path = projectFile.getFullPathName().toStdString();
+    p.sourceFormat = format;
+    p.sourceChecksum = std::string (64, 'a');
+    p.sourceModified = 1700000000000;
+    p.sourceSize = 21;
+    p.tempo = "120";
+    p.timeSigNum = "4";
+    p.timeSigDen = "4";
+    auto& keys = p.tracks.emplace_back();
+    keys.dawId = "t1";
+    keys.name = "Keys";
+    auto& drums = p.tracks.emplace_back();
+    drums.dawId = "t2";
+    drums.name = "Drums";
+    drums.contentType = "audio";
+
+    tonvik::ClipAnalysis a1, a2, a3;
+    p.clips.push_back (notesClip ("t1", 0, 60, a1));
+    p.clips.push_back (notesClip ("t1", 4, 64, a2));
+    tonvik::Clip audio;
+    audio.trackDawId = "t2";
+    audio.name = "Loop";
+    audio.time = "0";
+    audio.duration = "2";
+    audio.timeUnit = "beats";
+    audio.contentTimeUnit = "seconds";
+    tonvik::Content content;
+    content.kind = tonvik::ContentKind::audio;
+    content.audioPath = kick.getFullPathName().toStdString();
+    content.audioExternal = "true";
+    content.audioDuration = "1";
+    audio.contents.push_back (content);
+    p.clips.push_back (audio);
+    a3.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of ({}, tonvik::Origin::computed);
+    p.clipAnalyses = { a1, a2, a3 };
+    return p;
+}
+
+juce::StringArray linesOf (const juce::File& file)
+{
+    return juce::StringArray::fromLines (file.loadFileAsString().replace ("\r\n", "\n"));
+}
+
+juce::StringArray childNames (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+        names.add (child.getFileName());
+    names.sort (true);
+    return names;
+}
+
+class DawExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = freshDirectory ("daw-export");
+        database = root.getChildFile ("data/tonvik.db");
+        target = root.getChildFile ("target");
+        target.createDirectory();
+        ASSERT_TRUE (writer.open (database, TonvikDatabase::Role::Writer)) << writer.lastError;
+        ASSERT_TRUE (reader.open (database, TonvikDatabase::Role::Reader));
+    }
+
+    std::int64_t store (const tonvik::Project& project)
+    {
+        EXPECT_TRUE (writer.execute ("BEGIN IMMEDIATE"));
+        ProjectWriter::Result stored;
+        const auto error = ProjectWriter::write (writer, project, stored);
+        EXPECT_TRUE (writer.execute (error.isEmpty() ? "COMMIT" : "ROLLBACK"));
+        EXPECT_EQ (error, "");
+        return stored.projectId;
+    }
+
+    DawProjectRequest request (std::int64_t id, Format format, juce::String name = "Song")
+    {
+        DawProjectRequest r;
+        r.projectId = id;
+        r.name = std::move (name);
+        r.targetFolder = target;
+        r.dataFolder = database.getParentDirectory();
+        r.format = format;
+        return r;
+    }
+
+    Result exportOne (const DawProjectRequest& r, std::function<void()> afterCopy = {}, std::function<bool()> stop = {})
+    {
+        progressSeen.clear();
+        return tonvikExportRun::exportDawProject (
+            reader, r, stop ? stop : [] { return false; }, afterCopy,
+            [this] (const ExportProgress& p) { progressSeen.push_back (p); });
+    }
+
+    juce::File root, database, target;
+    TonvikDatabase writer, reader;
+    std::vector<ExportProgress> progressSeen;
+};
+} // namespace
+
+TEST_F (DawExport, EachFormatPublishesOneFolderWithProjectReportAndSamples)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    struct Case
+    {
+        Format format;
+        const char* display;
+        const char* extension;
+        bool samples;
+        bool sampleStation;
+    };
+    const Case cases[] = {
+        { Format::reaper, "REAPER project", ".rpp", true, true },
+        { Format::abletonLiveSet, "Ableton Live Set", ".als", true, true },
+        { Format::flStudio, "FL Studio project", ".flp", true, true },
+        { Format::dawProject, "DAWproject", ".dawproject", false, false },
+        { Format::logicPro, "Logic Pro project", ".logicx", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.display);
+        target.deleteRecursively();
+        target.createDirectory();
+        const auto result = exportOne (request (id, c.format));
+        EXPECT_EQ (result.error, "");
+        EXPECT_TRUE (result.finished);
+        EXPECT_FALSE (result.stopped);
+        EXPECT_EQ (result.projectName, "Song");
+
+        const juce::String folderName = juce::String ("Song - ") + c.display;
+        EXPECT_EQ (childNames (target), juce::StringArray (folderName)) << "one new folder and no partial one";
+        const auto folder = target.getChildFile (folderName);
+        juce::StringArray expected { folderName + c.extension, "Export report.txt" };
+        if (c.samples)
+            expected.add ("Samples");
+        expected.sort (true);
+        EXPECT_EQ (childNames (folder), expected);
+        EXPECT_EQ (result.reportFile, folder.getChildFile ("Export report.txt").getFullPathName());
+
+        const auto report = linesOf (folder.getChildFile ("Export report.txt"));
+        EXPECT_TRUE (report.contains ("Options: samples copied: yes; tempo: from project (120 BPM); signature: 4/4; instrument choice: none"))
+            << report.joinIntoString ("\n");
+        EXPECT_TRUE (report.contains (result.withGaps ? "Result: finished, with gaps" : "Result: finished"));
+
+        int sampleReports = 0;
+        for (const auto& p : progressSeen)
+            if (p.station == 1)
+            {
+                ++sampleReports;
+                if (! c.sampleStation)
+                    EXPECT_EQ (p.samplesTotal, 0);
+            }
+        if (! c.sampleStation)
+            EXPECT_EQ (sampleReports, 1) << "station 1 once with no counts";
+        EXPECT_EQ (progressSeen.back().station, 4);
+        if (c.format == Format::dawProject)
+            for (const auto& p : progressSeen)
+                EXPECT_NE (p.station, 2) << "a DAWproject never renders stretched audio";
+
+        if (c.format == Format::reaper)
+        {
+            EXPECT_EQ (result.notesWritten, 8);
+            EXPECT_EQ (result.audioClipsWritten, 1);
+            EXPECT_EQ (result.writtenItems, result.notesWritten + result.audioClipsWritten + result.pluginsIncluded);
+            EXPECT_FALSE (result.withGaps) << report.joinIntoString ("\n");
+            EXPECT_EQ (folder.getChildFile ("Samples/kick.wav").loadFileAsString(),
+                       root.getChildFile ("outside/kick.wav").loadFileAsString())
+                << "the copied sample equals its source";
+            EXPECT_TRUE (folder.getChildFile ("Song - REAPER project.rpp").loadFileAsString().contains ("Samples/kick.wav"))
+                << "the project refers to its copy by a relative path";
+        }
+    }
+
+    const auto second = exportOne (request (id, Format::logicPro));
+    EXPECT_EQ (second.error, "");
+    EXPECT_TRUE (target.getChildFile ("Song - Logic Pro project(2)").isDirectory()) << "bracket numbering without a blank";
+}
+
+TEST_F (DawExport, TempoDependsOnTheProjectAndTheTempoSource)
+{
+    enum Project
+    {
+        plain,
+        noTempo,
+        automatedKnown,
+        automatedKnownNoTempo,
+        automatedUnknown
+    };
+    const char* kept = "";
+    const char* assumed120 = "120 BPM was used because the project has no tempo";
+    const char* dropped = "The starting tempo was used after tempo changes were left out";
+    const char* unsafe = "The arrangement could not be exported safely";
+    const char* unknown = "Tempo changes are not known. Choose the starting tempo to export a partial arrangement.";
+    struct Case
+    {
+        Project project;
+        int source;
+        const char* note;
+        const char* error;
+    };
+    const Case cases[] = {
+        { plain, 0, kept, "" },           { plain, 1, kept, "" },           { plain, 2, kept, "" },
+        { noTempo, 0, assumed120, "" },   { noTempo, 1, assumed120, "" },   { noTempo, 2, assumed120, "" },
+        { automatedKnown, 0, kept, "" },  { automatedKnown, 1, dropped, "" }, { automatedKnown, 2, kept, "" },
+        { automatedKnownNoTempo, 0, kept, unsafe }, { automatedKnownNoTempo, 1, dropped, "" },
+        { automatedKnownNoTempo, 2, dropped, "" },
+        { automatedUnknown, 0, kept, unknown }, { automatedUnknown, 1, dropped, "" }, { automatedUnknown, 2, dropped, "" },
+    };
+    std::int64_t ids[5];
+    for (int k = 0; k < 5; ++k)
+    {
+        auto p = smallProject (root.getChildFile ("music" + juce::String (k)), "dawproject");
+        if (k == noTempo || k == automatedKnownNoTempo)
+            p.tempo.reset();
+        if (k >= automatedKnown)
+        {
+            p.tempoAutomated = true;
+            if (k != automatedUnknown)
+            {
+                p.tempoCourseRead = true;
+                tonvik::TempoChange first, second;
+                first.time = "0";
+                first.kind = "tempo";
+                first.tempo = "120";
+                first.form = "jump";
+                first.origin = "dawproject";
+                second = first;
+                second.time = "8";
+                second.tempo = "90";
+                p.tempoChanges = { first, second };
+            }
+        }
+        ids[k] = store (p);
+    }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("project " + std::to_string (c.project) + ", source " + std::to_string (c.source));
+        target.deleteRecursively();
+        target.createDirectory();
+        auto r = request (ids[c.project], Format::reaper);
+        r.copySamples = false;
+        r.tempoSource = c.source;
+        const auto result = exportOne (r);
+        EXPECT_EQ (result.error, c.error);
+        EXPECT_TRUE (result.finished);
+        if (*c.error != 0)
+        {
+            EXPECT_EQ (childNames (target), juce::StringArray()) << "a failed export leaves nothing";
+            continue;
+        }
+        const auto report = linesOf (juce::File (result.reportFile)).joinIntoString ("\n");
+        const bool isAssumed = *c.note != 0;
+        EXPECT_EQ (report.contains ("; tempo assumed: yes"), isAssumed);
+        EXPECT_EQ (report.contains (assumed120), c.note == assumed120);
+        EXPECT_EQ (report.contains (dropped), c.note == dropped);
+        if (isAssumed)
+            EXPECT_TRUE (result.withGaps);
+        EXPECT_EQ (report.contains ("Audio that depends on the assumed tempo was left out"), c.note == dropped);
+        if (c.note == dropped)
+            EXPECT_EQ (result.audioClipsWritten, 0);
+        else if (c.project != automatedKnown)
+            EXPECT_EQ (result.audioClipsWritten, 1);
+    }
+}
+
+TEST_F (DawExport, MissingOrBrokenSignaturesBecomeFourFourAndLiveHalvesLargeDenominators)
+{
+    struct Case
+    {
+        std::optional<std::string> numerator, denominator;
+        bool automated;
+        Format format;
+        const char* options;
+        const char* note;
+    };
+    const char* assumed = "4/4 was used because the project has no time signature";
+    const Case cases[] = {
+        { "0", "4", false, Format::reaper, "signature: 4/4", assumed },
+        { "3.5", "4", false, Format::reaper, "signature: 4/4", assumed },
+        { "3", std::nullopt, false, Format::reaper, "signature: 4/4", assumed },
+        { "3", "4", false, Format::reaper, "signature: 3/4", "" },
+        { "6", "32", false, Format::abletonLiveSet, "signature: 3/16",
+          "The time signature 6/32 was written as 3/16 because Live has no denominators above 16" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.options);
+        target.deleteRecursively();
+        target.createDirectory();
+        auto p = smallProject (root.getChildFile ("music"));
+        p.timeSigNum = c.numerator;
+        p.timeSigDen = c.denominator;
+        auto r = request (store (p), c.format);
+        const auto result = exportOne (r);
+        ASSERT_EQ (result.error, "");
+        const auto report = linesOf (juce::File (result.reportFile)).joinIntoString ("\n");
+        EXPECT_TRUE (report.contains (c.options)) << report;
+        if (*c.note != 0)
+            EXPECT_TRUE (report.contains (c.note)) << report;
+        else
+            EXPECT_FALSE (report.contains (assumed));
+    }
+}
+
+TEST_F (DawExport, NamesAreMadeSafeAndAFolderTakenDuringTheExportFailsIt)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    EXPECT_EQ (exportOne (request (id, Format::reaper, "CON")).error, "");
+    EXPECT_EQ (exportOne (request (id, Format::reaper, "")).error, "");
+    EXPECT_EQ (childNames (target), (juce::StringArray { "CON_ - REAPER project", "Project - REAPER project" }));
+
+    target.deleteRecursively();
+    target.createDirectory();
+    const auto taken = target.getChildFile ("Song - REAPER project");
+    const auto result = exportOne (request (id, Format::reaper), [&]
+    {
+        taken.getChildFile ("theirs.txt").create();
+    });
+    EXPECT_EQ (result.error, "The export folder name was taken during the export");
+    EXPECT_EQ (result.reportFile, "");
+    EXPECT_EQ (childNames (target), juce::StringArray ("Song - REAPER project")) << "the temporary folder is gone";
+    EXPECT_EQ (childNames (taken), juce::StringArray ("theirs.txt")) << "the other folder is left as it was";
+}
+
+TEST_F (DawExport, TheRunStopsDuringSampleCopyingAndReportsAProjectItCannotRead)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    {
+        tonvikExportRun::Run run (database, id, "Song", target, database.getParentDirectory(), Format::reaper, true, false, {});
+        EXPECT_EQ (run.elapsedMilliseconds(), 0u) << "not started yet";
+        juce::String threadName;
+        run.setAfterSampleCopyForTest ([&]
+        {
+            threadName = juce::Thread::getCurrentThread()->getThreadName();
+            run.stop();
+        });
+        run.start();
+        ASSERT_TRUE (run.waitForThreadToExit (60000));
+        const auto result = run.result();
+        EXPECT_EQ (threadName, "DAW export");
+        EXPECT_TRUE (result.finished);
+        EXPECT_TRUE (result.stopped);
+        EXPECT_EQ (result.error, "");
+        EXPECT_EQ (result.reportFile, "");
+        EXPECT_EQ (childNames (target), juce::StringArray()) << "no temporary folder and no report remain";
+        EXPECT_EQ (run.progress().station, 4);
+    }
+
+    tonvik::test::LogCapture log;
+    tonvikExportRun::Run missing (database, id + 1000, "Gone", target, database.getParentDirectory(), Format::reaper, true, false, {});
+    missing.start();
+    ASSERT_TRUE (missing.waitForThreadToExit (60000));
+    const auto result = missing.result();
+    EXPECT_EQ (result.error, "The project data could not be read");
+    EXPECT_TRUE (result.finished);
+    EXPECT_EQ (result.projectName, "Gone");
+    EXPECT_TRUE (log.contains ("Export | project data could not be read | Projekt nicht gefunden")) << log.lines().joinIntoString ("\n");
+}
+
+TEST_F (DawExport, ARunStoppedAndDestroyedEndsWithinASecond)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const auto started = std::chrono::steady_clock::now();
+    {
+        tonvikExportRun::Run run (database, id, "Song", target, database.getParentDirectory(), Format::dawProject, true, false, {});
+        run.start();
+        run.stop();
+    }
+    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (1));
+    EXPECT_FALSE (target.getChildFile (tonvikExportRun::partialFolderName).exists());
+}
+
+namespace
+{
+tonvikExportRun::BatchProject batchProject (std::int64_t id, const juce::String& name)
+{
+    return { id, "uid-" + name, name, "/music/" + name + ".xrns" };
+}
+
+BatchProgress runBatch (const juce::File& database, std::vector<tonvikExportRun::BatchProject> projects, const juce::File& target,
+                        std::function<std::int64_t()> freeBytes = {}, std::function<void (BatchRun&)> afterCopy = {})
+{
+    BatchRun batch (database, std::move (projects), target, database.getParentDirectory(), Format::reaper, true, {});
+    batch.setFreeBytesForTest (freeBytes ? freeBytes : [] { return (std::int64_t) 1 << 40; });
+    if (afterCopy)
+        batch.setAfterSampleCopyForTest ([&batch, afterCopy] { afterCopy (batch); });
+    batch.start();
+    EXPECT_TRUE (batch.waitForThreadToExit (120000));
+    auto progress = batch.progress();
+    EXPECT_TRUE (progress.finished);
+    return progress;
+}
+
+std::vector<BatchStatus> statuses (const BatchProgress& progress)
+{
+    std::vector<BatchStatus> all;
+    for (const auto& row : progress.rows)
+        all.push_back (row.status);
+    return all;
+}
+} // namespace
+
+TEST_F (DawExport, ABatchGoesIntoOneDatedFolderWithAReportFailuresFirst)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    int asked = 0;
+    const auto progress = runBatch (database, { batchProject (id, "One"), batchProject (id + 1000, "Two"), batchProject (id, "Three") },
+                                    target, [&] { return ++asked < 3 ? (std::int64_t) 1 << 40 : 0; });
+    const auto dated = "Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
+    EXPECT_EQ (progress.folder, target.getChildFile (dated).getFullPathName());
+    EXPECT_EQ (statuses (progress), (std::vector { BatchStatus::Complete, BatchStatus::Failed, BatchStatus::NotReached }));
+    EXPECT_EQ (progress.stopReason, 2);
+    EXPECT_EQ (progress.error, "");
+    EXPECT_EQ (progress.rows[0].reportPath, "One - REAPER project/Export report.txt");
+    EXPECT_EQ (progress.rows[1].reason, "The project data could not be read");
+    ASSERT_TRUE (juce::File (progress.reportFile).existsAsFile());
+
+    const auto raw = juce::File (progress.reportFile).loadFileAsString();
+    EXPECT_TRUE (raw.contains ("\r\n"));
+    const auto lines = linesOf (juce::File (progress.reportFile));
+    EXPECT_EQ (lines[0], "Tonvik export report, several projects");
+    EXPECT_EQ (lines[1], "Format: REAPER project");
+    EXPECT_TRUE (lines.contains ("Stopped: yes, the target drive is almost full"));
+    EXPECT_TRUE (lines.contains ("Complete: 1, with gaps: 0, failed: 1, not reached: 1"));
+    const int table = lines.indexOf ("Status | Project | Original path | Reason | Project report");
+    ASSERT_GE (table, 0);
+    EXPECT_EQ (lines[table + 1], "failed | Two | /music/Two.xrns | The project data could not be read | -");
+    EXPECT_EQ (lines[table + 2], "complete | One | /music/One.xrns | - | One - REAPER project/Export report.txt");
+    EXPECT_EQ (lines[table + 3], "not reached | Three | /music/Three.xrns | - | -");
+
+    const auto again = runBatch (database, { batchProject (id, "One") }, target);
+    EXPECT_EQ (again.folder, target.getChildFile (dated + "(2)").getFullPathName()) << "a second batch of the day";
+}
+
+TEST_F (DawExport, ABatchThatPublishesNothingLeavesNoFolder)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+
+    const auto full = runBatch (database, { batchProject (id, "One"), batchProject (id, "Two") }, target,
+                                [] { return (std::int64_t) 2147483647; });
+    EXPECT_EQ (full.stopReason, 2);
+    EXPECT_EQ (statuses (full), (std::vector { BatchStatus::NotReached, BatchStatus::NotReached }));
+    EXPECT_EQ (full.reportFile, "");
+    EXPECT_EQ (full.folder, "");
+    EXPECT_EQ (childNames (target), juce::StringArray());
+
+    const auto failing = runBatch (database, { batchProject (id + 1000, "One"), batchProject (id + 2000, "Two") }, target);
+    EXPECT_EQ (failing.error, "The project data could not be read");
+    EXPECT_EQ (failing.folder, "");
+    EXPECT_EQ (childNames (target), juce::StringArray());
+
+    const auto nowhere = runBatch (database, { batchProject (id, "One") }, root.getChildFile ("no such folder"));
+    EXPECT_EQ (nowhere.error, "The export folder could not be created");
+    EXPECT_EQ (statuses (nowhere), std::vector { BatchStatus::NotReached });
+}
+
+TEST_F (DawExport, AStopInTheThirdProjectKeepsTheFirstTwo)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    int copies = 0;
+    juce::String threadName;
+    const auto progress = runBatch (database,
+                                    { batchProject (id, "One"), batchProject (id, "Two"), batchProject (id, "Three"),
+                                      batchProject (id, "Four") },
+                                    target, {}, [&] (BatchRun& batch)
+                                    {
+                                        threadName = juce::Thread::getCurrentThread()->getThreadName();
+                                        if (++copies == 3)
+                                            batch.stop();
+                                    });
+    EXPECT_EQ (threadName, "DAW batch export");
+    EXPECT_EQ (statuses (progress), (std::vector { BatchStatus::Complete, BatchStatus::Complete, BatchStatus::NotReached,
+                                                   BatchStatus::NotReached }));
+    EXPECT_EQ (progress.stopReason, 1);
+    EXPECT_TRUE (linesOf (juce::File (progress.reportFile)).contains ("Stopped: yes, by the user"));
+    EXPECT_FALSE (juce::File (progress.folder).getChildFile ("Three - REAPER project").exists());
+}
+
+TEST (DawBatchReport, ValuesStayOnOneLineAndBarsAreKept)
+{
+    BatchProgress progress;
+    tonvikExportRun::BatchRow row;
+    row.name = "Two\r\nlines";
+    row.sourcePath = "/a | b/Song.rpp";
+    row.reason = "bad\nthing";
+    row.status = BatchStatus::Failed;
+    progress.rows = { row };
+    const auto text = tonvikExportRun::buildDawBatchReport (Format::dawProject, progress, {}, juce::Time (2026, 0, 2, 3, 4));
+    const auto lines = juce::StringArray::fromLines (text);
+    EXPECT_TRUE (lines.contains ("Format: DAWproject"));
+    EXPECT_TRUE (lines.contains ("Date: 2026-01-02 03:04"));
+    EXPECT_TRUE (lines.contains ("Target folder: unknown"));
+    EXPECT_TRUE (lines.contains ("Stopped: no"));
+    EXPECT_EQ (lines[lines.size() - 2], "failed | Two  lines | /a | b/Song.rpp | bad thing | -");
+}
