@@ -5,9 +5,17 @@
 //       project, tracks mode, all MIDI tracks in one file and audio tracks (1000100: the MIDI
 //       tracks of each project). Samples are staged in the "samples" folder beside DB. Prints one
 //       JSON object: the report file, whether the run stopped, the counts and every miss.
-// Exit code 0 when the export was published, 1 when it was not, 2 for wrong arguments.
+//   tonvik-export DB UID FORMAT TARGET [--no-samples] [--start-tempo] [--batch UID...]
+//       one stored project (or, with --batch, UID and the projects that follow it one after the
+//       other into a dated folder) exported as FORMAT (ableton, reaper, dawproject, logic,
+//       flstudio) into TARGET, as the export window does. Prints one JSON line of the result.
+//       Exit code 0 when the run ended (a failed export is a result), 1 when it could not run.
+// For --bulk the exit code is 0 when the export was published, 1 when it was not; 2 for wrong
+// arguments in every mode.
 #include "Core/JsonValue.h"
 #include "Export/BulkExportRun.h"
+#include "Export/DawBatchRun.h"
+#include "Export/DawExportRun.h"
 #include "Library/StatementBind.h"
 #include "Library/TonvikDatabase.h"
 
@@ -120,6 +128,124 @@ int runBulk (const Arguments& arguments)
     return progress.reportFile.existsAsFile() ? exitPublished : exitNotPublished;
 }
 
+std::optional<tonvikExportRun::Format> formatOf (const std::string& word)
+{
+    using tonvikExportRun::Format;
+    static const std::pair<const char*, Format> names[] = { { "ableton", Format::abletonLiveSet }, { "reaper", Format::reaper },
+                                                            { "dawproject", Format::dawProject }, { "logic", Format::logicPro },
+                                                            { "flstudio", Format::flStudio } };
+    for (const auto& [name, format] : names)
+        if (word == name)
+            return format;
+    return std::nullopt;
+}
+
+/** Id, name (title, else the file's name without extension) and path of a stored project; id 0
+    when the library does not hold it, so the export names the failure. */
+tonvikExportRun::BatchProject storedProject (TonvikDatabase& reader, bool open, const std::string& uid)
+{
+    tonvikExportRun::BatchProject project { 0, juce::String::fromUTF8 (uid.c_str()), {}, {} };
+    if (! open)
+        return project;
+    TonvikDatabase::Statement lookup (reader, "SELECT id, title, path FROM projects WHERE uid = ?1");
+    if (lookup.stmt == nullptr)
+        return project;
+    StatementBind::text (lookup.stmt, 1, project.uid);
+    if (sqlite3_step (lookup.stmt) != SQLITE_ROW)
+        return project;
+    const auto column = [&lookup] (int i)
+    {
+        const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (lookup.stmt, i));
+        return text == nullptr ? juce::String() : juce::String::fromUTF8 (text);
+    };
+    project.projectId = sqlite3_column_int64 (lookup.stmt, 0);
+    project.sourcePath = column (2);
+    project.name = column (1).isNotEmpty() ? column (1) : juce::File (project.sourcePath).getFileNameWithoutExtension();
+    return project;
+}
+
+std::string resultJson (const tonvikExportRun::Result& r)
+{
+    const auto flag = [] (bool on) { return std::string (on ? "true" : "false"); };
+    return "{\"error\":" + text (r.error) + ",\"reportFile\":" + text (r.reportFile) + ",\"projectName\":" + text (r.projectName)
+           + ",\"writtenItems\":" + std::to_string (r.writtenItems) + ",\"omittedItems\":" + std::to_string (r.omittedItems)
+           + ",\"pluginsIncluded\":" + std::to_string (r.pluginsIncluded) + ",\"pluginsOmitted\":" + std::to_string (r.pluginsOmitted)
+           + ",\"notesWritten\":" + std::to_string (r.notesWritten) + ",\"audioClipsWritten\":" + std::to_string (r.audioClipsWritten)
+           + ",\"finished\":" + flag (r.finished) + ",\"stopped\":" + flag (r.stopped) + ",\"withGaps\":" + flag (r.withGaps) + "}";
+}
+
+std::string batchJson (const tonvikExportRun::BatchProgress& progress)
+{
+    static const char* const statuses[] = { "waiting", "running", "complete", "with gaps", "failed", "not reached" };
+    std::string json = "{\"rows\":[";
+    for (std::size_t i = 0; i < progress.rows.size(); ++i)
+    {
+        const auto& row = progress.rows[i];
+        json += (i > 0 ? ",{\"uid\":" : "{\"uid\":") + text (row.uid) + ",\"name\":" + text (row.name)
+                + ",\"status\":" + tonvik::jsonString (statuses[(int) row.status]) + ",\"reason\":" + text (row.reason)
+                + ",\"reportPath\":" + text (row.reportPath) + "}";
+    }
+    return json + "],\"stopReason\":" + std::to_string (progress.stopReason) + ",\"error\":" + text (progress.error)
+           + ",\"folder\":" + text (progress.folder) + ",\"reportFile\":" + text (progress.reportFile) + "}";
+}
+
+int runDaw (const Arguments& arguments)
+{
+    if (arguments.size() < 4)
+        return exitWrongArguments;
+    const auto format = formatOf (arguments[2]);
+    if (! format)
+        return exitWrongArguments;
+    bool copySamples = true;
+    bool startTempo = false;
+    std::optional<Arguments> batch;
+    for (std::size_t i = 4; i < arguments.size(); ++i)
+    {
+        if (batch)
+            batch->push_back (arguments[i]);
+        else if (arguments[i] == "--no-samples")
+            copySamples = false;
+        else if (arguments[i] == "--start-tempo")
+            startTempo = true;
+        else if (arguments[i] == "--batch")
+            batch.emplace();
+        else
+            return exitWrongArguments;
+    }
+
+    const auto database = fileOfArgument (arguments[0]);
+    const auto target = fileOfArgument (arguments[3]);
+    if (! database.existsAsFile())
+        return exitNotPublished;
+    std::vector<tonvikExportRun::BatchProject> projects;
+    {
+        TonvikDatabase reader;
+        const bool open = reader.open (database, TonvikDatabase::Role::Reader);
+        if (! open)
+            return exitNotPublished;
+        projects.push_back (storedProject (reader, open, arguments[1]));
+        if (batch)
+            for (const auto& uid : *batch)
+                projects.push_back (storedProject (reader, open, uid));
+    }
+
+    if (batch)
+    {
+        tonvikExportRun::BatchRun run (database, projects, target, database.getParentDirectory(), *format, copySamples, {});
+        run.start();
+        run.waitForThreadToExit (-1);
+        std::cout << batchJson (run.progress()) << '\n';
+        return exitPublished;
+    }
+    const auto& project = projects.front();
+    tonvikExportRun::Run run (database, project.projectId, project.name, target, database.getParentDirectory(), *format,
+                              copySamples, startTempo, {});
+    run.start();
+    run.waitForThreadToExit (-1);
+    std::cout << resultJson (run.result()) << '\n';
+    return exitPublished;
+}
+
 /** One export mode of the tool: its flag, what follows it, and what runs it. */
 struct Mode
 {
@@ -137,6 +263,7 @@ int usage()
     std::cerr << "usage:\n";
     for (const auto& mode : modes)
         std::cerr << "  tonvik-export " << mode.flag << ' ' << mode.arguments << '\n';
+    std::cerr << "  tonvik-export DB UID FORMAT TARGET [--no-samples] [--start-tempo] [--batch UID...]\n";
     return exitWrongArguments;
 }
 } // namespace
@@ -152,5 +279,6 @@ int main (int argc, char** argv)
             const auto status = mode.run ({ arguments.begin() + 1, arguments.end() });
             return status == exitWrongArguments ? usage() : status;
         }
-    return usage();
+    const auto status = runDaw (arguments);
+    return status == exitWrongArguments ? usage() : status;
 }
