@@ -556,3 +556,36 @@ TEST (DawBatchReport, ValuesStayOnOneLineAndBarsAreKept)
     EXPECT_TRUE (lines.contains ("Stopped: no"));
     EXPECT_EQ (lines[lines.size() - 2], "failed | Two  lines | /a | b/Song.rpp | bad thing | -");
 }
+
+TEST_F (DawExport, PublishedProjectsReadBackWithTheStoredNotesClipsAndTracks)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const std::pair<Format, juce::StringArray> cases[] = {
+        { Format::reaper, { "Keys", "Drums" } },
+        { Format::dawProject, { "Keys", "Drums" } },
+        { Format::abletonLiveSet, { "Keys", "Drums", "A-Return", "B-Return", "Master" } },
+    };
+    for (const auto& [format, tracks] : cases)
+    {
+        SCOPED_TRACE ((int) format);
+        const auto result = exportOne (request (id, format));
+        ASSERT_EQ (result.error, "");
+        const auto folder = juce::File (result.reportFile).getParentDirectory();
+        const auto projectFile = folder.getChildFile (folder.getFileName() + tonvikExportRun::formatExtension (format));
+
+        juce::ChildProcess child;
+        ASSERT_TRUE (child.start (juce::StringArray { TONVIK_INSPECT, projectFile.getFullPathName() }, juce::ChildProcess::wantStdOut));
+        const auto output = child.readAllProcessOutput();
+        child.waitForProcessToFinish (60000);
+        const auto read = juce::JSON::parse (output);
+        EXPECT_EQ (read["error"], juce::var()) << output;
+        EXPECT_EQ ((int) read["notes"], 8) << output;
+        EXPECT_EQ ((int) read["audioClips"], 1) << output;
+        EXPECT_EQ ((int) read["missingSamples"], 0) << "every sample path resolves from the published folder";
+        juce::StringArray names;
+        if (const auto* list = read["trackNames"].getArray())
+            for (const auto& name : *list)
+                names.add (name.toString());
+        EXPECT_EQ (names, tracks) << output;
+    }
+}
