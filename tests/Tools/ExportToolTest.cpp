@@ -85,3 +85,40 @@ TEST (ExportTool, BulkExportsTheGivenProjectsAndPrintsWhatItDid)
                                             juce::StringArray { "--nonsense" }, juce::StringArray() })
         EXPECT_EQ (runTool (TONVIK_EXPORT, wrong).second, 2) << wrong.joinIntoString (" ");
 }
+
+TEST (ExportTool, ExportsOneProjectOrABatchIntoADawFormat)
+{
+    const auto folder = juce::File (freshFolder ("export-tool-daw").string());
+    const auto [database, uid] = oneProjectLibrary (folder);
+    const auto target = folder.getChildFile ("out");
+    target.createDirectory();
+
+    const auto [single, singleCode] = runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "dawproject",
+                                                                target.getFullPathName(), "--no-samples" });
+    EXPECT_EQ (singleCode, 0) << single;
+    auto read = tonvik::readJson (single.data(), single.size());
+    ASSERT_TRUE (read.value) << read.error << ": " << single;
+    EXPECT_EQ (*tonvik::jsonString (read.value->member ("error")), "");
+    EXPECT_EQ (*tonvik::jsonString (read.value->member ("projectName")), "Tune");
+    EXPECT_TRUE (tonvik::jsonInteger (read.value->member ("notesWritten")).has_value());
+    EXPECT_EQ (tonvik::jsonBool (read.value->member ("withGaps")), true) << "the library holds no time signature";
+    EXPECT_EQ (tonvik::jsonBool (read.value->member ("finished")), true);
+    EXPECT_TRUE (target.getChildFile ("Tune - DAWproject/Tune - DAWproject.dawproject").existsAsFile());
+
+    const auto [batch, batchCode] = runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "reaper", target.getFullPathName(),
+                                                              "--batch", "gone-uid" });
+    EXPECT_EQ (batchCode, 0) << batch;
+    read = tonvik::readJson (batch.data(), batch.size());
+    ASSERT_TRUE (read.value) << read.error << ": " << batch;
+    const auto& rows = read.value->member ("rows")->items;
+    ASSERT_EQ (rows.size(), 2u);
+    EXPECT_EQ (*tonvik::jsonString (rows[0].member ("status")), "with gaps");
+    EXPECT_EQ (*tonvik::jsonString (rows[1].member ("status")), "failed");
+    EXPECT_EQ (*tonvik::jsonString (rows[1].member ("reason")), "The project data could not be read");
+    EXPECT_TRUE (juce::File (juce::String (*tonvik::jsonString (read.value->member ("reportFile")))).existsAsFile());
+
+    EXPECT_EQ (runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "cubase", target.getFullPathName() }).second, 2);
+    EXPECT_EQ (runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "reaper", target.getFullPathName(), "--loud" }).second, 2);
+    EXPECT_EQ (runTool (TONVIK_EXPORT, { folder.getChildFile ("none.db").getFullPathName(), uid, "reaper",
+                                         target.getFullPathName() }).second, 1);
+}
