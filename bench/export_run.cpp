@@ -1,0 +1,195 @@
+// The export road of one stored project of 32 tracks and 20,000 notes into REAPER and DAWproject
+// (load, plan, report, publish), against the bare writer call on the plan the road builds.
+// Goal: the road adds at most 50 % to its writer; the "x_writer" counter is the ratio.
+#include "BenchGoals.h"
+#include "WorkFolder.h"
+
+#include "Core/Export/ArrangementPlan.h"
+#include "Export/DawExportOne.h"
+#include "Export/DawProjectWriter.h"
+#include "Export/ReaperProjectWriter.h"
+#include "Library/ArrangementExportQuery.h"
+#include "Library/ProjectWriter.h"
+#include "Library/TonvikDatabase.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int trackCount = 32;
+constexpr int noteCount = 20000;
+constexpr int clipsPerTrack = 5;
+constexpr int runs = 5;
+
+const juce::File& workFolder()
+{
+    static const benchWork::WorkFolder work ("tonvik-export-run");
+    return work.folder;
+}
+
+tonvik::Project largeProject()
+{
+    tonvik::Project p;
+    const auto file = workFolder().getChildFile ("Song.mod");
+    file.replaceWithText ("stored");
+    p.path = file.getFullPathName().toStdString();
+    p.sourceFormat = "tracker";
+    p.sourceChecksum = std::string (64, 'a');
+    p.sourceModified = 1700000000000;
+    p.sourceSize = 6;
+    p.tempo = "120";
+    p.timeSigNum = "4";
+    p.timeSigDen = "4";
+    const int perClip = noteCount / trackCount / clipsPerTrack;
+    for (int t = 0; t < trackCount; ++t)
+    {
+        auto& track = p.tracks.emplace_back();
+        track.dawId = "t" + std::to_string (t);
+        track.name = "Keys " + std::to_string (t);
+        for (int c = 0; c < clipsPerTrack; ++c)
+        {
+            tonvik::Clip clip;
+            clip.trackDawId = track.dawId;
+            clip.name = "Part " + std::to_string (c);
+            clip.time = std::to_string (c * perClip / 4);
+            clip.duration = std::to_string (perClip / 4);
+            clip.timeUnit = "beats";
+            tonvik::Content content;
+            content.kind = tonvik::ContentKind::notes;
+            std::vector<tonvik::UsedNote> used;
+            for (int n = 0; n < perClip; ++n)
+            {
+                tonvik::Note note;
+                note.time = juce::String (n * 0.25).toStdString();
+                note.duration = "0.2";
+                note.key = std::to_string (36 + (n * 7) % 60);
+                content.notes.push_back (note);
+                tonvik::UsedNote u;
+                u.time = n * 240;
+                u.duration = 192;
+                u.key = 36 + (n * 7) % 60;
+                u.vel = "0.8";
+                u.channel = 0;
+                used.push_back (u);
+            }
+            clip.contents.push_back (content);
+            tonvik::ClipAnalysis analysis;
+            analysis.noteCount = tonvik::Value<std::int64_t>::of (perClip, tonvik::Origin::computed);
+            analysis.usedTicks = tonvik::Value<std::int64_t>::of (perClip * 240, tonvik::Origin::computed);
+            analysis.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of (std::move (used), tonvik::Origin::computed);
+            p.clips.push_back (clip);
+            p.clipAnalyses.push_back (analysis);
+        }
+    }
+    return p;
+}
+
+struct Library
+{
+    juce::File database;
+    std::int64_t projectId = 0;
+    TonvikDatabase reader;
+};
+
+Library& library()
+{
+    static Library l;
+    static const bool made = []
+    {
+        l.database = workFolder().getChildFile ("data/tonvik.db");
+        TonvikDatabase writer;
+        if (writer.open (l.database, TonvikDatabase::Role::Writer))
+        {
+            writer.execute ("BEGIN IMMEDIATE");
+            ProjectWriter::Result stored;
+            const auto error = ProjectWriter::write (writer, largeProject(), stored);
+            writer.execute (error.isEmpty() ? "COMMIT" : "ROLLBACK");
+            l.projectId = stored.projectId;
+        }
+        return true;
+    }();
+    juce::ignoreUnused (made);
+    return l;
+}
+
+void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format, const char* name)
+{
+    auto& l = library();
+    if (l.projectId == 0 || ! l.reader.open (l.database, TonvikDatabase::Role::Reader))
+    {
+        state.SkipWithError ("the library could not be made");
+        return;
+    }
+    tonvik::Project project;
+    if (TonvikQueries::loadArrangementExportProject (l.reader, (long long) l.projectId, project).isNotEmpty())
+    {
+        state.SkipWithError ("the project could not be loaded");
+        return;
+    }
+    const auto plan = tonvikExport::buildArrangementPlan (project, tonvikExport::exportRunSwitches (false));
+
+    const auto target = workFolder().getChildFile ("target");
+    tonvikExportRun::DawProjectRequest request;
+    request.projectId = l.projectId;
+    request.name = "Song";
+    request.targetFolder = target;
+    request.dataFolder = l.database.getParentDirectory();
+    request.format = format;
+    request.copySamples = false;
+    target.deleteRecursively();
+    target.createDirectory();
+    // Each run publishes a new bracket-numbered folder beside the last, as a user's second export does.
+    const auto road = [&]
+    {
+        return tonvikExportRun::exportDawProject (l.reader, request, [] { return false; }, {}, {});
+    };
+    const auto writerFile = workFolder().getChildFile (juce::String ("bare") + tonvikExportRun::formatExtension (format));
+    const auto bare = [&]
+    {
+        writerFile.deleteFile();
+        if (format == tonvikExportRun::Format::reaper)
+            writeReaperProject (plan, writerFile);
+        else
+            writeDawProject (plan, writerFile, DawProjectSampleMode::Reference);
+    };
+
+    const auto probe = road();
+    if (probe.error.isNotEmpty() || probe.notesWritten != noteCount)
+    {
+        state.SkipWithError ("the project was not exported whole");
+        return;
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (road());
+
+    const auto writer = benchWork::medianMilliseconds (bare, runs);
+    const auto whole = benchWork::medianMilliseconds ([&] { road(); }, runs);
+    // The stored project's load is most of what the road adds to a fast writer.
+    state.counters["load_ms"] = benchWork::medianMilliseconds (
+        [&]
+        {
+            tonvik::Project loaded;
+            TonvikQueries::loadArrangementExportProject (l.reader, (long long) l.projectId, loaded);
+        },
+        runs);
+    state.counters["writer_ms"] = writer;
+    state.counters["road_ms"] = whole;
+    state.counters["x_writer"] = whole / writer;
+    tonvik::bench::reportAtMost (std::string (name) + " export of 20,000 notes", whole / writer, 1.5, "x", "the bare writer call");
+    l.reader.close();
+}
+
+void reaperRoad (benchmark::State& state)
+{
+    roadAgainstWriter (state, tonvikExportRun::Format::reaper, "REAPER");
+}
+
+void dawProjectRoad (benchmark::State& state)
+{
+    roadAgainstWriter (state, tonvikExportRun::Format::dawProject, "DAWproject");
+}
+} // namespace
+
+BENCHMARK (reaperRoad)->Unit (benchmark::kMillisecond)->Iterations (runs);
+BENCHMARK (dawProjectRoad)->Unit (benchmark::kMillisecond)->Iterations (runs);
