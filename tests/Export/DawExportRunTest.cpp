@@ -209,15 +209,12 @@ TEST_F (DawExport, EachFormatPublishesOneFolderWithProjectReportAndSamples)
             if (p.station == 1)
             {
                 ++sampleReports;
-                if (! c.sampleStation)
-                    EXPECT_EQ (p.samplesTotal, 0);
+                EXPECT_TRUE (c.sampleStation || p.samplesTotal == 0);
             }
-        if (! c.sampleStation)
-            EXPECT_EQ (sampleReports, 1) << "station 1 once with no counts";
+        EXPECT_TRUE (c.sampleStation || sampleReports == 1) << "station 1 once with no counts";
         EXPECT_EQ (progressSeen.back().station, 4);
-        if (c.format == Format::dawProject)
-            for (const auto& p : progressSeen)
-                EXPECT_NE (p.station, 2) << "a DAWproject never renders stretched audio";
+        for (const auto& p : progressSeen)
+            EXPECT_FALSE (c.format == Format::dawProject && p.station == 2) << "a DAWproject never renders stretched audio";
 
         if (c.format == Format::reaper)
         {
@@ -316,13 +313,16 @@ TEST_F (DawExport, TempoDependsOnTheProjectAndTheTempoSource)
         EXPECT_EQ (report.contains ("; tempo assumed: yes"), isAssumed);
         EXPECT_EQ (report.contains (assumed120), c.note == assumed120);
         EXPECT_EQ (report.contains (dropped), c.note == dropped);
-        if (isAssumed)
-            EXPECT_TRUE (result.withGaps);
+        EXPECT_TRUE (result.withGaps || ! isAssumed);
         EXPECT_EQ (report.contains ("Audio that depends on the assumed tempo was left out"), c.note == dropped);
         if (c.note == dropped)
+        {
             EXPECT_EQ (result.audioClipsWritten, 0);
+        }
         else if (c.project != automatedKnown)
+        {
             EXPECT_EQ (result.audioClipsWritten, 1);
+        }
     }
 }
 
@@ -359,9 +359,13 @@ TEST_F (DawExport, MissingOrBrokenSignaturesBecomeFourFourAndLiveHalvesLargeDeno
         const auto report = linesOf (juce::File (result.reportFile)).joinIntoString ("\n");
         EXPECT_TRUE (report.contains (c.options)) << report;
         if (*c.note != 0)
+        {
             EXPECT_TRUE (report.contains (c.note)) << report;
+        }
         else
+        {
             EXPECT_FALSE (report.contains (assumed));
+        }
     }
 }
 
