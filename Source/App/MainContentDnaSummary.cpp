@@ -1,15 +1,22 @@
 #include "App/MainContent.h"
 
 #include "App/Settings/SettingsWindow.h"
+#include "App/Placeholders/SettingsWindow.h"
+#include "MusicDna/DnaReport.h"
+#include "UI/Look/TonvikLookAndFeel.h"
 
 namespace
 {
 const char* const sampleNamesKey = "dna_summary.sample_names";
 } // namespace
 
-// The description flow itself comes with its feature, which fills dna.services and calls the
-// hooks below.
-void MainContent::makeDnaSummary() {}
+void MainContent::makeDnaSummary()
+{
+    dna.services.writeReport = [] (const juce::File& folder, const MusicDnaViewData& data, juce::Time time,
+                                   const DnaFilter&, juce::String& error) {
+        return DnaReport::write (folder, data, time, error, {}, TonvikLookAndFeel::dawBadgeColour);
+    };
+}
 
 void MainContent::countDnaSummaryUse()
 {
