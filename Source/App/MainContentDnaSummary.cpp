@@ -3,6 +3,7 @@
 #include "App/Settings/SettingsWindow.h"
 #include "App/Placeholders/SettingsWindow.h"
 #include "MusicDna/DnaReport.h"
+#include "MusicDna/DnaSummaryShown.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 namespace
@@ -12,9 +13,10 @@ const char* const sampleNamesKey = "dna_summary.sample_names";
 
 void MainContent::makeDnaSummary()
 {
-    dna.services.writeReport = [] (const juce::File& folder, const MusicDnaViewData& data, juce::Time time,
-                                   const DnaFilter&, juce::String& error) {
-        return DnaReport::write (folder, data, time, error, {}, TonvikLookAndFeel::dawBadgeColour);
+    dna.services.writeReport = [this] (const juce::File& folder, const MusicDnaViewData& data, juce::Time time,
+                                       const DnaFilter& filter, juce::String& error) {
+        const auto summary = dnaStoredSummary (library.dataFolder().getChildFile ("dna_summary.json"), filter);
+        return DnaReport::write (folder, data, time, error, summary, TonvikLookAndFeel::dawBadgeColour);
     };
 }
 
