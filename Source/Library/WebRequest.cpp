@@ -18,7 +18,7 @@ std::optional<WebRequest::Answer> WebRequest::run (const Call& call)
     answer.status = answer.connected ? stream->getStatusCode() : 0;
     if (answer.status <= 0)
         answer.connected = false;
-    if (answer.connected && answer.status == 200 && call.readBody)
+    if (answer.connected && call.readBody && (answer.status == 200 || call.bodyOfEveryStatus))
         answer.body = stream->readEntireStreamAsString();
 
     const std::lock_guard<std::mutex> guard (lock);

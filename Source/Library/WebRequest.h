@@ -30,6 +30,8 @@ public:
         juce::String headers;
         int connectionTimeoutMs = 10000;
         bool readBody = false;
+        /** With readBody, the body of an answer of any status is read, not only of 200. */
+        bool bodyOfEveryStatus = false;
     };
 
     /** Runs the request on the calling thread and blocks until it answers or is cancelled.
