@@ -8,12 +8,17 @@
 //     dated songs (no periods, no trend tests) are reported beside;
 //   - a DAW toggle as the Music DNA tab makes it, from the loader's new filter to the view data
 //     the tab is given: goal 0 SQL statements, and musicDnaViewData at most a quarter of the
-//     100 ms bound of dnaFiguresFor; both are timed for the same filter in the same run.
+//     100 ms bound of dnaFiguresFor; both are timed for the same filter in the same run;
+//   - the HTML report of the view data of those 10,000 songs: goal under 1 s and under 5 MB,
+//     beside writing the same bytes with a bare loop in the same run;
+//   - DnaSummaryPayload::page of that view data with 300 project names: goal under 10 ms.
 
 #include "GeneratedLibrary.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaLibraryRead.h"
 #include "MusicDna/DnaLoader.h"
+#include "MusicDna/DnaReport.h"
+#include "MusicDna/DnaSummaryPayload.h"
 #include "MusicDna/DnaViewModel.h"
 
 #include <juce_events/juce_events.h>
@@ -23,6 +28,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 
 namespace
 {
@@ -256,8 +262,66 @@ void BM_DnaViewData (benchmark::State& state)
     state.counters["view_data_ms"] = view * 1000.0;
     state.counters["view_share_of_bound"] = view * 1000.0 / 100.0;
 }
+
+void BM_DnaReport (benchmark::State& state)
+{
+    const auto& library = readLibrary (state);
+    const auto view = musicDnaViewData (dnaFiguresFor (library, {}));
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tonvik-bench-report", "", false);
+    folder.createDirectory();
+
+    double report = 0, bare = 0;
+    juce::int64 bytes = 0;
+    for (auto _ : state)
+    {
+        juce::String error;
+        auto start = Clock::now();
+        const auto file = DnaReport::write (folder, view, juce::Time::getCurrentTime(), error, {});
+        report = secondsSince (start);
+        if (file == juce::File())
+            state.SkipWithError (error.toRawUTF8());
+        bytes = file.getSize();
+
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        start = Clock::now();
+        {
+            std::ofstream out (folder.getChildFile ("bare.html").getFullPathName().toStdString(), std::ios::binary);
+            const auto* p = static_cast<const char*> (data.getData());
+            for (std::size_t done = 0; done < data.getSize(); done += 4096)
+                out.write (p + done, (std::streamsize) std::min<std::size_t> (4096, data.getSize() - done));
+        }
+        bare = secondsSince (start);
+    }
+    folder.deleteRecursively();
+    state.counters["report_ms"] = report * 1000.0;
+    state.counters["report_mb"] = (double) bytes / (1024.0 * 1024.0);
+    state.counters["bare_ms"] = bare * 1000.0;
+}
+
+void BM_DnaSummaryPage (benchmark::State& state)
+{
+    const auto& library = readLibrary (state);
+    const auto figures = dnaFiguresFor (library, {});
+    const auto view = musicDnaViewData (figures);
+    DnaSummaryPayload::Extras extras;
+    std::int32_t total = 0;
+    extras.projectNames = DnaSummaryPayload::projectNames (figures.songRefs, total);
+
+    double page = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize (DnaSummaryPayload::request (DnaSummaryPayload::page (view, true, extras), "en", "overview"));
+        page = secondsSince (start);
+    }
+    state.counters["page_ms"] = page * 1000.0;
+    state.counters["names"] = (double) extras.projectNames.size();
+}
 } // namespace
 
 BENCHMARK (BM_DnaLibraryRead)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_DnaFigures)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_DnaViewData)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_DnaReport)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_DnaSummaryPage)->Unit (benchmark::kMillisecond)->Iterations (3);
