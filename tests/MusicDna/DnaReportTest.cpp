@@ -1,6 +1,7 @@
 #include "MusicDna/DnaReport.h"
 
 #include "Support/LocalTimeIsUtc.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@ namespace
 {
 struct TempFolder
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tonvik-dna-report", "", false);
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File folder { juce::String (tonvik::test::freshFolder ("dna-report").string()) };
 };
 
 MusicDnaCard card (const juce::String& title, std::int32_t section, const juce::String& state, MusicDnaCard::Tone tone)

@@ -2,6 +2,7 @@
 #include "MusicDna/DnaSummaryStore.h"
 
 #include "Support/LocalTimeIsUtc.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@ namespace
 {
 struct TempFolder
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tonvik-dna-store", "", false);
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File folder { juce::String (tonvik::test::freshFolder ("dna-store").string()) };
     juce::File store() const { return folder.getChildFile ("dna_summary.json"); }
 };
 
