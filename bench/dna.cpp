@@ -13,6 +13,7 @@
 //     beside writing the same bytes with a bare loop in the same run;
 //   - DnaSummaryPayload::page of that view data with 300 project names: goal under 10 ms.
 
+#include "BenchGoals.h"
 #include "GeneratedLibrary.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaLibraryRead.h"
@@ -294,6 +295,9 @@ void BM_DnaReport (benchmark::State& state)
         bare = secondsSince (start);
     }
     folder.deleteRecursively();
+    tonvik::bench::reportUnder ("report of 10,000 songs", report, 1.0, "s");
+    tonvik::bench::reportUnder ("report size of 10,000 songs", (double) bytes / (1024.0 * 1024.0), 5.0, "MB");
+    tonvik::bench::reportFigure ("the same bytes written by a bare loop", bare * 1000.0, "ms");
     state.counters["report_ms"] = report * 1000.0;
     state.counters["report_mb"] = (double) bytes / (1024.0 * 1024.0);
     state.counters["bare_ms"] = bare * 1000.0;
@@ -315,6 +319,7 @@ void BM_DnaSummaryPage (benchmark::State& state)
         benchmark::DoNotOptimize (DnaSummaryPayload::request (DnaSummaryPayload::page (view, true, extras), "en", "overview"));
         page = secondsSince (start);
     }
+    tonvik::bench::reportUnder ("request page with 300 names", page * 1000.0, 10.0, "ms");
     state.counters["page_ms"] = page * 1000.0;
     state.counters["names"] = (double) extras.projectNames.size();
 }
