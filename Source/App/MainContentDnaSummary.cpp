@@ -1,7 +1,6 @@
 #include "App/MainContent.h"
 
 #include "App/Settings/SettingsWindow.h"
-#include "App/Placeholders/SettingsWindow.h"
 #include "MusicDna/DnaReport.h"
 #include "MusicDna/DnaSummaryShown.h"
 #include "UI/Look/TonvikLookAndFeel.h"
