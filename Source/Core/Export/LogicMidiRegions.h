@@ -38,11 +38,11 @@ struct LogicRegionSpec
     bool operator== (const LogicRegionSpec&) const = default;
 };
 
-/** The region made from spec s gets object number 0x1200000 + s * 0x40000; past this many the
+/** The region made from `specs[s]` gets object number 0x1200000 + s * 0x40000; past this many the
     number would run beyond 32 bits into the project's other objects. */
 inline constexpr std::size_t logicMidiRegionLimit = 16312;
 
-/** Clones one region family from the prototype file per spec. All or nothing: on failure `error`
+/** Clones one region family from the prototype file for each entry of `specs`. All or nothing: on failure `error`
     holds the reason and the file is unchanged. Notes the encoder refuses are dropped. */
 bool fillLogicMidiRegions (LogicFile& file, const LogicFile& prototype, const std::vector<LogicRegionSpec>& specs, std::string& error);
 } // namespace tonvik
