@@ -19,13 +19,6 @@ namespace ProjectScan
 {
 namespace
 {
-FileResult failure (std::string error)
-{
-    FileResult result;
-    result.error = std::move (error);
-    return result;
-}
-
 bool endsWithAcd (const std::string& name)
 {
     if (name.size() < 4)
@@ -144,21 +137,21 @@ FileResult readAcidFile (const juce::File& file, SampleFolders* sampleFolders, c
     {
         directory = tonvik::readZipDirectory (bytes.getData(), bytes.getSize());
         if (! directory->error.empty())
-            return failure ("ACID file not readable: " + directory->error);
+            return FileResult::failure ("ACID file not readable: " + directory->error);
         const tonvik::ZipEntry* project = nullptr;
         for (const auto& entry : directory->entries)
         {
             if (! endsWithAcd (entry.name))
                 continue;
             if (project != nullptr)
-                return failure ("ACID file not readable: more than one .acd file in the .acd-zip");
+                return FileResult::failure ("ACID file not readable: more than one .acd file in the .acd-zip");
             project = &entry;
         }
         if (project == nullptr)
-            return failure ("ACID file not readable: .acd-zip without an .acd file");
+            return FileResult::failure ("ACID file not readable: .acd-zip without an .acd file");
         auto content = tonvik::readZipEntry (bytes.getData(), bytes.getSize(), project->name);
         if (! content.bytes)
-            return failure ("ACID file not readable: " + content.error);
+            return FileResult::failure ("ACID file not readable: " + content.error);
         projectBytes = std::move (*content.bytes);
     }
 
@@ -168,12 +161,12 @@ FileResult readAcidFile (const juce::File& file, SampleFolders* sampleFolders, c
     if (! isArchive)
         bytes.reset();
     if (! read.document)
-        return failure ("ACID file not readable: " + read.error);
+        return FileResult::failure ("ACID file not readable: " + read.error);
 
     auto conversion = tonvik::convertAcid (*read.document);
     read.document.reset();
     if (! conversion.project)
-        return failure ("ACID cannot be converted: " + conversion.error);
+        return FileResult::failure ("ACID cannot be converted: " + conversion.error);
     auto& tree = *conversion.project;
 
     AcidAudioSearch search (file, &bytes, directory ? &*directory : nullptr, sampleFolders, sampleChoices, projectUid);
@@ -182,13 +175,13 @@ FileResult readAcidFile (const juce::File& file, SampleFolders* sampleFolders, c
     for (const auto& reference : conversion.audio)
         resolutions.push_back (search.resolve (reference, tree));
     if (auto error = tonvik::applyAcidAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
-        return failure ("ACID audio: " + error);
+        return FileResult::failure ("ACID audio: " + error);
 
     if (convertedTree != nullptr)
         *convertedTree = tree;
     const auto checked = tonvik::readDawProject (tree);
     if (! checked.errors.empty())
-        return failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
 
     result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "acid", checksum));
     auto& project = result.project;
