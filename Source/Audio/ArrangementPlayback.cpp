@@ -2,6 +2,7 @@
 
 #include "Audio/PlaybackOutput.h"
 #include "Audio/TrackGains.h"
+#include "Core/ThreadName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ void ArrangementPlayback::play (Request request, double seconds)
     juce::WeakReference<ArrangementPlayback> self (this);
 
     pool.addJob ([owned, kind, generation, requested, self] {
-        juce::Thread::setCurrentThreadName ("Arrangement preparation");
+        tonvik::nameThisThread ("Arrangement preparation");
         auto result = std::make_shared<Prepared> (prepareArrangement (std::move (*owned), kind));
         juce::Logger::writeToLog ("Arrangement | prepared | ms " + millisecondsSince (requested));
         juce::MessageManager::callAsync ([self, generation, result] {
@@ -253,7 +254,7 @@ void ArrangementPlayback::prepareAutoInstruments (Request request)
     juce::WeakReference<ArrangementPlayback> self (this);
 
     pool.addJob ([owned, generation, self] {
-        juce::Thread::setCurrentThreadName ("Arrangement preparation");
+        tonvik::nameThisThread ("Arrangement preparation");
         const double began = juce::Time::getMillisecondCounterHiRes();
         auto result = prepareArrangement (std::move (*owned), ChannelTargetKind::soundGenerator);
         juce::Logger::writeToLog ("Arrangement | auto names | ms " + millisecondsSince (began));
