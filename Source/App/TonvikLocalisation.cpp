@@ -1,5 +1,6 @@
 #include "App/TonvikLocalisation.h"
 
+#include "Library/ActiveLanguage.h"
 #include "UI/Look/InterfaceFont.h"
 
 #include <TonvikBinaryData.h>
@@ -22,15 +23,9 @@ const Alias aliases[] = {
     { "ja", { "ja", "jpn" } },
 };
 
-juce::SpinLock codeLock;
-juce::String current { "en" };
-
 void setCurrent (const juce::String& code)
 {
-    {
-        const juce::SpinLock::ScopedLockType sl (codeLock);
-        current = code;
-    }
+    setActiveLanguage (code);
     InterfaceFont::setLanguage (code);
 }
 } // namespace
@@ -96,8 +91,7 @@ juce::String translationFor (const juce::String& code)
 
 juce::String currentLanguage()
 {
-    const juce::SpinLock::ScopedLockType sl (codeLock);
-    return current;
+    return activeLanguage();
 }
 } // namespace TonvikLocalisation
 
