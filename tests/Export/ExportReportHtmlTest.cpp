@@ -352,7 +352,7 @@ TEST (ExportReportHtml, BatchReportsOutsideTheFolderAreNeitherReadNorWritten)
     batch.createDirectory();
     outside.createDirectory();
     outside.getChildFile ("Export report.txt").replaceWithText (lines ({ "Tonvik export report", "Items omitted: 0" }));
-    batch.getChildFile ("Link").createSymbolicLink (outside, true);
+    ASSERT_TRUE (outside.createSymbolicLink (batch.getChildFile ("Link"), false));
 
     for (const auto& forged : { juce::String ("../Outside/Export report.txt"), outside.getChildFile ("Export report.txt").getFullPathName(),
                                 juce::String ("Link/Export report.txt"), juce::String ("./../Outside/Export report.txt") })
