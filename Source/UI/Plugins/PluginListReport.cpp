@@ -2,6 +2,7 @@
 
 #include "Core/WindowsSafeFileName.h"
 #include "Library/ReportPage.h"
+#include "UI/Plugins/PluginReportStyle.h"
 #include "Library/ReportsFolder.h"
 
 namespace
@@ -10,26 +11,21 @@ using exportReportHtmlInternal::escapeHtml;
 
 const char* const columns[] = { "Plugin", "Maker", "Format", "Status", "Role", "Track" };
 
-const char* const ownStyle =
-    "<style>\n"
-    ".plugin-meta{margin-bottom:22px}"
-    ".plugin-table{table-layout:auto;border-collapse:separate;border-spacing:0}"
-    ".plugin-table th{padding:9px 12px;background:var(--panelLight);color:var(--textDim);font-size:11px;text-align:left;"
-    "border-bottom:1px solid var(--line)}"
-    ".plugin-table td{padding:9px 12px;color:var(--textSoft);vertical-align:top;overflow-wrap:anywhere;"
-    "border-bottom:1px solid var(--line)}"
-    ".plugin-table tr:nth-child(even) td{background:var(--panelLight)}"
-    ".plugin-table td.plugin-name{color:var(--text);font-weight:650}"
-    ".plugin-status{font-weight:600;white-space:nowrap}"
-    ".plugin-status.installed{color:var(--good)}"
-    ".plugin-status.not-installed{color:var(--error);font-weight:750}"
-    ".plugin-status.unknown{color:var(--warning)}"
-    ".plugin-status.built-in{color:var(--textFaint)}"
-    ".plugin-tiles .tile{flex:1 1 calc(25% - 13px)}"
-    ".plugin-tiles .tile.installed .n{color:var(--good)}"
-    ".plugin-tiles .tile.missing .n{color:var(--error)}"
-    "@media (max-width:640px){.plugin-tiles .tile{flex:1 1 calc(50% - 9px)}}"
-    "\n</style>";
+juce::String ownStyle()
+{
+    return "<style>\n" + pluginTableRules()
+           + juce::String (
+               ".plugin-meta{margin-bottom:22px}"
+               ".plugin-status.installed{color:var(--good)}"
+               ".plugin-status.not-installed{color:var(--error);font-weight:750}"
+               ".plugin-status.unknown{color:var(--warning)}"
+               ".plugin-status.built-in{color:var(--textFaint)}"
+               ".plugin-tiles .tile{flex:1 1 calc(25% - 13px)}"
+               ".plugin-tiles .tile.installed .n{color:var(--good)}"
+               ".plugin-tiles .tile.missing .n{color:var(--error)}"
+               "@media (max-width:640px){.plugin-tiles .tile{flex:1 1 calc(50% - 9px)}}")
+           + "\n</style>";
+}
 
 juce::String statusClass (std::int32_t state)
 {
@@ -61,7 +57,7 @@ juce::String pluginListReportText (const PluginListExport& list)
 juce::String pluginListReportHtml (const PluginListExport& list)
 {
     const auto title = TRANS ("Plugins in NAME").replace ("NAME", list.projectName);
-    auto page = exportReportHtmlInternal::pageStart (title, ownStyle);
+    auto page = exportReportHtmlInternal::pageStart (title, ownStyle());
 
     juce::StringArray metaParts;
     for (const auto& part : { list.dawName, list.sortText })

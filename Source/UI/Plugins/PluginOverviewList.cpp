@@ -1,6 +1,7 @@
 #include "UI/Plugins/PluginOverviewList.h"
 
 #include "Library/ReportPage.h"
+#include "UI/Plugins/PluginReportStyle.h"
 #include "Library/TonvikVersion.h"
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
@@ -79,21 +80,16 @@ juce::String statusClass (PluginOverviewStatus status)
     return "status-unknown";
 }
 
-const char* const ownStyle =
-    "<style>\n"
-    ".plugin-table{table-layout:auto;border-collapse:separate;border-spacing:0}"
-    ".plugin-table th{padding:9px 12px;background:var(--panelLight);color:var(--textDim);font-size:11px;text-align:left;"
-    "border-bottom:1px solid var(--line)}"
-    ".plugin-table td{padding:9px 12px;color:var(--textSoft);vertical-align:top;overflow-wrap:anywhere;"
-    "border-bottom:1px solid var(--line)}"
-    ".plugin-table tr:nth-child(even) td{background:var(--panelLight)}"
-    ".plugin-table td.plugin-name{color:var(--text);font-weight:650}"
-    ".plugin-status{font-weight:600;white-space:nowrap}"
-    ".plugin-table td.status-installed{color:var(--good)}"
-    ".plugin-table td.status-other,.plugin-table td.status-partly{color:var(--warning)}"
-    ".plugin-table td.status-missing{color:var(--error)}"
-    ".plugin-table td.status-unknown{color:var(--textDim)}"
-    "\n</style>";
+juce::String ownStyle()
+{
+    return "<style>\n" + pluginTableRules()
+           + juce::String (
+               ".plugin-table td.status-installed{color:var(--good)}"
+               ".plugin-table td.status-other,.plugin-table td.status-partly{color:var(--warning)}"
+               ".plugin-table td.status-missing{color:var(--error)}"
+               ".plugin-table td.status-unknown{color:var(--textDim)}")
+           + "\n</style>";
+}
 } // namespace
 
 juce::String pluginKinds (const PluginOverviewRow& row, bool translated)
@@ -157,7 +153,7 @@ juce::String pluginOverviewListHtml (const std::vector<PluginOverviewRow>& rows,
     const auto title = TRANS ("Plugin list");
     const auto meta = shown == total ? TRANS ("COUNT plugins").replace ("COUNT", juce::String (total))
                                      : TRANS ("SHOWN of TOTAL plugins shown").replace ("SHOWN", juce::String (shown)).replace ("TOTAL", juce::String (total));
-    auto page = exportReportHtmlInternal::pageStart (title, ownStyle);
+    auto page = exportReportHtmlInternal::pageStart (title, ownStyle());
     page << "<header><h1>" << escapeHtml (title) << "</h1><div class=\"meta\">" << escapeHtml (meta) << "</div></header>\n"
          << "<section class=\"section\"><table class=\"plugin-table\"><thead><tr>";
     for (const auto& header : localizedHeaders())
