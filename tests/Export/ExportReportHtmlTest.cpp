@@ -381,3 +381,35 @@ TEST (ExportReportHtml, BatchCountsAndStopNotice)
     EXPECT_FALSE (tonvik::isBatchReport ("Tonvik export report, several projects\r\nDate: x\r\n"));
 }
 } // namespace
+
+namespace
+{
+// Report texts come from disk and may be anything; every one still gives a whole page.
+TEST (ExportReportHtml, AnyTextGivesAWholePage)
+{
+    std::vector<juce::String> texts {
+        lines ({ "t", "Project: ", ": x", "", " | ", "  | ", " | | ", "a | b @ ", " @  | ", "Not exported:", " |  | ", "  x | y" }),
+        lines ({ "t", "Plugins included: 2", "  (track )", "  NAME (track TRACK)", "  (track x", "Written items: 99999999999999999999" }),
+        lines ({ "Tonvik export report, several projects", "Format: ", "Complete: , with gaps: 99999999999", "failed |  | / |  | ",
+                 "complete | a | ~ | - | ..", "with gaps | b | /x | | /etc/passwd" }),
+    };
+    juce::Random random (91);
+    for (int i = 0; i < 200; ++i)
+    {
+        juce::MemoryBlock bytes;
+        for (int b = random.nextInt (400); b > 0; --b)
+        {
+            const char pool[] = { '|', ' ', '@', '\n', '\r', ':', '.', ',', '5', 'b', 'e', 'a', 't', 's', '/', '\0', '\xc3' };
+            bytes.append (&pool[random.nextInt ((int) sizeof (pool))], 1);
+        }
+        texts.push_back (bytes.toString());
+    }
+    const auto folder = folderNamed ("Any");
+    for (const auto& text : texts)
+        for (const auto& page : { tonvik::exportReportHtml (text, "m"), tonvik::exportReportHtmlBatch (text, "m", folder) })
+        {
+            EXPECT_TRUE (page.startsWith ("<!doctype html>"));
+            EXPECT_TRUE (page.endsWith ("</main>\n</body>\n</html>\n"));
+        }
+}
+} // namespace
