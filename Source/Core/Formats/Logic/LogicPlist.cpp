@@ -7,16 +7,6 @@ namespace tonvik::logic
 {
 namespace
 {
-bool looksLikeXml (const std::uint8_t* bytes, std::size_t size)
-{
-    std::size_t at = 0;
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        at = 3;
-    while (at < size && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\n' || bytes[at] == '\r'))
-        ++at;
-    return at < size && bytes[at] == '<';
-}
-
 PlistValue valueOf (const PlistObject& object)
 {
     PlistValue value;
@@ -45,10 +35,22 @@ PlistValue valueOf (const PlistObject& object)
 }
 } // namespace
 
+bool isXmlPropertyList (const std::uint8_t* bytes, std::size_t size)
+{
+    if (bytes == nullptr)
+        return false;
+    std::size_t at = 0;
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        at = 3;
+    while (at < size && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\n' || bytes[at] == '\r'))
+        ++at;
+    return at < size && bytes[at] == '<';
+}
+
 PlistRead readPlist (const std::uint8_t* bytes, std::size_t size)
 {
     PlistRead result;
-    if (bytes != nullptr && looksLikeXml (bytes, size))
+    if (isXmlPropertyList (bytes, size))
     {
         result.note = "XML-Plist nicht gelesen";
         return result;

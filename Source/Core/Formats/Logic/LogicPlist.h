@@ -35,6 +35,10 @@ struct PlistRead
     std::string error;
 };
 
+/** True for text that begins with "<" after an optional UTF-8 byte-order mark and white
+    space: an XML property list, which readPlist leaves unread. */
+bool isXmlPropertyList (const std::uint8_t* bytes, std::size_t size);
+
 /** Reads the top-level dictionary of a binary property list ("bplist00"). Text that begins
     with "<" (after an optional UTF-8 byte-order mark and white space) is an XML property list:
     no error, only the note. A binary list whose root is no dictionary is an error. Pure. */

@@ -1,0 +1,14 @@
+#include "Core/Formats/DigitalPerformer/DpConversion.h"
+
+#include "Core/ContentNotRead.h"
+
+namespace tonvik
+{
+DpConversion convertDigitalPerformer (const DpDocument&)
+{
+    DpConversion conversion;
+    conversion.project = contentNotReadProject ("Digital Performer", "");
+    conversion.findings.push_back (contentNotReadFinding());
+    return conversion;
+}
+} // namespace tonvik

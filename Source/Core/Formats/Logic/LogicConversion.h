@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Core/AudioHeader.h"
+#include "Core/Formats/Logic/LogicDocument.h"
+#include "Core/ImportFinding.h"
+#include "Core/ProjectDevice.h"
+#include "Core/Value.h"
+#include "Core/XmlNode.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvik::logic
+{
+/** The file behind one audio region of the converted tree. */
+struct AudioReference
+{
+    /** Paths to try, in order (UTF-8). */
+    std::vector<std::string> candidates;
+
+    /** The region's clip: its lane under "Arrangement"/"Lanes" and its place in that lane. */
+    std::uint64_t lane = 0;
+    std::uint64_t clip = 0;
+
+    /** Non-empty when the file is not to be looked for, and why. */
+    std::string reason;
+
+    /** The file's properties as the project data stores them, when it does. */
+    std::optional<AudioHeader> header;
+};
+
+struct Conversion
+{
+    /** Absent when the document cannot be converted. */
+    std::optional<XmlNode> project;
+    std::vector<ImportFinding> findings;
+    std::vector<AudioReference> audio;
+    std::vector<ProjectDevice> devices;
+    Value<std::string> declaredKey;
+    /** Empty on success. */
+    std::string error;
+};
+
+/** The document as a DAWproject-shaped tree. While the content is not decoded, the tree holds
+    only the application, with the finding "inhalt_nicht_gelesen", and the declared key stays
+    absent ("Projektdaten nicht gelesen"); no audio, no devices. Pure. */
+Conversion convert (const Document& document, const std::string& applicationName, const std::string& applicationVersion,
+                    const std::string& bundleFolder);
+} // namespace tonvik::logic

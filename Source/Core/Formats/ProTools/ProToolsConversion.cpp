@@ -1,0 +1,14 @@
+#include "Core/Formats/ProTools/ProToolsConversion.h"
+
+#include "Core/ContentNotRead.h"
+
+namespace tonvik
+{
+ProToolsConversion convertProTools (const ProToolsDocument&)
+{
+    ProToolsConversion conversion;
+    conversion.project = contentNotReadProject ("Pro Tools", "");
+    conversion.findings.push_back (contentNotReadFinding());
+    return conversion;
+}
+} // namespace tonvik

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Core/Formats/ProTools/ProToolsDocument.h"
+#include "Core/ImportFinding.h"
+#include "Core/ProjectDevice.h"
+#include "Core/XmlNode.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+/** One audio clip of the converted tree and the session's audio file it plays. */
+struct ProToolsAudioReference
+{
+    /** The clip's lane under "Arrangement"/"Lanes" and its place in that lane. */
+    std::uint64_t lane = 0;
+    std::uint64_t clip = 0;
+
+    /** Index into the document's audio files. */
+    std::uint32_t audioFile = 0;
+};
+
+struct ProToolsConversion
+{
+    /** Absent when the session cannot be converted. */
+    std::optional<XmlNode> project;
+    std::vector<ImportFinding> findings;
+    std::vector<ProToolsAudioReference> audio;
+    std::vector<ProjectDevice> devices;
+    /** Empty on success. */
+    std::string error;
+};
+
+/** The session as a DAWproject-shaped tree. While the content is not decoded, the tree holds
+    only the application ("Pro Tools"), with the finding "inhalt_nicht_gelesen"; no audio, no
+    devices. Pure. */
+ProToolsConversion convertProTools (const ProToolsDocument& document);
+} // namespace tonvik
