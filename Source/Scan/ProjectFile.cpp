@@ -4,11 +4,14 @@
 #include "Scan/AcidFile.h"
 #include "Scan/AuditionFile.h"
 #include "Scan/BitwigFile.h"
+#include "Scan/DigitalPerformerFile.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
+#include "Scan/LogicFile.h"
 #include "Scan/LunaFile.h"
 #include "Scan/MixcraftFile.h"
 #include "Scan/MorningDawFile.h"
+#include "Scan/ProToolsFile.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReasonFile.h"
 #include "Scan/ReaperFile.h"
@@ -79,7 +82,9 @@ constexpr std::array rules {
     Rule { "als", readAbletonFile },
     Rule { "bwproject", readBitwigFile },
     Rule { "flp", readFlStudioFile },
-    Rule { "perf;dpdoc;dp", nullptr, "digitalperformer" },
+    // Digital Performer audio is looked for only where the document keeps it.
+    Rule { "perf;dpdoc;dp", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
+           { return readDigitalPerformerFile (file, tree); } },
     // MorningDAW audio is looked for only beside the project and in the application's samples.
     Rule { "mdproject", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
            { return readMorningDawFile (file, tree); } },
@@ -88,7 +93,8 @@ constexpr std::array rules {
     Rule { "all;arr", nullptr, "cubase" },
     Rule { "cpr", nullptr, "cubase" },
     Rule { "npr", nullptr, "nuendo" },
-    Rule { "ptx;ptxt", nullptr, "protools" },
+    Rule { "ptx;ptxt", [] (const juce::File& file, SampleFolders* folders, const SampleChoiceTable* choices, const std::string& uid, tonvik::XmlNode* tree)
+           { return readProToolsFile (file, folders, choices, uid, tree); } },
     Rule { "song", readStudioOneFile },
     Rule { "acd;acd-zip", readAcidFile },
     Rule { "cwp", readSonarFile },
@@ -114,7 +120,7 @@ FileResult readAnyProjectFile (const juce::File& file, SampleFolders* sampleFold
     if (extension == "luna")
         return readLunaFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
     if (isProjectBundle (file))
-        return pending (extension == "band" ? "garageband" : "logic");
+        return readLogicFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
     if (extension == "dawproject")
         return readProjectFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
     if (extension == "sng")

@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Tracker/TrackerProbe.h"
 #include "Core/ProjectKeys.h"
+#include "Scan/DigitalPerformerFile.h"
 #include "Scan/FileExtension.h"
 #include "Scan/MorningDawFile.h"
 #include "Scan/ProjectBundle.h"
@@ -42,11 +43,12 @@ bool notTrackerSong (const juce::File& file)
     return ! tonvik::mayBeTrackerSong (head.data(), static_cast<std::size_t> (count), static_cast<std::uint64_t> (juce::jmax<juce::int64> (size, count)));
 }
 
-bool notDigitalPerformer (const juce::File&)
+bool notDigitalPerformer (const juce::File& file)
 {
-    // Until a reader of these documents can recognise their signature, every candidate goes to
-    // the reader, which says why it cannot read it: dropping files on a guess would hide them.
-    return false;
+    const auto extension = ProjectScan::lowerExtension (file);
+    if (extension != "perf" && extension != "dpdoc" && extension != "dp")
+        return false;
+    return ! ProjectScan::looksLikeDigitalPerformerFile (file);
 }
 
 bool notMorningDaw (const juce::File& file)

@@ -15,7 +15,7 @@ bool ignoredTracktionEdit (const juce::File& file);
     cannot be opened stays in, so that its reader reports why. */
 bool notTrackerSong (const juce::File& file);
 
-/** A Digital Performer candidate without the document signature. */
+/** A ".perf", ".dpdoc" or ".dp" file whose first bytes are no Digital Performer document's. */
 bool notDigitalPerformer (const juce::File& file);
 
 /** An ".mdproject" file that is no MorningDAW project. */

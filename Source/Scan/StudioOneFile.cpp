@@ -8,52 +8,24 @@
 #include "Core/ModelConversion.h"
 #include "Core/ProjectKeys.h"
 #include "Scan/MissingSamples.h"
+#include "Scan/OwnFolderFiles.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/SampleFolderSearch.h"
 #include "Scan/SampleHead.h"
 
 #include <cctype>
-#include <filesystem>
 #include <map>
 
 namespace ProjectScan
 {
 namespace
 {
-namespace fs = std::filesystem;
-
-fs::path fsPath (const juce::File& file)
-{
-    return fs::path (file.getFullPathName().toStdString());
-}
-
-/** The files directly in the song's "Media" folder. A Media folder that is a link elsewhere, or
-    a file linking out of it, is passed over: only the song's own media belongs to it. */
+/** The files directly in the song's "Media" folder: only the song's own media belongs to it. */
 std::vector<tonvik::StudioOneDiskFile> listMediaFolder (const juce::File& song)
 {
     std::vector<tonvik::StudioOneDiskFile> files;
-    const auto parent = songFolderForMedia (song);
-    const auto media = parent.getChildFile ("Media");
-    if (! media.isDirectory())
-        return files;
-    std::error_code error;
-    const auto canonicalParent = fs::canonical (fsPath (parent), error);
-    if (error)
-        return files;
-    const auto canonicalMedia = fs::canonical (fsPath (media), error);
-    if (error || canonicalMedia != canonicalParent / "Media")
-        return files;
-    for (fs::directory_iterator entry (fsPath (media), error), end; ! error && entry != end; entry.increment (error))
-    {
-        std::error_code fileError;
-        if (! fs::is_regular_file (entry->path(), fileError))
-            continue;
-        const auto canonicalFile = fs::canonical (entry->path(), fileError);
-        if (fileError || canonicalFile.parent_path() != canonicalMedia)
-            continue;
-        const auto listed = juce::File (juce::String (entry->path().string()));
-        files.push_back ({ listed.getFileName().toStdString(), slashPath (listed) });
-    }
+    for (auto& file : ownFolderFiles (songFolderForMedia (song), "Media"))
+        files.push_back ({ std::move (file.name), std::move (file.path) });
     return files;
 }
 
