@@ -13,4 +13,10 @@ bool hasPluginReader (std::string_view sourceFormat)
     };
     return std::find (formats.begin(), formats.end(), sourceFormat) != formats.end();
 }
+
+bool hasContentReader (std::string_view sourceFormat)
+{
+    static constexpr std::array<std::string_view, 4> unread { "logic", "garageband", "protools", "digitalperformer" };
+    return std::find (unread.begin(), unread.end(), sourceFormat) == unread.end();
+}
 } // namespace tonvik

@@ -389,6 +389,7 @@ const FindingText table[] = {
     { "mpc3_notenspiel_nicht_gelesen", "How MPC notes are played (note repeat, arpeggio) was not imported", false },
     { "mpc3_songs_nicht_gelesen", "MPC songs were not imported", false },
     { "logic_plist_xml", "XML Logic project information was not read", true },
+    { "inhalt_nicht_gelesen", "Tonvik does not read the content of this format yet: tracks, clips, tempo and audio were not imported", true },
     { "logic_audio_ohne_tonquelle", "Logic audio regions were imported without sound, for example because the file was not found", true },
     { "logic_audio_tempowechsel", "Logic audio regions that span a tempo change may be placed wrongly", true },
     { "logic_audio_ohne_tempo", "Logic audio regions whose tempo is unknown were imported without stretching", true },

@@ -2,6 +2,7 @@
 
 #include "Core/NumberText.h"
 #include "Library/ProjectListQuery.h"
+#include "Plugins/PluginReaderFormats.h"
 #include "Plugins/PluginTooltip.h"
 #include "ViewModel/FolderHints.h"
 
@@ -154,6 +155,7 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
     const auto contentPattern = TRANS ("TRACKS tracks, SAMPLES samples");
     const auto detailPattern = TRANS ("SCENES scenes, CLIPS clips");
     const auto missingPattern = TRANS ("MISSING of TOTAL samples missing");
+    const auto tracksNotRead = TRANS ("Tracks not read");
 
     for (const auto& p : stored)
     {
@@ -220,7 +222,12 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         row.contentDetail = detailPattern
                                 .replace ("SCENES", juce::String (p.sceneCount))
                                 .replace ("CLIPS", juce::String (p.clipCount));
-        if (p.missingSampleCount > 0)
+        if (! tonvik::hasContentReader (p.sourceFormat.toStdString()))
+        {
+            row.contentText = tracksNotRead;
+            row.contentDetail.clear();
+        }
+        else if (p.missingSampleCount > 0)
         {
             row.hasMissingSamples = true;
             row.contentDetail = missingPattern
