@@ -31,13 +31,14 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "tune.mus", "Leser fuer c64 fehlt noch" },
         { "a.BWPROJECT", "Bitwig-Datei nicht lesbar: keine BtWg-Datei bei 0x0" },
         { "a.flp", "FL-Studio-Datei nicht lesbar: zu kurz fuer den Kopf: 7 Byte" },
-        { "a.dpdoc", "Leser fuer digitalperformer fehlt noch" },
+        { "a.dpdoc", "Digital Performer file not readable: Not a Digital Performer project" },
         { "a.mdproject", "MorningDAW file not readable: Not a MorningDAW project" },
         { "a.cub", "Leser fuer kcs fehlt noch" },
         { "a.arr", "Leser fuer cubase fehlt noch" },
         { "a.cpr", "Leser fuer cubase fehlt noch" },
         { "a.NPR", "Leser fuer nuendo fehlt noch" },
-        { "a.ptxt", "Leser fuer protools fehlt noch" },
+        { "a.pts", "Unbekannte Endung: a.pts" },
+        { "a.ptf", "Unbekannte Endung: a.ptf" },
         { "a.song", "Studio One file not readable: Studio One: not a Studio One song" },
         { "a.acd-zip", "ACID file not readable: Archiv nicht lesbar (no end of central directory found)" },
         { "a.cwp", "Sonar file not readable: not a Cakewalk Sonar project" },
@@ -74,8 +75,8 @@ TEST (ProjectFileDispatch, FoldersGoByNameExceptBundles)
         const char* name;
         std::string error;
     } cases[] = {
-        { "Demo.logicx", "Leser fuer logic fehlt noch" },
-        { "Demo.band", "Leser fuer garageband fehlt noch" },
+        { "Demo.logicx", "Logic-Datei nicht lesbar: ProjectData is missing" },
+        { "Demo.band", "GarageBand-Datei nicht lesbar: ProjectData is missing" },
         { "Demo.luna", "LUNA database is missing" },
         { "Demo.xyz", "Unbekannte Endung: Demo.xyz" },
         { "Demo.dawproject", "Datei nicht lesbar: " + (root / "Demo.dawproject").string() },
