@@ -1,0 +1,245 @@
+#include "Scan/ProToolsFile.h"
+
+#include "Core/ArrangementLanes.h"
+#include "Core/AudioFixtures.h"
+#include "Core/ExternalAudio.h"
+#include "Core/XmlReader.h"
+#include "Scan/SampleChoiceTable.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+juce::File fileAt (const fs::path& path)
+{
+    return juce::File (path.string());
+}
+
+TEST (ProToolsFile, SessionsAreStoredWithoutTheirContent)
+{
+    const auto folder = tonvik::test::freshFolder ("protools");
+    const SampleChoiceTable noChoices;
+    for (const auto* name : { "Song.ptx", "Song.PTXT" })
+    {
+        tonvik::test::writeText (folder / name, "session bytes");
+        tonvik::XmlNode tree;
+        const auto result = ProjectScan::readAnyProjectFile (fileAt (folder / name), nullptr, &noChoices, {}, &tree);
+        ASSERT_EQ (result.error, "") << name;
+        EXPECT_EQ (result.project.sourceFormat, "protools");
+        EXPECT_TRUE (result.project.tracks.empty());
+        EXPECT_EQ (result.project.applicationName, "Pro Tools");
+        EXPECT_EQ (result.project.importFindings, R"([{"code":"inhalt_nicht_gelesen","detail":"","count":1}])");
+        EXPECT_NE (tonvik::firstChild (tree, "Structure"), nullptr);
+    }
+
+    tonvik::test::writeText (folder / "Empty.ptx", "");
+    EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (folder / "Empty.ptx"), nullptr, &noChoices, {}).error,
+               "Pro Tools file not readable: Pro Tools reader: empty session file");
+    EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (folder / "Gone.ptx"), nullptr, &noChoices, {}).error,
+               "File not readable: " + (folder / "Gone.ptx").string());
+}
+
+TEST (ProToolsFile, RealSessionsAndOlderEndings)
+{
+    TONVIK_REQUIRE_FIXTURES (fixtures, "protools");
+    const SampleChoiceTable noChoices;
+    const auto session = ProjectScan::readAnyProjectFile (fileAt (fixtures / "RegionTest.ptx"), nullptr, &noChoices, {});
+    ASSERT_EQ (session.error, "");
+    EXPECT_TRUE (session.project.tracks.empty());
+    EXPECT_NE (session.project.importFindings.find ("inhalt_nicht_gelesen"), std::string::npos);
+    for (const auto* older : { "Fa_16_48.pts", "goodplaylists2.ptf" })
+        EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (fixtures / older), nullptr, &noChoices, {}).error,
+                   std::string ("Unbekannte Endung: ") + older);
+}
+
+//==============================================================================
+/** A converted tree with one audio track of `clips` clips. */
+tonvik::XmlNode audioTree (std::size_t clips)
+{
+    std::string xml = R"(<Project version="1.0"><Application name="Pro Tools" version=""/><Transport/>)"
+                      R"(<Structure><Track id="t1" contentType="audio" name="Audio"><Channel role="regular" id="c1"/></Track></Structure>)"
+                      R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)";
+    for (std::size_t i = 0; i < clips; ++i)
+        xml += "<Clip time=\"" + std::to_string (i * 4) + "\" duration=\"4\"/>";
+    xml += "</Clips></Lanes></Arrangement></Project>";
+    return *tonvik::readXml (std::string_view (xml)).root;
+}
+
+/** An importer whose session names `files` and whose clips play `played` (indexes into them,
+    one clip each). Its audio step gives each clip with a found file its audio, and
+    `extraPath` to the last clip when that has none, keeping the resolutions it was handed. */
+struct FakeProTools
+{
+    std::vector<std::optional<std::string>> files;
+    std::vector<std::uint32_t> played;
+    std::string extraPath;
+    std::vector<tonvik::ProToolsAudioResolution> seen;
+
+    tonvik::ProToolsImporter importer()
+    {
+        tonvik::ProToolsImporter fake;
+        fake.read = [this] (const std::uint8_t*, std::size_t size)
+        {
+            tonvik::ProToolsReadResult read;
+            read.document.emplace();
+            read.document->size = size;
+            for (const auto& name : files)
+                read.document->audioFiles.push_back ({ name });
+            return read;
+        };
+        fake.convert = [this] (const tonvik::ProToolsDocument&)
+        {
+            tonvik::ProToolsConversion conversion;
+            conversion.project = audioTree (played.size());
+            for (std::size_t i = 0; i < played.size(); ++i)
+                conversion.audio.push_back ({ 0, i, played[i] });
+            return conversion;
+        };
+        fake.applyAudio = [this] (const std::vector<tonvik::ProToolsAudioReference>& refs,
+                                  const std::vector<tonvik::ProToolsAudioResolution>& resolutions, const std::vector<tonvik::ProToolsAudioFile>&,
+                                  std::optional<double>, tonvik::XmlNode& tree, std::vector<tonvik::ImportFinding>&) -> std::string
+        {
+            seen = resolutions;
+            const tonvik::AudioHeader anyHeader { "wav", "pcm", 1, 1, 44100, 16 };
+            for (std::size_t i = 0; i < refs.size(); ++i)
+                if (! resolutions[i].path.empty())
+                    tonvik::arrangementClip (tree, 0, i)->children.push_back (
+                        tonvik::externalAudioElement (resolutions[i].path, resolutions[i].header.value_or (anyHeader)));
+            if (! extraPath.empty() && resolutions.back().path.empty())
+                tonvik::arrangementClip (tree, 0, refs.size() - 1)->children.push_back (tonvik::externalAudioElement (extraPath, anyHeader));
+            return {};
+        };
+        return fake;
+    }
+};
+
+SampleChoice choiceFor (std::int64_t id, std::string lookupPath, std::string chosenPath, std::string scope)
+{
+    SampleChoice choice;
+    choice.id = id;
+    choice.scope = std::move (scope);
+    choice.lookupPath = std::move (lookupPath);
+    choice.chosenPath = std::move (chosenPath);
+    choice.rule = SampleChoice::byHand;
+    return choice;
+}
+
+const tonvik::SampleAnalysis* analysisOf (const tonvik::Project& project, const std::string& path)
+{
+    for (const auto& [samplePath, analysis] : project.sampleAnalyses)
+        if (samplePath == path)
+            return &analysis;
+    return nullptr;
+}
+
+TEST (ProToolsFile, AudioFilesFolderAndHeaders)
+{
+    const auto folder = tonvik::test::freshFolder ("ptaudio");
+    const auto session = folder / "Song.ptx";
+    tonvik::test::writeText (session, "session");
+    const auto kick = folder / "Audio Files" / "kick.wav";
+    tonvik::test::writeBytes (kick, tonvik::test::pcmWav ({ 1, 1, 48000, 16 }, 480));
+    const auto outside = tonvik::test::freshFolder ("ptelsewhere") / "snare.wav";
+    tonvik::test::writeBytes (outside, tonvik::test::pcmWav ({ 1, 1, 48000, 16 }, 480));
+    fs::create_symlink (outside, folder / "Audio Files" / "snare.wav");
+
+    FakeProTools fake;
+    fake.files = { "kick.wav", "snare.wav", std::nullopt, "hat.wav" };
+    fake.played = { 0, 0, 1, 2, 7, 3 };
+    fake.extraPath = "/nowhere/never-read.wav";
+    const SampleChoiceTable noChoices;
+    const auto result = ProjectScan::readProToolsFile (fileAt (session), nullptr, &noChoices, "p1", nullptr, fake.importer());
+    ASSERT_EQ (result.error, "");
+    ASSERT_EQ (fake.seen.size(), 6u);
+    EXPECT_EQ (fake.seen[0].path, kick.string());
+    ASSERT_TRUE (fake.seen[0].header);
+    EXPECT_EQ (fake.seen[1].header, fake.seen[0].header) << "the second clip of the file shares its header";
+    EXPECT_EQ (fake.seen[2].path, "") << "a link out of the folder is passed over";
+    EXPECT_EQ (fake.seen[3].path, "");
+    EXPECT_EQ (fake.seen[4].path, "");
+
+    EXPECT_EQ (fake.seen[5].path, "");
+
+    // Only the named file that is not there is a missing sample (the linked one is there, if
+    // not to be used); a nameless file and an index past the list are not asked for.
+    ASSERT_EQ (result.project.missingSamples.size(), 1u);
+    EXPECT_EQ (result.project.missingSamples[0].expectedPath, (folder / "Audio Files" / "hat.wav").string());
+    EXPECT_EQ (result.project.missingSamples[0].lookupPath, "hat.wav");
+    EXPECT_EQ (result.project.missingSamples[0].lookupScope, "p1");
+
+    const auto* read = analysisOf (result.project, kick.string());
+    ASSERT_NE (read, nullptr);
+    EXPECT_TRUE (read->headerDuration.known);
+    const auto* unread = analysisOf (result.project, fake.extraPath);
+    ASSERT_NE (unread, nullptr);
+    EXPECT_EQ (unread->headerDuration.reason, "kein gelesener Pro-Tools-Audiokopf");
+}
+
+TEST (ProToolsFile, LinkedAudioFolderOrNoneAsksTheSearch)
+{
+    const auto folder = tonvik::test::freshFolder ("ptlinked");
+    const auto elsewhere = tonvik::test::freshFolder ("ptother");
+    tonvik::test::writeBytes (elsewhere / "kick.wav", tonvik::test::pcmWav ({ 1, 1, 48000, 16 }, 480));
+    const auto chosen = elsewhere / "chosen.wav";
+    tonvik::test::writeBytes (chosen, tonvik::test::pcmWav ({ 1, 2, 44100, 16 }, 441));
+    const SampleChoiceTable choices ({ choiceFor (5, "snare.wav", chosen.string(), "p1") });
+
+    const auto linked = folder / "Linked" / "Song.ptx";
+    tonvik::test::writeText (linked, "session");
+    fs::create_directory_symlink (elsewhere, linked.parent_path() / "Audio Files");
+    const auto plain = folder / "Plain" / "Song.ptx";
+    tonvik::test::writeText (plain, "session");
+
+    for (const auto& session : { linked, plain })
+    {
+        FakeProTools fake;
+        fake.files = { "kick.wav", "snare.wav" };
+        fake.played = { 0, 1 };
+        const auto result = ProjectScan::readProToolsFile (fileAt (session), nullptr, &choices, "p1", nullptr, fake.importer());
+        ASSERT_EQ (result.error, "") << session;
+        ASSERT_EQ (fake.seen.size(), 2u);
+        EXPECT_EQ (fake.seen[0].path, "") << session << ": a linked folder gives no files";
+        EXPECT_EQ (fake.seen[1].path, chosen.string()) << "asked by its name";
+        ASSERT_TRUE (fake.seen[1].header);
+        EXPECT_EQ (fake.seen[1].header->channels, 2);
+        if (session == plain)
+        {
+            ASSERT_EQ (result.project.missingSamples.size(), 1u);
+            EXPECT_EQ (result.project.missingSamples[0].expectedPath, (session.parent_path() / "Audio Files" / "kick.wav").string());
+        }
+    }
+}
+
+TEST (ProToolsFile, ImporterFailures)
+{
+    const auto session = tonvik::test::freshFolder ("ptsteps") / "Song.ptx";
+    tonvik::test::writeText (session, "session");
+    const auto readAs = [&] (const tonvik::ProToolsImporter& importer)
+    { return ProjectScan::readProToolsFile (fileAt (session), nullptr, nullptr, "", nullptr, importer).error; };
+
+    tonvik::ProToolsImporter failing;
+    failing.read = [] (const std::uint8_t*, std::size_t) { return tonvik::ProToolsReadResult { std::nullopt, "Pro Tools reader: bad block" }; };
+    EXPECT_EQ (readAs (failing), "Pro Tools file not readable: Pro Tools reader: bad block");
+
+    failing = {};
+    failing.convert = [] (const tonvik::ProToolsDocument&) { return tonvik::ProToolsConversion { std::nullopt, {}, {}, {}, "no tracks" }; };
+    EXPECT_EQ (readAs (failing), "Pro Tools cannot be converted: no tracks");
+
+    failing = {};
+    failing.convert = [] (const tonvik::ProToolsDocument&)
+    { return tonvik::ProToolsConversion { audioTree (1), {}, { { 0, 0, 0 }, { 1, 0, 0 } }, {}, "" }; };
+    EXPECT_EQ (readAs (failing), "Pro Tools audio: audio clip is missing");
+
+    // One problem of the check still says how many more there are.
+    failing = {};
+    failing.convert = [] (const tonvik::ProToolsDocument&)
+    { return tonvik::ProToolsConversion { tonvik::xmlElement ("Project", { { "version", "1.0" } }), {}, {}, {}, "" }; };
+    tonvik::XmlNode checked;
+    const auto error = ProjectScan::readProToolsFile (fileAt (session), nullptr, nullptr, "", &checked, failing).error;
+    EXPECT_EQ (error.rfind ("Converted project not readable: ", 0), 0u) << error;
+    EXPECT_TRUE (error.ends_with (" (und 0 weitere)")) << error;
+}
+} // namespace
