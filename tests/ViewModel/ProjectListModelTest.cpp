@@ -161,6 +161,26 @@ TEST (ProjectListModel, CellsAreMadeOnceFromTheStoredRow)
     EXPECT_EQ (d.keyTooltip, "");
 }
 
+TEST (ProjectListModel, FormatsStoredWithoutTheirContentSayTheirTracksWereNotRead)
+{
+    std::vector<Row> rows;
+    const char* formats[] = { "logic", "garageband", "protools", "digitalperformer", "reaper", "Logic" };
+    for (const auto* format : formats)
+    {
+        auto row = project (static_cast<std::int64_t> (rows.size() + 1), format);
+        row.sourceFormat = format;
+        row.sceneCount = 1;
+        rows.push_back (row);
+    }
+    const auto model = modelOf (rows);
+    for (int i = 0; i < model.size(); ++i)
+    {
+        const bool unread = i < 4;
+        EXPECT_EQ (model.row (i).contentText, unread ? "Tracks not read" : "0 tracks, 0 samples") << formats[i];
+        EXPECT_EQ (model.row (i).contentDetail, unread ? "" : "1 scenes, 0 clips") << formats[i];
+    }
+}
+
 TEST (ProjectListModel, ColumnsSortWithValuesFirstAndTiesByPath)
 {
     auto song2 = project (1, "Song 2", "/b/Song 2.dawproject");
