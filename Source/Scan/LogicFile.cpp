@@ -87,15 +87,6 @@ public:
         missing.push_back (std::move (candidate));
     }
 
-    std::string headerFor (const std::string& path, tonvik::AudioHeader& header) const
-    {
-        const auto known = headers.find (path);
-        if (known == headers.end())
-            return "kein gelesener Logic-Audiokopf";
-        header = known->second;
-        return {};
-    }
-
     SampleFolderSearch search;
     std::map<std::string, tonvik::AudioHeader> headers;
     std::vector<MissingCandidate> missing;
@@ -181,7 +172,7 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     project.declaredKey = std::move (conversion.declaredKey);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
     search.search.addFinds (project);
-    addSampleHeaders (project, [&search] (const std::string& path, tonvik::AudioHeader& header) { return search.headerFor (path, header); });
+    addSampleHeaders (project, cachedHeaderSource (search.headers, "kein gelesener Logic-Audiokopf"));
     addMissingSamples (project, search.missing, bundle.getParentDirectory());
     return result;
 }

@@ -108,14 +108,7 @@ FileResult readProToolsFile (const juce::File& file, SampleFolders* sampleFolder
     project.devices = std::move (conversion.devices);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
     search.addFinds (project);
-    addSampleHeaders (project, [&headers] (const std::string& sample, tonvik::AudioHeader& header) -> std::string
-    {
-        const auto known = headers.find (sample);
-        if (known == headers.end())
-            return "kein gelesener Pro-Tools-Audiokopf";
-        header = known->second;
-        return {};
-    });
+    addSampleHeaders (project, cachedHeaderSource (headers, "kein gelesener Pro-Tools-Audiokopf"));
     addMissingSamples (project, missing, sessionFolder);
     return result;
 }

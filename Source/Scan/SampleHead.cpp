@@ -163,6 +163,18 @@ tonvik::SampleFile probeSample (const std::string& path, ProbeCache& cache)
     return { found->second.exists, found->second.header };
 }
 
+HeaderSource cachedHeaderSource (const std::map<std::string, tonvik::AudioHeader>& headers, std::string unread)
+{
+    return [&headers, unread = std::move (unread)] (const std::string& path, tonvik::AudioHeader& header) -> std::string
+    {
+        const auto known = headers.find (path);
+        if (known == headers.end())
+            return unread;
+        header = known->second;
+        return {};
+    };
+}
+
 std::string headerFromProbe (const ProbeCache& cache, const std::string& path, tonvik::AudioHeader& header)
 {
     const auto found = cache.find (path);

@@ -72,6 +72,10 @@ tonvik::SampleFile probeSample (const std::string& path, ProbeCache& cache);
 /** A header source over the cache: the cached header, its reason, or "nicht gefragt: " + path. */
 std::string headerFromProbe (const ProbeCache& cache, const std::string& path, tonvik::AudioHeader& header);
 
+/** A header source over the headers a reader read, by the path text exactly: the header, or
+    `unread` for a path it holds none for. The map must outlive the source. */
+HeaderSource cachedHeaderSource (const std::map<std::string, tonvik::AudioHeader>& headers, std::string unread);
+
 /** Writes the header duration, channels and sample rate of every sample of the project from the
     source, or the source's reason into all three, and records the header calculation. */
 void addSampleHeaders (tonvik::Project& project, const HeaderSource& source);

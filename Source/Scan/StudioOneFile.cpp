@@ -183,14 +183,7 @@ FileResult readStudioOneFile (const juce::File& file, SampleFolders* sampleFolde
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
     choices.addFinds (project);
     folders.addFinds (project);
-    addSampleHeaders (project, [&headers] (const std::string& path, tonvik::AudioHeader& header) -> std::string
-    {
-        const auto found = headers.find (path);
-        if (found == headers.end())
-            return "no Studio One audio header read";
-        header = found->second;
-        return {};
-    });
+    addSampleHeaders (project, cachedHeaderSource (headers, "no Studio One audio header read"));
     addMissingSamples (project, missing, songFolderForMedia (file));
     return result;
 }

@@ -1,10 +1,10 @@
 #include "Scan/DigitalPerformerFile.h"
 
 #include "Core/AudioFixtures.h"
-#include "Core/XmlReader.h"
 #include "Scan/ProjectFileFilters.h"
 #include "Scan/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
+#include "AudioTreeFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -68,18 +68,6 @@ TEST (DigitalPerformerFile, ContentTestDecidesReadAndScan)
     EXPECT_FALSE (ProjectFileFilters::notDigitalPerformer (fileAt (folder / "a.wav"))) << "other endings are not its to judge";
 }
 
-//==============================================================================
-tonvik::XmlNode audioTree (std::size_t clips)
-{
-    std::string xml = R"(<Project version="1.0"><Application name="Digital Performer" version=""/><Transport/>)"
-                      R"(<Structure><Track id="t1" contentType="audio" name="Audio"><Channel role="regular" id="c1"/></Track></Structure>)"
-                      R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)";
-    for (std::size_t i = 0; i < clips; ++i)
-        xml += "<Clip time=\"" + std::to_string (i * 4) + "\" duration=\"4\"/>";
-    xml += "</Clips></Lanes></Arrangement></Project>";
-    return *tonvik::readXml (std::string_view (xml)).root;
-}
-
 /** An importer whose conversion holds the given references, each on its own clip, and that
     keeps the resolutions its audio step was handed. */
 struct FakeDp
@@ -93,7 +81,7 @@ struct FakeDp
         fake.convert = [this] (const tonvik::DpDocument&)
         {
             tonvik::DpConversion conversion;
-            conversion.project = audioTree (references.size());
+            conversion.project = tonvik::test::audioTree ("Digital Performer", references.size());
             conversion.audio = references;
             for (std::size_t i = 0; i < conversion.audio.size(); ++i)
                 conversion.audio[i].places = { { 0, i } };

@@ -5,10 +5,10 @@
 #include "Core/ArrangementLanes.h"
 #include "Core/PlistFixtures.h"
 #include "Core/Sha256.h"
-#include "Core/XmlReader.h"
 #include "Scan/ProjectStamp.h"
 #include "Scan/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
+#include "AudioTreeFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -121,19 +121,6 @@ TEST (LogicArchivedSong, OnlyAnXmlArchivePasses)
     EXPECT_EQ (logic::readArchivedSong (nullptr, 0).error, "projectData: not an NSKeyedArchiver");
 }
 
-//==============================================================================
-/** A converted tree with one audio track of `clips` clips, each at its own beat. */
-tonvik::XmlNode audioTree (int clips)
-{
-    std::string xml = R"(<Project version="1.0"><Application name="Logic Pro" version=""/><Transport/>)"
-                      R"(<Structure><Track id="t1" contentType="audio" name="Audio"><Channel role="regular" id="c1"/></Track></Structure>)"
-                      R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)";
-    for (int i = 0; i < clips; ++i)
-        xml += "<Clip time=\"" + std::to_string (i * 4) + "\" duration=\"4\"/>";
-    xml += "</Clips></Lanes></Arrangement></Project>";
-    return *tonvik::readXml (std::string_view (xml)).root;
-}
-
 /** An importer whose conversion holds the given audio regions, one clip each, and whose audio
     step gives each clip with a found file its audio (and `extraPath` to the last clip when that
     has none), keeping the resolutions it was handed. */
@@ -149,7 +136,7 @@ struct FakeLogic
         fake.convert = [this] (const logic::Document&, const std::string&, const std::string&, const std::string&)
         {
             logic::Conversion conversion;
-            conversion.project = audioTree (static_cast<int> (references.size()));
+            conversion.project = tonvik::test::audioTree ("Logic Pro", references.size());
             conversion.audio = references;
             for (std::size_t i = 0; i < conversion.audio.size(); ++i)
                 conversion.audio[i].clip = i;
@@ -193,14 +180,6 @@ fs::path plainBundle (const std::string& hint)
     return bundle;
 }
 
-const tonvik::SampleAnalysis* analysisOf (const tonvik::Project& project, const std::string& path)
-{
-    for (const auto& [samplePath, analysis] : project.sampleAnalyses)
-        if (samplePath == path)
-            return &analysis;
-    return nullptr;
-}
-
 TEST (LogicFile, RegionsShareOneHeaderPerFile)
 {
     const auto bundle = plainBundle ("logicheads");
@@ -231,10 +210,10 @@ TEST (LogicFile, RegionsShareOneHeaderPerFile)
     EXPECT_EQ (fake.seen[2].header, ownFirst);
     EXPECT_EQ (fake.seen[3].header, ownFirst);
 
-    const auto* fromFile = analysisOf (result.project, good.string());
+    const auto* fromFile = tonvik::test::analysisOf (result.project, good.string());
     ASSERT_NE (fromFile, nullptr);
     EXPECT_TRUE (fromFile->headerDuration.known);
-    const auto* unread = analysisOf (result.project, fake.extraPath);
+    const auto* unread = tonvik::test::analysisOf (result.project, fake.extraPath);
     ASSERT_NE (unread, nullptr);
     EXPECT_EQ (unread->headerDuration.reason, "kein gelesener Logic-Audiokopf");
     EXPECT_TRUE (result.project.missingSamples.empty());
@@ -294,7 +273,7 @@ TEST (LogicFile, ImporterFailuresNameTheFormat)
     failing.convert = [] (const logic::Document&, const std::string&, const std::string&, const std::string&)
     {
         logic::Conversion conversion;
-        conversion.project = audioTree (1);
+        conversion.project = tonvik::test::audioTree ("Logic Pro", 1);
         conversion.audio = { regionOf ({ "/nowhere/a.wav" }) };
         conversion.audio[0].clip = 3;
         return conversion;

@@ -3,9 +3,9 @@
 #include "Core/ArrangementLanes.h"
 #include "Core/AudioFixtures.h"
 #include "Core/ExternalAudio.h"
-#include "Core/XmlReader.h"
 #include "Scan/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
+#include "AudioTreeFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -55,19 +55,6 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
                    std::string ("Unbekannte Endung: ") + older);
 }
 
-//==============================================================================
-/** A converted tree with one audio track of `clips` clips. */
-tonvik::XmlNode audioTree (std::size_t clips)
-{
-    std::string xml = R"(<Project version="1.0"><Application name="Pro Tools" version=""/><Transport/>)"
-                      R"(<Structure><Track id="t1" contentType="audio" name="Audio"><Channel role="regular" id="c1"/></Track></Structure>)"
-                      R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)";
-    for (std::size_t i = 0; i < clips; ++i)
-        xml += "<Clip time=\"" + std::to_string (i * 4) + "\" duration=\"4\"/>";
-    xml += "</Clips></Lanes></Arrangement></Project>";
-    return *tonvik::readXml (std::string_view (xml)).root;
-}
-
 /** An importer whose session names `files` and whose clips play `played` (indexes into them,
     one clip each). Its audio step gives each clip with a found file its audio, and
     `extraPath` to the last clip when that has none, keeping the resolutions it was handed. */
@@ -93,7 +80,7 @@ struct FakeProTools
         fake.convert = [this] (const tonvik::ProToolsDocument&)
         {
             tonvik::ProToolsConversion conversion;
-            conversion.project = audioTree (played.size());
+            conversion.project = tonvik::test::audioTree ("Pro Tools", played.size());
             for (std::size_t i = 0; i < played.size(); ++i)
                 conversion.audio.push_back ({ 0, i, played[i] });
             return conversion;
@@ -115,25 +102,6 @@ struct FakeProTools
         return fake;
     }
 };
-
-SampleChoice choiceFor (std::int64_t id, std::string lookupPath, std::string chosenPath, std::string scope)
-{
-    SampleChoice choice;
-    choice.id = id;
-    choice.scope = std::move (scope);
-    choice.lookupPath = std::move (lookupPath);
-    choice.chosenPath = std::move (chosenPath);
-    choice.rule = SampleChoice::byHand;
-    return choice;
-}
-
-const tonvik::SampleAnalysis* analysisOf (const tonvik::Project& project, const std::string& path)
-{
-    for (const auto& [samplePath, analysis] : project.sampleAnalyses)
-        if (samplePath == path)
-            return &analysis;
-    return nullptr;
-}
 
 TEST (ProToolsFile, AudioFilesFolderAndHeaders)
 {
@@ -170,10 +138,10 @@ TEST (ProToolsFile, AudioFilesFolderAndHeaders)
     EXPECT_EQ (result.project.missingSamples[0].lookupPath, "hat.wav");
     EXPECT_EQ (result.project.missingSamples[0].lookupScope, "p1");
 
-    const auto* read = analysisOf (result.project, kick.string());
+    const auto* read = tonvik::test::analysisOf (result.project, kick.string());
     ASSERT_NE (read, nullptr);
     EXPECT_TRUE (read->headerDuration.known);
-    const auto* unread = analysisOf (result.project, fake.extraPath);
+    const auto* unread = tonvik::test::analysisOf (result.project, fake.extraPath);
     ASSERT_NE (unread, nullptr);
     EXPECT_EQ (unread->headerDuration.reason, "kein gelesener Pro-Tools-Audiokopf");
 }
@@ -185,7 +153,7 @@ TEST (ProToolsFile, LinkedAudioFolderOrNoneAsksTheSearch)
     tonvik::test::writeBytes (elsewhere / "kick.wav", tonvik::test::pcmWav ({ 1, 1, 48000, 16 }, 480));
     const auto chosen = elsewhere / "chosen.wav";
     tonvik::test::writeBytes (chosen, tonvik::test::pcmWav ({ 1, 2, 44100, 16 }, 441));
-    const SampleChoiceTable choices ({ choiceFor (5, "snare.wav", chosen.string(), "p1") });
+    const SampleChoiceTable choices ({ tonvik::test::choiceFor (5, "snare.wav", chosen.string(), "p1") });
 
     const auto linked = folder / "Linked" / "Song.ptx";
     tonvik::test::writeText (linked, "session");
@@ -230,7 +198,7 @@ TEST (ProToolsFile, ImporterFailures)
 
     failing = {};
     failing.convert = [] (const tonvik::ProToolsDocument&)
-    { return tonvik::ProToolsConversion { audioTree (1), {}, { { 0, 0, 0 }, { 1, 0, 0 } }, {}, "" }; };
+    { return tonvik::ProToolsConversion { tonvik::test::audioTree ("Pro Tools", 1), {}, { { 0, 0, 0 }, { 1, 0, 0 } }, {}, "" }; };
     EXPECT_EQ (readAs (failing), "Pro Tools audio: audio clip is missing");
 
     // One problem of the check still says how many more there are.

@@ -3,23 +3,14 @@
 #include "Core/XmlReader.h"
 #include "Scan/SampleFolders.h"
 #include "Support/TestSupport.h"
+#include "AudioTreeFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-SampleChoice choiceFor (std::int64_t id, std::string lookupPath, std::string chosenPath, std::string scope = {})
-{
-    SampleChoice choice;
-    choice.id = id;
-    choice.scope = std::move (scope);
-    choice.lookupPath = std::move (lookupPath);
-    choice.chosenPath = std::move (chosenPath);
-    choice.rule = SampleChoice::byHand;
-    return choice;
-}
+using tonvik::test::choiceFor;
 
 TEST (SampleFolderSearch, LookupRecordsNameTheirScope)
 {

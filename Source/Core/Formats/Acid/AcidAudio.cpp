@@ -1,5 +1,6 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 
+#include "Core/ArrangementLanes.h"
 #include "Core/NumberText.h"
 
 #include <algorithm>
@@ -51,12 +52,7 @@ std::string applyAcidAudio (const std::vector<AcidAudioReference>& references, c
 {
     if (references.size() != resolutions.size())
         return "ACID audio references and resolutions differ";
-    XmlNode* lanes = nullptr;
-    for (auto& child : project.children)
-        if (child.name == "Arrangement")
-            for (auto& inner : child.children)
-                if (inner.name == "Lanes")
-                    lanes = &inner;
+    auto* lanes = arrangementLanes (project);
     if (! references.empty() && lanes == nullptr)
         return "ACID audio lanes are missing";
 

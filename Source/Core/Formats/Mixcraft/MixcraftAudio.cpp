@@ -1,5 +1,6 @@
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 
+#include "Core/ArrangementLanes.h"
 #include "Core/FindingTally.h"
 #include "Core/NumberText.h"
 
@@ -12,12 +13,7 @@ std::string applyMixcraftAudio (const std::vector<MixcraftConversion::AudioRefer
     if (references.size() != resolutions.size())
         return "Mixcraft audio references and resolutions differ";
 
-    XmlNode* lanes = nullptr;
-    for (auto& child : project.children)
-        if (child.name == "Arrangement")
-            for (auto& inner : child.children)
-                if (inner.name == "Lanes")
-                    lanes = &inner;
+    auto* lanes = arrangementLanes (project);
     if (references.empty())
         return {};
     if (lanes == nullptr)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Core/Project.h"
+#include "Core/XmlNode.h"
+#include "Core/XmlReader.h"
+#include "Scan/SampleChoiceTable.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tonvik::test
+{
+/** A checkable converted tree of `application` with one audio track of `clips` empty clips,
+    one bar apart, under "Arrangement"/"Lanes"/"Clips": lane 0, clip i. */
+inline XmlNode audioTree (const std::string& application, std::size_t clips)
+{
+    std::string xml = R"(<Project version="1.0"><Application name=")" + application + R"(" version=""/><Transport/>)"
+                      R"(<Structure><Track id="t1" contentType="audio" name="Audio"><Channel role="regular" id="c1"/></Track></Structure>)"
+                      R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)";
+    for (std::size_t i = 0; i < clips; ++i)
+        xml += "<Clip time=\"" + std::to_string (i * 4) + "\" duration=\"4\"/>";
+    xml += "</Clips></Lanes></Arrangement></Project>";
+    return *readXml (std::string_view (xml)).root;
+}
+
+/** The analysis the project holds for a sample path, or null. */
+inline const SampleAnalysis* analysisOf (const Project& project, const std::string& path)
+{
+    for (const auto& [samplePath, analysis] : project.sampleAnalyses)
+        if (samplePath == path)
+            return &analysis;
+    return nullptr;
+}
+
+/** A choice made by hand. */
+inline SampleChoice choiceFor (std::int64_t id, std::string lookupPath, std::string chosenPath, std::string scope = {})
+{
+    SampleChoice choice;
+    choice.id = id;
+    choice.scope = std::move (scope);
+    choice.lookupPath = std::move (lookupPath);
+    choice.chosenPath = std::move (chosenPath);
+    choice.rule = SampleChoice::byHand;
+    return choice;
+}
+} // namespace tonvik::test
