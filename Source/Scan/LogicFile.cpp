@@ -49,16 +49,8 @@ public:
         if (resolution.path.empty())
             return resolution;
 
-        if (const auto known = headers.find (resolution.path); known != headers.end())
-        {
-            resolution.header = known->second;
-        }
-        else if (tonvik::AudioHeader header; readHeadFromFile (candidateFile (resolution.path), header).empty())
-        {
-            resolution.header = header;
-            headers.emplace (resolution.path, header);
-        }
-        else if (reference.header)
+        resolution.header = headerReadOnce (headers, resolution.path);
+        if (! resolution.header && reference.header)
         {
             // The project's own record of the file stands in for a header that does not read.
             resolution.header = reference.header;

@@ -59,17 +59,8 @@ FileResult readProToolsFile (const juce::File& file, SampleFolders* sampleFolder
 
     std::map<std::string, tonvik::AudioHeader> headers;
     for (auto& resolution : resolutions)
-    {
-        if (resolution.path.empty())
-            continue;
-        if (const auto known = headers.find (resolution.path); known != headers.end())
-            resolution.header = known->second;
-        else if (tonvik::AudioHeader header; storedPathHere (resolution.path) && readHeadFromFile (juce::File (pathKey (resolution.path)), header).empty())
-        {
-            resolution.header = header;
-            headers.emplace (resolution.path, header);
-        }
-    }
+        if (! resolution.path.empty())
+            resolution.header = headerReadOnce (headers, resolution.path);
 
     std::vector<MissingCandidate> missing;
     const auto audioFolder = sessionFolder.getChildFile (audioFolderName);

@@ -163,6 +163,17 @@ tonvik::SampleFile probeSample (const std::string& path, ProbeCache& cache)
     return { found->second.exists, found->second.header };
 }
 
+std::optional<tonvik::AudioHeader> headerReadOnce (std::map<std::string, tonvik::AudioHeader>& headers, const std::string& path)
+{
+    if (const auto known = headers.find (path); known != headers.end())
+        return known->second;
+    tonvik::AudioHeader header;
+    if (! storedPathHere (path) || ! readHeadFromFile (juce::File (pathKey (path)), header).empty())
+        return std::nullopt;
+    headers.emplace (path, header);
+    return header;
+}
+
 HeaderSource cachedHeaderSource (const std::map<std::string, tonvik::AudioHeader>& headers, std::string unread)
 {
     return [&headers, unread = std::move (unread)] (const std::string& path, tonvik::AudioHeader& header) -> std::string

@@ -72,6 +72,11 @@ tonvik::SampleFile probeSample (const std::string& path, ProbeCache& cache);
 /** A header source over the cache: the cached header, its reason, or "nicht gefragt: " + path. */
 std::string headerFromProbe (const ProbeCache& cache, const std::string& path, tonvik::AudioHeader& header);
 
+/** The header of the file a found path names, read at most once per read: from `headers`
+    when it holds the path, else read and, when it reads, kept there. Nothing when it does not
+    read or the path is not absolute here. */
+std::optional<tonvik::AudioHeader> headerReadOnce (std::map<std::string, tonvik::AudioHeader>& headers, const std::string& path);
+
 /** A header source over the headers a reader read, by the path text exactly: the header, or
     `unread` for a path it holds none for. The map must outlive the source. */
 HeaderSource cachedHeaderSource (const std::map<std::string, tonvik::AudioHeader>& headers, std::string unread);

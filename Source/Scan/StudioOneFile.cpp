@@ -132,21 +132,8 @@ FileResult readStudioOneFile (const juce::File& file, SampleFolders* sampleFolde
 
     std::map<std::string, tonvik::AudioHeader> headers;
     for (auto& resolution : resolutions)
-    {
-        if (resolution.path.empty())
-            continue;
-        if (const auto known = headers.find (resolution.path); known != headers.end())
-        {
-            resolution.header = known->second;
-            continue;
-        }
-        tonvik::AudioHeader header;
-        if (readHeadFromFile (juce::File (pathKey (resolution.path)), header).empty())
-        {
-            resolution.header = header;
-            headers.emplace (resolution.path, header);
-        }
-    }
+        if (! resolution.path.empty())
+            resolution.header = headerReadOnce (headers, resolution.path);
 
     const auto mediaFolder = songFolderForMedia (file).getChildFile ("Media");
     std::vector<MissingCandidate> missing;

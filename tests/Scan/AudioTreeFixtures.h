@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ArrangementLanes.h"
+#include "Core/ExternalAudio.h"
 #include "Core/Project.h"
 #include "Core/XmlNode.h"
 #include "Core/XmlReader.h"
@@ -21,6 +23,20 @@ inline XmlNode audioTree (const std::string& application, std::size_t clips)
         xml += "<Clip time=\"" + std::to_string (i * 4) + "\" duration=\"4\"/>";
     xml += "</Clips></Lanes></Arrangement></Project>";
     return *readXml (std::string_view (xml)).root;
+}
+
+/** What a content reader's audio step would do to a tree of audioTree: clip i gets the audio
+    of resolution i when that has a path (with a stand-in header when it has none), and the
+    last clip gets `extraPath` when its own resolution has no path. */
+template <typename Resolutions>
+void attachFoundAudio (XmlNode& tree, const Resolutions& resolutions, const std::string& extraPath)
+{
+    const AudioHeader anyHeader { "wav", "pcm", 1, 1, 44100, 16 };
+    for (std::size_t i = 0; i < resolutions.size(); ++i)
+        if (! resolutions[i].path.empty())
+            arrangementClip (tree, 0, i)->children.push_back (externalAudioElement (resolutions[i].path, resolutions[i].header.value_or (anyHeader)));
+    if (! extraPath.empty() && ! resolutions.empty() && resolutions.back().path.empty())
+        arrangementClip (tree, 0, resolutions.size() - 1)->children.push_back (externalAudioElement (extraPath, anyHeader));
 }
 
 /** The analysis the project holds for a sample path, or null. */

@@ -1,8 +1,6 @@
 #include "Scan/LogicFile.h"
 
 #include "Core/AudioFixtures.h"
-#include "Core/ExternalAudio.h"
-#include "Core/ArrangementLanes.h"
 #include "Core/PlistFixtures.h"
 #include "Core/Sha256.h"
 #include "Scan/ProjectStamp.h"
@@ -116,7 +114,7 @@ TEST (LogicArchivedSong, OnlyAnXmlArchivePasses)
     const auto song = unpack (archive);
     EXPECT_EQ (song.error, "");
     EXPECT_EQ (std::string (song.bytes.begin(), song.bytes.end()), archive);
-    for (const std::string other : { std::string(), std::string ("<plist><dict/></plist>"), std::string ("NSKeyedArchiver <plist/>") })
+    for (const auto& other : { std::string(), std::string ("<plist><dict/></plist>"), std::string ("NSKeyedArchiver <plist/>") })
         EXPECT_EQ (unpack (other).error, "projectData: not an NSKeyedArchiver") << other;
     EXPECT_EQ (logic::readArchivedSong (nullptr, 0).error, "projectData: not an NSKeyedArchiver");
 }
@@ -142,17 +140,11 @@ struct FakeLogic
                 conversion.audio[i].clip = i;
             return conversion;
         };
-        fake.applyAudio = [this] (const std::vector<logic::AudioReference>& refs, const std::vector<logic::AudioResolution>& resolutions,
+        fake.applyAudio = [this] (const std::vector<logic::AudioReference>&, const std::vector<logic::AudioResolution>& resolutions,
                                   tonvik::XmlNode& tree, std::vector<tonvik::ImportFinding>&) -> std::string
         {
             seen = resolutions;
-            const tonvik::AudioHeader anyHeader { "wav", "pcm", 1, 1, 44100, 16 };
-            for (std::size_t i = 0; i < refs.size(); ++i)
-                if (! resolutions[i].path.empty())
-                    tonvik::arrangementClip (tree, 0, i)->children.push_back (
-                        tonvik::externalAudioElement (resolutions[i].path, resolutions[i].header.value_or (anyHeader)));
-            if (! extraPath.empty() && resolutions.back().path.empty())
-                tonvik::arrangementClip (tree, 0, refs.size() - 1)->children.push_back (tonvik::externalAudioElement (extraPath, anyHeader));
+            tonvik::test::attachFoundAudio (tree, resolutions, extraPath);
             return {};
         };
         return fake;

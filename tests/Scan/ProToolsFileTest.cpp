@@ -1,8 +1,6 @@
 #include "Scan/ProToolsFile.h"
 
-#include "Core/ArrangementLanes.h"
 #include "Core/AudioFixtures.h"
-#include "Core/ExternalAudio.h"
 #include "Scan/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "AudioTreeFixtures.h"
@@ -85,18 +83,12 @@ struct FakeProTools
                 conversion.audio.push_back ({ 0, i, played[i] });
             return conversion;
         };
-        fake.applyAudio = [this] (const std::vector<tonvik::ProToolsAudioReference>& refs,
+        fake.applyAudio = [this] (const std::vector<tonvik::ProToolsAudioReference>&,
                                   const std::vector<tonvik::ProToolsAudioResolution>& resolutions, const std::vector<tonvik::ProToolsAudioFile>&,
                                   std::optional<double>, tonvik::XmlNode& tree, std::vector<tonvik::ImportFinding>&) -> std::string
         {
             seen = resolutions;
-            const tonvik::AudioHeader anyHeader { "wav", "pcm", 1, 1, 44100, 16 };
-            for (std::size_t i = 0; i < refs.size(); ++i)
-                if (! resolutions[i].path.empty())
-                    tonvik::arrangementClip (tree, 0, i)->children.push_back (
-                        tonvik::externalAudioElement (resolutions[i].path, resolutions[i].header.value_or (anyHeader)));
-            if (! extraPath.empty() && resolutions.back().path.empty())
-                tonvik::arrangementClip (tree, 0, refs.size() - 1)->children.push_back (tonvik::externalAudioElement (extraPath, anyHeader));
+            tonvik::test::attachFoundAudio (tree, resolutions, extraPath);
             return {};
         };
         return fake;
