@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/FileOpening.h"
 #include "App/MainContentCommands.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/SampleChoiceLookup.h"
@@ -54,6 +55,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     // Above the main views.
     addChildComponent (tourOverlay);
     addChildComponent (exportWindow);
+    exportWindow.reportView().onShowFolder = [] (const juce::File& folder) { FileOpening::reveal (folder); };
     wireFolderAdding();
 
     restoreState();
