@@ -49,12 +49,13 @@ ExportInstrumentList::ExportInstrumentList (const std::vector<ExportInstrumentIt
 
     styleSortButton (alphabetic);
     styleSortButton (mostUsed);
+    // The radio group also "clicks" the button it turns off.
     alphabetic.onClick = [this] {
-        if (alphabetic.getToggleState() && ExportInstrumentSort::mode() != SortMode::alphabetic)
+        if (alphabetic.getToggleState())
             setMode (SortMode::alphabetic);
     };
     mostUsed.onClick = [this] {
-        if (mostUsed.getToggleState() && ExportInstrumentSort::mode() != SortMode::mostUsed)
+        if (mostUsed.getToggleState())
             setMode (SortMode::mostUsed);
     };
     addAndMakeVisible (alphabetic);
