@@ -117,6 +117,7 @@ public:
     bool isPreviewPlaying() const noexcept { return previewPlaying; }
     double previewPlayhead() const noexcept { return playhead; }
     bool isReading() const noexcept { return reading; }
+    bool previewTimerRuns() const noexcept { return isTimerRunning(); }
     const std::vector<std::unique_ptr<ExportSoundProjectRow>>& projectRows() const noexcept { return projectRowList; }
     const std::vector<std::unique_ptr<ExportSoundTrackRow>>& trackRows() const noexcept { return trackRowList; }
     ExportInstrumentList* instrumentList() const noexcept { return list.get(); }
