@@ -7,6 +7,7 @@
 //   tonvik-viewshot --plugin-sheet FILE.json --out FILE.png
 //   tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png
 //   tonvik-viewshot --plugins FILE.json --out FILE.png
+//   tonvik-viewshot --export STATE [--size WIDTHxHEIGHT] --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -48,6 +49,14 @@
 // placeholder, the sort menu, the grouping switch, the panel's title, mode buttons, sections,
 // headers, DAW badges, type chips and plugin role buttons, the header, the tiles in view, the empty
 // text and the dock, each with its bounds in the window.
+// --export shows the export window over an area of the given size (1400 x 900 without --size) in
+// the named state, filled as the export controller would: "choice" (MIDI and audio, one
+// project), "tempo" (REAPER for a project with unknown tempo changes), "scopes" (five scopes),
+// "running" (one REAPER export at its second station), "batch" (five projects, the third one
+// exporting), "finished" (the report of one export) or "finished-batch" (the report of five).
+// The JSON printed holds the area, the scale factor, the card's bounds in the area and in the
+// window, the title, the steps of the choice, whether Export is enabled or held by the tempo,
+// and the tree of visible children with their kind, bounds in the area and texts.
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
@@ -81,6 +90,7 @@
 #include <iostream>
 #include <sqlite3.h>
 
+#include "tonvik-viewshot-export.h"
 #include "tonvik-viewshot-plugins.h"
 #include "tonvik-viewshot-studio.h"
 
@@ -110,6 +120,10 @@ struct Arguments
     /** The Plugins main tab filled from this state file. */
     juce::String plugins;
     int studioMode = 0;
+    /** The export window in this named state over an area of `exportArea`'s size. */
+    juce::String exportState;
+    juce::Rectangle<int> exportArea { 1400, 900 };
+    bool hasSize = false;
 };
 
 std::optional<Arguments> parse (int argc, char** argv)
@@ -184,6 +198,21 @@ std::optional<Arguments> parse (int argc, char** argv)
             parsed.plugins = value;
             ++views;
         }
+        else if (argument == "--export")
+        {
+            if (! viewshotexport::stateNames().contains (value))
+                return std::nullopt;
+            parsed.exportState = value;
+            ++views;
+        }
+        else if (argument == "--size")
+        {
+            const auto size = viewshotexport::sizeOf (value);
+            if (! size)
+                return std::nullopt;
+            parsed.exportArea = *size;
+            parsed.hasSize = true;
+        }
         else if (argument == "--out")
         {
             parsed.out = value;
@@ -193,8 +222,11 @@ std::optional<Arguments> parse (int argc, char** argv)
             return std::nullopt;
         }
     }
-    if (views != 1 || (parsed.database.isEmpty() && parsed.sheet.isEmpty() && parsed.studio.isEmpty() && parsed.plugins.isEmpty())
-        || parsed.out.isEmpty() || (parsed.popup && ! parsed.library) || (hasMode && parsed.studio.isEmpty()))
+    if (views != 1
+        || (parsed.database.isEmpty() && parsed.sheet.isEmpty() && parsed.studio.isEmpty() && parsed.plugins.isEmpty()
+            && parsed.exportState.isEmpty())
+        || parsed.out.isEmpty() || (parsed.popup && ! parsed.library) || (hasMode && parsed.studio.isEmpty())
+        || (parsed.hasSize && parsed.exportState.isEmpty()))
         return std::nullopt;
     // The Plugins tab's options belong to --page.
     if ((parsed.byPlugin || ! parsed.installed.isEmpty()) && parsed.pageTab.isEmpty())
@@ -1072,6 +1104,39 @@ int showPlugins (const Arguments& arguments)
     return exitWritten;
 }
 
+int showExport (const Arguments& arguments)
+{
+    const auto out = fileOf (arguments.out);
+    viewshotexport::Area area;
+    area.setSize (arguments.exportArea.getWidth(), arguments.exportArea.getHeight());
+    area.setTopLeftPosition (0, 0);
+    area.addToDesktop (0);
+    area.setVisible (true);
+    juce::Desktop::setMousePosition ({ area.getWidth() + 200, area.getHeight() + 200 });
+    viewshotexport::fill (area, arguments.exportState);
+
+    auto* messages = juce::MessageManager::getInstance();
+    messages->runDispatchLoopUntil (300);
+    area.repaint();
+    messages->runDispatchLoopUntil (100);
+    const auto picture = area.createComponentSnapshot (area.getLocalBounds(), true, 1.0f);
+    out.deleteFile();
+    bool written = false;
+    {
+        juce::FileOutputStream stream (out);
+        written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, stream);
+    }
+    const auto shown = viewshotexport::describe (area, arguments.exportState);
+    area.removeFromDesktop();
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
+    if (! written)
+    {
+        std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
+        return exitFailed;
+    }
+    return exitWritten;
+}
+
 int showView (const Arguments& arguments)
 {
     TonvikDatabase database;
@@ -1138,7 +1203,9 @@ int main (int argc, char** argv)
                      " --out FILE.png\n"
                      "       tonvik-viewshot --plugin-sheet FILE.json --out FILE.png\n"
                      "       tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png\n"
-                     "       tonvik-viewshot --plugins FILE.json --out FILE.png\n";
+                     "       tonvik-viewshot --plugins FILE.json --out FILE.png\n"
+                     "       tonvik-viewshot --export choice|tempo|scopes|running|batch|finished|finished-batch"
+                     " [--size WIDTHxHEIGHT] --out FILE.png\n";
         return exitUsage;
     }
 
@@ -1149,7 +1216,8 @@ int main (int argc, char** argv)
         TonvikLookAndFeel lookAndFeel;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
-        result = arguments->sheet.isNotEmpty()    ? showSheet (*arguments)
+        result = arguments->exportState.isNotEmpty() ? showExport (*arguments)
+               : arguments->sheet.isNotEmpty()    ? showSheet (*arguments)
                : arguments->plugins.isNotEmpty() ? showPlugins (*arguments)
                : arguments->studio.isNotEmpty()  ? showStudio (*arguments)
                : arguments->arrangement          ? showArrangement (*arguments)
