@@ -212,3 +212,21 @@ TEST (ExportReportView, CopyTurnsToCopiedForTwoSeconds)
     EXPECT_EQ (view.copyButton().getButtonText(), "Copy");
     EXPECT_FALSE (view.isCopied());
 }
+
+TEST (ExportReportView, ShowInFinderRevealsOnlyAnExistingFolder)
+{
+    ExportReportView view;
+    view.setSize (900, 440);
+    EXPECT_EQ (view.showFolderButton().getButtonText(), "Show in Finder");
+    juce::StringArray revealed;
+    view.onShowFolder = [&] (const juce::File& folder) { revealed.add (folder.getFullPathName()); };
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    for (const auto& path : { folder.getFullPathName(), juce::String ("/no/such/folder") })
+    {
+        ExportReportView::Data d;
+        d.folder = path;
+        view.setData (d);
+        view.showFolderButton().onClick();
+    }
+    EXPECT_EQ (revealed, juce::StringArray (folder.getFullPathName()));
+}
