@@ -1,10 +1,10 @@
 #include "UI/Export/ExportSoundPicker.h"
 
 #include "UI/Look/Palette.h"
+#include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/WindowPlacement.h"
 
-#include <cmath>
 #include <limits>
 
 namespace
@@ -17,7 +17,7 @@ constexpr int narrowestFact = 60;
 
 int ceilWidth (const juce::String& text, float size, bool bold)
 {
-    return (int) std::ceil (TonvikLookAndFeel::font (size, bold).getStringWidthFloat (text));
+    return TextMeasure::width (text, TonvikLookAndFeel::font (size, bold));
 }
 
 /** A decimal integer, and nothing else. */
