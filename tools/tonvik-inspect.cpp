@@ -27,6 +27,8 @@
 #include "Core/Formats/Ableton/LivePluginStates.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
+#include "Core/Formats/Cubase/CubaseDevices.h"
+#include "Core/Formats/Cubase/CubaseReader.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/Formats/FlStudio/FlPluginStates.h"
 #include "Core/Formats/Luna/LunaDevices.h"
@@ -545,6 +547,9 @@ std::optional<WholeFileStates> wholeFileStates (const std::string& format)
     if (format == "sonar")
         return WholeFileStates { tonvik::readSonarPluginStates,
                                  [] (const std::uint8_t* b, std::size_t n) { return tonvik::readSonar (b, n).document.has_value(); } };
+    if (format == "cubase" || format == "nuendo")
+        return WholeFileStates { tonvik::readCubasePluginStates,
+                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readCubase (b, n).document.has_value(); } };
     return std::nullopt;
 }
 
@@ -574,6 +579,10 @@ std::optional<std::string> pluginStateFormatOf (const juce::File& file)
         return "reason";
     if (extension == "cwp")
         return "sonar";
+    if (extension == "cpr")
+        return "cubase";
+    if (extension == "npr")
+        return "nuendo";
     return std::nullopt;
 }
 

@@ -1,0 +1,167 @@
+#include "Core/Formats/Cubase/CubaseArchive.h"
+
+#include "Core/BigEndian.h"
+#include "Core/Formats/Cubase/CubaseBytes.h"
+
+namespace tonvik::cubase
+{
+namespace
+{
+/** How many objects the diagnosis names. */
+constexpr std::size_t recentObjectCount = 8;
+} // namespace
+
+Failure failureAt (std::uint64_t position, const std::string& text)
+{
+    return Failure ("Archive byte " + std::to_string (position) + ": " + text);
+}
+
+Archive::Archive (const std::uint8_t* b, std::size_t n, int w, CubaseDocument& d, std::uint64_t offset)
+    : bytes (b),
+      length (n),
+      width (w),
+      limit (n),
+      document (d),
+      channel (b, n, w),
+      topBit (std::uint64_t { 1 } << (8 * w - 1)),
+      allOnes (w == 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * w)) - 1),
+      fileOffset (offset)
+{
+}
+
+void Archive::require (std::uint64_t position, std::uint64_t count) const
+{
+    if (position > limit || count > limit - position)
+        throw failureAt (position, "file is cut off");
+}
+
+std::uint64_t Archive::integer (std::uint64_t position) const
+{
+    require (position, static_cast<std::uint64_t> (width));
+    return readBeWidth (bytes + position, width);
+}
+
+std::string Archive::string (std::uint64_t& position)
+{
+    require (position, 4);
+    const auto count = readBe32 (bytes + position);
+    position += 4;
+    require (position, count);
+    std::string_view text (reinterpret_cast<const char*> (bytes + position), count);
+    position += count;
+
+    if (text.ends_with ("\xEF\xBB\xBF"))
+        text.remove_suffix (3);
+    while (! text.empty() && text.back() == '\0')
+        text.remove_suffix (1);
+    return std::string (text);
+}
+
+std::string Archive::marker (std::uint64_t& position)
+{
+    const auto w = static_cast<std::uint64_t> (width);
+
+    // Real archives declare further classes (often base classes) with -2 right before the
+    // marker of the object itself; they are only named for later references.
+    for (;;)
+    {
+        const auto start = position;
+        const auto value = integer (position);
+        if (! marked (value))
+            throw failureAt (start, "no marker");
+        lastMarker = start;
+
+        if (value == allOnes || value == allOnes - 1)
+        {
+            position += w;
+            auto name = string (position);
+            require (position, 2);
+            position += 2;
+            declarations[start] = name;
+            if (value == allOnes)
+                return name;
+            continue;
+        }
+
+        const auto declared = declarations.find (value & ~topBit);
+        if (declared == declarations.end())
+            throw failureAt (start, "reference without marker");
+        position += w;
+        return declared->second;
+    }
+}
+
+Object Archive::object (std::uint64_t& position)
+{
+    const auto start = position;
+    auto name = marker (position);
+    const auto size = integer (position);
+    const auto key = position;
+    position += static_cast<std::uint64_t> (width);
+    if (size > limit - position)
+        throw failureAt (start, "object is cut off");
+
+    Object read { std::move (name), position, position + size };
+    objectsRead[key] = read.className;
+    recent.push_back (read.className + "@" + std::to_string (read.begin) + ".." + std::to_string (read.end));
+    if (recent.size() > recentObjectCount)
+        recent.pop_front();
+    position = read.end;
+    return read;
+}
+
+void Archive::inside (const Object& o, std::uint64_t parentEnd) const
+{
+    if (o.end > parentEnd)
+        throw failureAt (o.begin, o.className + " exceeds its parent object");
+}
+
+void Archive::eventHead (std::uint64_t& position, std::uint16_t& flags, double& start, double& eventLength, double& offset)
+{
+    require (position, 26);
+    const auto* p = bytes + position;
+    flags = readBe16 (p);
+    start = readBeDouble (p + 2);
+    eventLength = readBeDouble (p + 10);
+    offset = readBeDouble (p + 18);
+    position += 26;
+}
+
+void Archive::inner (const Object& o, CubaseTrack* track)
+{
+    objectsRead[o.begin - static_cast<std::uint64_t> (width)] = o.className;
+    const auto& name = o.className;
+
+    if (name == "MAudioEvent" && track != nullptr)
+        track->audioClips.push_back (audio (o));
+    else if ((name == "MMarkerEvent" || name == "MRangeMarkerEvent") && markerTrack)
+        cueMarker (o);
+    else if (name == "MPatternEvent" && track != nullptr)
+        patternEvents.push_back (o);
+    else if (name == "MTempoTrackEvent" || name == "TTempoTrack")
+        ++tempoTracks;
+    else if (name == "MSignatureTrackEvent" || name == "TSignatureTrack")
+        ++signatureTracks;
+    else if (name != "MMarkerTrackEvent" && name != "MMarkerEvent" && name != "MRangeMarkerEvent" && name != "MAudioEvent"
+             && name != "MPatternEvent")
+        ++document.counts[name];
+}
+
+void Archive::readReferenced (std::uint64_t position, const std::string& className)
+{
+    // The object lies earlier in the archive, outside the one being read.
+    LimitScope whole (*this, length);
+    const auto size = integer (position);
+    const auto begin = position + static_cast<std::uint64_t> (width);
+    if (size > length - begin)
+        throw failureAt (position, "object is cut off");
+    inner ({ className, begin, begin + size }, nullptr);
+}
+
+std::optional<std::uint64_t> Archive::lastMarkerInFile() const
+{
+    if (! lastMarker)
+        return std::nullopt;
+    return fileOffset + *lastMarker;
+}
+} // namespace tonvik::cubase

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+// Byte searches shared by the scanners that read Cubase data outside the archive walk.
+namespace tonvik::cubase
+{
+/** The first offset in [from, end) where `pattern` lies wholly before `end`; none for an empty
+    pattern or range. */
+inline std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t from, std::size_t end,
+                                             std::string_view pattern) noexcept
+{
+    if (bytes == nullptr || pattern.empty() || from >= end || end - from < pattern.size())
+        return std::nullopt;
+
+    const auto first = static_cast<unsigned char> (pattern.front());
+    const auto last = end - pattern.size();
+    auto i = from;
+
+    while (i <= last)
+    {
+        const auto* hit = static_cast<const std::uint8_t*> (std::memchr (bytes + i, first, last - i + 1));
+        if (hit == nullptr)
+            return std::nullopt;
+        i = static_cast<std::size_t> (hit - bytes);
+        if (std::memcmp (bytes + i, pattern.data(), pattern.size()) == 0)
+            return i;
+        ++i;
+    }
+
+    return std::nullopt;
+}
+
+/** True when `pattern` lies at `position` and wholly before `end`. */
+inline bool bytesAt (const std::uint8_t* bytes, std::size_t position, std::size_t end, std::string_view pattern) noexcept
+{
+    return position <= end && end - position >= pattern.size()
+        && std::memcmp (bytes + position, pattern.data(), pattern.size()) == 0;
+}
+
+/** A big-endian IEEE double; the caller has checked that the 8 bytes are there. */
+inline double readBeDouble (const std::uint8_t* p) noexcept
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = (bits << 8) | p[i];
+    return std::bit_cast<double> (bits);
+}
+
+/** A big-endian number of `width` bytes (at most 8). */
+inline std::uint64_t readBeWidth (const std::uint8_t* p, int width) noexcept
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+/** Literal byte sequences with zero bytes inside. */
+template <std::size_t N>
+constexpr std::string_view sequence (const char (&text)[N]) noexcept
+{
+    return { text, N - 1 };
+}
+} // namespace tonvik::cubase

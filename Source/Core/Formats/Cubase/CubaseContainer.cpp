@@ -1,0 +1,91 @@
+#include "Core/Formats/Cubase/CubaseContainer.h"
+
+#include "Core/BigEndian.h"
+
+#include <cstring>
+
+namespace tonvik
+{
+namespace
+{
+constexpr std::size_t headLength = 12;
+constexpr std::size_t chunkHeadLength = 8;
+
+std::string containerFailure (std::size_t position, const char* text)
+{
+    return "Container byte " + std::to_string (position) + ": " + text;
+}
+
+bool tagAt (const std::uint8_t* bytes, std::size_t position, const char (&tag)[5])
+{
+    return std::memcmp (bytes + position, tag, 4) == 0;
+}
+
+/** A u32-counted text inside [position, end); false when it does not fit. */
+bool chunkText (const std::uint8_t* bytes, std::size_t& position, std::size_t end, std::string& text)
+{
+    if (end - position < 4)
+        return false;
+    const auto count = readBe32 (bytes + position);
+    if (count > end - position - 4)
+        return false;
+    text.assign (reinterpret_cast<const char*> (bytes + position + 4), count);
+    position += 4 + count;
+    return true;
+}
+} // namespace
+
+const CubaseArchiveChunk* CubaseContainer::find (const std::string& name) const noexcept
+{
+    for (const auto& archive : archives)
+        if (archive.name == name)
+            return &archive;
+    return nullptr;
+}
+
+std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, CubaseContainer& container)
+{
+    if (bytes == nullptr || length < headLength || ! tagAt (bytes, 8, "NUND") || ! (tagAt (bytes, 0, "RIFF") || tagAt (bytes, 0, "RIF2")))
+        return "not a Cubase project container";
+
+    container = {};
+    container.width = tagAt (bytes, 0, "RIF2") ? 8 : 4;
+
+    auto position = headLength;
+    while (position < length)
+    {
+        const auto rootAt = position;
+        if (length - position < chunkHeadLength)
+            return containerFailure (rootAt, "chunk is cut off");
+        if (! tagAt (bytes, position, "ROOT"))
+            return containerFailure (rootAt, "ROOT chunk expected");
+        const auto rootLength = readBe32 (bytes + position + 4);
+        position += chunkHeadLength;
+        if (rootLength > length - position)
+            return containerFailure (rootAt, "chunk is cut off");
+
+        const auto rootEnd = position + rootLength;
+        CubaseArchiveChunk archive;
+        if (! chunkText (bytes, position, rootEnd, archive.name) || ! chunkText (bytes, position, rootEnd, archive.className))
+            return containerFailure (rootAt, "chunk is cut off");
+        position = rootEnd;
+
+        const auto archAt = position;
+        if (length - position < chunkHeadLength)
+            return containerFailure (archAt, "chunk is cut off");
+        if (! tagAt (bytes, position, "ARCH"))
+            return containerFailure (archAt, "ARCH chunk expected");
+        const auto archLength = readBe32 (bytes + position + 4);
+        position += chunkHeadLength;
+        if (archLength > length - position)
+            return containerFailure (archAt, "chunk is cut off");
+
+        archive.dataOffset = position;
+        archive.dataLength = archLength;
+        container.archives.push_back (std::move (archive));
+        position += archLength;
+    }
+
+    return {};
+}
+} // namespace tonvik

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A Cubase or Nuendo project file:
+//   0   "RIFF" (archive integers of 4 bytes) or "RIF2" (8 bytes)
+//   4   u32 length (real files store the file size less 12; it is not relied on)
+//   8   "NUND"
+//   12  pairs of chunks up to the end of the file:
+//         "ROOT" u32 length, then two texts of a u32 count each: archive name and class
+//         "ARCH" u32 length, then the archive's bytes
+// All numbers are big-endian.
+namespace tonvik
+{
+/** One named archive of the file. */
+struct CubaseArchiveChunk
+{
+    std::string name;
+    std::string className;
+
+    /** File offset of the archive's first byte; archive positions count from it. */
+    std::uint64_t dataOffset = 0;
+    std::uint64_t dataLength = 0;
+
+    bool operator== (const CubaseArchiveChunk&) const = default;
+};
+
+struct CubaseContainer
+{
+    /** 4 or 8 bytes. */
+    int width = 4;
+    std::vector<CubaseArchiveChunk> archives;
+
+    /** The archive of this name, or null. */
+    const CubaseArchiveChunk* find (const std::string& name) const noexcept;
+};
+
+/** Reads the chunk layout; an empty text on success, else "not a Cubase project container" for
+    a wrong head or "Container byte N: ..." for a chunk that does not fit. */
+std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, CubaseContainer& container);
+} // namespace tonvik

@@ -1,0 +1,338 @@
+#include "Core/Formats/Cubase/CubaseDevices.h"
+
+#include "Core/BigEndian.h"
+#include "Core/Formats/Cubase/CubaseBytes.h"
+#include "Core/Formats/Cubase/CubaseMixer.h"
+#include "Core/Formats/Cubase/CubaseReader.h"
+#include "Core/PluginStates/ExportStateFillers.h"
+#include "Core/PluginStates/VstPreset.h"
+#include "Core/SteinbergDeviceIds.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace tonvik
+{
+namespace
+{
+using cubase::findBytes;
+
+constexpr std::string_view pluginUid = "Plugin UID";
+constexpr std::string_view guidKey = "GUID";
+constexpr std::string_view nameKey = "Plugin Name";
+constexpr std::string_view originalNameKey = "Original Plugin Name";
+constexpr std::string_view componentKey = "audioComponent";
+constexpr std::string_view controllerKey = "editController";
+constexpr auto activeKey = cubase::sequence ("\0\0\0\x07" "Active\0");
+
+/** How far after a run's "Plugin UID" its identifier and its name may stand. */
+constexpr std::size_t guidWindow = 70;
+constexpr std::size_t nameWindow = 210;
+
+/** A run that starts this close to the end of the file is the last one looked at. */
+constexpr std::size_t lastRunMargin = 20;
+
+/** A second one of these in a channel starts the channel's hidden devices. */
+constexpr std::string_view channelBoundaryId = "D56B9C6CA4F946018EED73EB83A74B58";
+
+/** Components of the mixer itself, never devices of their own. */
+constexpr std::string_view mixerComponentIds[] { "297BA567D83144E1AE921DEF07B41156", "44E1149EDB3E4387BDD827FEA3A39EE7",
+                                                 channelBoundaryId };
+
+/** VST3 identifiers of this prefix wrap a VST2 plugin. */
+constexpr std::string_view wrappedVst2Prefix = "565354";
+
+std::string guidText (std::string_view text)
+{
+    text = text.substr (0, text.find ('\0'));
+    if (text.starts_with ('$'))
+        text.remove_prefix (1);
+    std::string upper (text);
+    for (auto& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char> (c - 'a' + 'A');
+    return upper;
+}
+
+std::string fieldText (const std::uint8_t* bytes, std::size_t length, std::size_t position, std::string_view key, std::size_t end)
+{
+    const auto k = key.size();
+    const auto h = position + k + 7;
+    if (h > length || h > end || bytes[position + k] != 0 || bytes[position + k + 1] != 0 || bytes[position + k + 2] != 8)
+        return {};
+    const auto n = readBe32 (bytes + position + k + 3);
+    if (n > length - h || h + n > end)
+        return {};
+
+    std::string_view text (reinterpret_cast<const char*> (bytes + h), n);
+    text = text.substr (0, text.find ('\0'));
+    for (;;)
+    {
+        if (! text.empty() && text.back() == '\0')
+            text.remove_suffix (1);
+        else if (text.size() >= 3 && text.ends_with ("\xEF\xBB\xBF"))
+            text.remove_suffix (3);
+        else
+            break;
+    }
+    return std::string (text);
+}
+
+/** The keyed text whose key is the first `key` in [from, limit). */
+std::string keyedText (const std::uint8_t* bytes, std::size_t length, std::size_t from, std::size_t limit, std::string_view key)
+{
+    const auto at = findBytes (bytes, from, limit, key);
+    return at ? fieldText (bytes, length, *at, key, limit) : std::string {};
+}
+
+bool field (const std::uint8_t* bytes, std::size_t length, std::size_t position, std::string_view key, std::size_t& start,
+            std::size_t& size)
+{
+    static constexpr auto kind = cubase::sequence ("\0" "\0\x02" "\0\x07");
+    const auto k = key.size();
+    if (position > length || length - position < k + 13 || readBe32 (bytes + position) != k + 1
+        || ! cubase::bytesAt (bytes, position + 4, length, key) || ! cubase::bytesAt (bytes, position + 4 + k, length, kind))
+        return false;
+    start = position + k + 13;
+    size = readBe32 (bytes + position + k + 9);
+    return size <= length - start;
+}
+
+/** Every offset at which `text` ends, ascending. */
+std::vector<std::size_t> endsOf (const std::uint8_t* bytes, std::size_t length, std::string_view text)
+{
+    std::vector<std::size_t> ends;
+    for (auto i = findBytes (bytes, 0, length, text); i; i = findBytes (bytes, *i + 1, length, text))
+        ends.push_back (*i + text.size());
+    return ends;
+}
+
+/** The last end at or before `c`, if any. */
+std::optional<std::size_t> lastEndBefore (const std::vector<std::size_t>& ends, std::size_t c)
+{
+    const auto after = std::upper_bound (ends.begin(), ends.end(), c);
+    if (after == ends.begin())
+        return std::nullopt;
+    return *(after - 1);
+}
+
+bool hexDigits (std::string_view text)
+{
+    return std::all_of (text.begin(), text.end(), [] (char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); });
+}
+
+int hexValue (char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+/** A wrapped VST2 plugin's identifier carries its four-character code and name as printable
+    bytes. */
+bool wrappedVst2Printable (std::string_view id)
+{
+    if (id.size() != 37 || ! id.starts_with ("vst3:565354") || ! hexDigits (id.substr (11)))
+        return false;
+    for (std::size_t i = 11; i < 37; i += 2)
+    {
+        const auto byte = hexValue (id[i]) * 16 + hexValue (id[i + 1]);
+        if (byte < 32 || byte > 126)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
+                                              std::vector<CubaseDeviceBlob>* blobs)
+{
+    std::vector<ProjectDevice> devices;
+    if (bytes == nullptr || length <= pluginUid.size() - 1)
+        return devices;
+
+    const auto starts = findCubaseChannelStarts (bytes, length);
+    std::vector<int> boundaryCounts (starts.size(), 0);
+    std::vector<bool> marked (starts.size(), false);
+    std::set<std::string> keys;
+    std::size_t channel = 0;
+
+    std::vector<std::size_t> synthSlots;
+    std::vector<std::size_t> insertFolders;
+    if (measured)
+    {
+        synthSlots = endsOf (bytes, length, "Synth Slot");
+        insertFolders = endsOf (bytes, length, "InsertFolder");
+    }
+
+    for (auto run = findBytes (bytes, 0, length, pluginUid); run; run = findBytes (bytes, *run + pluginUid.size(), length, pluginUid))
+    {
+        const auto c = *run;
+        const auto afterKey = c + pluginUid.size();
+
+        while (channel + 1 < starts.size() && starts[channel + 1].position < c)
+            ++channel;
+        const bool inChannel = measured && ! starts.empty() && starts[channel].position < c;
+
+        const auto guid = keyedText (bytes, length, afterKey, std::min (c + guidWindow, length), guidKey);
+        const auto nameLimit = std::min (c + nameWindow, length);
+        std::string name;
+        if (const auto at = findBytes (bytes, afterKey, nameLimit, nameKey))
+        {
+            name = fieldText (bytes, length, *at, nameKey, nameLimit);
+            if (! name.empty())
+                if (auto original = keyedText (bytes, length, *at + nameKey.size(), nameLimit, originalNameKey); ! original.empty())
+                    name = std::move (original);
+        }
+
+        const auto rangeEnd = findBytes (bytes, afterKey, length, pluginUid).value_or (length);
+        const auto uid = guidText (guid);
+        const bool last = length - c < lastRunMargin;
+
+        bool skip = false;
+        if (inChannel && uid == channelBoundaryId && ++boundaryCounts[channel] == 2)
+            marked[channel] = true;
+        if (inChannel && marked[channel])
+            skip = true;
+        if (guid.empty() || name.empty()
+            || std::find (std::begin (mixerComponentIds), std::end (mixerComponentIds), uid) != std::end (mixerComponentIds))
+            skip = true;
+
+        ProjectDevice device;
+        device.name = name;
+        if (! skip)
+        {
+            if (uid.size() == 32 && hexDigits (uid))
+            {
+                device.pluginId = "vst3:" + uid;
+                if (isSteinbergDeviceId (uid))
+                {
+                    device.format = "builtin";
+                    device.pluginId = "builtin:cubase:" + uid;
+                }
+                else
+                {
+                    device.format = uid.starts_with (wrappedVst2Prefix) ? "unknown" : "vst3";
+                }
+            }
+            else
+            {
+                device.format = "unknown";
+            }
+
+            if (measured)
+            {
+                if (inChannel)
+                    device.channel = starts[channel].name;
+
+                const auto synth = lastEndBefore (synthSlots, c);
+                const auto insert = lastEndBefore (insertFolders, c);
+                device.role = synth && (! insert || *synth > *insert) ? "instrument" : "audioFX";
+
+                if (const auto active = findBytes (bytes, afterKey, rangeEnd, activeKey); active && *active + 20 < rangeEnd)
+                {
+                    const auto flag = bytes[*active + 20];
+                    if (flag <= 1)
+                        device.enabled = flag == 1;
+                }
+            }
+            else
+            {
+                skip = ! keys.insert (device.pluginId.empty() ? "name:" + name : device.pluginId).second;
+            }
+        }
+
+        if (! skip)
+        {
+            if (blobs != nullptr)
+                blobs->push_back (locateCubaseDeviceState (bytes, length, afterKey, rangeEnd));
+            devices.push_back (std::move (device));
+        }
+
+        if (last)
+            break;
+    }
+
+    return devices;
+}
+
+CubaseDeviceBlob locateCubaseDeviceState (const std::uint8_t* bytes, std::size_t length, std::size_t from, std::size_t end)
+{
+    end = std::min (length, end);
+    if (bytes == nullptr || from >= end || end - from < componentKey.size())
+        return {};
+
+    const auto q = findBytes (bytes, from, end, componentKey);
+    if (! q || *q < from + 4)
+        return {};
+
+    std::size_t componentStart = 0;
+    std::size_t componentSize = 0;
+    std::size_t controllerStart = 0;
+    std::size_t controllerSize = 0;
+    if (! field (bytes, length, *q - 4, componentKey, componentStart, componentSize)
+        || ! field (bytes, length, componentStart + componentSize, controllerKey, controllerStart, controllerSize))
+        return {};
+
+    return { true, componentStart, componentSize, controllerStart, controllerSize };
+}
+
+std::vector<ExportPluginState> cubaseStatesOf (const std::vector<ProjectDevice>& devices,
+                                               const std::vector<CubaseDeviceBlob>& blobs, const std::uint8_t* bytes)
+{
+    std::vector<ExportPluginState> states;
+    if (devices.size() != blobs.size())
+        return states;
+
+    TrackCounters counters;
+
+    for (std::size_t i = 0; i < devices.size(); ++i)
+    {
+        auto state = exportStateFor (devices[i], counters);
+        if (! state.reason.empty())
+        {
+            states.push_back (std::move (state));
+            continue;
+        }
+
+        const auto& device = devices[i];
+        const auto& blob = blobs[i];
+        std::string reason;
+
+        if (device.format != "vst3" && ! (device.format == "unknown" && wrappedVst2Printable (device.pluginId)))
+            reason = formatNotSupportedReason;
+        else if (device.pluginId.size() != 37)
+            reason = invalidIdentifierReason;
+        else if (! blob.found || bytes == nullptr || blob.componentLength < 1 || blob.componentLength > maxPluginStateBytes
+                 || blob.controllerLength > maxPluginStateBytes)
+            reason = settingsMissingReason;
+        else
+        {
+            VstPreset preset;
+            preset.classId = device.pluginId.substr (5);
+            preset.component.assign (bytes + blob.componentStart, bytes + blob.componentStart + blob.componentLength);
+            preset.controller.assign (bytes + blob.controllerStart, bytes + blob.controllerStart + blob.controllerLength);
+            preset.hasController = ! preset.controller.empty();
+
+            std::vector<std::uint8_t> presetBytes;
+            if (! writeVstPreset (preset, presetBytes))
+                reason = settingsMissingReason;
+            else
+                fillVst3ExportState (presetBytes, preset.classId, state, reason);
+        }
+
+        state.reason = reason;
+        states.push_back (std::move (state));
+    }
+
+    return states;
+}
+
+std::vector<ExportPluginState> readCubasePluginStates (const std::uint8_t* bytes, std::size_t length)
+{
+    const auto read = readCubase (bytes, length);
+    if (! read.document)
+        return {};
+    return cubaseStatesOf (read.document->devices, read.document->deviceBlobs, bytes);
+}
+} // namespace tonvik
