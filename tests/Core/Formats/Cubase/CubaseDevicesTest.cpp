@@ -1,0 +1,226 @@
+#include "Core/Formats/Cubase/CubaseDevices.h"
+
+#include "ArchiveWriter.h"
+#include "Core/PluginStates/VstPreset.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace
+{
+using namespace std::string_literals;
+using tonvik::ProjectDevice;
+using tonvik::test::cubase::ArchiveWriter;
+using tonvik::test::cubase::Bytes;
+
+const std::string eq = "946051208E29496E804F64A825C8A047";
+const std::string synth = "D39D5B69D6AF42FA1234567868495645";
+
+struct DeviceRun
+{
+    std::string guid;
+    std::string name;
+    std::optional<std::size_t> component = 16;
+    std::size_t controller = 8;
+    bool controllerFollows = true;
+    std::string before;
+    std::optional<std::uint8_t> active;
+};
+
+void keyedText (ArchiveWriter& a, const std::string& key, const std::string& text)
+{
+    a.raw (key).raw ("\0\0\x08"s).string (text + '\0');
+}
+
+void keyedData (ArchiveWriter& a, const std::string& key, std::size_t size)
+{
+    a.u32 (static_cast<std::uint32_t> (key.size() + 1)).raw (key).raw ("\0" "\0\x02" "\0\x07"s).u32 (static_cast<std::uint32_t> (size));
+    a.bytes.resize (a.size() + size, 0x5A);
+}
+
+std::string guidUpper (std::string guid)
+{
+    if (guid.starts_with ('$'))
+        guid.erase (0, 1);
+    for (auto& c : guid)
+        c = static_cast<char> (std::toupper (static_cast<unsigned char> (c)));
+    return guid;
+}
+
+Bytes runs (const std::vector<DeviceRun>& list)
+{
+    ArchiveWriter a;
+    a.zeros (8);
+    for (const auto& run : list)
+    {
+        a.raw (run.before);
+        a.raw ("Plugin UID");
+        keyedText (a, "GUID", run.guid);
+        keyedText (a, "Plugin Name", run.name);
+        if (run.active)
+            a.raw ("\0\0\0\x07" "Active\0"s).u16 (1).be (*run.active, 8);
+        if (run.component)
+        {
+            keyedData (a, "audioComponent", *run.component);
+            if (! run.controllerFollows)
+                a.zeros (1);
+            keyedData (a, "editController", run.controller);
+        }
+        a.zeros (24);
+    }
+    return a.bytes;
+}
+
+std::vector<ProjectDevice> devicesOf (const Bytes& bytes, bool measured = false, std::vector<tonvik::CubaseDeviceBlob>* blobs = nullptr)
+{
+    return tonvik::readCubaseDevices (bytes.data(), bytes.size(), measured, blobs);
+}
+
+TEST (CubaseDevices, IdentifiersAndFormats)
+{
+    const struct
+    {
+        std::string guid;
+        std::string format;
+        std::string pluginId;
+    } cases[] {
+        { "$d39d5b69d6af42fa1234567868495645", "vst3", "vst3:" + synth },
+        { eq, "builtin", "builtin:cubase:" + eq },
+        { "D39D5B69D6AF42FA123456786849564", "unknown", "" },
+        { "565354534C3173796C656E7468310000", "unknown", "vst3:565354534C3173796C656E7468310000" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto devices = devicesOf (runs ({ { .guid = c.guid, .name = "Plugin" } }));
+        ASSERT_EQ (devices.size(), 1u) << c.guid;
+        EXPECT_EQ (devices[0].format, c.format);
+        EXPECT_EQ (devices[0].pluginId, c.pluginId);
+        EXPECT_EQ (devices[0].name, "Plugin");
+        EXPECT_FALSE (devices[0].role);
+        EXPECT_FALSE (devices[0].trackDawId);
+    }
+
+    // Mixer components are no devices; runs without identifier or name are skipped.
+    EXPECT_TRUE (devicesOf (runs ({ { .guid = "D56B9C6CA4F946018EED73EB83A74B58", .name = "Channel" },
+                                    { .guid = "", .name = "Plugin" },
+                                    { .guid = synth, .name = "" } }))
+                     .empty());
+    EXPECT_TRUE (devicesOf (Bytes (9, 'P')).empty());
+}
+
+TEST (CubaseDevices, UnmeasuredDuplicatesAreListedOnce)
+{
+    const auto devices = devicesOf (runs ({ { .guid = synth, .name = "Hive" },
+                                            { .guid = synth, .name = "Hive 2" },
+                                            { .guid = "123", .name = "Old" },
+                                            { .guid = "456", .name = "Old" },
+                                            { .guid = "789", .name = "Other" } }));
+    ASSERT_EQ (devices.size(), 3u);
+    EXPECT_EQ (devices[0].name, "Hive");
+    EXPECT_EQ (devices[1].name, "Old");
+    EXPECT_EQ (devices[2].name, "Other");
+    EXPECT_EQ (devicesOf (runs ({ { .guid = synth, .name = "Hive" }, { .guid = synth, .name = "Hive" } }), true).size(), 2u);
+}
+
+TEST (CubaseDevices, MeasuredReadingGivesChannelRoleAndEnabled)
+{
+    const auto channel = "VST Multitrack"s + "\0\0\0\x07" "String\0" "\0\x08\0"s + "\0\0\x05" "Bass\0"s;
+    const auto devices = devicesOf (runs ({ { .guid = synth, .name = "Hive", .before = channel + "InsertFolderSynth Slot", .active = 1 },
+                                            { .guid = "D56B9C6CA4F946018EED73EB83A74B58", .name = "Channel" },
+                                            { .guid = eq, .name = "StudioEQ", .before = "InsertFolder", .active = 0 },
+                                            { .guid = "D56B9C6CA4F946018EED73EB83A74B58", .name = "Channel" },
+                                            { .guid = "ABCDEF0123456789ABCDEF0123456789", .name = "Hidden" } }),
+                                    true);
+    ASSERT_EQ (devices.size(), 2u);
+    EXPECT_EQ (devices[0].channel, "Bass");
+    EXPECT_EQ (devices[0].role, "instrument");
+    EXPECT_EQ (devices[0].enabled, true);
+    EXPECT_EQ (devices[1].role, "audioFX");
+    EXPECT_EQ (devices[1].enabled, false);
+}
+
+/** The states of devices read from `bytes`, each placed on a track. */
+std::vector<tonvik::ExportPluginState> statesOf (const Bytes& bytes)
+{
+    std::vector<tonvik::CubaseDeviceBlob> blobs;
+    auto devices = devicesOf (bytes, false, &blobs);
+    for (auto& device : devices)
+        device.trackDawId = "cubase_track_0";
+    return tonvik::cubaseStatesOf (devices, blobs, bytes.data());
+}
+
+TEST (CubaseDevices, StatesBecomeVst3Presets)
+{
+    const struct
+    {
+        const char* what;
+        DeviceRun run;
+        std::string reason;
+    } cases[] {
+        { "plain", { .guid = synth, .name = "Hive" }, "" },
+        { "empty controller", { .guid = synth, .name = "Hive", .controller = 0 }, "" },
+        { "printable wrapped VST2", { .guid = "565354534C3173796C656E7468310000", .name = "Sylenth1" }, "Plugin format is not supported" },
+        { "wrapped VST2 spelled out", { .guid = "565354536C314E596C656E7468316162", .name = "Sylenth1" }, "" },
+        { "built-in", { .guid = eq, .name = "StudioEQ" }, "Plugin format is not supported" },
+        { "short identifier", { .guid = "1234", .name = "Old" }, "Plugin format is not supported" },
+        { "no settings", { .guid = synth, .name = "Hive", .component = std::nullopt }, "Plugin settings are missing" },
+        { "empty component", { .guid = synth, .name = "Hive", .component = 0 }, "Plugin settings are missing" },
+        { "controller apart", { .guid = synth, .name = "Hive", .controllerFollows = false }, "Plugin settings are missing" },
+        { "component too large", { .guid = synth, .name = "Hive", .component = tonvik::maxPluginStateBytes + 1 }, "Plugin settings are missing" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto states = statesOf (runs ({ c.run }));
+        ASSERT_EQ (states.size(), 1u);
+        EXPECT_EQ (states[0].reason, c.reason);
+        EXPECT_EQ (states[0].trackKey, "cubase_track_0");
+        if (! c.reason.empty())
+            continue;
+        EXPECT_EQ (states[0].format, "vst3");
+        EXPECT_EQ (states[0].stateKind, "vstpreset");
+        EXPECT_EQ (states[0].pluginId, "vst3:" + guidUpper (c.run.guid));
+        tonvik::VstPreset preset;
+        ASSERT_TRUE (tonvik::readVstPreset (states[0].stateBytes.data(), states[0].stateBytes.size(), preset));
+        EXPECT_EQ (preset.component, Bytes (*c.run.component, 0x5A));
+        EXPECT_EQ (preset.controller, Bytes (c.run.controller, 0x5A));
+        EXPECT_EQ (preset.hasController, c.run.controller > 0);
+    }
+}
+
+TEST (CubaseDevices, TheRealProjectsListTheirPlugins)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
+    for (const auto& file : std::filesystem::directory_iterator (folder))
+    {
+        const auto name = file.path().filename().string();
+        if (! name.starts_with ("fgimian-Example"))
+            continue;
+        SCOPED_TRACE (name);
+        const auto bytes = tonvik::test::readBytes (file.path());
+        const auto devices = devicesOf (bytes);
+        const auto states = tonvik::readCubasePluginStates (bytes.data(), bytes.size());
+        if (name.find ("SX3") != std::string::npos)
+        {
+            EXPECT_TRUE (devices.empty());
+            EXPECT_TRUE (states.empty());
+            continue;
+        }
+        ASSERT_EQ (devices.size(), 9u);
+        EXPECT_EQ (devices.front().name, "StudioEQ");
+        EXPECT_EQ (devices.front().pluginId, "builtin:cubase:" + eq);
+        EXPECT_EQ (devices.back().name, "Hive");
+        EXPECT_EQ (devices.back().pluginId, "vst3:" + synth);
+        ASSERT_EQ (states.size(), 9u);
+        for (const auto& state : states)
+            EXPECT_EQ (state.reason, "Plugin is not on a single track");
+    }
+}
+} // namespace
