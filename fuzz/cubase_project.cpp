@@ -1,0 +1,75 @@
+// Any bytes as a Cubase project: the reader gives a document or an error, never both, and an
+// error always comes with a diagnosis; the plugin states read without failing. Then the same
+// bytes as one archive of either width: every top-level object goes through the operations that
+// read objects of particular layout, which may fail only with the archive's own failure.
+#include "Core/Formats/Cubase/CubaseArchive.h"
+#include "Core/Formats/Cubase/CubaseDevices.h"
+#include "Core/Formats/Cubase/CubaseReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+void check (bool holds)
+{
+    if (! holds)
+        std::abort();
+}
+
+void walk (const std::uint8_t* data, std::size_t size, int width)
+{
+    tonvik::CubaseDocument document;
+    tonvik::cubase::Archive archive (data, size, width, document);
+    tonvik::CubaseTrack track;
+    std::uint64_t position = 0;
+
+    try
+    {
+        while (position < size)
+        {
+            const auto object = archive.object (position);
+            check (object.begin <= object.end && object.end <= size && position == object.end);
+            const auto& name = object.className;
+            if (name == "MRoot")
+            {
+                archive.root (object, object.begin);
+            }
+            else if (name == "MDrumTrackEvent" || name == "MSamplerTrackEvent")
+            {
+                archive.drumTrack (object, object.begin, track);
+            }
+            else
+            {
+                archive.markerTrack = name.size() % 2 == 0;
+                archive.inner (object, &track);
+            }
+            check (archive.limit == size);
+        }
+    }
+    catch (const tonvik::cubase::Failure&)
+    {
+    }
+
+    for (const auto& clip : track.audioClips)
+        for (std::size_t i = 1; i < clip.warps.size(); ++i)
+            check (clip.warps[i].sample > clip.warps[i - 1].sample && clip.warps[i].time > clip.warps[i - 1].time);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    const auto read = tonvik::readCubase (data, size);
+    check (read.document.has_value() == read.error.empty());
+    check (read.document.has_value() == read.diagnosis.empty());
+    if (read.document)
+        check (read.document->devices.size() == read.document->deviceBlobs.size());
+
+    for (const auto& state : tonvik::readCubasePluginStates (data, size))
+        check (state.stateBytes.empty() || state.reason.empty());
+
+    walk (data, size, 4);
+    walk (data, size, 8);
+    return 0;
+}
