@@ -1,0 +1,42 @@
+#include "Core/JsonReader.h"
+#include "Core/JsonValue.h"
+#include "Support/TestSupport.h"
+#include "Tools/InspectRun.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using namespace tonvik::test;
+
+TEST (InspectCubaseStates, TheSharedProjectsListTheirPluginsOnNoTrackYet)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
+    for (const auto& file : std::filesystem::directory_iterator (folder))
+    {
+        if (file.path().extension() != ".cpr")
+            continue;
+        const auto name = file.path().filename().string();
+        SCOPED_TRACE (name);
+        const auto [output, exitCode] = inspect ({ "--plugin-states", juce::String (file.path().string()) });
+        const bool truncated = name.starts_with ("fgimian-Truncated");
+        EXPECT_EQ (exitCode, truncated ? 1 : 0);
+
+        const auto read = tonvik::readJson (output.data(), output.size());
+        ASSERT_TRUE (read.value) << read.error << ": " << output;
+        EXPECT_EQ (*tonvik::jsonString (read.value->member ("format")), "cubase");
+        const auto& states = read.value->member ("states")->items;
+        const bool none = truncated || name.find ("SX3") != std::string::npos;
+        EXPECT_EQ (states.size(), none ? 0u : 9u);
+        for (const auto& state : states)
+        {
+            EXPECT_EQ (*tonvik::jsonString (state.member ("reason")), "Plugin is not on a single track");
+            EXPECT_EQ (tonvik::jsonInteger (state.member ("bytes")), 0);
+        }
+    }
+}
+} // namespace
