@@ -57,7 +57,6 @@ public:
 
         NamedValue node;
         node.kind = NamedValue::Kind::list;
-        node.children.reserve (static_cast<std::size_t> (count));
 
         for (std::uint64_t i = 0; i < count; ++i)
         {

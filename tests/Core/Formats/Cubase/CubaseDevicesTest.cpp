@@ -1,6 +1,7 @@
 #include "Core/Formats/Cubase/CubaseDevices.h"
 
 #include "ArchiveWriter.h"
+#include "ExampleProjects.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Support/TestSupport.h"
 
@@ -198,13 +199,9 @@ TEST (CubaseDevices, StatesBecomeVst3Presets)
 TEST (CubaseDevices, TheRealProjectsListTheirPlugins)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
-    for (const auto& file : std::filesystem::directory_iterator (folder))
+    for (const auto& [name, bytes] : tonvik::test::cubase::exampleProjects (folder))
     {
-        const auto name = file.path().filename().string();
-        if (! name.starts_with ("fgimian-Example"))
-            continue;
         SCOPED_TRACE (name);
-        const auto bytes = tonvik::test::readBytes (file.path());
         const auto devices = devicesOf (bytes);
         const auto states = tonvik::readCubasePluginStates (bytes.data(), bytes.size());
         if (name.find ("SX3") != std::string::npos)

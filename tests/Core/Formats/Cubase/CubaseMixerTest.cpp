@@ -1,6 +1,7 @@
 #include "Core/Formats/Cubase/CubaseMixer.h"
 
 #include "ArchiveWriter.h"
+#include "ExampleProjects.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -204,13 +205,9 @@ TEST (CubaseMixer, AutomationDecidesWhetherLevelsAreFixed)
 TEST (CubaseMixer, ChannelStartsOfTheRealProjects)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
-    for (const auto& file : std::filesystem::directory_iterator (folder))
+    for (const auto& [name, bytes] : tonvik::test::cubase::exampleProjects (folder))
     {
-        const auto name = file.path().filename().string();
-        if (! name.starts_with ("fgimian-Example"))
-            continue;
         SCOPED_TRACE (name);
-        const auto bytes = tonvik::test::readBytes (file.path());
         const auto starts = tonvik::findCubaseChannelStarts (bytes.data(), bytes.size());
         if (name.find ("SX3") != std::string::npos)
         {

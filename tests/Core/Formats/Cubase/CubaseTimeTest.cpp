@@ -1,6 +1,7 @@
 #include "Core/Formats/Cubase/CubaseTime.h"
 
 #include "ArchiveWriter.h"
+#include "ExampleProjects.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
 #include "Support/TestSupport.h"
 
@@ -139,13 +140,9 @@ TEST (CubaseTime, BarOffsetOfTheArrangementSetup)
 TEST (CubaseTime, BarOffsetsOfTheRealProjects)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
-    for (const auto& file : std::filesystem::directory_iterator (folder))
+    for (const auto& [name, bytes] : tonvik::test::cubase::exampleProjects (folder))
     {
-        const auto name = file.path().filename().string();
-        if (! name.starts_with ("fgimian-Example"))
-            continue;
         SCOPED_TRACE (name);
-        const auto bytes = tonvik::test::readBytes (file.path());
         const auto read = tonvik::readCubase (bytes.data(), bytes.size());
         ASSERT_TRUE (read.document) << read.error;
         if (name.find ("Cubase 14") != std::string::npos)
