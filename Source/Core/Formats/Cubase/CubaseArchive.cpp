@@ -132,19 +132,30 @@ void Archive::inner (const Object& o, CubaseTrack* track)
     objectsRead[o.begin - static_cast<std::uint64_t> (width)] = o.className;
     const auto& name = o.className;
 
-    if (name == "MAudioEvent" && track != nullptr)
-        track->audioClips.push_back (audio (o));
-    else if ((name == "MMarkerEvent" || name == "MRangeMarkerEvent") && markerTrack)
-        cueMarker (o);
-    else if (name == "MPatternEvent" && track != nullptr)
-        patternEvents.push_back (o);
+    if (name == "MAudioEvent" || name == "MPatternEvent")
+    {
+        if (track != nullptr && name == "MAudioEvent")
+            track->audioClips.push_back (audio (o));
+        else if (track != nullptr)
+            patternEvents.push_back (o);
+    }
+    else if (name == "MMarkerEvent" || name == "MRangeMarkerEvent")
+    {
+        if (markerTrack)
+            cueMarker (o);
+    }
     else if (name == "MTempoTrackEvent" || name == "TTempoTrack")
+    {
         ++tempoTracks;
+    }
     else if (name == "MSignatureTrackEvent" || name == "TSignatureTrack")
+    {
         ++signatureTracks;
-    else if (name != "MMarkerTrackEvent" && name != "MMarkerEvent" && name != "MRangeMarkerEvent" && name != "MAudioEvent"
-             && name != "MPatternEvent")
+    }
+    else if (name != "MMarkerTrackEvent")
+    {
         ++document.counts[name];
+    }
 }
 
 void Archive::readReferenced (std::uint64_t position, const std::string& className)
