@@ -101,13 +101,13 @@ TEST (InspectTool, PluginStatesModeListsWhatAnExportCarries)
                             R"(<ClapPlugin deviceID="com.example.fx" deviceName="Fx"/>)"
                             R"(</Devices></Channel></Track></Structure></Project>)";
     writeBytes (project, buildZip ({ { { "project.xml", bytesOf (xml) }, { "plugins/synth.vstpreset", preset } } }));
-    const auto other = folder / "song.cpr";
+    const auto other = folder / "song.ptx";
     writeText (other, "not read here");
     const auto set = folder / "song.als";
     writeBytes (set, packedSet ("<Tracks>" + deviceTrack ("AudioTrack", "1", vst3Device ({})) + "</Tracks>"));
 
     const auto [output, exitCode] = inspect ({ "--plugin-states", project.string(), other.string(), set.string() });
-    EXPECT_EQ (exitCode, 1) << "Cubase projects have no plugin-state reader";
+    EXPECT_EQ (exitCode, 1) << "Pro Tools sessions have no plugin-state reader";
     const auto lines = jsonLines (output);
     ASSERT_EQ (lines.size(), 3u) << output;
 
