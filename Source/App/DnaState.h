@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/DnaSummaryFlow.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaFilter.h"
 #include "MusicDna/DnaLoader.h"
@@ -61,4 +62,7 @@ struct DnaState
     juce::String opener = "xdg-open";
 
     DnaServices services;
+
+    /** "Describe my music"; made with the controller. */
+    std::unique_ptr<DnaSummaryFlow> summary;
 };

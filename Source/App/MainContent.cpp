@@ -154,6 +154,7 @@ MainContent::~MainContent()
     updateCheck.reset();
     usageSession.reset();
     dna.loader.reset();
+    dna.summary.reset();
     settingsWindow.reset();
     if (exportWindow.stopExports)
         exportWindow.stopExports();

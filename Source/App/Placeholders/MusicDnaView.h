@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MusicDna/DnaSummaryView.h"
 #include "MusicDna/DnaViewModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -35,6 +36,12 @@ public:
 
     void setDescribeNote (const juce::String& note) { describeNote = note; }
 
+    void setSummary (const MusicDnaSummaryView& view)
+    {
+        summary = view;
+        ++summariesSet;
+    }
+
     std::function<void (const juce::String& dawKey)> onDawToggled;
     std::function<void()> onAllDaws;
     std::function<void (const juce::StringArray& folders)> onFoldersChosen;
@@ -52,6 +59,8 @@ public:
     int dataSet = 0;
     juce::String error;
     juce::String describeNote;
+    MusicDnaSummaryView summary;
+    int summariesSet = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MusicDnaView)
