@@ -1,5 +1,5 @@
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include "UI/MusicDna/MusicDnaDescribePanel.h"
 
