@@ -18,17 +18,25 @@ juce::Font font (float size, bool bold = false)
     return TonvikLookAndFeel::font (size, bold);
 }
 
-struct Mode
+juce::String modeTitle (int mode)
 {
-    const char* title;
-    const char* description;
-};
+    switch (mode)
+    {
+        case 1: return TRANS ("Next idea");
+        case 2: return TRANS ("How you work");
+        default: return TRANS ("Overview");
+    }
+}
 
-const Mode modes[] {
-    { "Overview", "What stands out in your numbers and what changed over the years." },
-    { "Next idea", "One finding, one question, one thing to try in your next project." },
-    { "How you work", "Versions, DAWs, song structure and track types: a mirror of your routine." },
-};
+juce::String modeDescription (int mode)
+{
+    switch (mode)
+    {
+        case 1: return TRANS ("One finding, one question, one thing to try in your next project.");
+        case 2: return TRANS ("Versions, DAWs, song structure and track types: a mirror of your routine.");
+        default: return TRANS ("What stands out in your numbers and what changed over the years.");
+    }
+}
 
 int clampedMode (int mode)
 {
@@ -324,12 +332,12 @@ void MusicDnaDescribePanel::paintBody (juce::Graphics& g)
         g.drawRoundedRectangle (card.toFloat().reduced (0.5f), 6.0f, 1.0f);
         g.setColour (chosen ? chosenTitle : primaryText);
         g.setFont (font (13.0f, true));
-        g.drawText (TRANS (modes[i].title), card.getX() + 10, card.getY() + 8, card.getWidth() - 20, 18,
+        g.drawText (modeTitle (i), card.getX() + 10, card.getY() + 8, card.getWidth() - 20, 18,
                     juce::Justification::centredLeft, true);
         g.setColour (secondaryText);
         g.setFont (font (11.0f));
         const auto rest = card.withTrimmedTop (26).reduced (10, 0).withTrimmedBottom (8);
-        g.drawFittedText (TRANS (modes[i].description), rest, juce::Justification::topLeft, 3, 1.0f);
+        g.drawFittedText (modeDescription (i), rest, juce::Justification::topLeft, 3, 1.0f);
     }
 
     paintExpander (g, aboutRow, aboutShown, TRANS ("About you (optional)"), aboutIsSent() ? TRANS ("Sent") : TRANS ("Not sent"));
