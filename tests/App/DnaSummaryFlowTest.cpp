@@ -4,6 +4,7 @@
 #include "UI/PaintedText.h"
 
 #include "App/DnaSummaryFlow.h"
+#include "App/Settings/SettingsWindow.h"
 #include "Library/TonvikWeb.h"
 #include "MusicDna/DnaSummaryPayload.h"
 #include "MusicDna/DnaSummaryStore.h"
@@ -102,12 +103,21 @@ TEST_F (DnaSummaryFlowTest, AnAcceptedAnswerIsStoredAndShownForItsFilterOnly)
 
     auto state = flow().openState();
     ASSERT_NE (state, nullptr);
+    auto panel = flow().openPanel();
+    ASSERT_NE (panel, nullptr);
+    panel->aboutMusicField().setText ("Slow house", true);
     DnaSummaryPayload::Extras extras;
     extras.extraCards = state->extraCards;
     const auto expected = DnaSummaryPayload::request (DnaSummaryPayload::page (state->view, false, extras), "en", "overview");
+    for (const auto& row : panel->sendTable().shownRows())
+        EXPECT_FALSE (row.text.contains (token) || row.label.contains (token));
 
     card->finish (true);
     EXPECT_EQ (view().summary.state, (int) MusicDnaSummaryView::writing);
+    EXPECT_EQ (stored ("dna_summary.about_music"), "Slow house") << "texts are saved on Send";
+    view().onDescribe();
+    pumpMessagesFor (50);
+    EXPECT_TRUE (openCards (content.get()).empty()) << "no second dialog while a request runs";
     const auto writingFor = dna().filter;
     DnaFilter other;
     other.favoritesOnly = true;
@@ -243,11 +253,17 @@ TEST_F (DnaSummaryFlowTest, ChoicesAreRememberedAndSavedOnCancel)
     EXPECT_EQ (panel->choices().mode, 0) << "an unknown mode opens the first";
     EXPECT_TRUE (panel->aboutOpen());
 
+    content->showSettings();
+    auto* window = content->settingsWindowForTest();
+    ASSERT_NE (window, nullptr);
+    EXPECT_FALSE (window->body().general.sampleNamesSwitch().isOn());
+
     panel->setMode (2);
     panel->sampleNamesToggle().triggerClick();
     pumpMessagesFor (50);
     EXPECT_EQ (stored ("dna_summary.mode"), "how_you_work") << "saved as the user makes it";
     EXPECT_EQ (stored ("dna_summary.sample_names"), "1");
+    EXPECT_TRUE (window->body().general.sampleNamesSwitch().isOn()) << "the Settings window follows at once";
     panel->aboutExploreField().setText ("  More swing ", true);
     card->finish (false);
     EXPECT_EQ (stored ("dna_summary.about_explore"), "More swing") << "texts are saved on Cancel";
@@ -319,5 +335,19 @@ TEST_F (DnaSummaryFlowTest, TheDialogOnScreenShowsWhatIsSent)
     // Below the fold of the scrolling column.
     EXPECT_TRUE (paintedText (panel->body()).has ("Copy all as text"));
     content->removeFromDesktop();
+}
+
+TEST_F (DnaSummaryFlowTest, ClosingTheProgramDuringARequestIsQuickAndSilent)
+{
+    server.script ({ { 500, "{}" }, LoopbackHttpServer::Reply::hanging() });
+    auto* card = openDialog();
+    ASSERT_NE (card, nullptr);
+    card->finish (true);
+    ASSERT_TRUE (server.waitForRequests (2));
+    const auto start = juce::Time::getMillisecondCounter();
+    content.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u);
+    pumpMessagesFor (100);
+    EXPECT_FALSE (log.contains ("Music DNA | summary failed"));
 }
 } // namespace tonvik::test
