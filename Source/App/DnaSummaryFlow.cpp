@@ -28,11 +28,6 @@ juce::String onOff (bool on)
     return on ? "1" : "0";
 }
 
-juce::String clockText (juce::Time time)
-{
-    return juce::String (time.getHours()) + ":" + juce::String (time.getMinutes()).paddedLeft ('0', 2);
-}
-
 using Weak = std::weak_ptr<DnaSummaryFlow*>;
 } // namespace
 
@@ -74,7 +69,7 @@ juce::String DnaSummaryFlow::nextDayTime (juce::Time now)
 {
     const auto ms = now.toMilliseconds();
     const auto midnight = (ms >= 0 ? ms / dayMs : (ms - dayMs + 1) / dayMs) * dayMs + dayMs;
-    return clockText (juce::Time (midnight));
+    return DnaQuota::clockText (juce::Time (midnight));
 }
 
 bool DnaSummaryFlow::sampleNamesOn()

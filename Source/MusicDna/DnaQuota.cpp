@@ -31,5 +31,10 @@ juce::String DnaQuota::resetTime() const
 {
     if (! known)
         return {};
-    return juce::String (resetsAt.getHours()) + ":" + juce::String (resetsAt.getMinutes()).paddedLeft ('0', 2);
+    return clockText (resetsAt);
+}
+
+juce::String DnaQuota::clockText (juce::Time time)
+{
+    return juce::String (time.getHours()) + ":" + juce::String (time.getMinutes()).paddedLeft ('0', 2);
 }

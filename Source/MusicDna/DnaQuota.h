@@ -26,4 +26,7 @@ struct DnaQuota
 
     /** "17:30" in local time; empty when unknown. */
     juce::String resetTime() const;
+
+    /** The time on the local 24-hour clock, hours without a leading zero: "1:00", "17:30". */
+    static juce::String clockText (juce::Time time);
 };

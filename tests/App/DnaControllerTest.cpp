@@ -15,10 +15,7 @@ struct DnaController : StudioController
     void SetUp() override
     {
         StudioController::SetUp();
-        lib.storeProject (song ("/m/one/one.als"));
-        auto other = song ("/m/two/two.rpp");
-        other.sourceFormat = "reaper";
-        lib.storeProject (other);
+        storeTwoSongs();
         start();
         auto& services = dna().services;
         services.refreshSummary = [this] (const DnaFilter&) { calls.add ("refresh"); };

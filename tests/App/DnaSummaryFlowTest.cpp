@@ -30,10 +30,7 @@ struct DnaSummaryFlowTest : StudioController
     void SetUp() override
     {
         StudioController::SetUp();
-        lib.storeProject (song ("/m/one/one.als"));
-        auto other = song ("/m/two/two.rpp");
-        other.sourceFormat = "reaper";
-        lib.storeProject (other);
+        storeTwoSongs();
         lib.store ("web.reports", server.address());
         lib.store ("web.token", token);
         start();

@@ -54,6 +54,15 @@ struct StudioController : ControllerFixture
         return p;
     }
 
+    /** "/m/one/one.als" from Live and "/m/two/two.rpp" from REAPER. */
+    void storeTwoSongs()
+    {
+        lib.storeProject (song ("/m/one/one.als"));
+        auto other = song ("/m/two/two.rpp");
+        other.sourceFormat = "reaper";
+        lib.storeProject (other);
+    }
+
     juce::String store (Project p, std::vector<std::pair<Clip, ClipAnalysis>> clips)
     {
         for (auto& [clip, analysis] : clips)
