@@ -17,6 +17,7 @@
 #include "Scan/ReaperFile.h"
 #include "Scan/RegularFile.h"
 #include "Scan/RenoiseFile.h"
+#include "Scan/SidFile.h"
 #include "Scan/SonarFile.h"
 #include "Scan/StudioOneFile.h"
 #include "Scan/TrackerFile.h"
@@ -77,7 +78,7 @@ bool isGoatTrackerSong (const juce::File& file)
 // The rules after the first three, in the order they are tried. Rules with a content test
 // (".all", ".sng") and the two format words of one reader are decided in code below.
 constexpr std::array rules {
-    Rule { "sid", nullptr, "c64" },
+    Rule { "sid", readSidFile },
     Rule { "mus", nullptr, "c64" },
     Rule { "als", readAbletonFile },
     Rule { "bwproject", readBitwigFile },
