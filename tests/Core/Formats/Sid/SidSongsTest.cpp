@@ -1,0 +1,139 @@
+#include "Core/Formats/FindingPrinter.h"
+#include "Core/Formats/Sid/SidSongs.h"
+#include "Core/Formats/Sid/SidTunes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+using namespace tonvik::test::sid;
+
+const std::string transcribed = "The notes were transcribed from playback and do not sound like the original";
+const std::string noTempo = "The project tempo is unknown";
+const std::string fullC64 = "The file needs a full C64; Tonvik runs it on a simplified machine, so notes may be wrong or missing";
+const std::string lengthAssumed = "The song length was assumed; later notes may be missing";
+const std::string cycleLimit = "The file reached its cycle limit";
+const std::string stoppedEarly = "The song stopped early";
+const std::string extraChip = "An additional SID chip was not read";
+
+tonvik::PsidFile fileOf (const Tune& tune)
+{
+    const auto bytes = tuneBytes (tune);
+    return tonvik::readPsid (bytes.data(), bytes.size()).file.value();
+}
+
+std::map<std::string, std::int64_t> countsOf (const tonvik::SidSongs& songs)
+{
+    std::map<std::string, std::int64_t> counts;
+    for (const auto& finding : songs.findings)
+    {
+        EXPECT_EQ (finding.detail, std::to_string (finding.count.value_or (-1)));
+        counts[finding.code] = finding.count.value_or (-1);
+    }
+    return counts;
+}
+
+std::vector<int> numbersOf (const tonvik::SidSongs& songs)
+{
+    std::vector<int> numbers;
+    for (const auto& song : songs.songs)
+        numbers.push_back (song.number);
+    return numbers;
+}
+
+TEST (SidSongs, EverySongRunsItsLengthFromTheStartSong)
+{
+    auto tune = playTune (countingPlay());
+    tune.songs = 3;
+    tune.start = 2;
+    const auto songs = tonvik::readSidSongs (fileOf (tune));
+    EXPECT_EQ (songs.defaultSong, 1);
+    EXPECT_EQ (numbersOf (songs), (std::vector<int> { 2, 3, 1 }));
+    ASSERT_FALSE (songs.songs.empty());
+    const auto& song = songs.songs[0];
+    EXPECT_GT (song.notes.size(), 3000u);
+    EXPECT_NEAR (song.length, 300.0, 0.1);
+    EXPECT_EQ (song.notes[0].pitch, tonvik::sidKeyOf (0x1D00, 985248.0));
+
+    const auto counts = countsOf (songs);
+    EXPECT_EQ (counts.at (transcribed), 1);
+    EXPECT_EQ (counts.at (noTempo), 1);
+    EXPECT_EQ (counts.at (lengthAssumed), 3);
+    EXPECT_FALSE (counts.contains (fullC64));
+    EXPECT_FALSE (counts.contains (stoppedEarly));
+
+    // Sorted by the bytes of the sentences.
+    for (std::size_t i = 1; i < songs.findings.size(); ++i)
+        EXPECT_LT (songs.findings[i - 1].code, songs.findings[i].code);
+}
+
+TEST (SidSongs, ABudgetThatRunsOutEndsTheFile)
+{
+    auto tune = playTune (countingPlay());
+    tune.songs = 10;
+    std::uint64_t oneSong = 2000000000;
+    tonvik::runSidSong (fileOf (tune), 0, tonvik::sidSongLimits, oneSong);
+    oneSong = 2000000000 - oneSong;
+
+    const auto songs = tonvik::readSidSongs (fileOf (tune), oneSong * 3 + oneSong / 2);
+    EXPECT_EQ (numbersOf (songs), (std::vector<int> { 1, 2, 3, 4 })) << "songs 5 to 10 are not run";
+    const auto counts = countsOf (songs);
+    EXPECT_EQ (counts.at (lengthAssumed), 3);
+    EXPECT_EQ (counts.at (cycleLimit), 1);
+    EXPECT_EQ (counts.at (stoppedEarly), 1);
+    EXPECT_LT (songs.songs[3].length, 200.0);
+}
+
+TEST (SidSongs, HostileTunesKeepToTheirLimits)
+{
+    // A play routine that never returns: the first play call stops the song.
+    auto endless = playTune (code ({ { 0xA9, 0x11 }, { 0x8D, 0x04, 0xD4 }, { 0x4C, 0x08, 0x10 } }));
+    endless.songs = 256;
+    auto songs = tonvik::readSidSongs (fileOf (endless));
+    auto counts = countsOf (songs);
+    EXPECT_EQ (counts.at (stoppedEarly), 256);
+    EXPECT_TRUE (songs.songs.empty());
+
+    // An init that never returns, in every song of a whole-machine tune.
+    Tune machine;
+    machine.magic = "RSID";
+    machine.play = 0;
+    machine.flags = 0;
+    machine.songs = 256;
+    machine.program = code ({ { 0x58 }, { 0x4C, 0x01, 0x10 } });
+    songs = tonvik::readSidSongs (fileOf (machine), 20000000);
+    counts = countsOf (songs);
+    EXPECT_EQ (counts.at (fullC64), 1);
+    EXPECT_EQ (counts.at (cycleLimit), 1);
+    EXPECT_EQ (counts.at (stoppedEarly), 1);
+    EXPECT_TRUE (songs.songs.empty());
+}
+
+TEST (SidSongs, FileFindings)
+{
+    auto tune = playTune (code ({ { 0x60 } }));
+    tune.version = 3;
+    tune.chipByte2 = 0x42;
+    auto counts = countsOf (tonvik::readSidSongs (fileOf (tune)));
+    EXPECT_EQ (counts.at (extraChip), 1);
+    EXPECT_FALSE (counts.contains (lengthAssumed)) << "a loop is a natural end";
+
+    tune.chipByte3 = 0x44;
+    tune.play = 0; // installs its own interrupt
+    counts = countsOf (tonvik::readSidSongs (fileOf (tune)));
+    EXPECT_EQ (counts.at (extraChip), 2);
+    EXPECT_EQ (counts.at (fullC64), 1);
+}
+
+TEST (SidSongs, ChipAndRomReadsAreReported)
+{
+    auto tune = playTune (code ({ { 0xAD, 0x12, 0xD0 }, { 0xAD, 0x00, 0xE0 }, { 0x60 } }));
+    tune.songs = 2;
+    const auto counts = countsOf (tonvik::readSidSongs (fileOf (tune)));
+    EXPECT_EQ (counts.at ("The program reads chip values that Tonvik does not emulate"), 2);
+    EXPECT_EQ (counts.at ("The program reads values from ROM that Tonvik does not emulate"), 2);
+    EXPECT_EQ (counts.at (lengthAssumed), 2) << "timing reads keep the loop from being found";
+}
+} // namespace
