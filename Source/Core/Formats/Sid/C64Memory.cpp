@@ -164,11 +164,11 @@ std::uint8_t C64Memory::readBanked (std::uint16_t address)
 
 bool C64Memory::sameRam (const std::vector<std::uint8_t>& copy) const noexcept
 {
-    return copy.size() == size && std::memcmp (copy.data(), ram.data(), size) == 0;
+    return copy.size() == size && std::memcmp (copy.data(), ram, size) == 0;
 }
 
 std::vector<std::uint8_t> C64Memory::ramCopy() const
 {
-    return { ram.begin(), ram.end() };
+    return { ram, ram + size };
 }
 } // namespace tonvik

@@ -42,7 +42,7 @@ public:
 
     void load (std::uint16_t address, const std::vector<std::uint8_t>& bytes);
 
-    void write (std::uint16_t address, std::uint8_t value)
+    [[gnu::always_inline]] void write (std::uint16_t address, std::uint8_t value)
     {
         const auto old = ram[address];
         if (old != value)
@@ -50,11 +50,16 @@ public:
             hash += (static_cast<std::uint64_t> (address) + 1) * hashFactor * (static_cast<std::uint64_t> (value) - old);
             ram[address] = value;
         }
-        if ((address & 0xF000) == 0xD000)
+        if ((address & 0xF000) != 0xD000)
+            return;
+        // The common case of a play call: a write to the one traced chip, nothing else to serve.
+        if (address >= 0xD400 && address <= 0xD7FF && plainRecording && ioVisible())
+            record.push_back ({ currentFrame, static_cast<std::uint8_t> (address & 0x1F), value });
+        else
             writeChipArea (address, value);
     }
 
-    std::uint8_t read (std::uint16_t address)
+    [[gnu::always_inline]] std::uint8_t read (std::uint16_t address)
     {
         if (address < 0xA000 || (address & 0xF000) == 0xC000)
             return ram[address];
@@ -62,7 +67,7 @@ public:
     }
 
     /** The byte without counting or touching the chips: a KERNAL stub where one is served. */
-    std::uint8_t peek (std::uint16_t address) const noexcept
+    [[gnu::always_inline]] std::uint8_t peek (std::uint16_t address) const noexcept
     {
         if (address < 0xE000)
             return ram[address];
@@ -70,21 +75,33 @@ public:
     }
 
     void setBankFor (std::uint16_t address);
-    void ignoreChipAt (std::uint16_t address) { ignoredChips.push_back (address); }
+    void ignoreChipAt (std::uint16_t address)
+    {
+        ignoredChips.push_back (address);
+        updatePlainRecording();
+    }
     void beginCall (std::uint32_t frame) noexcept { currentFrame = frame; }
 
     bool romVisibleAt (std::uint16_t address) const noexcept;
     bool isKernalStub (std::uint16_t address) const noexcept;
-    bool ioVisible() const noexcept { return (ram[1] & 7) >= 5; }
+    [[gnu::always_inline]] bool ioVisible() const noexcept { return (ram[1] & 7) >= 5; }
 
-    void attachIo (C64Io* chips) noexcept { io = chips; }
+    void attachIo (C64Io* chips) noexcept
+    {
+        io = chips;
+        updatePlainRecording();
+    }
     C64Io* attachedIo() const noexcept { return io; }
     void setCycle (std::uint64_t cycle) noexcept
     {
         if (io != nullptr)
             io->setCycle (cycle);
     }
-    void setDiagnostics (const Diagnostics& arrays) noexcept { diagnostics = arrays; }
+    void setDiagnostics (const Diagnostics& arrays) noexcept
+    {
+        diagnostics = arrays;
+        updatePlainRecording();
+    }
 
     std::uint64_t timeDependentReads() const noexcept { return timeDependent; }
     std::uint64_t romReads() const noexcept { return romCount; }
@@ -101,8 +118,10 @@ private:
     std::uint8_t readBanked (std::uint16_t address);
     std::uint8_t peekHigh (std::uint16_t address) const noexcept;
     bool diagnosed() const noexcept { return diagnostics.reads != nullptr; }
+    void updatePlainRecording() noexcept { plainRecording = io == nullptr && ! diagnosed() && ignoredChips.empty(); }
 
-    std::array<std::uint8_t, size> ram {};
+    // A plain array: its accesses are the hot path of the emulation.
+    std::uint8_t ram[size] {};
     std::vector<SidWrite>& record;
     std::vector<std::uint16_t> ignoredChips;
     std::uint32_t currentFrame = 0;
@@ -111,5 +130,7 @@ private:
     std::uint64_t hash = 0;
     C64Io* io = nullptr;
     Diagnostics diagnostics;
+    /** No chips, diagnostics or ignored chips: a sound-chip write only needs recording. */
+    bool plainRecording = true;
 };
 } // namespace tonvik

@@ -9,13 +9,13 @@ namespace
 using O = Operation;
 using M = Mode;
 
-void set (std::array<Code, 256>& table, int opcode, O operation, M mode, int cycles, bool pageCross = false)
+constexpr void set (std::array<Code, 256>& table, int opcode, O operation, M mode, int cycles, bool pageCross = false)
 {
     table[static_cast<std::size_t> (opcode)] = { operation, mode, static_cast<std::uint8_t> (cycles), static_cast<std::uint8_t> (pageCross ? 1 : 0) };
 }
 
 /** ORA, AND, EOR, ADC, LDA, CMP and SBC share one encoding; the shifts, INC and DEC another. */
-void addArithmeticCodes (std::array<Code, 256>& t)
+constexpr void addArithmeticCodes (std::array<Code, 256>& t)
 {
     for (const auto& [base, operation] : { std::pair { 0x00, O::ora }, { 0x20, O::and_ }, { 0x40, O::eor }, { 0x60, O::adc },
                                           { 0xA0, O::lda }, { 0xC0, O::cmp }, { 0xE0, O::sbc } })
@@ -46,7 +46,7 @@ void addArithmeticCodes (std::array<Code, 256>& t)
     }
 }
 
-void addLoadStoreCodes (std::array<Code, 256>& t)
+constexpr void addLoadStoreCodes (std::array<Code, 256>& t)
 {
     set (t, 0x81, O::sta, M::indirectX, 6);
     set (t, 0x85, O::sta, M::zeroPage, 3);
@@ -81,7 +81,7 @@ void addLoadStoreCodes (std::array<Code, 256>& t)
     set (t, 0x2C, O::bit, M::absolute, 4);
 }
 
-void addSingleByteCodes (std::array<Code, 256>& t)
+constexpr void addSingleByteCodes (std::array<Code, 256>& t)
 {
     for (const auto& [opcode, operation] : { std::pair { 0x18, O::clc }, { 0x38, O::sec }, { 0x58, O::cli }, { 0x78, O::sei },
                                             { 0xB8, O::clv }, { 0xD8, O::cld }, { 0xF8, O::sed }, { 0xAA, O::tax },
@@ -94,7 +94,7 @@ void addSingleByteCodes (std::array<Code, 256>& t)
         set (t, opcode, operation, M::relative, 2);
 }
 
-void addUnofficialCodes (std::array<Code, 256>& t)
+constexpr void addUnofficialCodes (std::array<Code, 256>& t)
 {
     for (const auto opcode : { 0x80, 0x82, 0x89, 0xC2, 0xE2 })
         set (t, opcode, O::nop, M::immediate, 2);
@@ -145,9 +145,7 @@ void addUnofficialCodes (std::array<Code, 256>& t)
     set (t, 0x9C, O::shy, M::absoluteX, 5);
     set (t, 0x9E, O::shx, M::absoluteY, 5);
 }
-} // namespace
-
-std::array<Code, 256> makeTable()
+constexpr std::array<Code, 256> buildTable()
 {
     std::array<Code, 256> table {};
     addArithmeticCodes (table);
@@ -167,11 +165,26 @@ std::array<Code, 256> makeTable()
     return table;
 }
 
+/** The table the instructions are compiled from. */
+constexpr auto decoded = buildTable();
+} // namespace
+
+std::array<Code, 256> makeTable()
+{
+    return buildTable();
+}
+
 const std::array<Code, 256> opcodes = makeTable();
 } // namespace sid_cpu
 
 using sid_cpu::Mode;
 using sid_cpu::Operation;
+
+namespace
+{
+// The internal result of an RTS or RTI that landed on $FFFF, which ends a call.
+constexpr int returnedToEnd = 4;
+} // namespace
 
 void Cpu6502::start (std::uint16_t address, std::uint8_t accumulator)
 {
@@ -185,23 +198,6 @@ void Cpu6502::start (std::uint16_t address, std::uint8_t accumulator)
     memory.write (0x01FF, 0xFF);
     memory.write (0x01FE, 0xFE);
     sp = 0xFD;
-}
-
-int Cpu6502::call (std::uint16_t address, std::uint8_t accumulator, std::uint64_t maxCycles)
-{
-    start (address, accumulator);
-    const bool chips = memory.attachedIo() != nullptr;
-    while (cycles < maxCycles)
-    {
-        const auto opcode = memory.peek (pc);
-        if (const auto result = step(); result != returned)
-            return result;
-        if (chips)
-            memory.setCycle (cycles);
-        if (pc == 0xFFFF && (opcode == 0x60 || opcode == 0x40))
-            return returned;
-    }
-    return limitReached;
 }
 
 void Cpu6502::advanceIdleCycles (std::uint64_t n)
@@ -254,17 +250,17 @@ void Cpu6502::nonMaskableInterrupt()
     cycles += 16;
 }
 
-void Cpu6502::addWithCarry (std::uint8_t operand)
+[[gnu::always_inline]] inline void Cpu6502::addWithCarry (std::uint8_t operand)
 {
     const unsigned carry = p & flagC;
     const unsigned sum = a + operand + carry;
-    setFlag (flagV, ((~(a ^ operand) & (a ^ sum)) & 0x80) != 0);
-    setFlag (flagZ, (sum & 0xFF) == 0);
-    setFlag (flagN, (sum & 0x80) != 0);
+    // Z, N and V always follow the binary sum.
+    auto flags = static_cast<unsigned> (p & ~(flagN | flagV | flagZ | flagC)) | flagU | (sum & flagN) | ((sum & 0xFF) == 0 ? flagZ : 0)
+               | ((~(a ^ operand) & (a ^ sum) & 0x80) != 0 ? flagV : 0);
     if ((p & flagD) == 0)
     {
-        setFlag (flagC, sum > 0xFF);
         a = static_cast<std::uint8_t> (sum);
+        p = static_cast<std::uint8_t> (flags | (sum > 0xFF ? flagC : 0));
         return;
     }
     unsigned digit = carry + (a & 0x0F) + (operand & 0x0F);
@@ -274,10 +270,10 @@ void Cpu6502::addWithCarry (std::uint8_t operand)
     if (result >= 0xA0)
         result += 0x60;
     a = static_cast<std::uint8_t> (result);
-    setFlag (flagC, result >= 0x100);
+    p = static_cast<std::uint8_t> (flags | (result >= 0x100 ? flagC : 0));
 }
 
-void Cpu6502::subtractWithCarry (std::uint8_t operand)
+[[gnu::always_inline]] inline void Cpu6502::subtractWithCarry (std::uint8_t operand)
 {
     const int carry = p & flagC;
     const unsigned inverted = static_cast<std::uint8_t> (~operand);
@@ -302,7 +298,7 @@ void Cpu6502::subtractWithCarry (std::uint8_t operand)
     a = static_cast<std::uint8_t> ((shifted & 0xF0) | low);
 }
 
-void Cpu6502::compare (std::uint8_t reg, std::uint8_t operand)
+[[gnu::always_inline]] inline void Cpu6502::compare (std::uint8_t reg, std::uint8_t operand)
 {
     const auto difference = static_cast<std::uint8_t> (reg - operand);
     setFlag (flagC, reg >= operand);
@@ -312,6 +308,21 @@ void Cpu6502::compare (std::uint8_t reg, std::uint8_t operand)
 
 int Cpu6502::step()
 {
+    const auto result = dispatch();
+    return result == returnedToEnd ? returned : result;
+}
+
+// Each opcode is compiled on its own, so that an instruction costs one jump to its code.
+#define TONVIK_SID_OPCODE(n) \
+    case n: return execute<n> (start);
+#define TONVIK_SID_OPCODES(n)                                                                                   \
+    TONVIK_SID_OPCODE (n) TONVIK_SID_OPCODE (n + 1) TONVIK_SID_OPCODE (n + 2) TONVIK_SID_OPCODE (n + 3)         \
+    TONVIK_SID_OPCODE (n + 4) TONVIK_SID_OPCODE (n + 5) TONVIK_SID_OPCODE (n + 6) TONVIK_SID_OPCODE (n + 7)     \
+    TONVIK_SID_OPCODE (n + 8) TONVIK_SID_OPCODE (n + 9) TONVIK_SID_OPCODE (n + 10) TONVIK_SID_OPCODE (n + 11)   \
+    TONVIK_SID_OPCODE (n + 12) TONVIK_SID_OPCODE (n + 13) TONVIK_SID_OPCODE (n + 14) TONVIK_SID_OPCODE (n + 15)
+
+inline int Cpu6502::dispatch()
+{
     const auto start = pc;
     if (pc >= 0xA000)
     {
@@ -320,15 +331,33 @@ int Cpu6502::step()
         if ((pc & 0xF000) == 0xD000 && memory.ioVisible())
             return leftRam;
     }
+    switch (memory.peek (pc++))
+    {
+        TONVIK_SID_OPCODES (0x00) TONVIK_SID_OPCODES (0x10) TONVIK_SID_OPCODES (0x20) TONVIK_SID_OPCODES (0x30)
+        TONVIK_SID_OPCODES (0x40) TONVIK_SID_OPCODES (0x50) TONVIK_SID_OPCODES (0x60) TONVIK_SID_OPCODES (0x70)
+        TONVIK_SID_OPCODES (0x80) TONVIK_SID_OPCODES (0x90) TONVIK_SID_OPCODES (0xA0) TONVIK_SID_OPCODES (0xB0)
+        TONVIK_SID_OPCODES (0xC0) TONVIK_SID_OPCODES (0xD0) TONVIK_SID_OPCODES (0xE0) TONVIK_SID_OPCODES (0xF0)
+        default: break;
+    }
+    return stopped;
+}
 
-    const auto opcode = memory.peek (pc++);
-    const auto& code = sid_cpu::opcodes[opcode];
+#undef TONVIK_SID_OPCODES
+#undef TONVIK_SID_OPCODE
 
+template <int opcode>
+inline int Cpu6502::execute (std::uint16_t start)
+{
+    constexpr auto code = sid_cpu::decoded[opcode];
+    constexpr auto operation = code.operation;
+    constexpr auto mode = code.mode;
     std::uint16_t address = 0;
     std::uint8_t value = 0;
     bool hasAddress = true;
     bool crossed = false;
-    const auto fetch = [this] { return memory.peek (pc++); };
+    // The operand bytes are read from a local counter; the PC is stored once.
+    auto next = pc;
+    const auto fetch = [this, &next] { return memory.peek (next++); };
     const auto word = [this] (std::uint8_t pointer)
     {
         const auto low = memory.read (pointer);
@@ -339,7 +368,7 @@ int Cpu6502::step()
         address = static_cast<std::uint16_t> (base + index);
         crossed = ((address ^ base) & 0xFF00) != 0;
     };
-    switch (code.mode)
+    switch (mode)
     {
         case Mode::implied:
         case Mode::accumulator: hasAddress = false; break;
@@ -357,17 +386,17 @@ int Cpu6502::step()
         {
             const auto low = fetch();
             address = static_cast<std::uint16_t> (low | (fetch() << 8));
-            if (code.mode == Mode::absoluteX)
+            if constexpr (mode == Mode::absoluteX)
                 indexed (address, x);
-            else if (code.mode == Mode::absoluteY)
+            else if constexpr (mode == Mode::absoluteY)
                 indexed (address, y);
             break;
         }
         case Mode::indirectX: address = word (static_cast<std::uint8_t> (fetch() + x)); break;
         case Mode::indirectY: indexed (word (fetch()), y); break;
     }
+    pc = next;
 
-    const auto operation = code.operation;
     bool operandRead = false;
     if (hasAddress)
     {
@@ -388,7 +417,7 @@ int Cpu6502::step()
         }
     }
 
-    if (operation == Operation::stop || opcode == 0x00)
+    if constexpr (operation == Operation::stop || opcode == 0x00)
     {
         pc = start;
         return stopped;
@@ -437,7 +466,7 @@ int Cpu6502::step()
         case Operation::stx: memory.write (address, x); break;
         case Operation::sty: memory.write (address, y); break;
         case Operation::asl:
-            if (code.mode == Mode::accumulator)
+            if (mode == Mode::accumulator)
             {
                 setFlag (flagC, (a & 0x80) != 0);
                 setNz (a = static_cast<std::uint8_t> (a << 1));
@@ -449,7 +478,7 @@ int Cpu6502::step()
             }
             break;
         case Operation::lsr:
-            if (code.mode == Mode::accumulator)
+            if (mode == Mode::accumulator)
             {
                 setFlag (flagC, (a & 1) != 0);
                 setNz (a = static_cast<std::uint8_t> (a >> 1));
@@ -461,7 +490,7 @@ int Cpu6502::step()
             }
             break;
         case Operation::rol:
-            if (code.mode == Mode::accumulator)
+            if (mode == Mode::accumulator)
             {
                 setFlag (flagC, (a & 0x80) != 0);
                 setNz (a = static_cast<std::uint8_t> ((a << 1) | (carry ? 1 : 0)));
@@ -473,7 +502,7 @@ int Cpu6502::step()
             }
             break;
         case Operation::ror:
-            if (code.mode == Mode::accumulator)
+            if (mode == Mode::accumulator)
             {
                 setFlag (flagC, (a & 1) != 0);
                 setNz (a = static_cast<std::uint8_t> ((a >> 1) | (carry ? 0x80 : 0)));
@@ -512,7 +541,7 @@ int Cpu6502::step()
         case Operation::bne: branch ((p & flagZ) == 0); break;
         case Operation::beq: branch ((p & flagZ) != 0); break;
         case Operation::jmp:
-            if (opcode == 0x6C)
+            if constexpr (opcode == 0x6C)
             {
                 // The pointer's high byte does not carry into the next page.
                 const auto next = static_cast<std::uint16_t> ((address & 0xFF00) | ((address + 1) & 0x00FF));
@@ -533,14 +562,16 @@ int Cpu6502::step()
         {
             const auto low = pull();
             pc = static_cast<std::uint16_t> ((low | (pull() << 8)) + 1);
-            break;
+            cycles += code.cycles;
+            return pc == 0xFFFF ? returnedToEnd : returned;
         }
         case Operation::rti:
         {
             p = pull() | flagU;
             const auto low = pull();
             pc = static_cast<std::uint16_t> (low | (pull() << 8));
-            break;
+            cycles += code.cycles;
+            return pc == 0xFFFF ? returnedToEnd : returned;
         }
         case Operation::pha: push (a); break;
         case Operation::php: push (p | flagB | flagU); break;
@@ -605,4 +636,21 @@ int Cpu6502::step()
     cycles += code.cycles + extra + ((code.pageCrossCycle != 0 && crossed && operandRead) ? 1 : 0);
     return returned;
 }
+int Cpu6502::call (std::uint16_t address, std::uint8_t accumulator, std::uint64_t maxCycles)
+{
+    start (address, accumulator);
+    const bool chips = memory.attachedIo() != nullptr;
+    while (cycles < maxCycles)
+    {
+        const auto result = dispatch();
+        if (result == stopped || result == leftRam)
+            return result;
+        if (chips)
+            memory.setCycle (cycles);
+        if (result == returnedToEnd)
+            return returned;
+    }
+    return limitReached;
+}
+
 } // namespace tonvik

@@ -86,16 +86,21 @@ public:
     std::uint8_t p = 0x04;
 
 private:
-    void push (std::uint8_t value) { memory.write (static_cast<std::uint16_t> (0x100 | sp--), value); }
-    std::uint8_t pull() { return memory.read (static_cast<std::uint16_t> (0x100 | ++sp)); }
-    void setNz (std::uint8_t value) noexcept
+    [[gnu::always_inline]] void push (std::uint8_t value) { memory.write (static_cast<std::uint16_t> (0x100 | sp--), value); }
+    [[gnu::always_inline]] std::uint8_t pull() { return memory.read (static_cast<std::uint16_t> (0x100 | ++sp)); }
+    [[gnu::always_inline]] void setNz (std::uint8_t value) noexcept
     {
         p = static_cast<std::uint8_t> ((p & ~(flagN | flagZ)) | flagU | (value & flagN) | (value == 0 ? flagZ : 0));
     }
-    void setFlag (std::uint8_t flag, bool on) noexcept
+    [[gnu::always_inline]] void setFlag (std::uint8_t flag, bool on) noexcept
     {
         p = static_cast<std::uint8_t> (on ? (p | flag | flagU) : ((p & ~flag) | flagU));
     }
+    /** One instruction of a known opcode, decoded at compile time. */
+    template <int opcode>
+    [[gnu::always_inline]] int execute (std::uint16_t start);
+    [[gnu::always_inline]] int dispatch();
+
     void addWithCarry (std::uint8_t operand);
     void subtractWithCarry (std::uint8_t operand);
     void compare (std::uint8_t reg, std::uint8_t operand);
