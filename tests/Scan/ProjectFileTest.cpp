@@ -27,7 +27,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "song.als.bak", "Unbekannte Endung: song.als.bak" },
         { "Song.xyz", "Unbekannte Endung: Song.xyz" },
         { "README", "Unbekannte Endung: README" },
-        { "tune.sid", "Leser fuer c64 fehlt noch" },
+        { "tune.sid", "SID file could not be read: SID format is neither PSID nor RSID" },
         { "tune.mus", "Leser fuer c64 fehlt noch" },
         { "a.BWPROJECT", "Bitwig-Datei nicht lesbar: keine BtWg-Datei bei 0x0" },
         { "a.flp", "FL-Studio-Datei nicht lesbar: zu kurz fuer den Kopf: 7 Byte" },
