@@ -84,7 +84,7 @@ void assignSidDrums (SidNotesResult& result)
             result.noiseOmitted += static_cast<std::int32_t> (hits);
     }
 
-    std::stable_sort (result.notes.begin(), result.notes.end(), [] (const SidNote& l, const SidNote& r)
-                      { return l.start < r.start || (l.start == r.start && l.voice < r.voice); });
+    // A pitched note stays ahead of a hi-hat appended at its start.
+    sortSidNotes (result.notes);
 }
 } // namespace tonvik

@@ -69,6 +69,12 @@ std::int32_t settlePitch (const VoiceTrace& voice, std::uint32_t j, std::uint32_
 }
 } // namespace
 
+void sortSidNotes (std::vector<SidNote>& notes)
+{
+    std::stable_sort (notes.begin(), notes.end(), [] (const SidNote& l, const SidNote& r)
+                      { return l.start < r.start || (l.start == r.start && l.voice < r.voice); });
+}
+
 std::int32_t sidKeyOf (std::uint16_t frequency, double clock)
 {
     if (frequency == 0 || ! std::isfinite (clock) || clock <= 0.0)
@@ -218,8 +224,7 @@ SidNotesResult readSidNotes (const SidTrace& trace)
         }
     }
 
-    std::stable_sort (result.notes.begin(), result.notes.end(), [] (const SidNote& l, const SidNote& r)
-                      { return l.start < r.start || (l.start == r.start && l.voice < r.voice); });
+    sortSidNotes (result.notes);
     return result;
 }
 } // namespace tonvik

@@ -41,6 +41,9 @@ struct SidNotesResult
     the pitch its frequency holds through its first frames. Pure; never fails. */
 SidNotesResult readSidNotes (const SidTrace& trace);
 
+/** Sorts notes stably by start, then voice. */
+void sortSidNotes (std::vector<SidNote>& notes);
+
 /** The MIDI key of a 16-bit oscillator frequency at `clock` Hz, or -1 outside 0..127. */
 std::int32_t sidKeyOf (std::uint16_t frequency, double clock);
 } // namespace tonvik
