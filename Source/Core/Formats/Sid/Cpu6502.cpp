@@ -210,128 +210,136 @@ bool Cpu6502::interrupt (std::uint16_t vector)
 {
     if ((p & flagI) != 0)
         return false;
-    push (static_cast<std::uint8_t> (pc >> 8));
-    push (static_cast<std::uint8_t> (pc & 0xFF));
-    push (static_cast<std::uint8_t> ((p & 0xCF) | flagU));
-    p |= flagI | flagU;
+    auto r = registers();
+    push (r, static_cast<std::uint8_t> (r.pc >> 8));
+    push (r, static_cast<std::uint8_t> (r.pc & 0xFF));
+    push (r, static_cast<std::uint8_t> ((r.p & 0xCF) | flagU));
+    r.p |= flagI | flagU;
     const auto low = memory.read (vector);
-    pc = static_cast<std::uint16_t> (low | (memory.read (static_cast<std::uint16_t> (vector + 1)) << 8));
-    cycles += 7;
+    r.pc = static_cast<std::uint16_t> (low | (memory.read (static_cast<std::uint16_t> (vector + 1)) << 8));
+    r.cycles += 7;
+    keep (r);
     return true;
 }
 
 void Cpu6502::nonMaskableInterrupt()
 {
-    push (static_cast<std::uint8_t> (pc >> 8));
-    push (static_cast<std::uint8_t> (pc & 0xFF));
-    push (static_cast<std::uint8_t> ((p & 0xCF) | flagU));
-    p |= flagI | flagU;
+    auto r = registers();
+    push (r, static_cast<std::uint8_t> (r.pc >> 8));
+    push (r, static_cast<std::uint8_t> (r.pc & 0xFF));
+    push (r, static_cast<std::uint8_t> ((r.p & 0xCF) | flagU));
+    r.p |= flagI | flagU;
     const auto low = memory.read (0xFFFA);
     const auto vector = static_cast<std::uint16_t> (low | (memory.read (0xFFFB) << 8));
     if (! memory.isKernalStub (0xFFFA))
     {
-        pc = vector;
-        cycles += 7;
+        r.pc = vector;
+        r.cycles += 7;
+        keep (r);
         return;
     }
     // The tune's own handler, when it installed one, is entered as the KERNAL would reach it.
     const auto own = static_cast<std::uint16_t> (memory.peek (0x0318) | (memory.peek (0x0319) << 8));
     if (own != 0 && own != vector)
     {
-        pc = own;
-        cycles += 7;
+        r.pc = own;
+        r.cycles += 7;
+        keep (r);
         return;
     }
-    push (a);
-    push (x);
-    push (y);
+    push (r, r.a);
+    push (r, r.x);
+    push (r, r.y);
     memory.read (0xDD0D);
-    pc = vector;
-    cycles += 16;
+    r.pc = vector;
+    r.cycles += 16;
+    keep (r);
 }
 
-[[gnu::always_inline]] inline void Cpu6502::addWithCarry (std::uint8_t operand)
+[[gnu::always_inline]] inline void Cpu6502::addWithCarry (Registers& r, std::uint8_t operand)
 {
-    const unsigned carry = p & flagC;
-    const unsigned sum = a + operand + carry;
+    const unsigned carry = r.p & flagC;
+    const unsigned sum = r.a + operand + carry;
     // Z, N and V always follow the binary sum.
-    auto flags = static_cast<unsigned> (p & ~(flagN | flagV | flagZ | flagC)) | flagU | (sum & flagN) | ((sum & 0xFF) == 0 ? flagZ : 0)
-               | ((~(a ^ operand) & (a ^ sum) & 0x80) != 0 ? flagV : 0);
-    if ((p & flagD) == 0)
+    auto flags = static_cast<unsigned> (r.p & ~(flagN | flagV | flagZ | flagC)) | flagU | (sum & flagN) | ((sum & 0xFF) == 0 ? flagZ : 0)
+               | ((~(r.a ^ operand) & (r.a ^ sum) & 0x80) != 0 ? flagV : 0);
+    if ((r.p & flagD) == 0)
     {
-        a = static_cast<std::uint8_t> (sum);
-        p = static_cast<std::uint8_t> (flags | (sum > 0xFF ? flagC : 0));
+        r.a = static_cast<std::uint8_t> (sum);
+        r.p = static_cast<std::uint8_t> (flags | (sum > 0xFF ? flagC : 0));
         return;
     }
-    unsigned digit = carry + (a & 0x0F) + (operand & 0x0F);
+    unsigned digit = carry + (r.a & 0x0F) + (operand & 0x0F);
     if (digit > 9)
         digit += 6;
-    unsigned result = (a & 0xF0) + (operand & 0xF0) + digit;
+    unsigned result = (r.a & 0xF0) + (operand & 0xF0) + digit;
     if (result >= 0xA0)
         result += 0x60;
-    a = static_cast<std::uint8_t> (result);
-    p = static_cast<std::uint8_t> (flags | (result >= 0x100 ? flagC : 0));
+    r.a = static_cast<std::uint8_t> (result);
+    r.p = static_cast<std::uint8_t> (flags | (result >= 0x100 ? flagC : 0));
 }
 
-[[gnu::always_inline]] inline void Cpu6502::subtractWithCarry (std::uint8_t operand)
+[[gnu::always_inline]] inline void Cpu6502::subtractWithCarry (Registers& r, std::uint8_t operand)
 {
-    const int carry = p & flagC;
+    const int carry = r.p & flagC;
     const unsigned inverted = static_cast<std::uint8_t> (~operand);
-    const unsigned sum = a + inverted + static_cast<unsigned> (carry);
-    setFlag (flagC, sum > 0xFF);
-    setFlag (flagV, ((~(a ^ inverted) & (a ^ sum)) & 0x80) != 0);
-    setFlag (flagZ, (sum & 0xFF) == 0);
-    setFlag (flagN, (sum & 0x80) != 0);
-    if ((p & flagD) == 0)
+    const unsigned sum = r.a + inverted + static_cast<unsigned> (carry);
+    setFlag (r, flagC, sum > 0xFF);
+    setFlag (r, flagV, ((~(r.a ^ inverted) & (r.a ^ sum)) & 0x80) != 0);
+    setFlag (r, flagZ, (sum & 0xFF) == 0);
+    setFlag (r, flagN, (sum & 0x80) != 0);
+    if ((r.p & flagD) == 0)
     {
-        a = static_cast<std::uint8_t> (sum);
+        r.a = static_cast<std::uint8_t> (sum);
         return;
     }
-    int low = (a & 0x0F) - (operand & 0x0F) - (1 - carry);
+    int low = (r.a & 0x0F) - (operand & 0x0F) - (1 - carry);
     const bool borrow = low < 0;
     if (borrow)
         low = (low + 10) & 0x0F;
-    const int high = (a >> 4) - (operand >> 4) - (borrow ? 1 : 0);
+    const int high = (r.a >> 4) - (operand >> 4) - (borrow ? 1 : 0);
     int shifted = high * 16;
     if (high < 0)
         shifted += 0xA0;
-    a = static_cast<std::uint8_t> ((shifted & 0xF0) | low);
+    r.a = static_cast<std::uint8_t> ((shifted & 0xF0) | low);
 }
 
-[[gnu::always_inline]] inline void Cpu6502::compare (std::uint8_t reg, std::uint8_t operand)
+[[gnu::always_inline]] inline void Cpu6502::compare (Registers& r, std::uint8_t reg, std::uint8_t operand)
 {
     const auto difference = static_cast<std::uint8_t> (reg - operand);
-    setFlag (flagC, reg >= operand);
-    setFlag (flagZ, reg == operand);
-    setFlag (flagN, (difference & 0x80) != 0);
+    setFlag (r, flagC, reg >= operand);
+    setFlag (r, flagZ, reg == operand);
+    setFlag (r, flagN, (difference & 0x80) != 0);
 }
 
 int Cpu6502::step()
 {
-    const auto result = dispatch();
+    auto r = registers();
+    const auto result = dispatch (r);
+    keep (r);
     return result == returnedToEnd ? returned : result;
 }
 
 // Each opcode is compiled on its own, so that an instruction costs one jump to its code.
 #define TONVIK_SID_OPCODE(n) \
-    case n: return execute<n> (start);
+    case n: return execute<n> (r, start);
 #define TONVIK_SID_OPCODES(n)                                                                                   \
     TONVIK_SID_OPCODE (n) TONVIK_SID_OPCODE (n + 1) TONVIK_SID_OPCODE (n + 2) TONVIK_SID_OPCODE (n + 3)         \
     TONVIK_SID_OPCODE (n + 4) TONVIK_SID_OPCODE (n + 5) TONVIK_SID_OPCODE (n + 6) TONVIK_SID_OPCODE (n + 7)     \
     TONVIK_SID_OPCODE (n + 8) TONVIK_SID_OPCODE (n + 9) TONVIK_SID_OPCODE (n + 10) TONVIK_SID_OPCODE (n + 11)   \
     TONVIK_SID_OPCODE (n + 12) TONVIK_SID_OPCODE (n + 13) TONVIK_SID_OPCODE (n + 14) TONVIK_SID_OPCODE (n + 15)
 
-inline int Cpu6502::dispatch()
+inline int Cpu6502::dispatch (Registers& r)
 {
-    const auto start = pc;
-    if (pc >= 0xA000)
+    const auto start = r.pc;
+    if (r.pc >= 0xA000)
     {
-        if (memory.romVisibleAt (pc) && ! memory.isKernalStub (pc))
+        if (memory.romVisibleAt (r.pc) && ! memory.isKernalStub (r.pc))
             return leftRam;
-        if ((pc & 0xF000) == 0xD000 && memory.ioVisible())
+        if ((r.pc & 0xF000) == 0xD000 && memory.ioVisible())
             return leftRam;
     }
-    switch (memory.peek (pc++))
+    switch (memory.peek (r.pc++))
     {
         TONVIK_SID_OPCODES (0x00) TONVIK_SID_OPCODES (0x10) TONVIK_SID_OPCODES (0x20) TONVIK_SID_OPCODES (0x30)
         TONVIK_SID_OPCODES (0x40) TONVIK_SID_OPCODES (0x50) TONVIK_SID_OPCODES (0x60) TONVIK_SID_OPCODES (0x70)
@@ -346,7 +354,7 @@ inline int Cpu6502::dispatch()
 #undef TONVIK_SID_OPCODE
 
 template <int opcode>
-inline int Cpu6502::execute (std::uint16_t start)
+inline int Cpu6502::execute (Registers& r, std::uint16_t start)
 {
     constexpr auto code = sid_cpu::decoded[opcode];
     constexpr auto operation = code.operation;
@@ -356,7 +364,7 @@ inline int Cpu6502::execute (std::uint16_t start)
     bool hasAddress = true;
     bool crossed = false;
     // The operand bytes are read from a local counter; the PC is stored once.
-    auto next = pc;
+    auto next = r.pc;
     const auto fetch = [this, &next] { return memory.peek (next++); };
     const auto word = [this] (std::uint8_t pointer)
     {
@@ -378,8 +386,8 @@ inline int Cpu6502::execute (std::uint16_t start)
             hasAddress = false;
             break;
         case Mode::zeroPage: address = fetch(); break;
-        case Mode::zeroPageX: address = static_cast<std::uint8_t> (fetch() + x); break;
-        case Mode::zeroPageY: address = static_cast<std::uint8_t> (fetch() + y); break;
+        case Mode::zeroPageX: address = static_cast<std::uint8_t> (fetch() + r.x); break;
+        case Mode::zeroPageY: address = static_cast<std::uint8_t> (fetch() + r.y); break;
         case Mode::absolute:
         case Mode::absoluteX:
         case Mode::absoluteY:
@@ -387,15 +395,15 @@ inline int Cpu6502::execute (std::uint16_t start)
             const auto low = fetch();
             address = static_cast<std::uint16_t> (low | (fetch() << 8));
             if constexpr (mode == Mode::absoluteX)
-                indexed (address, x);
+                indexed (address, r.x);
             else if constexpr (mode == Mode::absoluteY)
-                indexed (address, y);
+                indexed (address, r.y);
             break;
         }
-        case Mode::indirectX: address = word (static_cast<std::uint8_t> (fetch() + x)); break;
-        case Mode::indirectY: indexed (word (fetch()), y); break;
+        case Mode::indirectX: address = word (static_cast<std::uint8_t> (fetch() + r.x)); break;
+        case Mode::indirectY: indexed (word (fetch()), r.y); break;
     }
-    pc = next;
+    r.pc = next;
 
     bool operandRead = false;
     if (hasAddress)
@@ -419,7 +427,7 @@ inline int Cpu6502::execute (std::uint16_t start)
 
     if constexpr (operation == Operation::stop || opcode == 0x00)
     {
-        pc = start;
+        r.pc = start;
         return stopped;
     }
 
@@ -428,9 +436,9 @@ inline int Cpu6502::execute (std::uint16_t start)
     {
         if (! taken)
             return;
-        const auto target = static_cast<std::uint16_t> (pc + static_cast<std::int8_t> (value));
-        extra = ((target ^ pc) & 0xFF00) != 0 ? 2 : 1;
-        pc = target;
+        const auto target = static_cast<std::uint16_t> (r.pc + static_cast<std::int8_t> (value));
+        extra = ((target ^ r.pc) & 0xFF00) != 0 ? 2 : 1;
+        r.pc = target;
     };
     // Read-modify-write instructions write the unchanged value before the result.
     const auto modify = [&] (std::uint8_t result)
@@ -439,218 +447,227 @@ inline int Cpu6502::execute (std::uint16_t start)
         memory.write (address, result);
         return result;
     };
-    const bool carry = (p & flagC) != 0;
+    const bool carry = (r.p & flagC) != 0;
     const auto high = static_cast<std::uint8_t> ((address >> 8) + 1);
 
     switch (operation)
     {
         case Operation::stop:
         case Operation::brk: break;
-        case Operation::adc: addWithCarry (value); break;
-        case Operation::sbc: subtractWithCarry (value); break;
-        case Operation::and_: setNz (a &= value); break;
-        case Operation::ora: setNz (a |= value); break;
-        case Operation::eor: setNz (a ^= value); break;
-        case Operation::cmp: compare (a, value); break;
-        case Operation::cpx: compare (x, value); break;
-        case Operation::cpy: compare (y, value); break;
+        case Operation::adc: addWithCarry (r, value); break;
+        case Operation::sbc: subtractWithCarry (r, value); break;
+        case Operation::and_: setNz (r, r.a &= value); break;
+        case Operation::ora: setNz (r, r.a |= value); break;
+        case Operation::eor: setNz (r, r.a ^= value); break;
+        case Operation::cmp: compare (r, r.a, value); break;
+        case Operation::cpx: compare (r, r.x, value); break;
+        case Operation::cpy: compare (r, r.y, value); break;
         case Operation::bit:
-            setFlag (flagZ, (a & value) == 0);
-            setFlag (flagN, (value & 0x80) != 0);
-            setFlag (flagV, (value & 0x40) != 0);
+            setFlag (r, flagZ, (r.a & value) == 0);
+            setFlag (r, flagN, (value & 0x80) != 0);
+            setFlag (r, flagV, (value & 0x40) != 0);
             break;
-        case Operation::lda: setNz (a = value); break;
-        case Operation::ldx: setNz (x = value); break;
-        case Operation::ldy: setNz (y = value); break;
-        case Operation::sta: memory.write (address, a); break;
-        case Operation::stx: memory.write (address, x); break;
-        case Operation::sty: memory.write (address, y); break;
+        case Operation::lda: setNz (r, r.a = value); break;
+        case Operation::ldx: setNz (r, r.x = value); break;
+        case Operation::ldy: setNz (r, r.y = value); break;
+        case Operation::sta: memory.write (address, r.a); break;
+        case Operation::stx: memory.write (address, r.x); break;
+        case Operation::sty: memory.write (address, r.y); break;
         case Operation::asl:
             if (mode == Mode::accumulator)
             {
-                setFlag (flagC, (a & 0x80) != 0);
-                setNz (a = static_cast<std::uint8_t> (a << 1));
+                setFlag (r, flagC, (r.a & 0x80) != 0);
+                setNz (r, r.a = static_cast<std::uint8_t> (r.a << 1));
             }
             else
             {
-                setFlag (flagC, (value & 0x80) != 0);
-                setNz (modify (static_cast<std::uint8_t> (value << 1)));
+                setFlag (r, flagC, (value & 0x80) != 0);
+                setNz (r, modify (static_cast<std::uint8_t> (value << 1)));
             }
             break;
         case Operation::lsr:
             if (mode == Mode::accumulator)
             {
-                setFlag (flagC, (a & 1) != 0);
-                setNz (a = static_cast<std::uint8_t> (a >> 1));
+                setFlag (r, flagC, (r.a & 1) != 0);
+                setNz (r, r.a = static_cast<std::uint8_t> (r.a >> 1));
             }
             else
             {
-                setFlag (flagC, (value & 1) != 0);
-                setNz (modify (static_cast<std::uint8_t> (value >> 1)));
+                setFlag (r, flagC, (value & 1) != 0);
+                setNz (r, modify (static_cast<std::uint8_t> (value >> 1)));
             }
             break;
         case Operation::rol:
             if (mode == Mode::accumulator)
             {
-                setFlag (flagC, (a & 0x80) != 0);
-                setNz (a = static_cast<std::uint8_t> ((a << 1) | (carry ? 1 : 0)));
+                setFlag (r, flagC, (r.a & 0x80) != 0);
+                setNz (r, r.a = static_cast<std::uint8_t> ((r.a << 1) | (carry ? 1 : 0)));
             }
             else
             {
-                setFlag (flagC, (value & 0x80) != 0);
-                setNz (modify (static_cast<std::uint8_t> ((value << 1) | (carry ? 1 : 0))));
+                setFlag (r, flagC, (value & 0x80) != 0);
+                setNz (r, modify (static_cast<std::uint8_t> ((value << 1) | (carry ? 1 : 0))));
             }
             break;
         case Operation::ror:
             if (mode == Mode::accumulator)
             {
-                setFlag (flagC, (a & 1) != 0);
-                setNz (a = static_cast<std::uint8_t> ((a >> 1) | (carry ? 0x80 : 0)));
+                setFlag (r, flagC, (r.a & 1) != 0);
+                setNz (r, r.a = static_cast<std::uint8_t> ((r.a >> 1) | (carry ? 0x80 : 0)));
             }
             else
             {
-                setFlag (flagC, (value & 1) != 0);
-                setNz (modify (static_cast<std::uint8_t> ((value >> 1) | (carry ? 0x80 : 0))));
+                setFlag (r, flagC, (value & 1) != 0);
+                setNz (r, modify (static_cast<std::uint8_t> ((value >> 1) | (carry ? 0x80 : 0))));
             }
             break;
-        case Operation::inc: setNz (modify (static_cast<std::uint8_t> (value + 1))); break;
-        case Operation::dec: setNz (modify (static_cast<std::uint8_t> (value - 1))); break;
-        case Operation::inx: setNz (++x); break;
-        case Operation::iny: setNz (++y); break;
-        case Operation::dex: setNz (--x); break;
-        case Operation::dey: setNz (--y); break;
-        case Operation::tax: setNz (x = a); break;
-        case Operation::tay: setNz (y = a); break;
-        case Operation::txa: setNz (a = x); break;
-        case Operation::tya: setNz (a = y); break;
-        case Operation::tsx: setNz (x = sp); break;
-        case Operation::txs: sp = x; break;
-        case Operation::clc: setFlag (flagC, false); break;
-        case Operation::sec: setFlag (flagC, true); break;
-        case Operation::cli: setFlag (flagI, false); break;
-        case Operation::sei: setFlag (flagI, true); break;
-        case Operation::clv: setFlag (flagV, false); break;
-        case Operation::cld: setFlag (flagD, false); break;
-        case Operation::sed: setFlag (flagD, true); break;
-        case Operation::bpl: branch ((p & flagN) == 0); break;
-        case Operation::bmi: branch ((p & flagN) != 0); break;
-        case Operation::bvc: branch ((p & flagV) == 0); break;
-        case Operation::bvs: branch ((p & flagV) != 0); break;
+        case Operation::inc: setNz (r, modify (static_cast<std::uint8_t> (value + 1))); break;
+        case Operation::dec: setNz (r, modify (static_cast<std::uint8_t> (value - 1))); break;
+        case Operation::inx: setNz (r, ++r.x); break;
+        case Operation::iny: setNz (r, ++r.y); break;
+        case Operation::dex: setNz (r, --r.x); break;
+        case Operation::dey: setNz (r, --r.y); break;
+        case Operation::tax: setNz (r, r.x = r.a); break;
+        case Operation::tay: setNz (r, r.y = r.a); break;
+        case Operation::txa: setNz (r, r.a = r.x); break;
+        case Operation::tya: setNz (r, r.a = r.y); break;
+        case Operation::tsx: setNz (r, r.x = r.sp); break;
+        case Operation::txs: r.sp = r.x; break;
+        case Operation::clc: setFlag (r, flagC, false); break;
+        case Operation::sec: setFlag (r, flagC, true); break;
+        case Operation::cli: setFlag (r, flagI, false); break;
+        case Operation::sei: setFlag (r, flagI, true); break;
+        case Operation::clv: setFlag (r, flagV, false); break;
+        case Operation::cld: setFlag (r, flagD, false); break;
+        case Operation::sed: setFlag (r, flagD, true); break;
+        case Operation::bpl: branch ((r.p & flagN) == 0); break;
+        case Operation::bmi: branch ((r.p & flagN) != 0); break;
+        case Operation::bvc: branch ((r.p & flagV) == 0); break;
+        case Operation::bvs: branch ((r.p & flagV) != 0); break;
         case Operation::bcc: branch (! carry); break;
         case Operation::bcs: branch (carry); break;
-        case Operation::bne: branch ((p & flagZ) == 0); break;
-        case Operation::beq: branch ((p & flagZ) != 0); break;
+        case Operation::bne: branch ((r.p & flagZ) == 0); break;
+        case Operation::beq: branch ((r.p & flagZ) != 0); break;
         case Operation::jmp:
             if constexpr (opcode == 0x6C)
             {
                 // The pointer's high byte does not carry into the next page.
                 const auto next = static_cast<std::uint16_t> ((address & 0xFF00) | ((address + 1) & 0x00FF));
-                pc = static_cast<std::uint16_t> (value | (memory.read (next) << 8));
+                r.pc = static_cast<std::uint16_t> (value | (memory.read (next) << 8));
             }
             else
-                pc = address;
+                r.pc = address;
             break;
         case Operation::jsr:
         {
-            const auto back = static_cast<std::uint16_t> (pc - 1);
-            push (static_cast<std::uint8_t> (back >> 8));
-            push (static_cast<std::uint8_t> (back & 0xFF));
-            pc = address;
+            const auto back = static_cast<std::uint16_t> (r.pc - 1);
+            push (r, static_cast<std::uint8_t> (back >> 8));
+            push (r, static_cast<std::uint8_t> (back & 0xFF));
+            r.pc = address;
             break;
         }
         case Operation::rts:
         {
-            const auto low = pull();
-            pc = static_cast<std::uint16_t> ((low | (pull() << 8)) + 1);
-            cycles += code.cycles;
-            return pc == 0xFFFF ? returnedToEnd : returned;
+            const auto low = pull (r);
+            r.pc = static_cast<std::uint16_t> ((low | (pull (r) << 8)) + 1);
+            r.cycles += code.cycles;
+            return r.pc == 0xFFFF ? returnedToEnd : returned;
         }
         case Operation::rti:
         {
-            p = pull() | flagU;
-            const auto low = pull();
-            pc = static_cast<std::uint16_t> (low | (pull() << 8));
-            cycles += code.cycles;
-            return pc == 0xFFFF ? returnedToEnd : returned;
+            r.p = pull (r) | flagU;
+            const auto low = pull (r);
+            r.pc = static_cast<std::uint16_t> (low | (pull (r) << 8));
+            r.cycles += code.cycles;
+            return r.pc == 0xFFFF ? returnedToEnd : returned;
         }
-        case Operation::pha: push (a); break;
-        case Operation::php: push (p | flagB | flagU); break;
-        case Operation::pla: setNz (a = pull()); break;
-        case Operation::plp: p = pull() | flagU; break;
+        case Operation::pha: push (r, r.a); break;
+        case Operation::php: push (r, r.p | flagB | flagU); break;
+        case Operation::pla: setNz (r, r.a = pull (r)); break;
+        case Operation::plp: r.p = pull (r) | flagU; break;
         case Operation::nop: break;
-        case Operation::lax: setNz (a = x = value); break;
-        case Operation::sax: memory.write (address, a & x); break;
+        case Operation::lax: setNz (r, r.a = r.x = value); break;
+        case Operation::sax: memory.write (address, r.a & r.x); break;
         case Operation::slo:
-            setFlag (flagC, (value & 0x80) != 0);
-            setNz (a |= modify (static_cast<std::uint8_t> (value << 1)));
+            setFlag (r, flagC, (value & 0x80) != 0);
+            setNz (r, r.a |= modify (static_cast<std::uint8_t> (value << 1)));
             break;
         case Operation::rla:
-            setFlag (flagC, (value & 0x80) != 0);
-            setNz (a &= modify (static_cast<std::uint8_t> ((value << 1) | (carry ? 1 : 0))));
+            setFlag (r, flagC, (value & 0x80) != 0);
+            setNz (r, r.a &= modify (static_cast<std::uint8_t> ((value << 1) | (carry ? 1 : 0))));
             break;
         case Operation::sre:
-            setFlag (flagC, (value & 1) != 0);
-            setNz (a ^= modify (static_cast<std::uint8_t> (value >> 1)));
+            setFlag (r, flagC, (value & 1) != 0);
+            setNz (r, r.a ^= modify (static_cast<std::uint8_t> (value >> 1)));
             break;
         case Operation::rra:
         {
             const auto result = modify (static_cast<std::uint8_t> ((carry ? 0x80 : 0) | (value >> 1)));
-            setFlag (flagC, (value & 1) != 0);
-            addWithCarry (result);
+            setFlag (r, flagC, (value & 1) != 0);
+            addWithCarry (r, result);
             break;
         }
-        case Operation::dcp: compare (a, modify (static_cast<std::uint8_t> (value - 1))); break;
-        case Operation::isc: subtractWithCarry (modify (static_cast<std::uint8_t> (value + 1))); break;
+        case Operation::dcp: compare (r, r.a, modify (static_cast<std::uint8_t> (value - 1))); break;
+        case Operation::isc: subtractWithCarry (r, modify (static_cast<std::uint8_t> (value + 1))); break;
         case Operation::anc:
-            setNz (a &= value);
-            setFlag (flagC, (a & 0x80) != 0);
+            setNz (r, r.a &= value);
+            setFlag (r, flagC, (r.a & 0x80) != 0);
             break;
         case Operation::alr:
-            a &= value;
-            setFlag (flagC, (a & 1) != 0);
-            setNz (a = static_cast<std::uint8_t> (a >> 1));
+            r.a &= value;
+            setFlag (r, flagC, (r.a & 1) != 0);
+            setNz (r, r.a = static_cast<std::uint8_t> (r.a >> 1));
             break;
         case Operation::arr:
-            a = static_cast<std::uint8_t> ((carry ? 0x80 : 0) | ((a & value) >> 1));
-            setNz (a);
-            setFlag (flagC, (a & 0x40) != 0);
-            setFlag (flagV, (((a >> 6) ^ (a >> 5)) & 1) != 0);
+            r.a = static_cast<std::uint8_t> ((carry ? 0x80 : 0) | ((r.a & value) >> 1));
+            setNz (r, r.a);
+            setFlag (r, flagC, (r.a & 0x40) != 0);
+            setFlag (r, flagV, (((r.a >> 6) ^ (r.a >> 5)) & 1) != 0);
             break;
         case Operation::sbx:
         {
-            const auto both = static_cast<std::uint8_t> (a & x);
-            setFlag (flagC, both >= value);
-            setNz (x = static_cast<std::uint8_t> (both - value));
+            const auto both = static_cast<std::uint8_t> (r.a & r.x);
+            setFlag (r, flagC, both >= value);
+            setNz (r, r.x = static_cast<std::uint8_t> (both - value));
             break;
         }
-        case Operation::las: setNz (a = x = sp = static_cast<std::uint8_t> (value & sp)); break;
-        case Operation::sha: memory.write (address, static_cast<std::uint8_t> (a & x & high)); break;
+        case Operation::las: setNz (r, r.a = r.x = r.sp = static_cast<std::uint8_t> (value & r.sp)); break;
+        case Operation::sha: memory.write (address, static_cast<std::uint8_t> (r.a & r.x & high)); break;
         case Operation::tas:
-            sp = static_cast<std::uint8_t> (a & x);
-            memory.write (address, static_cast<std::uint8_t> (sp & high));
+            r.sp = static_cast<std::uint8_t> (r.a & r.x);
+            memory.write (address, static_cast<std::uint8_t> (r.sp & high));
             break;
-        case Operation::shy: memory.write (address, static_cast<std::uint8_t> (y & high)); break;
-        case Operation::shx: memory.write (address, static_cast<std::uint8_t> (x & high)); break;
+        case Operation::shy: memory.write (address, static_cast<std::uint8_t> (r.y & high)); break;
+        case Operation::shx: memory.write (address, static_cast<std::uint8_t> (r.x & high)); break;
     }
 
-    cycles += code.cycles + extra + ((code.pageCrossCycle != 0 && crossed && operandRead) ? 1 : 0);
+    r.cycles += code.cycles + extra + ((code.pageCrossCycle != 0 && crossed && operandRead) ? 1 : 0);
     return returned;
 }
 int Cpu6502::call (std::uint16_t address, std::uint8_t accumulator, std::uint64_t maxCycles)
 {
     start (address, accumulator);
     const bool chips = memory.attachedIo() != nullptr;
-    while (cycles < maxCycles)
+    auto r = registers();
+    auto result = static_cast<int> (limitReached);
+    while (r.cycles < maxCycles)
     {
-        const auto result = dispatch();
-        if (result == stopped || result == leftRam)
-            return result;
+        const auto stepped = dispatch (r);
+        if (stepped == stopped || stepped == leftRam)
+        {
+            result = stepped;
+            break;
+        }
         if (chips)
-            memory.setCycle (cycles);
-        if (result == returnedToEnd)
-            return returned;
+            memory.setCycle (r.cycles);
+        if (stepped == returnedToEnd)
+        {
+            result = returned;
+            break;
+        }
     }
-    return limitReached;
+    keep (r);
+    return result;
 }
 
 } // namespace tonvik

@@ -86,24 +86,45 @@ public:
     std::uint8_t p = 0x04;
 
 private:
-    [[gnu::always_inline]] void push (std::uint8_t value) { memory.write (static_cast<std::uint16_t> (0x100 | sp--), value); }
-    [[gnu::always_inline]] std::uint8_t pull() { return memory.read (static_cast<std::uint16_t> (0x100 | ++sp)); }
-    [[gnu::always_inline]] void setNz (std::uint8_t value) noexcept
+    /** The registers while instructions run: a local copy that the compiler can keep in
+        machine registers, since no write to the emulated memory can reach it. */
+    struct Registers
     {
-        p = static_cast<std::uint8_t> ((p & ~(flagN | flagZ)) | flagU | (value & flagN) | (value == 0 ? flagZ : 0));
+        std::uint64_t cycles;
+        std::uint16_t pc;
+        std::uint8_t a, x, y, sp, p;
+    };
+
+    Registers registers() const noexcept { return { cycles, pc, a, x, y, sp, p }; }
+    void keep (const Registers& r) noexcept
+    {
+        cycles = r.cycles;
+        pc = r.pc;
+        a = r.a;
+        x = r.x;
+        y = r.y;
+        sp = r.sp;
+        p = r.p;
     }
-    [[gnu::always_inline]] void setFlag (std::uint8_t flag, bool on) noexcept
+
+    [[gnu::always_inline]] void push (Registers& r, std::uint8_t value) { memory.write (static_cast<std::uint16_t> (0x100 | r.sp--), value); }
+    [[gnu::always_inline]] std::uint8_t pull (Registers& r) { return memory.read (static_cast<std::uint16_t> (0x100 | ++r.sp)); }
+    [[gnu::always_inline]] static void setNz (Registers& r, std::uint8_t value) noexcept
     {
-        p = static_cast<std::uint8_t> (on ? (p | flag | flagU) : ((p & ~flag) | flagU));
+        r.p = static_cast<std::uint8_t> ((r.p & ~(flagN | flagZ)) | flagU | (value & flagN) | (value == 0 ? flagZ : 0));
+    }
+    [[gnu::always_inline]] static void setFlag (Registers& r, std::uint8_t flag, bool on) noexcept
+    {
+        r.p = static_cast<std::uint8_t> (on ? (r.p | flag | flagU) : ((r.p & ~flag) | flagU));
     }
     /** One instruction of a known opcode, decoded at compile time. */
     template <int opcode>
-    [[gnu::always_inline]] int execute (std::uint16_t start);
-    [[gnu::always_inline]] int dispatch();
+    [[gnu::always_inline]] int execute (Registers& r, std::uint16_t start);
+    [[gnu::always_inline]] int dispatch (Registers& r);
 
-    void addWithCarry (std::uint8_t operand);
-    void subtractWithCarry (std::uint8_t operand);
-    void compare (std::uint8_t reg, std::uint8_t operand);
+    static void addWithCarry (Registers& r, std::uint8_t operand);
+    static void subtractWithCarry (Registers& r, std::uint8_t operand);
+    static void compare (Registers& r, std::uint8_t reg, std::uint8_t operand);
 
     C64Memory& memory;
 };
