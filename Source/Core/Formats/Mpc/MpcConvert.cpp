@@ -1,0 +1,241 @@
+#include "Core/Formats/Mpc/MpcConvert.h"
+
+#include "Core/Formats/Mpc/MpcConversionSteps.h"
+#include "Core/Formats/Mpc/MpcDevices.h"
+#include "Core/Formats/Mpc/MpcInstrumentSamples.h"
+#include "Core/Formats/Mpc/MpcTrackLevels.h"
+#include "Core/MidiValues.h"
+#include "Core/NumberText.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tonvik
+{
+namespace mpc
+{
+std::optional<double> ConversionState::clipTempo (const Sequence& sequence) const
+{
+    return master.on ? master.value : sequence.tempo;
+}
+
+std::size_t ConversionState::trackIndex (const std::string& trackKey) const
+{
+    const auto found = std::find_if (tracks.begin(), tracks.end(), [&] (const TrackInfo& info) { return info.trackKey == trackKey; });
+    return static_cast<std::size_t> (found - tracks.begin());
+}
+
+std::string trackId (std::size_t index)
+{
+    return "mpc_track_" + std::to_string (index);
+}
+
+XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division)
+{
+    auto element = xmlElement ("Notes");
+    element.children.reserve (notes.size());
+    for (const auto& note : notes)
+        element.children.push_back (xmlElement ("Note", { { "time", beatText (static_cast<double> (note.tick) / division) },
+                                                          { "duration", beatText (static_cast<double> (static_cast<std::uint32_t> (note.length)) / division) },
+                                                          { "key", std::to_string (note.key) },
+                                                          { "vel", midi7ToNormalized (note.velocity).value_or ("") } }));
+    return element;
+}
+} // namespace mpc
+
+namespace
+{
+using namespace mpc;
+
+void finding (std::vector<ImportFinding>& findings, const std::string& code, const std::string& noun, std::int64_t count)
+{
+    if (count > 0)
+        findings.push_back ({ code, std::to_string (count) + " " + noun, count });
+}
+
+struct Counters
+{
+    std::int64_t missing = 0;
+    std::int64_t unreadable = 0;
+    std::int64_t withoutContent = 0;
+    std::int64_t tempoChanges = 0;
+    std::int64_t signatureChanges = 0;
+    std::int64_t lengthUnknown = 0;
+    std::int64_t unreadableNotes = 0;
+    std::int64_t otherEvents = 0;
+    std::int64_t unreadableAudioClips = 0;
+    std::int64_t otherEventsBesidesPressure = 0;
+};
+
+void readSequences (const MpcInput& input, ConversionState& state, Counters& counters)
+{
+    for (const auto& entry : input.list.sequences)
+    {
+        if (! entry.active)
+            continue;
+        const auto bytes = input.sequences.find (entry.number);
+        if (bytes == input.sequences.end())
+        {
+            ++(input.unreadableSequences.contains (entry.number) ? counters.unreadable : counters.missing);
+            continue;
+        }
+        const auto file = readSxq (bytes->second.data(), bytes->second.size());
+        if (! file.file)
+        {
+            ++counters.unreadable;
+            continue;
+        }
+        Read read { entry.number, entry.name, readSequence (*file.file) };
+        const auto& sequence = read.sequence;
+        counters.unreadableNotes += static_cast<std::int64_t> (sequence.unreadableNotes);
+        counters.otherEvents += static_cast<std::int64_t> (sequence.otherEvents);
+        counters.unreadableAudioClips += static_cast<std::int64_t> (sequence.unreadableAudioClips);
+        counters.otherEventsBesidesPressure += static_cast<std::int64_t> (sequence.otherEventsBesidesPressure);
+        state.allRead.push_back (read);
+        if (sequence.tracks.empty())
+        {
+            ++counters.withoutContent;
+            continue;
+        }
+        counters.tempoChanges += sequence.tempoChanges ? 1 : 0;
+        counters.signatureChanges += sequence.timeSignatureChanges ? 1 : 0;
+        counters.lengthUnknown += sequence.lengthUnknown ? 1 : 0;
+        state.withContent.push_back (std::move (read));
+    }
+
+    // Stable, so that two entries of one number keep their list order on every read.
+    const auto byNumber = [] (const Read& a, const Read& b) { return a.number < b.number; };
+    std::stable_sort (state.allRead.begin(), state.allRead.end(), byNumber);
+    std::stable_sort (state.withContent.begin(), state.withContent.end(), byNumber);
+}
+
+MasterTempo masterTempoOf (const MpcProjectFile& project)
+{
+    MasterTempo master;
+    const auto& enabled = project.masterTempoEnabled;
+    master.readable = enabled && (*enabled == "0" || *enabled == "1");
+    master.on = enabled && *enabled == "1";
+    if (master.on && project.masterTempoValue)
+        if (const auto value = readFiniteDouble (*project.masterTempoValue); value && *value > 0.0)
+            master.value = value;
+    return master;
+}
+
+std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClips)
+{
+    std::vector<XmlNode> out;
+    for (const auto& read : state.withContent)
+    {
+        const auto& sequence = read.sequence;
+        const auto sceneId = "mpc_scene_" + std::to_string (read.number);
+        const auto length = lengthInBeats (sequence);
+        auto lanes = xmlElement ("Lanes");
+        for (const auto& track : sequence.tracks)
+        {
+            const auto index = state.trackIndex (track.trackKey);
+            const auto slotId = sceneId + "_" + std::to_string (index);
+            auto clip = xmlElement ("Clip", { { "time", "0" } });
+            if (length)
+                clip.attributes.emplace_back ("duration", beatText (*length));
+            if (! track.isAudio)
+            {
+                clip.children.push_back (notesNode (track.notes, sequence.division));
+            }
+            else
+            {
+                auto clips = xmlElement ("Clips");
+                for (const auto& audioClip : track.audioClips)
+                    clips.children.push_back (audioClips.clip (audioClip, 0.0, sequence.division, state.clipTempo (sequence), {}, slotId));
+                clip.children.push_back (std::move (clips));
+            }
+            lanes.children.push_back (xmlElement ("ClipSlot", { { "id", slotId }, { "track", trackId (index) } }, { std::move (clip) }));
+        }
+        out.push_back (xmlElement ("Scene", { { "id", sceneId }, { "name", read.name } }, { std::move (lanes) }));
+    }
+    return out;
+}
+
+ProgramTracks programTracksOf (const ConversionState& state)
+{
+    std::map<std::string, std::set<std::string>> namesOfKey;
+    for (const auto& read : state.withContent)
+        for (const auto& track : read.sequence.tracks)
+            if (! track.isAudio)
+                namesOfKey[track.trackKey].insert (track.programName.value_or (""));
+
+    ProgramTracks programTracks;
+    for (std::size_t i = 0; i < state.tracks.size(); ++i)
+    {
+        const auto names = namesOfKey.find (state.tracks[i].trackKey);
+        if (names == namesOfKey.end() || names->second.size() != 1 || names->second.begin()->empty())
+            continue;
+        programTracks[*names->second.begin()].push_back (trackId (i));
+    }
+    return programTracks;
+}
+} // namespace
+
+MpcConversion convertMpc (const MpcInput& input, const SampleLookup& sampleLookup)
+{
+    MpcConversion conversion;
+    ConversionState state;
+    Counters counters;
+    readSequences (input, state, counters);
+
+    for (const auto& read : state.withContent)
+        for (const auto& track : read.sequence.tracks)
+            if (std::none_of (state.tracks.begin(), state.tracks.end(), [&] (const TrackInfo& info) { return info.trackKey == track.trackKey; }))
+                state.tracks.push_back ({ track.trackKey, track.name, track.isAudio });
+
+    state.master = masterTempoOf (input.project);
+    AudioClips audioClips (input.project, input.folder, sampleLookup);
+
+    std::vector<XmlNode> structureElements;
+    for (std::size_t i = 0; i < state.tracks.size(); ++i)
+        structureElements.push_back (xmlElement ("Track", { { "id", trackId (i) },
+                                                            { "name", state.tracks[i].name },
+                                                            { "contentType", state.tracks[i].isAudio ? "audio" : "notes" } }));
+    auto sceneElements = scenes (state, audioClips);
+    auto song = arrangeSong (input.list.songs, state, audioClips);
+    auto transport = transportChildren (state, song.lead);
+
+    auto& findings = conversion.findings;
+    findings = song.tempoIgnore;
+    if (auto version = versionFinding (input.project))
+        findings.push_back (std::move (*version));
+    finding (findings, "mpc_sequenzdatei_fehlt", "aktive Sequenzen", counters.missing);
+    finding (findings, "mpc_sequenzdatei_unlesbar", "aktive Sequenzen", counters.unreadable);
+    finding (findings, "mpc_tempowechsel_nicht_gelesen", "Sequenzen", counters.tempoChanges);
+    finding (findings, "mpc_taktartwechsel_nicht_gelesen", "Sequenzen", counters.signatureChanges);
+    addTempoFindings (input.project, state, findings);
+    finding (findings, "mpc_noten_unlesbar", "Noten", counters.unreadableNotes);
+    finding (findings, "mpc_ereignisse_nicht_gelesen", "Ereignisse", counters.otherEvents);
+    audioClips.addFindings (findings);
+    finding (findings, "mpc_audioclips_unlesbar", "Audio-Clips", counters.unreadableAudioClips);
+    finding (findings, "mpc_sequenzlaenge_unbekannt", "Sequenzen", counters.lengthUnknown);
+    finding (findings, "mpc_sequenzen_ohne_inhalt", "Sequenzen", counters.withoutContent);
+    finding (findings, "mpc_weitere_songs", "Songs", song.moreSongs);
+    if (song.unreadableSong)
+        findings.push_back ({ "mpc_song_nicht_lesbar", "Song " + *song.unreadableSong, 1 });
+
+    conversion.audio = std::move (audioClips.missingSamples);
+
+    const auto programTracks = programTracksOf (state);
+    addMpcInstrumentSamples (input, programTracks, sampleLookup, conversion);
+    // Controller events would change the levels as the sequence plays; pressure does not.
+    if (counters.otherEventsBesidesPressure == 0)
+        addMpcTrackLevels (input, programTracks, structureElements);
+    addMpcDevices (input, programTracks, conversion);
+
+    auto project = xmlElement ("Project", { { "version", "1.0" } });
+    project.children.push_back (xmlElement ("Application", { { "name", "MPC" }, { "version", input.project.applicationVersion } }));
+    project.children.push_back (xmlElement ("Transport", {}, std::move (transport)));
+    project.children.push_back (xmlElement ("Structure", {}, std::move (structureElements)));
+    if (! song.children.empty())
+        project.children.push_back (xmlElement ("Arrangement", {}, std::move (song.children)));
+    if (! sceneElements.empty())
+        project.children.push_back (xmlElement ("Scenes", {}, std::move (sceneElements)));
+    conversion.project = std::move (project);
+    return conversion;
+}
+} // namespace tonvik

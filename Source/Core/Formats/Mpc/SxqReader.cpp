@@ -1,0 +1,127 @@
+#include "Core/Formats/Mpc/SxqReader.h"
+
+namespace tonvik
+{
+namespace
+{
+std::uint32_t bigEndian (const std::uint8_t* p, int width)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+/** A variable-length number of at most 4 bytes, most significant group first. */
+bool readVariable (const std::uint8_t* bytes, std::size_t& p, std::size_t end, std::uint32_t& value)
+{
+    value = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (p >= end)
+            return false;
+        const auto byte = bytes[p++];
+        value = (value << 7) | (byte & 0x7Fu);
+        if ((byte & 0x80u) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool readTrack (const std::uint8_t* bytes, std::size_t begin, std::size_t end, std::vector<SxqEvent>& events)
+{
+    std::size_t p = begin;
+    std::uint64_t tick = 0;
+    int runningStatus = -1;
+    while (p < end)
+    {
+        std::uint32_t delta = 0;
+        if (! readVariable (bytes, p, end, delta) || p >= end)
+            return false;
+        tick += delta;
+        if (tick > 0xFFFFFFFFull)
+            return false;
+
+        SxqEvent event;
+        event.tick = static_cast<std::uint32_t> (tick);
+        const auto lead = bytes[p];
+        if (lead == 0xFF || lead == 0xF0 || lead == 0xF7)
+        {
+            ++p;
+            event.status = lead;
+            if (lead == 0xFF)
+            {
+                if (p >= end)
+                    return false;
+                event.metaType = bytes[p++];
+            }
+            std::uint32_t length = 0;
+            if (! readVariable (bytes, p, end, length) || length > end - p)
+                return false;
+            event.data.assign (bytes + p, bytes + p + length);
+            p += length;
+            runningStatus = -1;
+        }
+        else if (lead >= 0xF0)
+        {
+            return false;
+        }
+        else
+        {
+            if (lead >= 0x80)
+            {
+                runningStatus = lead;
+                ++p;
+            }
+            else if (runningStatus < 0)
+            {
+                return false;
+            }
+            event.status = static_cast<std::uint8_t> (runningStatus);
+            const std::size_t dataLength = (event.status >= 0xC0 && event.status <= 0xDF) ? 1 : 2;
+            if (dataLength > end - p)
+                return false;
+            event.data.assign (bytes + p, bytes + p + dataLength);
+            p += dataLength;
+        }
+        events.push_back (std::move (event));
+    }
+    return p == end;
+}
+
+SxqRead refused (const char* reason)
+{
+    return { std::nullopt, std::string ("sequence file is corrupt: ") + reason };
+}
+} // namespace
+
+SxqRead readSxq (const std::uint8_t* bytes, std::size_t length)
+{
+    if (bytes == nullptr || length < 14 || bigEndian (bytes, 4) != 0x4D546864u || bigEndian (bytes + 4, 4) != 6)
+        return refused ("no MThd header");
+    if (bigEndian (bytes + 8, 2) != 1)
+        return refused ("not type 1");
+    const auto division = bigEndian (bytes + 12, 2);
+    if (division == 0 || (division & 0x8000u) != 0)
+        return refused ("division is not pulses per quarter note");
+
+    SxqFile file;
+    file.division = static_cast<std::int32_t> (division);
+    const auto declared = bigEndian (bytes + 10, 2);
+    std::size_t p = 14;
+    for (std::uint32_t chunk = 0; chunk < declared; ++chunk)
+    {
+        if (length - p < 8 || bigEndian (bytes + p, 4) != 0x4D54726Bu)
+            return refused ("track is missing");
+        const std::size_t bodyLength = bigEndian (bytes + p + 4, 4);
+        p += 8;
+        if (bodyLength > length - p)
+            return refused ("track is longer than the file");
+        auto& events = file.tracks.emplace_back();
+        if (! readTrack (bytes, p, p + bodyLength, events))
+            return refused ("event extends past the end of the track");
+        p += bodyLength;
+    }
+    return { std::move (file), {} };
+}
+} // namespace tonvik
