@@ -11,6 +11,7 @@
 #include "Scan/LunaFile.h"
 #include "Scan/MixcraftFile.h"
 #include "Scan/MorningDawFile.h"
+#include "Scan/MpcFile.h"
 #include "Scan/ProToolsFile.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReasonFile.h"
@@ -107,7 +108,7 @@ constexpr std::array rules {
     Rule { "sesx;ses", readAuditionFile },
     Rule { "xrns", readRenoiseFile },
     Rule { "mxprj", nullptr, "maschine" },
-    Rule { "xpj;xpa", nullptr, "mpc" },
+    Rule { "xpj;xpa", readMpcFile },
     Rule { "rpp", readReaperFile },
     Rule { "reason;reasonfree;rns;rsndemo;reedemo", readReasonFile },
 };

@@ -51,7 +51,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.sesx", "Audition session not readable" },
         { "a.xrns", "Renoise file not readable: not a Renoise song file" },
         { "a.mxprj", "Leser fuer maschine fehlt noch" },
-        { "a.xpa", "Leser fuer mpc fehlt noch" },
+        { "a.xpa", "MPC file not readable: the MPC archive is unreadable" },
         { "a.rpp", "REAPER-Datei nicht lesbar: Zeile 1: REAPER_PROJECT fehlt" },
         { "a.reedemo", "Reason file not readable: not a Reason song" },
         { "a.luna", "LUNA package not readable: expected a folder" },

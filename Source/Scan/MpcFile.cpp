@@ -1,0 +1,177 @@
+#include "Scan/MpcFile.h"
+
+#include "Core/AnalysisSlots.h"
+#include "Core/DawProjectCheck.h"
+#include "Core/Formats/Mpc/MpcArchive.h"
+#include "Core/Formats/Mpc/MpcConvert.h"
+#include "Core/ModelConversion.h"
+#include "Scan/FileExtension.h"
+#include "Scan/MissingSamples.h"
+#include "Scan/ReaderSteps.h"
+#include "Scan/SampleFolderSearch.h"
+#include "Scan/SampleHead.h"
+
+#include <array>
+
+namespace ProjectScan
+{
+namespace
+{
+const std::string notReadable = "MPC file not readable: ";
+
+std::vector<std::uint8_t> bytesOf (const juce::MemoryBlock& block)
+{
+    const auto* data = static_cast<const std::uint8_t*> (block.getData());
+    return { data, data + block.getSize() };
+}
+
+/** The archive reader's texts the user is shown as they are; any other is the zip reader's. */
+std::string archiveFailure (const std::string& error)
+{
+    static const std::array<std::string, 4> shown { ".xpa without an .xpj file", "more than one .xpj file in the .xpa",
+                                                    "the list of sequences is not readable", "MPC 3 archives are not imported" };
+    for (const auto& text : shown)
+        if (error == text)
+            return notReadable + error;
+    return notReadable + "the MPC archive is unreadable";
+}
+
+/** The input of a project saved as a folder: its list and the sequence and program files
+    directly inside the data folder. */
+std::optional<tonvik::MpcInput> folderInput (const juce::File& file, tonvik::MpcProjectFile project, std::string& error)
+{
+    const auto dataFolder = file.getParentDirectory().getChildFile (file.getFileNameWithoutExtension() + "_[ProjectData]");
+    if (! dataFolder.isDirectory())
+    {
+        error = notReadable + "the folder _[ProjectData] next to the project is missing";
+        return std::nullopt;
+    }
+    juce::MemoryBlock listBytes;
+    loadProjectBytes (dataFolder.getChildFile ("All Sequences & Songs.xal"), {}, listBytes);
+    auto list = tonvik::readMpcSequencesAndSongs (static_cast<const std::uint8_t*> (listBytes.getData()), listBytes.getSize());
+    if (! list.file)
+    {
+        error = notReadable + "the list of sequences is not readable";
+        return std::nullopt;
+    }
+
+    tonvik::MpcInput input;
+    input.project = std::move (project);
+    input.list = std::move (*list.file);
+    input.folder = slashPath (file.getParentDirectory());
+    for (const auto& child : dataFolder.findChildFiles (juce::File::findFiles, false, "*"))
+    {
+        const auto name = child.getFileName().toStdString();
+        const auto extension = lowerExtension (child);
+        if (extension != "sxq" && extension != "xpm")
+            continue;
+        const auto number = extension == "sxq" ? tonvik::mpcSequenceFileNumber (name) : std::nullopt;
+        if (extension == "sxq" && ! number)
+            continue;
+        // A file that does not load counts as unreadable in the conversion, not as missing.
+        juce::MemoryBlock bytes;
+        loadProjectBytes (child, {}, bytes);
+        if (number)
+            input.sequences[*number] = bytesOf (bytes);
+        else
+            input.programs[name] = bytesOf (bytes);
+    }
+    return input;
+}
+
+bool modelFromTree (const juce::File& file, const std::string& checksum, tonvik::MpcConversion& conversion, FileResult& result)
+{
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    if (! checked.errors.empty())
+    {
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid);
+        return false;
+    }
+    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "mpc", checksum));
+    result.project.importFindings = mergedFindings (conversion.findings, result.project.importFindings);
+    result.project.devices = conversion.devices;
+    return true;
+}
+
+FileResult readMpcInputFile (const juce::File& file, const std::string& checksum, const tonvik::MpcInput& input,
+                             SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices, const std::string& scope,
+                             std::uint64_t archiveWavCount, tonvik::XmlNode* convertedTree)
+{
+    SampleFolderSearch search (sampleFolders, sampleChoices, scope);
+    ProbeCache probes;
+    // The audio of an archive with WAV files inside is not unpacked, so nothing of it is on disk.
+    const tonvik::SampleLookup lookup = [&] (const std::string& path)
+    {
+        return archiveWavCount != 0 ? tonvik::SampleFile {} : probeSample (search.redirected (path), probes);
+    };
+
+    auto conversion = tonvik::convertMpc (input, lookup);
+    // What the search found is asked for again; the probes of the first run stay.
+    if (archiveWavCount == 0 && conversion.project && search.askAll (conversion.audio))
+        conversion = tonvik::convertMpc (input, lookup);
+    if (! conversion.project)
+    {
+        juce::Logger::writeToLog ("Scan | MPC | " + file.getFullPathName() + " | " + juce::String (conversion.error));
+        return FileResult::failure (notReadable + "sequence file is corrupt");
+    }
+    if (archiveWavCount == 0)
+        search.renameFiles (*conversion.project);
+    if (convertedTree != nullptr)
+        *convertedTree = *conversion.project;
+
+    FileResult result;
+    if (! modelFromTree (file, checksum, conversion, result))
+        return result;
+    auto& project = result.project;
+    if (archiveWavCount != 0)
+    {
+        const tonvik::ImportFinding inArchive { "mpc_archiv_samples", "WAV-Dateien im Archiv", static_cast<std::int64_t> (archiveWavCount) };
+        project.importFindings = mergedFindings ({ inArchive }, project.importFindings);
+        return result;
+    }
+    for (auto& sample : conversion.instrumentSamples)
+        sample.path = search.redirected (sample.path);
+    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+    search.addFinds (project);
+    addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header) { return headerFromProbe (probes, path, header); });
+    addMissingSamples (project, missingCandidates (conversion.audio, search), file.getParentDirectory());
+    return result;
+}
+} // namespace
+
+FileResult readMpcFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                        const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    juce::MemoryBlock bytes;
+    if (auto error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! error.empty())
+        return FileResult::failure (std::move (error));
+    if (bytes.getSize() == 0)
+        return FileResult::failure ("Datei nicht lesbar: " + file.getFullPathName().toStdString());
+    const auto checksum = checksumOf (bytes);
+    const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+
+    if (lowerExtension (file) == "xpa")
+    {
+        auto archive = tonvik::readMpcArchive (data, bytes.getSize(), slashPath (file.getParentDirectory()));
+        if (! archive.input)
+        {
+            juce::Logger::writeToLog ("Scan | MPC archive | " + file.getFullPathName() + " | " + juce::String (archive.error));
+            return FileResult::failure (archiveFailure (archive.error));
+        }
+        bytes.reset();
+        return readMpcInputFile (file, checksum, *archive.input, sampleFolders, sampleChoices, projectUid, archive.wavCount, convertedTree);
+    }
+
+    auto project = tonvik::readMpcProject (data, bytes.getSize());
+    if (project.isMpc3)
+        return FileResult::failure ("Leser fuer mpc3 fehlt noch");
+    if (! project.file)
+        return FileResult::failure (notReadable + project.error);
+    bytes.reset();
+    std::string error;
+    const auto input = folderInput (file, std::move (*project.file), error);
+    if (! input)
+        return FileResult::failure (std::move (error));
+    return readMpcInputFile (file, checksum, *input, sampleFolders, sampleChoices, projectUid, 0, convertedTree);
+}
+} // namespace ProjectScan
