@@ -19,8 +19,12 @@ namespace
 {
 const std::string notReadable = "MPC file not readable: ";
 
-std::vector<std::uint8_t> bytesOf (const juce::MemoryBlock& block)
+/** The whole file, or no bytes when it cannot be loaded. */
+std::vector<std::uint8_t> loadedBytes (const juce::File& file)
 {
+    juce::MemoryBlock block;
+    if (! loadProjectBytes (file, {}, block).empty())
+        return {};
     const auto* data = static_cast<const std::uint8_t*> (block.getData());
     return { data, data + block.getSize() };
 }
@@ -46,9 +50,8 @@ std::optional<tonvik::MpcInput> folderInput (const juce::File& file, tonvik::Mpc
         error = notReadable + "the folder _[ProjectData] next to the project is missing";
         return std::nullopt;
     }
-    juce::MemoryBlock listBytes;
-    loadProjectBytes (dataFolder.getChildFile ("All Sequences & Songs.xal"), {}, listBytes);
-    auto list = tonvik::readMpcSequencesAndSongs (static_cast<const std::uint8_t*> (listBytes.getData()), listBytes.getSize());
+    const auto listBytes = loadedBytes (dataFolder.getChildFile ("All Sequences & Songs.xal"));
+    auto list = tonvik::readMpcSequencesAndSongs (listBytes.data(), listBytes.size());
     if (! list.file)
     {
         error = notReadable + "the list of sequences is not readable";
@@ -63,18 +66,16 @@ std::optional<tonvik::MpcInput> folderInput (const juce::File& file, tonvik::Mpc
     {
         const auto name = child.getFileName().toStdString();
         const auto extension = lowerExtension (child);
-        if (extension != "sxq" && extension != "xpm")
-            continue;
-        const auto number = extension == "sxq" ? tonvik::mpcSequenceFileNumber (name) : std::nullopt;
-        if (extension == "sxq" && ! number)
-            continue;
         // A file that does not load counts as unreadable in the conversion, not as missing.
-        juce::MemoryBlock bytes;
-        loadProjectBytes (child, {}, bytes);
-        if (number)
-            input.sequences[*number] = bytesOf (bytes);
-        else
-            input.programs[name] = bytesOf (bytes);
+        if (extension == "sxq")
+        {
+            if (const auto number = tonvik::mpcSequenceFileNumber (name))
+                input.sequences[*number] = loadedBytes (child);
+        }
+        else if (extension == "xpm")
+        {
+            input.programs[name] = loadedBytes (child);
+        }
     }
     return input;
 }
