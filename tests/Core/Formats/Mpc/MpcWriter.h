@@ -14,7 +14,9 @@
 
 namespace tonvik::test::mpc
 {
+using tonvik::test::appendBytes;
 using tonvik::test::Bytes;
+using tonvik::test::bytesOf;
 
 inline void putBig (Bytes& out, std::uint32_t value, int width)
 {
