@@ -6,6 +6,7 @@
 #include "../tests/Core/Formats/Mpc/MpcWriter.h"
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Mpc/MpcConvert.h"
+#include "Core/Formats/Mpc/SxqReader.h"
 #include "Core/ModelConversion.h"
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
@@ -155,25 +156,7 @@ void loadAndBareParse (benchmark::State& state)
     tonvik::bench::remember ("floor", tonvik::bench::msPerIteration (started, state.iterations()));
 }
 
-void readAnyProjectFile (benchmark::State& state)
-{
-    const auto& file = projectFile();
-    const SampleChoiceTable noChoices;
-    const auto started = tonvik::bench::nowMs();
-    for (auto _ : state)
-    {
-        auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
-        if (! result.error.empty())
-            state.SkipWithError (result.error.c_str());
-        benchmark::DoNotOptimize (result);
-    }
-    if (const auto floor = tonvik::bench::recalled ("floor"))
-        tonvik::bench::reportAtMost ("MPC project of 204,800 notes", tonvik::bench::msPerIteration (started, state.iterations()) / *floor,
-                                     3.0, "x", "loading, bare parse and event walk");
-}
-
-/** Where the time of a read goes. */
-void stage (benchmark::State& state)
+tonvik::MpcInput benchInput()
 {
     const auto p = generated();
     const auto xpj = p.xpj();
@@ -187,6 +170,48 @@ void stage (benchmark::State& state)
             input.sequences[*number] = bytes;
         else
             input.programs[name] = bytes;
+    return input;
+}
+
+/** The check and model that every reader shares, over the same converted tree: not part of the
+    goal's floor, but it shows how much of a read they are. */
+void sharedSteps (benchmark::State& state)
+{
+    const auto conversion = tonvik::convertMpc (benchInput(), {});
+    const auto started = tonvik::bench::nowMs();
+    for (auto _ : state)
+    {
+        auto checked = tonvik::readDawProject (*conversion.project);
+        benchmark::DoNotOptimize (tonvik::toProjectModel (*checked.project, nullptr, {}));
+    }
+    tonvik::bench::remember ("shared", tonvik::bench::msPerIteration (started, state.iterations()));
+}
+
+void readAnyProjectFile (benchmark::State& state)
+{
+    const auto& file = projectFile();
+    const SampleChoiceTable noChoices;
+    const auto started = tonvik::bench::nowMs();
+    for (auto _ : state)
+    {
+        auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
+        if (! result.error.empty())
+            state.SkipWithError (result.error.c_str());
+        benchmark::DoNotOptimize (result);
+    }
+    const auto read = tonvik::bench::msPerIteration (started, state.iterations());
+    const auto floor = tonvik::bench::recalled ("floor");
+    if (floor)
+        tonvik::bench::reportAtMost ("MPC project of 204,800 notes", read / *floor, 3.0, "x", "loading, bare parse and event walk");
+    if (const auto shared = tonvik::bench::recalled ("shared"); floor && shared)
+        tonvik::bench::report ({ "MPC project of 204,800 notes", "against the floor with the shared check and model",
+                                 tonvik::bench::figure (read / (*floor + *shared), 2, "x"), std::nullopt });
+}
+
+/** Where the time of a read goes. */
+void stage (benchmark::State& state)
+{
+    const auto input = benchInput();
     const auto conversion = tonvik::convertMpc (input, {});
     const auto checked = tonvik::readDawProject (*conversion.project);
     const auto& first = input.sequences.begin()->second;
@@ -206,5 +231,6 @@ void stage (benchmark::State& state)
 } // namespace
 
 BENCHMARK (loadAndBareParse)->Unit (benchmark::kMillisecond)->Iterations (reads);
+BENCHMARK (sharedSteps)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (readAnyProjectFile)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (stage)->Unit (benchmark::kMillisecond)->DenseRange (0, 3)->Iterations (3);

@@ -23,6 +23,9 @@ struct Read
     std::int32_t number = 0;
     std::string name;
     Sequence sequence;
+
+    /** The "Notes" element of each track, built once for its scene and every song step. */
+    std::vector<XmlNode> notes;
 };
 
 /** One project track; its position in the list is its index. */

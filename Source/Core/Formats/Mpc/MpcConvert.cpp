@@ -100,6 +100,8 @@ void readSequences (const MpcInput& input, ConversionState& state, Counters& cou
         counters.tempoChanges += sequence.tempoChanges ? 1 : 0;
         counters.signatureChanges += sequence.timeSignatureChanges ? 1 : 0;
         counters.lengthUnknown += sequence.lengthUnknown ? 1 : 0;
+        for (const auto& track : sequence.tracks)
+            read.notes.push_back (track.isAudio ? XmlNode {} : notesNode (track.notes, sequence.division));
         state.withContent.push_back (std::move (read));
     }
 
@@ -130,8 +132,9 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
         const auto sceneId = "mpc_scene_" + std::to_string (read.number);
         const auto length = lengthInBeats (sequence);
         auto lanes = xmlElement ("Lanes");
-        for (const auto& track : sequence.tracks)
+        for (std::size_t t = 0; t < sequence.tracks.size(); ++t)
         {
+            const auto& track = sequence.tracks[t];
             const auto index = state.trackIndex (track.trackKey);
             const auto slotId = sceneId + "_" + std::to_string (index);
             auto clip = xmlElement ("Clip", { { "time", "0" } });
@@ -139,7 +142,7 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
                 clip.attributes.emplace_back ("duration", beatText (*length));
             if (! track.isAudio)
             {
-                clip.children.push_back (notesNode (track.notes, sequence.division));
+                clip.children.push_back (read.notes[t]);
             }
             else
             {

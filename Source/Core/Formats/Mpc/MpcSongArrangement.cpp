@@ -77,12 +77,13 @@ SongArrangement arrangeSong (const std::vector<MpcSong>& songs, const Conversion
         const auto length = *lengthInBeats (sequence);
         for (std::int32_t r = 0; r < playing->steps[s].repeat; ++r)
         {
-            for (const auto& track : sequence.tracks)
+            for (std::size_t t = 0; t < sequence.tracks.size(); ++t)
             {
+                const auto& track = sequence.tracks[t];
                 const auto index = state.trackIndex (track.trackKey);
                 if (! track.isAudio)
                     lanes[index].push_back (xmlElement ("Clip", { { "time", beatText (position) }, { "duration", beatText (length) }, { "name", read.name } },
-                                                        { notesNode (track.notes, sequence.division) }));
+                                                        { read.notes[t] }));
                 else
                     for (const auto& clip : track.audioClips)
                         lanes[index].push_back (audioClips.clip (clip, position, sequence.division, state.clipTempo (sequence), trackId (index), {}));

@@ -4,7 +4,7 @@
 // format 1 carrying the MPC's sequencer-specific events), the ".xpj" project, the list of
 // sequences and songs and the ".xpm" programs.
 
-#include "Core/ArchiveFixtures.h"
+#include "../../ArchiveFixtures.h"
 
 #include <cstdint>
 #include <map>
