@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/MpcPlugin.h"
 
+#include "Core/Formats/Mpc/MpcXml.h"
 #include "Core/NumberText.h"
 
 namespace tonvik
@@ -8,8 +9,7 @@ namespace
 {
 std::string childText (const XmlNode& element, std::string_view name)
 {
-    const auto* child = firstChild (element, name);
-    return child != nullptr ? child->text : std::string();
+    return mpc::childText (element, name).value_or ("");
 }
 } // namespace
 
