@@ -85,7 +85,7 @@ MpcArchiveRead readMpcArchive (const std::uint8_t* bytes, std::size_t length, co
     {
         if (endsWith (entry.name, ".wav"))
             ++read.wavCount;
-        if (entry.name.compare (0, prefix.size(), prefix) != 0 || entry.name.size() < prefix.size())
+        if (! entry.name.starts_with (prefix))
             continue;
         const auto fileName = entry.name.substr (prefix.size());
         if (fileName.find_first_of ("/\\") != std::string::npos)
