@@ -85,7 +85,7 @@ void readSequences (const MpcInput& input, ConversionState& state, Counters& cou
             ++counters.unreadable;
             continue;
         }
-        Read read { entry.number, entry.name, readSequence (*file.file) };
+        Read read { entry.number, entry.name, readSequence (*file.file), {} };
         const auto& sequence = read.sequence;
         counters.unreadableNotes += static_cast<std::int64_t> (sequence.unreadableNotes);
         counters.otherEvents += static_cast<std::int64_t> (sequence.otherEvents);
