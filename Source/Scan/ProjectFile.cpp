@@ -5,6 +5,7 @@
 #include "Scan/AuditionFile.h"
 #include "Scan/BitwigFile.h"
 #include "Scan/DigitalPerformerFile.h"
+#include "Scan/EarlySequencerFiles.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
 #include "Scan/LogicFile.h"
@@ -100,7 +101,8 @@ constexpr std::array rules {
     Rule { "song", readStudioOneFile },
     Rule { "acd;acd-zip", readAcidFile },
     Rule { "cwp", readSonarFile },
-    Rule { "wrk", nullptr, "sonar" },
+    Rule { "wrk", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
+           { return readCakewalkWrkFile (file, tree); } },
     Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", readTrackerFile },
     Rule { "son;pat", nullptr, "logic" },
     Rule { "mx8;mx9;mx10", readMixcraftFile },
