@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Core/XmlNode.h"
+
+#include <string>
+#include <string_view>
+
+// Small look-ups into converted trees for the early sequencer tests.
+namespace tonvik::test
+{
+/** The attribute's value, or "(none)" when the element lacks it. */
+inline std::string attr (const XmlNode* node, std::string_view name)
+{
+    if (node == nullptr)
+        return "(no element)";
+    const auto* value = node->findAttribute (name);
+    return value != nullptr ? *value : "(none)";
+}
+
+/** The child reached by following first children of the given names. */
+inline const XmlNode* path (const XmlNode& root, std::initializer_list<std::string_view> names)
+{
+    const XmlNode* node = &root;
+    for (const auto name : names)
+    {
+        if (node == nullptr)
+            return nullptr;
+        node = firstChild (*node, name);
+    }
+    return node;
+}
+
+/** The `index`-th child named `name`. */
+inline const XmlNode* nth (const XmlNode* node, std::string_view name, std::size_t index)
+{
+    if (node == nullptr)
+        return nullptr;
+    for (const auto& child : node->children)
+        if (child.name == name && index-- == 0)
+            return &child;
+    return nullptr;
+}
+} // namespace tonvik::test
