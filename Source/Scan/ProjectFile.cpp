@@ -128,7 +128,7 @@ FileResult readAnyProjectFile (const juce::File& file, SampleFolders* sampleFold
     if (extension == "dawproject")
         return readProjectFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
     if (extension == "sng")
-        return pending (isGoatTrackerSong (file) ? "c64" : "cubase");
+        return isGoatTrackerSong (file) ? pending ("c64") : readPro24File (file, convertedTree);
 
     for (const auto& rule : rules)
     {
