@@ -104,7 +104,8 @@ constexpr std::array rules {
     Rule { "wrk", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
            { return readCakewalkWrkFile (file, tree); } },
     Rule { "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", readTrackerFile },
-    Rule { "son;pat", nullptr, "logic" },
+    Rule { "son;pat", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
+           { return readNotatorFile (file, tree); } },
     Rule { "mx8;mx9;mx10", readMixcraftFile },
     Rule { "tracktionedit;trkedit", readTracktionFile },
     Rule { "sesx;ses", readAuditionFile },
