@@ -91,9 +91,9 @@ constexpr std::array rules {
     // MorningDAW audio is looked for only beside the project and in the application's samples.
     Rule { "mdproject", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
            { return readMorningDawFile (file, tree); } },
-    Rule { "cub", nullptr, "kcs" },
-    // The KCS content test comes with the KCS reader; until then every ".all" is a Cubase song.
-    Rule { "all;arr", nullptr, "cubase" },
+    Rule { "cub", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
+           { return readKcsFile (file, tree); } },
+    Rule { "all;arr", readCubaseSongFile },
     Rule { "cpr", nullptr, "cubase" },
     Rule { "npr", nullptr, "nuendo" },
     Rule { "ptx;ptxt", [] (const juce::File& file, SampleFolders* folders, const SampleChoiceTable* choices, const std::string& uid, tonvik::XmlNode* tree)
@@ -128,6 +128,9 @@ FileResult readAnyProjectFile (const juce::File& file, SampleFolders* sampleFold
         return readLogicFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
     if (extension == "dawproject")
         return readProjectFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
+    // KCS and Cubase songs share ".all"; the KCS layout test tells them apart.
+    if (extension == "all" && looksLikeKcsFile (file))
+        return readKcsFile (file, convertedTree);
     if (extension == "sng")
         return isGoatTrackerSong (file) ? pending ("c64") : readPro24File (file, convertedTree);
 

@@ -1,0 +1,29 @@
+#include "Core/Formats/EarlySequencers/CubaseSong.h"
+
+namespace tonvik
+{
+namespace
+{
+CubaseSongRead notReadYet()
+{
+    return { std::nullopt, "Leser fuer Cubase-Songs fehlt noch" };
+}
+} // namespace
+
+CubaseSongRead readCubaseSong (const std::uint8_t*, std::size_t)
+{
+    return notReadYet();
+}
+
+CubaseSongRead readCubaseArrangement (const std::uint8_t*, std::size_t)
+{
+    return notReadYet();
+}
+
+CubaseSongConversion convertCubaseSong (const CubaseSong&)
+{
+    return { xmlElement ("Project", { { "version", "1.0" } },
+                         { xmlElement ("Application", { { "name", "Cubase" }, { "version", "" } }), xmlElement ("Transport"), xmlElement ("Structure") }),
+             {} };
+}
+} // namespace tonvik
