@@ -121,6 +121,39 @@ TEST (InspectEarlySequencers, SongsOfEachFormatAreRead)
     }
 }
 
+TEST (InspectEarlySequencers, ScenesMutesChangesAndClipsWithoutLengthPassTheCheck)
+{
+    const auto folder = freshFolder ("early-more");
+
+    auto changing = wrk::head();
+    wrk::block (changing, 0x24, wrk::track3 ({ 1, "Muted", 0xFF, 0, 0, true }));
+    wrk::block (changing, 0x12, wrk::stream (1, { wrk::note (0, 60, 100, 60) }));
+    wrk::block (changing, 0x0F, wrk::tempos ({ { 0, 12000 }, { 480, 14000 } }));
+    wrk::block (changing, 0x17, wrk::meters ({ { 0, 4, 2 }, { 2, 3, 2 } }));
+    const auto wrkLine = inspectFile (folder, "Changes.wrk", wrk::ended (changing));
+    EXPECT_EQ (wrkLine.exitCode, 0) << wrkLine.output;
+    EXPECT_EQ (text (wrkLine.value.member ("tempo")), "120") << wrkLine.output;
+
+    pro24::Song open;
+    open.tracks[0].patterns.push_back ({ 0, 0, "", pro24::notes ({ { 60, 100, 12 } }) });
+    const auto pro24Line = inspectFile (folder, "Open.sng", pro24::write (open));
+    EXPECT_EQ (pro24Line.exitCode, 0) << pro24Line.output;
+
+    notator::Song scenes;
+    scenes.tracks.push_back ({ 5, 0, notator::Track { "Keys", 0, false, notator::note (0, 96, 60) } });
+    scenes.tracks.push_back ({ 6, 0, notator::Track { "Keys", 0, false, notator::note (0, 96, 62) } });
+    scenes.arrangement = { { 5, 0 } };
+    const auto notatorLine = inspectFile (folder, "Scenes.son", notator::write (scenes));
+    EXPECT_EQ (notatorLine.exitCode, 0) << notatorLine.output;
+    EXPECT_EQ (tonvik::jsonInteger (notatorLine.value.member ("scenes")), 1) << notatorLine.output;
+
+    kcs::Song sequences;
+    sequences.parts = { { true, 2, "", { kcs::note (0, 0, 60, 100, 24) } }, { true, 3, "B", { kcs::note (0, 0, 62, 100, 24) } } };
+    const auto kcsLine = inspectFile (folder, "Sequences.all", kcs::write (sequences));
+    EXPECT_EQ (kcsLine.exitCode, 0) << kcsLine.output;
+    EXPECT_EQ (tonvik::jsonInteger (kcsLine.value.member ("scenes")), 2) << kcsLine.output;
+}
+
 TEST (InspectEarlySequencers, HeadChecksAndReadersGiveTheirTexts)
 {
     const auto folder = freshFolder ("early-bad");
