@@ -33,8 +33,9 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.flp", "FL-Studio-Datei nicht lesbar: zu kurz fuer den Kopf: 7 Byte" },
         { "a.dpdoc", "Digital Performer file not readable: Not a Digital Performer project" },
         { "a.mdproject", "MorningDAW file not readable: Not a MorningDAW project" },
-        { "a.cub", "Leser fuer kcs fehlt noch" },
-        { "a.arr", "Leser fuer cubase fehlt noch" },
+        { "a.cub", "KCS-Datei nicht lesbar: keine KCS-Datei" },
+        { "a.all", "Cubase-Songdatei nicht lesbar: Leser fuer Cubase-Songs fehlt noch" },
+        { "a.arr", "Cubase-Songdatei nicht lesbar: Leser fuer Cubase-Songs fehlt noch" },
         { "a.cpr", "Leser fuer cubase fehlt noch" },
         { "a.NPR", "Leser fuer nuendo fehlt noch" },
         { "a.pts", "Unbekannte Endung: a.pts" },
@@ -42,9 +43,10 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.song", "Studio One file not readable: Studio One: not a Studio One song" },
         { "a.acd-zip", "ACID file not readable: Archiv nicht lesbar (no end of central directory found)" },
         { "a.cwp", "Sonar file not readable: not a Cakewalk Sonar project" },
-        { "a.wrk", "Leser fuer sonar fehlt noch" },
+        { "a.wrk", "Cakewalk-.wrk-Datei nicht lesbar: kein Cakewalk-Kopf" },
         { "a.mmd3", "Tracker-Datei nicht lesbar: Kein Tracker-Stück" },
-        { "a.pat", "Leser fuer logic fehlt noch" },
+        { "a.pat", "Notator-Datei nicht lesbar: kein Notator-Kopf" },
+        { "a.son", "Notator-Datei nicht lesbar: kein Notator-Kopf" },
         { "a.mx10", "Mixcraft-Datei nicht lesbar: kein Mixcraft-Projekt" },
         { "a.trkedit", "Tracktion file not readable: The Tracktion edit could not be read" },
         { "a.ses", "not an Audition session" },
@@ -99,9 +101,9 @@ TEST (ProjectFileDispatch, SngFilesByTheirSignature)
         { "GTS!song", "Leser fuer c64 fehlt noch" },
         { "GTS5song", "Leser fuer c64 fehlt noch" },
         { "GTS2", "Leser fuer c64 fehlt noch" },
-        { "GTS6song", "Leser fuer cubase fehlt noch" },
-        { "GTS", "Leser fuer cubase fehlt noch" },
-        { "", "Leser fuer cubase fehlt noch" },
+        { "GTS6song", "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf" },
+        { "GTS", "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf" },
+        { "", "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf" },
     };
     int n = 0;
     for (const auto& c : cases)
@@ -110,7 +112,7 @@ TEST (ProjectFileDispatch, SngFilesByTheirSignature)
         tonvik::test::writeText (file, c.content);
         EXPECT_EQ (readPath (file).error, c.error) << '"' << c.content << '"';
     }
-    EXPECT_EQ (readPath (root / "missing.sng").error, "Leser fuer cubase fehlt noch")
+    EXPECT_EQ (readPath (root / "missing.sng").error, "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf")
         << "a file that does not open goes to the Pro-24 reader";
 }
 } // namespace
