@@ -16,6 +16,7 @@
 #include "../tests/Support/BwStreamWriter.h"
 
 #include "BenchGoals.h"
+#include "DawProjectCopy.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -285,16 +286,6 @@ Bytes benchProject (const std::string& samplePath)
     return bw::projectFile (bw::projectRoot (bw::transport(), bw::trackGroup (tracks)));
 }
 
-std::unique_ptr<juce::XmlElement> elementOf (const tonvik::XmlNode& node)
-{
-    auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (node.name.c_str()));
-    for (const auto& [name, value] : node.attributes)
-        element->setAttribute (juce::String::fromUTF8 (name.c_str()), juce::String::fromUTF8 (value.c_str()));
-    for (const auto& child : node.children)
-        element->addChildElement (elementOf (child).release());
-    return element;
-}
-
 /** Both projects and the sample they play, written once into a temporary folder. */
 struct BenchProjects
 {
@@ -318,11 +309,7 @@ struct BenchProjects
         if (! ProjectScan::readAnyProjectFile (bitwig, nullptr, &noChoices, {}, &tree).error.empty())
             return;
 
-        const auto xml = elementOf (tree)->toString().toStdString();
-        juce::ZipFile::Builder builder;
-        builder.addEntry (new juce::MemoryInputStream (xml.data(), xml.size(), true), 6, "project.xml", {});
-        juce::FileOutputStream out (dawproject);
-        builder.writeToStream (out, nullptr);
+        tonvik::bench::writeDawProjectCopy (tree, dawproject);
     }
 
     ~BenchProjects() { folder.deleteRecursively(); }

@@ -4,6 +4,7 @@
 // the time is per read. Goal: the .wrk read is not slower than the DAWproject read.
 #include "../tests/Core/Formats/EarlySequencers/WrkBytes.h"
 #include "BenchGoals.h"
+#include "DawProjectCopy.h"
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/EarlySequencers/WrkConversion.h"
 #include "Core/Formats/EarlySequencers/WrkReader.h"
@@ -48,16 +49,6 @@ w::Bytes songBytes()
     return w::ended (std::move (file));
 }
 
-std::unique_ptr<juce::XmlElement> elementOf (const tonvik::XmlNode& node)
-{
-    auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (node.name.c_str()));
-    for (const auto& [name, value] : node.attributes)
-        element->setAttribute (juce::String::fromUTF8 (name.c_str()), juce::String::fromUTF8 (value.c_str()));
-    for (const auto& child : node.children)
-        element->addChildElement (elementOf (child).release());
-    return element;
-}
-
 /** Both songs, written once into a temporary folder. */
 struct BenchSongs
 {
@@ -71,11 +62,7 @@ struct BenchSongs
         tonvik::XmlNode tree;
         if (! ProjectScan::readAnyProjectFile (wrk, nullptr, &noChoices, {}, &tree).error.empty())
             return;
-        const auto xml = elementOf (tree)->toString().toStdString();
-        juce::ZipFile::Builder builder;
-        builder.addEntry (new juce::MemoryInputStream (xml.data(), xml.size(), true), 6, "project.xml", {});
-        juce::FileOutputStream out (dawproject);
-        builder.writeToStream (out, nullptr);
+        tonvik::bench::writeDawProjectCopy (tree, dawproject);
     }
 
     ~BenchSongs() { folder.deleteRecursively(); }
