@@ -1,5 +1,6 @@
 #include "Core/Formats/EarlySequencers/NotatorConversion.h"
 #include "Core/Formats/EarlySequencers/NotatorReader.h"
+#include "Core/BigEndian.h"
 #include "Core/NumberText.h"
 #include "NotatorBytes.h"
 #include "TreeLook.h"
@@ -126,6 +127,27 @@ TEST (NotatorReader, SongSlotsAndArrangement)
     EXPECT_EQ (s.arrangement[1].position, 3072);
     EXPECT_EQ (s.arrangement[2].position, -680);
     EXPECT_EQ (s.arrangement[2].flags, 1);
+}
+
+TEST (NotatorReader, TracksPastTheWalkLimitAreUnreadable)
+{
+    // Every slot of the song names one track of 7,000 events.
+    Song song;
+    song.tracks.push_back ({ 0, 0, Track { "Long", 0, false, std::vector<Bytes> (7000, event (0x90, 0x9, start, 100, 0)) } });
+    auto bytes = write (song);
+    const auto track = tonvik::readBe32 (bytes.data() + 1088);
+    for (int entry = 1; entry < 1600; ++entry)
+        put32 (bytes, 1088 + 4 * entry, track);
+
+    const auto read = tonvik::readNotatorSong (bytes.data(), bytes.size());
+    ASSERT_TRUE (read.song);
+    std::size_t valid = 0;
+    for (const auto& pattern : read.song->patterns)
+        for (const auto& slot : pattern.slots)
+            valid += slot && slot->valid ? 1 : 0;
+    // Each walk takes the 7,000 events and the end marker.
+    EXPECT_EQ (valid, tonvik::notatorMaxEventBytes / (7001 * 6));
+    EXPECT_LT (valid, 1600u);
 }
 
 TEST (NotatorReader, PatternFilesChainTheirTracks)
