@@ -356,7 +356,7 @@ WrkBlocks readWrkBlocks (const std::uint8_t* bytes, std::size_t length)
         if (bytes[at] == 0xFF)
             return result;
         const auto remaining = length - at;
-        if (remaining <= 4 || remaining < blockHeadSize)
+        if (remaining < blockHeadSize)
             return failedBlocks (std::move (result), "Blockstrom kaputt");
         const std::uint64_t size = readLe32 (bytes + at + 1);
         if (size > remaining - blockHeadSize)
