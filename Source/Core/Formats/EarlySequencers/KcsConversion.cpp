@@ -1,6 +1,7 @@
 #include "Core/Formats/EarlySequencers/KcsConversion.h"
 
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
+#include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/NumberText.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ XmlNode makeClip (const KcsPart& part, double ticksPerBeat)
         end = std::max (end, static_cast<std::int64_t> (note.time + note.duration));
     }
     return xmlElement ("Clip", { { "time", "0" }, { "duration", numberAttributeText (static_cast<double> (end) / ticksPerBeat) } },
-                       { xmlElement ("Notes", {}, std::move (notes)) });
+                       early::nodes (xmlElement ("Notes", {}, std::move (notes))));
 }
 
 bool usable (double tempo)
@@ -74,8 +75,8 @@ KcsConversion convertKcs (const KcsDocument& document)
         const auto id = "kcs_seq_" + index;
         structure.push_back (track (id, part.name));
         scenes.push_back (xmlElement ("Scene", { { "id", "kcs_scene_" + index }, { "name", part.name } },
-                                      { xmlElement ("Lanes", {}, { xmlElement ("ClipSlot", { { "id", "kcs_slot_" + index }, { "track", id } },
-                                                                               { makeClip (part, ticksPerBeat) }) }) }));
+                                      early::nodes (xmlElement ("Lanes", {}, early::nodes (xmlElement ("ClipSlot", { { "id", "kcs_slot_" + index }, { "track", id } },
+                                                                                                   early::nodes (makeClip (part, ticksPerBeat))))))));
         raise (findings, "kcs_sequenzen_als_szenen", 1);
     }
 
@@ -128,11 +129,11 @@ KcsConversion convertKcs (const KcsDocument& document)
         raise (findings, "kcs_tempo_unbekannt", 1);
     raise (findings, "kcs_taktart_unbekannt", 1);
 
-    std::vector<XmlNode> children { xmlElement ("Application", { { "name", document.inContainer ? "Tiger Cub" : "KCS" }, { "version", "" } }),
+    auto children = early::nodes (xmlElement ("Application", { { "name", document.inContainer ? "Tiger Cub" : "KCS" }, { "version", "" } }),
                                     xmlElement ("Transport", {}, std::move (transport)),
-                                    xmlElement ("Structure", {}, std::move (structure)) };
+                                    xmlElement ("Structure", {}, std::move (structure)));
     if (! lanes.empty())
-        children.push_back (xmlElement ("Arrangement", {}, { xmlElement ("Lanes", {}, std::move (lanes)) }));
+        children.push_back (xmlElement ("Arrangement", {}, early::nodes (xmlElement ("Lanes", {}, std::move (lanes)))));
     if (! scenes.empty())
         children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
 

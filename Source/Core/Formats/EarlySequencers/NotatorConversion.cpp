@@ -1,6 +1,7 @@
 #include "Core/Formats/EarlySequencers/NotatorConversion.h"
 
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
+#include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/NumberText.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally
     AttributeList attributes { { "time", "0" }, { "duration", beats (std::min (end, stop)) } };
     if (! track.name.empty())
         attributes.emplace_back ("name", track.name);
-    return notatorNode ("Clip", std::move (attributes), { notatorNode ("Notes", {}, std::move (notes)) });
+    return notatorNode ("Clip", std::move (attributes), early::nodes (notatorNode ("Notes", {}, std::move (notes))));
 }
 
 void countDroppedNotes (const NotatorTrack& track, FindingTally& findings)
@@ -114,11 +115,11 @@ void countDroppedNotes (const NotatorTrack& track, FindingTally& findings)
 NotatorConversion notatorProject (std::vector<XmlNode> transport, std::vector<XmlNode> structure, std::vector<XmlNode> lanes,
                                   std::vector<XmlNode> scenes, const FindingTally& findings)
 {
-    std::vector<XmlNode> children { notatorNode ("Application", { { "name", "C-Lab Notator" }, { "version", "" } }),
+    auto children = early::nodes (notatorNode ("Application", { { "name", "C-Lab Notator" }, { "version", "" } }),
                                     notatorNode ("Transport", {}, std::move (transport)),
-                                    notatorNode ("Structure", {}, std::move (structure)) };
+                                    notatorNode ("Structure", {}, std::move (structure)));
     if (! lanes.empty())
-        children.push_back (notatorNode ("Arrangement", {}, { notatorNode ("Lanes", {}, std::move (lanes)) }));
+        children.push_back (notatorNode ("Arrangement", {}, early::nodes (notatorNode ("Lanes", {}, std::move (lanes)))));
     if (! scenes.empty())
         children.push_back (notatorNode ("Scenes", {}, std::move (scenes)));
 
@@ -173,7 +174,7 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
             if (pattern.slots[s] && hasNotes (*pattern.slots[s]))
                 slots.push_back (notatorNode ("ClipSlot", { { "id", sceneId + "_" + std::to_string (s) }, { "track", trackId (s) } },
                                               { notatorClip (*pattern.slots[s], notatorNoStop, findings) }));
-        scenes.push_back (notatorNode ("Scene", { { "id", sceneId }, { "name", std::to_string (p) } }, { notatorNode ("Lanes", {}, std::move (slots)) }));
+        scenes.push_back (notatorNode ("Scene", { { "id", sceneId }, { "name", std::to_string (p) } }, early::nodes (notatorNode ("Lanes", {}, std::move (slots)))));
     }
     if (arranged && ! scenes.empty())
         raise (findings, "notator_muster_als_szenen", static_cast<std::int64_t> (scenes.size()));

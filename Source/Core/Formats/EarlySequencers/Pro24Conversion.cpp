@@ -1,6 +1,7 @@
 #include "Core/Formats/EarlySequencers/Pro24Conversion.h"
 
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
+#include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/NumberText.h"
 
 namespace tonvik
@@ -49,7 +50,7 @@ Pro24Conversion convertPro24 (const Pro24Document& document)
                     foreignChannel = true;
                 notes.push_back (std::move (element));
             }
-            XmlNode clip = xmlElement ("Clip", { { "time", beats (pattern.start) } }, { xmlElement ("Notes", {}, std::move (notes)) });
+            XmlNode clip = xmlElement ("Clip", { { "time", beats (pattern.start) } }, early::nodes (xmlElement ("Notes", {}, std::move (notes))));
             if (pattern.length != 0)
                 clip.attributes.emplace_back ("duration", beats (pattern.length));
             else
@@ -82,10 +83,10 @@ Pro24Conversion convertPro24 (const Pro24Document& document)
 
     conversion.findings = tallyFindings (findings);
     conversion.project = xmlElement ("Project", { { "version", "1.0" } },
-                                     { xmlElement ("Application", { { "name", "Steinberg Pro-24" }, { "version", document.headSize == 2946 ? "III" : "" } }),
-                                       xmlElement ("Transport", {}, std::move (transport)),
-                                       xmlElement ("Structure", {}, std::move (tracks)),
-                                       xmlElement ("Arrangement", {}, { xmlElement ("Lanes", {}, std::move (lanes)) }) });
+                                     early::nodes (xmlElement ("Application", { { "name", "Steinberg Pro-24" }, { "version", document.headSize == 2946 ? "III" : "" } }),
+                                                   xmlElement ("Transport", {}, std::move (transport)),
+                                                   xmlElement ("Structure", {}, std::move (tracks)),
+                                                   xmlElement ("Arrangement", {}, early::nodes (xmlElement ("Lanes", {}, std::move (lanes))))));
     return conversion;
 }
 } // namespace tonvik

@@ -1,6 +1,7 @@
 #include "Core/Formats/EarlySequencers/WrkConversion.h"
 
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
+#include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/NumberText.h"
 
 #include <algorithm>
@@ -116,7 +117,7 @@ XmlNode makeClip (std::uint32_t clipStart, const std::vector<WrkNote>& notes, co
     }
 
     return xmlElement ("Clip", { { "time", beats (begin, ticksPerQuarter) }, { "duration", beats (std::max<std::int64_t> (end - begin, 0), ticksPerQuarter) } },
-                       { xmlElement ("Notes", {}, std::move (elements)) });
+                       early::nodes (xmlElement ("Notes", {}, std::move (elements))));
 }
 
 bool hasNotes (const XmlNode& clip)
@@ -251,9 +252,9 @@ WrkConversion convertWrk (const WrkDocument& document)
     raise (findings, "wrk_liedtexte_nicht_uebernommen", static_cast<std::int64_t> (document.lyricEvents));
     raise (findings, "wrk_sysex_nicht_uebernommen", static_cast<std::int64_t> (document.sysexBlocks));
 
-    std::vector<XmlNode> children { xmlElement ("Application", { { "name", "Cakewalk" }, { "version", document.softwareVersion } }),
+    auto children = early::nodes (xmlElement ("Application", { { "name", "Cakewalk" }, { "version", document.softwareVersion } }),
                                     xmlElement ("Transport", {}, std::move (transport)),
-                                    xmlElement ("Structure", {}, std::move (trackElements)) };
+                                    xmlElement ("Structure", {}, std::move (trackElements)));
     if (! arrangement.empty())
         children.push_back (xmlElement ("Arrangement", {}, std::move (arrangement)));
 

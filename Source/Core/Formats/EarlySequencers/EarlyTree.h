@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Core/XmlNode.h"
+
+#include <utility>
+#include <vector>
+
+namespace tonvik::early
+{
+/** A child list made by moving the nodes in: a braced list would copy them, and a clip's notes
+    or an arrangement's lanes are the bulk of a song. */
+template <typename... Nodes>
+std::vector<XmlNode> nodes (Nodes&&... given)
+{
+    std::vector<XmlNode> list;
+    list.reserve (sizeof...(given));
+    (list.push_back (std::forward<Nodes> (given)), ...);
+    return list;
+}
+} // namespace tonvik::early
