@@ -8,6 +8,7 @@
 #include "Scan/EarlySequencerFiles.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
+#include "Scan/GoatTrackerFile.h"
 #include "Scan/LogicFile.h"
 #include "Scan/LunaFile.h"
 #include "Scan/MixcraftFile.h"
@@ -132,7 +133,7 @@ FileResult readAnyProjectFile (const juce::File& file, SampleFolders* sampleFold
     if (extension == "all" && looksLikeKcsFile (file))
         return readKcsFile (file, convertedTree);
     if (extension == "sng")
-        return isGoatTrackerSong (file) ? pending ("c64") : readPro24File (file, convertedTree);
+        return isGoatTrackerSong (file) ? readGoatTrackerFile (file, convertedTree) : readPro24File (file, convertedTree);
 
     for (const auto& rule : rules)
     {

@@ -1,0 +1,263 @@
+#include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
+
+#include "Core/FindingTally.h"
+#include "Core/NumberText.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tonvik
+{
+namespace
+{
+using namespace goattracker;
+
+struct Event
+{
+    std::uint64_t row = 0;
+    std::int32_t key = 0;
+    bool keyOff = false;
+};
+
+struct Part
+{
+    std::vector<std::vector<Event>> voiceEvents;
+    std::uint64_t length = 0;
+};
+
+std::string numberText (double x)
+{
+    return shortestNumberText (x, true).value_or ("0");
+}
+
+bool isPattern (std::uint8_t entry)
+{
+    return entry <= 0xCF;
+}
+bool isRepeat (std::uint8_t entry)
+{
+    return entry >= 0xD0 && entry <= 0xDF;
+}
+bool isTranspose (std::uint8_t entry)
+{
+    return entry >= 0xE0 && entry <= 0xFE;
+}
+
+/** Rows of one pass through the order list up to its end mark; a missing pattern ends it. */
+std::uint64_t singlePassRows (const GoatTrackerOrder& order, const GoatTrackerDocument& doc)
+{
+    std::uint64_t rows = 0;
+    std::uint64_t repeat = 1;
+    for (const auto entry : order.entries)
+    {
+        if (entry == 0xFF)
+            break;
+        if (isRepeat (entry))
+            repeat = entry - 0xCFu;
+        else if (isPattern (entry))
+        {
+            if (entry >= doc.patterns.size())
+                break;
+            rows += repeat * doc.patterns[entry].size();
+            repeat = 1;
+        }
+    }
+    return rows;
+}
+
+void processRow (const GoatTrackerRow& row, std::uint64_t at, std::int32_t transpose, std::vector<Event>& events, FindingTally& findings)
+{
+    if (row.note >= 0x60 && row.note <= 0xBC)
+    {
+        const std::int32_t key = row.note - 84 + transpose;
+        if (key < 0)
+            findings["goattracker_tonhoehe_unlesbar"] += 1;
+        else if (row.command != 0x03) // a tone portamento glides into the note already sounding
+            events.push_back ({ at, key, false });
+    }
+    else if (row.note == 0xBE)
+        events.push_back ({ at, 0, true });
+    else if (row.note != 0x00 && row.note != 0xBD && row.note != 0xBF)
+        findings["goattracker_toncode_unbekannt"] += 1;
+
+    if (row.command == 0x0F)
+        findings["goattracker_tempo_befehle"] += 1;
+    if (row.command == 0x0E && row.data != 0)
+        findings["goattracker_funktempo_befehle"] += 1;
+    if (row.command >= 0x01 && row.command <= 0x03)
+        findings["goattracker_portamento_befehle"] += 1;
+    if (row.note == 0xBF)
+        findings["goattracker_keyon_befehle"] += 1;
+}
+
+/** Walks one voice until it reaches the limit, looping from the restart position; returns the
+    row it ended on. */
+std::uint64_t walkVoice (const GoatTrackerOrder& order, const GoatTrackerDocument& doc, std::uint64_t limit,
+                         std::vector<Event>& events, FindingTally& findings)
+{
+    const auto& entries = order.entries;
+    std::size_t pos = 0;
+    std::uint64_t repeat = 1;
+    std::int32_t transpose = 0;
+    std::uint64_t current = 0;
+
+    for (std::uint64_t step = 0; step < maxWalkSteps && current < limit; ++step)
+    {
+        // Entries always end in the end mark and the restart byte; a hand-made document may not.
+        if (pos + 1 >= entries.size())
+            break;
+        const auto entry = entries[pos];
+        if (entry == 0xFF)
+            pos = entries.back();
+        else if (isTranspose (entry))
+        {
+            transpose = static_cast<std::int32_t> (entry) - 0xF0;
+            ++pos;
+        }
+        else if (isRepeat (entry))
+        {
+            repeat = entry - 0xCFu;
+            ++pos;
+        }
+        else if (entry >= doc.patterns.size())
+        {
+            findings["goattracker_orderliste_unlesbar"] = 1;
+            ++pos;
+        }
+        else
+        {
+            const auto& rows = doc.patterns[entry];
+            for (std::uint64_t time = 0; time < repeat && current < limit; ++time)
+            {
+                std::uint64_t r = 0;
+                for (; r < rows.size() && current + r < limit; ++r)
+                    processRow (rows[r], current + r, transpose, events, findings);
+                current += r;
+            }
+            repeat = 1;
+            ++pos;
+        }
+    }
+    return current;
+}
+
+Part playSubtune (const GoatTrackerTune& tune, const GoatTrackerDocument& doc, FindingTally& findings)
+{
+    Part part;
+    part.voiceEvents.resize (tune.orders.size());
+    std::uint64_t limit = 0;
+    for (const auto& order : tune.orders)
+        limit = std::max (limit, singlePassRows (order, doc));
+    if (limit == 0)
+        return part;
+    for (std::size_t v = 0; v < tune.orders.size(); ++v)
+        part.length = std::max (part.length, walkVoice (tune.orders[v], doc, limit, part.voiceEvents[v], findings));
+    return part;
+}
+
+/** A note lasts until the voice's next event, note or key-off, or to the subtune's end. */
+std::vector<XmlNode> notes (const std::vector<Event>& events, std::uint64_t length, FindingTally& findings)
+{
+    std::vector<XmlNode> result;
+    for (std::size_t i = 0; i < events.size(); ++i)
+    {
+        const auto& event = events[i];
+        if (event.keyOff)
+        {
+            findings["goattracker_keyoff_befehle"] += 1;
+            continue;
+        }
+        auto end = i + 1 < events.size() ? events[i + 1].row : length;
+        if (end <= event.row)
+            end = event.row + 1;
+        result.push_back (xmlElement ("Note", { { "time", numberText (double (event.row) * beatsPerRow) },
+                                                { "duration", numberText (double (end - event.row) * beatsPerRow) },
+                                                { "key", std::to_string (event.key) },
+                                                { "vel", "1" } }));
+    }
+    return result;
+}
+
+XmlNode clipOf (std::vector<XmlNode> noteElements, std::uint64_t length)
+{
+    return xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (double (length) * beatsPerRow) } },
+                       { xmlElement ("Notes", {}, std::move (noteElements)) });
+}
+
+std::string trackId (std::size_t v)
+{
+    return "goattracker_voice_" + std::to_string (v + 1);
+}
+
+bool playsNote (const std::vector<Part>& parts, std::size_t v)
+{
+    return std::any_of (parts.begin(), parts.end(), [v] (const Part& part) {
+        return v < part.voiceEvents.size()
+            && std::any_of (part.voiceEvents[v].begin(), part.voiceEvents[v].end(), [] (const Event& e) { return ! e.keyOff; });
+    });
+}
+} // namespace
+
+GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
+{
+    GoatTrackerConversion conversion;
+    if (document.subtunes.empty())
+        return conversion;
+
+    FindingTally findings;
+    std::vector<Part> parts;
+    for (const auto& tune : document.subtunes)
+        parts.push_back (playSubtune (tune, document, findings));
+
+    const auto voices = document.subtunes.front().orders.size();
+    std::vector<XmlNode> tracks;
+    for (std::size_t v = 0; v < voices; ++v)
+        if (playsNote (parts, v))
+            tracks.push_back (xmlElement ("Track", { { "id", trackId (v) }, { "name", "SID " + std::to_string (v + 1) }, { "contentType", "notes" } }));
+
+    auto lanes = xmlElement ("Lanes");
+    const auto& first = parts.front();
+    for (std::size_t v = 0; v < voices; ++v)
+    {
+        auto noteElements = notes (first.voiceEvents[v], first.length, findings);
+        if (! noteElements.empty())
+            lanes.children.push_back (xmlElement ("Clips", { { "track", trackId (v) } }, { clipOf (std::move (noteElements), first.length) }));
+    }
+    if (lanes.children.empty())
+        return conversion;
+
+    std::vector<XmlNode> scenes;
+    for (std::size_t s = 1; s < parts.size(); ++s)
+    {
+        const auto& part = parts[s];
+        const auto sceneId = "goattracker_scene_" + std::to_string (s);
+        const auto sceneName = "Subtune " + std::to_string (s + 1);
+        auto slots = xmlElement ("Lanes");
+        for (std::size_t v = 0; v < part.voiceEvents.size(); ++v)
+        {
+            auto noteElements = notes (part.voiceEvents[v], part.length, findings);
+            if (noteElements.empty())
+                continue;
+            slots.children.push_back (xmlElement ("ClipSlot",
+                                                  { { "id", sceneId + "_" + std::to_string (v) }, { "track", trackId (v) }, { "name", sceneName } },
+                                                  { clipOf (std::move (noteElements), part.length) }));
+        }
+        scenes.push_back (xmlElement ("Scene", { { "id", sceneId }, { "name", sceneName } }, { std::move (slots) }));
+    }
+
+    findings["goattracker_tempo_unbekannt"] += 1;
+    findings["goattracker_taktart_unbekannt"] += 1;
+    findings["goattracker_takte_unbekannt"] += 1;
+
+    auto project = xmlElement ("Project", { { "version", "1.0" } },
+                               { xmlElement ("Application", { { "name", "GoatTracker" }, { "version", document.identifier } }),
+                                 xmlElement ("Transport"), xmlElement ("Structure", {}, std::move (tracks)),
+                                 xmlElement ("Arrangement", {}, { std::move (lanes) }) });
+    if (! scenes.empty())
+        project.children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
+
+    conversion.project = std::move (project);
+    conversion.findings = tallyFindings (findings);
+    return conversion;
+}
+} // namespace tonvik

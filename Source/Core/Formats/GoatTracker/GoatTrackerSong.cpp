@@ -1,0 +1,274 @@
+#include "Core/Formats/GoatTracker/GoatTrackerSong.h"
+
+#include <string_view>
+
+namespace tonvik
+{
+namespace
+{
+using namespace goattracker;
+
+constexpr const char* tooShort = "The GoatTracker file is shorter than its four-byte identifier";
+constexpr const char* unsupported = "The .sng file does not have a supported GoatTracker identifier";
+constexpr const char* legacyMisfit = "The GTS! file does not end exactly after its legacy layout";
+constexpr const char* gts2Misfit = "The GTS2 file does not end exactly after its legacy layout";
+constexpr const char* bothLayouts = "The GoatTracker file fits both the three-voice and the six-voice layout";
+constexpr const char* noLayout = "The GoatTracker file has an incomplete or inconsistent three-voice layout";
+
+constexpr std::size_t songTextBytes = 32;
+constexpr std::size_t nameTextBytes = 16;
+constexpr std::size_t subtuneCountAt = 100;
+constexpr std::size_t instrumentBytes = 25;
+constexpr std::size_t instrumentNameAt = 9;
+constexpr std::size_t legacyInstrumentHead = 8;
+constexpr std::uint8_t endMark = 0xFF;
+
+/** The bytes before the first zero, without trailing blanks. */
+std::string fieldText (const std::uint8_t* p, std::size_t n)
+{
+    std::size_t length = 0;
+    while (length < n && p[length] != 0)
+        ++length;
+    while (length > 0 && p[length - 1] == ' ')
+        --length;
+    return std::string (reinterpret_cast<const char*> (p), length);
+}
+
+/** The texts and order lists, which every layout shares; leaves `pos` after the order lists. */
+bool readHead (const std::uint8_t* data, std::size_t size, std::size_t voices, GoatTrackerDocument& doc, std::size_t& pos)
+{
+    if (size < identifierBytes)
+        return false;
+    doc.identifier.assign (reinterpret_cast<const char*> (data), identifierBytes);
+    if (size < subtuneCountAt)
+        return false;
+    doc.name = fieldText (data + 4, songTextBytes);
+    doc.author = fieldText (data + 36, songTextBytes);
+    doc.copyright = fieldText (data + 68, songTextBytes);
+
+    if (size <= subtuneCountAt)
+        return false;
+    const std::size_t subtunes = data[subtuneCountAt];
+    if (subtunes < 1 || subtunes > maxSubtunes)
+        return false;
+    doc.subtunes.assign (subtunes, {});
+
+    pos = subtuneCountAt + 1;
+    for (auto& tune : doc.subtunes)
+    {
+        tune.orders.resize (voices);
+        for (auto& order : tune.orders)
+        {
+            if (pos >= size)
+                return false;
+            const std::size_t length = data[pos];
+            if (length == 0 || length + 1 > size - pos - 1)
+                return false;
+            order.entries.assign (data + pos + 1, data + pos + 2 + length);
+            if (order.entries[length - 1] != endMark || std::size_t (order.entries[length]) + 1 >= length)
+                return false;
+            pos += length + 2;
+        }
+    }
+    return true;
+}
+
+/** The rows of a pattern up to its end row, which must be its last row and not its first. */
+template <typename RowAt>
+bool readPatternRows (std::size_t rowCount, RowAt rowAt, std::vector<GoatTrackerRow>& rows)
+{
+    for (std::size_t r = 0; r < rowCount; ++r)
+    {
+        std::optional<GoatTrackerRow> row = rowAt (r);
+        if (! row)
+            return r + 1 == rowCount && r > 0;
+        rows.push_back (*row);
+    }
+    return false;
+}
+
+/** The "GTS2" to "GTS5" layouts for one voice count. */
+bool parse (const std::uint8_t* data, std::size_t size, std::size_t voices, GoatTrackerDocument& doc, bool& cutOff,
+            bool allowCutOff, std::size_t tables)
+{
+    std::size_t pos = 0;
+    if (! readHead (data, size, voices, doc, pos))
+        return false;
+
+    if (pos >= size || data[pos] > maxInstruments)
+        return false;
+    const std::size_t instruments = data[pos++];
+    for (std::size_t i = 0; i < instruments; ++i)
+    {
+        if (instrumentBytes > size - pos)
+            return false;
+        doc.instrumentNames.push_back (fieldText (data + pos + instrumentNameAt, nameTextBytes));
+        pos += instrumentBytes;
+    }
+
+    for (std::size_t t = 0; t < tables; ++t)
+    {
+        if (pos >= size)
+            return false;
+        const std::size_t n = data[pos];
+        if (2 * n > size - pos - 1)
+            return false;
+        pos += 2 * n + 1;
+    }
+
+    if (pos >= size || data[pos] > maxPatterns)
+        return false;
+    const std::size_t patterns = data[pos++];
+    doc.patterns.assign (patterns, {});
+    if (patterns == 0)
+        return pos == size;
+
+    for (std::size_t k = 0; k < patterns; ++k)
+    {
+        const bool whole = pos < size && data[pos] != 0 && std::size_t (data[pos]) * 4 <= size - pos - 1;
+        if (! whole)
+        {
+            if (k == 0 || ! allowCutOff)
+                return false;
+            doc.patterns.resize (k);
+            cutOff = true;
+            return true;
+        }
+        const std::size_t rowCount = data[pos];
+        const auto* rows = data + pos + 1;
+        const bool read = readPatternRows (rowCount, [rows] (std::size_t r) -> std::optional<GoatTrackerRow> {
+            const auto* p = rows + 4 * r;
+            if (p[0] == endMark)
+                return std::nullopt;
+            return GoatTrackerRow { p[0], p[1], p[2], p[3] };
+        }, doc.patterns[k]);
+        if (! read)
+            return false;
+        pos += 1 + rowCount * 4;
+    }
+    return pos == size;
+}
+
+std::optional<GoatTrackerRow> legacyRow (const std::uint8_t* p)
+{
+    if (p[0] == endMark)
+        return std::nullopt;
+    GoatTrackerRow row;
+    if (p[0] == 0x5E)
+        row.note = 0xBE;
+    else if (p[0] == 0x5F)
+        row.note = 0xBD;
+    else
+    {
+        const auto note = static_cast<std::uint8_t> (p[0] + 0x60);
+        row.note = note >= 0xBD ? std::uint8_t (0xBD) : note;
+    }
+    row.instrument = static_cast<std::uint8_t> (p[1] >> 3);
+    const auto command = p[1] & 7;
+    row.data = p[2];
+    if (command == 5)
+        row.command = 0x0A;
+    else if (command == 7)
+    {
+        row.command = p[2] < 0xF0 ? 0x0F : 0x0D;
+        if (p[2] >= 0xF0)
+            row.data = p[2] & 0x0F;
+    }
+    else
+        row.command = static_cast<std::uint8_t> (command);
+    return row;
+}
+
+bool parseLegacy (const std::uint8_t* data, std::size_t size, GoatTrackerDocument& doc)
+{
+    std::size_t pos = 0;
+    if (! readHead (data, size, 3, doc, pos))
+        return false;
+
+    for (std::size_t i = 0; i < legacyInstruments; ++i)
+    {
+        if (legacyInstrumentHead > size - pos)
+            return false;
+        const std::size_t extra = data[pos + 7];
+        if (nameTextBytes + extra > size - pos - legacyInstrumentHead)
+            return false;
+        doc.instrumentNames.push_back (fieldText (data + pos + legacyInstrumentHead, nameTextBytes));
+        pos += legacyInstrumentHead + nameTextBytes + extra;
+    }
+
+    if (pos >= size || data[pos] > maxPatterns)
+        return false;
+    const std::size_t patterns = data[pos++];
+    doc.patterns.assign (patterns, {});
+    for (std::size_t k = 0; k < patterns; ++k)
+    {
+        if (pos >= size)
+            return false;
+        const std::size_t length = data[pos];
+        if (length < 3 || length > size - pos - 1)
+            return false;
+        const auto* rows = data + pos + 1;
+        if (! readPatternRows (length / 3, [rows] (std::size_t r) { return legacyRow (rows + 3 * r); }, doc.patterns[k]))
+            return false;
+        pos += length + 1;
+    }
+    doc.voiceCount = 3;
+    return size - pos == legacyTrailerBytes;
+}
+
+GoatTrackerRead failed (const char* error)
+{
+    GoatTrackerRead read;
+    read.error = error;
+    return read;
+}
+} // namespace
+
+GoatTrackerRead readGoatTracker (const std::uint8_t* data, std::size_t size)
+{
+    if (data == nullptr || size < identifierBytes)
+        return failed (tooShort);
+
+    const std::string_view identifier (reinterpret_cast<const char*> (data), identifierBytes);
+    GoatTrackerRead read;
+    GoatTrackerDocument doc;
+    bool cutOff = false;
+
+    if (identifier == "GTS!")
+    {
+        if (! parseLegacy (data, size, doc))
+            return failed (legacyMisfit);
+        read.document = std::move (doc);
+        return read;
+    }
+    if (identifier == "GTS2")
+    {
+        if (! parse (data, size, 3, doc, cutOff, false, 3))
+            return failed (gts2Misfit);
+        read.document = std::move (doc);
+        return read;
+    }
+    if (identifier != "GTS3" && identifier != "GTS4" && identifier != "GTS5")
+        return failed (unsupported);
+
+    if (parse (data, size, 6, doc, cutOff, false, 4))
+    {
+        GoatTrackerDocument scratch;
+        bool scratchCut = false;
+        if (parse (data, size, 3, scratch, scratchCut, true, 4))
+            return failed (bothLayouts);
+        doc.voiceCount = 6;
+        read.document = std::move (doc);
+        return read;
+    }
+
+    doc = {};
+    if (! parse (data, size, 3, doc, cutOff, true, 4))
+        return failed (noLayout);
+    doc.voiceCount = 3;
+    read.document = std::move (doc);
+    if (cutOff)
+        read.findings.push_back ({ "goattracker_muster_unlesbar", "A pattern row was cut off", 1 });
+    return read;
+}
+} // namespace tonvik

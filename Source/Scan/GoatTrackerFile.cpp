@@ -1,0 +1,52 @@
+#include "Scan/GoatTrackerFile.h"
+
+#include "Core/DawProjectCheck.h"
+#include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
+#include "Core/ModelConversion.h"
+#include "Scan/ReaderSteps.h"
+
+namespace ProjectScan
+{
+FileResult readGoatTrackerFile (const juce::File& file, tonvik::XmlNode* convertedTree)
+{
+    const std::string prefix = "GoatTracker file could not be read: ";
+    FileResult result;
+    juce::MemoryBlock bytes;
+
+    if (! loadProjectBytes (file, "", bytes).empty())
+    {
+        result.error = prefix + "The GoatTracker file could not be read";
+        return result;
+    }
+
+    const auto read = tonvik::readGoatTracker (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    if (! read.document)
+    {
+        result.error = prefix + read.error;
+        return result;
+    }
+
+    auto conversion = tonvik::convertGoatTracker (*read.document);
+    if (! conversion.project)
+    {
+        result.error = prefix + "GoatTracker file contains no readable notes";
+        return result;
+    }
+    if (convertedTree != nullptr)
+        *convertedTree = *conversion.project;
+
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    if (! checked.errors.empty())
+    {
+        result.error = prefix + "Converted GoatTracker project could not be read";
+        return result;
+    }
+
+    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "c64", checksumOf (bytes)));
+    auto& project = result.project;
+    auto findings = read.findings;
+    findings.insert (findings.end(), conversion.findings.begin(), conversion.findings.end());
+    project.importFindings = mergedFindings (findings, project.importFindings);
+    return result;
+}
+} // namespace ProjectScan
