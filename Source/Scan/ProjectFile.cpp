@@ -21,6 +21,7 @@
 #include "Scan/RegularFile.h"
 #include "Scan/RenoiseFile.h"
 #include "Scan/SidFile.h"
+#include "Scan/SidplayerFile.h"
 #include "Scan/SonarFile.h"
 #include "Scan/StudioOneFile.h"
 #include "Scan/TrackerFile.h"
@@ -82,7 +83,8 @@ bool isGoatTrackerSong (const juce::File& file)
 // (".all", ".sng") and the two format words of one reader are decided in code below.
 constexpr std::array rules {
     Rule { "sid", readSidFile },
-    Rule { "mus", nullptr, "c64" },
+    Rule { "mus", [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
+           { return readSidplayerFile (file, tree); } },
     Rule { "als", readAbletonFile },
     Rule { "bwproject", readBitwigFile },
     Rule { "flp", readFlStudioFile },
