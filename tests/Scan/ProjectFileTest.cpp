@@ -28,7 +28,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "Song.xyz", "Unbekannte Endung: Song.xyz" },
         { "README", "Unbekannte Endung: README" },
         { "tune.sid", "SID file could not be read: SID format is neither PSID nor RSID" },
-        { "tune.mus", "Leser fuer c64 fehlt noch" },
+        { "tune.mus", "The Sidplayer file could not be read because its header or voice lengths are invalid" },
         { "a.BWPROJECT", "Bitwig-Datei nicht lesbar: keine BtWg-Datei bei 0x0" },
         { "a.flp", "FL-Studio-Datei nicht lesbar: zu kurz fuer den Kopf: 7 Byte" },
         { "a.dpdoc", "Digital Performer file not readable: Not a Digital Performer project" },
@@ -98,9 +98,9 @@ TEST (ProjectFileDispatch, SngFilesByTheirSignature)
         const char* content;
         const char* error;
     } cases[] = {
-        { "GTS!song", "Leser fuer c64 fehlt noch" },
-        { "GTS5song", "Leser fuer c64 fehlt noch" },
-        { "GTS2", "Leser fuer c64 fehlt noch" },
+        { "GTS!song", "GoatTracker file could not be read: The GTS! file does not end exactly after its legacy layout" },
+        { "GTS5song", "GoatTracker file could not be read: The GoatTracker file has an incomplete or inconsistent three-voice layout" },
+        { "GTS2", "GoatTracker file could not be read: The GTS2 file does not end exactly after its legacy layout" },
         { "GTS6song", "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf" },
         { "GTS", "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf" },
         { "", "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf" },
