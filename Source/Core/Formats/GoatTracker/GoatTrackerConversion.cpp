@@ -159,6 +159,7 @@ Part playSubtune (const GoatTrackerTune& tune, const GoatTrackerDocument& doc, F
 std::vector<XmlNode> notes (const std::vector<Event>& events, std::uint64_t length, FindingTally& findings)
 {
     std::vector<XmlNode> result;
+    result.reserve (events.size());
     for (std::size_t i = 0; i < events.size(); ++i)
     {
         const auto& event = events[i];
@@ -178,10 +179,17 @@ std::vector<XmlNode> notes (const std::vector<Event>& events, std::uint64_t leng
     return result;
 }
 
+/** Moves `child` in: a braced list of children would copy every note below it. */
+XmlNode withChild (XmlNode parent, XmlNode child)
+{
+    parent.children.push_back (std::move (child));
+    return parent;
+}
+
 XmlNode clipOf (std::vector<XmlNode> noteElements, std::uint64_t length)
 {
-    return xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (double (length) * beatsPerRow) } },
-                       { xmlElement ("Notes", {}, std::move (noteElements)) });
+    return withChild (xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (double (length) * beatsPerRow) } }),
+                      xmlElement ("Notes", {}, std::move (noteElements)));
 }
 
 std::string trackId (std::size_t v)
@@ -221,7 +229,7 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
     {
         auto noteElements = notes (first.voiceEvents[v], first.length, findings);
         if (! noteElements.empty())
-            lanes.children.push_back (xmlElement ("Clips", { { "track", trackId (v) } }, { clipOf (std::move (noteElements), first.length) }));
+            lanes.children.push_back (withChild (xmlElement ("Clips", { { "track", trackId (v) } }), clipOf (std::move (noteElements), first.length)));
     }
     if (lanes.children.empty())
         return conversion;
@@ -238,11 +246,10 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
             auto noteElements = notes (part.voiceEvents[v], part.length, findings);
             if (noteElements.empty())
                 continue;
-            slots.children.push_back (xmlElement ("ClipSlot",
-                                                  { { "id", sceneId + "_" + std::to_string (v) }, { "track", trackId (v) }, { "name", sceneName } },
-                                                  { clipOf (std::move (noteElements), part.length) }));
+            slots.children.push_back (withChild (xmlElement ("ClipSlot", { { "id", sceneId + "_" + std::to_string (v) }, { "track", trackId (v) }, { "name", sceneName } }),
+                                                 clipOf (std::move (noteElements), part.length)));
         }
-        scenes.push_back (xmlElement ("Scene", { { "id", sceneId }, { "name", sceneName } }, { std::move (slots) }));
+        scenes.push_back (withChild (xmlElement ("Scene", { { "id", sceneId }, { "name", sceneName } }), std::move (slots)));
     }
 
     findings["goattracker_tempo_unbekannt"] += 1;
@@ -250,9 +257,9 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
     findings["goattracker_takte_unbekannt"] += 1;
 
     auto project = xmlElement ("Project", { { "version", "1.0" } },
-                               { xmlElement ("Application", { { "name", "GoatTracker" }, { "version", document.identifier } }),
-                                 xmlElement ("Transport"), xmlElement ("Structure", {}, std::move (tracks)),
-                                 xmlElement ("Arrangement", {}, { std::move (lanes) }) });
+                               { xmlElement ("Application", { { "name", "GoatTracker" }, { "version", document.identifier } }), xmlElement ("Transport") });
+    project.children.push_back (xmlElement ("Structure", {}, std::move (tracks)));
+    project.children.push_back (withChild (xmlElement ("Arrangement"), std::move (lanes)));
     if (! scenes.empty())
         project.children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
 

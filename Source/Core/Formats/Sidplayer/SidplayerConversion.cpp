@@ -93,8 +93,12 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
             notes.children.push_back (xmlElement ("Note", { { "time", numberText (start) }, { "duration", numberText (end - start) },
                                                             { "key", std::to_string (note.key) }, { "vel", "1" } }));
         }
-        lanes.children.push_back (xmlElement ("Clips", { { "track", id } },
-                                              { xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (clipEnd) } }, { std::move (notes) }) }));
+        // Children are moved in one by one: a braced list would copy every note below it.
+        auto clip = xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (clipEnd) } });
+        clip.children.push_back (std::move (notes));
+        auto clips = xmlElement ("Clips", { { "track", id } });
+        clips.children.push_back (std::move (clip));
+        lanes.children.push_back (std::move (clips));
     }
 
     if (lanes.children.empty())
@@ -104,7 +108,8 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
         beatTempos[0.0] = defaultBpm;
 
     auto transport = xmlElement ("Transport");
-    auto arrangement = xmlElement ("Arrangement", {}, { std::move (lanes) });
+    auto arrangement = xmlElement ("Arrangement");
+    arrangement.children.push_back (std::move (lanes));
     if (tempoUndetermined)
         findings["sidplayer_tempo_unbekannt"] = 1;
     else
@@ -122,9 +127,11 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
         arrangement.children.push_back (std::move (list));
     }
 
-    conversion.project = xmlElement ("Project", { { "version", "1.0" } },
-                                     { xmlElement ("Application", { { "name", "Compute! Sidplayer" }, { "version", "" } }), std::move (transport),
-                                       xmlElement ("Structure", {}, std::move (tracks)), std::move (arrangement) });
+    auto project = xmlElement ("Project", { { "version", "1.0" } }, { xmlElement ("Application", { { "name", "Compute! Sidplayer" }, { "version", "" } }) });
+    project.children.push_back (std::move (transport));
+    project.children.push_back (xmlElement ("Structure", {}, std::move (tracks)));
+    project.children.push_back (std::move (arrangement));
+    conversion.project = std::move (project);
     conversion.findings = tallyFindings (findings);
     if (! early.empty())
     {

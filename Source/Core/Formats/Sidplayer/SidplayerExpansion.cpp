@@ -103,7 +103,8 @@ PhraseScan scanPhrases (const std::vector<CommandList>& voices, const std::vecto
     {
         if (made.size() < 2)
             continue;
-        const bool redefinable = std::all_of (made.begin(), made.end(), [&] (const auto& d) { return d.first == made.front().first && d.second; });
+        const auto voice = made.front().first;
+        const bool redefinable = std::all_of (made.begin(), made.end(), [voice] (const auto& d) { return d.first == voice && d.second; });
         if (! redefinable)
         {
             scan.phrases[number].ambiguous = true;
