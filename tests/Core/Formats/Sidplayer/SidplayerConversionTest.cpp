@@ -11,11 +11,6 @@ namespace
 using namespace tonvik;
 using namespace tonvik::test::sidplayer;
 
-std::vector<SidplayerVoice> voicesOf (const std::vector<Voice>& voices, bool lenientRetry = false)
-{
-    const auto bytes = musFile (voices);
-    return readSidplayer (bytes.data(), bytes.size(), lenientRetry).voices;
-}
 
 std::vector<ImportFinding> counted (std::vector<std::pair<std::string, std::int64_t>> counts)
 {

@@ -10,19 +10,7 @@ namespace
 using namespace tonvik;
 using namespace tonvik::test::sidplayer;
 
-std::vector<SidplayerVoice> voicesOf (const std::vector<Voice>& voices, bool lenientRetry = false)
-{
-    const auto bytes = musFile (voices);
-    return readSidplayer (bytes.data(), bytes.size(), lenientRetry).voices;
-}
 
-std::string notesOf (const SidplayerVoice& voice)
-{
-    std::string text;
-    for (const auto& n : voice.notes)
-        text += std::to_string (n.startJiffy) + "-" + std::to_string (n.endJiffy) + ":" + std::to_string (n.key) + " ";
-    return text;
-}
 
 /** The length in jiffies of one note played after `before`, or nothing when the voice fails. */
 std::optional<std::uint64_t> lengthAfter (const Voice& before, Cmd played)

@@ -13,21 +13,7 @@ SidplayerRead readSong (const Bytes& bytes, bool lenientRetry = false)
     return readSidplayer (bytes.data(), bytes.size(), lenientRetry);
 }
 
-std::vector<SidplayerVoice> voicesOf (const std::vector<Voice>& voices, bool lenientRetry = false)
-{
-    const auto read = readSong (musFile (voices), lenientRetry);
-    EXPECT_EQ (read.error, "");
-    return read.voices;
-}
 
-/** "start-end:key" in jiffies of each note. */
-std::string notesOf (const SidplayerVoice& voice)
-{
-    std::string text;
-    for (const auto& n : voice.notes)
-        text += std::to_string (n.startJiffy) + "-" + std::to_string (n.endJiffy) + ":" + std::to_string (n.key) + " ";
-    return text;
-}
 
 TEST (SidplayerSong, HeaderAndVoiceLengths)
 {

@@ -2,6 +2,8 @@
 
 // Sidplayer song files built in code from the format's layout.
 
+#include "Core/Formats/Sidplayer/SidplayerSong.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -81,5 +83,20 @@ inline Bytes musFile (const std::vector<Voice>& voices, const std::string& text 
     out.insert (out.end(), streams.begin(), streams.end());
     out.insert (out.end(), text.begin(), text.end());
     return out;
+}
+/** The voices of a song made of `voices`, read as the scan does first (or with the retry). */
+inline std::vector<SidplayerVoice> voicesOf (const std::vector<Voice>& voices, bool lenientRetry = false)
+{
+    const auto bytes = musFile (voices);
+    return readSidplayer (bytes.data(), bytes.size(), lenientRetry).voices;
+}
+
+/** "start-end:key" in jiffies of each note. */
+inline std::string notesOf (const SidplayerVoice& voice)
+{
+    std::string text;
+    for (const auto& n : voice.notes)
+        text += std::to_string (n.startJiffy) + "-" + std::to_string (n.endJiffy) + ":" + std::to_string (n.key) + " ";
+    return text;
 }
 } // namespace tonvik::test::sidplayer
