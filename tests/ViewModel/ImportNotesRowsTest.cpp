@@ -126,6 +126,46 @@ TEST (ImportNotesRows, CodesEmittedOnMainHaveTexts)
         EXPECT_NE (findingText (code), nullptr) << code;
 }
 
+// What the C64 song readers leave out counts as lost; their notes on commands do not.
+TEST (ImportNotesRows, GoatTrackerAndSidplayerRows)
+{
+    const struct
+    {
+        const char* code;
+        const char* text;
+        bool loss;
+    } rows[] = {
+        { "goattracker_orderliste_unlesbar", "The GoatTracker order list could not be read", true },
+        { "goattracker_tonhoehe_unlesbar", "GoatTracker notes outside the MIDI pitch range were not imported", true },
+        { "goattracker_toncode_unbekannt", "GoatTracker rows with an unknown note code were skipped", true },
+        { "goattracker_muster_unlesbar", "A GoatTracker pattern was left out because its rows were cut off", true },
+        { "goattracker_tempo_unbekannt", "The project tempo is unknown because the file gives no playback clock", true },
+        { "goattracker_taktart_unbekannt", "The time signature is unknown because the file does not state it", true },
+        { "goattracker_takte_unbekannt", "The number of bars is unknown because the file does not state it", true },
+        { "goattracker_tempo_befehle", "GoatTracker tempo commands were noted but not converted to BPM", false },
+        { "goattracker_funktempo_befehle", "GoatTracker funk tempo commands were not converted to BPM", false },
+        { "goattracker_keyon_befehle", "GoatTracker key-on commands were not applied", false },
+        { "goattracker_keyoff_befehle", "GoatTracker key-off commands shorten notes", false },
+        { "goattracker_portamento_befehle", "GoatTracker portamento commands were noted but not applied", false },
+        { "sidplayer_befehl_nicht_unterstuetzt", "An unsupported command caused this voice to be skipped", true },
+        { "sidplayer_jif_tempo_unbekannt", "The tempo could not be read because JIF changes the C64 clock", true },
+        { "sidplayer_klangbefehle_ignoriert", "Sidplayer volume and sound settings were not applied", false },
+        { "sidplayer_stimme_unlesbar", "The voice could not be read. Its notes were not imported", true },
+        { "sidplayer_taktmarken_nicht_ausgerichtet", "Sidplayer measure numbers could not be aligned across voices", true },
+        { "sidplayer_tempo_unbekannt", "The project tempo is unknown", true },
+        { "sidplayer_voices_end_early", "Sidplayer: voices end early", true },
+    };
+    for (const auto& row : rows)
+    {
+        const auto* text = findingText (row.code);
+        ASSERT_NE (text, nullptr) << row.code;
+        EXPECT_STREQ (text->text, row.text) << row.code;
+        EXPECT_EQ (text->loss, row.loss) << row.code;
+    }
+    for (const char* code : { "sidplayer_str_unlesbar", "sidplayer_str_uneindeutig" })
+        EXPECT_NE (findingText (code), nullptr) << code;
+}
+
 TEST (ImportNotesRows, TheTabCountsTheRows)
 {
     auto rows = pageRows();
