@@ -422,7 +422,8 @@ std::string projectJson (const std::string& name, const ProjectScan::FileResult&
 
     const auto& project = result.project;
     std::optional<std::string> application = project.applicationName;
-    if (application && project.applicationVersion)
+    // A format without version numbers leaves the version empty: no trailing blank then.
+    if (application && project.applicationVersion && ! project.applicationVersion->empty())
         *application += " " + *project.applicationVersion;
     std::optional<std::string> signature;
     if (project.timeSigNum && project.timeSigDen)

@@ -117,7 +117,7 @@ TEST (InspectAuditionLuna, ALunaPackageAndItsPluginStates)
                                        "INSERT INTO effects VALUES ('1', 'uaudio_pultec', 'EQ', 72, 1, 1, X'01', ''),"
                                        "('', 'com.maker.vst3.0123456789ABCDEF0123456789ABCDEF', 'Glue', 66, 1, 1, X'01', '1');");
     const auto line = lineOf ({ (folder).string() });
-    EXPECT_EQ (text (line.member ("application")), "LUNA ");
+    EXPECT_EQ (text (line.member ("application")), "LUNA");
     EXPECT_EQ (text (line.member ("format")), "luna");
     EXPECT_EQ (tonvik::jsonInteger (line.member ("notes")), 1);
     EXPECT_EQ (tonvik::jsonInteger (line.member ("devices")), 2);

@@ -63,7 +63,7 @@ TEST (InspectC64Songs, SidplayerSongs)
     {
         const auto line = projectLine (folder / name);
         EXPECT_EQ (text (line.member ("format")), "c64") << name;
-        EXPECT_TRUE (text (line.member ("application")).starts_with ("Compute! Sidplayer")) << name;
+        EXPECT_EQ (text (line.member ("application")), "Compute! Sidplayer") << name;
         EXPECT_GT (number (line, "tracks"), 3) << name << ": the stereo file's voices are joined";
         EXPECT_EQ (findingCount (line, "sidplayer_str_unlesbar"), 0) << name;
         for (const auto& track : line.member ("trackNames")->items)

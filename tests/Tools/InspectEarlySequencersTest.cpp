@@ -112,7 +112,7 @@ TEST (InspectEarlySequencers, SongsOfEachFormatAreRead)
         const auto line = inspectFile (folder, c.name, c.bytes);
         ASSERT_EQ (line.exitCode, 0) << line.output;
         EXPECT_EQ (text (line.value.member ("format")), c.format) << c.name;
-        EXPECT_EQ (text (line.value.member ("application")).rfind (c.application, 0), 0u) << line.output;
+        EXPECT_EQ (text (line.value.member ("application")), c.application) << line.output;
         EXPECT_EQ (c.tempo != nullptr ? text (line.value.member ("tempo")) : "(not a text)", c.tempo != nullptr ? c.tempo : "(not a text)") << c.name;
         EXPECT_EQ (text (line.value.member ("timeSignature")), c.signature != nullptr ? c.signature : "(not a text)") << c.name;
         EXPECT_EQ (tonvik::jsonInteger (line.value.member ("notes")), c.notes) << c.name;
