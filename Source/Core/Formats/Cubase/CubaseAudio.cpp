@@ -1,0 +1,205 @@
+#include "Core/Formats/Cubase/CubaseAudio.h"
+
+#include "Core/NumberText.h"
+
+#include <array>
+#include <cmath>
+
+namespace tonvik
+{
+namespace
+{
+constexpr double ticksPerQuarter = 480.0;
+
+using Timebase = CubaseAudioClip::Timebase;
+
+enum Counter
+{
+    notFound,
+    headerUnreadable,
+    lengthUncheckable,
+    musicalWithoutWarps,
+    unknownTimebase,
+    counterCount
+};
+
+struct CounterText
+{
+    const char* code;
+    const char* text;
+};
+
+constexpr std::array<CounterText, counterCount> counterTexts { {
+    { "cubase_audio_nicht_gefunden", " Audiodateien nicht gefunden" },
+    { "cubase_audio_kopf_nicht_lesbar", " Audioköpfe nicht lesbar" },
+    { "cubase_audio_laenge_nicht_pruefbar", " Audiolängen ohne festes Tempo" },
+    { "cubase_audio_musical_ohne_warps", " Musical-Clips ohne Warp-Punkte" },
+    { "cubase_audio_zeitbasis_unbekannt", " Audioclips mit unbekannter Zeitbasis" },
+} };
+
+XmlNode* childAt (XmlNode& node, std::uint64_t index) noexcept
+{
+    return index < node.children.size() ? &node.children[static_cast<std::size_t> (index)] : nullptr;
+}
+
+XmlNode* childNamed (XmlNode& node, std::string_view name) noexcept
+{
+    for (auto& child : node.children)
+        if (child.name == name)
+            return &child;
+    return nullptr;
+}
+} // namespace
+
+std::vector<CubaseAudioResolution> resolveCubaseAudio (const std::vector<CubaseAudioReference>& references,
+                                                       const std::vector<CubaseAudioFile>& files)
+{
+    std::vector<CubaseAudioResolution> resolutions (references.size());
+    for (std::size_t i = 0; i < references.size(); ++i)
+    {
+        for (const auto& file : files)
+        {
+            if (file.name == references[i].key)
+            {
+                resolutions[i].path = file.path;
+                break;
+            }
+        }
+    }
+    return resolutions;
+}
+
+std::string applyCubaseAudio (const std::vector<CubaseAudioReference>& references,
+                              const std::vector<CubaseAudioResolution>& resolutions, const std::optional<double>& tempo,
+                              XmlNode& project, std::vector<ImportFinding>& findings)
+{
+    if (references.size() != resolutions.size())
+        return "Audio references and resolutions differ";
+
+    auto* arrangement = childNamed (project, "Arrangement");
+    if (arrangement == nullptr)
+        return references.empty() ? "" : "Arrangement is missing";
+    auto* lanes = childNamed (*arrangement, "Lanes");
+    if (lanes == nullptr)
+        return references.empty() ? "" : "Lanes are missing";
+    if (references.empty())
+        return {};
+
+    const bool tempoUsable = tempo && std::isfinite (*tempo) && *tempo > 0.0;
+    std::array<std::int64_t, counterCount> counts {};
+
+    for (std::size_t i = 0; i < references.size(); ++i)
+    {
+        const auto& reference = references[i];
+        const auto& resolution = resolutions[i];
+
+        auto* lane = childAt (*lanes, reference.laneIndex);
+        auto* clip = lane != nullptr ? childAt (*lane, reference.clipIndex) : nullptr;
+        if (clip == nullptr)
+            return "Audio clip target is missing";
+
+        const bool musical = reference.timebase == Timebase::musical;
+        clip->attributes.emplace_back ("contentTimeUnit", musical ? "beats" : "seconds");
+
+        if (! musical && reference.timebase != Timebase::linear)
+        {
+            ++counts[unknownTimebase];
+            continue;
+        }
+
+        if (musical)
+        {
+            const auto duration = shortestNumberText (reference.length / ticksPerQuarter, true);
+            const auto playStart = shortestNumberText (reference.offset / ticksPerQuarter, true);
+            if (! duration || ! playStart)
+                return "Musical time cannot be written";
+            clip->attributes.emplace_back ("duration", *duration);
+            if (reference.offset != 0.0)
+                clip->attributes.emplace_back ("playStart", *playStart);
+            if (reference.warps.empty())
+            {
+                ++counts[musicalWithoutWarps];
+                continue;
+            }
+        }
+
+        if (resolution.path.empty())
+        {
+            ++counts[notFound];
+            continue;
+        }
+        if (! resolution.header || resolution.header->sampleRate < 1)
+        {
+            ++counts[headerUnreadable];
+            continue;
+        }
+        const auto& header = *resolution.header;
+        const auto rate = static_cast<double> (header.sampleRate);
+
+        const auto audioDuration = shortestNumberText (static_cast<double> (header.frames) / rate, false);
+        if (! audioDuration)
+        {
+            ++counts[headerUnreadable];
+            continue;
+        }
+
+        if (! musical)
+        {
+            const auto playStart = shortestNumberText (reference.offset / rate, true);
+            if (! playStart)
+            {
+                ++counts[headerUnreadable];
+                continue;
+            }
+            if (! tempoUsable)
+            {
+                // The clip still sounds; only its length on the beat axis stays open.
+                ++counts[lengthUncheckable];
+            }
+            else
+            {
+                const auto duration = shortestNumberText (reference.length / rate * *tempo / 60.0, true);
+                if (! duration)
+                {
+                    ++counts[headerUnreadable];
+                    continue;
+                }
+                clip->attributes.emplace_back ("duration", *duration);
+            }
+            if (reference.offset != 0.0)
+                clip->attributes.emplace_back ("playStart", *playStart);
+        }
+
+        XmlNode audio = xmlElement ("Audio",
+                                    { { "duration", *audioDuration },
+                                      { "sampleRate", std::to_string (header.sampleRate) },
+                                      { "channels", std::to_string (header.channels) } },
+                                    { xmlElement ("File", { { "path", resolution.path }, { "external", "true" } }) });
+
+        if (reference.warps.empty())
+        {
+            clip->children.push_back (std::move (audio));
+            continue;
+        }
+
+        XmlNode warps = xmlElement ("Warps", { { "timeUnit", musical ? "beats" : "seconds" }, { "contentTimeUnit", "seconds" } });
+        warps.children.reserve (reference.warps.size() + 1);
+        const double timeScale = musical ? ticksPerQuarter : rate;
+        for (const auto& warp : reference.warps)
+        {
+            const auto time = shortestNumberText (warp.time / timeScale, true);
+            const auto contentTime = shortestNumberText (warp.sample / rate, true);
+            if (! time || ! contentTime)
+                return "Warp point cannot be written";
+            warps.children.push_back (xmlElement ("Warp", { { "time", *time }, { "contentTime", *contentTime } }));
+        }
+        warps.children.push_back (std::move (audio));
+        clip->children.push_back (std::move (warps));
+    }
+
+    for (std::size_t c = 0; c < counterCount; ++c)
+        if (counts[c] != 0)
+            findings.push_back ({ counterTexts[c].code, std::to_string (counts[c]) + counterTexts[c].text, counts[c] });
+    return {};
+}
+} // namespace tonvik

@@ -1,0 +1,257 @@
+#include "Core/Formats/Cubase/CubaseConversion.h"
+
+#include "Core/Formats/Cubase/CubaseConversionSteps.h"
+#include "Core/Formats/Cubase/CubaseTime.h"
+#include "Core/NumberText.h"
+
+#include <array>
+#include <cmath>
+
+namespace tonvik
+{
+namespace
+{
+constexpr double ticksPerQuarter = 480.0;
+
+/** How a finding's detail reads: a fixed text, or the count followed by a text. */
+struct FindingText
+{
+    std::string_view code;
+    std::string_view text;
+    bool countFirst;
+
+    /** The row stands for every code that begins with `code`. */
+    bool prefix = false;
+};
+
+constexpr std::array findingTexts {
+    FindingText { "cubase_teile_ohne_noten", " MIDI-Teile ohne Note", true },
+    FindingText { "cubase_teil_unvollstaendig", "Cubase MIDI parts that could not be read to the end were imported up to that point", false },
+    FindingText { "cubase_midi_kopf_ungueltig", "Cubase MIDI parts with invalid lengths or times, and notes with values above 127, were not imported", false },
+    FindingText { "cubase_ereignisse_nicht_uebernommen", " andere MIDI-Ereignisse", true },
+    FindingText { "cubase_audio_kopf_ungueltig", " Audioköpfe ungültig", true },
+    FindingText { "cubase_audio_dateiname_unbekannt", " Audioclips ohne Dateinamen", true },
+    FindingText { "cubase_linear_ohne_tempo", " Audioclips ohne umrechenbaren Anfang", true },
+    FindingText { "cubase_midi_linear_nicht_uebernommen", " MIDI-Teile auf linearen Spuren", true },
+    FindingText { "cubase_wurzel_nicht_lesbar", "Rest der Projektwurzel nicht lesbar", false },
+    FindingText { "cubase_audio_", " Audioclips", true, true },
+    FindingText { "cubase_drumspur_", " patterns or notes", true, true },
+};
+
+std::string detailOf (const FindingText& row, std::int64_t count)
+{
+    return row.countFirst ? std::to_string (count) + std::string (row.text) : std::string (row.text);
+}
+
+const FindingText& rowOf (std::string_view code)
+{
+    for (const auto& row : findingTexts)
+        if (row.code == code)
+            return row;
+    return findingTexts.back();
+}
+
+void addCounted (std::vector<ImportFinding>& findings, std::string_view code, std::int64_t count)
+{
+    if (count > 0)
+        findings.push_back ({ std::string (code), detailOf (rowOf (code), count), count });
+}
+
+/** The counts the reader kept under codes of one family, in map order. */
+void addCountedFamily (std::vector<ImportFinding>& findings, const CubaseDocument& document, std::string_view family)
+{
+    const auto& row = rowOf (family);
+    for (const auto& [code, count] : document.counts)
+        if (code.starts_with (family) && count > 0)
+            findings.push_back ({ code, detailOf (row, count), count });
+}
+
+void addFindings (std::vector<ImportFinding>& findings, const CubaseDocument& document, const cubase::ConversionCounts& counts)
+{
+    addCounted (findings, "cubase_teile_ohne_noten", counts.partsWithoutNotes);
+    addCounted (findings, "cubase_teil_unvollstaendig", counts.incompleteParts);
+    addCounted (findings, "cubase_midi_kopf_ungueltig", counts.invalidNotes + counts.invalidLengths + counts.unwritableParts);
+    addCounted (findings, "cubase_ereignisse_nicht_uebernommen", counts.notCarriedOver);
+    addCounted (findings, "cubase_audio_kopf_ungueltig", counts.invalidAudioHeads);
+    addCounted (findings, "cubase_audio_dateiname_unbekannt", counts.audioWithoutFileName);
+    addCounted (findings, "cubase_linear_ohne_tempo", counts.audioWithoutStart);
+    addCounted (findings, "cubase_midi_linear_nicht_uebernommen", counts.linearParts);
+    if (document.rootUnreadable)
+        findings.push_back ({ "cubase_wurzel_nicht_lesbar", std::string (rowOf ("cubase_wurzel_nicht_lesbar").text), std::nullopt });
+    addCountedFamily (findings, document, "cubase_audio_");
+    addCountedFamily (findings, document, "cubase_drumspur_");
+}
+
+bool validAudioValue (double value) noexcept
+{
+    return std::isfinite (value) && value >= 0.0;
+}
+
+/** Appends the "Clip" of one audio clip, with its reference when it names a file. */
+void convertAudioClip (const CubaseDocument& document, const CubaseTrack& track, const CubaseAudioClip& clip,
+                       std::uint64_t laneIndex, std::vector<XmlNode>& clips, CubaseConversion& conversion,
+                       cubase::ConversionCounts& counts)
+{
+    if (! validAudioValue (clip.start) || ! validAudioValue (clip.length) || ! validAudioValue (clip.offset))
+    {
+        ++counts.invalidAudioHeads;
+        return;
+    }
+
+    auto position = track.linear ? cubaseTicksAt (document, clip.start) : std::optional<double> (clip.start);
+    if (! position)
+    {
+        ++counts.audioWithoutStart;
+        return;
+    }
+
+    const auto time = shortestNumberText (*position / ticksPerQuarter, true);
+    if (! time)
+    {
+        ++counts.invalidAudioHeads;
+        return;
+    }
+
+    XmlNode element = xmlElement ("Clip", { { "time", *time } });
+    if (! clip.name.empty())
+        element.attributes.emplace_back ("name", clip.name);
+    if ((clip.flags & 2) != 0)
+        element.attributes.emplace_back ("enable", "false");
+
+    if (! clip.fileName)
+    {
+        // Kept without sound, so the arrangement still shows where it was.
+        element.attributes.emplace_back ("contentTimeUnit", "seconds");
+        ++counts.audioWithoutFileName;
+    }
+    else
+    {
+        conversion.audioReferences.push_back (
+            { *clip.fileName, laneIndex, clips.size(), clip.length, clip.offset, clip.timebase, clip.warps, clip.folder });
+    }
+    clips.push_back (std::move (element));
+}
+
+/** The tempo of the tempo points, compared point by point with the first. */
+double pointTempo (const CubaseTempoPoint& point)
+{
+    return cubaseRoundedTempo (60.0 / point.beatLength);
+}
+} // namespace
+
+std::string cubaseFindingDetail (std::string_view code, std::int64_t count)
+{
+    for (const auto& row : findingTexts)
+        if (row.code == code || (row.prefix && code.starts_with (row.code)))
+            return detailOf (row, count);
+    return {};
+}
+
+CubaseConversion convertCubase (const CubaseDocument& document)
+{
+    CubaseConversion conversion;
+    auto& findings = conversion.findings;
+
+    XmlNode application = xmlElement ("Application", { { "name", document.application.value_or ("") },
+                                                       { "version", document.version.value_or ("") } });
+    XmlNode transport = xmlElement ("Transport");
+
+    const auto& points = document.tempoPoints;
+    const double base = points.empty() ? 0.0 : pointTempo (points.front());
+    if (points.empty() || document.tempoMode > 1)
+    {
+        findings.push_back ({ "cubase_tempo_unklar", "The project tempo is unknown because the tempo track or its setting could not be read",
+                              points.empty() ? std::optional<std::int64_t> (1) : std::nullopt });
+    }
+    else
+    {
+        const double tempo = document.tempoMode == 0 ? base : cubaseRoundedTempo (static_cast<double> (document.fixedTempo));
+        const auto text = shortestNumberText (tempo, false);
+        if (! text)
+        {
+            conversion.findings.clear();
+            conversion.error = "Tempo cannot be written";
+            return conversion;
+        }
+        if (tempo > 0.0 && std::isfinite (tempo))
+            conversion.tempo = tempo;
+        transport.children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", *text } }));
+    }
+
+    if (document.signatures.empty())
+    {
+        findings.push_back ({ "taktart_nicht_lesbar", "The project time signature is unknown because the time signature track is missing", 1 });
+    }
+    else
+    {
+        const auto& first = document.signatures.front();
+        transport.children.push_back (xmlElement (
+            "TimeSignature", { { "numerator", std::to_string (first.numerator) }, { "denominator", std::to_string (first.denominator) } }));
+    }
+
+    cubase::Structure structure (document);
+    cubase::ConversionCounts counts;
+    std::vector<XmlNode> lanes;
+
+    for (std::size_t i = 0; i < document.tracks.size(); ++i)
+    {
+        const auto& track = document.tracks[i];
+        std::vector<XmlNode> clips;
+        bool keep = false;
+
+        for (const auto& part : track.parts)
+            if (! cubase::convertMidiPart (document, track, part, counts, keep, clips, conversion.error))
+                return conversion;
+
+        for (const auto& clip : track.audioClips)
+            convertAudioClip (document, track, clip, lanes.size(), clips, conversion, counts);
+
+        if (clips.empty() && ! keep)
+            continue;
+
+        structure.addTrack (i, track);
+        lanes.push_back (xmlElement ("Clips", { { "track", "cubase_track_" + std::to_string (i) } }, std::move (clips)));
+    }
+
+    XmlNode structureElement = xmlElement ("Structure", {}, structure.finish());
+
+    std::vector<XmlNode> arrangement;
+    if (! lanes.empty())
+        arrangement.push_back (xmlElement ("Lanes", {}, std::move (lanes)));
+    if (auto markers = cubaseMarkerNodes (document, findings); ! markers.empty())
+        arrangement.push_back (xmlElement ("Markers", {}, std::move (markers)));
+    if (document.tempoMode == 0 && ! points.empty())
+    {
+        for (const auto& point : points)
+        {
+            if (pointTempo (point) != base)
+            {
+                arrangement.push_back (xmlElement ("TempoAutomation"));
+                conversion.tempo.reset();
+                break;
+            }
+        }
+    }
+    for (const auto& signature : document.signatures)
+    {
+        const auto& first = document.signatures.front();
+        if (signature.numerator != first.numerator || signature.denominator != first.denominator)
+        {
+            arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
+            break;
+        }
+    }
+
+    addFindings (findings, document, counts);
+
+    XmlNode project = xmlElement ("Project", { { "version", "1.0" } });
+    project.children.reserve (4);
+    project.children.push_back (std::move (application));
+    project.children.push_back (std::move (transport));
+    project.children.push_back (std::move (structureElement));
+    if (! arrangement.empty())
+        project.children.push_back (xmlElement ("Arrangement", {}, std::move (arrangement)));
+    conversion.project = std::move (project);
+    return conversion;
+}
+} // namespace tonvik
