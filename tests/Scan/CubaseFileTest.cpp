@@ -1,0 +1,260 @@
+#include "Scan/CubaseFile.h"
+
+#include "Core/Formats/Cubase/ArchiveWriter.h"
+#include "Core/Formats/Cubase/CubaseConversion.h"
+#include "SampleFixtures.h"
+#include "Scan/CubaseAudioFiles.h"
+#include "Scan/SampleChoiceTable.h"
+#include "Scan/SampleFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using tonvik::test::fileOf;
+using tonvik::test::freshFolder;
+using tonvik::test::sineWav;
+using tonvik::test::writtenFile;
+using tonvik::test::cubase::ArchiveWriter;
+using tonvik::test::cubase::Bytes;
+using tonvik::test::cubase::projectFile;
+using tonvik::test::cubase::versionArchive;
+
+ProjectScan::FileResult readCubase (const fs::path& path)
+{
+    const SampleChoiceTable noChoices;
+    return ProjectScan::readCubaseFile (fileOf (path), nullptr, &noChoices, {});
+}
+
+void keyedText (ArchiveWriter& a, const std::string& key, const std::string& text)
+{
+    a.raw (key).raw ("\0\0\x08"s).string (text + '\0');
+}
+
+/** Archive bytes holding an arrangement setup with the bar offset -2 and two plugin runs. */
+Bytes setupAndPlugins()
+{
+    ArchiveWriter a;
+    a.zeros (5).raw ("PArrangeSetup\0"s).zeros (96 - 14);
+    a.raw ("\0\0\0\x06\0\0\0"s).u8 (1).u32 (static_cast<std::uint32_t> (-2)).zeros (8);
+    for (const auto& [guid, name] : { std::pair { "D39D5B69D6AF42FA1234567868495645", "Hive" }, { "ABCDEF0123456789ABCDEF0123456789", "Echo" } })
+    {
+        a.raw ("Plugin UID");
+        keyedText (a, "GUID", guid);
+        keyedText (a, "Plugin Name", name);
+        a.zeros (24);
+    }
+    return a.bytes;
+}
+
+fs::path writeProject (const fs::path& folder, const std::string& name, std::optional<std::pair<std::string, std::string>> version)
+{
+    std::vector<tonvik::test::cubase::Chunk> chunks;
+    if (version)
+        chunks.push_back ({ "Version", "PAppVersion", versionArchive (4, version->first, version->second) });
+    chunks.push_back ({ "Arrangement1", "PArrangement", setupAndPlugins() });
+    writtenFile (folder / name, projectFile (4, chunks));
+    return folder / name;
+}
+
+TEST (CubaseFile, TheDocumentGivesFormatApplicationBarOffsetAndDevices)
+{
+    const auto folder = freshFolder ("cubase");
+    const auto result = readCubase (writeProject (folder, "Song.cpr", std::pair { "Cubase Pro"s, "13.0.41"s }));
+    ASSERT_EQ (result.error, "");
+    const auto& project = result.project;
+    EXPECT_EQ (project.sourceFormat, "cubase");
+    EXPECT_EQ (project.applicationName, "Cubase Pro");
+    EXPECT_EQ (project.applicationVersion, "13.0.41");
+    ASSERT_TRUE (project.barOffset.known);
+    EXPECT_EQ (project.barOffset.value, -2);
+    ASSERT_EQ (project.devices.size(), 2u);
+    EXPECT_EQ (project.devices[0].name, "Hive");
+    EXPECT_EQ (project.devices[1].name, "Echo");
+    EXPECT_NE (project.importFindings.find ("cubase_tempo_unklar"), std::string::npos);
+
+    struct Case
+    {
+        const char* file;
+        std::optional<std::pair<std::string, std::string>> version;
+        std::string format;
+    };
+    for (const auto& c : { Case { "Nuendo.cpr", std::pair { "Nuendo"s, "13.0.41"s }, "nuendo" }, Case { "Bare.npr", std::nullopt, "nuendo" },
+                           Case { "Bare.cpr", std::nullopt, "cubase" }, Case { "Old.npr", std::pair { "Cubase"s, "9.0.1"s }, "cubase" } })
+    {
+        const auto other = readCubase (writeProject (folder, c.file, c.version));
+        ASSERT_EQ (other.error, "") << c.file;
+        EXPECT_EQ (other.project.sourceFormat, c.format) << c.file;
+        EXPECT_FALSE (other.project.barOffset.known) << c.file;
+        EXPECT_EQ (other.project.barOffset.reason, "Taktversatz nicht gelesen") << c.file;
+    }
+}
+
+TEST (CubaseFile, FailuresNameTheirStep)
+{
+    const auto folder = freshFolder ("cubase");
+    EXPECT_EQ (readCubase (folder / "none.cpr").error, "File not readable: " + (folder / "none.cpr").string());
+
+    writtenFile (folder / "junk.cpr", Bytes (40, 'x'));
+    const auto junk = readCubase (folder / "junk.cpr");
+    EXPECT_EQ (junk.error, "Cubase file not readable: not a Cubase project container");
+    EXPECT_TRUE (junk.diagnosis.starts_with ("size 40 ")) << junk.diagnosis;
+}
+
+/** A document at 120 whose one track plays the named files, linear clips of one second. */
+tonvik::CubaseDocument playing (const std::vector<std::pair<std::string, std::string>>& filesAndFolders)
+{
+    tonvik::CubaseDocument document;
+    document.tempoPoints.push_back ({});
+    document.tempoMode = 1;
+    document.signatures.push_back ({});
+    tonvik::CubaseTrack track;
+    for (const auto& [name, folder] : filesAndFolders)
+    {
+        tonvik::CubaseAudioClip clip;
+        clip.length = 44100;
+        clip.fileName = name;
+        clip.folder = folder;
+        clip.timebase = tonvik::CubaseAudioClip::Timebase::linear;
+        track.audioClips.push_back (clip);
+    }
+    document.tracks.push_back (track);
+    return document;
+}
+
+/** The "path" of each clip's "File", empty for a clip without one. */
+std::vector<std::string> filePaths (const tonvik::XmlNode& project)
+{
+    std::vector<std::string> paths;
+    for (const auto& clip : tonvik::firstChild (*tonvik::firstChild (project, "Arrangement"), "Lanes")->children.front().children)
+    {
+        const auto* audio = tonvik::firstChild (clip, "Audio");
+        const auto* file = audio != nullptr ? tonvik::firstChild (*audio, "File") : nullptr;
+        paths.push_back (file != nullptr ? *file->findAttribute ("path") : "");
+    }
+    return paths;
+}
+
+TEST (CubaseFile, AudioComesFromTheAudioFolderTheChoicesTheStoredFolderAndTheSampleFolders)
+{
+    const auto root = freshFolder ("cubase-audio");
+    const auto project = root / "Song";
+    const auto outside = root / "Elsewhere";
+    const auto stored = root / "Stored";
+    const auto library = root / "Library";
+    const auto chosen = root / "Chosen" / "picked.wav";
+    writtenFile (project / "Audio" / "own.wav", sineWav (1, 100));
+    writtenFile (project / "Audio" / "Case.wav", sineWav (1, 100));
+    writtenFile (outside / "linked.wav", sineWav (1, 100));
+    fs::create_symlink (outside / "linked.wav", project / "Audio" / "linked.wav");
+    writtenFile (stored / "stored.wav", sineWav (1, 100));
+    writtenFile (stored / "chosen.wav", sineWav (1, 100));
+    writtenFile (library / "chosen.wav", sineWav (1, 100));
+    writtenFile (library / "stored.wav", sineWav (1, 100));
+    writtenFile (library / "library.wav", sineWav (1, 100));
+    writtenFile (chosen, sineWav (2, 100));
+
+    SampleChoice choice;
+    choice.id = 5;
+    choice.scope = "uid-1";
+    choice.lookupPath = "chosen.wav";
+    choice.chosenPath = chosen.string();
+    choice.rule = SampleChoice::byHand;
+    const SampleChoiceTable choices ({ choice });
+    SampleFolders folders ({ fileOf (library) });
+
+    auto conversion = tonvik::convertCubase (playing ({ { "own.wav", "" }, { "case.wav", "" }, { "linked.wav", "" },
+                                                        { "chosen.wav", stored.string() }, { "stored.wav", stored.string() },
+                                                        { "library.wav", "C:\\Old" }, { "gone.wav", stored.string() } }));
+    ProjectScan::CubaseAudioSearch search (fileOf (project / "Song.cpr"), &folders, &choices, "uid-1");
+    ASSERT_EQ (search.apply (conversion), "");
+    EXPECT_EQ (filePaths (*conversion.project),
+               (std::vector<std::string> { (project / "Audio" / "own.wav").string(), "", "", chosen.string(), (stored / "stored.wav").string(),
+                                           (library / "library.wav").string(), "" }));
+
+    std::vector<std::string> expected;
+    for (const auto& missing : search.missing())
+        expected.push_back (missing.file.getFullPathName().toStdString());
+    EXPECT_EQ (expected, (std::vector<std::string> { (project / "Audio" / "case.wav").string(), (project / "Audio" / "linked.wav").string(),
+                                                     (project / "Audio" / "gone.wav").string() }));
+    ASSERT_TRUE (search.missing().front().place);
+    EXPECT_EQ (search.missing().front().place->track, "cubase_track_0");
+
+    tonvik::Project stored_;
+    search.finish (stored_);
+    EXPECT_EQ (stored_.sampleChoiceFinds.size(), 1u);
+    EXPECT_EQ (stored_.sampleFolderFinds.size(), 1u);
+
+    // An "Audio" that leads to another folder is not the project's own.
+    const auto linkedProject = root / "Linked";
+    fs::create_directories (linkedProject);
+    fs::create_directory_symlink (project / "Audio", linkedProject / "Audio");
+    EXPECT_TRUE (ProjectScan::cubaseAudioFolderFiles (fileOf (linkedProject)).empty());
+    EXPECT_EQ (ProjectScan::cubaseAudioFolderFiles (fileOf (project)).size(), 2u);
+}
+
+TEST (CubaseFile, AnAudioErrorFailsTheFile)
+{
+    auto conversion = tonvik::convertCubase (playing ({ { "own.wav", "" } }));
+    conversion.audioReferences.front().clipIndex = 3;
+    ProjectScan::CubaseAudioSearch search (fileOf (freshFolder ("cubase") / "Song.cpr"), nullptr, nullptr, "");
+    EXPECT_EQ (search.apply (conversion), "Audio clip target is missing");
+}
+
+TEST (CubaseFile, TheSharedProjects)
+{
+    const auto folder = tonvik::test::sharedFixtures ("cubase-cpr");
+    if (! fs::is_directory (folder))
+        GTEST_SKIP() << "no shared Cubase projects";
+
+    struct Expected
+    {
+        std::string file;
+        std::string application;
+        std::string version;
+        std::size_t devices;
+        std::optional<std::int32_t> barOffset;
+    };
+    const std::vector<Expected> cases {
+        { "fgimian-Example Project (Cubase SX3).cpr", "Cubase SX", "3.1.1", 0, std::nullopt },
+        { "fgimian-Example Project (Cubase 5 64-bit).cpr", "Cubase", "5.5.3", 9, std::nullopt },
+        { "fgimian-Example Project (Cubase 7 64-bit).cpr", "Cubase", "7.0.7", 9, std::nullopt },
+        { "fgimian-Example Project (Cubase 9.5).cpr", "Cubase", "9.5.50", 9, std::nullopt },
+        { "fgimian-Example Project (Cubase 11).cpr", "Cubase", "11.0.41", 9, std::nullopt },
+        { "fgimian-Example Project (Cubase 14).cpr", "Cubase", "14.0.30", 9, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto result = readCubase (folder / c.file);
+        ASSERT_EQ (result.error, "");
+        const auto& project = result.project;
+        EXPECT_EQ (project.sourceFormat, "cubase");
+        EXPECT_EQ (project.applicationName, c.application);
+        EXPECT_EQ (project.applicationVersion, c.version);
+        EXPECT_EQ (project.devices.size(), c.devices);
+        EXPECT_EQ (project.barOffset.known, c.barOffset.has_value());
+        if (c.barOffset)
+            EXPECT_EQ (project.barOffset.value, *c.barOffset);
+        else
+            EXPECT_EQ (project.barOffset.reason, "Taktversatz nicht gelesen");
+    }
+
+    for (const auto* name : { "fgimian-Truncated Project (Version).cpr", "fgimian-Truncated Project (Plugin GUID).cpr" })
+    {
+        SCOPED_TRACE (name);
+        const auto result = readCubase (folder / name);
+        EXPECT_TRUE (result.error.starts_with ("Cubase file not readable: ")) << result.error;
+        EXPECT_TRUE (result.diagnosis.starts_with ("size ")) << result.diagnosis;
+    }
+
+    // Until the archive walk lands the dispatch keeps these files pending.
+    for (const auto& entry : fs::directory_iterator (folder))
+        if (entry.path().extension() == ".cpr")
+            EXPECT_EQ (ProjectScan::readAnyProjectFile (fileOf (entry.path()), nullptr, nullptr, {}).error, "Leser fuer cubase fehlt noch");
+}
+} // namespace
