@@ -87,6 +87,42 @@ TEST (InspectTool, TreeModePrintsTheTreeTheCheckWasGiven)
     EXPECT_EQ (xml->getChildByName ("Structure")->getNumChildElements(), 2);
 }
 
+TEST (InspectTool, DevicesModeGivesEveryFieldOfEachDevice)
+{
+    const auto folder = freshFolder ("devices");
+    const auto project = folder / "Devices.dawproject";
+    const std::string xml = R"(<Project version="1.0"><Application name="Tool" version="2"/><Transport/>)"
+                            R"(<Structure><Track id="t1" name="Keys"><Channel><Devices>)"
+                            R"(<Vst3Plugin deviceID="0123456789abcdef0123456789abcdef" deviceName="Synth" deviceRole="instrument" deviceVendor="Maker">)"
+                            R"(<Enabled value="false"/></Vst3Plugin>)"
+                            R"(<ClapPlugin deviceID="com.example.fx" deviceName="Fx"/>)"
+                            R"(</Devices></Channel></Track></Structure></Project>)";
+    writeBytes (project, buildZip ({ { { "project.xml", bytesOf (xml) } } }));
+
+    const auto [output, exitCode] = inspect ({ "--devices", project.string() });
+    EXPECT_EQ (exitCode, 0);
+    const auto lines = jsonLines (output);
+    ASSERT_EQ (lines.size(), 1u) << output;
+    EXPECT_EQ (*tonvik::jsonString (lines[0].member ("file")), project.string());
+    const auto& devices = lines[0].member ("devices")->items;
+    ASSERT_EQ (devices.size(), 2u) << output;
+    std::vector<std::string> fields;
+    for (const auto& [name, value] : devices[0].members)
+        fields.push_back (name);
+    EXPECT_EQ (fields, (std::vector<std::string> { "track", "channel", "slot", "format", "role", "enabled", "name", "pluginId", "vendor",
+                                                   "fileName", "container" }));
+    const auto text = [] (const tonvik::JsonValue& device, const char* field) { return *tonvik::jsonString (device.member (field)); };
+    EXPECT_EQ (text (devices[0], "format"), "vst3");
+    EXPECT_EQ (text (devices[0], "role"), "instrument");
+    EXPECT_EQ (tonvik::jsonBool (devices[0].member ("enabled")), false);
+    EXPECT_EQ (text (devices[0], "name"), "Synth");
+    EXPECT_EQ (text (devices[0], "pluginId"), "vst3:0123456789ABCDEF0123456789ABCDEF");
+    EXPECT_EQ (text (devices[0], "vendor"), "Maker");
+    EXPECT_EQ (text (devices[1], "format"), "clap");
+    EXPECT_EQ (text (devices[1], "name"), "Fx");
+    EXPECT_EQ (text (devices[1], "pluginId"), "clap:com.example.fx");
+}
+
 TEST (InspectTool, PluginStatesModeListsWhatAnExportCarries)
 {
     const auto folder = freshFolder ("states");
