@@ -1,8 +1,13 @@
 // Any bytes as a Cubase project: the reader gives a document or an error, never both, and an
 // error always comes with a diagnosis; the plugin states read without failing. Then the same
 // bytes as one archive of either width: every top-level object goes through the operations that
-// read objects of particular layout, which may fail only with the archive's own failure.
+// read objects of particular layout, which may fail only with the archive's own failure. What
+// they read is converted: a tree exactly when there is no error, and every audio reference
+// points at a clip of it.
+#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseArchive.h"
+#include "Core/Formats/Cubase/CubaseAudio.h"
+#include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Formats/Cubase/CubaseDevices.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
 
@@ -16,6 +21,26 @@ void check (bool holds)
 {
     if (! holds)
         std::abort();
+}
+
+void convert (tonvik::CubaseDocument& document, tonvik::CubaseTrack track)
+{
+    document.tracks.push_back (std::move (track));
+    auto conversion = tonvik::convertCubase (document);
+    check (conversion.project.has_value() == conversion.error.empty());
+    if (! conversion.project)
+        return;
+
+    auto resolutions = tonvik::resolveCubaseAudio (conversion.audioReferences, {});
+    for (auto& resolution : resolutions)
+    {
+        resolution.path = "/a.wav";
+        resolution.header = tonvik::AudioHeader { "wav", "pcm", 44100, 2, 44100, 16 };
+    }
+    const auto error = tonvik::applyCubaseAudio (conversion.audioReferences, resolutions, conversion.tempo, *conversion.project,
+                                                 conversion.findings);
+    check (error.empty() || error == "Musical time cannot be written" || error == "Warp point cannot be written");
+    tonvik::readDawProject (*conversion.project);
 }
 
 void walk (const std::uint8_t* data, std::size_t size, int width)
@@ -55,6 +80,8 @@ void walk (const std::uint8_t* data, std::size_t size, int width)
     for (const auto& clip : track.audioClips)
         for (std::size_t i = 1; i < clip.warps.size(); ++i)
             check (clip.warps[i].sample > clip.warps[i - 1].sample && clip.warps[i].time > clip.warps[i - 1].time);
+
+    convert (document, std::move (track));
 }
 } // namespace
 
