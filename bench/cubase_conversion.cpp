@@ -6,6 +6,8 @@
 #include "Scan/ProjectFile.h"
 #include "Scan/SampleChoiceTable.h"
 
+#include "../tests/Core/Formats/TreeXml.h"
+
 #include "BenchGoals.h"
 
 #include <benchmark/benchmark.h>
@@ -55,46 +57,6 @@ const tonvik::CubaseDocument& benchDocument()
     return document;
 }
 
-void escapeInto (std::string& out, const std::string& text)
-{
-    for (const auto c : text)
-    {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-}
-
-void writeXml (std::string& out, const tonvik::XmlNode& node)
-{
-    out += '<';
-    out += node.name;
-    for (const auto& [name, value] : node.attributes)
-    {
-        out += ' ';
-        out += name;
-        out += "=\"";
-        escapeInto (out, value);
-        out += '"';
-    }
-    if (node.children.empty())
-    {
-        out += "/>";
-        return;
-    }
-    out += '>';
-    for (const auto& child : node.children)
-        writeXml (out, child);
-    out += "</";
-    out += node.name;
-    out += '>';
-}
-
 /** The converted tree as a DAWproject archive in a temporary folder. */
 struct BenchArchive
 {
@@ -104,8 +66,7 @@ struct BenchArchive
         const auto conversion = tonvik::convertCubase (benchDocument());
         if (! conversion.project)
             return;
-        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-        writeXml (xml, *conversion.project);
+        const auto xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + tonvik::test::xml (*conversion.project);
         juce::ZipFile::Builder builder;
         builder.addEntry (new juce::MemoryInputStream (xml.data(), xml.size(), true), 1, "project.xml", {});
         juce::FileOutputStream out (dawproject);
