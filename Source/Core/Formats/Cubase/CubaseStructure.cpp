@@ -72,10 +72,14 @@ void Structure::addTrack (std::size_t index, const CubaseTrack& track)
     if (f >= 0 && static_cast<std::size_t> (f) < folders.size())
     {
         folders[static_cast<std::size_t> (f)].children.push_back (std::move (element));
-        // A parent's index is below its child's, so the walk up always ends.
-        for (auto up = f; up >= 0 && static_cast<std::size_t> (up) < folders.size() && ! used[static_cast<std::size_t> (up)];
-             up = document.folders[static_cast<std::size_t> (up)].parent < up ? document.folders[static_cast<std::size_t> (up)].parent : -1)
+        // A parent's index is below its child's; a folder whose parent breaks that stands at
+        // the top level, so the walk up always ends.
+        for (auto up = f; up >= 0 && ! used[static_cast<std::size_t> (up)];)
+        {
             used[static_cast<std::size_t> (up)] = true;
+            const auto parent = document.folders[static_cast<std::size_t> (up)].parent;
+            up = parent < up ? parent : -1;
+        }
     }
     else
     {

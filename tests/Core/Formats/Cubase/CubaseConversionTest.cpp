@@ -374,6 +374,21 @@ TEST (CubaseConversion, FoldersNestTracksAndMixerChannelsFollow)
                "</Structure>");
 }
 
+TEST (CubaseConversion, AFolderWhoseParentDoesNotComeFirstStandsAtTheTopLevel)
+{
+    auto document = songAt120();
+    document.folders = { { "Self", 0, std::nullopt }, { "Later", 2, std::nullopt }, { "Unused", -1, std::nullopt } };
+    for (const auto folder : { 0, 1 })
+    {
+        auto track = trackWith ({ partWith ({ { 0, 480, 60, 127, 0, std::nullopt } }) });
+        track.folder = folder;
+        document.tracks.push_back (track);
+    }
+    EXPECT_EQ (xml (child (*convertChecked (document).project, "Structure")),
+               "<Structure><Track id=\"cubase_folder_1\" name=\"Later\" contentType=\"tracks\"><Track id=\"cubase_track_1\" name=\"T\" contentType=\"notes\"/></Track>"
+               "<Track id=\"cubase_folder_0\" name=\"Self\" contentType=\"tracks\"><Track id=\"cubase_track_0\" name=\"T\" contentType=\"notes\"/></Track></Structure>");
+}
+
 TEST (CubaseConversion, FindingDetailsComeFromOneTable)
 {
     const std::vector<std::pair<std::string, std::string>> rows {
