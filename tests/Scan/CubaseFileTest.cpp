@@ -1,7 +1,9 @@
 #include "Scan/CubaseFile.h"
 
 #include "Core/Formats/Cubase/ArchiveWriter.h"
+#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
+#include "Core/ModelConversion.h"
 #include "SampleFixtures.h"
 #include "Scan/CubaseAudioFiles.h"
 #include "Scan/SampleChoiceTable.h"
@@ -184,10 +186,17 @@ TEST (CubaseFile, AudioComesFromTheAudioFolderTheChoicesTheStoredFolderAndTheSam
     ASSERT_TRUE (search.missing().front().place);
     EXPECT_EQ (search.missing().front().place->track, "cubase_track_0");
 
-    tonvik::Project stored_;
-    search.finish (stored_);
-    EXPECT_EQ (stored_.sampleChoiceFinds.size(), 1u);
-    EXPECT_EQ (stored_.sampleFolderFinds.size(), 1u);
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    ASSERT_TRUE (checked.errors.empty()) << checked.errors.front();
+    auto model = tonvik::toProjectModel (*checked.project, nullptr, { (project / "Song.cpr").string(), "cubase", "", 0, 0 });
+    search.finish (model);
+    EXPECT_EQ (model.sampleChoiceFinds.size(), 1u);
+    EXPECT_EQ (model.sampleFolderFinds.size(), 1u);
+    std::vector<std::string> missingPaths;
+    for (const auto& missing : model.missingSamples)
+        missingPaths.push_back (missing.expectedPath);
+    // Something does lie at the expected place of the linked file, so it is not listed.
+    EXPECT_EQ (missingPaths, (std::vector<std::string> { expected[0], expected[2] }));
 
     // An "Audio" that leads to another folder is not the project's own.
     const auto linkedProject = root / "Linked";
