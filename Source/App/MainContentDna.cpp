@@ -2,7 +2,7 @@
 
 #include "App/DiagnosticReport.h"
 #include "App/FileOpening.h"
-#include "App/Placeholders/MusicDnaUndatedBox.h"
+#include "UI/MusicDna/MusicDnaUndatedBox.h"
 #include "Library/ProjectUserData.h"
 #include "MusicDna/DnaYearRows.h"
 #include "UI/Widgets/TonvikDialog.h"
@@ -131,7 +131,7 @@ void MainContent::wireDna()
         setDnaFilter (std::move (filter));
     };
 
-    dnaView.onDawToggled = [withFilter] (const juce::String& key)
+    dnaView.onDawClicked = [withFilter] (const juce::String& key)
     {
         withFilter ([key = key.toStdString()] (DnaFilter& filter)
                     {
@@ -139,8 +139,8 @@ void MainContent::wireDna()
                             filter.daws.insert (key);
                     });
     };
-    dnaView.onAllDaws = [withFilter] { withFilter ([] (DnaFilter& filter) { filter.daws.clear(); }); };
-    dnaView.onFoldersChosen = [withFilter] (const juce::StringArray& folders)
+    dnaView.onDawCleared = [withFilter] { withFilter ([] (DnaFilter& filter) { filter.daws.clear(); }); };
+    dnaView.onFoldersChosen = [withFilter] (juce::StringArray folders)
     {
         withFilter ([folders] (DnaFilter& filter)
                     {
@@ -157,10 +157,10 @@ void MainContent::wireDna()
                         filter.toYear = to;
                     });
     };
-    dnaView.onFavoritesChanged = [withFilter] (bool on)
+    dnaView.onFavouritesOnly = [withFilter] (bool on)
     { withFilter ([on] (DnaFilter& filter) { filter.favoritesOnly = on; }); };
-    dnaView.onClearFilter = [this] { setDnaFilter ({}); };
-    dnaView.onShowUndated = [this] { showDnaUndated(); };
+    dnaView.onClearFilters = [this] { setDnaFilter ({}); };
+    dnaView.onSetYears = [this] { showDnaUndated(); };
     dnaView.onFilterWidthChanged = [this] (int width) { settings.writeText ("music_dna_filter_width", juce::String (width)); };
     dnaView.onExportReport = [this] { exportDna(); };
     dnaView.onDescribe = [this]

@@ -1,7 +1,7 @@
 #include "OpenCards.h"
 #include "StudioControllerFixture.h"
 
-#include "App/Placeholders/MusicDnaUndatedBox.h"
+#include "UI/MusicDna/MusicDnaUndatedBox.h"
 #include "App/Settings/SettingsWindow.h"
 
 namespace tonvik::test
@@ -33,6 +33,12 @@ struct DnaController : StudioController
 
     DnaState& dna() { return content->dnaStateForTest(); }
     MusicDnaView& view() { return content->dnaViewForTest(); }
+
+    /** What the describe button shows after its caption. */
+    juce::String describeNote()
+    {
+        return view().describeMusicButton().getButtonText().fromFirstOccurrenceOf (juce::String::fromUTF8 (" \xc2\xb7 "), false, false);
+    }
 
     bool waitForDna() { return pumpMessagesUntil ([this] { return ! dna().loading; }, 10000); }
 
@@ -97,10 +103,10 @@ TEST_F (DnaController, ShowingTheTabLoadsOnceAndLaterShowingsOnlyRefresh)
     showDna();
     EXPECT_FALSE (dna().stale);
     ASSERT_NE (dna().figures, nullptr);
-    EXPECT_EQ (view().dataSet, 1);
-    EXPECT_FALSE (view().loading);
-    ASSERT_TRUE (view().data.has_value());
-    EXPECT_EQ (view().data->scope, "All projects: 2 songs from 2 projects.");
+    EXPECT_EQ (view().dataShownCount(), 1);
+    EXPECT_FALSE (view().isLoading());
+    ASSERT_FALSE (view().shownData().cards.empty());
+    EXPECT_EQ (view().shownData().scope, "All projects: 2 songs from 2 projects.");
 
     const auto line = log.lines().joinIntoString ("\n");
     EXPECT_TRUE (line.contains ("Music DNA | projects 2 | songs 2 | look foreign 0 | excluded 0 | year dated "));
@@ -117,35 +123,35 @@ TEST_F (DnaController, ShowingTheTabLoadsOnceAndLaterShowingsOnlyRefresh)
 TEST_F (DnaController, TwoQuickDawTogglesShowOnlyTheSecondResult)
 {
     showDna();
-    view().onDawToggled ("ableton");
+    view().onDawClicked ("ableton");
     const auto first = dna().request;
-    view().onDawToggled ("reaper");
+    view().onDawClicked ("reaper");
     EXPECT_EQ (dna().request, first + 1);
     ASSERT_TRUE (waitForDna());
     pumpMessagesFor (50);
-    EXPECT_EQ (view().dataSet, 2) << "the first toggle's result, if it came, was dropped";
+    EXPECT_EQ (view().dataShownCount(), 2) << "the first toggle's result, if it came, was dropped";
     EXPECT_EQ (dna().filter.daws, (std::set<std::string> { "ableton", "reaper" }));
-    ASSERT_EQ (view().data->filter.daws.size(), 2u);
-    EXPECT_TRUE (view().data->filter.daws[0].selected && view().data->filter.daws[1].selected);
+    ASSERT_EQ (view().shownData().filter.daws.size(), 2u);
+    EXPECT_TRUE (view().shownData().filter.daws[0].selected && view().shownData().filter.daws[1].selected);
     EXPECT_EQ (log.count ("Music DNA | projects"), 2);
 
-    view().onDawToggled ("reaper");
+    view().onDawClicked ("reaper");
     ASSERT_TRUE (waitForDna());
     EXPECT_EQ (dna().filter.daws, (std::set<std::string> { "ableton" })) << "a second toggle takes the DAW out";
-    view().onAllDaws();
+    view().onDawCleared();
     ASSERT_TRUE (waitForDna());
     EXPECT_TRUE (dna().filter.daws.empty());
 
     view().onFoldersChosen ({ "/m/one" });
     view().onYearsChosen (2001, {});
-    view().onFavoritesChanged (true);
+    view().onFavouritesOnly (true);
     ASSERT_TRUE (waitForDna());
     EXPECT_EQ (dna().filter.folders, (std::set<std::string> { "/m/one" }));
     EXPECT_EQ (dna().filter.fromYear, 2001);
     EXPECT_FALSE (dna().filter.toYear.has_value());
     EXPECT_TRUE (dna().filter.favoritesOnly);
-    EXPECT_EQ (view().data->filter.fromYear, 2001);
-    view().onClearFilter();
+    EXPECT_EQ (view().shownData().filter.fromYear, 2001);
+    view().onClearFilters();
     ASSERT_TRUE (waitForDna());
     EXPECT_EQ (dna().filter, DnaFilter());
 }
@@ -157,7 +163,7 @@ TEST_F (DnaController, ALibraryChangeWhileHiddenWaitsForTheTabAndNotForTheTour)
     content->markStudioStale();
     EXPECT_TRUE (dna().stale);
     EXPECT_FALSE (dna().loading) << "nothing is read while the tab is hidden";
-    EXPECT_FALSE (view().loading);
+    EXPECT_FALSE (view().isLoading());
     EXPECT_TRUE (calls.contains ("libraryChanged"));
     pumpMessagesFor (100);
     EXPECT_EQ (log.count ("Music DNA | projects"), 1);
@@ -176,7 +182,7 @@ TEST_F (DnaController, ALibraryChangeWhileHiddenWaitsForTheTabAndNotForTheTour)
     // Visible and no tour: at once.
     content->markStudioStale();
     EXPECT_TRUE (dna().loading);
-    EXPECT_TRUE (view().loading);
+    EXPECT_TRUE (view().isLoading());
     ASSERT_TRUE (waitForDna());
     EXPECT_EQ (log.count ("Music DNA | projects"), 3);
 }
@@ -201,16 +207,16 @@ TEST_F (DnaController, AReadErrorIsShownAndTheNextShowingTriesAgain)
         const ClipsRefused refused;
         showDna();
     }
-    EXPECT_EQ (view().error, "Music DNA could not be read. Details are in the log.");
+    EXPECT_EQ (view().error(), "Music DNA could not be read. Details are in the log.");
     EXPECT_TRUE (dna().stale);
     EXPECT_EQ (dna().figures, nullptr);
     EXPECT_TRUE (log.contains ("Music DNA | "));
-    EXPECT_EQ (view().dataSet, 0);
+    EXPECT_EQ (view().dataShownCount(), 0);
 
     content->showTab (0);
     showDna();
-    EXPECT_TRUE (view().error.isEmpty());
-    EXPECT_EQ (view().dataSet, 1);
+    EXPECT_TRUE (view().error().isEmpty());
+    EXPECT_EQ (view().dataShownCount(), 1);
     EXPECT_FALSE (dna().stale);
 }
 
@@ -294,16 +300,16 @@ TEST_F (DnaController, YearsAreCheckedWrittenForEveryVersionAndReloadTheFigures)
     showDna();
     view().onYearsChosen ({}, 2030);
     ASSERT_TRUE (waitForDna());
-    view().onShowUndated();
+    view().onSetYears();
     auto* shown = card();
     ASSERT_NE (shown, nullptr);
     EXPECT_TRUE (shown->shownOptions().message.endsWith (
         "\nA year filter is on. A song may leave this list when its new year is outside the filter."));
     shown->finish (false);
-    view().onClearFilter();
+    view().onClearFilters();
     ASSERT_TRUE (waitForDna());
 
-    view().onShowUndated();
+    view().onSetYears();
     shown = card();
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown->shownOptions().title, "Years of your songs");
@@ -311,7 +317,7 @@ TEST_F (DnaController, YearsAreCheckedWrittenForEveryVersionAndReloadTheFigures)
     EXPECT_EQ (shown->cardWidth(), 780);
     auto box = std::dynamic_pointer_cast<MusicDnaUndatedBox> (shown->shownOptions().extra);
     ASSERT_NE (box, nullptr);
-    EXPECT_EQ (box->songs.size(), 2u);
+    EXPECT_EQ (box->list().countFor (MusicDnaUndatedList::Filter::all), 2);
     EXPECT_EQ (dna().undatedBox.lock(), box);
 
     const auto all = uids();
@@ -326,7 +332,7 @@ TEST_F (DnaController, YearsAreCheckedWrittenForEveryVersionAndReloadTheFigures)
     EXPECT_EQ (userYear (all[1]), "2001");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Music DNA | projects") > loads && ! dna().loading; }, 10000))
         << "the figures load again while the tab is visible";
-    EXPECT_GE (box->songsSet, 1) << "the open box gets the new years";
+    EXPECT_EQ (box->list().countFor (MusicDnaUndatedList::Filter::byHand), 2) << "the open box gets the new years";
     EXPECT_TRUE (studio().stale);
 
     box->onYears ({ { all, std::nullopt } });
@@ -339,7 +345,7 @@ TEST_F (DnaController, YearsAreCheckedWrittenForEveryVersionAndReloadTheFigures)
     EXPECT_EQ (dna().undatedBox.lock(), nullptr) << "the controller keeps no box alive";
 
     lib.library.writeQueue()->stop();
-    view().onShowUndated();
+    view().onSetYears();
     shown = card();
     ASSERT_NE (shown, nullptr);
     std::dynamic_pointer_cast<MusicDnaUndatedBox> (shown->shownOptions().extra)->onYears ({ { all, 2002 } });
@@ -364,6 +370,6 @@ TEST_F (DnaController, TheFilterWidthAndTheSampleNamesSwitchAreStored)
     content->dnaSampleNamesChanged (true);
     EXPECT_EQ (window->body().general.sampleNamesSwitch().isOn(), true);
     content->setDnaDescribeNote ("2 left today");
-    EXPECT_EQ (view().describeNote, "2 left today");
+    EXPECT_EQ (describeNote(), "2 left today");
 }
 } // namespace tonvik::test

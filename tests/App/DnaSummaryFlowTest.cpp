@@ -50,6 +50,12 @@ struct DnaSummaryFlowTest : StudioController
     DnaSummaryFlow& flow() { return *dna().summary; }
     MusicDnaView& view() { return content->dnaViewForTest(); }
 
+    /** What the describe button shows after its caption. */
+    juce::String describeNote()
+    {
+        return view().describeMusicButton().getButtonText().fromFirstOccurrenceOf (juce::String::fromUTF8 (" \xc2\xb7 "), false, false);
+    }
+
     /** Opens the dialog and waits for its extras and the answer to its quota query. */
     TonvikDialog* openDialog()
     {
@@ -81,13 +87,12 @@ TEST_F (DnaSummaryFlowTest, ShowingTheTabOrNewFiguresAsksTheServiceNothing)
 {
     content->showTab (0);
     content->showTab (2);
-    view().onDawToggled ("reaper");
+    view().onDawClicked ("reaper");
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! dna().loading; }, 10000));
     pumpMessagesFor (200);
     EXPECT_EQ (server.requestCount(), 0);
-    EXPECT_EQ (view().describeNote, "") << "no dialog has asked yet";
-    EXPECT_EQ (view().summary.state, (int) MusicDnaSummaryView::nothing);
-    EXPECT_GT (view().summariesSet, 0);
+    EXPECT_EQ (describeNote(), "") << "no dialog has asked yet";
+    EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::nothing);
 }
 
 TEST_F (DnaSummaryFlowTest, AnAcceptedAnswerIsStoredAndShownForItsFilterOnly)
@@ -96,7 +101,7 @@ TEST_F (DnaSummaryFlowTest, AnAcceptedAnswerIsStoredAndShownForItsFilterOnly)
     server.script ({ { 200, quotaAnswer (3, resets) }, { 200, goodAnswer } });
     auto* card = openDialog();
     ASSERT_NE (card, nullptr);
-    EXPECT_EQ (view().describeNote, "3 left");
+    EXPECT_EQ (describeNote(), "3 left");
 
     auto state = flow().openState();
     ASSERT_NE (state, nullptr);
@@ -110,7 +115,7 @@ TEST_F (DnaSummaryFlowTest, AnAcceptedAnswerIsStoredAndShownForItsFilterOnly)
         EXPECT_FALSE (row.text.contains (token) || row.label.contains (token));
 
     card->finish (true);
-    EXPECT_EQ (view().summary.state, (int) MusicDnaSummaryView::writing);
+    EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::writing);
     EXPECT_EQ (stored ("dna_summary.about_music"), "Slow house") << "texts are saved on Send";
     view().onDescribe();
     pumpMessagesFor (50);
@@ -119,15 +124,15 @@ TEST_F (DnaSummaryFlowTest, AnAcceptedAnswerIsStoredAndShownForItsFilterOnly)
     DnaFilter other;
     other.favoritesOnly = true;
     flow().refresh (other);
-    EXPECT_EQ (view().summary.state, (int) MusicDnaSummaryView::nothing) << "another filter keeps its own state";
+    EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::nothing) << "another filter keeps its own state";
 
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! flow().requestRunning(); }, 8000));
     flow().refresh (writingFor);
-    EXPECT_EQ (view().summary.state, (int) MusicDnaSummaryView::stored);
-    EXPECT_EQ (view().summary.text.headline, "Steady grooves");
-    EXPECT_TRUE (view().summary.text.byline.startsWith ("Overview. Written by Tonvik's description service"));
+    EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::stored);
+    EXPECT_EQ (view().summary().shown().text.headline, "Steady grooves");
+    EXPECT_TRUE (view().summary().shown().text.byline.startsWith ("Overview. Written by Tonvik's description service"));
     flow().refresh (other);
-    EXPECT_EQ (view().summary.state, (int) MusicDnaSummaryView::nothing);
+    EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::nothing);
 
     const auto requests = server.requests();
     ASSERT_EQ (requests.size(), 2u);
@@ -184,8 +189,8 @@ TEST_F (DnaSummaryFlowTest, FailedAnswersBecomeMessagesUnderTheRequestsFilter)
         const auto start = juce::Time::getMillisecondCounter();
         sendAndWait (*card);
         EXPECT_LT (juce::Time::getMillisecondCounter() - start, 8000u) << c.status;
-        EXPECT_EQ (view().summary.state, (int) MusicDnaSummaryView::message) << c.status;
-        EXPECT_EQ (view().summary.messageText, c.message) << c.status;
+        EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::message) << c.status;
+        EXPECT_EQ (view().summary().shown().messageText, c.message) << c.status;
         pumpMessagesUntil ([this] { return openCards (content.get()).empty(); }, 2000);
     }
     EXPECT_TRUE (everyLog().contains ("Music DNA | summary failed | 429"));
@@ -198,7 +203,7 @@ TEST_F (DnaSummaryFlowTest, UsedUpQuotaDisablesSendAndAsksAgainAfterTheResetWhil
     server.reply ({ 200, quotaAnswer (0, juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds (500)) });
     auto* card = openDialog();
     ASSERT_NE (card, nullptr);
-    EXPECT_EQ (view().describeNote, "0 left");
+    EXPECT_EQ (describeNote(), "0 left");
     EXPECT_FALSE (card->acceptButton().isEnabled());
     auto panel = flow().openPanel();
     ASSERT_NE (panel, nullptr);
@@ -206,7 +211,7 @@ TEST_F (DnaSummaryFlowTest, UsedUpQuotaDisablesSendAndAsksAgainAfterTheResetWhil
 
     server.reply ({ 200, quotaAnswer (5, juce::Time::getCurrentTime() + juce::RelativeTime::hours (5)) });
     ASSERT_TRUE (pumpMessagesUntil ([this] { return server.requestCount() >= 2; }, 5000)) << "asked again one second after the reset";
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return view().describeNote == "5 left"; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return describeNote() == "5 left"; }, 3000));
     EXPECT_TRUE (card->acceptButton().isEnabled());
 }
 
@@ -216,8 +221,8 @@ TEST_F (DnaSummaryFlowTest, AClosedDialogsWakeUpOnlyClearsTheNote)
     auto* card = openDialog();
     ASSERT_NE (card, nullptr);
     card->finish (false);
-    EXPECT_EQ (view().describeNote, "0 left");
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return view().describeNote.isEmpty(); }, 4000));
+    EXPECT_EQ (describeNote(), "0 left");
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return describeNote().isEmpty(); }, 4000));
     pumpMessagesFor (300);
     EXPECT_EQ (server.requestCount(), 1) << "without a dialog nothing goes out";
 }
@@ -295,8 +300,8 @@ TEST_F (DnaSummaryFlowTest, FiguresWithoutSongsSayWhyWithoutADialog)
     none->filter.favoritesOnly = true;
     flow().describe (none);
     EXPECT_TRUE (openCards (content.get()).empty());
-    EXPECT_EQ (view().summary.state, (int) MusicDnaSummaryView::message);
-    EXPECT_EQ (view().summary.messageText, "There are no songs to describe.");
+    EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::message);
+    EXPECT_EQ (view().summary().shown().messageText, "There are no songs to describe.");
 }
 
 TEST_F (DnaSummaryFlowTest, TheDialogOnScreenShowsWhatIsSent)
