@@ -197,7 +197,8 @@ void MusicDnaView::setData (MusicDnaViewData newData)
 
     const int previous = cards.selectedIndex();
     cards.setCards (data.cards, data.sections);
-    showDetail (previous >= 0 && previous < (int) data.cards.size() ? previous : 0);
+    // With no cards nothing stays selected, so nothing shows below the empty grid.
+    showDetail (data.cards.empty() ? -1 : previous >= 0 && previous < (int) data.cards.size() ? previous : 0);
     resized();
     repaint();
 }

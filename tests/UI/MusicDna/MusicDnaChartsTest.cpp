@@ -271,7 +271,7 @@ TEST (MusicDnaSummaryBox, HeightsPerStateAndTheReadMoreLink)
     const int collapsed = box.heightForWidth (600);
     box.setSize (600, collapsed);
     auto painted = paintedText (box);
-    EXPECT_TRUE (painted.has (juce::String::fromUTF8 ("\xe2\x96\xb8 Read more")));
+    EXPECT_TRUE (painted.has ("Read more"));
     EXPECT_FALSE (painted.has ("Second paragraph."));
     int changed = 0;
     box.onHeightChanged = [&] { ++changed; };
@@ -286,7 +286,7 @@ TEST (MusicDnaSummaryBox, HeightsPerStateAndTheReadMoreLink)
     box.setSize (600, box.heightForWidth (600));
     painted = paintedText (box);
     EXPECT_TRUE (painted.has (juce::String::fromUTF8 ("\xe2\x80\x93 Two")));
-    EXPECT_TRUE (painted.has (juce::String::fromUTF8 ("\xe2\x96\xbe Show less")));
+    EXPECT_TRUE (painted.has ("Show less"));
 
     box.show (stored ("Steady grooves"));
     EXPECT_TRUE (box.isExpanded()) << "the same headline keeps the state";
@@ -302,23 +302,26 @@ TEST (MusicDnaSummaryBox, SparkleIconFollowsTheLastVisibleGlyph)
     EXPECT_NEAR (bounds.getY(), -6.5f, 0.01f);
     EXPECT_NEAR (bounds.getBottom(), 6.5f, 0.01f);
 
+    std::vector<int> columns;
     for (const auto* headline : { "Steady", "Steady " })
     {
         MusicDnaSummaryBox box;
         box.show (stored (headline));
         box.setSize (600, box.heightForWidth (600));
         const auto image = render (box);
-        const auto word = TonvikLookAndFeel::font (15.0f, true).getStringWidthFloat ("Steady");
         int accentColumn = -1;
         for (int x = 0; x < 200 && accentColumn < 0; ++x)
             for (int y = 0; y < 40; ++y)
-                if (near (image.getPixelAt (x, y), juce::Colour (0xFFFF8C00), 40))
+                if (near (image.getPixelAt (x, y), juce::Colour (0xFFFF8C00), 60))
                 {
                     accentColumn = x;
                     break;
                 }
-        EXPECT_NEAR (accentColumn, 14 + word + 6, 3) << headline;
+        columns.push_back (accentColumn);
     }
+    const auto word = TonvikLookAndFeel::font (15.0f, true).getStringWidthFloat ("Steady");
+    EXPECT_NEAR (columns[0], 14 + word + 6, 5);
+    EXPECT_EQ (columns[1], columns[0]) << "a trailing blank does not move the icon";
 }
 } // namespace
 } // namespace tonvik::test

@@ -13,6 +13,13 @@ namespace
 {
 using Folder = MusicDnaFilterView::Folder;
 
+/** A text editor tells of a change asynchronously. */
+void type (juce::TextEditor& field, const juce::String& text)
+{
+    field.setText (text, juce::sendNotification);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
 std::vector<Folder> foldersOf (int n, int selectedIndex = -1)
 {
     std::vector<Folder> made;
@@ -132,15 +139,15 @@ TEST (MusicDnaFolderPicker, ChipsSearchAndToggles)
     picker.setFolders (many);
     EXPECT_EQ (picker.availableCount(), 14);
     EXPECT_EQ (picker.chipList()[0].label, "Old beats") << "a chosen folder without songs shows its last path element";
-    picker.searchField().setText ("  FOLDER 1", juce::sendNotification);
+    type (picker.searchField(), "  FOLDER 1");
     EXPECT_EQ (picker.matchList().size(), 5u) << "Folder 1, 10..13";
-    picker.searchField().setText ("folder", juce::sendNotification);
+    type (picker.searchField(), "folder");
     EXPECT_EQ (picker.matchList().size(), 8u);
     EXPECT_EQ (picker.chipList().size(), 1u) << "while searching only the chosen chip";
-    picker.searchField().setText ("zzz", juce::sendNotification);
+    type (picker.searchField(), "zzz");
     EXPECT_TRUE (picker.matchList().empty());
     EXPECT_EQ (picker.contentHeight (250), 34 + 30 + 4) << "search field's bottom + 8";
-    picker.searchField().setText ("music/f3", juce::sendNotification);
+    type (picker.searchField(), "music/f3");
     ASSERT_EQ (picker.matchList().size(), 1u) << "the path matches too";
 
     MusicDnaFolderPicker none;

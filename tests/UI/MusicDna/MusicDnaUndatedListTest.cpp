@@ -18,3 +18,183 @@ TEST (MusicDnaUndatedList, AValidYearHasFourDigitsFrom1950ToNextYear)
     for (const auto& c : cases)
         EXPECT_EQ (MusicDnaUndatedList::validYear (c.text), c.valid) << c.text;
 }
+
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
+#include "UI/MusicDna/MusicDnaUndatedBox.h"
+
+namespace tonvik::test
+{
+namespace
+{
+using Filter = MusicDnaUndatedList::Filter;
+using Column = MusicDnaUndatedList::Column;
+
+MusicDnaUndated song (const juce::String& name, const juce::String& year, int kind, const juce::String& fileYear = "2015")
+{
+    MusicDnaUndated made;
+    made.name = name;
+    made.folder = "Folder of " + name;
+    made.daw = "ableton";
+    made.firstUid = "uid-" + name;
+    made.versionUids = { made.firstUid, made.firstUid + "-v2" };
+    made.year = year;
+    made.fileYear = fileYear;
+    made.kind = kind;
+    return made;
+}
+
+std::vector<MusicDnaUndated> fiveSongs()
+{
+    return { song ("Echo", "2019", 3, {}), song ("alpha", "2019", 1), song ("Bravo", {}, 3),
+             song ("delta", "2001", 0), song ("Charlie", "2010", 2, {}) };
+}
+
+void type (juce::TextEditor& field, const juce::String& text)
+{
+    field.setText (text, juce::sendNotification);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
+juce::StringArray names (const MusicDnaUndatedList& list)
+{
+    juce::StringArray shown;
+    for (int i = 0; i < list.visibleCount(); ++i)
+        shown.add (list.visibleSong (i).name);
+    return shown;
+}
+
+TEST (MusicDnaUndatedList, ColumnsSizesAndSorting)
+{
+    const std::pair<Column, std::pair<int, int>> spans[] { { Column::song, { 30, 300 } }, { Column::folder, { 300, 496 } },
+                                                           { Column::daw, { 496, 540 } },  { Column::year, { 540, 636 } },
+                                                           { Column::origin, { 636, 720 } } };
+    for (const auto& [column, span] : spans)
+        EXPECT_EQ (MusicDnaUndatedList::columnRange (column, 720), span) << (int) column;
+
+    MusicDnaUndatedList list;
+    list.setSongs ({});
+    EXPECT_EQ (list.getHeight(), 28);
+    EXPECT_TRUE (paintedText (list).has ("No songs match"));
+
+    list.setSongs (fiveSongs());
+    EXPECT_EQ (names (list), juce::StringArray ({ "alpha", "Bravo", "Charlie", "delta", "Echo" }));
+    list.sortBy (Column::song);
+    EXPECT_EQ (names (list)[0], "Echo");
+    list.sortBy (Column::year);
+    EXPECT_EQ (names (list), juce::StringArray ({ "Bravo", "delta", "Charlie", "alpha", "Echo" }))
+        << "empty year first; equal years by name";
+    list.sortBy (Column::year);
+    EXPECT_EQ (names (list), juce::StringArray ({ "alpha", "Echo", "Charlie", "delta", "Bravo" }))
+        << "descending, equal years still by name ascending";
+    EXPECT_EQ (list.countFor (Filter::noReliableYear), 2);
+    EXPECT_EQ (list.countFor (Filter::byHand), 1);
+}
+
+TEST (MusicDnaUndatedList, SelectionEditingAndBatchRequests)
+{
+    MusicDnaUndatedList list;
+    list.setSize (720, 28);
+    list.setSongs (fiveSongs());
+    EXPECT_EQ (list.getHeight(), 5 * 28);
+    std::vector<std::vector<YearRequest>> sent;
+    list.onYears = [&] (std::vector<YearRequest> requests) { sent.push_back (std::move (requests)); };
+
+    for (int row = 0; row < 5; ++row)
+        list.clickAt ({ 100, row * 28 + 14 });
+    EXPECT_TRUE (list.allVisibleSelected());
+    const auto fromFiles = list.requestsFor (true, std::nullopt);
+    EXPECT_EQ (fromFiles.size(), 3u) << "two songs have no file year";
+    EXPECT_EQ (fromFiles[0].projectUids, juce::StringArray ({ "uid-alpha", "uid-alpha-v2" }));
+    EXPECT_EQ (fromFiles[0].year, 2015);
+    list.toggleAllVisible();
+    EXPECT_EQ (list.selectedCount(), 0);
+    list.toggleRow (1);
+    list.toggleAllVisible();
+    EXPECT_EQ (list.selectedCount(), 5) << "some selected: all become selected";
+    list.setSearch ("char");
+    EXPECT_EQ (list.selectedCount(), 0);
+    list.setSearch ({});
+
+    // delta is set by hand: its cross removes the year; alpha's cross area is part of the year column.
+    const int delta = names (list).indexOf ("delta");
+    list.clickAt (list.crossArea (delta).getCentre());
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_FALSE (sent[0][0].year.has_value());
+    list.clickAt (list.crossArea (0).getCentre());
+    EXPECT_EQ (list.editedKey(), "uid-alpha");
+
+    type (list.rowEditor(), "20");
+    EXPECT_EQ (list.rowEditor().findColour (juce::TextEditor::outlineColourId), juce::Colour (0xFFE04040));
+    list.commitRow();
+    EXPECT_EQ (list.editedKey(), "uid-alpha") << "an invalid year keeps the editor open";
+    list.rowEditor().setText ("2011", juce::dontSendNotification);
+    list.clickAt ({ 720 - 150, 1 * 28 + 14 });
+    ASSERT_EQ (sent.size(), 2u) << "opening another row commits the first";
+    EXPECT_EQ (sent[1][0].year, 2011);
+    EXPECT_EQ (list.editedKey(), "uid-Bravo");
+    list.cancelEditing();
+    EXPECT_FALSE (list.rowEditor().isVisible());
+    EXPECT_EQ (sent.size(), 2u);
+
+    EXPECT_EQ (list.tooltipAt ({ 700, 14 }), "Date saved inside the project file");
+    EXPECT_EQ (list.tooltipAt (list.crossArea (delta).getCentre()), "Remove the year set by hand");
+}
+
+TEST (MusicDnaUndatedBox, ChipsHeaderAndBatchActions)
+{
+    MusicDnaUndatedBox box (fiveSongs());
+    EXPECT_EQ (box.getWidth(), 720);
+    EXPECT_EQ (box.list().filter(), Filter::noReliableYear) << "opens on the unsure songs";
+    EXPECT_EQ (box.chip (Filter::noReliableYear).getButtonText(), "No reliable year (2)");
+    EXPECT_EQ (box.chip (Filter::all).getButtonText(), "All (5)");
+    EXPECT_TRUE (box.chip (Filter::noReliableYear).isSelected());
+
+    MusicDnaUndatedBox dated ({ song ("a", "2019", 1) });
+    EXPECT_EQ (dated.list().filter(), Filter::all);
+
+    type (box.searchField(), "zzz");
+    EXPECT_EQ (box.chip (Filter::all).getButtonText(), "All (5)") << "counts ignore the search";
+    type (box.searchField(), {});
+
+    std::vector<std::vector<YearRequest>> sent;
+    box.onYears = [&] (std::vector<YearRequest> requests) { sent.push_back (std::move (requests)); };
+    box.pickFilter (Filter::all);
+    EXPECT_FALSE (box.useFileDateButton().isEnabled());
+    box.clickHeader (10);
+    EXPECT_EQ (box.list().selectedCount(), 5);
+    EXPECT_TRUE (box.useFileDateButton().isEnabled());
+    type (box.yearField(), "2");
+    EXPECT_FALSE (box.setForSelectionButton().isEnabled());
+    EXPECT_EQ (box.yearField().findColour (juce::TextEditor::outlineColourId), juce::Colour (0xFFE04040));
+    type (box.yearField(), "2012");
+    EXPECT_TRUE (box.setForSelectionButton().isEnabled());
+
+    box.useFileDateButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (sent[0].size(), 3u) << "one list of three requests";
+    box.setForSelectionButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    ASSERT_EQ (sent.size(), 2u);
+    EXPECT_EQ (sent[1].size(), 5u);
+    EXPECT_EQ (sent[1][0].year, 2012);
+    box.clickHeader (10);
+    EXPECT_EQ (box.list().selectedCount(), 0);
+
+    const int yearX = MusicDnaUndatedList::columnRange (Column::year, box.list().getWidth()).first + 5;
+    box.clickHeader (yearX);
+    EXPECT_EQ (box.headerTitle (Column::year), juce::String::fromUTF8 ("Year \xe2\x96\xb2"));
+    box.clickHeader (yearX);
+    EXPECT_EQ (box.headerTitle (Column::year), juce::String::fromUTF8 ("Year \xe2\x96\xbc"));
+    EXPECT_EQ (box.headerTitle (Column::song), "Song");
+
+    box.pickFilter (Filter::byHand);
+    box.searchField().setText ("nothing here", juce::dontSendNotification);
+    box.list().setSearch ("nothing here");
+    box.list().setSize (box.list().getWidth(), box.list().getHeight());
+    EXPECT_EQ (box.list().getHeight(), 28);
+    EXPECT_TRUE (paintedText (box.list()).has ("No songs match"));
+}
+} // namespace
+} // namespace tonvik::test

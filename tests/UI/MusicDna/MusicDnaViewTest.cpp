@@ -167,6 +167,7 @@ TEST (MusicDnaView, TheSummaryMovesTheCardsAndTheCallbacksPassThrough)
     view.setSummary (summary);
     const int collapsedTop = view.cardGrid().getY();
     EXPECT_GT (collapsedTop, cardsTop);
+    paintedText (view.summary()); // the link is placed as it is drawn
     view.summary().mouseUp (mouseAt (view.summary(), view.summary().linkBounds().getCentre().toFloat()));
     EXPECT_GT (view.cardGrid().getY(), collapsedTop) << "Read more moves the cards at once";
 
