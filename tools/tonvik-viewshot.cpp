@@ -8,6 +8,8 @@
 //   tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png
 //   tonvik-viewshot --plugins FILE.json --out FILE.png
 //   tonvik-viewshot --export STATE [--size WIDTHxHEIGHT] --out FILE.png
+//   tonvik-viewshot --dna DB [--card N] [--width W] --out FILE.png
+//   tonvik-viewshot --dna-undated DB --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -57,6 +59,14 @@
 // The JSON printed holds the area, the scale factor, the card's bounds in the area and in the
 // window, the title, the steps of the choice, whether Export is enabled or held by the tempo,
 // and the tree of visible children with their kind, bounds in the area and texts.
+// --dna shows the Music DNA tab in a window 800 high and 1280 (or W) wide, filled with the figures
+// of the whole library as the Music DNA loader reads them, with card N (0 without --card)
+// selected. The JSON holds the title, intro, button captions and bounds, the filter panel's
+// sections, DAW rows, folder chips, year bars and count lines with their bounds, every card
+// (label, value, state, tone colour, bounds), the shown detail (the history's axis ticks, year
+// labels, periods and rows, or the bar chart's rows and sections) and the summary box's height.
+// --dna-undated shows the "Years of your songs" box (720 x 432) of the same figures and prints
+// its chips, columns and rows.
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
@@ -90,6 +100,7 @@
 #include <iostream>
 #include <sqlite3.h>
 
+#include "tonvik-viewshot-dna.h"
 #include "tonvik-viewshot-export.h"
 #include "tonvik-viewshot-plugins.h"
 #include "tonvik-viewshot-studio.h"
@@ -124,6 +135,11 @@ struct Arguments
     juce::String exportState;
     juce::Rectangle<int> exportArea { 1400, 900 };
     bool hasSize = false;
+    /** The Music DNA tab of `database` with this card selected, in a window this wide; or the
+        years dialog of it. */
+    bool dna = false, dnaUndated = false;
+    int dnaCard = 0, dnaWidth = 1280;
+    bool hasCard = false, hasWidth = false;
 };
 
 std::optional<Arguments> parse (int argc, char** argv)
@@ -213,6 +229,21 @@ std::optional<Arguments> parse (int argc, char** argv)
             parsed.exportArea = *size;
             parsed.hasSize = true;
         }
+        else if (argument == "--dna" || argument == "--dna-undated")
+        {
+            (argument == "--dna" ? parsed.dna : parsed.dnaUndated) = true;
+            parsed.database = value;
+            ++views;
+        }
+        else if (argument == "--card" || argument == "--width")
+        {
+            if (! value.containsOnly ("0123456789") || value.isEmpty() || value.length() > 5)
+                return std::nullopt;
+            if (argument == "--card")
+                parsed.dnaCard = value.getIntValue(), parsed.hasCard = true;
+            else
+                parsed.dnaWidth = value.getIntValue(), parsed.hasWidth = true;
+        }
         else if (argument == "--out")
         {
             parsed.out = value;
@@ -226,7 +257,8 @@ std::optional<Arguments> parse (int argc, char** argv)
         || (parsed.database.isEmpty() && parsed.sheet.isEmpty() && parsed.studio.isEmpty() && parsed.plugins.isEmpty()
             && parsed.exportState.isEmpty())
         || parsed.out.isEmpty() || (parsed.popup && ! parsed.library) || (hasMode && parsed.studio.isEmpty())
-        || (parsed.hasSize && parsed.exportState.isEmpty()))
+        || (parsed.hasSize && parsed.exportState.isEmpty()) || ((parsed.hasCard || parsed.hasWidth) && ! parsed.dna)
+        || (parsed.hasWidth && (parsed.dnaWidth < 1 || parsed.dnaWidth > 8000)))
         return std::nullopt;
     // The Plugins tab's options belong to --page.
     if ((parsed.byPlugin || ! parsed.installed.isEmpty()) && parsed.pageTab.isEmpty())
@@ -365,9 +397,10 @@ juce::var describe (LibraryView& view)
 /** The view in a 1280 x 800 window: filled, settled, pictured into `out`, described and
     taken down. */
 bool takePicture (juce::Component& view, const juce::File& out, const std::function<void()>& fill,
-                  const std::function<void()>& describeShown)
+                  const std::function<void()>& describeShown, juce::Point<int> size = { screenWidth, screenHeight })
 {
     Screen screen (view);
+    screen.setSize (size.x, size.y);
     screen.setTopLeftPosition (0, 0);
     screen.addToDesktop (0);
     screen.setVisible (true);
@@ -1137,6 +1170,40 @@ int showExport (const Arguments& arguments)
     return exitWritten;
 }
 
+int showDna (const Arguments& arguments)
+{
+    std::shared_ptr<const DnaFigures> figures;
+    if (const auto error = viewshotdna::readFigures (fileOf (arguments.database), figures); error.isNotEmpty())
+    {
+        std::cerr << "tonvik-viewshot: the Music DNA cannot be read: " << error << "\n";
+        return exitFailed;
+    }
+    const auto out = fileOf (arguments.out);
+    juce::var shown;
+    bool written = false;
+    if (arguments.dnaUndated)
+    {
+        MusicDnaUndatedBox box (dnaYearRows (*figures));
+        written = takePicture (box, out, [] {}, [&] { shown = viewshotdna::describe (box); }, { 720, 432 });
+    }
+    else
+    {
+        MusicDnaView view;
+        written = takePicture (view, out, [&]
+        {
+            view.setData (musicDnaViewData (*figures));
+            view.showDetail (arguments.dnaCard);
+        }, [&] { shown = viewshotdna::describe (view); }, { arguments.dnaWidth, screenHeight });
+    }
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
+    if (! written)
+    {
+        std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
+        return exitFailed;
+    }
+    return exitWritten;
+}
+
 int showView (const Arguments& arguments)
 {
     TonvikDatabase database;
@@ -1205,7 +1272,9 @@ int main (int argc, char** argv)
                      "       tonvik-viewshot --studio FIXTURE.json [--mode 0|1|2] --out FILE.png\n"
                      "       tonvik-viewshot --plugins FILE.json --out FILE.png\n"
                      "       tonvik-viewshot --export choice|tempo|scopes|running|batch|finished|finished-batch"
-                     " [--size WIDTHxHEIGHT] --out FILE.png\n";
+                     " [--size WIDTHxHEIGHT] --out FILE.png\n"
+                     "       tonvik-viewshot --dna DB [--card N] [--width W] --out FILE.png\n"
+                     "       tonvik-viewshot --dna-undated DB --out FILE.png\n";
         return exitUsage;
     }
 
@@ -1216,7 +1285,8 @@ int main (int argc, char** argv)
         TonvikLookAndFeel lookAndFeel;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
-        result = arguments->exportState.isNotEmpty() ? showExport (*arguments)
+        result = arguments->dna || arguments->dnaUndated ? showDna (*arguments)
+               : arguments->exportState.isNotEmpty() ? showExport (*arguments)
                : arguments->sheet.isNotEmpty()    ? showSheet (*arguments)
                : arguments->plugins.isNotEmpty() ? showPlugins (*arguments)
                : arguments->studio.isNotEmpty()  ? showStudio (*arguments)

@@ -1,3 +1,6 @@
+#include "Core/JsonReader.h"
+#include "Library/ProjectUserData.h"
+#include "Library/ProjectWriter.h"
 #include "Library/TonvikDatabase.h"
 #include "Library/TonvikPaths.h"
 #include "Support/TestSupport.h"
@@ -231,7 +234,10 @@ TEST (ViewshotTool, RefusesWrongArgumentsAndUnreadableLibraries)
                                    juce::StringArray { "--studio", "f.json", "--mode", "3", "--out", "x.png" },
                                    juce::StringArray { "--studio", "f.json", "--table", "a.db", "--out", "x.png" },
                                    juce::StringArray { "--plugins", "p.json", "--studio", "f.json", "--out", "x.png" },
-                                   juce::StringArray { "--plugins", "p.json", "--mode", "1", "--out", "x.png" } })
+                                   juce::StringArray { "--plugins", "p.json", "--mode", "1", "--out", "x.png" },
+                                   juce::StringArray { "--table", "a.db", "--card", "1", "--out", "x.png" },
+                                   juce::StringArray { "--dna", "a.db", "--width", "wide", "--out", "x.png" },
+                                   juce::StringArray { "--dna-undated", "a.db", "--card", "2", "--out", "x.png" } })
         EXPECT_EQ (runTool (TONVIK_VIEWSHOT, arguments).second, 2) << arguments.joinIntoString (" ");
     const auto notALibrary = juce::File (freshFolder ("bad").string()).getChildFile ("junk.db");
     notALibrary.replaceWithText ("junk");
@@ -966,4 +972,96 @@ TEST (ViewshotTool, PluginsMainTabWithStoredFiltersAndWhileCounting)
         EXPECT_EQ (shown["table"]["empty"].toString(), "No plugins found. Add projects in the Project library.");
         EXPECT_EQ (chipTexts (shown), juce::StringArray { "All 0" });
     }
+}
+
+namespace
+{
+/** Sixty dated songs over 2018 to 2020 (years set by hand) and four without a reliable year. */
+juce::File dnaLibrary()
+{
+    const auto file = juce::File (freshFolder ("dna-shot").string()).getChildFile ("tonvik.db");
+    TonvikDatabase db;
+    EXPECT_TRUE (db.open (file, TonvikDatabase::Role::Writer)) << db.lastError;
+    EXPECT_TRUE (db.execute ("BEGIN IMMEDIATE"));
+    const char* formats[] { "ableton", "reaper", "flstudio" };
+    for (int i = 0; i < 64; ++i)
+    {
+        tonvik::Project p;
+        p.path = "/m/Song " + std::to_string (i) + "/song.als";
+        p.sourceFormat = formats[i % 3];
+        p.sourceChecksum = p.path;
+        p.tempo = std::to_string (90 + (i * 7) % 60);
+        p.timeSigNum = "4";
+        p.timeSigDen = "4";
+        ProjectWriter::Result written;
+        EXPECT_EQ (ProjectWriter::write (db, p, written), "");
+        if (i < 60)
+        {
+            EXPECT_EQ (ProjectUserData::setUserYear (db, juce::String (written.uid), 2018 + i / 20, 1), "");
+        }
+    }
+    EXPECT_TRUE (db.execute ("COMMIT"));
+    return file;
+}
+
+juce::var shotJson (const juce::StringArray& arguments, int& code)
+{
+    const auto [output, exitCode] = runTool (TONVIK_VIEWSHOT, arguments);
+    code = exitCode;
+    return juce::JSON::parse (juce::String (output));
+}
+} // namespace
+
+TEST (ViewshotTool, MusicDnaTabOfSixtyDatedSongs)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display";
+    const auto library = dnaLibrary();
+    const auto picture = library.getSiblingFile ("dna.png");
+    int code = -1;
+    const auto shown = shotJson ({ "--dna", library.getFullPathName(), "--out", picture.getFullPathName() }, code);
+    ASSERT_EQ (code, 0);
+    EXPECT_TRUE (picture.existsAsFile());
+    EXPECT_EQ (shown["title"].toString(), "Your Music DNA");
+    EXPECT_TRUE (shown["intro"].toString().startsWith ("How you make music"));
+    EXPECT_EQ (shown["buttons"]["export"].toString(), "Export report");
+    EXPECT_EQ (shown["buttons"]["describe"].toString(), "Describe my music");
+    EXPECT_EQ (shown["groups"][0].toString(), "Your sound");
+    EXPECT_EQ (shown["groups"][1].toString(), "How you work");
+    const auto& filters = shown["filters"];
+    EXPECT_FALSE ((bool) filters["clearActive"]);
+    EXPECT_EQ (filters["dawRows"].size(), 3);
+    EXPECT_EQ (filters["years"].size(), 3);
+    EXPECT_EQ (filters["sections"][2]["value"].toString(), "Any");
+    EXPECT_GT (shown["cards"].size(), 5);
+    EXPECT_EQ ((int) shown["selected"], 0);
+    EXPECT_NE (shown["detail"]["kind"].toString(), "none");
+    EXPECT_EQ ((int) shown["summaryHeight"], 0);
+    EXPECT_TRUE (shown["yearsRow"].toString().contains ("4 songs have no reliable year"));
+
+    const auto narrow = shotJson ({ "--dna", library.getFullPathName(), "--card", "1", "--width", "600", "--out",
+                                    picture.getFullPathName() },
+                                  code);
+    ASSERT_EQ (code, 0);
+    EXPECT_EQ ((int) narrow["selected"], 1);
+    EXPECT_LT ((int) narrow["filterPanel"][2], 250) << "the panel shrinks first";
+    EXPECT_GE ((int) narrow["page"][2] - 9 - 6, 375) << "the page keeps its 375 px";
+}
+
+TEST (ViewshotTool, YearsDialogOfTheSameLibrary)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs a display";
+    const auto library = dnaLibrary();
+    int code = -1;
+    const auto shown = shotJson ({ "--dna-undated", library.getFullPathName(), "--out",
+                                   library.getSiblingFile ("years.png").getFullPathName() },
+                                 code);
+    ASSERT_EQ (code, 0);
+    EXPECT_EQ (shown["chips"][0]["text"].toString(), "All (64)");
+    EXPECT_EQ (shown["chips"][1]["text"].toString(), "No reliable year (4)");
+    EXPECT_TRUE ((bool) shown["chips"][1]["selected"]);
+    EXPECT_EQ (shown["rows"].size(), 4);
+    EXPECT_EQ (shown["columns"][0]["title"].toString(), juce::String::fromUTF8 ("Song \xe2\x96\xb2"));
+    EXPECT_EQ (shown["selection"].toString(), "0 selected");
 }
