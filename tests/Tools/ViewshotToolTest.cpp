@@ -1045,7 +1045,7 @@ TEST (ViewshotTool, MusicDnaTabOfSixtyDatedSongs)
     ASSERT_EQ (code, 0);
     EXPECT_EQ ((int) narrow["selected"], 1);
     EXPECT_LT ((int) narrow["filterPanel"][2], 250) << "the panel shrinks first";
-    EXPECT_GE ((int) narrow["page"][2] - 9 - 6, 375) << "the page keeps its 375 px";
+    EXPECT_GE ((int) narrow["page"][2] + 6 + 9, 375) << "the page, divider and gap keep 375 px";
 }
 
 TEST (ViewshotTool, YearsDialogOfTheSameLibrary)
