@@ -22,6 +22,7 @@ TEST (MusicDnaUndatedList, AValidYearHasFourDigitsFrom1950ToNextYear)
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 #include "UI/MusicDna/MusicDnaUndatedBox.h"
+#include "UI/Widgets/TonvikDialog.h"
 
 namespace tonvik::test
 {
@@ -195,6 +196,32 @@ TEST (MusicDnaUndatedBox, ChipsHeaderAndBatchActions)
     box.list().setSize (box.list().getWidth(), box.list().getHeight());
     EXPECT_EQ (box.list().getHeight(), 28);
     EXPECT_TRUE (paintedText (box.list()).has ("No songs match"));
+}
+TEST (MusicDnaUndatedBox, EscapeInAnEmptySearchClosesTheDialogAndOtherwiseClearsIt)
+{
+    auto box = std::make_shared<MusicDnaUndatedBox> (fiveSongs());
+    TonvikDialog::Options options;
+    options.title = "Years of your songs";
+    options.acceptText = "Close";
+    options.dismissable = true;
+    options.extra = box;
+    juce::Component host;
+    host.setSize (900, 700);
+    TonvikDialog card (options);
+    std::vector<bool> answers;
+    card.onAnswer = [&] (bool answer) { answers.push_back (answer); };
+    host.addAndMakeVisible (card);
+    card.setBounds (host.getLocalBounds());
+
+    type (box->searchField(), "Echo");
+    EXPECT_EQ (box->list().visibleCount(), 1);
+    box->searchField().onEscapeKey();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (box->searchField().isEmpty());
+    EXPECT_EQ (box->list().visibleCount(), 2) << "the search is cleared, the chip stays";
+    EXPECT_TRUE (answers.empty());
+    box->searchField().onEscapeKey();
+    EXPECT_EQ (answers, std::vector<bool> { false });
 }
 } // namespace
 } // namespace tonvik::test
