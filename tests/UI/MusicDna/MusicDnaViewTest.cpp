@@ -187,5 +187,28 @@ TEST (MusicDnaView, TheSummaryMovesTheCardsAndTheCallbacksPassThrough)
     EXPECT_EQ (exported, 1);
     EXPECT_EQ (setYears, 1);
 }
+TEST (MusicDnaView, TheSpinnerRunsOnlyWhileWritingOnScreen)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under Xvfb)";
+    MusicDnaView view;
+    view.setSize (1280, 800);
+    view.setData (dataWith (2));
+    view.addToDesktop (0);
+    view.setVisible (true);
+    MusicDnaSummaryView writing;
+    writing.state = MusicDnaSummaryView::writing;
+    view.setSummary (writing);
+    EXPECT_TRUE (view.summary().spinnerRunning());
+    view.setVisible (false);
+    EXPECT_FALSE (view.summary().spinnerRunning()) << "hiding the tab stops it";
+    view.setVisible (true);
+    EXPECT_TRUE (view.summary().spinnerRunning());
+    MusicDnaSummaryView message;
+    message.state = MusicDnaSummaryView::message;
+    view.setSummary (message);
+    EXPECT_FALSE (view.summary().spinnerRunning());
+    view.removeFromDesktop();
+}
 } // namespace
 } // namespace tonvik::test
