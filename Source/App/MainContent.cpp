@@ -78,6 +78,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireStudio();
     wireNavigation();
     wireLibraryList();
+    wirePluginOverview();
     wireScenePlayback();
     wireProjectMenus();
     wireSampleChoices();
@@ -167,7 +168,7 @@ MainContent::~MainContent()
     // awaited up to 5 s each before any model, player or view is destroyed.
     versionPool.removeAllJobs (true, 5000);
     midiCountPool.removeAllJobs (true, 5000);
-    pluginSoundPool.removeAllJobs (true, 5000);
+    pluginSheetPool.removeAllJobs (true, 5000);
     pluginPool.removeAllJobs (true, 5000);
 
     // Its stop on the way down must not report back into a half-destroyed controller.

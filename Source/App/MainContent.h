@@ -23,6 +23,9 @@
 #include "Library/TonvikLibrary.h"
 #include "Plugins/InstalledPlugins.h"
 #include "Plugins/PluginFilter.h"
+#include "Plugins/PluginOverviewModel.h"
+#include "Plugins/PluginProjectSets.h"
+#include "Plugins/ProjectPluginCounts.h"
 #include "Scan/SampleFolders.h"
 #include "Scan/WaveformProbe.h"
 #include "UI/Library/LibraryView.h"
@@ -605,6 +608,7 @@ public:
         std::map<std::string, std::set<std::string>> formats;
     };
     PluginCountTables& pluginCountsForTest() noexcept { return pluginCounts; }
+    const std::map<std::string, tonvik::PluginProjectSets>& studioPluginSetsForTest() const noexcept { return studioPluginSets; }
     tonvik::ProjectPluginFilterState& pluginFilterForTest() noexcept { return pluginFilter; }
     bool waveformsPendingForTest() const noexcept { return waveformsPending; }
     void setTableSortForTest (int column, bool ascending);
@@ -751,6 +755,18 @@ public:
     FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
     juce::ThreadPool& pluginPoolForTest() noexcept { return pluginPool; }
+    juce::ThreadPool& pluginSheetPoolForTest() noexcept { return pluginSheetPool; }
+    MainContentPluginOverviewState& pluginStateForTest() noexcept { return pluginState; }
+    bool pluginScanRunningForTest() const noexcept { return pluginScanRunning; }
+    std::optional<tonvik::InstalledPluginScan>& pluginScanForTest() noexcept { return pluginScan; }
+    int pluginCountGenerationForTest() const noexcept { return pluginCountsGeneration; }
+    /** Test seam: answers the plugin list save chooser in its place, given its title and the
+        suggested file; the desktop's chooser opens while this is empty. */
+    std::function<juce::File (const juce::String&, const juce::File&)> pluginReportSaveAnswer;
+    /** What opens a written plugin list page; a test puts a recorder here. */
+    juce::String pluginReportOpener = "xdg-open";
+    /** Test seam: the installed-plugin scan in place of walking the plugin folders. */
+    std::function<tonvik::InstalledPluginScan()> pluginScanForJob;
     /** Starts the project page's waveform probe on one request, as a project load does. */
     void probeWaveformForTest (const tonvik::WaveformProbe::Request& request);
 
@@ -990,8 +1006,26 @@ private:
     void stopClipPluginPreview();
     void stopPluginSoundWarmup();
     void stopPluginSoundPreview();
+    // The plugin inventory: scans, counts and the Plugins main tab (MainContentPlugins.cpp,
+    // MainContentPluginCounts.cpp, MainContentPluginOverview.cpp, MainContentPluginListExport.cpp)
     void requestPluginScan (bool force);
+    void takePluginScan (tonvik::InstalledPluginScan scan);
+    /** Rebuilds the project page's plugin rows, MIDI rows and Plugins tab from the held scan. */
+    void showPluginScanOnPage();
     void refreshProjectPluginCounts();
+    void applyPluginCounts (int generation, tonvik::ProjectPluginCounts counts,
+                            std::vector<TonvikPluginCountQueries::ProjectFormat> projects, PluginOverviewModelResult overview,
+                            std::optional<tonvik::InstalledPluginScan> scan);
+    void pluginCountFailed (int generation);
+    void wirePluginOverview();
+    void rememberPluginSearch (bool sheet, const juce::String& text);
+    void showPluginProjectList (const juce::String& key);
+    void savePluginProjectList();
+    void openPluginProjectListPage();
+    void showPluginListExport();
+    /** Asks for a file to save a plugin list to, starting in the last report folder. */
+    void choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
+                                 std::function<void (const juce::File&)> chosen);
     void updateScanStatus();
     void collectStudioWaves();
     void collectSimilarities();
@@ -1025,7 +1059,7 @@ private:
     /** Drops a waiting similar-clips or similar-sounds computation: a regrouping changes what
         it would answer. */
     void restartStudioSimilarity();
-    // The plugin filter of the studio (MainContentPending.cpp until it comes)
+    // The plugin filter of the studio (MainContentStudioPlugins.cpp)
     /** The plugin section's counts follow the projects of the items that pass the other filters. */
     void showStudioPluginChoices (const std::set<std::int64_t>& projects);
     void refreshStudioPluginFilters();
@@ -1187,7 +1221,8 @@ private:
 
     // -- pools; each runs one job at a time and posts results back through a weak reference
     juce::ThreadPool pluginPool { 1 };
-    juce::ThreadPool pluginSoundPool { 1 };
+    /** The plugin sheet's reads and the plugin project lists. */
+    juce::ThreadPool pluginSheetPool { 1 };
     juce::ThreadPool midiCountPool { 1 };
     std::unordered_map<juce::String, std::int64_t> versionGroupByUid;
     std::set<std::int64_t> openVersionGroups;
@@ -1198,8 +1233,14 @@ private:
     int pluginCountsGeneration = 0, midiCountsGeneration = 0, versionsGeneration = 0;
     tonvik::ProjectPluginFilterState pluginFilter;
     PluginCountTables pluginCounts;
-    /** The installed-plugin scan; comes with the plugin inventory. */
+    /** The installed-plugin scan; empty until the first scan landed. */
     std::optional<tonvik::InstalledPluginScan> pluginScan;
+    /** From queuing a scan until its result is taken. */
+    bool pluginScanRunning = false;
+    /** The Filter studio's plugin choices of its current snapshot, by choice key, with the
+        identities each key stands for. */
+    std::map<std::string, tonvik::PluginProjectSets> studioPluginSets;
+    std::map<std::string, std::set<std::string>> studioPluginIdentities;
 
     // -- master look-ups and the open project's waveforms (MainContentMasters.cpp,
     //    MainContentWaveforms.cpp)

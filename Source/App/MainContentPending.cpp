@@ -10,16 +10,9 @@
 void MainContent::stopClipPluginPreview() {}
 void MainContent::stopPluginSoundWarmup() {}
 void MainContent::stopPluginSoundPreview() {}
-void MainContent::requestPluginScan (bool) {}
-void MainContent::refreshProjectPluginCounts() {}
 
 void MainContent::collectExport() {}
 
-// The Filter studio's plugin filter: until it comes, the studio lists no plugins.
-void MainContent::showStudioPluginChoices (const std::set<std::int64_t>&) {}
-void MainContent::refreshStudioPluginFilters() {}
-void MainContent::runPendingStudioPluginFilter() {}
-void MainContent::dropPendingStudioPluginFilter() {}
 
 // The "Save as..." command comes with the export window's controller.
 void MainContentCommands::saveAs (const juce::StringArray&) {}

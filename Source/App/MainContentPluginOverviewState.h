@@ -1,21 +1,56 @@
 #pragma once
 
 #include "App/MainContentPluginLook.h"
+#include "Plugins/PluginOverviewRow.h"
+#include "Plugins/PluginProjectListRow.h"
 #include "Plugins/SoundSources.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
-/** The Plugins tab's controller state, as far as the main controller reads it. */
+/** The controller's state of the Plugins main tab and its sheet. Message thread only. */
 struct MainContentPluginOverviewState
 {
-    int requestCounter = 0;
-    /** Negative until the first plugin count was applied. */
-    int appliedCountGeneration = -1;
-    bool countsRunning = false;
+    // -- the count runs
+    /** The count generation shown; negative until a count landed. */
+    int shownGeneration = -1;
+    /** A count run is under way. */
+    bool busy = false;
+    /** Shown in place of the table, e.g. why counting failed. */
+    juce::String message;
+    std::int32_t projectCount = 0;
+    std::vector<PluginOverviewRow> rows;
+    /** Row key to the ids of the row's device rows, for the row's project list. */
+    std::map<std::string, std::vector<std::int64_t>> rowDevices;
+
+    // -- the tab's own actions
+    /** The chooser of a list save, kept alive while it is open. */
+    std::unique_ptr<juce::FileChooser> reportChooser;
+    /** A plugin key waiting for the Filter studio's snapshot; empty for none. */
+    juce::String pendingStudioPluginKey;
+    /** Newest first, at most 20, none twice ignoring case. */
+    juce::StringArray recentSearches, sheetRecentSearches;
+
+    // -- the project list of one plugin
+    int projectListGeneration = 0;
+    juce::String projectListName;
+    PluginOverviewRow projectListRow;
+    juce::String projectListText;
+    std::vector<PluginProjectListRow> projectListRows;
+
+    // -- the sheet
+    /** Raised when the sheet loads another plugin. */
+    int generation = 0;
     /** The projects and tracks the plugin sheet's sound list shows. */
     std::vector<tonvik::SoundSourceProject> soundProjects;
     /** The plugin pictures, with where their window was last left. */
     PluginLookState look;
+
+    /** The view state of the tab: a copy of what it shows. */
+    PluginOverviewState viewState() const { return { busy, message, projectCount, rows }; }
 };

@@ -50,9 +50,10 @@ void MainContent::showTab (int index)
             dna.services.refreshSummary (dna.filter);
     }
 
-    if (index == 3 && library.isOpen() && pluginState.appliedCountGeneration < 0 && ! pluginState.countsRunning)
+    if (index == 3 && library.isOpen() && pluginState.shownGeneration < 0 && ! pluginState.busy)
     {
-        requestPluginScan (false);
+        if (! pluginScan.has_value())
+            requestPluginScan (false);
         refreshProjectPluginCounts();
     }
 

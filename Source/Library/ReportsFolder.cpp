@@ -1,6 +1,7 @@
 #include "Library/ReportsFolder.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,5 +23,38 @@ juce::File ensure (const TonvikPaths& paths)
     if ((info.st_mode & 0777) != 0700 && ::chmod (path, 0700) != 0)
         return {};
     return folder;
+}
+
+juce::File writeNewFile (const juce::File& folder, const juce::String& base, const juce::String& extension,
+                         const juce::String& text, const juce::String& lineEnd)
+{
+    const auto bytes = text.replace ("\r\n", "\n").replace ("\r", "\n").replace ("\n", lineEnd).toStdString();
+    for (int number = 1; number <= maxNumberedNames; ++number)
+    {
+        const auto file = folder.getChildFile (base + (number == 1 ? juce::String() : juce::String (number)) + extension);
+        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        std::size_t written = 0;
+        while (written < bytes.size())
+        {
+            const auto n = ::write (fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += (std::size_t) n;
+        }
+        const bool closed = ::close (fd) == 0;
+        if (written == bytes.size() && closed)
+            return file;
+        file.deleteFile();
+        return {};
+    }
+    return {};
 }
 } // namespace ReportsFolder

@@ -17,16 +17,6 @@ bool isBuiltIn (const ProjectDevice& device)
     return device.format == "builtin";
 }
 
-/** What tells one plugin of a row from another across count runs. `groupingKey` is the
-    row's name key as the grouping took it, which for a built-in device is its id. */
-std::string identityOf (const ProjectDevice& device, const std::string& groupingKey)
-{
-    // "vst2:0" is what hosts store for a VST2 plugin without an id of its own.
-    if (! device.pluginId.empty() && device.pluginId != "vst2:0")
-        return device.pluginId;
-    return device.format + ":" + (isBuiltIn (device) ? pluginNameKey (device.name) : groupingKey) + ":" + device.vendor;
-}
-
 /** What one project's counted rows say, per group. */
 struct ProjectTally
 {
@@ -43,6 +33,31 @@ struct GroupFacts
     std::string key;
 };
 } // namespace
+
+std::string pluginIdentityOf (const ProjectDevice& device, const std::string& groupingKey)
+{
+    // "vst2:0" is what hosts store for a VST2 plugin without an id of its own.
+    if (! device.pluginId.empty() && device.pluginId != "vst2:0")
+        return device.pluginId;
+    return device.format + ":" + (isBuiltIn (device) ? pluginNameKey (device.name) : groupingKey) + ":" + device.vendor;
+}
+
+std::vector<std::string> pluginGroupKeys (const std::vector<std::set<std::string>>& identities)
+{
+    std::vector<std::string> keys (identities.size());
+    std::unordered_map<std::string, int> repeats;
+    for (std::size_t g = 0; g < identities.size(); ++g)
+    {
+        if (identities[g].empty())
+            continue;
+        auto& key = keys[g];
+        for (const auto& identity : identities[g])
+            key += identity + "|";
+        if (const auto n = ++repeats[key]; n > 1)
+            key += "#" + std::to_string (n);
+    }
+    return keys;
+}
 
 ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& projects,
                                          const std::vector<TonvikPluginCountQueries::DeviceRow>& deviceRows,
@@ -87,7 +102,7 @@ ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& 
     {
         const auto& row = deviceRows[i];
         auto& group = facts[(std::size_t) groups.groupOf[i]];
-        group.identities.insert (identityOf (row.device, inputs[i].nameKey));
+        group.identities.insert (pluginIdentityOf (row.device, inputs[i].nameKey));
         group.nameKey = inputs[i].nameKey;
         group.vendor = row.device.vendor;
         group.formats.insert (row.device.format);
@@ -99,16 +114,17 @@ ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& 
             tally.fullyChecked = false;
     }
 
-    std::unordered_map<std::string, int> repeats;
+    std::vector<std::set<std::string>> identities;
+    identities.reserve (facts.size());
+    for (const auto& group : facts)
+        identities.push_back (group.identities);
+    auto keys = pluginGroupKeys (identities);
     for (std::size_t g = 0; g < facts.size(); ++g)
     {
         auto& group = facts[g];
         if (group.identities.empty())
             continue;
-        for (const auto& identity : group.identities)
-            group.key += identity + "|";
-        if (const auto n = ++repeats[group.key]; n > 1)
-            group.key += "#" + std::to_string (n);
+        group.key = std::move (keys[g]);
         result.groupNames[group.key] = groups.names[g];
         result.groupFormats[group.key] = group.formats;
     }

@@ -59,6 +59,15 @@ ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& 
                                          const InstalledPluginScan* scan, std::vector<DeviceInstallState>* states,
                                          std::vector<InstalledFiles>* files);
 
+/** What tells one plugin of a row from another across count runs: the usable plugin id, else
+    format, ":", name key of the name, ":" and vendor. `groupingKey` is the row's name key as
+    the grouping took it. */
+std::string pluginIdentityOf (const ProjectDevice& device, const std::string& groupingKey);
+
+/** One key per group of distinct identities: each identity followed by "|", and "#2", "#3" ...
+    for the second and later groups of the same text; empty for a group without identities. */
+std::vector<std::string> pluginGroupKeys (const std::vector<std::set<std::string>>& identities);
+
 /** The groups whose list of install states is not empty and holds only `missing`: a plugin is
     missing only when none of its devices is installed, unknown or built in. */
 std::set<std::int32_t> missingDeviceGroups (const std::map<std::int32_t, std::vector<DeviceInstallState>>& statesByGroup);
