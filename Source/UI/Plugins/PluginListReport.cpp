@@ -97,7 +97,6 @@ juce::File writePluginListReport (const PluginListExport& list, bool asPage)
         return {};
     const auto safe = tonvik::windowsSafeFileName (list.projectName.substring (0, 80).toStdString(), "Project");
     const auto base = juce::String::fromUTF8 (safe.c_str()) + " plugins";
-    const auto file = folder.getNonexistentChildFile (base, asPage ? ".html" : ".txt", false);
-    const auto content = asPage ? pluginListReportHtml (list) : pluginListReportText (list);
-    return file.replaceWithText (content, false, false, "\n") ? file : juce::File();
+    return ReportsFolder::writeNewFile (folder, base, asPage ? ".html" : ".txt",
+                                        asPage ? pluginListReportHtml (list) : pluginListReportText (list));
 }

@@ -106,6 +106,29 @@ TEST (PluginListReport, APlantedLinkIsNoReportsFolder)
     EXPECT_EQ (info.st_mode & 0777, 0700u);
 }
 
+TEST (PluginListReport, ANewFileNeverGoesThroughANameThatIsTaken)
+{
+    const juce::File folder (freshFolder ("taken").string());
+    const juce::File target (freshFolder ("target").string());
+    const auto victim = target.getChildFile ("victim.txt");
+    ASSERT_TRUE (victim.replaceWithText ("keep"));
+    ASSERT_TRUE (victim.createSymbolicLink (folder.getChildFile ("Tonvik plugin list.html"), false));
+    ASSERT_TRUE (folder.getChildFile ("Tonvik plugin list2.html").replaceWithText ("older"));
+
+    const auto written = ReportsFolder::writeNewFile (folder, "Tonvik plugin list", ".html", "a\nb\r\nc\n", "\r\n");
+    EXPECT_EQ (written, folder.getChildFile ("Tonvik plugin list3.html"));
+    EXPECT_EQ (victim.loadFileAsString(), "keep");
+    EXPECT_EQ (folder.getChildFile ("Tonvik plugin list2.html").loadFileAsString(), "older");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (written.loadFileAsData (bytes));
+    EXPECT_EQ (bytes.toString(), "a\r\nb\r\nc\r\n");
+
+    struct stat info {};
+    ASSERT_EQ (::stat (written.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+    EXPECT_EQ (ReportsFolder::writeNewFile (folder.getChildFile ("missing"), "x", ".txt", "x"), juce::File());
+}
+
 std::vector<PluginOverviewRow> overviewRows()
 {
     auto both = overviewRow ("Twin \"Q\", one", "Maker, Inc.", PluginOverviewStatus::otherFormat, 4);
