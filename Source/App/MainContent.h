@@ -846,6 +846,29 @@ public:
                                                juce::StringArray& files, bool& canMoveFiles) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
 
+    //==============================================================================
+    // The plugin inventory: scans, counts and the Plugins main tab (MainContentPlugins.cpp,
+    // MainContentPluginCounts.cpp, MainContentPluginOverview.cpp, MainContentPluginListExport.cpp,
+    // MainContentPluginProjectList.cpp)
+    void requestPluginScan (bool force);
+    void takePluginScan (tonvik::InstalledPluginScan scan);
+    /** Rebuilds the project page's plugin rows, MIDI rows and Plugins tab from the held scan. */
+    void showPluginScanOnPage();
+    void refreshProjectPluginCounts();
+    void applyPluginCounts (int generation, tonvik::ProjectPluginCounts counts,
+                            std::vector<TonvikPluginCountQueries::ProjectFormat> projects, PluginOverviewModelResult overview,
+                            std::optional<tonvik::InstalledPluginScan> scan);
+    void pluginCountFailed (int generation);
+    void wirePluginOverview();
+    void rememberPluginSearch (bool sheet, const juce::String& text);
+    void showPluginProjectList (const juce::String& key);
+    void savePluginProjectList();
+    void openPluginProjectListPage();
+    void showPluginListExport();
+    /** Asks for a file to save a plugin list to, starting in the last report folder. */
+    void choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
+                                 std::function<void (const juce::File&)> chosen);
+
 private:
     void timerCallback() override;
 
@@ -1006,26 +1029,6 @@ private:
     void stopClipPluginPreview();
     void stopPluginSoundWarmup();
     void stopPluginSoundPreview();
-    // The plugin inventory: scans, counts and the Plugins main tab (MainContentPlugins.cpp,
-    // MainContentPluginCounts.cpp, MainContentPluginOverview.cpp, MainContentPluginListExport.cpp)
-    void requestPluginScan (bool force);
-    void takePluginScan (tonvik::InstalledPluginScan scan);
-    /** Rebuilds the project page's plugin rows, MIDI rows and Plugins tab from the held scan. */
-    void showPluginScanOnPage();
-    void refreshProjectPluginCounts();
-    void applyPluginCounts (int generation, tonvik::ProjectPluginCounts counts,
-                            std::vector<TonvikPluginCountQueries::ProjectFormat> projects, PluginOverviewModelResult overview,
-                            std::optional<tonvik::InstalledPluginScan> scan);
-    void pluginCountFailed (int generation);
-    void wirePluginOverview();
-    void rememberPluginSearch (bool sheet, const juce::String& text);
-    void showPluginProjectList (const juce::String& key);
-    void savePluginProjectList();
-    void openPluginProjectListPage();
-    void showPluginListExport();
-    /** Asks for a file to save a plugin list to, starting in the last report folder. */
-    void choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
-                                 std::function<void (const juce::File&)> chosen);
     void updateScanStatus();
     void collectStudioWaves();
     void collectSimilarities();
