@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace TonvikPluginProjectListQueries
 {
@@ -48,6 +50,55 @@ juce::String loadDevices (TonvikDatabase& database, const std::vector<std::int64
         device.sourceFormat = QueryHelpers::bytes (stmt, 5);
         devices.push_back (std::move (device));
     });
+}
+
+juce::String loadSoundChoices (TonvikDatabase& database, const std::vector<std::int64_t>& deviceIds, std::vector<SoundChoice>& choices)
+{
+    choices.clear();
+    // Per plugin, the votes of each (name, maker) pair; rows without id keep their first.
+    std::map<std::string, std::map<std::pair<std::string, std::string>, int>> votes;
+    std::map<std::string, std::string> formatOf;
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, SoundChoice> unnamed;
+    const auto error = eachRowOfIds (
+        database,
+        "SELECT d.format,d.plugin_id,d.name,d.vendor FROM project_devices d"
+        " JOIN projects p ON p.id = d.project_id JOIN tracks t ON t.id = d.track_id LEFT JOIN user_project_data u ON u.project_uid = p.uid"
+        " WHERE"
+        " (p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format = 'vst3'"
+        " OR (p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format = 'clap')"
+        " OR (p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format = 'au'))"
+        " AND d.id IN (",
+        ") ORDER BY d.plugin_id,d.name,d.vendor", deviceIds, [&] (sqlite3_stmt* stmt)
+    {
+        SoundChoice choice { QueryHelpers::bytes (stmt, 0), QueryHelpers::bytes (stmt, 1), QueryHelpers::bytes (stmt, 2),
+                             QueryHelpers::bytes (stmt, 3) };
+        if (! choice.pluginId.empty())
+        {
+            const auto key = choice.format + '\x1f' + choice.pluginId;
+            formatOf.try_emplace (key, choice.format);
+            ++votes[key][{ choice.name, choice.vendor }];
+            return;
+        }
+        unnamed.try_emplace ({ choice.format, choice.name, choice.vendor, choice.pluginId }, std::move (choice));
+    });
+    if (error.isNotEmpty())
+        return error;
+
+    for (const auto& [key, pairs] : votes)
+    {
+        const std::pair<std::string, std::string>* best = nullptr;
+        int most = 0;
+        for (const auto& [pair, count] : pairs)
+            if (count > most)
+            {
+                best = &pair;
+                most = count;
+            }
+        choices.push_back ({ formatOf[key], key.substr (key.find ('\x1f') + 1), best->first, best->second });
+    }
+    for (auto& [key, choice] : unnamed)
+        choices.push_back (std::move (choice));
+    return {};
 }
 
 juce::String loadSoundDeviceKinds (TonvikDatabase& database, const std::vector<std::int64_t>& deviceIds, SoundDeviceKinds& kinds)

@@ -42,8 +42,26 @@ struct SoundDeviceKinds
     bool otherInstruments = false;
 };
 
+/** One instrument a set of device rows offers for sound previews: the fields of an export
+    instrument choice that a stored device gives. */
+struct SoundChoice
+{
+    std::string format;
+    std::string pluginId;
+    std::string name;
+    std::string vendor;
+
+    bool operator== (const SoundChoice&) const = default;
+};
+
 /** Per chunk ordered by project and device position. */
 juce::String loadDevices (TonvikDatabase& database, const std::vector<std::int64_t>& deviceIds, std::vector<Device>& devices);
+
+/** The VST3, CLAP and Audio Unit instruments on a track of an available project that is not
+    removed, each once: per format and plugin id the name and maker most rows give (of equally
+    many the smallest), in order of format and id; then the rows without id, each (format,
+    name, maker) once, in that order. Filled only when every chunk was read. */
+juce::String loadSoundChoices (TonvikDatabase& database, const std::vector<std::int64_t>& deviceIds, std::vector<SoundChoice>& choices);
 
 juce::String loadSoundDeviceKinds (TonvikDatabase& database, const std::vector<std::int64_t>& deviceIds, SoundDeviceKinds& kinds);
 

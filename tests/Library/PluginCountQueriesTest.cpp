@@ -199,4 +199,34 @@ TEST_F (PluginCountQueries, LongIdListsRunInChunksOfFiveHundred)
     EXPECT_FALSE (kinds.effects || kinds.auInstruments || kinds.otherInstruments);
     EXPECT_NE (TonvikPluginProjectListQueries::loadDevices (closed, { 1 }, devices), "");
 }
+
+TEST_F (PluginCountQueries, SoundChoicesTakeTheMostCommonNameOfEachPlugin)
+{
+    auto more = project ("/music/more.dawproject", std::string (64, 'd'));
+    more.devices = { deviceOf ("t1", "vst3", "instrument", "B", "vst3:CC"), deviceOf ("t1", "vst3", "instrument", "A", "vst3:CC"),
+                     deviceOf ("t1", "vst3", "instrument", "A", "vst3:CC"), deviceOf ("t1", "vst3", "instrument", "B", "vst3:BB"),
+                     deviceOf ("t1", "vst3", "instrument", "A", "vst3:BB"), deviceOf ("t1", "clap", "instrument", "Free"),
+                     deviceOf ("t1", "clap", "instrument", "Free"), deviceOf (std::nullopt, "au", "instrument", "No track", "au:a:b:c"),
+                     deviceOf ("t1", "vst2", "instrument", "Old", "vst2:1"), deviceOf ("t1", "vst3", "audioFX", "Verb", "vst3:DD") };
+    store (more);
+    std::vector<TonvikPluginCountQueries::DeviceRow> all;
+    ASSERT_EQ (TonvikPluginCountQueries::loadDevices (reader(), all), "");
+    std::vector<std::int64_t> ids;
+    for (const auto& row : all)
+        ids.push_back (row.id);
+
+    std::vector<TonvikPluginProjectListQueries::SoundChoice> choices;
+    ASSERT_EQ (TonvikPluginProjectListQueries::loadSoundChoices (reader(), ids, choices), "");
+    const std::vector<TonvikPluginProjectListQueries::SoundChoice> expected {
+        { "vst3", "vst3:AA", "Synth", "Maker" }, // the removed project's row is not read
+        { "vst3", "vst3:BB", "A", "Maker" }, // a tie goes to the smaller name
+        { "vst3", "vst3:CC", "A", "Maker" },
+        { "clap", "", "Free", "Maker" },
+    };
+    EXPECT_EQ (choices, expected);
+
+    exec ("UPDATE projects SET available = 0");
+    ASSERT_EQ (TonvikPluginProjectListQueries::loadSoundChoices (reader(), ids, choices), "");
+    EXPECT_TRUE (choices.empty()) << "only available projects";
+}
 } // namespace tonvik::test
