@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/PluginChoiceOrder.h"
 #include "Core/PluginNameKey.h"
 #include "Plugins/DeviceGroups.h"
 #include "Plugins/PluginTooltip.h"
@@ -156,13 +157,8 @@ void MainContent::showStudioPluginChoices (const std::set<std::int64_t>& project
 {
     const auto started = juce::Time::getMillisecondCounter();
     const auto& filters = studio.filters;
-    struct Counted
-    {
-        PluginFilterChoice choice;
-        std::int32_t count;
-    };
-    std::vector<Counted> counted;
-    counted.reserve (studioPluginSets.size());
+    std::vector<PluginFilterChoice> choices;
+    choices.reserve (studioPluginSets.size());
     for (const auto& [key, set] : studioPluginSets)
     {
         const auto count = tonvik::countPluginProjects (set, filters.pluginRole, filters.pluginMissing, projectIds, filters.program,
@@ -175,18 +171,9 @@ void MainContent::showStudioPluginChoices (const std::set<std::int64_t>& project
         choice.active = filters.plugin && *filters.plugin == key;
         choice.dimmed = count == 0;
         choice.tooltip = tonvik::pluginTooltip (set.tooltipHead, (std::int32_t) set.projects.size(), count);
-        counted.push_back ({ std::move (choice), count });
+        choices.push_back (std::move (choice));
     }
-    std::stable_sort (counted.begin(), counted.end(), [] (const Counted& a, const Counted& b)
-    {
-        if (a.count != b.count)
-            return a.count > b.count;
-        return a.choice.name.compare (b.choice.name) < 0;
-    });
-    std::vector<PluginFilterChoice> choices;
-    choices.reserve (counted.size());
-    for (auto& entry : counted)
-        choices.push_back (std::move (entry.choice));
+    sortPluginChoices (choices);
     studioView.setPluginChoices (std::move (choices));
     juce::Logger::writeToLog ("Filter studio | plugin counts | groups " + juce::String (studioPluginSets.size()) + " | ms "
                               + juce::String ((juce::int64) (juce::Time::getMillisecondCounter() - started)));

@@ -3,6 +3,7 @@
 
 #include "Core/CalcList.h"
 #include "Core/PluginNameKey.h"
+#include "App/PluginChoiceOrder.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 
 #include <atomic>
@@ -423,11 +424,31 @@ TEST_F (PluginOverviewFixture, FindingClipsWaitsForTheStudioAndSetsTheOneMatchin
     EXPECT_EQ (filters.projectIds.size(), 2u);
     EXPECT_TRUE (log.contains ("Filter studio | plugin filters | rows 5 | ms "));
     EXPECT_EQ (made.studioPluginSetsForTest().size(), 2u);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return log.contains ("Filter studio | plugin counts | groups 2 | ms "); }, 10000));
 
     // A key none of whose members is a choice sets nothing and is forgotten.
     made.studioStateForTest().filters.plugin.reset();
     made.pluginViewForTest().onFindClips ("nobody|");
     EXPECT_TRUE (made.pluginStateForTest().pendingStudioPluginKey.isEmpty());
     EXPECT_FALSE (made.studioStateForTest().filters.plugin.has_value());
+}
+
+TEST (PluginChoiceOrder, MoreProjectsFirstAsNumbersThenByCharacterCode)
+{
+    std::vector<PluginFilterChoice> choices;
+    for (const auto& [name, count] : std::vector<std::pair<const char*, const char*>> {
+             { "b", "9" }, { "a", "9" }, { "Z", "9" }, { "x", "10" }, { "first tie", "1" }, { "first tie", "1" } })
+    {
+        PluginFilterChoice choice;
+        choice.name = name;
+        choice.count = count;
+        choice.key = juce::String (choices.size());
+        choices.push_back (choice);
+    }
+    sortPluginChoices (choices);
+    juce::StringArray order;
+    for (const auto& choice : choices)
+        order.add (choice.name + "/" + choice.key);
+    EXPECT_EQ (order, juce::StringArray ({ "x/3", "Z/2", "a/1", "b/0", "first tie/4", "first tie/5" }));
 }
 } // namespace tonvik::test
