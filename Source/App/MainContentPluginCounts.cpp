@@ -71,9 +71,9 @@ std::optional<PluginCountRun> countPlugins (const juce::File& databaseFile, cons
     const auto modelStarted = juce::Time::getMillisecondCounter();
     run.overview = makePluginOverviewModel (devices, run.counts.deviceGroupKeys, run.counts.groupNames, states, names, scan,
                                             (std::int32_t) run.projects.size(), files, uids,
-                                            [&names] (const std::set<std::int64_t>& ids) -> std::optional<std::int32_t>
+                                            [&names] (std::int64_t id) -> std::optional<std::int32_t>
                                             {
-                                                const auto date = studioDateForProjects (ids, names, true);
+                                                const auto date = studioDateForProjects (std::set<std::int64_t> { id }, names, true);
                                                 return date.hasDate ? std::optional<std::int32_t> (date.year) : std::nullopt;
                                             });
     juce::Logger::writeToLog ("Library | plugin overview model | groups " + juce::String (run.overview.state.rows.size()) + " | ms "

@@ -24,6 +24,7 @@ struct Group
     std::set<std::int64_t> unchecked;
     std::map<std::string, int> vendors, catalogueVendors, categories;
     std::set<std::string> formats;
+    std::vector<std::int64_t> deviceIds;
 };
 
 /** The most frequent text of a tally; of equally frequent ones the smallest. */
@@ -185,7 +186,7 @@ PluginOverviewModelResult makePluginOverviewModel (const std::vector<DeviceRow>&
                                                    const tonvik::InstalledPluginScan* scan, std::int32_t projectCount,
                                                    const std::vector<tonvik::InstalledFiles>& installedFiles,
                                                    const std::map<std::int64_t, std::string>& projectUids,
-                                                   const NewestProjectYear& newestYear)
+                                                   const ProjectYear& projectYear)
 {
     PluginOverviewModelResult result;
     result.state.libraryProjectCount = projectCount;
@@ -221,15 +222,27 @@ PluginOverviewModelResult makePluginOverviewModel (const std::vector<DeviceRow>&
                 ++group.categories[catalogue.category];
         }
         group.formats.insert (row.device.format);
-        result.rowDevices[utf8 (key)].push_back (row.id);
+        group.deviceIds.push_back (row.id);
     }
+
+    std::unordered_map<std::int64_t, std::optional<std::int32_t>> years;
+    const auto yearOf = [&] (std::int64_t id) -> std::optional<std::int32_t>
+    {
+        if (! projectYear)
+            return std::nullopt;
+        const auto [found, added] = years.try_emplace (id);
+        if (added)
+            found->second = projectYear (id);
+        return found->second;
+    };
 
     auto& rows = result.state.rows;
     rows.reserve (groups.size());
-    for (const auto& [key, group] : groups)
+    for (auto& [key, group] : groups)
     {
         PluginOverviewRow row;
         row.key = utf8 (key);
+        result.rowDevices[row.key] = std::move (group.deviceIds);
         if (const auto name = groupNames.find (key); name != groupNames.end())
             row.name = utf8 (name->second);
         row.maker = utf8 (mostVoted (group.vendors.empty() ? group.catalogueVendors : group.vendors));
@@ -283,13 +296,14 @@ PluginOverviewModelResult makePluginOverviewModel (const std::vector<DeviceRow>&
                         row.installedFormats.add (label);
         }
 
-        if (newestYear)
-            row.newestYear = newestYear (group.projects);
         for (const auto id : group.projects)
         {
             const auto name = nameById.find (id);
             if (name == nameById.end())
                 continue;
+            const auto year = yearOf (id);
+            if (year && (! row.newestYear || *year > *row.newestYear))
+                row.newestYear = year;
             PluginOverviewProject project;
             project.format = utf8 (name->second->sourceFormat);
             project.name = name->second->name;
@@ -297,8 +311,7 @@ PluginOverviewModelResult makePluginOverviewModel (const std::vector<DeviceRow>&
             project.projectId = id;
             if (const auto uid = projectUids.find (id); uid != projectUids.end())
                 project.uid = utf8 (uid->second);
-            if (newestYear)
-                project.year = newestYear ({ id });
+            project.year = year;
             row.projects.push_back (std::move (project));
         }
         sortProjects (row.projects);

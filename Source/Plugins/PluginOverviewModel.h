@@ -23,9 +23,9 @@ struct PluginOverviewModelResult
     std::map<juce::String, std::vector<std::int64_t>> rowDevices;
 };
 
-/** The year of the newest dated project of a set of ids, or none; the model asks it once per
-    plugin and once per listed project. */
-using NewestProjectYear = std::function<std::optional<std::int32_t> (const std::set<std::int64_t>& projectIds)>;
+/** The year of one project's date, or none; asked at most once per project. A plugin's newest
+    year is the largest year of its projects, as a later date never has an earlier year. */
+using ProjectYear = std::function<std::optional<std::int32_t> (std::int64_t projectId)>;
 
 /** The rows of the Plugins main tab, one per device group, in byte order of their keys.
     `groupKeys`, `installStates` and `installedFiles` run parallel to `devices` (an empty key
@@ -40,7 +40,7 @@ PluginOverviewModelResult makePluginOverviewModel (const std::vector<TonvikPlugi
                                                    const tonvik::InstalledPluginScan* scan, std::int32_t projectCount,
                                                    const std::vector<tonvik::InstalledFiles>& installedFiles,
                                                    const std::map<std::int64_t, std::string>& projectUids,
-                                                   const NewestProjectYear& newestYear);
+                                                   const ProjectYear& projectYear);
 
 /** A maker's name as makers are compared: its ASCII letters and digits lowered, words joined,
     legal-form words ("gmbh", "inc", "llc", "ltd", "co", "ag", "sro") left out. */

@@ -46,6 +46,7 @@ struct Model
     std::vector<TonvikStudioQueries::ProjectName> names;
     std::map<std::int64_t, std::int32_t> years;
     const InstalledPluginScan* scan = nullptr;
+    int yearQuestions = 0;
 
     PluginOverviewModelResult make()
     {
@@ -57,13 +58,11 @@ struct Model
         for (const auto& key : keys)
             if (! key.empty())
                 groupNames[key] = "Name of " + key;
-        const auto newest = [this] (const std::set<std::int64_t>& ids) -> std::optional<std::int32_t>
+        const auto newest = [this] (std::int64_t id) -> std::optional<std::int32_t>
         {
-            std::optional<std::int32_t> best;
-            for (const auto id : ids)
-                if (const auto year = years.find (id); year != years.end() && (! best || year->second > *best))
-                    best = year->second;
-            return best;
+            ++yearQuestions;
+            const auto year = years.find (id);
+            return year != years.end() ? std::optional<std::int32_t> (year->second) : std::nullopt;
         };
         return makePluginOverviewModel (devices, keys, groupNames, states, names, scan, 7, files, { { 1, "uid-1" } }, newest);
     }
@@ -191,7 +190,8 @@ TEST (PluginOverviewModel, ProjectsAreListedNewestFirstThenByName)
     const auto found = model.only();
 
     EXPECT_EQ (found.projectCount, 6) << "a removed project counts but is not listed";
-    EXPECT_EQ (found.newestYear, 2024) << "the year comes from the function asked";
+    EXPECT_EQ (found.newestYear, 2023) << "the removed project's year takes no part";
+    EXPECT_EQ (model.yearQuestions, 5) << "once per listed project";
     std::vector<std::string> order;
     for (const auto& project : found.projects)
         order.push_back (project.name.toStdString());
