@@ -90,6 +90,7 @@ void MainContent::wirePluginOverview()
         openProject (uid);
     };
     view.onShowPluginFile = [] (const juce::StringArray& files) { revealPluginFiles (files); };
+    libraryView.projectDetail().pluginsView().onRevealFiles = [] (const juce::StringArray& files) { revealPluginFiles (files); };
     view.onSheetWidthChanged = [this] (int width)
     {
         if (! restoring)

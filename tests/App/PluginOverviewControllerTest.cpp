@@ -4,6 +4,7 @@
 #include "Core/CalcList.h"
 #include "Core/PluginNameKey.h"
 #include "App/PluginChoiceOrder.h"
+#include "App/RevealPluginFiles.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 
 #include <atomic>
@@ -450,5 +451,22 @@ TEST (PluginChoiceOrder, MoreProjectsFirstAsNumbersThenByCharacterCode)
     for (const auto& choice : choices)
         order.add (choice.name + "/" + choice.key);
     EXPECT_EQ (order, juce::StringArray ({ "x/3", "Z/2", "a/1", "b/0", "first tie/4", "first tie/5" }));
+}
+
+TEST (RevealPluginFiles, AFileThatIsGoneShowsItsFolder)
+{
+    const juce::File folder (freshFolder ("bundles").string());
+    const auto bundle = folder.getChildFile ("Synth.vst3");
+    ASSERT_TRUE (bundle.createDirectory());
+    EXPECT_EQ (pluginFileToReveal (bundle.getFullPathName()), bundle);
+    EXPECT_EQ (pluginFileToReveal (folder.getChildFile ("Gone.vst3").getFullPathName()), folder);
+
+    const auto record = folder.getChildFile ("revealed.txt");
+    const auto script = folder.getChildFile ("reveal.sh");
+    script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n", false, false, "\n");
+    script.setExecutePermission (true);
+    revealPluginFiles ({ folder.getChildFile ("Gone.vst3").getFullPathName() }, script.getFullPathName());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return record.existsAsFile(); }, 5000));
+    EXPECT_EQ (record.loadFileAsString(), folder.getFullPathName() + "\n");
 }
 } // namespace tonvik::test
