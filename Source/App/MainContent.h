@@ -1068,6 +1068,8 @@ private:
     void refreshStudioPluginFilters();
     void runPendingStudioPluginFilter();
     void dropPendingStudioPluginFilter();
+    /** The studio holds the snapshot of its newest load; before its first snapshot it holds none. */
+    bool studioSnapshotCurrent() const noexcept { return studio.dataGeneration != 0 && studio.dataGeneration == studio.generation; }
 
     //==============================================================================
     // Members, in the order they are built. Destruction runs in reverse after the explicit

@@ -72,7 +72,7 @@ void MainContent::wirePluginOverview()
             return;
         pluginState.pendingStudioPluginKey = key;
         tabs.setSelectedTab (1);
-        if (studio.dataGeneration == studio.generation)
+        if (studioSnapshotCurrent())
             runPendingStudioPluginFilter();
     };
     view.onExportProjectList = [this] (const juce::String& key) { showPluginProjectList (key); };

@@ -128,7 +128,8 @@ void MainContent::refreshStudioPluginFilters()
         }
 
     auto& filters = studio.filters;
-    if (studio.dataGeneration == studio.generation && filters.plugin && studioPluginSets.count (*filters.plugin) == 0)
+    // Before the first snapshot there are no choices to resolve a restored plugin against.
+    if (studioSnapshotCurrent() && filters.plugin && studioPluginSets.count (*filters.plugin) == 0)
         filters.plugin = tonvik::resolvePluginFilterKey (*filters.plugin, studioPluginIdentities);
 
     auto& panel = studioView.filterPanel();
@@ -182,7 +183,7 @@ void MainContent::showStudioPluginChoices (const std::set<std::int64_t>& project
 void MainContent::runPendingStudioPluginFilter()
 {
     auto& pending = pluginState.pendingStudioPluginKey;
-    if (pending.isEmpty() || studio.dataGeneration != studio.generation)
+    if (pending.isEmpty() || ! studioSnapshotCurrent())
         return;
     // The library's key names the plugin by the rows the library counted; the studio's keys
     // come from its own snapshot, so the key is resolved by its identities, never taken as is.

@@ -325,6 +325,7 @@ TEST_F (PluginOverviewFixture, ThePluginListCardOffersShownOrAllPluginsAndWrites
     EXPECT_EQ ((std::uint8_t) bytes[2], 0xbf);
     EXPECT_TRUE (bytes.toString().contains ("\"Verb\""));
     EXPECT_TRUE (bytes.toString().contains ("\r\n"));
+    EXPECT_FALSE (bytes.toString().contains ("\r\r"));
     EXPECT_EQ (stored ("plugin_report_folder"), saveFolder.getFullPathName());
 
     box->secondActionButton().triggerClick();
