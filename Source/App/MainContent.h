@@ -1242,6 +1242,8 @@ private:
     std::optional<tonvik::InstalledPluginScan> pluginScan;
     /** From queuing a scan until its result is taken. */
     bool pluginScanRunning = false;
+    /** Set by the export window's instrument picker: rebuilds its choices from a new scan. */
+    std::function<void()> exportPluginRefresh;
     /** The Filter studio's plugin choices of its current snapshot, by choice key, with the
         identities each key stands for. */
     std::map<std::string, tonvik::PluginProjectSets> studioPluginSets;

@@ -57,6 +57,8 @@ void MainContent::takePluginScan (tonvik::InstalledPluginScan scan)
     pluginScanRunning = false;
     const auto found = (int) scan.plugins.size();
     pluginScan = std::move (scan);
+    if (exportPluginRefresh)
+        exportPluginRefresh();
     showPluginScanOnPage();
     libraryView.projectDetail().pluginsView().setScanning (false, found);
     refreshProjectPluginCounts();
