@@ -2,6 +2,8 @@
 
 #include "Core/AnalysisSlots.h"
 #include "Core/DawProjectCheck.h"
+#include "Core/Formats/Mpc/Mpc3Convert.h"
+#include "Core/Formats/Mpc/Mpc3Reader.h"
 #include "Core/Formats/Mpc/MpcArchive.h"
 #include "Core/Formats/Mpc/MpcConvert.h"
 #include "Core/ModelConversion.h"
@@ -94,6 +96,19 @@ bool modelFromTree (const juce::File& file, const std::string& checksum, tonvik:
     return true;
 }
 
+/** The instrument samples where the search moved them, what it found, the headers of the
+    probed files and the samples still missing. */
+void addSamples (const juce::File& file, tonvik::MpcConversion& conversion, SampleFolderSearch& search, ProbeCache& probes,
+                 tonvik::Project& project)
+{
+    for (auto& sample : conversion.instrumentSamples)
+        sample.path = search.redirected (sample.path);
+    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+    search.addFinds (project);
+    addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header) { return headerFromProbe (probes, path, header); });
+    addMissingSamples (project, missingCandidates (conversion.audio, search), file.getParentDirectory());
+}
+
 FileResult readMpcInputFile (const juce::File& file, const std::string& checksum, const tonvik::MpcInput& input,
                              SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices, const std::string& scope,
                              std::uint64_t archiveWavCount, tonvik::XmlNode* convertedTree)
@@ -130,12 +145,36 @@ FileResult readMpcInputFile (const juce::File& file, const std::string& checksum
         project.importFindings = mergedFindings ({ inArchive }, project.importFindings);
         return result;
     }
-    for (auto& sample : conversion.instrumentSamples)
-        sample.path = search.redirected (sample.path);
-    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
-    search.addFinds (project);
-    addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header) { return headerFromProbe (probes, path, header); });
-    addMissingSamples (project, missingCandidates (conversion.audio, search), file.getParentDirectory());
+    addSamples (file, conversion, search, probes, project);
+    return result;
+}
+
+/** An MPC 3 project names its samples itself; they lie in the data folder, which need not exist. */
+FileResult readMpc3File (const juce::File& file, const std::string& checksum, const std::uint8_t* bytes, std::size_t size,
+                         SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices, const std::string& scope,
+                         tonvik::XmlNode* convertedTree)
+{
+    const auto read = tonvik::readMpc3 (bytes, size);
+    if (! read.project)
+    {
+        juce::Logger::writeToLog ("Scan | MPC 3 | " + file.getFullPathName() + " | " + juce::String (read.error));
+        return FileResult::failure (notReadable + "the MPC 3 project is damaged or saved in a form Tonvik does not know");
+    }
+    const auto dataFolder = slashPath (file.getParentDirectory()) + "/" + file.getFileNameWithoutExtension().toStdString() + "_[ProjectData]";
+
+    SampleFolderSearch search (sampleFolders, sampleChoices, scope);
+    ProbeCache probes;
+    const tonvik::SampleLookup lookup = [&] (const std::string& path) { return probeSample (search.redirected (path), probes); };
+    auto conversion = tonvik::convertMpc3 (*read.project, dataFolder, lookup);
+    if (search.askAll (conversion.audio))
+        conversion = tonvik::convertMpc3 (*read.project, dataFolder, lookup);
+    if (convertedTree != nullptr)
+        *convertedTree = *conversion.project;
+
+    FileResult result;
+    if (! modelFromTree (file, checksum, conversion, result))
+        return result;
+    addSamples (file, conversion, search, probes, result.project);
     return result;
 }
 } // namespace
@@ -165,7 +204,7 @@ FileResult readMpcFile (const juce::File& file, SampleFolders* sampleFolders, co
 
     auto project = tonvik::readMpcProject (data, bytes.getSize());
     if (project.isMpc3)
-        return FileResult::failure ("Leser fuer mpc3 fehlt noch");
+        return readMpc3File (file, checksum, data, bytes.getSize(), sampleFolders, sampleChoices, projectUid, convertedTree);
     if (! project.file)
         return FileResult::failure (notReadable + project.error);
     bytes.reset();

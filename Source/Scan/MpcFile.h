@@ -4,8 +4,9 @@
 
 namespace ProjectScan
 {
-/** Reads an MPC project: an MPC 2 ".xpj" with the "_[ProjectData]" folder beside it, or an
-    ".xpa" archive that holds one. Samples are looked for in the project folder, through the
+/** Reads an MPC project: an MPC 2 ".xpj" with the "_[ProjectData]" folder beside it, an
+    ".xpa" archive that holds one, or an MPC 3 ".xpj" (a gzip stream) whose samples are
+    expected in that folder. Samples are looked for in the project folder, through the
     user's choices and in the sample folders (each header read once); an archive that carries
     its own WAV files asks the disk for none. Then the check, the model, the findings, the
     devices, the instrument samples, the headers and the missing samples. The arguments are

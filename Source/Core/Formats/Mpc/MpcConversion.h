@@ -5,6 +5,7 @@
 #include "Core/ProjectSamples.h"
 #include "Core/XmlNode.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,4 +28,10 @@ struct MpcConversion
     /** Explains a missing tree. */
     std::string error;
 };
+
+namespace mpc
+{
+/** When `count` is above 0, appends the finding with the detail `count`, a blank and `noun`. */
+void countedFinding (std::vector<ImportFinding>& findings, const std::string& code, const std::string& noun, std::int64_t count);
+} // namespace mpc
 } // namespace tonvik

@@ -25,6 +25,12 @@ std::size_t ConversionState::trackIndex (const std::string& trackKey) const
     return static_cast<std::size_t> (found - tracks.begin());
 }
 
+void countedFinding (std::vector<ImportFinding>& findings, const std::string& code, const std::string& noun, std::int64_t count)
+{
+    if (count > 0)
+        findings.push_back ({ code, std::to_string (count) + " " + noun, count });
+}
+
 std::string trackId (std::size_t index)
 {
     return "mpc_track_" + std::to_string (index);
@@ -46,12 +52,6 @@ XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division)
 namespace
 {
 using namespace mpc;
-
-void finding (std::vector<ImportFinding>& findings, const std::string& code, const std::string& noun, std::int64_t count)
-{
-    if (count > 0)
-        findings.push_back ({ code, std::to_string (count) + " " + noun, count });
-}
 
 struct Counters
 {
@@ -206,18 +206,18 @@ MpcConversion convertMpc (const MpcInput& input, const SampleLookup& sampleLooku
     findings = song.tempoIgnore;
     if (auto version = versionFinding (input.project))
         findings.push_back (std::move (*version));
-    finding (findings, "mpc_sequenzdatei_fehlt", "aktive Sequenzen", counters.missing);
-    finding (findings, "mpc_sequenzdatei_unlesbar", "aktive Sequenzen", counters.unreadable);
-    finding (findings, "mpc_tempowechsel_nicht_gelesen", "Sequenzen", counters.tempoChanges);
-    finding (findings, "mpc_taktartwechsel_nicht_gelesen", "Sequenzen", counters.signatureChanges);
+    countedFinding (findings, "mpc_sequenzdatei_fehlt", "aktive Sequenzen", counters.missing);
+    countedFinding (findings, "mpc_sequenzdatei_unlesbar", "aktive Sequenzen", counters.unreadable);
+    countedFinding (findings, "mpc_tempowechsel_nicht_gelesen", "Sequenzen", counters.tempoChanges);
+    countedFinding (findings, "mpc_taktartwechsel_nicht_gelesen", "Sequenzen", counters.signatureChanges);
     addTempoFindings (input.project, state, findings);
-    finding (findings, "mpc_noten_unlesbar", "Noten", counters.unreadableNotes);
-    finding (findings, "mpc_ereignisse_nicht_gelesen", "Ereignisse", counters.otherEvents);
+    countedFinding (findings, "mpc_noten_unlesbar", "Noten", counters.unreadableNotes);
+    countedFinding (findings, "mpc_ereignisse_nicht_gelesen", "Ereignisse", counters.otherEvents);
     audioClips.addFindings (findings);
-    finding (findings, "mpc_audioclips_unlesbar", "Audio-Clips", counters.unreadableAudioClips);
-    finding (findings, "mpc_sequenzlaenge_unbekannt", "Sequenzen", counters.lengthUnknown);
-    finding (findings, "mpc_sequenzen_ohne_inhalt", "Sequenzen", counters.withoutContent);
-    finding (findings, "mpc_weitere_songs", "Songs", song.moreSongs);
+    countedFinding (findings, "mpc_audioclips_unlesbar", "Audio-Clips", counters.unreadableAudioClips);
+    countedFinding (findings, "mpc_sequenzlaenge_unbekannt", "Sequenzen", counters.lengthUnknown);
+    countedFinding (findings, "mpc_sequenzen_ohne_inhalt", "Sequenzen", counters.withoutContent);
+    countedFinding (findings, "mpc_weitere_songs", "Songs", song.moreSongs);
     if (song.unreadableSong)
         findings.push_back ({ "mpc_song_nicht_lesbar", "Song " + *song.unreadableSong, 1 });
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Core/JsonValue.h"
+
+#include <string>
+#include <string_view>
+
+namespace tonvik::mpc
+{
+/** The member `name` of an object when it is an object itself; nullptr otherwise, also for a
+    null `value`, so that lookups chain. */
+const JsonValue* objectMember (const JsonValue* value, std::string_view name);
+
+/** The same for a member that is an array. */
+const JsonValue* arrayMember (const JsonValue* value, std::string_view name);
+
+/** The text of a string member; empty when it is missing or no string. */
+std::string textMember (const JsonValue& object, std::string_view name);
+} // namespace tonvik::mpc

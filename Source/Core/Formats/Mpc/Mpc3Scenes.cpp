@@ -1,0 +1,124 @@
+#include "Core/Formats/Mpc/Mpc3Scenes.h"
+
+#include "Core/Formats/Mpc/MpcAudioClips.h"
+
+#include <algorithm>
+
+namespace tonvik::mpc
+{
+namespace
+{
+/** The largest time that a double still holds exactly. */
+constexpr std::int64_t maxPulses = std::int64_t { 1 } << 53;
+
+bool readable (const Mpc3Note& note)
+{
+    return note.time && *note.time >= 0 && *note.time <= maxPulses && note.pitch && *note.pitch >= 0 && *note.pitch <= 127
+        && note.length && *note.length >= 1 && *note.length <= maxPulses && note.velocity && *note.velocity > 0.0
+        && *note.velocity <= 1.0;
+}
+
+/** The pulses of a matrix clip that play, or nothing when they are not known. */
+std::optional<std::pair<std::int64_t, std::int64_t>> playedWindow (const Mpc3Clip& clip)
+{
+    if (! clip.loop)
+        return std::nullopt;
+    const auto& from = *clip.loop ? clip.loopStart : clip.start;
+    const auto& to = *clip.loop ? clip.loopEnd : clip.end;
+    if (! from || ! to)
+        return std::nullopt;
+    return std::pair { *from, *to };
+}
+} // namespace
+
+std::string mpc3TrackId (std::size_t number)
+{
+    return "mpc3_track_" + std::to_string (number);
+}
+
+void addClip (const Mpc3Clip& clip, bool matrix, Mpc3Tracks& tracks, SceneNotes& collection, Mpc3Counts& counts)
+{
+    counts.unreadEvents += clip.otherEvents;
+    counts.automationPoints += clip.automationEvents;
+    counts.audioEvents += clip.audioEvents;
+    const auto allNotes = static_cast<std::int64_t> (clip.notes.size());
+    if (std::count (tracks.projectNames.begin(), tracks.projectNames.end(), clip.key) != 1)
+    {
+        counts.unreadableNotes += allNotes;
+        return;
+    }
+    std::optional<std::pair<std::int64_t, std::int64_t>> window;
+    if (matrix)
+    {
+        window = playedWindow (clip);
+        if (! window)
+        {
+            counts.unreadableNotes += allNotes;
+            return;
+        }
+        if (window->second <= window->first)
+        {
+            counts.outsideWindow += allNotes;
+            return;
+        }
+    }
+
+    std::vector<Taken> kept;
+    for (const auto& note : clip.notes)
+    {
+        if (! readable (note))
+        {
+            ++counts.unreadableNotes;
+            continue;
+        }
+        if (note.muted.value_or (false))
+        {
+            ++counts.mutedNotes;
+            continue;
+        }
+        if (window && (*note.time < window->first || *note.time >= window->second))
+        {
+            ++counts.outsideWindow;
+            continue;
+        }
+        // Chance and ratchet are not carried over: such a note plays once, as it stands.
+        if ((note.probability && *note.probability != 100) || (note.ratchet && *note.ratchet != 1))
+            ++counts.playModeNotes;
+        kept.push_back ({ *note.time, *note.length, *note.pitch, *note.velocity });
+    }
+    if (kept.empty())
+        return;
+
+    auto& names = tracks.names;
+    auto number = static_cast<std::size_t> (std::find (names.begin(), names.end(), clip.key) - names.begin());
+    if (number == names.size())
+        names.push_back (clip.key);
+    const auto pair = std::find_if (collection.begin(), collection.end(), [number] (const auto& entry) { return entry.first == number; });
+    if (pair == collection.end())
+        collection.emplace_back (number, std::move (kept));
+    else
+        pair->second.insert (pair->second.end(), kept.begin(), kept.end());
+}
+
+XmlNode scene (const std::string& id, const std::string& name, const SceneNotes& collection, std::optional<double> length)
+{
+    auto lanes = xmlElement ("Lanes");
+    for (const auto& [number, notes] : collection)
+    {
+        auto clip = xmlElement ("Clip", { { "time", "0" } });
+        if (length)
+            clip.attributes.emplace_back ("duration", beatText (*length));
+        auto notesElement = xmlElement ("Notes");
+        notesElement.children.reserve (notes.size());
+        for (const auto& note : notes)
+            notesElement.children.push_back (xmlElement ("Note", { { "time", beatText (static_cast<double> (note.time) / mpc3Pulses) },
+                                                                   { "duration", beatText (static_cast<double> (note.length) / mpc3Pulses) },
+                                                                   { "key", std::to_string (note.pitch) },
+                                                                   { "vel", beatText (note.velocity) } }));
+        clip.children.push_back (std::move (notesElement));
+        lanes.children.push_back (xmlElement ("ClipSlot", { { "id", id + "_" + std::to_string (number) }, { "track", mpc3TrackId (number) } },
+                                              { std::move (clip) }));
+    }
+    return xmlElement ("Scene", { { "id", id }, { "name", name } }, { std::move (lanes) });
+}
+} // namespace tonvik::mpc
