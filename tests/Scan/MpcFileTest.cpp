@@ -149,7 +149,7 @@ TEST (MpcFile, Failures)
         { "Alone.xpj", "MPC file not readable: the folder _[ProjectData] next to the project is missing" },
         { "Listless.xpj", "MPC file not readable: the list of sequences is not readable" },
         { "Other.xpj", "MPC file not readable: not an MPC project" },
-        { "Three.xpj", "Leser fuer mpc3 fehlt noch" },
+        { "Three.xpj", "MPC file not readable: the MPC 3 project is damaged or saved in a form Tonvik does not know" },
         { "Two.xpa", "MPC file not readable: more than one .xpj file in the .xpa" },
         { "Mpc3.xpa", "MPC file not readable: MPC 3 archives are not imported" },
         { "Plain.xpa", "MPC file not readable: the MPC archive is unreadable" },
