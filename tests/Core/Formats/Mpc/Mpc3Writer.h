@@ -21,11 +21,21 @@ inline std::string list (const std::vector<std::string>& items)
 {
     std::string text;
     for (const auto& item : items)
-        text += (text.empty() ? "" : ",") + item;
+    {
+        if (! text.empty())
+            text += ',';
+        text += item;
+    }
     return text;
 }
 
-inline std::string array (const std::vector<std::string>& items) { return "[" + list (items) + "]"; }
+inline std::string array (const std::vector<std::string>& items)
+{
+    std::string text = "[";
+    text += list (items);
+    text += ']';
+    return text;
+}
 
 /** A note event; `more` adds members to the note object (",\"probability\":50"). */
 inline std::string note (std::int64_t time, std::int64_t key = 36, std::int64_t length = 480, const std::string& velocity = "0.5",
