@@ -101,7 +101,7 @@ std::string joined (const std::vector<std::string>& items)
 MpcConversion convertMpc3 (const Mpc3Project& project, const std::string& dataFolder, const SampleLookup& sampleLookup)
 {
     MpcConversion result;
-    Mpc3Tracks tracks { project.trackNames, {} };
+    Mpc3Tracks tracks (project.trackNames);
     Mpc3Counts counts;
     std::int64_t layoutIssues = project.unreadParts;
     std::int64_t signatureChangeCount = 0;
@@ -232,12 +232,12 @@ MpcConversion convertMpc3 (const Mpc3Project& project, const std::string& dataFo
     countedFinding (findings, "mpc3_songs_nicht_gelesen", "Songs", project.songsWithItems);
     countedFinding (findings, "mpc3_arrangement_nicht_gelesen", "Spuren", project.arrangementTracks);
 
-    addMpc3InstrumentSamples (project, tracks.names, dataFolder, sampleLookup, result);
-    addMpc3Devices (project, tracks.names, result);
+    addMpc3InstrumentSamples (project, tracks.names(), dataFolder, sampleLookup, result);
+    addMpc3Devices (project, tracks.names(), result);
 
     std::vector<XmlNode> structure;
-    for (std::size_t n = 0; n < tracks.names.size(); ++n)
-        structure.push_back (xmlElement ("Track", { { "id", mpc3TrackId (n) }, { "name", tracks.names[n] }, { "contentType", "notes" } }));
+    for (std::size_t n = 0; n < tracks.names().size(); ++n)
+        structure.push_back (xmlElement ("Track", { { "id", mpc3TrackId (n) }, { "name", tracks.names()[n] }, { "contentType", "notes" } }));
     auto tree = xmlElement ("Project", { { "version", "1.0" } });
     tree.children.push_back (xmlElement ("Application", { { "name", "MPC" }, { "version", project.headerVersion } }));
     tree.children.push_back (xmlElement ("Transport", {}, std::move (transport)));

@@ -1,9 +1,8 @@
 #include "Core/Formats/Mpc/Mpc3Effects.h"
 
 #include "Core/Formats/Mpc/Mpc3Json.h"
+#include "Core/Formats/Mpc/Mpc3Scenes.h"
 #include "Core/Formats/Mpc/MpcDevice.h"
-
-#include <algorithm>
 
 namespace tonvik
 {
@@ -86,14 +85,15 @@ namespace mpc
 {
 void addMpc3Devices (const Mpc3Project& project, const std::vector<std::string>& names, MpcConversion& conversion)
 {
+    const auto numbers = trackNumbers (names);
     for (const auto& program : project.effectPrograms)
     {
         std::optional<std::string> track;
         std::string channel;
         if (program.onChannel)
             channel = program.programName;
-        else if (std::count (names.begin(), names.end(), program.trackName) == 1)
-            track = "mpc3_track_" + std::to_string (std::find (names.begin(), names.end(), program.trackName) - names.begin());
+        else if (const auto number = numbers.find (program.trackName); number != numbers.end())
+            track = mpc3TrackId (number->second);
         for (const auto& effect : program.effects)
         {
             auto device = mpcDevice (effect.plugin, effect.slot, effect.enabled, "audioFX");

@@ -45,13 +45,14 @@ void addMpc3InstrumentSamples (const Mpc3Project& project, const std::vector<std
     std::set<std::string> missingPaths;
     std::int64_t unusableNames = 0;
 
+    const auto numbers = trackNumbers (names);
     for (const auto& program : project.programs)
     {
         if (! program.type || (*program.type != drumType && *program.type != keygroupType))
             continue;
         std::optional<std::string> track;
-        if (const auto found = std::find (names.begin(), names.end(), program.name); found != names.end())
-            track = mpc3TrackId (static_cast<std::size_t> (found - names.begin()));
+        if (const auto number = numbers.find (program.name); number != numbers.end())
+            track = mpc3TrackId (number->second);
 
         for (std::size_t i = 0; i < program.instruments.size(); ++i)
         {

@@ -21,6 +21,16 @@ const JsonValue* arrayMember (const JsonValue* value, std::string_view name)
     return memberOfKind (value, name, JsonValue::Kind::array);
 }
 
+std::unordered_map<std::string_view, const JsonValue*> membersByName (const JsonValue& object)
+{
+    std::unordered_map<std::string_view, const JsonValue*> byName;
+    byName.reserve (object.members.size());
+    for (const auto& [name, value] : object.members)
+        if (const auto [place, added] = byName.emplace (name, &value); ! added)
+            place->second = nullptr;
+    return byName;
+}
+
 std::string textMember (const JsonValue& object, std::string_view name)
 {
     const auto* text = jsonString (object.member (name));

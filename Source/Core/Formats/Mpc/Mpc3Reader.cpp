@@ -136,6 +136,14 @@ void readMatrix (const JsonValue& data, Mpc3Project& project)
     }
 }
 
+/** "value" and the index: how the file numbers layers and pads. */
+std::string numberedName (std::size_t index)
+{
+    std::string name = "value";
+    name += std::to_string (index);
+    return name;
+}
+
 bool hasContent (const JsonValue* value)
 {
     return value != nullptr && (! value->items.empty() || ! value->members.empty());
@@ -159,12 +167,13 @@ Mpc3Instrument instrumentOf (const JsonValue& element)
     else if (const auto* numbered = objectMember (&element, "layers"))
     {
         // The layers run "value0", "value1", ... up to the first one missing.
+        const auto byName = membersByName (*numbered);
         for (std::size_t i = 0;; ++i)
         {
-            const auto* layer = numbered->member ("value" + std::to_string (i));
-            if (layer == nullptr)
+            const auto layer = byName.find (numberedName (i));
+            if (layer == byName.end() || layer->second == nullptr)
                 break;
-            add (*layer);
+            add (*layer->second);
         }
     }
     return instrument;
@@ -184,9 +193,11 @@ void readTrack (const JsonValue& track, Mpc3Project& project)
         read.name = textMember (track, "name");
         read.type = jsonInteger (program->member ("type"));
         const auto* noteForPad = objectMember (objectMember (program, "padNoteMap"), "noteForPad");
+        const auto padNotes = noteForPad != nullptr ? membersByName (*noteForPad) : std::unordered_map<std::string_view, const JsonValue*> {};
         for (std::size_t i = 0; i < instruments->items.size(); ++i)
         {
-            read.padNotes.push_back (noteForPad != nullptr ? jsonInteger (noteForPad->member ("value" + std::to_string (i))) : std::nullopt);
+            const auto note = padNotes.find (numberedName (i));
+            read.padNotes.push_back (note != padNotes.end() ? jsonInteger (note->second) : std::nullopt);
             read.instruments.push_back (instrumentOf (instruments->items[i]));
         }
         project.programs.push_back (std::move (read));

@@ -31,6 +31,34 @@ std::optional<std::pair<std::int64_t, std::int64_t>> playedWindow (const Mpc3Cli
 }
 } // namespace
 
+Mpc3Tracks::Mpc3Tracks (const std::vector<std::string>& projectNames)
+{
+    for (const auto& name : projectNames)
+        ++projectCounts[name];
+}
+
+bool Mpc3Tracks::isUnique (const std::string& name) const
+{
+    const auto found = projectCounts.find (name);
+    return found != projectCounts.end() && found->second == 1;
+}
+
+std::size_t Mpc3Tracks::numberOf (const std::string& name)
+{
+    const auto [place, added] = numbers.emplace (name, outputNames.size());
+    if (added)
+        outputNames.push_back (name);
+    return place->second;
+}
+
+std::unordered_map<std::string, std::size_t> trackNumbers (const std::vector<std::string>& names)
+{
+    std::unordered_map<std::string, std::size_t> numbers;
+    for (std::size_t n = 0; n < names.size(); ++n)
+        numbers.emplace (names[n], n);
+    return numbers;
+}
+
 std::string mpc3TrackId (std::size_t number)
 {
     return "mpc3_track_" + std::to_string (number);
@@ -42,7 +70,7 @@ void addClip (const Mpc3Clip& clip, bool matrix, Mpc3Tracks& tracks, SceneNotes&
     counts.automationPoints += clip.automationEvents;
     counts.audioEvents += clip.audioEvents;
     const auto allNotes = static_cast<std::int64_t> (clip.notes.size());
-    if (std::count (tracks.projectNames.begin(), tracks.projectNames.end(), clip.key) != 1)
+    if (! tracks.isUnique (clip.key))
     {
         counts.unreadableNotes += allNotes;
         return;
@@ -89,21 +117,20 @@ void addClip (const Mpc3Clip& clip, bool matrix, Mpc3Tracks& tracks, SceneNotes&
     if (kept.empty())
         return;
 
-    auto& names = tracks.names;
-    auto number = static_cast<std::size_t> (std::find (names.begin(), names.end(), clip.key) - names.begin());
-    if (number == names.size())
-        names.push_back (clip.key);
-    const auto pair = std::find_if (collection.begin(), collection.end(), [number] (const auto& entry) { return entry.first == number; });
-    if (pair == collection.end())
-        collection.emplace_back (number, std::move (kept));
+    const auto number = tracks.numberOf (clip.key);
+    if (const auto [place, added] = collection.places.emplace (number, collection.tracks.size()); added)
+        collection.tracks.emplace_back (number, std::move (kept));
     else
-        pair->second.insert (pair->second.end(), kept.begin(), kept.end());
+    {
+        auto& notes = collection.tracks[place->second].second;
+        notes.insert (notes.end(), kept.begin(), kept.end());
+    }
 }
 
 XmlNode scene (const std::string& id, const std::string& name, const SceneNotes& collection, std::optional<double> length)
 {
     auto lanes = xmlElement ("Lanes");
-    for (const auto& [number, notes] : collection)
+    for (const auto& [number, notes] : collection.tracks)
     {
         auto clip = xmlElement ("Clip", { { "time", "0" } });
         if (length)

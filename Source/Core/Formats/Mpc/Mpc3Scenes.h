@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,16 +28,40 @@ struct Taken
 };
 
 /** The kept notes of one scene per output track number, in order of each track's first note. */
-using SceneNotes = std::vector<std::pair<std::size_t, std::vector<Taken>>>;
-
-struct Mpc3Tracks
+struct SceneNotes
 {
-    /** The project's track names. */
-    const std::vector<std::string>& projectNames;
+    std::vector<std::pair<std::size_t, std::vector<Taken>>> tracks;
+
+    /** Where each track number stands in `tracks`. */
+    std::unordered_map<std::size_t, std::size_t> places;
+
+    bool empty() const { return tracks.empty(); }
+};
+
+/** The output track of each name, by number; the numbers of names that stand in the project's
+    list of track names exactly once. */
+class Mpc3Tracks
+{
+public:
+    explicit Mpc3Tracks (const std::vector<std::string>& projectNames);
+
+    /** The name stands exactly once among the project's track names. */
+    bool isUnique (const std::string& name) const;
+
+    /** The output track's number, added after the others when it is new. */
+    std::size_t numberOf (const std::string& name);
 
     /** The output tracks' names; the position is the number of "mpc3_track_". */
-    std::vector<std::string> names;
+    const std::vector<std::string>& names() const { return outputNames; }
+
+private:
+    std::unordered_map<std::string, std::size_t> projectCounts;
+    std::vector<std::string> outputNames;
+    std::unordered_map<std::string, std::size_t> numbers;
 };
+
+/** The number of the output track of each name, for placing what else belongs to a track. */
+std::unordered_map<std::string, std::size_t> trackNumbers (const std::vector<std::string>& names);
 
 /** What the conversion drops, over all scenes. */
 struct Mpc3Counts
