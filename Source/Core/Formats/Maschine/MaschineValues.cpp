@@ -1,0 +1,346 @@
+#include "Core/Formats/Maschine/MaschineValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tonvik::maschine
+{
+namespace
+{
+// Enough for every honest project's searches many times over, small enough that a hostile
+// megabyte ends within a second.
+constexpr std::uint64_t workPerByte = 48;
+constexpr std::uint64_t workFloor = 1 << 20;
+
+bool validUtf8 (const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const auto lead = static_cast<std::uint8_t> (text[i]);
+        std::size_t length = 0;
+        if (lead < 128)
+            length = 1;
+        else if (lead >= 194 && lead <= 223)
+            length = 2;
+        else if (lead >= 224 && lead <= 239)
+            length = 3;
+        else if (lead >= 240 && lead <= 244)
+            length = 4;
+        else
+            return false;
+        if (length > text.size() - i)
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<std::uint8_t> (text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+std::vector<std::int64_t> numbers (Cursor& cursor, int count)
+{
+    std::vector<std::int64_t> values;
+    values.reserve (static_cast<std::size_t> (count));
+    for (int i = 0; i < count; ++i)
+        values.push_back (cursor.number());
+    return values;
+}
+
+void skipNumbers (Cursor& cursor, int count)
+{
+    for (int i = 0; i < count; ++i)
+        cursor.number();
+}
+} // namespace
+
+Work::Work (std::uint64_t payloadSize) : left (std::max (workFloor, payloadSize * workPerByte)) {}
+
+void Work::spend (std::uint64_t steps)
+{
+    if (steps > left)
+        throw Unreadable ("search too long");
+    left -= steps;
+}
+
+const std::vector<std::uint64_t>& Work::positions (const std::uint8_t* data, std::uint64_t size, const std::string& needle)
+{
+    if (const auto known = found.find (needle); known != found.end())
+        return known->second;
+    spend (size / 16 + 1);
+    std::vector<std::uint64_t> all;
+    if (! needle.empty() && needle.size() <= size)
+    {
+        const auto* begin = data;
+        const auto* end = data + size;
+        const auto first = static_cast<std::uint8_t> (needle[0]);
+        for (auto* at = begin; at + needle.size() <= end;)
+        {
+            const auto* hit = static_cast<const std::uint8_t*> (std::memchr (at, first, static_cast<std::size_t> (end - at)));
+            if (hit == nullptr || hit + needle.size() > end)
+                break;
+            if (std::memcmp (hit, needle.data(), needle.size()) == 0)
+                all.push_back (static_cast<std::uint64_t> (hit - begin));
+            at = hit + 1;
+        }
+    }
+    return found.emplace (needle, std::move (all)).first->second;
+}
+
+std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next)
+{
+    if (pos >= bytes.size)
+        return std::nullopt;
+    const auto sizeByte = static_cast<std::int8_t> (bytes.data[pos]);
+    if (sizeByte == 0)
+    {
+        next = pos + 1;
+        return 0;
+    }
+    if (sizeByte < -8 || sizeByte > 8)
+        return std::nullopt;
+    const auto count = static_cast<std::uint64_t> (sizeByte < 0 ? -sizeByte : sizeByte);
+    if (count > bytes.size - pos - 1)
+        return std::nullopt;
+    std::uint64_t magnitude = 0;
+    for (std::uint64_t i = 0; i < count; ++i)
+        magnitude |= static_cast<std::uint64_t> (bytes.data[pos + 1 + i]) << (8 * i);
+    if (magnitude >> 63 != 0)
+        return std::nullopt;
+    next = pos + 1 + count;
+    const auto value = static_cast<std::int64_t> (magnitude);
+    return sizeByte < 0 ? -value : value;
+}
+
+std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next)
+{
+    std::uint64_t after = pos;
+    const auto length = numberAt (bytes, pos, after);
+    if (! length || *length < 0)
+        return std::nullopt;
+    const auto count = static_cast<std::uint64_t> (*length);
+    if (count > bytes.size - after || count > maxLength)
+        return std::nullopt;
+    for (std::uint64_t i = 0; i < count; ++i)
+        if (bytes.data[after + i] < 32)
+            return std::nullopt;
+    next = after + count;
+    return std::string (reinterpret_cast<const char*> (bytes.data + after), static_cast<std::size_t> (count));
+}
+
+std::optional<std::string> namedTextAt (Bytes bytes, std::uint64_t pos, int archiveVersion, std::uint64_t& next,
+                                        std::int64_t& objectNumber)
+{
+    std::uint64_t at = pos;
+    const auto k = numberAt (bytes, at, at);
+    if (! k || *k < 1)
+        return std::nullopt;
+    if (newGeneration (archiveVersion))
+    {
+        if (at >= bytes.size || bytes.data[at] != 0)
+            return std::nullopt;
+        ++at;
+    }
+    const auto n = numberAt (bytes, at, at);
+    if (! n || *n < 1 || *n > 1024 || static_cast<std::uint64_t> (*n) > bytes.size - at)
+        return std::nullopt;
+    const auto textEnd = at + static_cast<std::uint64_t> (*n);
+    std::string text (reinterpret_cast<const char*> (bytes.data + at), static_cast<std::size_t> (*n));
+    std::uint64_t behind = textEnd;
+    const auto following = numberAt (bytes, textEnd, behind);
+    if (! following || *k == INT64_MAX || *following != *k + 1)
+        return std::nullopt;
+    for (const auto c : text)
+        if (static_cast<std::uint8_t> (c) < 32)
+            return std::nullopt;
+    if (! validUtf8 (text))
+        return std::nullopt;
+    next = textEnd;
+    objectNumber = *k;
+    return text;
+}
+
+std::string encoded (std::int64_t value)
+{
+    if (value <= 0)
+        return std::string (1, '\0');
+    std::string bytes (1, '\0');
+    auto rest = static_cast<std::uint64_t> (value);
+    while (rest != 0)
+    {
+        bytes.push_back (static_cast<char> (rest & 0xFF));
+        rest >>= 8;
+    }
+    bytes[0] = static_cast<char> (bytes.size() - 1);
+    return bytes;
+}
+
+std::vector<std::uint64_t> findAll (Bytes bytes, const std::string& needle, std::uint64_t from, std::uint64_t to)
+{
+    to = std::min (to, bytes.size);
+    std::vector<std::uint64_t> hits;
+    if (needle.empty() || from >= to || needle.size() > to - from)
+        return hits;
+    // A search over much of the payload uses the read's index; a short range is scanned.
+    if (bytes.work != nullptr && to - from > bytes.size / 8)
+    {
+        const auto& all = bytes.work->positions (bytes.data, bytes.size, needle);
+        for (auto it = std::lower_bound (all.begin(), all.end(), from); it != all.end() && *it + needle.size() <= to; ++it)
+            hits.push_back (*it);
+        return hits;
+    }
+    bytes.spend ((to - from) / 16 + 1);
+    const auto first = static_cast<std::uint8_t> (needle[0]);
+    const auto* end = bytes.data + to;
+    for (const auto* at = bytes.data + from; at + needle.size() <= end;)
+    {
+        const auto* hit = static_cast<const std::uint8_t*> (std::memchr (at, first, static_cast<std::size_t> (end - at)));
+        if (hit == nullptr || hit + needle.size() > end)
+            break;
+        if (std::memcmp (hit, needle.data(), needle.size()) == 0)
+            hits.push_back (static_cast<std::uint64_t> (hit - bytes.data));
+        at = hit + 1;
+    }
+    return hits;
+}
+
+std::optional<std::vector<std::int64_t>> numbersBefore (Bytes bytes, std::uint64_t end, std::uint64_t count)
+{
+    const auto farthest = std::min (9 * count, end);
+    for (auto distance = count; distance <= farthest; ++distance)
+    {
+        bytes.spend (1);
+        std::vector<std::int64_t> values;
+        auto at = end - distance;
+        while (values.size() < count && at < end)
+        {
+            const auto value = numberAt (bytes, at, at);
+            if (! value)
+                break;
+            values.push_back (*value);
+        }
+        if (values.size() == count && at == end)
+            return values;
+    }
+    return std::nullopt;
+}
+
+std::int64_t Cursor::number()
+{
+    std::uint64_t next = pos;
+    const auto value = numberAt ({ data, size }, pos, next);
+    if (! value)
+        throw Unreadable ("invalid number at " + std::to_string (pos));
+    pos = next;
+    return *value;
+}
+
+void Cursor::expect (std::int64_t value)
+{
+    const auto start = pos;
+    const auto found = number();
+    if (found != value)
+    {
+        pos = start;
+        throw Unreadable ("expected " + std::to_string (value) + " at " + std::to_string (start));
+    }
+}
+
+std::string Cursor::text()
+{
+    const auto start = pos;
+    const auto length = number();
+    if (length < 0 || static_cast<std::uint64_t> (length) > size - pos)
+    {
+        pos = start;
+        throw Unreadable ("invalid text length at " + std::to_string (start));
+    }
+    std::string value (reinterpret_cast<const char*> (data + pos), static_cast<std::size_t> (length));
+    pos += static_cast<std::uint64_t> (length);
+    return value;
+}
+
+float Cursor::float32()
+{
+    if (size - std::min (pos, size) < 4)
+        throw Unreadable ("float past the end of the archive");
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t> (data[pos + static_cast<std::uint64_t> (i)]) << (8 * i);
+    float value;
+    std::memcpy (&value, &bits, 4);
+    pos += 4;
+    return value;
+}
+
+std::uint8_t Cursor::byte()
+{
+    if (pos >= size)
+        throw Unreadable ("byte past the end of the archive");
+    return data[pos++];
+}
+
+Head readHead (Bytes bytes)
+{
+    Cursor cursor (bytes, 0);
+    if (cursor.text() != "serialization::archive")
+        throw Unreadable ("Archivkennung fehlt");
+    Head head;
+    const auto version = cursor.number();
+    if (version != 10 && version != 12 && version != 17 && version != 18 && version != 19 && version != 20)
+        throw Unreadable ("version");
+    head.archiveVersion = static_cast<std::int32_t> (version);
+    const auto g = newGeneration (head.archiveVersion);
+    skipNumbers (cursor, g ? 19 : 17);
+    cursor.text();
+    skipNumbers (cursor, 8);
+    skipNumbers (cursor, version == 17 || version == 18 ? 21 : version >= 19 ? 20 : 22);
+    cursor.float32();
+    const auto run = numbers (cursor, 23);
+    if (g && run.back() != 7)
+        throw Unreadable ("Feld 7 vor dem Tempo fehlt");
+    if (! g && run.back() != 6)
+        throw Unreadable ("Feld 6 vor dem Tempo fehlt");
+    if (g)
+    {
+        cursor.expect (8);
+        cursor.expect (0);
+    }
+    const auto a = cursor.float32();
+    const auto b = cursor.float32();
+    cursor.float32();
+    cursor.float32();
+    if (std::isnan (a) || a != b || ! (a > 0.0f) || ! (a < 1000.0f))
+        throw Unreadable ("Tempo");
+    head.tempo = static_cast<double> (a);
+    const auto fields = numbers (cursor, g ? 11 : 10);
+    std::vector<std::int64_t> n, e;
+    if (g)
+    {
+        if (fields[9] != 11 || fields[10] != 12)
+            throw Unreadable ("Felder 11 und 12 fehlen");
+        n = numbers (cursor, 6);
+        if (numbers (cursor, 4) != std::vector<std::int64_t> { 13, 14, 15, 16 })
+            throw Unreadable ("Felder 13 bis 16 fehlen");
+        e = numbers (cursor, 6);
+    }
+    else
+    {
+        if (fields[9] != 9)
+            throw Unreadable ("Feld 9 vor dem Zaehler fehlt");
+        n = numbers (cursor, 5);
+        if (numbers (cursor, 3) != std::vector<std::int64_t> { 10, 11, 12 })
+            throw Unreadable ("Felder 10 bis 12 fehlen");
+        e = numbers (cursor, 5);
+    }
+    const auto i = g ? 1u : 0u;
+    if (n[i] >= 1 && n[i] <= 127 && e[i] >= 0 && e[i] <= 5)
+    {
+        head.numerator = static_cast<std::int32_t> (n[i]);
+        head.denominator = 1 << e[i];
+    }
+    return head;
+}
+} // namespace tonvik::maschine

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tonvik::maschine
+{
+/** A reading error inside the archive; its message becomes the reader's reason text. */
+struct Unreadable : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+/** The searching work of one read: a step budget, so that hostile bytes end in
+    "search too long" instead of a hang, and the positions of every needle searched over the
+    whole payload, found once. */
+class Work
+{
+public:
+    explicit Work (std::uint64_t payloadSize);
+
+    /** Throws Unreadable "search too long" once the budget is spent. */
+    void spend (std::uint64_t steps);
+
+    /** All positions of `needle` in the payload, ascending; searched on first use. */
+    const std::vector<std::uint64_t>& positions (const std::uint8_t* data, std::uint64_t size, const std::string& needle);
+
+private:
+    std::uint64_t left;
+    std::map<std::string, std::vector<std::uint64_t>> found;
+};
+
+/** The archive payload; positions are byte offsets from `data`. `work` may be null (no
+    budget, no index). */
+struct Bytes
+{
+    const std::uint8_t* data = nullptr;
+    std::uint64_t size = 0;
+    Work* work = nullptr;
+
+    void spend (std::uint64_t steps) const
+    {
+        if (work != nullptr)
+            work->spend (steps);
+    }
+};
+
+/** Reads field by field; a failed read throws Unreadable and leaves `pos` where it was. */
+struct Cursor
+{
+    Cursor (Bytes bytes, std::uint64_t start) : data (bytes.data), size (bytes.size), pos (start) {}
+
+    std::int64_t number();
+    void expect (std::int64_t value);
+    std::string text();
+    float float32();
+    std::uint8_t byte();
+
+    const std::uint8_t* data;
+    std::uint64_t size;
+    std::uint64_t pos;
+};
+
+/** The archive head. */
+struct Head
+{
+    std::int32_t archiveVersion = 0;
+    double tempo = 0;
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 0;
+};
+
+/** The number at `pos`, or none (then `next` is unchanged). */
+std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next);
+
+/** A text of at most `maxLength` bytes, none of them below 32, at `pos`. */
+std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next);
+
+/** An object's name: its number k, (a zero byte in the new generation), a UTF-8 text of 1 to
+    1024 bytes and k + 1 behind it (not consumed). `next` is right behind the text. */
+std::optional<std::string> namedTextAt (Bytes bytes, std::uint64_t pos, int archiveVersion, std::uint64_t& next,
+                                        std::int64_t& objectNumber);
+
+/** The shortest encoding of a non-negative number, as a search key. */
+std::string encoded (std::int64_t value);
+
+/** Every position p, from <= p and p + needle length <= min(size, to), where the needle
+    stands; overlapping matches included. */
+std::vector<std::uint64_t> findAll (Bytes bytes, const std::string& needle, std::uint64_t from, std::uint64_t to);
+
+/** Archive versions 17 and above write several records in another layout. */
+inline bool newGeneration (int archiveVersion) { return archiveVersion >= 17; }
+
+/** The head at payload position 0; throws Unreadable ("version" for an unknown version). */
+Head readHead (Bytes bytes);
+
+/** The numbers of a run that ends exactly at `end`: `count` numbers starting at the nearest
+    start that works, no farther than nine bytes a number. */
+std::optional<std::vector<std::int64_t>> numbersBefore (Bytes bytes, std::uint64_t end, std::uint64_t count);
+} // namespace tonvik::maschine

@@ -1,0 +1,186 @@
+#include "Core/Formats/Maschine/MaschineBytes.h"
+#include "Core/Formats/Maschine/MaschineContainer.h"
+#include "Core/Formats/Maschine/MaschineValues.h"
+
+#include <gtest/gtest.h>
+
+using namespace tonvik::maschine;
+using maschinebytes::ByteList;
+
+namespace
+{
+ByteList raw (std::initializer_list<int> values)
+{
+    ByteList bytes;
+    for (const auto v : values)
+        bytes.push_back (static_cast<std::uint8_t> (v));
+    return bytes;
+}
+
+tonvik::maschine::Bytes view (const ByteList& bytes) { return { bytes.data(), bytes.size() }; }
+
+std::string message (const std::function<void()>& run)
+{
+    try
+    {
+        run();
+    }
+    catch (const Unreadable& error)
+    {
+        return error.what();
+    }
+    return "no error";
+}
+} // namespace
+
+TEST (MaschineValues, NumbersDecodeAsPrintedAndTheWriterAgrees)
+{
+    struct Case
+    {
+        ByteList bytes;
+        std::optional<std::int64_t> value;
+    };
+    const std::vector<Case> cases {
+        { raw ({ 0x00 }), 0 },
+        { raw ({ 0x01, 0x05 }), 5 },
+        { raw ({ 0xFF, 0x05 }), -5 },
+        { raw ({ 0x02, 0x2C, 0x01 }), 300 },
+        { raw ({ 0x02, 0x05, 0x00 }), 5 },
+        { raw ({ 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }), std::nullopt },
+        { raw ({ 0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0 }), std::nullopt },
+        { raw ({ 0x80 }), std::nullopt },
+        { raw ({ 0x02, 0x2C }), std::nullopt },
+    };
+    for (const auto& c : cases)
+    {
+        std::uint64_t next = 99;
+        EXPECT_EQ (numberAt (view (c.bytes), 0, next), c.value);
+        EXPECT_EQ (next, c.value ? c.bytes.size() : 99u);
+        if (c.value && c.bytes.size() != 3)
+        {
+            ByteList written;
+            maschinebytes::putNumber (written, *c.value);
+            EXPECT_EQ (written, c.bytes);
+        }
+    }
+    EXPECT_EQ (encoded (0), std::string (1, '\0'));
+    EXPECT_EQ (encoded (300), std::string ("\x02\x2C\x01", 3));
+    EXPECT_EQ (encoded (255), std::string ("\x01\xFF", 2));
+    ByteList written;
+    maschinebytes::putNumber (written, 255);
+    EXPECT_EQ (written, raw ({ 0x01, 0xFF }));
+}
+
+TEST (MaschineValues, CursorErrorsNameWhatAndWhere)
+{
+    ByteList bytes (40, 0);
+    bytes.push_back (0x01);
+    bytes.push_back (0x02);
+    Cursor cursor (view (bytes), 40);
+    EXPECT_EQ (message ([&] { cursor.expect (1); }), "expected 1 at 40");
+    EXPECT_EQ (cursor.pos, 40u);
+    EXPECT_EQ (message ([&] { Cursor (view (raw ({ 0x80 })), 0).number(); }), "invalid number at 0");
+
+    const auto exact = raw ({ 0x01, 0x02, 'a', 'b' });
+    Cursor text (view (exact), 0);
+    EXPECT_EQ (text.text(), "ab");
+    const auto over = raw ({ 0x01, 0x03, 'a', 'b' });
+    EXPECT_EQ (message ([&] { Cursor (view (over), 0).text(); }), "invalid text length at 0");
+    EXPECT_EQ (message ([&] { Cursor (view (raw ({ 1, 2, 3 })), 0).float32(); }), "float past the end of the archive");
+    EXPECT_EQ (message ([&] { Cursor (view (raw ({})), 0).byte(); }), "byte past the end of the archive");
+}
+
+TEST (MaschineValues, NamedTextsNeedTheirObjectNumbers)
+{
+    auto named = [] (std::int64_t k, bool zero, const std::string& text, std::int64_t after)
+    {
+        ByteList bytes;
+        maschinebytes::putNumber (bytes, k);
+        if (zero)
+            bytes.push_back (0);
+        maschinebytes::putText (bytes, text);
+        maschinebytes::putNumber (bytes, after);
+        return bytes;
+    };
+    std::uint64_t next = 0;
+    std::int64_t k = 0;
+    const auto good = named (7, true, "Kick", 8);
+    EXPECT_EQ (namedTextAt (view (good), 0, 20, next, k), "Kick");
+    EXPECT_EQ (k, 7);
+    EXPECT_EQ (next, good.size() - 2);
+    EXPECT_EQ (namedTextAt (view (named (7, false, "Kick", 8)), 0, 12, next, k), "Kick");
+    EXPECT_FALSE (namedTextAt (view (named (7, false, "Kick", 8)), 0, 20, next, k));
+    EXPECT_FALSE (namedTextAt (view (named (7, true, "Kick", 9)), 0, 20, next, k));
+    EXPECT_FALSE (namedTextAt (view (named (7, true, std::string (1025, 'a'), 8)), 0, 20, next, k));
+    EXPECT_TRUE (namedTextAt (view (named (7, true, std::string (1024, 'a'), 8)), 0, 20, next, k));
+    EXPECT_FALSE (namedTextAt (view (named (7, true, "\xC3", 8)), 0, 20, next, k));
+    EXPECT_TRUE (namedTextAt (view (named (7, true, "\xC3\xA4", 8)), 0, 20, next, k));
+}
+
+TEST (MaschineValues, FindAllReportsOverlapsWithOrWithoutTheIndex)
+{
+    const auto bytes = raw ({ 1, 1, 1, 2, 1, 1 });
+    Work work (bytes.size());
+    for (auto* w : { static_cast<Work*> (nullptr), &work })
+    {
+        const tonvik::maschine::Bytes b { bytes.data(), bytes.size(), w };
+        EXPECT_EQ (findAll (b, std::string ("\x01\x01", 2), 0, 100), (std::vector<std::uint64_t> { 0, 1, 4 }));
+        EXPECT_EQ (findAll (b, std::string ("\x01\x01", 2), 1, 5), (std::vector<std::uint64_t> { 1 }));
+    }
+}
+
+TEST (MaschineValues, HeadsOfBothGenerations)
+{
+    for (const int version : { 10, 12, 17, 18, 19, 20 })
+    {
+        const auto bytes = maschinebytes::head (version, 97.5f, 7, 3);
+        const auto head = readHead (view (bytes));
+        EXPECT_EQ (head.archiveVersion, version);
+        EXPECT_EQ (head.tempo, 97.5);
+        EXPECT_EQ (head.numerator, 7);
+        EXPECT_EQ (head.denominator, 8);
+    }
+    EXPECT_EQ (readHead (view (maschinebytes::head (20, 120, 4, 6))).numerator, 0);
+    for (const int version : { 11, 13, 21 })
+        EXPECT_EQ (message ([&] { readHead (view (maschinebytes::head (version, 120, 4, 2))); }), "version");
+    for (const float tempo : { 0.0f, 1000.0f })
+        EXPECT_EQ (message ([&] { readHead (view (maschinebytes::head (20, tempo, 4, 2))); }), "Tempo");
+}
+
+TEST (MaschineContainer, FindsThePayloadAndItsVersion)
+{
+    const auto payload = raw ({ 9, 8, 7 });
+    const auto file = maschinebytes::container (payload, "2.1");
+    const auto container = readContainer (file.data(), file.size());
+    ASSERT_EQ (container.error, "");
+    EXPECT_EQ (container.size, 3u);
+    EXPECT_EQ (file[container.offset], 9);
+    EXPECT_EQ (container.version, "2.1");
+
+    auto badUnit = maschinebytes::container (payload, "2.1");
+    badUnit[278 + 9 + 1] = 1; // high byte of the first code unit
+    EXPECT_EQ (readContainer (badUnit.data(), badUnit.size()).version, "");
+    EXPECT_EQ (readContainer (badUnit.data(), badUnit.size()).error, "");
+}
+
+TEST (MaschineContainer, RefusesWithTheTwoTexts)
+{
+    ByteList sixteen;
+    maschinebytes::putU (sixteen, 16, 8);
+    maschinebytes::putU (sixteen, 1, 4);
+    maschinebytes::putRaw (sixteen, "hsin");
+    EXPECT_EQ (readContainer (sixteen.data(), sixteen.size()).error, "corrupt Maschine container");
+    const auto wrongMark = maschinebytes::container (raw ({ 1 }), "1", "2SAMJORQ");
+    EXPECT_EQ (readContainer (wrongMark.data(), wrongMark.size()).error, "not a Maschine project");
+    const auto junk = raw ({ 1, 2, 3 });
+    EXPECT_EQ (readContainer (junk.data(), junk.size()).error, "not a Maschine project");
+    auto file = maschinebytes::container (raw ({ 1, 2 }), "1");
+    for (std::size_t cut = 16; cut < file.size(); cut += 7)
+    {
+        auto shorter = ByteList (file.begin(), file.begin() + static_cast<std::ptrdiff_t> (cut));
+        maschinebytes::putU (shorter, 0, 0);
+        for (int i = 0; i < 8; ++i)
+            shorter[static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (cut >> (8 * i));
+        EXPECT_NE (readContainer (shorter.data(), shorter.size()).error, "") << cut;
+    }
+}
