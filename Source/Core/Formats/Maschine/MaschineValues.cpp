@@ -61,7 +61,7 @@ Work::Work (std::uint64_t payloadSize) : left (std::max (workFloor, payloadSize 
 void Work::spend (std::uint64_t steps)
 {
     if (steps > left)
-        throw Unreadable ("search too long");
+        throw OutOfWork();
     left -= steps;
 }
 

@@ -16,6 +16,12 @@ struct Unreadable : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+/** The read's work budget is spent; no single reader catches it. */
+struct OutOfWork : Unreadable
+{
+    OutOfWork() : Unreadable ("search too long") {}
+};
+
 /** The searching work of one read: a step budget, so that hostile bytes end in
     "search too long" instead of a hang, and the positions of every needle searched over the
     whole payload, found once. */

@@ -1,0 +1,418 @@
+#include "Core/Formats/Maschine/MaschineNoteLists.h"
+
+#include "Core/Formats/Maschine/MaschineSounds.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tonvik::maschine
+{
+namespace
+{
+const std::string noteName = "NI::MASCHINE::DATA::NoteEvent";
+const std::string modulationName = "NI::MASCHINE::DATA::FloatModulationEvent";
+const std::string audioName = "NI::MASCHINE::DATA::AudioEvent";
+const std::string midiName = "NI::MASCHINE::DATA::MidiEvent";
+
+constexpr std::int64_t largestCount = 1000000;
+constexpr std::uint64_t longestNote = 100000000;
+
+std::string shortName (const std::string& name) { return name.substr (name.rfind (':') + 1); }
+
+struct Intro
+{
+    std::int64_t number = 0;
+    std::uint64_t pos = 0;
+};
+
+std::optional<Intro> optionalIntro (Bytes bytes, const std::string& name)
+{
+    const auto found = findAll (bytes, name, 0, bytes.size);
+    if (found.empty())
+        return std::nullopt;
+    if (found.size() > 1)
+        throw Unreadable (shortName (name) + " introduced more than once");
+    const auto e = found.front();
+    if (e < 2)
+        throw Unreadable ("header of " + shortName (name));
+    const auto lowest = e < 12 ? std::uint64_t { 0 } : e - 12;
+    for (auto p = e - 2;; --p)
+    {
+        std::uint64_t at = p;
+        const auto g = numberAt (bytes, at, at);
+        if (g && *g > 0)
+        {
+            const auto length = numberAt (bytes, at, at);
+            if (length && at == e && *length == static_cast<std::int64_t> (name.size()))
+                return Intro { *g, p };
+        }
+        if (p == lowest)
+            break;
+    }
+    throw Unreadable ("header of " + shortName (name));
+}
+
+std::optional<MaschineNote> noteBody (Cursor& cursor, int version, bool introduced, std::int64_t start)
+{
+    cursor.number();
+    const auto length = cursor.number();
+    if (version == 20)
+    {
+        if (introduced)
+        {
+            cursor.number();
+            cursor.number();
+        }
+        cursor.byte();
+    }
+    const auto key = cursor.number();
+    const auto velocity = cursor.number();
+    if (start < 0 || static_cast<std::uint64_t> (length) > longestNote || static_cast<std::uint64_t> (key) > 127
+        || static_cast<std::uint64_t> (velocity) > 127)
+        return std::nullopt;
+    return MaschineNote { start, length, static_cast<std::int32_t> (key), static_cast<std::int32_t> (velocity) };
+}
+
+MaschineAudioEvent audioBody (Cursor& cursor, const EventClasses& classes, std::int64_t start)
+{
+    MaschineAudioEvent event;
+    event.start = start;
+    event.sampleStart = cursor.number();
+    event.sampleEnd = cursor.number();
+    const auto c = cursor.number();
+    if (classes.audioSampleClass ? c != *classes.audioSampleClass : c <= 0)
+        throw Unreadable ("class in an audio event");
+    event.sample = cursor.number();
+    if (event.sample <= 0)
+        throw Unreadable ("reference in an audio event");
+    return event;
+}
+
+void finish (Cursor& cursor, const std::set<std::int64_t>& classSet, const std::vector<std::int64_t>& objects)
+{
+    cursor.number();
+    cursor.number();
+    cursor.expect (-1);
+    const auto k = cursor.number();
+    if (k == -1)
+        return;
+    if (classSet.count (k) == 0)
+        throw Unreadable ("list end");
+    const auto m = cursor.number();
+    if (std::find (objects.begin(), objects.end(), m) == objects.end())
+        throw Unreadable ("list end reference");
+}
+
+std::int64_t object (Cursor& cursor, std::vector<std::int64_t>& objects)
+{
+    objects.push_back (cursor.number());
+    return objects.back();
+}
+
+bool isText (Cursor& cursor, const std::string& name)
+{
+    return cursor.text() == name;
+}
+} // namespace
+
+EventClasses eventClasses (Bytes bytes, int archiveVersion)
+{
+    EventClasses classes;
+    const auto note = optionalIntro (bytes, noteName);
+    const auto audio = optionalIntro (bytes, audioName);
+    if (! note && ! audio)
+        throw Unreadable ("no notes and no audio");
+    const auto b = note && audio ? std::min (note->pos, audio->pos) : note ? note->pos : audio->pos;
+    if (note)
+    {
+        classes.noteClass = note->number;
+        classes.noteIntro = note->pos;
+    }
+    if (audio)
+    {
+        classes.audioClass = audio->number;
+        classes.audioIntro = audio->pos;
+    }
+    classes.audioSampleClass = audioSampleClass (bytes);
+
+    int candidates = 0;
+    for (auto i = b < 80 ? std::uint64_t { 0 } : b - 80; i < b; ++i)
+    {
+        try
+        {
+            Cursor cursor (bytes, i);
+            const auto l = cursor.number();
+            cursor.expect (1);
+            cursor.expect (0);
+            if (cursor.number() <= 0)
+                continue;
+            cursor.expect (0);
+            cursor.number();
+            const auto c = cursor.number();
+            for (int k = 0; k < 4; ++k)
+                cursor.expect (0);
+            if (cursor.number() < 0 || cursor.pos != b || c < 1 || c > largestCount)
+                continue;
+            ++candidates;
+            classes.listClass = l;
+            classes.firstList = i;
+        }
+        catch (const OutOfWork&)
+        {
+            throw;
+        }
+        catch (const Unreadable&)
+        {
+        }
+    }
+    if (candidates != 1)
+        throw Unreadable ("header of the first note list not unique");
+
+    if (const auto modulation = optionalIntro (bytes, modulationName))
+    {
+        classes.modulationClass = modulation->number;
+        classes.modulationIntro = modulation->pos;
+        Cursor cursor (bytes, modulation->pos);
+        cursor.number();
+        cursor.text();
+        cursor.expect (1);
+        classes.modulationVersion = cursor.number();
+    }
+    if (const auto midi = optionalIntro (bytes, midiName))
+    {
+        classes.midiClass = midi->number;
+        classes.midiIntro = midi->pos;
+    }
+    return classes;
+}
+
+NoteList firstList (Bytes bytes, int archiveVersion, const EventClasses& classes)
+{
+    NoteList list;
+    list.start = classes.firstList;
+    Cursor cursor (bytes, classes.firstList);
+    cursor.expect (classes.listClass);
+    cursor.expect (1);
+    cursor.expect (0);
+    list.id = cursor.number();
+    cursor.expect (0);
+    cursor.number();
+    const auto count = cursor.number();
+    for (int k = 0; k < 4; ++k)
+        cursor.expect (0);
+    const auto firstStart = cursor.number();
+    std::vector<std::int64_t> objects { list.id };
+
+    if (classes.audioClass && cursor.pos == classes.audioIntro)
+    {
+        cursor.expect (*classes.audioClass);
+        if (count != 1)
+            throw Unreadable ("first list with more than one audio event");
+        if (! isText (cursor, audioName))
+            throw Unreadable ("name of AudioEvent");
+        cursor.expect (1);
+        cursor.expect (1);
+        object (cursor, objects);
+        cursor.expect (1);
+        cursor.expect (0);
+        object (cursor, objects);
+        cursor.expect (1);
+        cursor.expect (0);
+        object (cursor, objects);
+        list.audio.push_back (audioBody (cursor, classes, firstStart));
+        cursor.expect (1);
+        cursor.expect (0);
+        finish (cursor, { *classes.audioClass }, objects);
+        list.end = cursor.pos;
+        return list;
+    }
+
+    if (! classes.noteClass)
+        throw Unreadable ("expected a note list at " + std::to_string (cursor.pos));
+    cursor.expect (*classes.noteClass);
+    if (! isText (cursor, noteName))
+        throw Unreadable ("name of NoteEvent");
+    cursor.expect (1);
+    cursor.expect (archiveVersion == 20 ? 1 : 0);
+    object (cursor, objects);
+    cursor.expect (1);
+    cursor.expect (0);
+    object (cursor, objects);
+    cursor.expect (1);
+    cursor.expect (0);
+    object (cursor, objects);
+    auto keep = [&] (std::optional<MaschineNote> note)
+    {
+        if (note)
+            list.notes.push_back (*note);
+        else
+            ++list.unreadable;
+    };
+    keep (noteBody (cursor, archiveVersion, true, firstStart));
+    cursor.expect (1);
+    cursor.expect (0);
+    for (std::int64_t i = 1; i < count; ++i)
+    {
+        bytes.spend (1);
+        object (cursor, objects);
+        const auto start = cursor.number();
+        cursor.expect (*classes.noteClass);
+        for (int k = 0; k < 3; ++k)
+            object (cursor, objects);
+        keep (noteBody (cursor, archiveVersion, false, start));
+    }
+    finish (cursor, { *classes.noteClass }, objects);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i] != list.id + static_cast<std::int64_t> (i))
+            throw Unreadable ("object numbers of the first note list");
+    list.end = cursor.pos;
+    return list;
+}
+
+std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersion, const EventClasses& classes)
+{
+    try
+    {
+        NoteList list;
+        list.start = pos;
+        Cursor cursor (bytes, pos);
+        cursor.expect (classes.listClass);
+        list.id = cursor.number();
+        const auto count = cursor.number();
+        auto start = cursor.number();
+        if (count == 0)
+        {
+            cursor.expect (-1);
+            cursor.expect (-1);
+            list.end = cursor.pos;
+            return list;
+        }
+        if (count < 0 || count > largestCount)
+            return std::nullopt;
+        std::set<std::int64_t> classSet;
+        for (const auto& c : { classes.noteClass, classes.modulationClass, classes.midiClass, classes.audioClass })
+            if (c)
+                classSet.insert (*c);
+        std::vector<std::int64_t> objects { list.id };
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+            bytes.spend (1);
+            if (i > 0)
+            {
+                object (cursor, objects);
+                start = cursor.number();
+            }
+            const auto at = cursor.pos;
+            const auto c = cursor.number();
+            if (classes.noteClass && c == *classes.noteClass)
+            {
+                const bool intro = at == classes.noteIntro;
+                if (intro)
+                {
+                    if (! isText (cursor, noteName))
+                        return std::nullopt;
+                    cursor.expect (1);
+                    cursor.expect (archiveVersion == 20 ? 1 : 0);
+                }
+                for (int k = 0; k < 3; ++k)
+                    object (cursor, objects);
+                if (const auto note = noteBody (cursor, archiveVersion, intro, start))
+                    list.notes.push_back (*note);
+                else
+                    ++list.unreadable;
+            }
+            else if (classes.modulationClass && c == *classes.modulationClass)
+            {
+                const bool intro = at == classes.modulationIntro;
+                if (classes.modulationVersion != 0 && classes.modulationVersion != 1)
+                    throw Unreadable ("version of FloatModulationEvent");
+                if (intro)
+                {
+                    if (! isText (cursor, modulationName))
+                        return std::nullopt;
+                    cursor.expect (1);
+                    cursor.expect (classes.modulationVersion);
+                    object (cursor, objects);
+                    cursor.expect (0);
+                    cursor.expect (0);
+                    object (cursor, objects);
+                }
+                else
+                {
+                    object (cursor, objects);
+                    object (cursor, objects);
+                }
+                for (int k = 0; k < 3; ++k)
+                    cursor.number();
+                if (classes.modulationVersion == 1)
+                {
+                    if (intro)
+                        for (int k = 0; k < 4; ++k)
+                            cursor.expect (0);
+                    cursor.expect (4);
+                    for (int k = 0; k < 4; ++k)
+                        cursor.float32();
+                    cursor.expect (4);
+                    for (int k = 0; k < 3; ++k)
+                        cursor.float32();
+                }
+                cursor.float32();
+            }
+            else if (classes.midiClass && c == *classes.midiClass)
+            {
+                if (at == classes.midiIntro)
+                {
+                    if (! isText (cursor, midiName))
+                        return std::nullopt;
+                    cursor.expect (1);
+                    cursor.expect (0);
+                }
+                object (cursor, objects);
+                object (cursor, objects);
+                for (int k = 0; k < 4; ++k)
+                    cursor.number();
+            }
+            else if (classes.audioClass && c == *classes.audioClass)
+            {
+                if (at == classes.audioIntro)
+                {
+                    if (! isText (cursor, audioName))
+                        return std::nullopt;
+                    cursor.expect (1);
+                    cursor.expect (1);
+                }
+                for (int k = 0; k < 3; ++k)
+                    object (cursor, objects);
+                if (start < 0)
+                    return std::nullopt;
+                list.audio.push_back (audioBody (cursor, classes, start));
+            }
+            else
+                return std::nullopt;
+        }
+        finish (cursor, classSet, objects);
+        auto expected = list.id;
+        for (const auto number : objects)
+        {
+            if (number < list.id)
+                continue;
+            if (number != expected)
+                throw Unreadable ("object numbers of a note list have gaps");
+            ++expected;
+        }
+        for (std::size_t i = 1; i < list.notes.size(); ++i)
+            if (list.notes[i].start < list.notes[i - 1].start)
+                return std::nullopt;
+        list.end = cursor.pos;
+        return list;
+    }
+    catch (const OutOfWork&)
+    {
+        throw;
+    }
+    catch (const Unreadable&)
+    {
+        return std::nullopt;
+    }
+}
+} // namespace tonvik::maschine
