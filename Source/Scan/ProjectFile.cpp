@@ -11,6 +11,7 @@
 #include "Scan/GoatTrackerFile.h"
 #include "Scan/LogicFile.h"
 #include "Scan/LunaFile.h"
+#include "Scan/MaschineFile.h"
 #include "Scan/MixcraftFile.h"
 #include "Scan/MorningDawFile.h"
 #include "Scan/MpcFile.h"
@@ -113,7 +114,7 @@ constexpr std::array rules {
     Rule { "tracktionedit;trkedit", readTracktionFile },
     Rule { "sesx;ses", readAuditionFile },
     Rule { "xrns", readRenoiseFile },
-    Rule { "mxprj", nullptr, "maschine" },
+    Rule { "mxprj", readMaschineFile },
     Rule { "xpj;xpa", readMpcFile },
     Rule { "rpp", readReaperFile },
     Rule { "reason;reasonfree;rns;rsndemo;reedemo", readReasonFile },

@@ -52,7 +52,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.ses", "not an Audition session" },
         { "a.sesx", "Audition session not readable" },
         { "a.xrns", "Renoise file not readable: not a Renoise song file" },
-        { "a.mxprj", "Leser fuer maschine fehlt noch" },
+        { "a.mxprj", "Maschine-Datei nicht lesbar: not a Maschine project" },
         { "a.xpa", "MPC file not readable: the MPC archive is unreadable" },
         { "a.rpp", "REAPER-Datei nicht lesbar: Zeile 1: REAPER_PROJECT fehlt" },
         { "a.reedemo", "Reason file not readable: not a Reason song" },

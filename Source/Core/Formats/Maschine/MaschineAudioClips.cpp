@@ -1,0 +1,104 @@
+#include "Core/Formats/Maschine/MaschineAudioClips.h"
+
+#include "Core/NumberText.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tonvik::maschine
+{
+namespace
+{
+std::string number (double value) { return shortestNumberText (value, false).value_or (""); }
+
+XmlNode element (std::string name, AttributeList attributes)
+{
+    XmlNode node;
+    node.name = std::move (name);
+    node.attributes = std::move (attributes);
+    return node;
+}
+} // namespace
+
+AudioClips::AudioClips (const MaschineDocument& d, const SampleLookup& l) : document (d), lookup (l)
+{
+    for (const auto& pattern : document.patterns)
+        for (const auto& slot : pattern.slots)
+        {
+            if (! slot.list)
+                continue;
+            const auto events = document.audioEvents.find (*slot.list);
+            if (events == document.audioEvents.end())
+                continue;
+            for (const auto& event : events->second)
+                if (! valid (event, slot.sound, pattern.length))
+                    ++unreadCount;
+        }
+}
+
+bool AudioClips::valid (const MaschineAudioEvent& event, std::int64_t sound, std::int64_t patternLength) const
+{
+    if (event.sampleStart != 0 || event.sampleEnd != std::numeric_limits<std::int64_t>::max())
+        return false;
+    if (event.start < 0 || event.start >= patternLength)
+        return false;
+    const auto sample = document.audioSamples.find (event.sample);
+    return sample != document.audioSamples.end() && sample->second.sound == sound && sample->second.playable;
+}
+
+std::vector<const MaschineAudioEvent*> AudioClips::usable (const MaschinePattern& pattern, const MaschinePattern::Slot& slot) const
+{
+    std::vector<const MaschineAudioEvent*> events;
+    if (! slot.list)
+        return events;
+    const auto found = document.audioEvents.find (*slot.list);
+    if (found == document.audioEvents.end())
+        return events;
+    for (const auto& event : found->second)
+        if (valid (event, slot.sound, pattern.length))
+            events.push_back (&event);
+    return events;
+}
+
+double AudioClips::length (const MaschineAudioEvent& event, const MaschinePattern& pattern) const
+{
+    return std::min (static_cast<double> (pattern.length - event.start) / 960.0, document.audioSamples.at (event.sample).beats);
+}
+
+XmlNode AudioClips::clip (const MaschineAudioEvent& event, double time, double duration, const std::string& name,
+                          const std::string& track, const std::string& slot)
+{
+    const auto& sample = document.audioSamples.at (event.sample);
+    auto clipNode = element ("Clip", { { "time", number (time) }, { "duration", number (duration) }, { "contentTimeUnit", "beats" } });
+    if (! name.empty())
+        clipNode.attributes.emplace_back ("name", name);
+    const auto file = lookup ? lookup (sample.path) : SampleFile {};
+    if (file.exists && file.header && file.header->sampleRate > 0 && file.header->frames > 0 && file.header->channels > 0)
+    {
+        const auto seconds = static_cast<double> (file.header->frames) / static_cast<double> (file.header->sampleRate);
+        auto warps = element ("Warps", { { "timeUnit", "beats" }, { "contentTimeUnit", "seconds" } });
+        warps.children.push_back (element ("Warp", { { "time", "0" }, { "contentTime", "0" } }));
+        warps.children.push_back (element ("Warp", { { "time", number (sample.beats) }, { "contentTime", number (seconds) } }));
+        auto audio = element ("Audio", { { "duration", number (seconds) },
+                                         { "sampleRate", std::to_string (file.header->sampleRate) },
+                                         { "channels", std::to_string (file.header->channels) } });
+        audio.children.push_back (element ("File", { { "path", sample.path }, { "external", "true" } }));
+        warps.children.push_back (std::move (audio));
+        clipNode.children.push_back (std::move (warps));
+        return clipNode;
+    }
+    ++unsourcedCount;
+    if (lookup && ! file.exists)
+        missing.push_back ({ sample.path, slot.empty() ? track : "", slot.empty() ? number (time) : "", slot, sample.path });
+    return clipNode;
+}
+
+void AudioClips::addFindings (std::vector<ImportFinding>& findings) const
+{
+    for (const auto& [code, count] : { std::pair<const char*, std::int64_t> { "maschine_audio_nicht_gelesen", unreadCount },
+                                       { "maschine_audio_ohne_tonquelle", unsourcedCount },
+                                       { "maschine_audio_neben_noten", besideNotesCount } })
+        if (count > 0)
+            findings.push_back ({ code, std::to_string (count) + " Audio-Clips", count });
+}
+} // namespace tonvik::maschine

@@ -1,0 +1,353 @@
+#include "Core/Formats/Maschine/MaschineConversion.h"
+
+#include "Core/Formats/Maschine/MaschineAudioClips.h"
+#include "Core/Formats/Maschine/MaschineGroups.h"
+#include "Core/MidiValues.h"
+#include "Core/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace tonvik
+{
+namespace
+{
+constexpr double ticksPerBeat = 960.0;
+
+std::string number (double value) { return shortestNumberText (value, false).value_or (""); }
+
+XmlNode element (std::string name, AttributeList attributes = {})
+{
+    XmlNode node;
+    node.name = std::move (name);
+    node.attributes = std::move (attributes);
+    return node;
+}
+
+void finding (std::vector<ImportFinding>& findings, const char* code, const std::string& text, std::int64_t count)
+{
+    if (count > 0)
+        findings.push_back ({ code, std::to_string (count) + " " + text, count });
+}
+
+void addLevels (XmlNode& track, std::optional<double> volume, std::optional<double> pan)
+{
+    auto channel = element ("Channel");
+    if (volume)
+        if (const auto gain = maschine::faderGain (*volume))
+            channel.children.push_back (element ("Volume", { { "unit", "linear" }, { "value", number (*gain) } }));
+    if (pan && std::fabs (*pan) <= 1.0)
+        channel.children.push_back (element ("Pan", { { "unit", "normalized" }, { "value", number ((*pan + 1.0) * 0.5) } }));
+    if (! channel.children.empty())
+        track.children.push_back (std::move (channel));
+}
+
+XmlNode clip (const std::vector<MaschineNote>& notes, double time, std::int64_t length, const std::string& name)
+{
+    auto notesNode = element ("Notes");
+    for (const auto& note : notes)
+        if (note.start < length)
+            notesNode.children.push_back (element ("Note", { { "time", number (static_cast<double> (note.start) / ticksPerBeat) },
+                                                             { "duration", number (static_cast<double> (note.length) / ticksPerBeat) },
+                                                             { "key", std::to_string (note.key) },
+                                                             { "vel", midi7ToNormalized (note.velocity).value_or ("") } }));
+    auto clipNode = element ("Clip", { { "time", number (time) }, { "duration", number (static_cast<double> (length) / ticksPerBeat) } });
+    if (! name.empty())
+        clipNode.attributes.emplace_back ("name", name);
+    clipNode.children.push_back (std::move (notesNode));
+    return clipNode;
+}
+
+class Conversion
+{
+public:
+    Conversion (const MaschineDocument& d, const SampleLookup& l) : document (d), lookup (l), audio (d, l) {}
+
+    MaschineConversion run();
+
+private:
+    const MaschineDocument& document;
+    const SampleLookup& lookup;
+    maschine::AudioClips audio;
+    std::map<std::int64_t, const MaschinePattern*> patternsById;
+    std::map<std::int64_t, std::size_t> trackIndex;
+    std::set<std::int64_t> usedPatterns;
+    std::vector<XmlNode> scenes;
+
+    const std::vector<MaschineNote>* notesOf (const MaschinePattern::Slot& slot) const
+    {
+        if (! slot.list)
+            return nullptr;
+        const auto found = document.notes.find (*slot.list);
+        return found == document.notes.end() || found->second.empty() ? nullptr : &found->second;
+    }
+
+    static std::string trackId (std::size_t n) { return "maschine_track_" + std::to_string (n); }
+
+    bool addScene (const std::string& id, const std::string& name, const std::vector<std::int64_t>& patternIds, bool keepEmpty)
+    {
+        auto lanes = element ("Lanes");
+        for (const auto patternId : patternIds)
+        {
+            usedPatterns.insert (patternId);
+            const auto& pattern = *patternsById.at (patternId);
+            for (const auto& slot : pattern.slots)
+            {
+                const auto* notes = notesOf (slot);
+                const auto events = audio.usable (pattern, slot);
+                if (notes == nullptr && events.empty())
+                    continue;
+                const auto n = trackIndex.at (slot.sound);
+                const auto slotId = id + "_" + std::to_string (n);
+                auto clipSlot = element ("ClipSlot", { { "id", slotId }, { "track", trackId (n) } });
+                if (notes != nullptr)
+                {
+                    audio.besideNotesCount += static_cast<std::int64_t> (events.size());
+                    clipSlot.children.push_back (clip (*notes, 0.0, pattern.length, pattern.name));
+                }
+                else if (events.size() == 1)
+                {
+                    const auto& e = *events.front();
+                    clipSlot.children.push_back (
+                        audio.clip (e, static_cast<double> (e.start) / ticksPerBeat, audio.length (e, pattern), pattern.name, "", slotId));
+                }
+                else
+                {
+                    audio.besideNotesCount += static_cast<std::int64_t> (events.size());
+                    continue;
+                }
+                lanes.children.push_back (std::move (clipSlot));
+            }
+        }
+        if (lanes.children.empty() && ! keepEmpty)
+            return false;
+        auto scene = element ("Scene", { { "id", id }, { "name", name } });
+        scene.children.push_back (std::move (lanes));
+        scenes.push_back (std::move (scene));
+        return true;
+    }
+
+    XmlNode arrangement (std::size_t trackCount)
+    {
+        std::map<std::int64_t, const MaschineScene*> scenesById;
+        if (document.scenes)
+            for (const auto& scene : *document.scenes)
+                scenesById[scene.id] = &scene;
+        std::vector<std::vector<XmlNode>> trackClips (trackCount);
+        std::int64_t start = 0;
+        for (const auto& section : *document.sections)
+        {
+            if (section.scene)
+                for (const auto patternId : scenesById.at (*section.scene)->patterns)
+                {
+                    const auto& pattern = *patternsById.at (patternId);
+                    for (const auto& slot : pattern.slots)
+                    {
+                        const auto* notes = notesOf (slot);
+                        const auto events = audio.usable (pattern, slot);
+                        if (notes == nullptr && events.empty())
+                            continue;
+                        const auto n = trackIndex.at (slot.sound);
+                        for (std::int64_t offset = 0; offset < section.length; offset += pattern.length)
+                        {
+                            if (notes != nullptr)
+                                trackClips[n].push_back (clip (*notes, static_cast<double> (start + offset) / ticksPerBeat,
+                                                               std::min (section.length - offset, pattern.length), pattern.name));
+                            for (const auto* e : events)
+                            {
+                                const auto rest = section.length - offset - e->start;
+                                if (rest > 0)
+                                    trackClips[n].push_back (audio.clip (*e, static_cast<double> (start + offset + e->start) / ticksPerBeat,
+                                                                         std::min (static_cast<double> (rest) / ticksPerBeat, audio.length (*e, pattern)),
+                                                                         pattern.name, trackId (n), ""));
+                            }
+                        }
+                    }
+                }
+            start += section.length;
+        }
+        auto lanes = element ("Lanes");
+        for (std::size_t n = 0; n < trackClips.size(); ++n)
+            if (! trackClips[n].empty())
+            {
+                auto clips = element ("Clips", { { "track", trackId (n) } });
+                clips.children = std::move (trackClips[n]);
+                lanes.children.push_back (std::move (clips));
+            }
+        return lanes;
+    }
+};
+
+MaschineConversion Conversion::run()
+{
+    MaschineConversion result;
+    for (const auto& pattern : document.patterns)
+        patternsById[pattern.id] = &pattern;
+
+    std::set<std::int64_t> noteSounds, audioSounds;
+    for (const auto& pattern : document.patterns)
+        for (const auto& slot : pattern.slots)
+        {
+            if (notesOf (slot) != nullptr)
+                noteSounds.insert (slot.sound);
+            if (! audio.usable (pattern, slot).empty())
+                audioSounds.insert (slot.sound);
+        }
+    std::vector<std::int64_t> trackOrder;
+    for (const auto& pattern : document.patterns)
+    {
+        std::set<std::int64_t> sounds;
+        for (const auto& slot : pattern.slots)
+            if (noteSounds.count (slot.sound) != 0 || audioSounds.count (slot.sound) != 0)
+                sounds.insert (slot.sound);
+        for (const auto sound : sounds)
+            if (trackIndex.emplace (sound, trackOrder.size()).second)
+                trackOrder.push_back (sound);
+    }
+
+    std::vector<XmlNode> soundTracks;
+    std::int64_t unnamed = 0;
+    for (std::size_t i = 0; i < trackOrder.size(); ++i)
+    {
+        const auto r = trackOrder[i];
+        const auto& sound = document.sounds.at (r);
+        const bool notes = noteSounds.count (r) != 0, audioToo = audioSounds.count (r) != 0;
+        auto track = element ("Track", { { "id", trackId (i) },
+                                         { "name", sound.name.value_or ("") },
+                                         { "contentType", notes && audioToo ? "notes audio" : notes ? "notes" : "audio" } });
+        if (! sound.name)
+            ++unnamed;
+        addLevels (track, sound.volume, sound.pan);
+        soundTracks.push_back (std::move (track));
+    }
+
+    for (const auto& plugin : document.plugins)
+    {
+        auto device = plugin.device;
+        if (device.role == "instrument")
+        {
+            const bool related = plugin.slot && (*plugin.slot == plugin.owner + 666 || *plugin.slot == plugin.owner + 741);
+            const auto sound = document.sounds.find (plugin.owner);
+            if (related && trackIndex.count (plugin.owner) != 0)
+                device.trackDawId = trackId (trackIndex.at (plugin.owner));
+            else if (related && sound != document.sounds.end() && sound->second.name)
+                device.channel = *sound->second.name;
+        }
+        result.devices.push_back (std::move (device));
+    }
+
+    std::vector<XmlNode> structureTracks;
+    std::map<std::int64_t, std::string> soundGroup;
+    if (document.groups.empty())
+        structureTracks = soundTracks;
+    for (std::size_t g = 0; g < document.groups.size(); ++g)
+    {
+        const auto& group = document.groups[g];
+        const auto id = "maschine_group_" + std::to_string (g);
+        const std::set<std::int64_t> members (group.sounds.begin(), group.sounds.end());
+        std::vector<XmlNode> children;
+        for (std::size_t i = 0; i < trackOrder.size(); ++i)
+            if (members.count (trackOrder[i]) != 0)
+                children.push_back (soundTracks[i]);
+        bool samples = false;
+        for (const auto s : group.sounds)
+        {
+            if (const auto sound = document.sounds.find (s); sound != document.sounds.end() && ! sound->second.samples.empty())
+                samples = true;
+            soundGroup[s] = id;
+        }
+        if (children.empty() && ! samples)
+            continue;
+        auto track = element ("Track", { { "id", id }, { "contentType", "tracks" } });
+        if (group.name)
+            track.attributes.emplace_back ("name", *group.name);
+        track.children = std::move (children);
+        addLevels (track, group.volume, group.pan);
+        structureTracks.push_back (std::move (track));
+    }
+
+    if (document.scenes)
+        for (const auto& scene : *document.scenes)
+            addScene ("maschine_scene_" + std::to_string (scene.id), scene.name, scene.patterns, true);
+    std::int64_t ownScenes = 0;
+    for (const auto& pattern : document.patterns)
+        if (usedPatterns.count (pattern.id) == 0
+            && addScene ("maschine_pattern_" + std::to_string (pattern.id), pattern.name, { pattern.id }, false))
+            ++ownScenes;
+
+    std::optional<XmlNode> lanes;
+    if (document.sections && ! document.sections->empty())
+        lanes = arrangement (trackOrder.size());
+
+    if (lookup)
+    {
+        std::set<std::string> seenMissing;
+        for (const auto& [reference, sound] : document.sounds)
+            for (const auto& path : sound.samples)
+            {
+                if (lookup (path).exists)
+                {
+                    InstrumentSample sample;
+                    sample.path = path;
+                    sample.external = "true";
+                    if (const auto group = soundGroup.find (reference); group != soundGroup.end())
+                        sample.trackDawId = group->second;
+                    else if (const auto track = trackIndex.find (reference); track != trackIndex.end())
+                        sample.trackDawId = trackId (track->second);
+                    sample.device = "maschine_sampler";
+                    sample.part = sound.name.value_or ("");
+                    result.instrumentSamples.push_back (std::move (sample));
+                }
+                else if (seenMissing.insert (path).second)
+                    result.missing.push_back ({ path, "", "", "", path });
+            }
+    }
+
+    auto transport = element ("Transport");
+    transport.children.push_back (element ("Tempo", { { "unit", "bpm" }, { "value", number (document.head.tempo) } }));
+    if (document.head.numerator >= 1 && document.head.denominator >= 1)
+        transport.children.push_back (element ("TimeSignature", { { "numerator", std::to_string (document.head.numerator) },
+                                                                  { "denominator", std::to_string (document.head.denominator) } }));
+    else
+        result.findings.push_back ({ "maschine_taktart_unbekannt", "Taktart", 1 });
+
+    finding (result.findings, "maschine_pattern_ohne_szene", "Pattern", ownScenes);
+    finding (result.findings, "maschine_soundname_unbekannt", "Spuren", unnamed);
+    finding (result.findings, "maschine_noten_unlesbar", "Noten", document.unreadableNotes);
+    audio.addFindings (result.findings);
+    result.missing.insert (result.missing.end(), audio.missing.begin(), audio.missing.end());
+    if (document.scenes && ! document.sections)
+        result.findings.push_back ({ "maschine_song_unbekannt", "Song", 1 });
+    else if (! document.scenes)
+        result.findings.push_back ({ "maschine_szenen_unbekannt", "Szenen", 1 });
+
+    auto project = element ("Project", { { "version", "1.0" } });
+    project.children.push_back (element ("Application", { { "name", "Maschine" }, { "version", document.version } }));
+    project.children.push_back (std::move (transport));
+    auto structure = element ("Structure");
+    structure.children = std::move (structureTracks);
+    project.children.push_back (std::move (structure));
+    if (lanes)
+    {
+        auto arrangementNode = element ("Arrangement");
+        arrangementNode.children.push_back (std::move (*lanes));
+        project.children.push_back (std::move (arrangementNode));
+    }
+    if (! scenes.empty())
+    {
+        auto scenesNode = element ("Scenes");
+        scenesNode.children = std::move (scenes);
+        project.children.push_back (std::move (scenesNode));
+    }
+    result.project = std::move (project);
+    return result;
+}
+} // namespace
+
+MaschineConversion convertMaschine (const MaschineDocument& document, const SampleLookup& sampleLookup)
+{
+    return Conversion (document, sampleLookup).run();
+}
+} // namespace tonvik
