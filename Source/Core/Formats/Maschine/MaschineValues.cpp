@@ -10,7 +10,7 @@ namespace
 {
 // Enough for every honest project's searches many times over, small enough that a hostile
 // megabyte ends within a second.
-constexpr std::uint64_t workPerByte = 48;
+constexpr std::uint64_t workPerByte = 16;
 constexpr std::uint64_t workFloor = 1 << 20;
 
 bool validUtf8 (const std::string& text)
@@ -81,6 +81,7 @@ const std::vector<std::uint64_t>& Work::positions (const std::uint8_t* data, std
             const auto* hit = static_cast<const std::uint8_t*> (std::memchr (at, first, static_cast<std::size_t> (end - at)));
             if (hit == nullptr || hit + needle.size() > end)
                 break;
+            spend (1);
             if (std::memcmp (hit, needle.data(), needle.size()) == 0)
                 all.push_back (static_cast<std::uint64_t> (hit - begin));
             at = hit + 1;
@@ -147,14 +148,14 @@ std::optional<std::string> namedTextAt (Bytes bytes, std::uint64_t pos, int arch
     if (! n || *n < 1 || *n > 1024 || static_cast<std::uint64_t> (*n) > bytes.size - at)
         return std::nullopt;
     const auto textEnd = at + static_cast<std::uint64_t> (*n);
-    std::string text (reinterpret_cast<const char*> (bytes.data + at), static_cast<std::size_t> (*n));
     std::uint64_t behind = textEnd;
     const auto following = numberAt (bytes, textEnd, behind);
     if (! following || *k == INT64_MAX || *following != *k + 1)
         return std::nullopt;
-    for (const auto c : text)
-        if (static_cast<std::uint8_t> (c) < 32)
+    for (auto i = at; i < textEnd; ++i)
+        if (bytes.data[i] < 32)
             return std::nullopt;
+    std::string text (reinterpret_cast<const char*> (bytes.data + at), static_cast<std::size_t> (*n));
     if (! validUtf8 (text))
         return std::nullopt;
     next = textEnd;
@@ -199,6 +200,7 @@ std::vector<std::uint64_t> findAll (Bytes bytes, const std::string& needle, std:
         const auto* hit = static_cast<const std::uint8_t*> (std::memchr (at, first, static_cast<std::size_t> (end - at)));
         if (hit == nullptr || hit + needle.size() > end)
             break;
+        bytes.spend (1);
         if (std::memcmp (hit, needle.data(), needle.size()) == 0)
             hits.push_back (static_cast<std::uint64_t> (hit - bytes.data));
         at = hit + 1;
