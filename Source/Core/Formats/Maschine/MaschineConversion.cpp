@@ -86,6 +86,23 @@ private:
 
     static std::string trackId (std::size_t n) { return "maschine_track_" + std::to_string (n); }
 
+    /** What a slot plays; none for a slot without notes or readable audio. */
+    struct SlotContent
+    {
+        const std::vector<MaschineNote>* notes = nullptr;
+        std::vector<const MaschineAudioEvent*> events;
+        std::size_t track = 0;
+    };
+
+    std::optional<SlotContent> contentOf (const MaschinePattern& pattern, const MaschinePattern::Slot& slot) const
+    {
+        SlotContent content { notesOf (slot), audio.usable (pattern, slot), 0 };
+        if (content.notes == nullptr && content.events.empty())
+            return std::nullopt;
+        content.track = trackIndex.at (slot.sound);
+        return content;
+    }
+
     bool addScene (const std::string& id, const std::string& name, const std::vector<std::int64_t>& patternIds, bool keepEmpty)
     {
         auto lanes = element ("Lanes");
@@ -95,11 +112,12 @@ private:
             const auto& pattern = *patternsById.at (patternId);
             for (const auto& slot : pattern.slots)
             {
-                const auto* notes = notesOf (slot);
-                const auto events = audio.usable (pattern, slot);
-                if (notes == nullptr && events.empty())
+                const auto content = contentOf (pattern, slot);
+                if (! content)
                     continue;
-                const auto n = trackIndex.at (slot.sound);
+                const auto* notes = content->notes;
+                const auto& events = content->events;
+                const auto n = content->track;
                 const auto slotId = id + "_" + std::to_string (n);
                 auto clipSlot = element ("ClipSlot", { { "id", slotId }, { "track", trackId (n) } });
                 if (notes != nullptr)
@@ -145,11 +163,12 @@ private:
                     const auto& pattern = *patternsById.at (patternId);
                     for (const auto& slot : pattern.slots)
                     {
-                        const auto* notes = notesOf (slot);
-                        const auto events = audio.usable (pattern, slot);
-                        if (notes == nullptr && events.empty())
+                        const auto content = contentOf (pattern, slot);
+                        if (! content)
                             continue;
-                        const auto n = trackIndex.at (slot.sound);
+                        const auto* notes = content->notes;
+                        const auto& events = content->events;
+                        const auto n = content->track;
                         for (std::int64_t offset = 0; offset < section.length; offset += pattern.length)
                         {
                             if (notes != nullptr)

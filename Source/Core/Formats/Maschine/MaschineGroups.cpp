@@ -125,7 +125,8 @@ std::vector<MaschineGroup> readGroups (Bytes bytes, int archiveVersion, const st
                     bytes.spend (1);
                     std::uint64_t after = 0;
                     std::int64_t k = 0;
-                    const auto text = namedTextAt (bytes, p, archiveVersion, after, k);
+                    const auto text = namedTextMayStart (bytes, p, archiveVersion) ? namedTextAt (bytes, p, archiveVersion, after, k)
+                                                                                   : std::nullopt;
                     if (! text)
                     {
                         ++p;

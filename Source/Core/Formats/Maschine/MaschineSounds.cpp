@@ -256,6 +256,8 @@ SoundRead readSounds (Bytes bytes, int archiveVersion, const std::vector<Pattern
         for (auto p = start; p < end; ++p)
         {
             bytes.spend (1);
+            if (! namedTextMayStart (bytes, p, archiveVersion))
+                continue;
             std::uint64_t after = 0;
             std::int64_t k = 0;
             const auto text = namedTextAt (bytes, p, archiveVersion, after, k);

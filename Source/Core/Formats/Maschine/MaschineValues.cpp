@@ -58,13 +58,6 @@ void skipNumbers (Cursor& cursor, int count)
 
 Work::Work (std::uint64_t payloadSize) : left (std::max (workFloor, payloadSize * workPerByte)) {}
 
-void Work::spend (std::uint64_t steps)
-{
-    if (steps > left)
-        throw OutOfWork();
-    left -= steps;
-}
-
 const std::vector<std::uint64_t>& Work::positions (const std::uint8_t* data, std::uint64_t size, const std::string& needle)
 {
     if (const auto known = found.find (needle); known != found.end())
@@ -124,6 +117,8 @@ std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uin
     const auto count = static_cast<std::uint64_t> (*length);
     if (count > bytes.size - after || count > maxLength)
         return std::nullopt;
+    // Long texts tried at every position would otherwise cost far more than their one step.
+    bytes.spend (count / 32);
     for (std::uint64_t i = 0; i < count; ++i)
         if (bytes.data[after + i] < 32)
             return std::nullopt;

@@ -31,7 +31,12 @@ public:
     explicit Work (std::uint64_t payloadSize);
 
     /** Throws Unreadable "search too long" once the budget is spent. */
-    void spend (std::uint64_t steps);
+    void spend (std::uint64_t steps)
+    {
+        if (steps > left)
+            throw OutOfWork();
+        left -= steps;
+    }
 
     /** All positions of `needle` in the payload, ascending; searched on first use. */
     const std::vector<std::uint64_t>& positions (const std::uint8_t* data, std::uint64_t size, const std::string& needle);
@@ -81,6 +86,9 @@ struct Head
     std::int32_t denominator = 0;
 };
 
+/** Archive versions 17 and above write several records in another layout. */
+inline bool newGeneration (int archiveVersion) { return archiveVersion >= 17; }
+
 /** The number at `pos`, or none (then `next` is unchanged). */
 std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next);
 
@@ -92,6 +100,17 @@ std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uin
 std::optional<std::string> namedTextAt (Bytes bytes, std::uint64_t pos, int archiveVersion, std::uint64_t& next,
                                         std::int64_t& objectNumber);
 
+/** False where namedTextAt surely finds nothing: the object number's size byte is not 1 to 8,
+    or, in the new generation, no zero byte follows it. Lets long scans skip the call. */
+inline bool namedTextMayStart (Bytes bytes, std::uint64_t pos, int archiveVersion)
+{
+    const auto sizeByte = bytes.data[pos];
+    if (sizeByte < 1 || sizeByte > 8)
+        return false;
+    const auto behind = pos + 1 + sizeByte;
+    return ! newGeneration (archiveVersion) || (behind < bytes.size && bytes.data[behind] == 0);
+}
+
 /** The shortest encoding of a non-negative number, as a search key. */
 std::string encoded (std::int64_t value);
 
@@ -99,8 +118,6 @@ std::string encoded (std::int64_t value);
     stands; overlapping matches included. */
 std::vector<std::uint64_t> findAll (Bytes bytes, const std::string& needle, std::uint64_t from, std::uint64_t to);
 
-/** Archive versions 17 and above write several records in another layout. */
-inline bool newGeneration (int archiveVersion) { return archiveVersion >= 17; }
 
 /** The head at payload position 0; throws Unreadable ("version" for an unknown version). */
 Head readHead (Bytes bytes);
