@@ -255,3 +255,14 @@ TEST (MaschineReader, HostileBytesEndInAReason)
     EXPECT_FALSE (read.document);
     EXPECT_EQ (read.error, "Maschine archive not readable: no pattern");
 }
+
+TEST (MaschineReader, ContainerFaultsKeepTheirOwnTexts)
+{
+    ByteList sixteen;
+    putU (sixteen, 16, 8);
+    putU (sixteen, 1, 4);
+    putRaw (sixteen, "hsin");
+    EXPECT_EQ (tonvik::readMaschine (sixteen.data(), sixteen.size()).error, "corrupt Maschine container");
+    const auto wrongMark = container (ArchiveWriter (songProject()).write(), "3.7.0", "2SAMJORQ");
+    EXPECT_EQ (tonvik::readMaschine (wrongMark.data(), wrongMark.size()).error, "not a Maschine project");
+}
