@@ -20,7 +20,7 @@ using tonvik::test::cubase::ArchiveWriter;
 using tonvik::test::cubase::Bytes;
 using Timebase = CubaseAudioClip::Timebase;
 
-struct ClipSpec
+struct ClipLayout
 {
     std::uint32_t timeWord = 0;
     std::string fileName = "kick.wav";
@@ -36,7 +36,7 @@ struct ClipSpec
 };
 
 /** An audio event holding a clip; gives the clip's key. */
-std::size_t writeAudio (ArchiveWriter& a, const ClipSpec& spec)
+std::size_t writeAudio (ArchiveWriter& a, const ClipLayout& clip)
 {
     const auto w = static_cast<std::size_t> (a.w);
     a.open ("MAudioEvent");
@@ -44,29 +44,29 @@ std::size_t writeAudio (ArchiveWriter& a, const ClipSpec& spec)
     a.declare ("PMediaDescriptor", false);
     const auto key = a.open ("PAudioClip");
     a.string ("Kick\0"s);
-    a.u32 (spec.timeWord).zeros (spec.timeWord == 10 ? 8 : 2 * w);
-    a.u32 (static_cast<std::uint32_t> (spec.hitpoints));
-    for (int i = 0; i < spec.hitpoints; ++i)
+    a.u32 (clip.timeWord).zeros (clip.timeWord == 10 ? 8 : 2 * w);
+    a.u32 (static_cast<std::uint32_t> (clip.hitpoints));
+    for (int i = 0; i < clip.hitpoints; ++i)
         a.object ("PHitPoint", { 1, 2, 3 });
-    if (spec.pathReference)
+    if (clip.pathReference)
     {
-        a.integer (*spec.pathReference);
+        a.integer (*clip.pathReference);
     }
     else
     {
         a.open ("FNPath");
-        a.string (spec.fileName + '\0').zeros (4).string (spec.s1).string (spec.s2).string ("x").zeros (6).string (spec.folder);
+        a.string (clip.fileName + '\0').zeros (4).string (clip.s1).string (clip.s2).string ("x").zeros (6).string (clip.folder);
         a.close();
     }
-    if (! spec.warps.empty() || spec.warpCount)
+    if (! clip.warps.empty() || clip.warpCount)
     {
-        const auto count = spec.warpCount.value_or (static_cast<std::uint32_t> (spec.warps.size()));
+        const auto count = clip.warpCount.value_or (static_cast<std::uint32_t> (clip.warps.size()));
         a.raw ("\0\0\0\x0A" "Warpscale\0"s).u16 (0x22);
         a.open ("PAudioWarpScale");
         a.u32 (count);
-        for (const auto& warp : spec.warps)
+        for (const auto& warp : clip.warps)
             a.real (warp.sample).real (warp.time);
-        a.zeros (24 * count + 36 - 4 - 16 * spec.warps.size());
+        a.zeros (24 * count + 36 - 4 - 16 * clip.warps.size());
         a.close();
     }
     a.close();
@@ -133,7 +133,7 @@ TEST_P (ArchiveAudio, ClipsByTimeBaseWarpsAndFolder)
     const struct
     {
         const char* what;
-        ClipSpec spec;
+        ClipLayout clip;
         Timebase timebase;
         std::size_t warps;
         std::string folder;
@@ -154,7 +154,7 @@ TEST_P (ArchiveAudio, ClipsByTimeBaseWarpsAndFolder)
     {
         SCOPED_TRACE (c.what);
         ArchiveWriter a (GetParam());
-        writeAudio (a, c.spec);
+        writeAudio (a, c.clip);
         const auto read = readAudio (a);
         EXPECT_EQ (read.failure, c.failure);
         if (! c.failure.empty())
@@ -164,7 +164,7 @@ TEST_P (ArchiveAudio, ClipsByTimeBaseWarpsAndFolder)
         EXPECT_EQ (clip.name, "Kick");
         EXPECT_EQ (clip.flags, 2);
         EXPECT_EQ (clip.offset, 10.0);
-        EXPECT_EQ (clip.fileName, c.spec.fileName);
+        EXPECT_EQ (clip.fileName, c.clip.fileName);
         EXPECT_EQ (clip.timebase, c.timebase);
         EXPECT_EQ (clip.warps.size(), c.warps);
         EXPECT_EQ (clip.folder, c.folder);
