@@ -6,6 +6,9 @@
 #include "App/SampleChoiceLookup.h"
 #include "Audio/ScenePlayback.h"
 #include "Export/AudioTrackDrag.h"
+#include "Export/BulkExportRun.h"
+#include "Export/DawBatchRun.h"
+#include "Export/DawExportRun.h"
 #include "Library/IntegrityProbe.h"
 #include "Library/TonvikWeb.h"
 
@@ -55,7 +58,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     // Above the main views.
     addChildComponent (tourOverlay);
     addChildComponent (exportWindow);
-    exportWindow.reportView().onShowFolder = [] (const juce::File& folder) { FileOpening::reveal (folder); };
+    wireExportWindow();
     wireFolderAdding();
 
     restoreState();
@@ -157,8 +160,12 @@ MainContent::~MainContent()
     dna.loader.reset();
     dna.summary.reset();
     settingsWindow.reset();
-    if (exportWindow.stopExports)
-        exportWindow.stopExports();
+    // Each run's thread ends before the run goes; the window must not call back afterwards.
+    exportWindow.stopExports = nullptr;
+    stopExportRuns();
+    dawRun.reset();
+    batchRun.reset();
+    bulkRun.reset();
     dropSampleChoiceWork (false);
     stopScanForShutdown();
     // Its renders stop, and its files go, while the drag-out state it asks about still exists.

@@ -3,10 +3,11 @@
 #include "App/FolderAdding.h"
 #include "App/LibraryNavigation.h"
 #include "App/LibrarySection.h"
-#include "App/Placeholders/ExportWindow.h"
 #include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
 #include "App/DnaState.h"
+#include "App/ExportScopeText.h"
+#include "App/ExportScopes.h"
 #include "App/ScanQueue.h"
 #include "App/StudioState.h"
 #include "Audio/ArrangementPageInput.h"
@@ -18,9 +19,11 @@
 #include "Audio/TablePreview.h"
 #include "Core/TempoChange.h"
 #include "Core/TempoMap.h"
+#include "Export/BulkExport.h"
 #include "Library/AppConfig.h"
 #include "Library/SampleChoices.h"
 #include "Library/TonvikLibrary.h"
+#include "Plugins/ExportInstrumentChoice.h"
 #include "Plugins/InstalledPlugins.h"
 #include "Plugins/PluginFilter.h"
 #include "Plugins/PluginOverviewModel.h"
@@ -28,6 +31,7 @@
 #include "Plugins/ProjectPluginCounts.h"
 #include "Scan/SampleFolders.h"
 #include "Scan/WaveformProbe.h"
+#include "UI/Export/ExportWindow.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaUndatedList.h"
 #include "UI/MusicDna/MusicDnaView.h"
@@ -71,11 +75,18 @@ struct WaveWindow;
 
 namespace tonvik
 {
+class BulkExportRun;
 struct ClipMidiResult;
 struct ExportedSample;
 struct UsedExpressions;
 struct UsedNote;
 } // namespace tonvik
+
+namespace tonvikExportRun
+{
+class Run;
+class BatchRun;
+} // namespace tonvikExportRun
 
 namespace tonvikAudio
 {
@@ -684,6 +695,7 @@ public:
     /** The removed section's menu, or none when it would not be shown. */
     std::optional<ProjectMenus::Items> removedMenuItems (int& removedCount);
     void exportFromMenu (const std::vector<juce::String>& uids);
+    /** No bulk or batch run exists and no single run works. */
     bool exportIdle() const;
     /** No scan runs or waits and no write is pending. */
     bool canChangeLocation() const;
@@ -1017,6 +1029,37 @@ private:
     /** The options the About overlay opens with. */
     AboutOverlay::Options aboutOptions();
 
+    //==============================================================================
+    // The export window: its scopes, target and format, the prepared and running exports, their
+    // progress and finished reports (MainContentExport*.cpp). Message thread only; the runs
+    // work on threads of their own and are read through their locked copies.
+
+    /** Opens the window for one project, a folder or a list of projects; any may be empty. */
+    void showExport (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids);
+    /** Starts what the window's settings ask for; nothing without projects or target. */
+    void startExport();
+    /** The poll of the running export; reports a finished one and lets it go. */
+    void collectExport();
+    /** True while the single run still works after this poll. */
+    bool collectDawExport();
+    /** True when a batch existed at the start of the poll. */
+    bool collectBatchExport();
+    void confirmBatchExport();
+    void startBatchExport();
+    /** The all-projects section's menu: reading everything again, exporting everything. */
+    void showAllProjectsMenu (juce::Point<int> screenPoint);
+    /** The all-projects menu's items, enabled as they would show. */
+    ProjectMenus::Items allProjectsMenuItems() const;
+    void runAllProjectsMenuItem (int itemId);
+
+    ExportWindow& exportWindowForTest() noexcept { return exportWindow; }
+    const ExportScopes& exportScopesForTest() const noexcept { return exportScopes; }
+    const std::vector<tonvik::BulkExportProject>& exportProjectsForTest() const noexcept { return exportProjects; }
+    const juce::File& exportTargetForTest() const noexcept { return exportTarget; }
+    tonvikExportRun::Run* dawRunForTest() const noexcept { return dawRun.get(); }
+    tonvikExportRun::BatchRun* batchRunForTest() const noexcept { return batchRun.get(); }
+    tonvik::BulkExportRun* bulkRunForTest() const noexcept { return bulkRun.get(); }
+
     // The guided tour's demo screens and its end (MainContentTour.cpp)
     std::vector<TourOverlay::Step> tourSteps();
     void showTourProjects();
@@ -1033,7 +1076,6 @@ private:
     void collectStudioWaves();
     void collectSimilarities();
     void collectSoundSimilarities();
-    void collectExport();
     void studioSampleChanged();
 
     // What the list load and the players call of the master and sample-choice slices
@@ -1098,11 +1140,10 @@ private:
 
     // -- master probe and file choosers
     std::unique_ptr<tonvik::WaveformProbe> masterProbe;
-    std::unique_ptr<juce::FileChooser> masterChooser, locateChooser, saveChooser, exportFolderChooser;
+    std::unique_ptr<juce::FileChooser> masterChooser, locateChooser, saveChooser;
 
-    // -- export: the export window (its runs come with the export controller)
+    // -- export: the window, one instance reopened (MainContentExport*.cpp)
     ExportWindow exportWindow;
-    juce::File exportFolder;
 
     // -- library and playable probe
     TonvikLibrary& library;
@@ -1294,6 +1335,32 @@ private:
 
     // -- the audio lanes' drag files, made on first use (MainContentTrackDrag.cpp)
     std::unique_ptr<AudioTrackDrag> audioTrackDrag;
+
+    // -- export scope, target and runs (MainContentExport*.cpp); the runs go before the window
+    void wireExportWindow();
+    /** The window's callbacks for the scopes just built. */
+    void installExportCallbacks();
+    void exportScopeChosen (int index);
+    void exportSettingsChanged (ExportFormat format, bool copySamples, bool startTempo);
+    /** Raises the settings change again with what the window now holds. */
+    void refreshPreparedExport();
+    void chooseExportTarget();
+    void exportPressed();
+    void stopExportRuns();
+    void collectBulkExport();
+    /** Reads the single project's tempo facts, or the defaults for several. */
+    ExportTempoFacts exportTempoFacts();
+    void setExportFeatureBand (ExportFormat format, const ExportTempoFacts& facts, const juce::String& sourceFormat);
+    /** The finished report's line "NAME as FORMAT" for one project, else the format's name. */
+    void setExportSubject (ExportReportView::Data& data, const juce::String& formatName) const;
+    tonvik::ExportInstrumentChoice exportInstrumentChoiceFor (ExportFormat format);
+    std::vector<tonvik::BulkExportProject> exportProjects;
+    ExportScopes exportScopes;
+    juce::File exportTarget;
+    std::unique_ptr<juce::FileChooser> targetChooser;
+    std::unique_ptr<tonvikExportRun::Run> dawRun;
+    std::unique_ptr<tonvikExportRun::BatchRun> batchRun;
+    std::unique_ptr<tonvik::BulkExportRun> bulkRun;
 
     // -- view state of this controller
     double scale = 1.0;

@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/MainContentCommands.h"
+#include "Export/DawExportRun.h"
 #include "Scan/SampleExport.h"
 
 // Slices of the controller that come with their own features. Each keeps here the least its
@@ -11,8 +12,13 @@ void MainContent::stopClipPluginPreview() {}
 void MainContent::stopPluginSoundWarmup() {}
 void MainContent::stopPluginSoundPreview() {}
 
-void MainContent::collectExport() {}
 
+
+// Until the instrument picker comes, MIDI tracks of an export keep what their project gives them.
+tonvik::ExportInstrumentChoice MainContent::exportInstrumentChoiceFor (ExportFormat)
+{
+    return {};
+}
 
 // The "Save as..." command comes with the export window's controller.
 void MainContentCommands::saveAs (const juce::StringArray&) {}
@@ -22,5 +28,6 @@ bool MainContent::backgroundWorkPending() const
     // Scans, waveforms, studio waves and similarity searches and exports add their own
     // conditions here as they arrive.
     return scanRunning || waveformsPending || studio.wavesPending || studio.similarRunning || studio.soundSimilarRunning
-           || dragOutRunning;
+           || dragOutRunning || batchRun != nullptr || bulkRun != nullptr
+           || (dawRun != nullptr && (dawRun->isThreadRunning() || dawRun->result().finished));
 }

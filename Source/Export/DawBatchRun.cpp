@@ -39,9 +39,9 @@ BatchRun::~BatchRun()
     waitForThreadToExit (-1);
 }
 
-void BatchRun::start()
+bool BatchRun::start()
 {
-    startThread();
+    return startThread();
 }
 
 void BatchRun::stop()

@@ -76,7 +76,8 @@ public:
     /** Asks the thread to end and waits for it, however long that takes. */
     ~BatchRun() override;
 
-    void start();
+    /** False when the thread could not start. */
+    bool start();
     void stop();
 
     /** A copy taken under the lock. */

@@ -25,12 +25,14 @@ Run::~Run()
     waitForThreadToExit (-1);
 }
 
-void Run::start()
+bool Run::start()
 {
+    if (startTime != 0)
+        return false;
     // Zero means "not started", so a counter that happens to read 0 is taken as 1.
     const auto now = juce::Time::getMillisecondCounter();
     startTime = now == 0 ? 1u : now;
-    startThread();
+    return startThread();
 }
 
 void Run::stop()

@@ -20,7 +20,8 @@ public:
     /** Asks the thread to end and waits for it, however long that takes. */
     ~Run() override;
 
-    void start();
+    /** False when the thread could not start or the run was started before. */
+    bool start();
     void stop();
 
     /** Copies taken under the lock. */

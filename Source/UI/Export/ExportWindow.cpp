@@ -413,6 +413,19 @@ void ExportWindow::setConversionLine (const juce::String& line)
     relayout();
 }
 
+void ExportWindow::setScopeDetails (const juce::StringArray& details)
+{
+    scopeCountTexts = details;
+    refreshScopeCards();
+    repaint();
+}
+
+void ExportWindow::setProjectRows (std::vector<ExportProjectList::Row> rows)
+{
+    projects.setRows (std::move (rows));
+    relayout();
+}
+
 bool ExportWindow::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::escapeKey)

@@ -84,6 +84,10 @@ public:
     void setProjectHeaderParts (const juce::String& a, const juce::String& b);
     void setOnOpenWebPage (std::function<void (const juce::File&)>);
     void setConversionLine (const juce::String&);
+    /** The detail line of each scope card, in scope order, in place of the project counts. */
+    void setScopeDetails (const juce::StringArray&);
+    /** The projects of a batch; lays the window out again. */
+    void setProjectRows (std::vector<ExportProjectList::Row>);
 
     juce::String titleText() const;
     static juce::String stepTitle (Step);

@@ -1,0 +1,168 @@
+#include "App/MainContent.h"
+
+#include "App/ExportStationDisplay.h"
+#include "Export/DawBatchRun.h"
+#include "Export/DawExportRun.h"
+#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Widgets/TonvikDialog.h"
+#include "UI/Widgets/TonvikToggle.h"
+
+namespace
+{
+/** The switch under the batch question that stops it from being asked again. */
+struct BatchConfirmContent : juce::Component
+{
+    BatchConfirmContent()
+    {
+        toggle.setTitle (TRANS ("Do not show this again"));
+        label.setText (TRANS ("Do not show this again"), juce::dontSendNotification);
+        label.setFont (TonvikLookAndFeel::font (11.0f, false));
+        label.setColour (juce::Label::textColourId, juce::Colour (0xffb4b9c0));
+        label.setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (toggle);
+        addAndMakeVisible (label);
+        setSize (396, 24);
+    }
+
+    void resized() override
+    {
+        toggle.setBounds (0, 2, 34, 20);
+        label.setBounds (42, 0, juce::jmax (0, getWidth() - 42), 24);
+    }
+
+    TonvikToggle toggle;
+    juce::Label label;
+};
+} // namespace
+
+void MainContent::confirmBatchExport()
+{
+    if (settings.readText ("ask_before_batch_export") == "0")
+    {
+        startBatchExport();
+        return;
+    }
+    const auto formatName = TRANS (ExportFormatCatalog::get (exportWindow.format).name);
+    TonvikDialog::Options options;
+    options.title = TRANS ("Export COUNT projects as FORMAT?")
+                        .replace ("COUNT", juce::String ((int) exportProjects.size()))
+                        .replace ("FORMAT", formatName);
+    options.message = TRANS ("This can take a long time. With copied samples every project needs its own space, often many "
+                             "gigabytes in total.")
+                      + "\n\n"
+                      + TRANS ("Free on the target drive: SIZE")
+                            .replace ("SIZE", juce::File::descriptionOfSizeInBytes (exportTarget.getBytesFreeOnVolume()))
+                      + "\n\n" + TRANS ("You can stop at any time. Finished projects stay.");
+    options.acceptText = TRANS ("Export");
+    options.cancelText = TRANS ("Cancel");
+    auto content = std::make_shared<BatchConfirmContent>();
+    options.extra = content;
+    const juce::Component::SafePointer<MainContent> self (this);
+    TonvikDialog::show (this, options, [self, content] (bool accepted)
+    {
+        if (! accepted || self == nullptr)
+            return;
+        if (content->toggle.isOn())
+            self->settings.writeText ("ask_before_batch_export", "0");
+        self->startBatchExport();
+    });
+}
+
+void MainContent::startBatchExport()
+{
+    if (batchRun != nullptr || exportProjects.size() < 2 || ! exportTarget.isDirectory()
+        || ! ExportFormatCatalog::isDaw (exportWindow.format))
+        return;
+
+    std::vector<tonvikExportRun::BatchProject> projects;
+    for (const auto& p : exportProjects)
+    {
+        tonvikExportRun::BatchProject project;
+        const auto id = projectIdByUid.find (p.uid);
+        project.projectId = id != projectIdByUid.end() ? id->second : 0;
+        project.uid = p.uid;
+        project.name = exportProjectName (projectList, p.uid);
+        if (const auto row = projectList.rowForUid (p.uid))
+            project.sourcePath = row->path;
+        projects.push_back (std::move (project));
+    }
+    dawRun.reset();
+
+    const auto database = library.databaseFile();
+    const auto format = exportWindow.format;
+    batchRun = std::make_unique<tonvikExportRun::BatchRun> (
+        database, std::move (projects), exportTarget, database.getParentDirectory(),
+        (tonvikExportRun::Format) ExportFormatCatalog::get (format).runFormat, exportWindow.copySamples,
+        exportInstrumentChoiceFor (format));
+    if (! batchRun->start())
+    {
+        batchRun.reset();
+        return;
+    }
+    exportWindow.setProgress (TRANS ("Preparing export"), 0.0, false);
+    updateTimer();
+}
+
+bool MainContent::collectBatchExport()
+{
+    if (batchRun == nullptr)
+        return false;
+    using tonvikExportRun::BatchStatus;
+    const auto progress = batchRun->progress();
+    const auto total = (int) progress.rows.size();
+    const auto copySamples = exportWindow.copySamples;
+
+    if (! progress.finished)
+    {
+        const auto done = progress.count (BatchStatus::Complete) + progress.count (BatchStatus::WithGaps)
+                          + progress.count (BatchStatus::Failed);
+        const auto current = progress.currentRow >= 0 && progress.currentRow < total;
+        const auto name = current ? progress.rows[(size_t) progress.currentRow].name : juce::String();
+        exportWindow.setProjectHeaderParts (name, {});
+        const auto currentProgress = current ? progress.current : tonvikExportRun::ExportProgress { 0, 0, 0, 0, 0 };
+        const auto fraction = total > 0 ? (overallFraction (currentProgress) + done) / total : 0.0;
+        exportWindow.setProjectRows (listRows (progress, false, copySamples, juce::Time::getMillisecondCounter()));
+        const auto text = TRANS ("Project COUNT of TOTAL: NAME")
+                              .replace ("COUNT", juce::String (juce::jmin (done + 1, total)))
+                              .replace ("TOTAL", juce::String (total))
+                              .replace ("NAME", name);
+        const auto detail = TRANS ("DONE finished, GAPS with gaps, FAILED failed")
+                                .replace ("DONE", juce::String (progress.count (BatchStatus::Complete)))
+                                .replace ("GAPS", juce::String (progress.count (BatchStatus::WithGaps)))
+                                .replace ("FAILED", juce::String (progress.count (BatchStatus::Failed)));
+        exportWindow.setProgress (text, fraction, false, detail);
+        return true;
+    }
+
+    const auto format = (tonvikExportRun::Format) ExportFormatCatalog::get (exportWindow.format).runFormat;
+    countUsageFeature (exportUsageFeature (format),
+                       progress.count (BatchStatus::Complete) + progress.count (BatchStatus::WithGaps));
+
+    ExportReportView::Data data;
+    data.failed = progress.error.isNotEmpty();
+    data.stopped = ! data.failed && progress.stopReason != 0;
+    data.title = data.failed ? TRANS ("Export failed") : data.stopped ? TRANS ("Export stopped") : TRANS ("Export finished");
+    data.error = progress.error;
+    data.subtitle = TRANS (ExportFormatCatalog::get (exportWindow.format).name);
+    data.projects = total;
+    data.reportFile = progress.reportFile;
+    if (progress.folder.isNotEmpty() && juce::File (progress.folder).isDirectory())
+        data.folder = progress.folder;
+    if (! data.failed)
+    {
+        data.rows = listRows (progress, true, copySamples, juce::Time::getMillisecondCounter());
+        data.completeCount = progress.count (BatchStatus::Complete);
+        data.withGapsCount = progress.count (BatchStatus::WithGaps);
+        data.failedCount = progress.count (BatchStatus::Failed);
+        data.notReachedCount = progress.count (BatchStatus::NotReached);
+        data.warning = progress.stopReason == 2 ? TRANS ("The target drive is almost full")
+                       : progress.stopReason == 1 ? TRANS ("Stopped")
+                                                  : juce::String();
+        if (progress.reportFile.isEmpty() || ! juce::File (progress.reportFile).existsAsFile())
+            data.error = TRANS ("The export report could not be written");
+    }
+    exportWindow.setProjectRows ({});
+    exportWindow.showFinishedReport (std::move (data));
+    batchRun.reset();
+    return true;
+}

@@ -1,0 +1,106 @@
+#include "App/MainContent.h"
+
+#include "App/ExportStationDisplay.h"
+#include "Export/BulkExportRun.h"
+#include "Export/DawBatchRun.h"
+#include "Export/DawExportRun.h"
+
+void MainContent::collectExport()
+{
+    if (collectBatchExport())
+        return;
+    if (collectDawExport())
+        return;
+    if (bulkRun != nullptr)
+        collectBulkExport();
+}
+
+void MainContent::setExportSubject (ExportReportView::Data& data, const juce::String& formatName) const
+{
+    data.subtitle = formatName;
+    if (exportProjects.size() != 1)
+        return;
+    data.subtitleLead = exportProjectName (projectList, exportProjects.front().uid);
+    data.subtitle = data.subtitleLead + TRANS (" as FORMAT").replace ("FORMAT", formatName);
+}
+
+bool MainContent::collectDawExport()
+{
+    if (dawRun == nullptr)
+        return false;
+    if (! dawRun->isThreadRunning() && ! dawRun->result().finished)
+        return false;
+
+    if (const auto result = dawRun->result(); result.finished)
+    {
+        const auto format = dawRun->request().format;
+        if (! result.stopped && result.error.isEmpty())
+            countUsageFeature (exportUsageFeature (format), 1);
+
+        ExportReportView::Data data;
+        data.title = result.stopped ? TRANS ("Export stopped")
+                     : result.error.isNotEmpty() ? TRANS ("Export failed")
+                                                 : TRANS ("Export finished");
+        data.failed = result.error.isNotEmpty();
+        data.stopped = result.stopped;
+        setExportSubject (data, TRANS (ExportFormatCatalog::get (exportWindow.format).name));
+        if (data.failed)
+            data.subtitleLead.clear();
+        else
+            data.projects = (int) exportProjects.size();
+        data.reportFile = result.reportFile;
+        if (result.reportFile.isNotEmpty())
+            data.folder = juce::File (result.reportFile).getParentDirectory().getFullPathName();
+        data.error = result.error;
+        exportWindow.showFinishedReport (std::move (data));
+        dawRun.reset();
+        return false;
+    }
+
+    const auto progress = dawRun->progress();
+    if (exportProjects.size() == 1)
+    {
+        exportWindow.setProjectHeaderParts (exportProjectName (projectList, exportProjects.front().uid), {});
+        exportWindow.repaint();
+    }
+    exportWindow.setProgress (TRANS ("Exporting"), overallFraction (progress), false);
+    exportWindow.setStations (stationState (progress, exportWindow.copySamples),
+                              TRANS ("Run time TIME").replace ("TIME", elapsedText (dawRun->elapsedMilliseconds())));
+    return true;
+}
+
+void MainContent::collectBulkExport()
+{
+    const auto progress = bulkRun->progress();
+    const auto fraction = progress.projectCount > 0 ? (double) progress.projectsDone / progress.projectCount : 0.0;
+    if (progress.finished)
+    {
+        ExportReportView::Data data;
+        if (progress.stopped)
+        {
+            data.title = TRANS ("Export stopped");
+            data.stopped = true;
+        }
+        else
+        {
+            data.title = TRANS ("Export finished");
+            setExportSubject (data, TRANS ("MIDI and audio files"));
+            data.projects = (int) exportProjects.size();
+            data.reportFile = progress.reportFile.getFullPathName();
+            if (progress.reportFile != juce::File())
+                data.folder = progress.reportFile.getParentDirectory().getFullPathName();
+        }
+        exportWindow.showFinishedReport (std::move (data));
+        bulkRun.reset();
+        return;
+    }
+
+    const auto text = TRANS ("Project COUNT of TOTAL: NAME")
+                          .replace ("COUNT", juce::String (juce::jmin (progress.projectsDone + 1, progress.projectCount)))
+                          .replace ("TOTAL", juce::String (progress.projectCount))
+                          .replace ("NAME", progress.currentProject);
+    const auto detail = TRANS ("Copying samples: COUNT of TOTAL")
+                            .replace ("COUNT", juce::String (progress.samplesDone))
+                            .replace ("TOTAL", juce::String (progress.sampleCount));
+    exportWindow.setProgress (text, fraction, false, detail);
+}

@@ -1,0 +1,176 @@
+#include "App/MainContent.h"
+
+#include "App/FileOpening.h"
+#include "Export/BulkExportRun.h"
+#include "Export/DawBatchRun.h"
+#include "Export/DawExportRun.h"
+#include "UI/Library/DawFilterBar.h"
+#include "UI/Widgets/TonvikDialog.h"
+
+void MainContent::installExportCallbacks()
+{
+    const juce::Component::SafePointer<MainContent> self (this);
+    exportWindow.onScopeChosen = [self] (int index)
+    {
+        if (self != nullptr)
+            self->exportScopeChosen (index);
+    };
+    exportWindow.onOptionsChanged = [self] (ExportFormat format, bool copySamples, bool startTempo)
+    {
+        if (self != nullptr)
+            self->exportSettingsChanged (format, copySamples, startTempo);
+    };
+    exportWindow.onFormatChosen = [self] (ExportFormat format)
+    {
+        if (self != nullptr)
+            self->settings.writeText ("export_format", ExportFormatCatalog::get (format).name);
+    };
+    exportWindow.onChooseTarget = [self]
+    {
+        if (self != nullptr)
+            self->chooseExportTarget();
+    };
+    exportWindow.onExport = [self]
+    {
+        if (self != nullptr)
+            self->exportPressed();
+    };
+    exportWindow.onStop = [self]
+    {
+        if (self != nullptr)
+            self->stopExportRuns();
+    };
+    exportWindow.onClosed = [self]
+    {
+        if (self != nullptr)
+            self->exportProjects.clear();
+    };
+}
+
+void MainContent::exportSettingsChanged (ExportFormat format, bool copySamples, bool startTempo)
+{
+    ExportTempoFacts facts;
+    juce::String source;
+    if (exportProjects.size() == 1)
+    {
+        tempoChangeState (library, exportProjects.front(), facts);
+        source = exportSource (library, exportProjects.front());
+    }
+    setExportFeatureBand (format, facts, source);
+
+    const auto& info = ExportFormatCatalog::get (format);
+    exportWindow.setConversionLine (format == ExportFormat::midiAndAudio || source.isEmpty()
+                                        ? juce::String()
+                                        : TRANS ("SOURCE to TARGET")
+                                              .replace ("SOURCE", DawFilterBar::dawName (source))
+                                              .replace ("TARGET", TRANS (info.name)));
+
+    if (! ExportFormatCatalog::isDaw (format))
+        return;
+    if (exportProjects.size() > 1)
+    {
+        dawRun.reset();
+        return;
+    }
+    if (exportProjects.size() != 1)
+        return;
+    const auto& project = exportProjects.front();
+    const auto id = projectIdByUid.find (project.uid);
+    if (id == projectIdByUid.end())
+        return;
+    const auto database = library.databaseFile();
+    dawRun = std::make_unique<tonvikExportRun::Run> (database, id->second, exportProjectName (projectList, project.uid),
+                                                     exportTarget, database.getParentDirectory(),
+                                                     (tonvikExportRun::Format) info.runFormat, copySamples, startTempo,
+                                                     exportInstrumentChoiceFor (format));
+}
+
+void MainContent::refreshPreparedExport()
+{
+    if (exportIdle())
+        exportSettingsChanged (exportWindow.format, exportWindow.copySamples, exportWindow.startTempoToggle().isOn());
+}
+
+void MainContent::chooseExportTarget()
+{
+    targetChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose target folder"), exportTarget, juce::String(), true);
+    const juce::Component::SafePointer<MainContent> self (this);
+    targetChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                [self] (const juce::FileChooser& chooser)
+                                {
+                                    const auto folder = chooser.getResult();
+                                    if (self == nullptr || ! folder.isDirectory())
+                                        return;
+                                    self->exportTarget = folder;
+                                    self->settings.writeText ("bulk_export_target", folder.getFullPathName());
+                                    self->exportWindow.setTarget (folder.getFullPathName());
+                                    self->exportSettingsChanged (self->exportWindow.format, self->exportWindow.copySamples,
+                                                                 self->exportWindow.startTempoToggle().isOn());
+                                });
+}
+
+void MainContent::exportPressed()
+{
+    if (! exportTarget.isDirectory())
+    {
+        TonvikDialog::Options options;
+        options.title = TRANS ("Export");
+        options.message = TRANS ("Please choose a target folder first. Use \"Choose...\" next to the storage location.");
+        options.acceptText = TRANS ("OK");
+        TonvikDialog::show (this, options, [] (bool) {});
+        return;
+    }
+    if (ExportFormatCatalog::isDaw (exportWindow.format) && exportProjects.size() > 1)
+        confirmBatchExport();
+    else
+        startExport();
+}
+
+void MainContent::startExport()
+{
+    if (exportProjects.empty() || ! exportTarget.isDirectory() || bulkRun != nullptr)
+        return;
+    if (ExportFormatCatalog::isDaw (exportWindow.format))
+    {
+        if (exportProjects.size() > 1)
+        {
+            startBatchExport();
+            return;
+        }
+        if (dawRun == nullptr || ! dawRun->start())
+            return;
+    }
+    else
+    {
+        tonvik::BulkExportOptions options;
+        auto& w = exportWindow;
+        const auto tracks = w.exportAsChoice().selectedIndex() == 1;
+        options.midi = w.midiToggle().isOn();
+        options.samples = ! tracks && w.samplesToggle().isOn();
+        options.masters = w.mastersToggle().isOn();
+        options.folderPerProject = w.onePerProject;
+        options.tracks = tracks;
+        options.midiInOneFile = tracks && w.midiInOneFileToggle().isOn();
+        options.audioTracks = tracks && w.audioTracksToggle().isOn();
+        const auto database = library.databaseFile();
+        bulkRun = std::make_unique<tonvik::BulkExportRun> (database, exportProjects, options, exportTarget,
+                                                           database.getParentDirectory());
+        if (! bulkRun->start())
+        {
+            bulkRun.reset();
+            return;
+        }
+    }
+    exportWindow.setProgress (TRANS ("Preparing export"), 0.0, false);
+    updateTimer();
+}
+
+void MainContent::stopExportRuns()
+{
+    if (dawRun != nullptr)
+        dawRun->stop();
+    if (batchRun != nullptr)
+        batchRun->stop();
+    if (bulkRun != nullptr)
+        bulkRun->stop();
+}
