@@ -33,10 +33,12 @@ juce::String exportProjectName (const ProjectListModel& model, const juce::Strin
 
 juce::String tempoAndMeter (const ProjectRowView& row)
 {
+    // The table writes "unknown" into a cell without a value; the header leaves it out.
+    const auto unknown = TRANS ("unknown");
     juce::String text;
-    if (row.tempoText.isNotEmpty())
+    if (row.tempoText.isNotEmpty() && ! row.tempoUnknown)
         text = row.tempoText + " BPM";
-    if (row.timeSignatureText.isNotEmpty())
+    if (row.timeSignatureText.isNotEmpty() && row.timeSignatureText != unknown)
         text += (text.isNotEmpty() ? ", " : "") + row.timeSignatureText;
     return text;
 }
