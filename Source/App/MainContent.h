@@ -881,6 +881,37 @@ public:
     void choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
                                  std::function<void (const juce::File&)> chosen);
 
+    //==============================================================================
+    // The export window: its scopes, target and format, the prepared and running exports, their
+    // progress and finished reports (MainContentExport*.cpp). Message thread only; the runs
+    // work on threads of their own and are read through their locked copies.
+
+    /** Opens the window for one project, a folder or a list of projects; any may be empty. */
+    void showExport (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids);
+    /** Starts what the window's settings ask for; nothing without projects or target. */
+    void startExport();
+    /** The poll of the running export; reports a finished one and lets it go. */
+    void collectExport();
+    /** True while the single run still works after this poll. */
+    bool collectDawExport();
+    /** True when a batch existed at the start of the poll. */
+    bool collectBatchExport();
+    void confirmBatchExport();
+    void startBatchExport();
+    /** The all-projects section's menu: reading everything again, exporting everything. */
+    void showAllProjectsMenu (juce::Point<int> screenPoint);
+    /** The all-projects menu's items, enabled as they would show. */
+    ProjectMenus::Items allProjectsMenuItems() const;
+    void runAllProjectsMenuItem (int itemId);
+
+    ExportWindow& exportWindowForTest() noexcept { return exportWindow; }
+    const ExportScopes& exportScopesForTest() const noexcept { return exportScopes; }
+    const std::vector<tonvik::BulkExportProject>& exportProjectsForTest() const noexcept { return exportProjects; }
+    const juce::File& exportTargetForTest() const noexcept { return exportTarget; }
+    tonvikExportRun::Run* dawRunForTest() const noexcept { return dawRun.get(); }
+    tonvikExportRun::BatchRun* batchRunForTest() const noexcept { return batchRun.get(); }
+    tonvik::BulkExportRun* bulkRunForTest() const noexcept { return bulkRun.get(); }
+
 private:
     void timerCallback() override;
 
@@ -1028,37 +1059,6 @@ private:
     void offerUpdate (const juce::String& version);
     /** The options the About overlay opens with. */
     AboutOverlay::Options aboutOptions();
-
-    //==============================================================================
-    // The export window: its scopes, target and format, the prepared and running exports, their
-    // progress and finished reports (MainContentExport*.cpp). Message thread only; the runs
-    // work on threads of their own and are read through their locked copies.
-
-    /** Opens the window for one project, a folder or a list of projects; any may be empty. */
-    void showExport (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids);
-    /** Starts what the window's settings ask for; nothing without projects or target. */
-    void startExport();
-    /** The poll of the running export; reports a finished one and lets it go. */
-    void collectExport();
-    /** True while the single run still works after this poll. */
-    bool collectDawExport();
-    /** True when a batch existed at the start of the poll. */
-    bool collectBatchExport();
-    void confirmBatchExport();
-    void startBatchExport();
-    /** The all-projects section's menu: reading everything again, exporting everything. */
-    void showAllProjectsMenu (juce::Point<int> screenPoint);
-    /** The all-projects menu's items, enabled as they would show. */
-    ProjectMenus::Items allProjectsMenuItems() const;
-    void runAllProjectsMenuItem (int itemId);
-
-    ExportWindow& exportWindowForTest() noexcept { return exportWindow; }
-    const ExportScopes& exportScopesForTest() const noexcept { return exportScopes; }
-    const std::vector<tonvik::BulkExportProject>& exportProjectsForTest() const noexcept { return exportProjects; }
-    const juce::File& exportTargetForTest() const noexcept { return exportTarget; }
-    tonvikExportRun::Run* dawRunForTest() const noexcept { return dawRun.get(); }
-    tonvikExportRun::BatchRun* batchRunForTest() const noexcept { return batchRun.get(); }
-    tonvik::BulkExportRun* bulkRunForTest() const noexcept { return bulkRun.get(); }
 
     // The guided tour's demo screens and its end (MainContentTour.cpp)
     std::vector<TourOverlay::Step> tourSteps();

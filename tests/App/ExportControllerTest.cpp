@@ -1,0 +1,311 @@
+#include "ManagementFixture.h"
+#include "NavigationFixture.h"
+#include "OpenCards.h"
+
+#include "App/DiagnosticReport.h"
+#include "Export/DawBatchRun.h"
+#include "Export/DawExportRun.h"
+#include "Library/AppConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik::test
+{
+namespace
+{
+class ExportController : public NavigationFixture
+{
+protected:
+    void SetUp() override
+    {
+        TONVIK_REQUIRE_DISPLAY();
+        NavigationFixture::SetUp();
+        target = juce::File (freshFolder ("export-target").string());
+    }
+
+    void TearDown() override
+    {
+        if (content != nullptr)
+            for (auto* card : openCards (content.get()))
+                card->finish (false);
+        NavigationFixture::TearDown();
+    }
+
+    /** Three projects, two of them in the folder "Dub", with the export target stored. */
+    void threeProjects()
+    {
+        importFolder ("Dub");
+        one = store ("Dub/one.als", "ableton");
+        two = store ("Dub/deep/two.als", "ableton");
+        three = store ("three.rpp", "reaper");
+        write ([this] (TonvikDatabase&) { return juce::String(); });
+        AppConfig (*library).writeText ("bulk_export_target", target.getFullPathName());
+        waitUntilWritten (*library);
+        open();
+    }
+
+    ExportWindow& window() { return content->exportWindowForTest(); }
+
+    juce::String scopeCards()
+    {
+        juce::StringArray cards;
+        for (int i = 0; i < 4; ++i)
+            if (window().scopeCard (i).getTitle().isNotEmpty())
+                cards.add ((window().scopeCard (i).isSelected() ? "*" : "") + window().scopeCard (i).getTitle());
+        return cards.joinIntoString (" | ");
+    }
+
+    void chooseFormat (ExportFormat format) { window().formatTiles().setFormat (format); }
+
+    /** Runs the main timer's poll until the window shows its finished report. */
+    bool finished()
+    {
+        return pumpMessagesUntil ([this] { return window().isFinished(); }, 30000);
+    }
+
+    juce::File target;
+    juce::String one, two, three;
+};
+
+TEST_F (ExportController, TheScopesFollowTheSelectionThePageAndTheFolder)
+{
+    threeProjects();
+    auto& table = view().projectTable();
+
+    table.selectUid (two);
+    content->showExport ({}, {}, {});
+    ASSERT_TRUE (window().isVisible());
+    EXPECT_EQ (scopeCards(), "*This project | All projects");
+    EXPECT_EQ (content->exportProjectsForTest().size(), 1u);
+    EXPECT_TRUE (window().scopeCard (0).getDetail().startsWith ("two, ")) << window().scopeCard (0).getDetail();
+
+    table.selectAllRows();
+    content->showExport ({}, {}, {});
+    EXPECT_EQ (scopeCards(), "This project | *Selected | All projects");
+    EXPECT_EQ (window().getProjectHeader(), "3 selected projects");
+    EXPECT_TRUE (window().scopeCard (1).getDetail().startsWith ("3 projects: ")) << window().scopeCard (1).getDetail();
+
+    window().scopeCard (2).onClick();
+    EXPECT_EQ (content->exportProjectsForTest().size(), 3u);
+    EXPECT_EQ (window().getProjectHeader(), "3 projects in the library");
+    window().scopeCard (0).onClick();
+    EXPECT_EQ (content->exportProjectsForTest().size(), 1u);
+    window().close();
+
+    content->showExport ({}, music.getChildFile ("Dub").getFullPathName(), {});
+    EXPECT_EQ (scopeCards(), "Selected | *Folder: Dub | All projects") << "the table's selection stays on offer";
+    EXPECT_EQ (window().getProjectHeader(), "2 projects in folder Dub");
+    window().close();
+    EXPECT_TRUE (content->exportProjectsForTest().empty()) << "closing forgets the scope";
+
+    content->exportFromMenu ({ three, one, two });
+    EXPECT_EQ (scopeCards(), "Selected | *All projects");
+    window().close();
+
+    content->openProject (three);
+    content->showExport ({}, {}, {});
+    EXPECT_EQ (scopeCards(), "*This project | Selected | All projects");
+    ASSERT_EQ (content->exportProjectsForTest().size(), 1u);
+    EXPECT_EQ (content->exportProjectsForTest().front().uid, three);
+}
+
+TEST_F (ExportController, FormatAndTargetAreRememberedAndAGoneTargetFallsBack)
+{
+    threeProjects();
+    content->showExport (one, {}, {});
+    EXPECT_EQ (content->exportTargetForTest(), target);
+    EXPECT_EQ (window().getTargetPath(), target.getFullPathName());
+    chooseFormat (ExportFormat::reaper);
+    EXPECT_EQ (setting ("export_format"), "REAPER");
+    window().close();
+
+    content->showExport (one, {}, {});
+    EXPECT_EQ (window().format, ExportFormat::reaper);
+    window().close();
+
+    target.deleteRecursively();
+    content->showExport (one, {}, {});
+    const auto downloads = DiagnosticReport::downloadsFolder();
+    EXPECT_EQ (content->exportTargetForTest(), downloads.isDirectory() ? downloads : juce::File());
+    if (downloads.isDirectory())
+        return;
+
+    window().exportButton().onClick();
+    auto* card = theOpenCard (content.get());
+    ASSERT_NE (card, nullptr);
+    EXPECT_EQ (card->shownOptions().title, "Export");
+    EXPECT_EQ (card->shownOptions().message,
+               "Please choose a target folder first. Use \"Choose...\" next to the storage location.");
+    EXPECT_EQ (card->shownOptions().acceptText, "OK");
+    EXPECT_EQ (card->shownOptions().cancelText, "");
+    card->finish (true);
+    EXPECT_EQ (content->dawRunForTest()->isThreadRunning(), false);
+    EXPECT_FALSE (window().isRunning());
+}
+
+TEST_F (ExportController, EveryChangeReplacesThePreparedRunWhichStaysIdleUntilExport)
+{
+    threeProjects();
+    content->showExport (three, {}, {});
+    chooseFormat (ExportFormat::midiAndAudio);
+    EXPECT_EQ (content->dawRunForTest(), nullptr);
+
+    chooseFormat (ExportFormat::reaper);
+    auto* first = content->dawRunForTest();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->request().format, tonvikExportRun::Format::reaper);
+    EXPECT_EQ (first->request().targetFolder, target);
+    EXPECT_TRUE (first->request().copySamples);
+
+    window().referSamplesCard().onClick();
+    auto* second = content->dawRunForTest();
+    ASSERT_NE (second, nullptr);
+    EXPECT_NE (second, first);
+    EXPECT_FALSE (second->request().copySamples);
+
+    chooseFormat (ExportFormat::dawProject);
+    EXPECT_EQ (content->dawRunForTest()->request().format, tonvikExportRun::Format::dawProject);
+
+    // Prepared but never started: idle, never reported, and the menus offer export.
+    EXPECT_TRUE (content->exportIdle());
+    EXPECT_FALSE (content->collectDawExport());
+    EXPECT_NE (content->dawRunForTest(), nullptr);
+    EXPECT_FALSE (window().isFinished());
+    EXPECT_TRUE (content->allProjectsMenuItems()[1].enabled);
+
+    window().scopeCard (1).onClick();
+    EXPECT_EQ (content->dawRunForTest(), nullptr) << "several projects export as a batch";
+}
+
+TEST_F (ExportController, ASingleExportRunsShowsItsStationsAndEndsInItsReport)
+{
+    threeProjects();
+    content->showExport (three, {}, {});
+    chooseFormat (ExportFormat::reaper);
+    window().exportButton().onClick();
+    EXPECT_FALSE (content->exportIdle());
+    EXPECT_TRUE (content->allProjectsMenuItems()[1].enabled == false);
+    ASSERT_TRUE (finished());
+
+    const auto& report = window().reportView().getData();
+    EXPECT_EQ (report.title, "Export finished") << report.error;
+    EXPECT_EQ (report.subtitle, "three as REAPER");
+    EXPECT_TRUE (juce::File (report.reportFile).existsAsFile());
+    EXPECT_EQ (juce::File (report.folder), juce::File (report.reportFile).getParentDirectory());
+    EXPECT_EQ (content->dawRunForTest(), nullptr);
+    EXPECT_TRUE (content->exportIdle());
+}
+
+TEST_F (ExportController, ABatchAsksOnceUntilToldNotToAndReportsEveryProject)
+{
+    threeProjects();
+    content->showExport ({}, {}, { one, two, three });
+    chooseFormat (ExportFormat::reaper);
+    window().exportButton().onClick();
+    auto* card = theOpenCard (content.get());
+    ASSERT_NE (card, nullptr);
+    EXPECT_EQ (card->shownOptions().title, "Export 3 projects as REAPER?");
+    EXPECT_TRUE (card->shownOptions().message.contains ("\n\nFree on the target drive: "));
+    EXPECT_TRUE (card->shownOptions().message.endsWith ("\n\nYou can stop at any time. Finished projects stay."));
+    EXPECT_EQ (card->shownOptions().acceptText, "Export");
+
+    // Cancelling with the switch on writes nothing and starts nothing.
+    auto* toggle = dynamic_cast<TonvikToggle*> (card->shownOptions().extra->getChildComponent (0));
+    ASSERT_NE (toggle, nullptr);
+    EXPECT_EQ (toggle->getTitle(), "Do not show this again");
+    toggle->setOn (true, false);
+    card->finish (false);
+    EXPECT_EQ (content->batchRunForTest(), nullptr);
+    EXPECT_EQ (setting ("ask_before_batch_export"), "");
+
+    window().exportButton().onClick();
+    card = theOpenCard (content.get());
+    ASSERT_NE (card, nullptr);
+    dynamic_cast<TonvikToggle*> (card->shownOptions().extra->getChildComponent (0))->setOn (true, false);
+    card->finish (true);
+    EXPECT_EQ (setting ("ask_before_batch_export"), "0");
+    ASSERT_NE (content->batchRunForTest(), nullptr);
+    ASSERT_TRUE (finished());
+
+    const auto& report = window().reportView().getData();
+    EXPECT_EQ (report.title, "Export finished") << report.error;
+    EXPECT_EQ (report.projects, 3);
+    ASSERT_EQ (report.rows.size(), 3u);
+    EXPECT_EQ (report.completeCount + report.withGapsCount, 3);
+    EXPECT_TRUE (window().projectList().getRows().empty());
+    EXPECT_EQ (content->batchRunForTest(), nullptr);
+
+    window().close();
+    content->showExport ({}, {}, { one, two, three });
+    window().exportButton().onClick();
+    EXPECT_TRUE (openCards (content.get()).empty()) << "asked no more";
+    EXPECT_NE (content->batchRunForTest(), nullptr);
+    ASSERT_TRUE (finished());
+}
+
+TEST_F (ExportController, StopEndsARunningBatchAsStopped)
+{
+    threeProjects();
+    AppConfig (*library).writeText ("ask_before_batch_export", "0");
+    waitUntilWritten (*library);
+    content->showExport ({}, {}, { one, two, three });
+    chooseFormat (ExportFormat::dawProject);
+    window().stopButton().onClick();
+    EXPECT_EQ (content->batchRunForTest(), nullptr) << "Stop with no run does nothing";
+
+    window().exportButton().onClick();
+    ASSERT_NE (content->batchRunForTest(), nullptr);
+    window().stopButton().onClick();
+    ASSERT_TRUE (finished());
+    const auto& report = window().reportView().getData();
+    EXPECT_TRUE (report.title == "Export stopped" || report.title == "Export finished") << report.title;
+    if (report.stopped)
+        EXPECT_EQ (report.warning, "Stopped");
+}
+
+TEST_F (ExportController, QuittingWhileABatchRunsStopsItBeforeItGoes)
+{
+    threeProjects();
+    AppConfig (*library).writeText ("ask_before_batch_export", "0");
+    waitUntilWritten (*library);
+    content->showExport ({}, {}, { one, two, three });
+    chooseFormat (ExportFormat::reaper);
+    window().exportButton().onClick();
+    ASSERT_NE (content->batchRunForTest(), nullptr);
+    content.reset();
+}
+
+using AllProjectsMenu = ManagementFixture;
+
+TEST_F (AllProjectsMenu, ExportNeedsProjectsAndReadingAgainAWaitingLibrary)
+{
+    start();
+    auto items = content->allProjectsMenuItems();
+    ASSERT_EQ (items.size(), 2u);
+    EXPECT_EQ (items[0].text, "Read all projects and folders again");
+    EXPECT_TRUE (items[0].enabled);
+    EXPECT_EQ (items[1].text, "Export");
+    EXPECT_FALSE (items[1].enabled) << "an empty library has nothing to export";
+
+    const auto a = store ("a.als", "ableton");
+    const auto b = store ("b.als", "ableton");
+    content->loadProjects();
+    EXPECT_TRUE (content->allProjectsMenuItems()[1].enabled);
+    content->runAllProjectsMenuItem (3);
+    EXPECT_EQ (calls.joinIntoString (";"), "showExport(||" + a + "," + b + ")");
+
+    holdWriter();
+    library->writeQueue()->post ([] (TonvikDatabase&) { return juce::String(); }, {}, WriteQueue::Safety::UserData);
+    EXPECT_FALSE (content->allProjectsMenuItems()[0].enabled) << "a write waits";
+    content->runAllProjectsMenuItem (2);
+    auto* shown = card();
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->shownOptions().title, "Read all projects and folders again?");
+    EXPECT_FALSE (shown->acceptButton().isEnabled());
+    releaseWriter();
+    waitUntilWritten (*library);
+    shown->updateAcceptButton();
+    EXPECT_TRUE (shown->acceptButton().isEnabled());
+}
+} // namespace
+} // namespace tonvik::test
