@@ -1,13 +1,16 @@
 #pragma once
 
 #include "App/CommandAvailability.h"
+#include "App/SaveCopies.h"
 #include "Library/AppConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MainContent;
 class ShortcutsWindow;
@@ -47,6 +50,13 @@ public:
     void move (int dx, int dy);
     /** "Save as..." of the items given; a Filter studio clip is "studio:" and its id. */
     void saveAs (const juce::StringArray& items);
+    /** Makes one file for an item of "Save as..."; an empty file when it cannot. */
+    using Producer = std::function<juce::File()>;
+    /** Saves what the producers make into the chosen file (one) or folder (several); nothing
+        when the chooser was cancelled. */
+    std::optional<tonvikSaveCopies::Result> saveChosen (const std::vector<Producer>& producers, bool several,
+                                                        const juce::File& chosen);
+    void showSaveResult (const tonvikSaveCopies::Result& result);
 
     /** On the library tab: the open project on its page, else the table's selection, as long
         as the project list holds it. */

@@ -20,8 +20,6 @@ tonvik::ExportInstrumentChoice MainContent::exportInstrumentChoiceFor (ExportFor
     return {};
 }
 
-// The "Save as..." command comes with the export window's controller.
-void MainContentCommands::saveAs (const juce::StringArray&) {}
 
 bool MainContent::backgroundWorkPending() const
 {
