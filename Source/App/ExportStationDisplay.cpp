@@ -1,5 +1,7 @@
 #include "App/ExportStationDisplay.h"
 
+#include "UI/Export/ExportWindow.h"
+
 #include <algorithm>
 
 namespace
@@ -140,4 +142,29 @@ juce::String exportUsageFeature (tonvikExportRun::Format format)
         case tonvikExportRun::Format::flStudio: return "export.flstudio";
     }
     return {};
+}
+
+void showBatchProgress (ExportWindow& window, const tonvikExportRun::BatchProgress& progress, bool copySamples,
+                        std::uint32_t now)
+{
+    using tonvikExportRun::BatchStatus;
+    const auto total = (int) progress.rows.size();
+    const auto complete = progress.count (BatchStatus::Complete), withGaps = progress.count (BatchStatus::WithGaps),
+               failed = progress.count (BatchStatus::Failed);
+    const auto done = complete + withGaps + failed;
+    const auto current = progress.currentRow >= 0 && progress.currentRow < total;
+    const auto name = current ? progress.rows[(size_t) progress.currentRow].name : juce::String();
+    window.setProjectHeaderParts (name, {});
+    const auto fraction = total > 0 ? (overallFraction (current ? progress.current : tonvikExportRun::ExportProgress {}) + done) / total
+                                    : 0.0;
+    window.setProjectRows (listRows (progress, false, copySamples, now));
+    const auto text = juce::translate ("Project COUNT of TOTAL: NAME")
+                          .replace ("COUNT", juce::String (juce::jmin (done + 1, total)))
+                          .replace ("TOTAL", juce::String (total))
+                          .replace ("NAME", name);
+    const auto detail = juce::translate ("DONE finished, GAPS with gaps, FAILED failed")
+                            .replace ("DONE", juce::String (complete))
+                            .replace ("GAPS", juce::String (withGaps))
+                            .replace ("FAILED", juce::String (failed));
+    window.setProgress (text, fraction, false, detail);
 }

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class ExportWindow;
+
 /** How far one DAW export has come, as the export window's stations and project rows show it.
     Pure. */
 
@@ -30,3 +32,8 @@ std::vector<ExportProjectList::Row> listRows (const tonvikExportRun::BatchProgre
 
 /** "export.ableton", "export.reaper", "export.dawproject", "export.logic" or "export.flstudio". */
 juce::String exportUsageFeature (tonvikExportRun::Format format);
+
+/** One poll of a running batch: the current project as header, the project rows, the progress
+    line and its counts. */
+void showBatchProgress (ExportWindow& window, const tonvikExportRun::BatchProgress& progress, bool copySamples,
+                        std::uint32_t now);

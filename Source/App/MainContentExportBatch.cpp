@@ -114,23 +114,7 @@ bool MainContent::collectBatchExport()
 
     if (! progress.finished)
     {
-        const auto done = progress.count (BatchStatus::Complete) + progress.count (BatchStatus::WithGaps)
-                          + progress.count (BatchStatus::Failed);
-        const auto current = progress.currentRow >= 0 && progress.currentRow < total;
-        const auto name = current ? progress.rows[(size_t) progress.currentRow].name : juce::String();
-        exportWindow.setProjectHeaderParts (name, {});
-        const auto currentProgress = current ? progress.current : tonvikExportRun::ExportProgress { 0, 0, 0, 0, 0 };
-        const auto fraction = total > 0 ? (overallFraction (currentProgress) + done) / total : 0.0;
-        exportWindow.setProjectRows (listRows (progress, false, copySamples, juce::Time::getMillisecondCounter()));
-        const auto text = TRANS ("Project COUNT of TOTAL: NAME")
-                              .replace ("COUNT", juce::String (juce::jmin (done + 1, total)))
-                              .replace ("TOTAL", juce::String (total))
-                              .replace ("NAME", name);
-        const auto detail = TRANS ("DONE finished, GAPS with gaps, FAILED failed")
-                                .replace ("DONE", juce::String (progress.count (BatchStatus::Complete)))
-                                .replace ("GAPS", juce::String (progress.count (BatchStatus::WithGaps)))
-                                .replace ("FAILED", juce::String (progress.count (BatchStatus::Failed)));
-        exportWindow.setProgress (text, fraction, false, detail);
+        showBatchProgress (exportWindow, progress, copySamples, juce::Time::getMillisecondCounter());
         return true;
     }
 
