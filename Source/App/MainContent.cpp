@@ -162,6 +162,9 @@ MainContent::~MainContent()
     settingsWindow.reset();
     // Each run's thread ends before the run goes; the window must not call back afterwards.
     exportWindow.stopExports = nullptr;
+    exportWindow.onFormatChanged = nullptr;
+    exportInstruments.reset();
+    instrumentCountPool.removeAllJobs (true, 5000);
     stopExportRuns();
     dawRun.reset();
     batchRun.reset();

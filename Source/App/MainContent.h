@@ -6,6 +6,7 @@
 #include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
 #include "App/DnaState.h"
+#include "App/ExportInstrumentControl.h"
 #include "App/ExportScopeText.h"
 #include "App/ExportScopes.h"
 #include "App/ScanQueue.h"
@@ -911,6 +912,7 @@ public:
     tonvikExportRun::Run* dawRunForTest() const noexcept { return dawRun.get(); }
     tonvikExportRun::BatchRun* batchRunForTest() const noexcept { return batchRun.get(); }
     tonvik::BulkExportRun* bulkRunForTest() const noexcept { return bulkRun.get(); }
+    ExportInstrumentControl* exportInstrumentsForTest() const noexcept { return exportInstruments.get(); }
 
 private:
     void timerCallback() override;
@@ -1361,6 +1363,9 @@ private:
     std::unique_ptr<tonvikExportRun::Run> dawRun;
     std::unique_ptr<tonvikExportRun::BatchRun> batchRun;
     std::unique_ptr<tonvik::BulkExportRun> bulkRun;
+    /** The instrument card of the window's current opening. */
+    std::unique_ptr<ExportInstrumentControl> exportInstruments;
+    juce::ThreadPool instrumentCountPool { 1 };
 
     // -- view state of this controller
     double scale = 1.0;

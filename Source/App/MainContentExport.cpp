@@ -27,6 +27,21 @@ void MainContent::showExport (const juce::String& uid, const juce::String& folde
     if (! exportIdle())
         return;
 
+    exportInstruments.reset();
+    exportInstruments = std::make_unique<ExportInstrumentControl> (
+        exportWindow, settings, pluginScan, library.databaseFile().getParentDirectory(), library.databaseFile(),
+        instrumentCountPool, [self = juce::Component::SafePointer<MainContent> (this)]
+        {
+            if (self != nullptr)
+                self->refreshPreparedExport();
+        });
+    exportInstruments->prepare();
+    exportWindow.onFormatChanged = [self = juce::Component::SafePointer<MainContent> (this)] (ExportFormat format)
+    {
+        if (self != nullptr && self->exportInstruments != nullptr)
+            self->exportInstruments->formatChanged (format);
+    };
+
     dawRun.reset();
 
     auto& table = libraryView.projectTable();
@@ -104,4 +119,9 @@ void MainContent::exportScopeChosen (int index)
     const auto countLine = exportCountLine ((int) scope.projects.size(), index == exportScopes.allIndex,
                                             index == exportScopes.folderIndex, exportScopes.folderName);
     showExportHeader (exportWindow, projectList, exportProjects, countLine);
+}
+
+tonvik::ExportInstrumentChoice MainContent::exportInstrumentChoiceFor (ExportFormat format)
+{
+    return exportInstruments != nullptr ? exportInstruments->choiceFor (format) : tonvik::ExportInstrumentChoice {};
 }

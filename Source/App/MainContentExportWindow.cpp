@@ -42,8 +42,11 @@ void MainContent::installExportCallbacks()
     };
     exportWindow.onClosed = [self]
     {
-        if (self != nullptr)
-            self->exportProjects.clear();
+        if (self == nullptr)
+            return;
+        self->exportProjects.clear();
+        if (self->exportInstruments != nullptr)
+            self->exportInstruments->closing();
     };
 }
 

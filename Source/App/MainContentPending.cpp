@@ -14,12 +14,6 @@ void MainContent::stopPluginSoundPreview() {}
 
 
 
-// Until the instrument picker comes, MIDI tracks of an export keep what their project gives them.
-tonvik::ExportInstrumentChoice MainContent::exportInstrumentChoiceFor (ExportFormat)
-{
-    return {};
-}
-
 
 bool MainContent::backgroundWorkPending() const
 {

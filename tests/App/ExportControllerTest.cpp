@@ -3,6 +3,7 @@
 #include "OpenCards.h"
 
 #include "App/DiagnosticReport.h"
+#include "App/InstrumentStateRead.h"
 #include "Export/DawBatchRun.h"
 #include "Export/DawExportRun.h"
 #include "Library/AppConfig.h"
@@ -306,6 +307,77 @@ TEST_F (AllProjectsMenu, ExportNeedsProjectsAndReadingAgainAWaitingLibrary)
     waitUntilWritten (*library);
     shown->updateAcceptButton();
     EXPECT_TRUE (shown->acceptButton().isEnabled());
+}
+} // namespace
+} // namespace tonvik::test
+
+namespace tonvik::test
+{
+namespace
+{
+TEST (InstrumentStateRead, OnlyTargetsThatCarryTheSettingsNeedTheRead)
+{
+    struct Case
+    {
+        ExportFormat format;
+        bool vst3, clap;
+    };
+    const Case cases[] = {
+        { ExportFormat::midiAndAudio, false, false }, { ExportFormat::abletonLive, false, false },
+        { ExportFormat::reaper, false, true },        { ExportFormat::logicPro, false, false },
+        { ExportFormat::flStudio, false, true },      { ExportFormat::dawProject, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (InstrumentStateRead::needed (c.format, "vst3"), c.vst3) << (int) c.format;
+        EXPECT_EQ (InstrumentStateRead::needed (c.format, "clap"), c.clap) << (int) c.format;
+        EXPECT_FALSE (InstrumentStateRead::needed (c.format, "stock"));
+    }
+}
+
+TEST_F (ExportController, TheInstrumentCardOffersTheTargetsStockAndRemembersPerFamily)
+{
+    threeProjects();
+    AppConfig (*library).writeText ("export_instrument_choice",
+                                    R"({"format":"clap","pluginId":"clap:com.x.bass","name":"Bass","vendor":"Maker"})");
+    waitUntilWritten (*library);
+    content->showExport (three, {}, {});
+    auto& card = window().instrumentCard();
+
+    chooseFormat (ExportFormat::abletonLive);
+    EXPECT_EQ (card.shownPluginId(), "") << "Live takes no CLAP instrument";
+    ASSERT_NE (content->dawRunForTest(), nullptr);
+    EXPECT_TRUE (content->dawRunForTest()->request().instrument.pluginId.empty());
+    ASSERT_FALSE (card.getItems().empty());
+    EXPECT_TRUE (card.getItems().front().isStock());
+
+    chooseFormat (ExportFormat::reaper);
+    EXPECT_EQ (card.shownPluginId(), "clap:com.x.bass");
+    EXPECT_EQ (card.shownName(), "Bass");
+
+    chooseFormat (ExportFormat::midiAndAudio);
+    EXPECT_TRUE (card.getItems().empty()) << "single files have no stock instruments";
+
+    // A stock instrument reaches the prepared run, and only the target that knows it.
+    chooseFormat (ExportFormat::reaper);
+    const auto stockId = card.getItems().front().pluginId;
+    content->exportInstrumentsForTest()->choose (0);
+    EXPECT_EQ (card.shownPluginId(), stockId);
+    ASSERT_NE (content->dawRunForTest(), nullptr);
+    EXPECT_EQ (juce::String (content->dawRunForTest()->request().instrument.pluginId), stockId);
+    EXPECT_TRUE (content->exportInstrumentsForTest()->choiceFor (ExportFormat::flStudio).pluginId.empty());
+
+    // Logic Pro keeps its own choice.
+    AppConfig (*library).writeText ("export_instrument_choice_au", R"({"format":"au","pluginId":"au:aumu:abcd:Mkr1","name":"Lead","vendor":"Maker"})");
+    waitUntilWritten (*library);
+    chooseFormat (ExportFormat::logicPro);
+    EXPECT_EQ (content->exportInstrumentsForTest()->currentFamily(), "au");
+    EXPECT_EQ (card.shownPluginId(), "au:aumu:abcd:Mkr1");
+
+    // "No instrument" forgets the choice of the family.
+    content->exportInstrumentsForTest()->choose (-1);
+    EXPECT_EQ (card.shownPluginId(), "");
+    EXPECT_EQ (setting ("export_instrument_choice_au"), "");
 }
 } // namespace
 } // namespace tonvik::test

@@ -29,6 +29,12 @@ public:
     void setSource (const juce::String&);
 
     const std::vector<ExportInstrumentItem>& getItems() const noexcept { return items; }
+    /** The choice shown; all empty for none. */
+    const juce::String& shownPluginId() const noexcept { return pluginId; }
+    const juce::String& shownName() const noexcept { return name; }
+    const juce::String& shownVendor() const noexcept { return vendor; }
+    bool isReading() const noexcept { return reading; }
+    bool isUnavailable() const noexcept { return unavailable; }
     std::vector<ExportInstrumentItem>& getItems() noexcept { return items; }
     bool defaultIsOscillator() const noexcept { return defaultIsOsc; }
     /** Warning yellow for a missing or unusable choice. */

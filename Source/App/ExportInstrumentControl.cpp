@@ -1,0 +1,313 @@
+#include "App/ExportInstrumentControl.h"
+
+#include "App/InstrumentProjectCounts.h"
+#include "Core/PluginStates/StockInstruments.h"
+#include "Plugins/ClapDescriptorReader.h"
+#include "Plugins/InstalledInstruments.h"
+#include "Plugins/Vst3VendorReader.h"
+#include "UI/Export/ExportInstrumentList.h"
+
+namespace
+{
+juce::String utf8 (const std::string& text)
+{
+    return juce::String::fromUTF8 (text.c_str());
+}
+
+bool isDawFormat (ExportFormat format)
+{
+    return (int) format >= 1 && (int) format <= 5;
+}
+
+/** A stock identity counts only for the target that knows its key. */
+bool stockKnown (const std::string& pluginId, const juce::String& targetKey)
+{
+    std::string key;
+    return tonvik::stockInstrumentKey (pluginId, targetKey.toStdString(), key);
+}
+} // namespace
+
+ExportInstrumentControl::ExportInstrumentControl (ExportWindow& w, AppConfig& c, std::optional<tonvik::InstalledPluginScan>& s,
+                                                  juce::File data, juce::File database, juce::ThreadPool& pool,
+                                                  std::function<void()> changed)
+    : window (w), config (c), scan (s), dataFolder (std::move (data)), databaseFile (std::move (database)), countPool (pool),
+      onChanged (std::move (changed))
+{
+}
+
+ExportInstrumentControl::~ExportInstrumentControl()
+{
+    closing();
+    if (listBox != nullptr)
+        listBox->dismiss();
+}
+
+void ExportInstrumentControl::prepare()
+{
+    ExportInstrumentPicker::setSortMode (config.readText ("export_instrument_sort") == "most_used"
+                                             ? ExportInstrumentPicker::SortMode::mostUsed
+                                             : ExportInstrumentPicker::SortMode::alphabetic);
+    ExportInstrumentPicker::setSortChangedCallback ([weak = std::weak_ptr<bool> (alive), &settings = config] (auto mode)
+    {
+        if (! weak.expired())
+            settings.writeText ("export_instrument_sort",
+                                mode == ExportInstrumentPicker::SortMode::mostUsed ? "most_used" : "alphabetic");
+    });
+
+    family = exportInstrumentFamily (window.format);
+    vendors = std::make_unique<tonvik::Vst3VendorReader> (dataFolder.getChildFile ("vst3_vendors.tsv"));
+    claps = std::make_unique<tonvik::ClapDescriptorReader> (dataFolder.getChildFile ("clap_descriptors.tsv"));
+    if (scan.has_value())
+        appendClapInstruments (*scan, *claps);
+    showItems();
+    setCurrentChoice (rememberedChoice());
+    window.instrumentCard().onChange = [this] { showList(); };
+}
+
+std::vector<ExportInstrumentItem> ExportInstrumentControl::buildItems() const
+{
+    const auto target = exportTargetKey (window.format);
+    if (! scan.has_value())
+        return stockItems (target);
+    return instrumentItems (*scan, family, vendors.get(), claps.get(), target, isClapTarget (window.format));
+}
+
+void ExportInstrumentControl::showItems()
+{
+    window.instrumentCard().setItems (buildItems());
+    readCounts();
+}
+
+void ExportInstrumentControl::readCounts()
+{
+    readInstrumentProjectCounts (countPool, databaseFile, window.instrumentCard().getItems(),
+                                 [weak = std::weak_ptr<bool> (alive)] { return ! weak.expired(); },
+                                 [shown = juce::Component::SafePointer<ExportWindow> (&window)] (const std::vector<int>& counts)
+                                 {
+                                     if (shown != nullptr)
+                                         shown->instrumentCard().setProjectCounts (counts);
+                                 });
+}
+
+tonvik::ExportInstrumentChoice ExportInstrumentControl::rememberedChoice() const
+{
+    auto choice = tonvik::loadExportInstrumentChoice (config, family.toStdString());
+    if (choice.format == "clap" && ! isClapTarget (window.format))
+        return {};
+    return choice;
+}
+
+void ExportInstrumentControl::setCurrentChoice (const tonvik::ExportInstrumentChoice& choice)
+{
+    auto& card = window.instrumentCard();
+    if (choice.pluginId.rfind ("stock:", 0) == 0)
+    {
+        if (stockKnown (choice.pluginId, exportTargetKey (window.format)))
+            card.setChoice (utf8 (choice.pluginId), utf8 (choice.name), utf8 (choice.vendor), false);
+        else
+            card.setChoice ({}, {}, {}, false);
+        return;
+    }
+    const auto notInstalled = ! choice.pluginId.empty() && scan.has_value()
+                              && ! tonvik::installedInstrumentChoice (*scan, choice);
+    card.setChoice (utf8 (choice.pluginId), utf8 (choice.name), utf8 (choice.vendor), notInstalled);
+}
+
+juce::String ExportInstrumentControl::selectedFormatFor (const juce::String& familyName) const
+{
+    const auto& card = window.instrumentCard();
+    if (card.shownPluginId().startsWith ("clap:"))
+        return "clap";
+    for (const auto& item : card.getItems())
+        if (item.pluginId == card.shownPluginId() && item.name == card.shownName() && item.format == "clap")
+            return "clap";
+    return familyName;
+}
+
+void ExportInstrumentControl::formatChanged (ExportFormat format)
+{
+    family = exportInstrumentFamily (format);
+    showItems();
+    const auto choice = rememberedChoice();
+    setCurrentChoice (choice);
+    reading.readIfNeeded (window, choice, scan, dataFolder);
+}
+
+bool ExportInstrumentControl::choose (int index)
+{
+    auto& card = window.instrumentCard();
+    const auto target = exportTargetKey (window.format);
+    const auto& stock = tonvik::stockInstrumentsOf (target.toStdString());
+    if (index < 0)
+    {
+        tonvik::saveExportInstrumentChoice (config, {}, family.toStdString());
+        card.setChoice ({}, {}, {}, false);
+        reading.stop();
+        card.setReading (false, false);
+        finishChoice();
+        return true;
+    }
+    if (index < (int) stock.size())
+    {
+        tonvik::ExportInstrumentChoice choice;
+        choice.format = family.toStdString();
+        choice.pluginId = tonvik::stockInstrumentId (target.toStdString(), stock[(size_t) index].key);
+        choice.name = stock[(size_t) index].name;
+        choice.vendor = stock[(size_t) index].vendor;
+        tonvik::saveExportInstrumentChoice (config, choice, family.toStdString());
+        setCurrentChoice (choice);
+        reading.stop();
+        card.setReading (false, false);
+        finishChoice();
+        return true;
+    }
+
+    const auto items = card.getItems();
+    if (! scan.has_value() || index >= (int) items.size())
+        return false;
+    const auto& item = items[(size_t) index];
+    const auto plugins = instrumentsOf (*scan, family, vendors.get(), claps.get(), isClapTarget (window.format));
+    const auto found = std::find_if (plugins.begin(), plugins.end(), [&item] (const auto& p)
+    {
+        return juce::File (utf8 (p.path)) == juce::File (item.path) && utf8 (p.name) == item.name
+               && (p.format != "clap" || utf8 (p.id) == item.pluginId);
+    });
+    if (found == plugins.end())
+        return false;
+
+    auto id = found->id;
+    if (id.empty())
+    {
+        const auto sameName = std::count_if (plugins.begin(), plugins.end(), [&found] (const auto& p)
+                                             { return p.name == found->name && p.vendor == found->vendor; });
+        if (sameName == 1 && card.shownName() == utf8 (found->name) && card.shownVendor() == utf8 (found->vendor))
+            id = card.shownPluginId().toStdString();
+    }
+    // Without its class identity a VST3 instrument cannot be remembered; the list marks it.
+    if (id.empty())
+    {
+        auto rebuilt = buildItems();
+        for (auto& i : rebuilt)
+            if (juce::File (i.path) == juce::File (item.path) && i.name == item.name)
+                i.selectable = false;
+        card.setItems (std::move (rebuilt));
+        readCounts();
+        return false;
+    }
+
+    tonvik::ExportInstrumentChoice choice;
+    choice.format = found->format;
+    choice.pluginId = id;
+    choice.name = found->name;
+    choice.vendor = found->vendor;
+    tonvik::saveExportInstrumentChoice (config, choice, family.toStdString());
+    auto rebuilt = buildItems();
+    for (auto& i : rebuilt)
+        if (juce::File (i.path) == juce::File (item.path) && i.name == item.name)
+            i.pluginId = utf8 (id);
+    card.setItems (std::move (rebuilt));
+    readCounts();
+    setCurrentChoice (choice);
+    reading.readIfNeeded (window, choice, scan, dataFolder);
+    finishChoice();
+    return true;
+}
+
+bool ExportInstrumentControl::chooseSilently (int index)
+{
+    const juce::ScopedValueSetter<bool> quiet (silent, true);
+    return choose (index);
+}
+
+void ExportInstrumentControl::finishChoice()
+{
+    if (! silent && onChanged)
+        onChanged();
+}
+
+void ExportInstrumentControl::refresh()
+{
+    if (! window.isVisible())
+    {
+        reading.stop();
+        if (vendors != nullptr)
+            vendors->cancel();
+        return;
+    }
+    if (! scan.has_value())
+        return;
+    const auto& card = window.instrumentCard();
+    tonvik::ExportInstrumentChoice choice;
+    choice.format = selectedFormatFor (family).toStdString();
+    choice.pluginId = card.shownPluginId().toStdString();
+    choice.name = card.shownName().toStdString();
+    choice.vendor = card.shownVendor().toStdString();
+    if (choice.format == "clap" && ! isClapTarget (window.format))
+        choice = {};
+    showItems();
+    setCurrentChoice (choice);
+    reading.readIfNeeded (window, choice, scan, dataFolder);
+    if (isDawFormat (window.format) && onChanged)
+        onChanged();
+}
+
+void ExportInstrumentControl::closing()
+{
+    reading.stop();
+    if (vendors != nullptr)
+        vendors->cancel();
+    if (claps != nullptr)
+        claps->cancel();
+}
+
+void ExportInstrumentControl::showList()
+{
+    auto& card = window.instrumentCard();
+    ExportInstrumentList::State state;
+    state.pluginId = card.shownPluginId();
+    state.name = card.shownName();
+    state.vendor = card.shownVendor();
+    state.defaultIsOsc = card.defaultIsOscillator();
+    const std::weak_ptr<bool> weak = alive;
+    auto list = std::make_unique<ExportInstrumentList> (
+        card.getItems(), state,
+        [this, weak] (int index)
+        {
+            if (weak.expired() || ! choose (index))
+                return false;
+            if (listBox != nullptr)
+                listBox->dismiss();
+            return true;
+        },
+        [this, weak]
+        {
+            if (! weak.expired() && listBox != nullptr)
+                listBox->dismiss();
+        },
+        [] {});
+    list->setSize (360, 440);
+    listBox = &juce::CallOutBox::launchAsynchronously (std::move (list), card.getScreenBounds(), nullptr);
+}
+
+tonvik::ExportInstrumentChoice ExportInstrumentControl::choiceFor (ExportFormat format) const
+{
+    if (! isDawFormat (format))
+        return {};
+    const auto familyName = exportInstrumentFamily (format);
+    tonvik::ExportInstrumentChoice choice;
+    choice.format = selectedFormatFor (familyName).toStdString();
+    if (choice.format == "clap" && ! isClapTarget (format))
+        return {};
+    const auto& card = window.instrumentCard();
+    choice.pluginId = card.shownPluginId().toStdString();
+    choice.name = card.shownName().toStdString();
+    choice.vendor = card.shownVendor().toStdString();
+    if (choice.pluginId.empty() && choice.name.empty())
+        return {};
+    if (choice.pluginId.rfind ("stock:", 0) == 0)
+        return stockKnown (choice.pluginId, exportTargetKey (format)) ? choice : tonvik::ExportInstrumentChoice {};
+    if (! choice.pluginId.empty())
+        choice = tonvik::exportInstrumentChoiceIfInstalled (choice, scan.has_value()
+                                                                        && tonvik::installedInstrumentChoice (*scan, choice));
+    return choice;
+}
