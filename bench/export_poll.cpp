@@ -7,6 +7,7 @@
 #include "UI/Export/ExportWindow.h"
 
 #include "BenchGoals.h"
+#include "TickTimes.h"
 #include "GuiFramework.h"
 
 #include <benchmark/benchmark.h>
@@ -17,24 +18,11 @@
 
 namespace
 {
+using tonvik::bench::percentile99;
+using tonvik::bench::timed;
+
 constexpr double budgetMs = 5.0;
 constexpr int projectCount = 200;
-
-double percentile99 (std::vector<double> times)
-{
-    if (times.empty())
-        return 0.0;
-    std::sort (times.begin(), times.end());
-    return times[std::min (times.size() - 1, (size_t) ((double) times.size() * 0.99))];
-}
-
-template <typename Step>
-double timed (Step&& step)
-{
-    const auto started = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count();
-}
 
 /** A batch two thirds through, the running project copying samples. */
 tonvikExportRun::BatchProgress snapshot (int tick)

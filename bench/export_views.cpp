@@ -10,6 +10,7 @@
 #include "UI/Export/ExportWindow.h"
 
 #include "BenchGoals.h"
+#include "TickTimes.h"
 #include "GuiFramework.h"
 
 #include <benchmark/benchmark.h>
@@ -20,24 +21,11 @@
 
 namespace
 {
+using tonvik::bench::percentile99;
+using tonvik::bench::timed;
+
 constexpr double budgetMs = 16.0;
 constexpr int projectCount = 200, instrumentCount = 2000;
-
-double percentile99 (std::vector<double> times)
-{
-    if (times.empty())
-        return 0.0;
-    std::sort (times.begin(), times.end());
-    return times[std::min (times.size() - 1, (size_t) ((double) times.size() * 0.99))];
-}
-
-template <typename Step>
-double timed (Step&& step)
-{
-    const auto started = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count();
-}
 
 std::vector<ExportProjectList::Row> batchRows (int running, int tick)
 {
