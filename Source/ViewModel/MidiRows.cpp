@@ -3,6 +3,7 @@
 #include "Core/Analysis/KeyFits.h"
 #include "Core/Analysis/NotePicture.h"
 #include "Core/Ticks.h"
+#include "ViewModel/ClipInstrumentCells.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/PageCalcs.h"
 #include "ViewModel/PatternPictures.h"
@@ -162,6 +163,6 @@ void ProjectViewModel::setClips (const TonvikQueries::ProjectViewRows& rows, std
         clipRows.push_back (std::move (row));
     }
 
-    // The instrument column and the plugin fields stay empty until the track instruments are
-    // matched against the installed plugins.
+    // Installation is decided once a plugin scan arrives (setPluginScan).
+    applyClipInstrumentCells (rows.devices, nullptr, rows.meta.sourceFormat, clipRows);
 }

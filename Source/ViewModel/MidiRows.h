@@ -33,13 +33,14 @@ struct ClipRowView
     std::int64_t clipId = 0;
     std::int64_t trackId = 0;
     /** The clip can be played with its track's instrument plugin. */
-    bool pluginCanPlay = false;
+    bool pluginPlayable = false;
     /** A plugin preview of this clip is running. */
     bool pluginPreviewing = false;
-    juce::String pluginName;
-    /** Short plugin status such as "Not installed". */
-    juce::String pluginStatus;
-    juce::String pluginTooltip;
+    /** The track's instrument, or all its instruments joined by ", ". */
+    juce::String instrumentName;
+    /** Short plugin status such as "Not installed", or the bars the preview plays. */
+    juce::String pluginPlayLabel;
+    juce::String pluginPlayTooltip;
     /** Empty when no preview runs. */
     juce::String pluginProgress;
     bool canPlay = false;

@@ -7,6 +7,7 @@
 #include "Plugins/PresetReadable.h"
 #include "Plugins/ProjectPluginCounts.h"
 #include "Plugins/SimilarInstalled.h"
+#include "ViewModel/ClipInstrumentCells.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/StoredText.h"
 
@@ -223,7 +224,7 @@ void ProjectViewModel::setPlugins (const TonvikQueries::ProjectViewRows& rows)
 void ProjectViewModel::setPluginScan (const tonvik::InstalledPluginScan& scan)
 {
     pluginsData = makePlugins (deviceRows, scan, isNuendo, sourceFormat);
-    // The MIDI tab has no instrument cells yet that a scan could refresh.
+    applyClipInstrumentCells (deviceRows, &scan, sourceFormat.toStdString(), clipRows);
     scanCanCheck = tonvik::pluginScanCanCheckInstallations (scan);
     updateMissingPluginHead();
 }

@@ -112,7 +112,7 @@ TEST (ClipsView, SortsKeepUnknownCellsLastAndTheModelOrderWithoutASortColumn)
 
     View unsorted;
     auto rows = fiveClips();
-    rows[0].pluginCanPlay = true;
+    rows[0].pluginPlayable = true;
     unsorted.setRows (rows);
     unsorted.setPluginPreviewState (10, "Loading", true);
     EXPECT_EQ (shownIds (unsorted), (std::vector<std::int64_t> { 10, 20, 30, 40, 50 }));
@@ -250,6 +250,38 @@ TEST (ClipsView, TimersRunOnlyWhileSomethingMoves)
     rows.erase (rows.begin() + 1);
     view.setRows (rows);
     EXPECT_EQ (view.motionForTest().item, 0);
+}
+
+TEST (ClipsView, PlayWithPluginAsksOnlyForPlayableRowsAndTicksWhileBusy)
+{
+    View view;
+    auto rows = fiveClips();
+    rows[1].pluginPlayable = true;
+    rows[1].instrumentName = "Pad Synth";
+    rows[1].pluginPlayTooltip = "Play with Pad Synth. Instrument only, without the track's effects.";
+    rows[2].instrumentName = "Old Synth";
+    rows[2].pluginPlayLabel = "VST2";
+    view.setRows (rows);
+
+    std::vector<std::int64_t> asked;
+    view.onPlayWithPlugin = [&] (std::int64_t clipId) { asked.push_back (clipId); };
+    view.clickCell (view.rowOf (20), ClipsView::instrumentColumn);
+    view.clickCell (view.rowOf (30), ClipsView::instrumentColumn);
+    view.clickCell (view.rowOf (20), ClipsView::nameColumn);
+    EXPECT_EQ (asked, (std::vector<std::int64_t> { 20 }));
+    EXPECT_EQ (view.hintAt (view.rowOf (20), ClipsView::instrumentColumn), rows[1].pluginPlayTooltip);
+
+    int ticks = 0;
+    view.onPluginPreviewTick = [&] { ++ticks; };
+    view.setPluginPreviewState (20, "Preparing preview", true);
+    EXPECT_TRUE (view.isTimerRunningForTest());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ticks >= 3; }, 4000)) << "the preview ticks while busy";
+
+    view.setPluginPreviewState (20, {}, false);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! view.isTimerRunningForTest(); }, 4000));
+    const int stoppedAt = ticks;
+    pumpMessagesFor (150);
+    EXPECT_EQ (ticks, stoppedAt) << "no ticks once the preview is no longer busy";
 }
 
 TEST (ClipsView, MovesByRows)

@@ -330,8 +330,8 @@ void ClipsView::timerCallback()
     repaintMotionRow();
     if (busyClipId != 0)
     {
-        if (onPreviewTick)
-            onPreviewTick();
+        if (onPluginPreviewTick)
+            onPluginPreviewTick();
         repaintRowsOf (busyClipId);
     }
     if (motion.settled (BarMotion::now()) && busyClipId == 0)
@@ -396,7 +396,7 @@ juce::String ClipsView::hintAt (int row, int columnId) const
             return note == playbackNotes.end() ? shown->playTooltip : shown->playTooltip + "\n" + note->second;
         }
         case gripColumn: return shown->dragTooltip;
-        case instrumentColumn: return shown->pluginTooltip;
+        case instrumentColumn: return shown->pluginPlayTooltip;
         case pictureColumn:
         case nameColumn:
         case trackColumn:
@@ -433,10 +433,10 @@ void ClipsView::paintCell (juce::Graphics& g, const ClipRowView& row, int column
         }
         case instrumentColumn:
         {
-            if (! row.pluginCanPlay)
+            if (! row.pluginPlayable)
             {
-                if (row.pluginName.isNotEmpty())
-                    drawCellText (g, row.pluginName + "  " + row.pluginStatus, cell);
+                if (row.instrumentName.isNotEmpty())
+                    drawCellText (g, row.instrumentName + "  " + row.pluginPlayLabel, cell);
                 return;
             }
             const auto glyph = cell.withWidth (juce::jmin (previewGlyphWidth, cell.getWidth()));
@@ -450,10 +450,10 @@ void ClipsView::paintCell (juce::Graphics& g, const ClipRowView& row, int column
                 if (row.pluginPreviewing)
                     ClipRowPainter::paintBusyRing (g, { 15.0f, (float) cell.getHeight() / 2.0f }, 11.0f, now);
             }
-            const auto detail = row.pluginPreviewing           ? row.pluginStatus
+            const auto detail = row.pluginPreviewing           ? row.pluginPlayLabel
                               : row.pluginProgress.isNotEmpty() ? row.pluginProgress
-                                                                : row.pluginStatus;
-            drawCellText (g, detail.isEmpty() ? row.pluginName : row.pluginName + "  " + detail,
+                                                                : row.pluginPlayLabel;
+            drawCellText (g, detail.isEmpty() ? row.instrumentName : row.instrumentName + "  " + detail,
                           cell.withTrimmedLeft (previewGlyphWidth));
             return;
         }
@@ -491,8 +491,8 @@ void ClipsView::cellClicked (int row, int columnId, const juce::MouseEvent& even
             return;
         }
         case instrumentColumn:
-            if (shown->pluginCanPlay && onPluginPreview)
-                onPluginPreview (clipId);
+            if (shown->pluginPlayable && onPlayWithPlugin)
+                onPlayWithPlugin (clipId);
             return;
         default:
             return;

@@ -45,11 +45,11 @@ public:
     ~ClipsView() override;
 
     /** Every timer tick while a plugin preview is busy. */
-    std::function<void()> onPreviewTick;
+    std::function<void()> onPluginPreviewTick;
     /** Play or stop the clip. */
     std::function<void (std::int64_t clipId)> onPlayClip;
     /** Start or stop the clip's preview with its own instrument. */
-    std::function<void (std::int64_t clipId)> onPluginPreview;
+    std::function<void (std::int64_t clipId)> onPlayWithPlugin;
     /** Play the clip from a fraction of its length. */
     std::function<void (std::int64_t clipId, double position)> onPlayClipAt;
     std::function<void (std::int64_t clipId)> onDragClip;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Library/ProjectViewRows.h"
+#include "Plugins/InstalledPlugins.h"
+#include "Plugins/PluginArchitecture.h"
+#include "ViewModel/MidiRows.h"
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+#include <vector>
+
+/** Whether an installed plugin file can be loaded on this computer. */
+using PluginRunsHere = bool (*) (const juce::File& plugin);
+
+/** Gives every clip row its track's instrument: the instrument cell, the short label and the
+    tooltip that say whether the clip can be played with that plugin, and `pluginPlayable` when
+    it can (never cleared here, so a later call with a scan only adds to an earlier one). Rows
+    whose track has no device of role "instrument" are left as they are. `scan` is null while
+    none is held; `runsHere` stands for this computer's answer and is replaced only by tests.
+    Pure; cannot fail. */
+void applyClipInstrumentCells (const std::vector<TonvikQueries::ProjectViewRows::DeviceViewRow>& devices,
+                               const tonvik::InstalledPluginScan* scan, const std::string& sourceFormat,
+                               std::vector<ClipRowView>& rows, PluginRunsHere runsHere = &tonvik::pluginRunsOnThisMac);
