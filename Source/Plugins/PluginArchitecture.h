@@ -21,4 +21,6 @@ bool pluginNeedsRosetta (const juce::File& plugin);
 std::vector<std::string> rosettaPrefixFor (const juce::File& plugin);
 /** Always true. */
 bool pluginRunsOnThisMac (const juce::File& plugin);
+/** The form of pluginRunsOnThisMac that callers take, so tests can answer for another processor. */
+using PluginRunsHere = bool (*) (const juce::File& plugin);
 } // namespace tonvik

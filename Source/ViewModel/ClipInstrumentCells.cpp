@@ -35,7 +35,7 @@ struct PluginAnswer
 };
 
 PluginAnswer pluginAnswer (const tonvik::ProjectDevice& device, const juce::String& name, const tonvik::InstalledPluginScan* scan,
-                           const std::string& sourceFormat, PluginRunsHere runsHere)
+                           const std::string& sourceFormat, tonvik::PluginRunsHere runsHere)
 {
     if (tonvik::presetReadable (sourceFormat, device) == tonvik::PresetReadability::notReadable
         || ! tonvik::isSoundSourceFormat (sourceFormat, device.format))
@@ -65,7 +65,7 @@ PluginAnswer pluginAnswer (const tonvik::ProjectDevice& device, const juce::Stri
 }
 
 PluginAnswer answerFor (const tonvik::ProjectDevice& device, const juce::String& name, const tonvik::InstalledPluginScan* scan,
-                        const std::string& sourceFormat, PluginRunsHere runsHere)
+                        const std::string& sourceFormat, tonvik::PluginRunsHere runsHere)
 {
     const auto& format = device.format;
     if (format == "builtin")
@@ -79,7 +79,7 @@ PluginAnswer answerFor (const tonvik::ProjectDevice& device, const juce::String&
 } // namespace
 
 void applyClipInstrumentCells (const std::vector<DeviceRow>& devices, const tonvik::InstalledPluginScan* scan,
-                               const std::string& sourceFormat, std::vector<ClipRowView>& rows, PluginRunsHere runsHere)
+                               const std::string& sourceFormat, std::vector<ClipRowView>& rows, tonvik::PluginRunsHere runsHere)
 {
     std::map<std::int64_t, std::vector<const tonvik::ProjectDevice*>> instruments;
     for (const auto& row : devices)

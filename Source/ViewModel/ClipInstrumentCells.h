@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-/** Whether an installed plugin file can be loaded on this computer. */
-using PluginRunsHere = bool (*) (const juce::File& plugin);
-
 /** Gives every clip row its track's instrument: the instrument cell, the short label and the
     tooltip that say whether the clip can be played with that plugin, and `pluginPlayable` when
     it can (never cleared here, so a later call with a scan only adds to an earlier one). Rows
@@ -21,4 +18,4 @@ using PluginRunsHere = bool (*) (const juce::File& plugin);
     Pure; cannot fail. */
 void applyClipInstrumentCells (const std::vector<TonvikQueries::ProjectViewRows::DeviceViewRow>& devices,
                                const tonvik::InstalledPluginScan* scan, const std::string& sourceFormat,
-                               std::vector<ClipRowView>& rows, PluginRunsHere runsHere = &tonvik::pluginRunsOnThisMac);
+                               std::vector<ClipRowView>& rows, tonvik::PluginRunsHere runsHere = &tonvik::pluginRunsOnThisMac);

@@ -81,7 +81,7 @@ TEST (ClipInstrumentCells, LabelsTooltipsAndPlayability)
         const tonvik::InstalledPluginScan* scan;
         std::string sourceFormat;
         std::optional<double> bars;
-        PluginRunsHere runsHere;
+        tonvik::PluginRunsHere runsHere;
         juce::String name, label, tooltip;
         bool playable;
     };
