@@ -25,109 +25,158 @@ juce::String text (const std::string& s)
     return juce::String::fromUTF8 (s.c_str());
 }
 
-/** What one plugin instrument gives a clip, apart from the bar count. */
-struct PluginAnswer
+/** What a track's instruments give its clips, apart from the bar count. */
+struct TrackAnswer
 {
+    juce::String name;
     /** Absent: the label stays as it was. */
     std::optional<juce::String> label;
     juce::String tooltip;
     bool playable = false;
 };
 
-PluginAnswer pluginAnswer (const tonvik::ProjectDevice& device, const juce::String& name, const tonvik::InstalledPluginScan* scan,
-                           const std::string& sourceFormat, tonvik::PluginRunsHere runsHere)
+/** The track's one instrument of a format Tonvik hosts, once its settings are known to be
+    readable and the scan can tell; its install state decides the rest. */
+struct PendingCheck
 {
-    if (tonvik::presetReadable (sourceFormat, device) == tonvik::PresetReadability::notReadable
-        || ! tonvik::isSoundSourceFormat (sourceFormat, device.format))
-        return { TRANS ("Settings unknown"), TRANS ("Tonvik cannot read this plugin's settings from this DAW."), false };
+    std::int64_t trackId = 0;
+    const tonvik::ProjectDevice* device = nullptr;
+};
 
-    if (scan == nullptr || ! tonvik::pluginScanCanCheckInstallations (*scan))
-        return { std::nullopt, name, false };
+bool hostedFormat (const std::string& format)
+{
+    return format == "vst3" || format == "clap" || format == "au";
+}
 
-    juce::File file;
-    const auto states = tonvik::checkDeviceInstallations ({ device }, *scan, nullptr, nullptr);
-    if (! states.empty() && states.front() == tonvik::DeviceInstallState::installed)
-    {
-        tonvik::ExportInstrumentChoice choice;
-        choice.format = device.format;
-        choice.pluginId = device.pluginId;
-        choice.name = device.name;
-        choice.vendor = device.vendor;
-        file = tonvik::installedInstrumentBundle (*scan, choice);
-    }
+void say (TrackAnswer& answer, const juce::String& label, const juce::String& tooltip)
+{
+    answer.label = label;
+    answer.tooltip = tooltip;
+}
 
+/** The answer for every rule that needs no install check; false when the check decides. */
+bool answerWithoutCheck (const tonvik::ProjectDevice& device, const tonvik::InstalledPluginScan* scan, const std::string& sourceFormat,
+                         TrackAnswer& answer)
+{
+    const auto otherFormats = TRANS ("Tonvik plays VST3, CLAP and Audio Unit instruments.");
+    if (device.format == "builtin")
+        say (answer, TRANS ("Built-in"), TRANS ("Built-in instruments of a DAW cannot be played outside of it."));
+    else if (device.format == "vst2")
+        say (answer, TRANS ("VST2"), otherFormats);
+    else if (! hostedFormat (device.format))
+        say (answer, TRANS ("Other"), otherFormats);
+    else if (tonvik::presetReadable (sourceFormat, device) == tonvik::PresetReadability::notReadable
+             || ! tonvik::isSoundSourceFormat (sourceFormat, device.format))
+        say (answer, TRANS ("Settings unknown"), TRANS ("Tonvik cannot read this plugin's settings from this DAW."));
+    else if (scan == nullptr || ! tonvik::pluginScanCanCheckInstallations (*scan))
+        answer.tooltip = answer.name;
+    else
+        return false;
+    return true;
+}
+
+void answerFromFile (const juce::File& file, tonvik::PluginRunsHere runsHere, TrackAnswer& answer)
+{
     if (file == juce::File())
-        return { TRANS ("Not installed"), TRANS ("Install this plugin to hear it."), false };
-    if (runsHere (file))
-        return { std::nullopt, withPlaceholders (TRANS ("Play with NAME. Instrument only, without the track's effects."), { { "NAME", name } }),
-                 true };
-    return { TRANS ("Intel only"), TRANS ("This plugin runs only on Intel Macs, so Tonvik cannot play it."), false };
+    {
+        say (answer, TRANS ("Not installed"), TRANS ("Install this plugin to hear it."));
+    }
+    else if (runsHere (file))
+    {
+        answer.playable = true;
+        answer.tooltip = withPlaceholders (TRANS ("Play with NAME. Instrument only, without the track's effects."), { { "NAME", answer.name } });
+    }
+    else
+    {
+        say (answer, TRANS ("Intel only"), TRANS ("This plugin runs only on Intel Macs, so Tonvik cannot play it."));
+    }
 }
 
-PluginAnswer answerFor (const tonvik::ProjectDevice& device, const juce::String& name, const tonvik::InstalledPluginScan* scan,
-                        const std::string& sourceFormat, tonvik::PluginRunsHere runsHere)
-{
-    const auto& format = device.format;
-    if (format == "builtin")
-        return { TRANS ("Built-in"), TRANS ("Built-in instruments of a DAW cannot be played outside of it."), false };
-    if (format == "vst2")
-        return { TRANS ("VST2"), TRANS ("Tonvik plays VST3, CLAP and Audio Unit instruments."), false };
-    if (format == "vst3" || format == "clap" || format == "au")
-        return pluginAnswer (device, name, scan, sourceFormat, runsHere);
-    return { TRANS ("Other"), TRANS ("Tonvik plays VST3, CLAP and Audio Unit instruments."), false };
-}
-} // namespace
-
-void applyClipInstrumentCells (const std::vector<DeviceRow>& devices, const tonvik::InstalledPluginScan* scan,
-                               const std::string& sourceFormat, std::vector<ClipRowView>& rows, tonvik::PluginRunsHere runsHere)
+std::map<std::int64_t, TrackAnswer> answersByTrack (const std::vector<DeviceRow>& devices, const std::vector<ClipRowView>& rows,
+                                                    const tonvik::InstalledPluginScan* scan, const std::string& sourceFormat,
+                                                    tonvik::PluginRunsHere runsHere)
 {
     std::map<std::int64_t, std::vector<const tonvik::ProjectDevice*>> instruments;
     for (const auto& row : devices)
         if (row.trackId && row.device.role && *row.device.role == "instrument")
             instruments[*row.trackId].push_back (&row.device);
 
-    // Clips of one track share their answer; the install check is the costly part.
-    std::map<std::int64_t, PluginAnswer> answers;
-    const auto severalLabel = "(" + TRANS ("Several") + ")";
-    const auto severalTooltip = TRANS ("This track has more than one instrument.");
-
-    for (auto& row : rows)
+    std::map<std::int64_t, TrackAnswer> answers;
+    std::vector<PendingCheck> pending;
+    for (const auto& row : rows)
     {
         const auto found = instruments.find (row.trackId);
-        if (found == instruments.end())
+        if (found == instruments.end() || answers.count (row.trackId) != 0)
             continue;
         const auto& trackDevices = found->second;
-
+        auto& answer = answers[row.trackId];
         if (trackDevices.size() > 1)
         {
             juce::StringArray names;
             for (const auto* device : trackDevices)
                 names.add (text (device->name));
-            row.instrumentName = names.joinIntoString (", ");
-            row.pluginPlayLabel = severalLabel;
-            row.pluginPlayTooltip = severalTooltip;
+            answer.name = names.joinIntoString (", ");
+            answer.label = "(" + TRANS ("Several") + ")";
+            answer.tooltip = TRANS ("This track has more than one instrument.");
+            continue;
         }
-        else
+        answer.name = text (trackDevices.front()->name);
+        if (! answerWithoutCheck (*trackDevices.front(), scan, sourceFormat, answer))
+            pending.push_back ({ row.trackId, trackDevices.front() });
+    }
+    if (pending.empty())
+        return answers;
+
+    // Only "installed" is read here, and for these formats it follows from the device and the
+    // scan alone, never from the other devices of the list: one check serves every track.
+    std::vector<tonvik::ProjectDevice> checked;
+    checked.reserve (pending.size());
+    for (const auto& check : pending)
+        checked.push_back (*check.device);
+    const auto states = tonvik::checkDeviceInstallations (checked, *scan, nullptr, nullptr);
+    for (std::size_t i = 0; i < pending.size(); ++i)
+    {
+        juce::File file;
+        if (i < states.size() && states[i] == tonvik::DeviceInstallState::installed)
         {
-            row.instrumentName = text (trackDevices.front()->name);
-            auto answer = answers.find (row.trackId);
-            if (answer == answers.end())
-                answer = answers.emplace (row.trackId, answerFor (*trackDevices.front(), row.instrumentName, scan, sourceFormat, runsHere))
-                             .first;
-            const auto& [label, tooltip, playable] = answer->second;
-            if (label)
-                row.pluginPlayLabel = *label;
-            row.pluginPlayTooltip = tooltip;
-            if (playable)
+            const auto& device = *pending[i].device;
+            tonvik::ExportInstrumentChoice choice;
+            choice.format = device.format;
+            choice.pluginId = device.pluginId;
+            choice.name = device.name;
+            choice.vendor = device.vendor;
+            file = tonvik::installedInstrumentBundle (*scan, choice);
+        }
+        answerFromFile (file, runsHere, answers[pending[i].trackId]);
+    }
+    return answers;
+}
+} // namespace
+
+void applyClipInstrumentCells (const std::vector<DeviceRow>& devices, const tonvik::InstalledPluginScan* scan,
+                               const std::string& sourceFormat, std::vector<ClipRowView>& rows, tonvik::PluginRunsHere runsHere)
+{
+    const auto answers = answersByTrack (devices, rows, scan, sourceFormat, runsHere);
+    const auto onlyEight = TRANS ("With the plugin, only the first 8 bars are played.");
+    for (auto& row : rows)
+    {
+        const auto found = answers.find (row.trackId);
+        if (found == answers.end())
+            continue;
+        const auto& answer = found->second;
+        row.instrumentName = answer.name;
+        if (answer.label)
+            row.pluginPlayLabel = *answer.label;
+        row.pluginPlayTooltip = answer.tooltip;
+        if (answer.playable)
+        {
+            row.pluginPlayable = true;
+            const auto share = row.notes.barFraction;
+            if (share && *share > 0.0 && 1.0 / *share > previewBars + barSlack)
             {
-                row.pluginPlayable = true;
-                const auto share = row.notes.barFraction;
-                if (share && *share > 0.0 && 1.0 / *share > previewBars + barSlack)
-                {
-                    const auto bars = (int) std::ceil (1.0 / *share - barSlack);
-                    row.pluginPlayLabel = "(" + withPlaceholders (TRANS ("8 of COUNT bars"), { { "COUNT", juce::String (bars) } }) + ")";
-                    row.pluginPlayTooltip << "\n" << TRANS ("With the plugin, only the first 8 bars are played.");
-                }
+                const auto bars = (int) std::ceil (1.0 / *share - barSlack);
+                row.pluginPlayLabel = "(" + withPlaceholders (TRANS ("8 of COUNT bars"), { { "COUNT", juce::String (bars) } }) + ")";
+                row.pluginPlayTooltip << "\n" << onlyEight;
             }
         }
 
