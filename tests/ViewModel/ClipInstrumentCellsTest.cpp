@@ -1,7 +1,6 @@
 #include "PageRows.h"
+#include "Plugins/PluginRows.h"
 
-#include "Core/PluginNameKey.h"
-#include "Plugins/SimilarInstalled.h"
 #include "ViewModel/ClipInstrumentCells.h"
 #include "ViewModel/ProjectPageModel.h"
 
@@ -28,24 +27,6 @@ DeviceRow instrument (std::string format, std::string name, std::optional<std::s
     return row;
 }
 
-tonvik::InstalledPluginScan scanOf (std::vector<std::pair<std::string, std::string>> bundles)
-{
-    tonvik::InstalledPluginScan scan;
-    for (auto& [format, name] : bundles)
-    {
-        tonvik::InstalledPlugin plugin;
-        plugin.format = format;
-        plugin.nameKey = tonvik::pluginNameKey (name);
-        plugin.path = "/Library/Audio/Plug-Ins/" + name;
-        plugin.name = name;
-        scan.plugins.push_back (plugin);
-    }
-    scan.pluginsChecked = true;
-    scan.audioUnitsChecked = true;
-    tonvik::buildVersionBases (scan);
-    return scan;
-}
-
 /** A clip row on the test track as the MIDI tab builds it, with a label set before the call so
     that "left as it was" shows. */
 ClipRowView clipRow (std::optional<double> bars = std::nullopt)
@@ -64,7 +45,7 @@ bool intelOnly (const juce::File&)
     return false;
 }
 
-const auto installed = scanOf ({ { "vst3", "Serum.vst3" }, { "vst3", "Pad.vst3" }, { "vst2", "Diva.vst" } });
+const auto installedHere = scanOf ({ installed ("vst3", "Serum.vst3"), installed ("vst3", "Pad.vst3"), installed ("vst2", "Diva.vst") });
 } // namespace
 
 TEST (ClipInstrumentCells, LabelsTooltipsAndPlayability)
@@ -88,35 +69,35 @@ TEST (ClipInstrumentCells, LabelsTooltipsAndPlayability)
     const auto serum = instrument ("vst3", "Serum");
     const auto runs = &tonvik::pluginRunsOnThisMac;
     const std::vector<Case> cases = {
-        { "installed, length unknown", { serum }, &installed, "ableton", std::nullopt, runs, "Serum", "before", playSerum, true },
-        { "installed, 8 bars", { serum }, &installed, "ableton", 8.0, runs, "Serum", "before", playSerum, true },
-        { "installed, a hair over 8 bars", { serum }, &installed, "ableton", 8.0005, runs, "Serum", "before", playSerum, true },
-        { "installed, 12 bars", { serum }, &installed, "ableton", 12.0, runs, "Serum", "(8 of 12 bars)", playSerum + onlyEight, true },
-        { "installed, 12.3 bars", { serum }, &installed, "ableton", 12.3, runs, "Serum", "(8 of 13 bars)", playSerum + onlyEight, true },
-        { "installed, no processor to run it", { serum }, &installed, "ableton", 12.0, &intelOnly, "Serum", "Intel only",
+        { "installed, length unknown", { serum }, &installedHere, "ableton", std::nullopt, runs, "Serum", "before", playSerum, true },
+        { "installed, 8 bars", { serum }, &installedHere, "ableton", 8.0, runs, "Serum", "before", playSerum, true },
+        { "installed, a hair over 8 bars", { serum }, &installedHere, "ableton", 8.0005, runs, "Serum", "before", playSerum, true },
+        { "installed, 12 bars", { serum }, &installedHere, "ableton", 12.0, runs, "Serum", "(8 of 12 bars)", playSerum + onlyEight, true },
+        { "installed, 12.3 bars", { serum }, &installedHere, "ableton", 12.3, runs, "Serum", "(8 of 13 bars)", playSerum + onlyEight, true },
+        { "installed, no processor to run it", { serum }, &installedHere, "ableton", 12.0, &intelOnly, "Serum", "Intel only",
           "This plugin runs only on Intel Macs, so Tonvik cannot play it.", false },
-        { "CLAP not installed", { instrument ("clap", "Serum") }, &installed, "bitwig", std::nullopt, runs, "Serum", "Not installed",
+        { "CLAP not installed", { instrument ("clap", "Serum") }, &installedHere, "bitwig", std::nullopt, runs, "Serum", "Not installed",
           "Install this plugin to hear it.", false },
-        { "installed only as VST2", { instrument ("vst3", "Diva") }, &installed, "ableton", std::nullopt, runs, "Diva",
+        { "installed only as VST2", { instrument ("vst3", "Diva") }, &installedHere, "ableton", std::nullopt, runs, "Diva",
           "Not installed", "Install this plugin to hear it.", false },
         { "no scan yet", { serum }, noScan, "ableton", 12.0, runs, "Serum", "before", "Serum", false },
         { "a scan that listed nothing", { serum }, &unlisted, "ableton", 12.0, runs, "Serum", "before", "Serum", false },
-        { "settings not readable from the DAW", { serum }, &installed, "mixcraft", std::nullopt, runs, "Serum",
+        { "settings not readable from the DAW", { serum }, &installedHere, "mixcraft", std::nullopt, runs, "Serum",
           "Settings unknown", "Tonvik cannot read this plugin's settings from this DAW.", false },
-        { "a DAW that gives no sound", { serum }, &installed, "logic", std::nullopt, runs, "Serum", "Settings unknown",
+        { "a DAW that gives no sound", { serum }, &installedHere, "logic", std::nullopt, runs, "Serum", "Settings unknown",
           "Tonvik cannot read this plugin's settings from this DAW.", false },
-        { "built in", { instrument ("builtin", "Operator") }, &installed, "ableton", std::nullopt, runs, "Operator", "Built-in",
+        { "built in", { instrument ("builtin", "Operator") }, &installedHere, "ableton", std::nullopt, runs, "Operator", "Built-in",
           "Built-in instruments of a DAW cannot be played outside of it.", false },
-        { "VST2", { instrument ("vst2", "Diva") }, &installed, "ableton", std::nullopt, runs, "Diva", "VST2", otherFormats, false },
-        { "another format", { instrument ("aax", "Pad") }, &installed, "protools", std::nullopt, runs, "Pad", "Other", otherFormats,
+        { "VST2", { instrument ("vst2", "Diva") }, &installedHere, "ableton", std::nullopt, runs, "Diva", "VST2", otherFormats, false },
+        { "another format", { instrument ("aax", "Pad") }, &installedHere, "protools", std::nullopt, runs, "Pad", "Other", otherFormats,
           false },
-        { "two instruments", { serum, instrument ("builtin", "Operator") }, &installed, "ableton", 12.0, runs, "Serum, Operator",
+        { "two instruments", { serum, instrument ("builtin", "Operator") }, &installedHere, "ableton", 12.0, runs, "Serum, Operator",
           "(Several)", "This track has more than one instrument.", false },
         { "devices of other roles and tracks do not count",
           { instrument ("vst3", "Echo", std::string ("audioFX")), instrument ("vst3", "Pad", std::string ("instrument"), trackId + 1),
             instrument ("vst3", "Pad", std::nullopt), instrument ("vst3", "Pad", std::string ("Instrument")),
             instrument ("vst3", "Pad", std::string ("instrument"), std::nullopt), serum },
-          &installed, "ableton", std::nullopt, runs, "Serum", "before", playSerum, true },
+          &installedHere, "ableton", std::nullopt, runs, "Serum", "before", playSerum, true },
     };
     for (const auto& c : cases)
     {
@@ -143,7 +124,7 @@ TEST (ClipInstrumentCells, RowsWithoutAnInstrumentStayAsTheyWere)
     untouched.cells[ClipRowView::instrumentColumn] = { "kept", "kept", false, 3.0 };
     std::vector<ClipRowView> rows { untouched };
     applyClipInstrumentCells ({ instrument ("vst3", "Echo", std::string ("audioFX")), instrument ("vst3", "Pad", std::nullopt) },
-                              &installed, "ableton", rows);
+                              &installedHere, "ableton", rows);
     const auto& row = rows[0];
     EXPECT_EQ (row.instrumentName, "kept");
     EXPECT_EQ (row.pluginPlayLabel, "before");
@@ -173,7 +154,7 @@ TEST (ClipInstrumentCells, ThePageFillsTheCellsAndAScanMakesTheClipPlayable)
     EXPECT_EQ (model.clips()[0].pluginPlayTooltip, "Serum") << "before a scan only the name is known";
     EXPECT_FALSE (model.clips()[0].pluginPlayable);
 
-    model.setPluginScan (installed);
+    model.setPluginScan (installedHere);
     const auto& row = model.clips()[0];
     EXPECT_TRUE (row.pluginPlayable);
     EXPECT_EQ (row.pluginPlayLabel, "(8 of 12 bars)") << "the 4/4 bar length reached the picture";

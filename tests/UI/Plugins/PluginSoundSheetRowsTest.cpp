@@ -1,9 +1,10 @@
-#include "Core/PluginNameKey.h"
-#include "Plugins/SimilarInstalled.h"
+#include "Plugins/PluginRows.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
 #include "UI/Sounds/ExportSoundUiProjects.h"
 
 #include <gtest/gtest.h>
+
+using namespace tonvik::test;
 
 namespace
 {
@@ -52,28 +53,6 @@ PluginOverviewProject overviewProject (std::int64_t id, const juce::String& name
     project.version = version;
     project.format = format;
     return project;
-}
-
-tonvik::InstalledPluginScan scanOf (std::vector<tonvik::InstalledPlugin> plugins)
-{
-    tonvik::InstalledPluginScan scan;
-    scan.plugins = std::move (plugins);
-    scan.pluginsChecked = true;
-    scan.audioUnitsChecked = true;
-    tonvik::buildVersionBases (scan);
-    return scan;
-}
-
-tonvik::InstalledPlugin installed (std::string format, std::string name, std::string id = {})
-{
-    tonvik::InstalledPlugin plugin;
-    plugin.format = std::move (format);
-    plugin.nameKey = tonvik::pluginNameKey (name);
-    plugin.path = "/Library/Audio/Plug-Ins/" + name;
-    plugin.name = std::move (name);
-    plugin.id = std::move (id);
-    plugin.kind = tonvik::PluginKind::instrument;
-    return plugin;
 }
 
 bool intelOnly (const juce::File&)
@@ -201,7 +180,9 @@ TEST (PluginSoundSheetRows, EachTrackSaysWhetherItCanBeHeardHere)
     const auto alchemy = instrumentOf ("au", "Alchemy", "au:aumu:Alch:CamA");
     const auto surge = instrumentOf ("clap", "Surge");
     const auto stock = instrumentOf ("stock", "Piano");
-    const auto scan = scanOf ({ installed ("vst3", "Serum.vst3"), installed ("au", "Camel Audio: Alchemy", "au:aumu:Alch:CamA") });
+    auto synth = installed ("au", "Camel Audio: Alchemy", {}, "au:aumu:Alch:CamA");
+    synth.kind = tonvik::PluginKind::instrument;
+    const auto scan = scanOf ({ installed ("vst3", "Serum.vst3"), synth });
 
     auto unmatched = sourceTrack (3, "Layer");
     unmatched.matched = false;
