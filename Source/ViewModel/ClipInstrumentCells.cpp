@@ -1,5 +1,6 @@
 #include "ViewModel/ClipInstrumentCells.h"
 
+#include "Core/PluginNameKey.h"
 #include "Plugins/DeviceInstallCheck.h"
 #include "Plugins/ExportInstrumentChoice.h"
 #include "Plugins/InstalledInstruments.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -134,21 +136,34 @@ std::map<std::int64_t, TrackAnswer> answersByTrack (const std::vector<DeviceRow>
     for (const auto& check : pending)
         checked.push_back (*check.device);
     const auto states = tonvik::checkDeviceInstallations (checked, *scan, nullptr, nullptr);
-    for (std::size_t i = 0; i < pending.size(); ++i)
+
+    std::vector<std::optional<tonvik::ExportInstrumentChoice>> choices (pending.size());
+    std::set<std::string> wantedIds, wantedKeys;
+    for (std::size_t i = 0; i < pending.size() && i < states.size(); ++i)
     {
-        juce::File file;
-        if (i < states.size() && states[i] == tonvik::DeviceInstallState::installed)
-        {
-            const auto& device = *pending[i].device;
-            tonvik::ExportInstrumentChoice choice;
-            choice.format = device.format;
-            choice.pluginId = device.pluginId;
-            choice.name = device.name;
-            choice.vendor = device.vendor;
-            file = tonvik::installedInstrumentBundle (*scan, choice);
-        }
-        answerFromFile (file, runsHere, answers[pending[i].trackId]);
+        if (states[i] != tonvik::DeviceInstallState::installed)
+            continue;
+        const auto& device = *pending[i].device;
+        auto& choice = choices[i].emplace();
+        choice.format = device.format;
+        choice.pluginId = device.pluginId;
+        choice.name = device.name;
+        choice.vendor = device.vendor;
+        if (! choice.pluginId.empty())
+            wantedIds.insert (choice.pluginId);
+        wantedKeys.insert (tonvik::pluginNameKey (choice.name));
     }
+    // The bundle look-up only ever finds a plugin by its id or its name key, so a scan narrowed
+    // to those plugins, in their order, gives the same bundles without walking every plugin once
+    // per track.
+    tonvik::InstalledPluginScan narrowed;
+    for (const auto& plugin : scan->plugins)
+        if (wantedIds.count (plugin.id) != 0 || wantedKeys.count (plugin.nameKey) != 0)
+            narrowed.plugins.push_back (plugin);
+
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        answerFromFile (choices[i] ? tonvik::installedInstrumentBundle (narrowed, *choices[i]) : juce::File(), runsHere,
+                        answers[pending[i].trackId]);
     return answers;
 }
 } // namespace
