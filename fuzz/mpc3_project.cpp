@@ -3,10 +3,9 @@
 // found without one, missing), the project check and the model conversion. The same bytes also
 // go in as the JSON of a well-formed gzip file with the right header, so the JSON and the
 // conversion see them without having to get past the gzip check first.
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Mpc/Mpc3Convert.h"
 #include "Core/Formats/Mpc/Mpc3Reader.h"
-#include "Core/ModelConversion.h"
+#include "MpcSteps.h"
 
 #include <zlib.h>
 
@@ -18,16 +17,6 @@
 
 namespace
 {
-tonvik::SampleFile answer (const std::string& path)
-{
-    switch (path.size() % 3)
-    {
-        case 0: return { true, tonvik::AudioHeader { "wav", "pcm", 48000 + path.size(), 2, 48000, 16 } };
-        case 1: return { true, std::nullopt };
-        default: return {};
-    }
-}
-
 std::vector<std::uint8_t> gzipped (const std::uint8_t* data, std::size_t size)
 {
     static const std::string header = "ACVS\n3.3.0.0\nSerialisableProjectData\njson\nLinux\n";
@@ -55,15 +44,8 @@ void readAndConvert (const std::uint8_t* data, std::size_t size)
         std::abort();
     if (! read.project)
         return;
-    const auto conversion = tonvik::convertMpc3 (*read.project, "/fuzz/Song_[ProjectData]", answer);
-    if (! conversion.project || ! conversion.error.empty())
-        std::abort();
-    for (const auto& sample : conversion.instrumentSamples)
-        if (sample.keyLow.has_value() != sample.keyHigh.has_value() || (sample.keyLow && *sample.keyLow > *sample.keyHigh))
-            std::abort();
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (checked.project)
-        tonvik::toProjectModel (*checked.project, nullptr, { "/fuzz/Song.xpj", "mpc", "00", 0, 0 });
+    fuzzing::checkMpcConversion (tonvik::convertMpc3 (*read.project, "/fuzz/Song_[ProjectData]", fuzzing::mpcSampleAnswer),
+                                 "/fuzz/Song.xpj");
 }
 } // namespace
 

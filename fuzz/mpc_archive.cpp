@@ -3,10 +3,9 @@
 // without one, missing), the project check and the model conversion. The same bytes also go in
 // whole as the project file, the list, a sequence and a program of a folder project, so the
 // XML readers see them without a zip around them.
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Mpc/MpcArchive.h"
 #include "Core/Formats/Mpc/MpcConvert.h"
-#include "Core/ModelConversion.h"
+#include "MpcSteps.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,27 +13,9 @@
 
 namespace
 {
-tonvik::SampleFile answer (const std::string& path)
-{
-    switch (path.size() % 3)
-    {
-        case 0: return { true, tonvik::AudioHeader { "wav", "pcm", 48000 + path.size(), 2, 48000, 16 } };
-        case 1: return { true, std::nullopt };
-        default: return {};
-    }
-}
-
 void convertAndCheck (const tonvik::MpcInput& input)
 {
-    const auto conversion = tonvik::convertMpc (input, answer);
-    if (! conversion.project || ! conversion.error.empty())
-        std::abort();
-    for (const auto& sample : conversion.instrumentSamples)
-        if (sample.keyLow.has_value() != sample.keyHigh.has_value() || (sample.keyLow && *sample.keyLow > *sample.keyHigh))
-            std::abort();
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (checked.project)
-        tonvik::toProjectModel (*checked.project, nullptr, { "/fuzz/Song.xpa", "mpc", "00", 0, 0 });
+    fuzzing::checkMpcConversion (tonvik::convertMpc (input, fuzzing::mpcSampleAnswer), "/fuzz/Song.xpa");
 }
 } // namespace
 
