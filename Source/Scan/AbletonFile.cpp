@@ -1,11 +1,9 @@
 #include "Scan/AbletonFile.h"
 
 #include "Core/AnalysisSlots.h"
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Ableton/AbletonBinary.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
 #include "Core/GzipReader.h"
-#include "Core/ModelConversion.h"
 #include "Core/XmlReader.h"
 #include "Scan/AbletonSamples.h"
 #include "Scan/ReaderSteps.h"
@@ -91,18 +89,12 @@ FileResult readAbletonFile (const juce::File& file, SampleFolders* sampleFolders
         return result;
     }
 
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-
-    const auto checked = tonvik::readDawProject (*conversion.project);
-
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "ableton", checksum), result.project);
+    if (! checked.problems.empty())
     {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::german);
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::german);
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "ableton", checksum));
     auto& project = result.project;
     // An old binary set's tempo course is not read, so its tempo and time signature may change
     // for all the project knows.

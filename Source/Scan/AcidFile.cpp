@@ -1,10 +1,8 @@
 #include "Scan/AcidFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Acid/AcidAudio.h"
 #include "Core/Formats/Acid/AcidConversion.h"
 #include "Core/Formats/Acid/AcidReader.h"
-#include "Core/ModelConversion.h"
 #include "Core/ZipReader.h"
 #include "Scan/FileExtension.h"
 #include "Scan/MissingSamples.h"
@@ -177,13 +175,9 @@ FileResult readAcidFile (const juce::File& file, SampleFolders* sampleFolders, c
     if (auto error = tonvik::applyAcidAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
         return FileResult::failure ("ACID audio: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "acid", checksum));
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "acid", checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid));
     auto& project = result.project;
     project.devices = std::move (conversion.devices);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);

@@ -1,14 +1,12 @@
 #include "Scan/AuditionFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Audition/AuditionConversion.h"
 #include "Core/Formats/Audition/AuditionSessionReader.h"
 #include "Core/Formats/Audition/CoolEditSession.h"
-#include "Core/ModelConversion.h"
 #include "Scan/AuditionAudioFiles.h"
 #include "Scan/FileExtension.h"
 #include "Scan/ReaderSteps.h"
-#include "Scan/SampleHead.h"
+#include "Scan/SearchResults.h"
 
 namespace ProjectScan
 {
@@ -40,19 +38,13 @@ FileResult readAuditionFile (const juce::File& file, SampleFolders* sampleFolder
     if (auto error = tonvik::applyAuditionAudio (conversion.audioReferences, resolutions, tree, conversion.findings); ! error.empty())
         return FileResult::failure ("Audition-Audio: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "audition", checksum));
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "audition", checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid));
     auto& project = result.project;
     project.devices = std::move (conversion.devices);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    search.addFinds (project);
-    addSampleHeaders (project, [&search] (const std::string& path, tonvik::AudioHeader& header) { return search.headerFor (path, header); });
-    addMissingSamples (project, search.missing(), file.getParentDirectory());
+    addSearchResults (project, search, file.getParentDirectory());
     return result;
 }
 } // namespace ProjectScan

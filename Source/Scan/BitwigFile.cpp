@@ -1,10 +1,8 @@
 #include "Scan/BitwigFile.h"
 
 #include "Core/AnalysisSlots.h"
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Bitwig/BitwigConversion.h"
 #include "Core/Formats/Bitwig/BitwigReader.h"
-#include "Core/ModelConversion.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/ProjectArchive.h"
 #include "Scan/ReaderSteps.h"
@@ -173,18 +171,12 @@ FileResult readBitwigFile (const juce::File& file, SampleFolders* sampleFolders,
     // The converter writes every file as external.
     renameExternalFiles (*conversion.project, renames);
 
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-
-    const auto checked = tonvik::readDawProject (*conversion.project);
-
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "bitwig", checksum), result.project);
+    if (! checked.problems.empty())
     {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::german);
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::german);
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "bitwig", checksum));
     auto& project = result.project;
     applyTempoHistoryRule (project, checked.tempoMapComplete);
     project.devices = std::move (conversion.devices);

@@ -1,9 +1,7 @@
 #include "Scan/CubaseFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
-#include "Core/ModelConversion.h"
 #include "Scan/CubaseAudioFiles.h"
 #include "Scan/FileExtension.h"
 #include "Scan/ReaderSteps.h"
@@ -48,13 +46,9 @@ FileResult readCubaseFile (const juce::File& file, SampleFolders* sampleFolders,
         return FileResult::failure ("Cubase audio: " + error);
 
     auto& tree = *conversion.project;
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::german));
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, formatWord (document, file), checksum));
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, formatWord (document, file), checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::german));
     auto& project = result.project;
     project.devices = std::move (document.devices);
     project.barOffset = document.barOffset ? tonvik::Value<std::int32_t>::of (*document.barOffset)

@@ -1,7 +1,5 @@
 #include "Scan/DigitalPerformerFile.h"
 
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/RegularFile.h"
 #include "Scan/SampleHead.h"
@@ -91,13 +89,9 @@ FileResult readDigitalPerformerFile (const juce::File& file, tonvik::XmlNode* co
     if (auto error = importer.applyAudio (conversion.audio, resolutions, tree, findings); ! error.empty())
         return FileResult::failure ("Converted project not readable: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "digitalperformer", checksum));
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "digitalperformer", checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::unsaid));
     auto& project = result.project;
     project.devices = conversion.devices;
     project.importFindings = mergedFindings (findings, project.importFindings);

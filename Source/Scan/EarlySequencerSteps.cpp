@@ -1,7 +1,5 @@
 #include "Scan/EarlySequencerSteps.h"
 
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/RegularFile.h"
 
@@ -26,15 +24,10 @@ FileResult midiOnlyProject (const juce::File& file, std::optional<tonvik::XmlNod
 {
     if (! tree)
         return FileResult::failure (noTreeText);
-    if (convertedTree != nullptr)
-        *convertedTree = *tree;
-
-    const auto checked = tonvik::readDawProject (*tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
-
     FileResult result;
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, format, checksum));
+    const auto checked = checkAndModel (*tree, convertedTree, fileFacts (file, format, checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid));
     result.project.importFindings = mergedFindings (findings, result.project.importFindings);
     return result;
 }

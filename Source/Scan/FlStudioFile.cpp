@@ -1,10 +1,8 @@
 #include "Scan/FlStudioFile.h"
 
 #include "Core/AnalysisSlots.h"
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
-#include "Core/ModelConversion.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/SampleFolderSearch.h"
@@ -94,17 +92,12 @@ FileResult readFlStudioFile (const juce::File& file, SampleFolders* sampleFolder
     }
 
     search.renameFiles (*conversion.project);
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "flstudio", checksum), result.project);
+    if (! checked.problems.empty())
     {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::german);
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::german);
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "flstudio", checksum));
     auto& project = result.project;
     const auto latest = file.getLastModificationTime().toMilliseconds() / 1000 + 86400;
     project.dateInFile = tonvik::flCreatedDate (document, data, size, latest);

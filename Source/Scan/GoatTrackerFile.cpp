@@ -1,8 +1,6 @@
 #include "Scan/GoatTrackerFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
 
 namespace ProjectScan
@@ -32,17 +30,12 @@ FileResult readGoatTrackerFile (const juce::File& file, tonvik::XmlNode* convert
         result.error = prefix + "GoatTracker file contains no readable notes";
         return result;
     }
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "c64", checksumOf (bytes)), result.project);
+    if (! checked.problems.empty())
     {
         result.error = prefix + "Converted GoatTracker project could not be read";
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "c64", checksumOf (bytes)));
     auto& project = result.project;
     auto findings = read.findings;
     findings.insert (findings.end(), conversion.findings.begin(), conversion.findings.end());

@@ -1,7 +1,5 @@
 #include "Scan/LogicFile.h"
 
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
 #include "Scan/FileExtension.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/ProjectBundle.h"
@@ -150,15 +148,11 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     if (auto error = importer.applyAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
         return FileResult::failure (format + "-Audio: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid));
-
     const auto stamp = projectStamp (bundle);
-    result.project = tonvik::toProjectModel (*checked.project, nullptr,
-                                             { bundlePath, garageBand ? "garageband" : "logic", checksum, stamp.modified, stamp.size });
+    const tonvik::SourceFacts facts { bundlePath, garageBand ? "garageband" : "logic", checksum, stamp.modified, stamp.size };
+    const auto checked = checkAndModel (tree, convertedTree, facts, result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid));
     auto& project = result.project;
     project.devices = std::move (conversion.devices);
     project.declaredKey = std::move (conversion.declaredKey);

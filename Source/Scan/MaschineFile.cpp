@@ -1,10 +1,8 @@
 #include "Scan/MaschineFile.h"
 
 #include "Core/AnalysisSlots.h"
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Maschine/MaschineConversion.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
-#include "Core/ModelConversion.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/SampleFolderSearch.h"
@@ -149,16 +147,12 @@ FileResult readMaschineFile (const juce::File& file, SampleFolders* sampleFolder
     }
 
     lookups.renameFiles (*conversion.project);
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "maschine", checksum), result.project);
+    if (! checked.problems.empty())
     {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid);
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "maschine", checksum));
     auto& project = result.project;
     project.devices = std::move (conversion.devices);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);

@@ -1,10 +1,8 @@
 #include "Scan/MorningDawFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/MorningDaw/MdAudio.h"
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
 #include "Core/Formats/MorningDaw/MorningDawRecognition.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/SampleHead.h"
 
@@ -73,14 +71,10 @@ FileResult morningDawProject (const juce::File& file, const std::string& checksu
     if (auto error = tonvik::applyMdAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
         return FileResult::failure ("Converted project not readable: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
-
     FileResult result;
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "morningdaw", checksum));
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "morningdaw", checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::unsaid));
     auto& project = result.project;
     project.devices = std::move (conversion.devices);
     if (! conversion.title.empty())

@@ -1,12 +1,10 @@
 #include "Scan/MpcFile.h"
 
 #include "Core/AnalysisSlots.h"
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Mpc/Mpc3Convert.h"
 #include "Core/Formats/Mpc/Mpc3Reader.h"
 #include "Core/Formats/Mpc/MpcArchive.h"
 #include "Core/Formats/Mpc/MpcConvert.h"
-#include "Core/ModelConversion.h"
 #include "Scan/FileExtension.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/ReaderSteps.h"
@@ -82,15 +80,15 @@ std::optional<tonvik::MpcInput> folderInput (const juce::File& file, tonvik::Mpc
     return input;
 }
 
-bool modelFromTree (const juce::File& file, const std::string& checksum, tonvik::MpcConversion& conversion, FileResult& result)
+bool modelFromTree (const juce::File& file, const std::string& checksum, tonvik::MpcConversion& conversion, tonvik::XmlNode* convertedTree,
+                    FileResult& result)
 {
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "mpc", checksum), result.project);
+    if (! checked.problems.empty())
     {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid);
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
         return false;
     }
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "mpc", checksum));
     result.project.importFindings = mergedFindings (conversion.findings, result.project.importFindings);
     result.project.devices = conversion.devices;
     return true;
@@ -132,11 +130,9 @@ FileResult readMpcInputFile (const juce::File& file, const std::string& checksum
     }
     if (archiveWavCount == 0)
         search.renameFiles (*conversion.project);
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
 
     FileResult result;
-    if (! modelFromTree (file, checksum, conversion, result))
+    if (! modelFromTree (file, checksum, conversion, convertedTree, result))
         return result;
     auto& project = result.project;
     if (archiveWavCount != 0)
@@ -168,11 +164,9 @@ FileResult readMpc3File (const juce::File& file, const std::string& checksum, co
     auto conversion = tonvik::convertMpc3 (*read.project, dataFolder, lookup);
     if (search.askAll (conversion.audio))
         conversion = tonvik::convertMpc3 (*read.project, dataFolder, lookup);
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
 
     FileResult result;
-    if (! modelFromTree (file, checksum, conversion, result))
+    if (! modelFromTree (file, checksum, conversion, convertedTree, result))
         return result;
     addSamples (file, conversion, search, probes, result.project);
     return result;

@@ -1,7 +1,5 @@
 #include "Scan/ProToolsFile.h"
 
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/OwnFolderFiles.h"
 #include "Scan/ReaderSteps.h"
@@ -86,15 +84,11 @@ FileResult readProToolsFile (const juce::File& file, SampleFolders* sampleFolder
         ! error.empty())
         return FileResult::failure ("Pro Tools audio: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::german));
-
     auto facts = fileFacts (file, "protools", checksum);
     facts.path = path;
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, std::move (facts));
+    const auto checked = checkAndModel (tree, convertedTree, facts, result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::german));
     auto& project = result.project;
     project.devices = std::move (conversion.devices);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);

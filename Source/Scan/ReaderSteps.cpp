@@ -3,6 +3,7 @@
 #include "Core/CalcList.h"
 #include "Core/DawProjectCheck.h"
 #include "Core/JsonValue.h"
+#include "Core/ModelConversion.h"
 #include "Core/Sha256.h"
 #include "Scan/RegularFile.h"
 
@@ -105,5 +106,19 @@ std::string mergedFindings (const std::vector<tonvik::ImportFinding>& findings, 
     }
     merged += ']';
     return merged;
+}
+CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
+                            tonvik::Project& project)
+{
+    if (convertedTree != nullptr)
+        *convertedTree = tree;
+    auto checked = tonvik::readDawProject (tree);
+    CheckedModel result;
+    result.tempoMapComplete = checked.tempoMapComplete;
+    if (! checked.errors.empty())
+        result.problems = std::move (checked.errors);
+    else
+        project = tonvik::toProjectModel (*checked.project, nullptr, facts);
+    return result;
 }
 } // namespace ProjectScan

@@ -3,6 +3,7 @@
 #include "Core/ImportFinding.h"
 #include "Core/Project.h"
 #include "Core/SourceFacts.h"
+#include "Core/XmlNode.h"
 
 #include <juce_core/juce_core.h>
 
@@ -43,6 +44,19 @@ std::size_t problemCount (const std::vector<std::string>& problems);
 /** Check step failure: `prefix` + the first problem, then the count of the others (0 included)
     in the chosen form. `problems` must not be empty. */
 std::string checkFailure (const std::string& prefix, const std::vector<std::string>& problems, FurtherProblems further);
+
+/** What the check and model steps leave a reader: the check's problems (none once the
+    project is modelled) and whether the tempo map was complete. */
+struct CheckedModel
+{
+    std::vector<std::string> problems;
+    bool tempoMapComplete = false;
+};
+
+/** Check and model steps: hands `convertedTree` a copy of the tree when asked for one, checks
+    the tree and, when it passes, models it under `facts` into `project`. */
+CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
+                            tonvik::Project& project);
 
 /** Tempo-history rule: records whether the tempo history was read; when it was not, drops the
     tempo changes and the tempo-history calculation so the library does not take it as known. */

@@ -1,9 +1,7 @@
 #include "Scan/ReaperFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Reaper/ReaperConversion.h"
 #include "Core/Formats/Reaper/ReaperSaveDate.h"
-#include "Core/ModelConversion.h"
 #include "Core/NumberText.h"
 #include "Scan/ReaperAudioFiles.h"
 #include "Scan/ReaderSteps.h"
@@ -78,16 +76,12 @@ FileResult readReaperFile (const juce::File& file, SampleFolders* sampleFolders,
         return result;
     }
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "reaper", checksum), result.project);
+    if (! checked.problems.empty())
     {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid);
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "reaper", checksum));
     auto& project = result.project;
     applyTempoHistoryRule (project, true);
     addTempoChanges (document.tempo, project);

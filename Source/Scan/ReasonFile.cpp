@@ -1,10 +1,8 @@
 #include "Scan/ReasonFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonConversion.h"
 #include "Core/Formats/Reason/ReasonSongReader.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/SampleHead.h"
 
@@ -38,13 +36,9 @@ FileResult readReasonFile (const juce::File& file, SampleFolders*, const SampleC
     auto conversion = tonvik::convertReason (document);
     if (! conversion.project)
         return FileResult::failure ("Reason cannot be converted: " + conversion.error);
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::german));
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "reason", checksum));
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "reason", checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::german));
     auto& project = result.project;
     project.devices = conversion.devices;
     addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header)

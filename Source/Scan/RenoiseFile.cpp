@@ -1,9 +1,7 @@
 #include "Scan/RenoiseFile.h"
 
 #include "Core/AnalysisSlots.h"
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Renoise/RenoiseConversion.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/SampleHead.h"
 
@@ -31,17 +29,12 @@ FileResult readRenoiseFile (const juce::File& file, SampleFolders*, const Sample
         result.error = "Renoise cannot be converted: " + conversion.error;
         return result;
     }
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "renoise", checksumOf (bytes)), result.project);
+    if (! checked.problems.empty())
     {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid);
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "renoise", checksumOf (bytes)));
     auto& project = result.project;
     project.devices = std::move (conversion.devices);
     project.importFindings = mergedFindings (read.findings, project.importFindings);

@@ -1,10 +1,8 @@
 #include "Scan/SidFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Sid/PsidFile.h"
 #include "Core/Formats/Sid/SidConversion.h"
 #include "Core/Formats/Sid/SidSongs.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
 
 namespace ProjectScan
@@ -29,15 +27,10 @@ FileResult readSidFile (const juce::File& file, SampleFolders*, const SampleChoi
     auto conversion = tonvik::convertSid (psid, tonvik::readSidSongs (psid));
     if (! conversion.project)
         return FileResult::failure (failurePrefix + "The SID file contains no readable notes");
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
-        return FileResult::failure (failurePrefix + "The converted SID project could not be read");
-
     FileResult result;
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "c64", checksumOf (bytes)));
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "c64", checksumOf (bytes)), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (failurePrefix + "The converted SID project could not be read");
     auto& project = result.project;
     project.applicationName = "SID";
     if (! psid.name.empty())

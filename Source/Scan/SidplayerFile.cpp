@@ -1,9 +1,7 @@
 #include "Scan/SidplayerFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Sidplayer/SidplayerConversion.h"
 #include "Core/Formats/Sidplayer/SidplayerSong.h"
-#include "Core/ModelConversion.h"
 #include "Core/Sha256.h"
 #include "Scan/ReaderSteps.h"
 
@@ -131,17 +129,12 @@ FileResult readSidplayerFile (const juce::File& file, tonvik::XmlNode* converted
         result.error = "The Sidplayer file contains no readable notes";
         return result;
     }
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, facts, result.project);
+    if (! checked.problems.empty())
     {
         result.error = "Converted Sidplayer project could not be read";
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, facts);
     findings.insert (findings.end(), conversion.findings.begin(), conversion.findings.end());
     result.project.importFindings = mergedFindings (findings, result.project.importFindings);
     return result;

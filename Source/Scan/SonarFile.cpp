@@ -1,12 +1,10 @@
 #include "Scan/SonarFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Sonar/SonarAudio.h"
 #include "Core/Formats/Sonar/SonarConversion.h"
 #include "Core/Formats/Sonar/SonarReader.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
-#include "Scan/SampleHead.h"
+#include "Scan/SearchResults.h"
 #include "Scan/SonarAudioFiles.h"
 
 namespace ProjectScan
@@ -38,19 +36,13 @@ FileResult readSonarFile (const juce::File& file, SampleFolders* sampleFolders, 
     if (auto error = tonvik::applySonarAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
         return FileResult::failure ("Sonar audio: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "sonar", checksum));
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "sonar", checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::unsaid));
     auto& project = result.project;
     project.devices = std::move (read.document->devices);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    search.addFinds (project);
-    addSampleHeaders (project, [&search] (const std::string& path, tonvik::AudioHeader& header) { return search.headerFor (path, header); });
-    addMissingSamples (project, search.missing(), file.getParentDirectory());
+    addSearchResults (project, search, file.getParentDirectory());
     return result;
 }
 } // namespace ProjectScan

@@ -1,11 +1,9 @@
 #include "Scan/StudioOneFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/HexDigit.h"
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
 #include "Core/Formats/StudioOne/StudioOneReader.h"
-#include "Core/ModelConversion.h"
 #include "Core/ProjectKeys.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/OwnFolderFiles.h"
@@ -157,13 +155,9 @@ FileResult readStudioOneFile (const juce::File& file, SampleFolders* sampleFolde
     if (auto error = tonvik::applyStudioOneAudio (references, resolutions, document, tree, conversion.findings); ! error.empty())
         return FileResult::failure ("Studio One audio: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::english));
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "studioone", checksum));
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "studioone", checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::english));
     auto& project = result.project;
     project.devices = std::move (document.devices);
     project.declaredKey = std::move (conversion.songKey);

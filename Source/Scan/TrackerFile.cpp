@@ -1,10 +1,8 @@
 #include "Scan/TrackerFile.h"
 
 #include "Core/AnalysisSlots.h"
-#include "Core/DawProjectCheck.h"
 #include "Core/Formats/Tracker/TrackerConversion.h"
 #include "Core/Formats/Tracker/TrackerSampleWav.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
 #include "Scan/SampleHead.h"
 
@@ -67,17 +65,12 @@ FileResult readTrackerFile (const juce::File& file, SampleFolders*, const Sample
     }
 
     auto conversion = tonvik::convertTracker (*read.song);
-    if (convertedTree != nullptr)
-        *convertedTree = *conversion.project;
-
-    const auto checked = tonvik::readDawProject (*conversion.project);
-    if (! checked.errors.empty())
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "tracker", checksumOf (bytes)), result.project);
+    if (! checked.problems.empty())
     {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.errors, FurtherProblems::unsaid);
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
         return result;
     }
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "tracker", checksumOf (bytes)));
     auto& project = result.project;
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
     tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));

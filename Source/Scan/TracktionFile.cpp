@@ -1,12 +1,10 @@
 #include "Scan/TracktionFile.h"
 
-#include "Core/DawProjectCheck.h"
 #include "Core/FindingTally.h"
 #include "Core/Formats/Tracktion/TracktionConversion.h"
 #include "Core/Formats/Tracktion/TracktionEditReader.h"
-#include "Core/ModelConversion.h"
 #include "Scan/ReaderSteps.h"
-#include "Scan/SampleHead.h"
+#include "Scan/SearchResults.h"
 #include "Scan/TracktionAudioFiles.h"
 
 namespace ProjectScan
@@ -39,19 +37,13 @@ FileResult readTracktionFile (const juce::File& file, SampleFolders* sampleFolde
     if (auto error = tonvik::applyTracktionAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
         return FileResult::failure ("Tracktion audio: " + error);
 
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.errors, FurtherProblems::unsaid));
-
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, fileFacts (file, "tracktion", checksum));
+    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "tracktion", checksum), result.project);
+    if (! checked.problems.empty())
+        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::unsaid));
     auto& project = result.project;
     project.devices = std::move (read.edit->devices);
     project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    search.addFinds (project);
-    addSampleHeaders (project, [&search] (const std::string& path, tonvik::AudioHeader& header) { return search.headerFor (path, header); });
-    addMissingSamples (project, search.missing(), file.getParentDirectory());
+    addSearchResults (project, search, file.getParentDirectory());
     return result;
 }
 } // namespace ProjectScan
