@@ -1,5 +1,7 @@
 #include "Library/ReportsFolder.h"
 
+#include "Library/FirstFreeFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,32 +31,27 @@ juce::File writeNewFile (const juce::File& folder, const juce::String& base, con
                          const juce::String& text, const juce::String& lineEnd)
 {
     const auto bytes = text.replace ("\r\n", "\n").replace ("\r", "\n").replace ("\n", lineEnd).toStdString();
-    for (int number = 1; number <= maxNumberedNames; ++number)
-    {
-        const auto file = folder.getChildFile (base + (number == 1 ? juce::String() : juce::String (number)) + extension);
-        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-            return {};
-        }
-        std::size_t written = 0;
-        while (written < bytes.size())
-        {
-            const auto n = ::write (fd, bytes.data() + written, bytes.size() - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            written += (std::size_t) n;
-        }
-        const bool closed = ::close (fd) == 0;
-        if (written == bytes.size() && closed)
-            return file;
-        file.deleteFile();
+    const auto made = createFirstFreeFile (
+        folder, [&] (int number) { return base + (number == 1 ? juce::String() : juce::String (number)) + extension; }, maxNumberedNames,
+        0600);
+    if (made.descriptor < 0)
         return {};
+    const int fd = made.descriptor;
+    const auto& file = made.file;
+    std::size_t written = 0;
+    while (written < bytes.size())
+    {
+        const auto n = ::write (fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += (std::size_t) n;
     }
+    const bool closed = ::close (fd) == 0;
+    if (written == bytes.size() && closed)
+        return file;
+    file.deleteFile();
     return {};
 }
 } // namespace ReportsFolder

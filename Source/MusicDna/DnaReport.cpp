@@ -1,8 +1,13 @@
 #include "MusicDna/DnaReport.h"
 
+#include "Library/FirstFreeFile.h"
+#include "Library/ReportPage.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+using exportReportHtmlInternal::escapeHtml;
 
 namespace
 {
@@ -11,15 +16,14 @@ const juce::Colour pageBackground (0xFF17191C), bodyText (0xFFE6E8EA), dimText (
     stableColour (0xFFB4B9C0);
 
 using DnaReport::css;
-using DnaReport::htmlEscape;
 
 juce::String para (const juce::String& text, const char* cssClass)
 {
     if (text.isEmpty())
         return {};
     if (*cssClass == 0)
-        return "<p>" + htmlEscape (text) + "</p>";
-    return "<p class=\"" + juce::String (cssClass) + "\">" + htmlEscape (text) + "</p>";
+        return "<p>" + escapeHtml (text) + "</p>";
+    return "<p class=\"" + juce::String (cssClass) + "\">" + escapeHtml (text) + "</p>";
 }
 
 const char* toneClass (MusicDnaCard::Tone tone)
@@ -44,25 +48,25 @@ void appendSummary (juce::String& page, const MusicDnaSummaryText& summary)
 {
     if (summary.headline.isEmpty())
         return;
-    page << "<div class=\"detail\"><h2>" << htmlEscape (summary.headline) << "</h2>";
+    page << "<div class=\"detail\"><h2>" << escapeHtml (summary.headline) << "</h2>";
     for (const auto& paragraph : summary.paragraphs)
         page << para (paragraph, "soft");
-    page << "<h3>" << htmlEscape (TRANS ("Why?")) << "</h3><ul>";
+    page << "<h3>" << escapeHtml (TRANS ("Why?")) << "</h3><ul>";
     for (const auto& line : summary.why)
-        page << "<li class=\"soft\">" << htmlEscape (line) << "</li>";
+        page << "<li class=\"soft\">" << escapeHtml (line) << "</li>";
     page << "</ul>" << para (summary.byline, "dim") << "</div>";
 }
 
 void appendHistory (juce::String& page, const MusicDnaHistory& history)
 {
-    page << "<h3>" << htmlEscape (history.title);
+    page << "<h3>" << escapeHtml (history.title);
     if (history.state.isNotEmpty())
-        page << " <span class=\"" << toneClass (history.tone) << "\">" << htmlEscape (history.state) << "</span>";
+        page << " <span class=\"" << toneClass (history.tone) << "\">" << escapeHtml (history.state) << "</span>";
     page << "</h3>" << para (history.sentence, "soft") << para (history.spreadText, "soft")
          << DnaReportChart::history (history) << "<table>";
     for (const auto& row : history.rows)
-        page << "<tr><td>" << htmlEscape (row.period) << "</td><td class=\"dim\">" << htmlEscape (row.songs)
-             << "</td><td>" << htmlEscape (row.value) << "</td></tr>";
+        page << "<tr><td>" << escapeHtml (row.period) << "</td><td class=\"dim\">" << escapeHtml (row.songs)
+             << "</td><td>" << escapeHtml (row.value) << "</td></tr>";
     page << "</table>";
     for (const auto& line : history.comparisons)
         page << para (line, "soft");
@@ -79,38 +83,20 @@ void removeQuietly (const juce::File& file)
     exports at once can never take the same name. */
 juce::File reserveName (const juce::File& folder, const juce::String& stem, juce::String& error)
 {
-    for (int n = 1; n <= DnaReport::maxNameTries; ++n)
+    const auto made = createFirstFreeFile (
+        folder, [&] (int n) { return n == 1 ? stem + ".html" : stem + "_" + juce::String (n) + ".html"; }, DnaReport::maxNameTries, 0644);
+    if (made.descriptor < 0)
     {
-        const auto name = n == 1 ? stem + ".html" : stem + "_" + juce::String (n) + ".html";
-        const auto target = folder.getChildFile (name);
-        const auto fd = ::open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0)
-        {
-            ::close (fd);
-            return target;
-        }
-        if (errno != EEXIST)
-        {
-            error = "could not write " + target.getFullPathName();
-            return {};
-        }
+        error = "could not write " + made.file.getFullPathName();
+        return {};
     }
-    error = "could not write " + folder.getChildFile (stem + ".html").getFullPathName();
-    return {};
+    ::close (made.descriptor);
+    return made.file;
 }
 } // namespace
 
 namespace DnaReport
 {
-juce::String htmlEscape (const juce::String& text)
-{
-    return text.replace ("&", "&amp;")
-        .replace ("<", "&lt;")
-        .replace (">", "&gt;")
-        .replace ("\"", "&quot;")
-        .replace ("'", "&#39;");
-}
-
 juce::String css (juce::Colour colour)
 {
     return "#" + colour.toDisplayString (false).toLowerCase();
@@ -141,9 +127,9 @@ juce::String html (const MusicDnaViewData& data, const juce::String& dateText, c
 {
     juce::String page;
     page.preallocateBytes (64 * 1024);
-    page << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" << htmlEscape (data.title) << " "
-         << htmlEscape (dateText) << "</title><style>" << styleSheet() << "</style></head><body>";
-    page << "<h1>" << htmlEscape (data.title) << "</h1>";
+    page << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" << escapeHtml (data.title) << " "
+         << escapeHtml (dateText) << "</title><style>" << styleSheet() << "</style></head><body>";
+    page << "<h1>" << escapeHtml (data.title) << "</h1>";
     page << para (dateText, "dim") << para (data.intro, "soft") << para (data.scope, "") << para (data.yearFilterNote, "dim")
          << para (data.foreignNote, "dim");
 
@@ -151,16 +137,16 @@ juce::String html (const MusicDnaViewData& data, const juce::String& dateText, c
 
     for (int g = 0; g < data.sections.size(); ++g)
     {
-        page << "<h2>" << htmlEscape (data.sections[g]) << "</h2><div class=\"cards\">";
+        page << "<h2>" << escapeHtml (data.sections[g]) << "</h2><div class=\"cards\">";
         for (const auto& card : data.cards)
         {
             if (card.section != g)
                 continue;
-            page << "<div class=\"card\"><div class=\"dim\">" << htmlEscape (card.title);
+            page << "<div class=\"card\"><div class=\"dim\">" << escapeHtml (card.title);
             if (card.state.isNotEmpty())
-                page << "<span class=\"state " << toneClass (card.tone) << "\">" << htmlEscape (card.state) << "</span>";
-            page << "</div><div class=\"value\">" << htmlEscape (card.value) << "</div><div class=\"soft\">"
-                 << htmlEscape (card.detail) << "</div></div>";
+                page << "<span class=\"state " << toneClass (card.tone) << "\">" << escapeHtml (card.state) << "</span>";
+            page << "</div><div class=\"value\">" << escapeHtml (card.value) << "</div><div class=\"soft\">"
+                 << escapeHtml (card.detail) << "</div></div>";
         }
         page << "</div>";
     }

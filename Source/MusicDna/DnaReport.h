@@ -21,9 +21,6 @@ juce::File write (const juce::File& folder, const MusicDnaViewData& data, juce::
 juce::String html (const MusicDnaViewData& data, const juce::String& dateText, const MusicDnaSummaryText& summary,
                    const DnaBadgeColour& badgeColour = {});
 
-/** "&" first, so that no entity is escaped twice; then < > " and '. */
-juce::String htmlEscape (const juce::String& text);
-
 /** "#" and six lower-case hex digits; alpha is dropped. */
 juce::String css (juce::Colour colour);
 

@@ -2,6 +2,7 @@
 
 #include "MusicDna/DnaChartTick.h"
 #include "MusicDna/DnaReport.h"
+#include "Library/ReportPage.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ constexpr double plotWidth = right - left, plotHeight = bottom - top;
 
 juce::String esc (const juce::String& text)
 {
-    return DnaReport::htmlEscape (text);
+    return exportReportHtmlInternal::escapeHtml (text);
 }
 
 juce::String text (double x, double y, const juce::String& label, const char* colour, const char* anchor,

@@ -1,4 +1,5 @@
 #include "MusicDna/DnaReport.h"
+#include "Library/ReportPage.h"
 
 #include "Support/LocalTimeIsUtc.h"
 #include "Support/TestSupport.h"
@@ -129,8 +130,8 @@ TEST (DnaReport, DescriptionBox)
 
 TEST (DnaReport, EscapesEveryTextOnce)
 {
-    EXPECT_EQ (DnaReport::htmlEscape ("&<>\"'"), "&amp;&lt;&gt;&quot;&#39;");
-    EXPECT_EQ (DnaReport::htmlEscape ("&amp;"), "&amp;amp;");
+    EXPECT_EQ (exportReportHtmlInternal::escapeHtml ("&<>\"'"), "&amp;&lt;&gt;&quot;&#39;");
+    EXPECT_EQ (exportReportHtmlInternal::escapeHtml ("&amp;"), "&amp;amp;");
 
     auto data = viewData();
     data.cards[0].title = "&<>\"'";
