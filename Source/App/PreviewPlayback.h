@@ -127,6 +127,10 @@ public:
     std::int64_t currentTrack() const noexcept { return current; }
 
 private:
+    /** A finished render, on the message thread, while it is still wanted. */
+    static void played (Shared& shared, std::int64_t track, const tonvik::PreviewRenderResult& rendered, double lastNoteEnd,
+                        double windowLength);
+
     SamplePlayer& player;
     juce::File cacheFolder;
     std::shared_ptr<Shared> shared;
