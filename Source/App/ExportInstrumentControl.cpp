@@ -4,6 +4,8 @@
 #include "Core/PluginStates/StockInstruments.h"
 #include "Plugins/ClapDescriptorReader.h"
 #include "Plugins/InstalledInstruments.h"
+#include "Plugins/PluginArchitecture.h"
+#include "Plugins/Vst3ClassIdProbe.h"
 #include "Plugins/Vst3VendorReader.h"
 #include "UI/Export/ExportInstrumentList.h"
 
@@ -55,13 +57,27 @@ void ExportInstrumentControl::prepare()
     });
 
     family = exportInstrumentFamily (window.format);
-    vendors = std::make_unique<tonvik::Vst3VendorReader> (dataFolder.getChildFile ("vst3_vendors.tsv"));
-    claps = std::make_unique<tonvik::ClapDescriptorReader> (dataFolder.getChildFile ("clap_descriptors.tsv"));
+    vendors = std::make_unique<tonvik::Vst3VendorReader> (dataFolder.getChildFile ("vst3_vendors.tsv"), program());
+    claps = std::make_unique<tonvik::ClapDescriptorReader> (dataFolder.getChildFile ("clap_descriptors.tsv"), program());
+    reading.executable = program();
     if (scan.has_value())
         appendClapInstruments (*scan, *claps);
     showItems();
     setCurrentChoice (rememberedChoice());
     window.instrumentCard().onChange = [this] { showList(); };
+
+    // Once the window shows, the readers and the default-state read start from there.
+    if (scan.has_value())
+        juce::MessageManager::callAsync ([this, weak = std::weak_ptr<bool> (alive)]
+        {
+            if (! weak.expired())
+                refresh();
+        });
+}
+
+juce::File ExportInstrumentControl::program() const
+{
+    return executable != juce::File() ? executable : juce::File::getSpecialLocation (juce::File::currentExecutableFile);
 }
 
 std::vector<ExportInstrumentItem> ExportInstrumentControl::buildItems() const
@@ -128,6 +144,8 @@ void ExportInstrumentControl::formatChanged (ExportFormat format)
 {
     family = exportInstrumentFamily (format);
     showItems();
+    readMissingVendors();
+    readClapDescriptors();
     const auto choice = rememberedChoice();
     setCurrentChoice (choice);
     reading.readIfNeeded (window, choice, scan, dataFolder);
@@ -183,8 +201,18 @@ bool ExportInstrumentControl::choose (int index)
         if (sameName == 1 && card.shownName() == utf8 (found->name) && card.shownVendor() == utf8 (found->vendor))
             id = card.shownPluginId().toStdString();
     }
-    // Without its class identity a VST3 instrument cannot be remembered; the list marks it.
-    if (id.empty())
+    // Without its class identity a VST3 instrument cannot be remembered; a child asks its
+    // factory, and the list marks the instrument when that fails.
+    if (id.empty() && found->format == "vst3")
+    {
+        auto arguments = tonvik::rosettaPrefixFor (juce::File (utf8 (found->path)));
+        arguments.push_back (program().getFullPathName().toStdString());
+        arguments.push_back ("--vst3-class-id");
+        arguments.push_back (found->path);
+        if (const auto classId = tonvik::probeVst3ClassId (arguments, classIdTimeLimitMs); classId.isNotEmpty())
+            id = ("vst3:" + classId).toStdString();
+    }
+    if (id.empty() && found->format == "vst3")
     {
         auto rebuilt = buildItems();
         for (auto& i : rebuilt)
@@ -194,6 +222,8 @@ bool ExportInstrumentControl::choose (int index)
         readCounts();
         return false;
     }
+    if (id.empty())
+        return false;
 
     tonvik::ExportInstrumentChoice choice;
     choice.format = found->format;
@@ -236,19 +266,98 @@ void ExportInstrumentControl::refresh()
     }
     if (! scan.has_value())
         return;
-    const auto& card = window.instrumentCard();
-    tonvik::ExportInstrumentChoice choice;
-    choice.format = selectedFormatFor (family).toStdString();
-    choice.pluginId = card.shownPluginId().toStdString();
-    choice.name = card.shownName().toStdString();
-    choice.vendor = card.shownVendor().toStdString();
+    auto choice = shownChoice (family);
     if (choice.format == "clap" && ! isClapTarget (window.format))
         choice = {};
+    // A new scan lacks the instruments opened up from CLAP files; without them a CLAP choice
+    // would count as not installed while every descriptor is cached and no reader reports.
+    if (claps != nullptr)
+        appendClapInstruments (*scan, *claps);
     showItems();
+    readMissingVendors();
+    readClapDescriptors();
     setCurrentChoice (choice);
     reading.readIfNeeded (window, choice, scan, dataFolder);
     if (isDawFormat (window.format) && onChanged)
         onChanged();
+}
+
+tonvik::ExportInstrumentChoice ExportInstrumentControl::shownChoice (const juce::String& familyName) const
+{
+    const auto& card = window.instrumentCard();
+    tonvik::ExportInstrumentChoice choice;
+    choice.format = selectedFormatFor (familyName).toStdString();
+    choice.pluginId = card.shownPluginId().toStdString();
+    choice.name = card.shownName().toStdString();
+    choice.vendor = card.shownVendor().toStdString();
+    return choice;
+}
+
+void ExportInstrumentControl::readMissingVendors()
+{
+    if (! scan.has_value() || family != "vst3" || ! isDawFormat (window.format) || vendors == nullptr)
+        return;
+    juce::StringArray paths;
+    for (const auto& plugin : instrumentsOf (*scan, family, vendors.get(), nullptr, false))
+        if ((plugin.vendor.empty() || plugin.id.empty()) && ! plugin.path.empty())
+            paths.addIfNotAlreadyThere (utf8 (plugin.path));
+    vendors->start (paths, [this, weak = std::weak_ptr<bool> (alive)]
+    {
+        if (! weak.expired())
+            vendorsRead();
+    });
+}
+
+void ExportInstrumentControl::vendorsRead()
+{
+    // A switch to Logic Pro meanwhile leaves the VST3 facts for later.
+    if (! scan.has_value() || family != "vst3")
+        return;
+    auto& card = window.instrumentCard();
+    auto rebuilt = buildItems();
+    const auto& shown = card.getItems();
+    const auto sameList = std::equal (rebuilt.begin(), rebuilt.end(), shown.begin(), shown.end(), [] (const auto& a, const auto& b)
+                                      { return a.path == b.path && a.name == b.name && a.format == b.format && a.pluginId == b.pluginId; });
+    if (sameList)
+    {
+        juce::StringArray learned;
+        for (const auto& item : rebuilt)
+            learned.add (item.displayVendor);
+        card.setDisplayVendors (learned);
+        card.repaint();
+        return;
+    }
+    const auto choice = shownChoice ("vst3");
+    card.setItems (std::move (rebuilt));
+    readCounts();
+    setCurrentChoice (choice);
+}
+
+void ExportInstrumentControl::readClapDescriptors()
+{
+    if (! scan.has_value() || ! isClapTarget (window.format) || claps == nullptr)
+        return;
+    juce::StringArray paths;
+    for (const auto& plugin : scan->plugins)
+        if (plugin.format == "clap" && ! plugin.path.empty())
+            paths.addIfNotAlreadyThere (utf8 (plugin.path));
+    // The reader's completions may come after it is gone.
+    claps->start (paths, [this, weak = std::weak_ptr<bool> (alive)]
+    {
+        if (! weak.expired())
+            clapsRead();
+    });
+}
+
+void ExportInstrumentControl::clapsRead()
+{
+    if (! window.isVisible() || ! scan.has_value())
+        return;
+    appendClapInstruments (*scan, *claps);
+    showItems();
+    const auto choice = rememberedChoice();
+    setCurrentChoice (choice);
+    reading.readIfNeeded (window, choice, scan, dataFolder);
 }
 
 void ExportInstrumentControl::closing()

@@ -51,6 +51,12 @@ public:
     const juce::String& currentFamily() const noexcept { return family; }
     InstrumentStateRead& stateRead() noexcept { return reading; }
 
+    /** The program whose child modes learn vendors, descriptors, class ids and default states;
+        this one unless set before prepare. */
+    juce::File executable;
+
+    static constexpr int classIdTimeLimitMs = 5000;
+
 private:
     std::vector<ExportInstrumentItem> buildItems() const;
     void showItems();
@@ -58,6 +64,15 @@ private:
     tonvik::ExportInstrumentChoice rememberedChoice() const;
     void setCurrentChoice (const tonvik::ExportInstrumentChoice& choice);
     void finishChoice();
+    /** The card's shown choice, as a plugin of the family or CLAP. */
+    tonvik::ExportInstrumentChoice shownChoice (const juce::String& familyName) const;
+    /** Asks the VST3 vendor reader about the listed instruments that lack a vendor or an identity. */
+    void readMissingVendors();
+    void vendorsRead();
+    /** Asks the CLAP descriptor reader about every CLAP file of the scan, for a CLAP target. */
+    void readClapDescriptors();
+    void clapsRead();
+    juce::File program() const;
 
     ExportWindow& window;
     AppConfig& config;

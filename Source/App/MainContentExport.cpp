@@ -41,6 +41,11 @@ void MainContent::showExport (const juce::String& uid, const juce::String& folde
         if (self != nullptr && self->exportInstruments != nullptr)
             self->exportInstruments->formatChanged (format);
     };
+    exportPluginRefresh = [self = juce::Component::SafePointer<MainContent> (this)]
+    {
+        if (self != nullptr && self->exportInstruments != nullptr)
+            self->exportInstruments->refresh();
+    };
 
     dawRun.reset();
 

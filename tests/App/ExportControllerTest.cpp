@@ -379,5 +379,44 @@ TEST_F (ExportController, TheInstrumentCardOffersTheTargetsStockAndRemembersPerF
     EXPECT_EQ (card.shownPluginId(), "");
     EXPECT_EQ (setting ("export_instrument_choice_au"), "");
 }
+
+TEST_F (ExportController, ANewPluginScanRebuildsTheOpenWindowsInstrumentList)
+{
+    threeProjects();
+    content->showExport (three, {}, {});
+    chooseFormat (ExportFormat::reaper);
+    const auto scanWith = [] (std::vector<InstalledPlugin> plugins)
+    {
+        return [plugins]
+        {
+            InstalledPluginScan scan;
+            scan.pluginsChecked = scan.audioUnitsChecked = true;
+            scan.plugins = plugins;
+            return scan;
+        };
+    };
+    InstalledPlugin pad;
+    pad.format = "vst3";
+    pad.id = "vst3:00112233445566778899AABBCCDDEEFF";
+    pad.name = "Pad.vst3";
+    pad.vendor = "Maker";
+    pad.path = "/nowhere/Pad.vst3";
+    pad.kind = PluginKind::instrument;
+    const auto listsPad = [this, &pad]
+    {
+        const auto& items = window().instrumentCard().getItems();
+        return std::any_of (items.begin(), items.end(), [&pad] (const auto& i) { return i.pluginId == juce::String (pad.id); });
+    };
+
+    // The window asks for a scan of its own when it opens; the next one finds the plugin.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginScanRunningForTest(); }, 10000));
+    EXPECT_FALSE (listsPad());
+    content->pluginScanForJob = scanWith ({ pad });
+    content->requestPluginScan (true);
+    EXPECT_TRUE (pumpMessagesUntil (listsPad, 10000));
+    content->pluginScanForJob = scanWith ({});
+    content->requestPluginScan (true);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! listsPad(); }, 10000)) << "an uninstalled plugin leaves the list";
+}
 } // namespace
 } // namespace tonvik::test

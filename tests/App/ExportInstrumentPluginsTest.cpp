@@ -1,0 +1,214 @@
+// The export window's instrument card over the real test plugins: the facts the background
+// readers learn, the class id a choice asks for, and the default state the target needs.
+#include "AppTestSupport.h"
+#include "Support/MessagePump.h"
+#include "Support/TestSupport.h"
+
+#include "App/ExportInstrumentControl.h"
+#include "Core/PluginNameKey.h"
+#include "Plugins/ExportInstrumentState.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace tonvik::test
+{
+namespace
+{
+InstalledPlugin bundle (const char* format, const juce::File& file)
+{
+    InstalledPlugin p;
+    p.format = format;
+    p.name = file.getFileName().toStdString();
+    p.nameKey = pluginNameKey (p.name);
+    p.path = file.getFullPathName().toStdString();
+    return p;
+}
+
+class InstrumentCardPlugins : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TONVIK_REQUIRE_DISPLAY();
+        lib = std::make_unique<OpenLibrary>();
+        dataFolder = lib->library.databaseFile().getParentDirectory();
+        window.setSize (900, 700);
+        window.setVisible (true);
+        // As a scan of the plugin folders lists them: no identity, vendor or kind yet.
+        scan = InstalledPluginScan {};
+        scan->pluginsChecked = scan->audioUnitsChecked = true;
+        scan->plugins = { bundle ("vst3", juce::File (TONVIK_TEST_SYNTH_VST3)), bundle ("clap", juce::File (TONVIK_TEST_CLAP)) };
+    }
+
+    void TearDown() override
+    {
+        control.reset();
+        pool.removeAllJobs (true, 5000);
+    }
+
+    ExportInstrumentControl& prepared (ExportFormat format)
+    {
+        window.format = format;
+        control = std::make_unique<ExportInstrumentControl> (window, lib->config, scan, dataFolder, lib->library.databaseFile(), pool,
+                                                             [this] { ++changes; });
+        control->executable = tonvikExecutable();
+        control->prepare();
+        return *control;
+    }
+
+    int indexOf (const juce::String& name)
+    {
+        const auto& items = window.instrumentCard().getItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].name == name)
+                return (int) i;
+        return -1;
+    }
+
+    const ExportInstrumentItem* item (const juce::String& name)
+    {
+        const auto at = indexOf (name);
+        return at < 0 ? nullptr : &window.instrumentCard().getItems()[(size_t) at];
+    }
+
+    juce::File stateFile() const { return exportInstrumentStateFile (dataFolder); }
+
+    bool readingEnds()
+    {
+        return pumpMessagesUntil ([this] { return ! window.instrumentCard().isReading(); }, 30000);
+    }
+
+    std::unique_ptr<OpenLibrary> lib;
+    juce::File dataFolder;
+    ExportWindow window;
+    std::optional<InstalledPluginScan> scan;
+    juce::ThreadPool pool { 1 };
+    std::unique_ptr<ExportInstrumentControl> control;
+    int changes = 0;
+};
+
+TEST_F (InstrumentCardPlugins, VendorsAndClapInstrumentsArriveInTheBackgroundAndStayCached)
+{
+    const auto synth = juce::File (TONVIK_TEST_SYNTH_VST3).getFileName();
+    prepared (ExportFormat::reaper);
+    ASSERT_NE (item (synth), nullptr);
+    EXPECT_EQ (item (synth)->pluginId, "") << "nothing is learned on the message thread";
+    EXPECT_EQ (item ("Tonvik Test Synth"), nullptr);
+
+    const auto vendors = dataFolder.getChildFile ("vst3_vendors.tsv"), claps = dataFolder.getChildFile ("clap_descriptors.tsv");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return item (synth) != nullptr && item (synth)->pluginId.isNotEmpty()
+                                                  && item ("Tonvik Test Synth") != nullptr && vendors.existsAsFile()
+                                                  && claps.existsAsFile(); },
+                                    30000));
+    EXPECT_EQ (item (synth)->pluginId.length(), 5 + 32);
+    EXPECT_TRUE (item (synth)->pluginId.startsWith ("vst3:"));
+    EXPECT_EQ (item (synth)->displayVendor, "Tonvik Tests");
+    EXPECT_EQ (item ("Tonvik Test Synth")->pluginId, "clap:org.tonvik.test.synth");
+    EXPECT_NE (item ("Tonvik Test Mono"), nullptr);
+    EXPECT_EQ (item ("Tonvik Test Effect"), nullptr) << "an effect inside the CLAP file is no instrument";
+
+    // Live takes neither the CLAP instruments nor asks for their descriptors.
+    window.format = ExportFormat::abletonLive;
+    control->formatChanged (ExportFormat::abletonLive);
+    EXPECT_EQ (item ("Tonvik Test Synth"), nullptr);
+    ASSERT_NE (item (synth), nullptr);
+
+    // A later opening over a fresh scan knows everything at once from the cache files.
+    control.reset();
+    scan->plugins.resize (2);
+    prepared (ExportFormat::flStudio);
+    ASSERT_NE (item (synth), nullptr);
+    EXPECT_TRUE (item (synth)->pluginId.startsWith ("vst3:"));
+    EXPECT_EQ (item (synth)->displayVendor, "Tonvik Tests");
+    EXPECT_NE (item ("Tonvik Test Synth"), nullptr);
+}
+
+TEST_F (InstrumentCardPlugins, ChoosingAVst3WithoutIdentityAsksItsClassAndReadsItsDefaultStateForDawProject)
+{
+    const auto broken = dataFolder.getChildFile ("Broken.vst3");
+    ASSERT_TRUE (broken.createDirectory());
+    scan->plugins.push_back (bundle ("vst3", broken));
+    auto& choice = prepared (ExportFormat::dawProject);
+    auto& card = window.instrumentCard();
+
+    // No bundle answers: the item is marked and nothing is chosen.
+    ASSERT_GE (indexOf ("Broken.vst3"), 0);
+    EXPECT_FALSE (choice.choose (indexOf ("Broken.vst3")));
+    ASSERT_NE (item ("Broken.vst3"), nullptr);
+    EXPECT_FALSE (item ("Broken.vst3")->selectable);
+    EXPECT_EQ (card.shownPluginId(), "");
+    EXPECT_EQ (changes, 0);
+
+    const auto synth = juce::File (TONVIK_TEST_SYNTH_VST3).getFileName();
+    ASSERT_TRUE (choice.choose (indexOf (synth)));
+    EXPECT_EQ (changes, 1);
+    EXPECT_TRUE (card.shownPluginId().startsWith ("vst3:"));
+    EXPECT_EQ (card.shownPluginId().length(), 5 + 32);
+    EXPECT_EQ (item (synth)->pluginId, card.shownPluginId());
+    ASSERT_TRUE (waitUntilWritten (lib->library));
+    EXPECT_TRUE (lib->config.readText ("export_instrument_choice").contains (card.shownPluginId()));
+    EXPECT_TRUE (card.isReading());
+
+    ASSERT_TRUE (readingEnds());
+    EXPECT_FALSE (card.isUnavailable());
+    EXPECT_FALSE (readExportInstrumentState (stateFile(), card.shownPluginId().toStdString()).empty())
+        << "the default state of the chosen class lands in the data folder";
+    EXPECT_EQ (choice.choiceFor (ExportFormat::dawProject).pluginId, card.shownPluginId().toStdString());
+
+    // Only DAWproject needs a VST3's settings; the state kept there ends the need at once.
+    window.format = ExportFormat::reaper;
+    control->formatChanged (ExportFormat::reaper);
+    EXPECT_FALSE (card.isReading());
+    window.format = ExportFormat::dawProject;
+    control->formatChanged (ExportFormat::dawProject);
+    EXPECT_FALSE (card.isReading());
+    EXPECT_FALSE (control->stateRead().isReading()) << "no child for a state already there";
+}
+
+TEST_F (InstrumentCardPlugins, AClapInstrumentForAClapTargetGetsItsDefaultState)
+{
+    auto& choice = prepared (ExportFormat::reaper);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return item ("Tonvik Test Synth") != nullptr; }, 30000));
+    ASSERT_TRUE (readingEnds());
+    ASSERT_TRUE (choice.choose (indexOf ("Tonvik Test Synth")));
+    EXPECT_EQ (window.instrumentCard().shownPluginId(), "clap:org.tonvik.test.synth");
+    EXPECT_EQ (choice.selectedFormatFor ("vst3"), "clap");
+    ASSERT_TRUE (readingEnds());
+    EXPECT_FALSE (readExportInstrumentState (stateFile(), "clap:org.tonvik.test.synth").empty());
+    EXPECT_EQ (choice.choiceFor (ExportFormat::reaper).format, "clap");
+    EXPECT_TRUE (choice.choiceFor (ExportFormat::abletonLive).pluginId.empty());
+}
+
+TEST_F (InstrumentCardPlugins, AnotherChoiceStopsARunningReadWithinItsBoundAndDropsItsResult)
+{
+    // A child that never ends, so that only the stop can end the read.
+    const auto hanging = dataFolder.getChildFile ("hanging-child");
+    hanging.replaceWithText ("#!/bin/sh\nexec sleep 60\n");
+    ASSERT_TRUE (hanging.setExecutePermission (true));
+
+    scan->plugins.resize (1);
+    auto& choice = prepared (ExportFormat::dawProject);
+    pumpMessagesFor (300);
+    control->stateRead().executable = hanging;
+    ExportInstrumentChoice chosen;
+    chosen.format = "vst3";
+    chosen.pluginId = "vst3:0123456789ABCDEF0123456789ABCDEF";
+    chosen.name = juce::File (TONVIK_TEST_SYNTH_VST3).getFileName().toStdString();
+    control->stateRead().readIfNeeded (window, chosen, scan, dataFolder);
+    ASSERT_TRUE (window.instrumentCard().isReading());
+    pumpMessagesFor (200);
+
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_TRUE (choice.choose (-1));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - before).count();
+    EXPECT_LT (waited, InstrumentStateRead::stopWaitMs + 150);
+    EXPECT_FALSE (control->stateRead().isReading());
+
+    pumpMessagesFor (500);
+    EXPECT_FALSE (window.instrumentCard().isReading());
+    EXPECT_FALSE (window.instrumentCard().isUnavailable()) << "the stopped read's failure is not shown";
+}
+} // namespace
+} // namespace tonvik::test
