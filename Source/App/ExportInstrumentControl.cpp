@@ -1,5 +1,6 @@
 #include "App/ExportInstrumentControl.h"
 
+#include "App/ExportSoundChoice.h"
 #include "App/InstrumentProjectCounts.h"
 #include "Core/PluginStates/StockInstruments.h"
 #include "Plugins/ClapDescriptorReader.h"
@@ -65,6 +66,8 @@ void ExportInstrumentControl::prepare()
     showItems();
     setCurrentChoice (rememberedChoice());
     window.instrumentCard().onChange = [this] { showList(); };
+    window.chooseInstrumentSilently = [this, weak = std::weak_ptr<bool> (alive)] (int index)
+    { return ! weak.expired() && chooseSilently (index); };
 
     // Once the window shows, the readers and the default-state read start from there.
     if (scan.has_value())
@@ -100,8 +103,11 @@ void ExportInstrumentControl::readCounts()
                                  [weak = std::weak_ptr<bool> (alive)] { return ! weak.expired(); },
                                  [shown = juce::Component::SafePointer<ExportWindow> (&window)] (const std::vector<int>& counts)
                                  {
-                                     if (shown != nullptr)
-                                         shown->instrumentCard().setProjectCounts (counts);
+                                     if (shown == nullptr)
+                                         return;
+                                     shown->instrumentCard().setProjectCounts (counts);
+                                     if (shown->onInstrumentCounts)
+                                         shown->onInstrumentCounts (counts);
                                  });
 }
 
@@ -143,12 +149,16 @@ juce::String ExportInstrumentControl::selectedFormatFor (const juce::String& fam
 void ExportInstrumentControl::formatChanged (ExportFormat format)
 {
     family = exportInstrumentFamily (format);
+    if (window.onSoundFormatChanged)
+        window.onSoundFormatChanged (format);
     showItems();
     readMissingVendors();
     readClapDescriptors();
     const auto choice = rememberedChoice();
     setCurrentChoice (choice);
+    updateExportSoundAvailability (window, format, scan.has_value());
     reading.readIfNeeded (window, choice, scan, dataFolder);
+    runPendingPluginSoundUse (window);
 }
 
 bool ExportInstrumentControl::choose (int index)
@@ -251,6 +261,10 @@ bool ExportInstrumentControl::chooseSilently (int index)
 
 void ExportInstrumentControl::finishChoice()
 {
+    // The sound choice forgets its preset first, so that the run prepared next carries none.
+    if (window.onInstrumentChanged)
+        window.onInstrumentChanged();
+    updateExportSoundAvailability (window, window.format, scan.has_value());
     if (! silent && onChanged)
         onChanged();
 }
@@ -277,6 +291,7 @@ void ExportInstrumentControl::refresh()
     readMissingVendors();
     readClapDescriptors();
     setCurrentChoice (choice);
+    updateExportSoundAvailability (window, window.format, true);
     reading.readIfNeeded (window, choice, scan, dataFolder);
     if (isDawFormat (window.format) && onChanged)
         onChanged();
@@ -418,5 +433,6 @@ tonvik::ExportInstrumentChoice ExportInstrumentControl::choiceFor (ExportFormat 
     if (! choice.pluginId.empty())
         choice = tonvik::exportInstrumentChoiceIfInstalled (choice, scan.has_value()
                                                                         && tonvik::installedInstrumentChoice (*scan, choice));
+    attachExportSoundChoice (window, format, choice);
     return choice;
 }

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/ExportSoundChoice.h"
 #include "App/FileOpening.h"
 #include "App/MainContentCommands.h"
 #include "App/Settings/SettingsWindow.h"
@@ -163,6 +164,8 @@ MainContent::~MainContent()
     // Each run's thread ends before the run goes; the window must not call back afterwards.
     exportWindow.stopExports = nullptr;
     exportWindow.onFormatChanged = nullptr;
+    // Its picker and preview go while the sample player and the settings still exist.
+    forgetExportSound (exportWindow);
     exportInstruments.reset();
     instrumentCountPool.removeAllJobs (true, 5000);
     stopExportRuns();

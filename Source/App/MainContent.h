@@ -71,6 +71,7 @@ class SampleChoiceLookup;
 class ScenePlayback;
 class SettingsWindow;
 struct DragPreviewData;
+struct PendingPluginSoundUse;
 struct WavePoint;
 struct WaveWindow;
 
@@ -899,6 +900,10 @@ public:
     bool collectBatchExport();
     void confirmBatchExport();
     void startBatchExport();
+    /** The plugin sheet's "use in new project": opens the export for the track's project with
+        Ableton Live preselected, its MIDI tracks to get the track's sound. Nothing while an
+        export runs or when the project is not in the library list. */
+    void useTrackSoundInNewExport (const PendingPluginSoundUse& use);
     /** The all-projects section's menu: reading everything again, exporting everything. */
     void showAllProjectsMenu (juce::Point<int> screenPoint);
     /** The all-projects menu's items, enabled as they would show. */
@@ -1356,6 +1361,10 @@ private:
     /** The finished report's line "NAME as FORMAT" for one project, else the format's name. */
     void setExportSubject (ExportReportView::Data& data, const juce::String& formatName) const;
     tonvik::ExportInstrumentChoice exportInstrumentChoiceFor (ExportFormat format);
+    /** The window's sound choice for this opening (MainContentExportSound.cpp). */
+    void prepareExportSound();
+    /** Tells the sound choice which library projects the export now covers. */
+    void setExportSoundScope();
     std::vector<tonvik::BulkExportProject> exportProjects;
     ExportScopes exportScopes;
     juce::File exportTarget;

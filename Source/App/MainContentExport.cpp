@@ -36,6 +36,7 @@ void MainContent::showExport (const juce::String& uid, const juce::String& folde
                 self->refreshPreparedExport();
         });
     exportInstruments->prepare();
+    prepareExportSound();
     exportWindow.onFormatChanged = [self = juce::Component::SafePointer<MainContent> (this)] (ExportFormat format)
     {
         if (self != nullptr && self->exportInstruments != nullptr)
@@ -65,6 +66,7 @@ void MainContent::showExport (const juce::String& uid, const juce::String& folde
         return;
     exportScopes = std::move (scopes);
     exportProjects = exportScopes.chosenScope().projects;
+    setExportSoundScope();
 
     const auto stored = settings.readText ("bulk_export_target");
     exportTarget = stored.isNotEmpty() && juce::File::isAbsolutePath (stored) ? juce::File (stored) : juce::File();
@@ -117,6 +119,7 @@ void MainContent::exportScopeChosen (int index)
         return;
     const auto& scope = exportScopes.scopes[(size_t) index];
     exportProjects = scope.projects;
+    setExportSoundScope();
     const auto facts = exportTempoFacts();
     exportWindow.setScopeSummary (scope.name, (int) exportProjects.size(), facts.hasTempoChanges, facts.changesKnown);
     setExportFeatureBand (exportWindow.format, facts,

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/ExportSoundChoice.h"
 #include "App/FileOpening.h"
 #include "Export/BulkExportRun.h"
 #include "Export/DawBatchRun.h"
@@ -45,6 +46,7 @@ void MainContent::installExportCallbacks()
         if (self == nullptr)
             return;
         self->exportProjects.clear();
+        clearPluginSoundUseRequest (self->exportWindow);
         if (self->exportInstruments != nullptr)
             self->exportInstruments->closing();
     };

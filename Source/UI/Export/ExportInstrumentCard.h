@@ -35,6 +35,9 @@ public:
     const juce::String& shownVendor() const noexcept { return vendor; }
     bool isReading() const noexcept { return reading; }
     bool isUnavailable() const noexcept { return unavailable; }
+    bool isNotInstalled() const noexcept { return notFound; }
+    bool isPresetShown() const noexcept { return presetShown; }
+    const juce::String& sourceText() const noexcept { return source; }
     std::vector<ExportInstrumentItem>& getItems() noexcept { return items; }
     bool defaultIsOscillator() const noexcept { return defaultIsOsc; }
     /** Warning yellow for a missing or unusable choice. */

@@ -90,6 +90,8 @@ public:
     bool restoreSavedWindow();
     void notifyLayout();
     void updateFacts();
+    /** Builds the rows again, after the owner changed `demoPicture`. */
+    void updateRows();
 
     void chooseDefault();
     void chooseProject (int index);
@@ -157,7 +159,6 @@ private:
     void layoutTrackRows();
     void paintBody (juce::Graphics&);
     void paintFooter (juce::Graphics&);
-    void updateRows();
     void updatePreviewRows();
     void refreshUse();
     void clearPreview();

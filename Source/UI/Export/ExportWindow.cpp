@@ -109,6 +109,8 @@ ExportWindow::~ExportWindow()
 {
     if (stopExports)
         stopExports();
+    if (auto destroy = std::move (onDestroySound))
+        destroy();
 }
 
 juce::String ExportWindow::stepTitle (Step step)
@@ -160,6 +162,8 @@ void ExportWindow::closeWindow()
 {
     if (running)
         return;
+    if (onClosing)
+        onClosing();
     setVisible (false);
     if (onHidden)
         onHidden();

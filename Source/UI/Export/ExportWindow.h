@@ -51,6 +51,18 @@ public:
     /** Before the option texts change. */
     std::function<void (ExportFormat)> onFormatChanged;
     std::function<void()> onHidden;
+    /** Raised by closing, before the window hides. */
+    std::function<void()> onClosing;
+    /** Raised by the destructor; the owner of the sound choice lets go of it. */
+    std::function<void()> onDestroySound;
+
+    // Kept for the instrument card's owners: the instrument choice raises the first two and the
+    // counts, the sound choice commits through the chooser.
+    std::function<void()> onInstrumentChanged;
+    std::function<void (ExportFormat)> onSoundFormatChanged;
+    /** Takes the card's list item (-1 for none) without telling the owner; false when refused. */
+    std::function<bool (int)> chooseInstrumentSilently;
+    std::function<void (const std::vector<int>&)> onInstrumentCounts;
 
     /** Opens an export report as a web page. */
     std::function<void (const juce::File& report)> openReportAsWebPage;
