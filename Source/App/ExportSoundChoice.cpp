@@ -1,5 +1,7 @@
 #include "App/ExportSoundChoice.h"
 
+#include "App/PreviewPlayback.h"
+#include "App/PreviewRequests.h"
 #include "Plugins/PluginArchitecture.h"
 #include "Plugins/PreviewNotesWindow.h"
 #include "Plugins/Vst3ClassIdProbe.h"
@@ -50,8 +52,10 @@ bool isPluginIdentity (const juce::String& id)
     return id.startsWith ("vst3:") || id.startsWith ("clap:");
 }
 
-void stopPreview (State&)
+void stopPreview (State& state)
 {
+    if (state.preview != nullptr)
+        state.preview->stop();
 }
 
 void hidePicker (State& state)
@@ -318,7 +322,11 @@ ExportSoundState::ExportSoundState() : cancelFlag (std::make_shared<std::atomic<
 {
 }
 
-ExportSoundState::~ExportSoundState() = default;
+ExportSoundState::~ExportSoundState()
+{
+    picker.reset();
+    preview.reset();
+}
 
 std::shared_ptr<ExportSoundState> exportSoundStateOf (const ExportWindow& window)
 {
@@ -330,7 +338,6 @@ void prepareExportSoundPicker (ExportWindow& window, const juce::File& databaseF
                                std::function<void()> onChanged, SamplePlayer* samplePlayer, const juce::File& dataFolder,
                                const tonvik::InstalledPluginScan* installedPlugins, AppConfig* config)
 {
-    juce::ignoreUnused (samplePlayer, dataFolder);
     auto& slot = states()[&window];
     if (slot == nullptr)
         slot = std::make_shared<State>();
@@ -340,6 +347,8 @@ void prepareExportSoundPicker (ExportWindow& window, const juce::File& databaseF
     state->midiTrackCount = midiTrackCount;
     state->onChanged = std::move (onChanged);
     state->installedPlugins = installedPlugins != nullptr ? std::optional<tonvik::InstalledPluginScan> (*installedPlugins) : std::nullopt;
+    if (samplePlayer != nullptr && state->preview == nullptr)
+        state->preview = std::make_unique<PreviewPlayback> (*samplePlayer, dataFolder, PreviewPlayback::exportSoundKeyPrefix, false);
 
     if (state->picker == nullptr)
         state->picker = std::make_unique<ExportSoundPicker>();
@@ -362,6 +371,8 @@ void prepareExportSoundPicker (ExportWindow& window, const juce::File& databaseF
     setExportSoundPluginChoices (window, state);
     window.instrumentCard().onChange = [state] { openPicker (state); };
     updateExportSoundAvailability (window, window.format, pluginsScanned);
+    if (state->preview != nullptr)
+        configureExportSoundPreview (picker, *state->preview, databaseFile, &state->projects, &state->choice, &state->installedPlugins);
 
     const std::weak_ptr<State> weak = state;
     picker.onClosed = [weak]
@@ -617,6 +628,7 @@ void forgetExportSound (ExportWindow& window)
         picker->onLayoutChanged = nullptr;
     }
     state->picker.reset();
+    state->preview.reset();
 
     window.onDestroySound = nullptr;
     window.onInstrumentChanged = nullptr;

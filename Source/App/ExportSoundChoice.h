@@ -17,6 +17,7 @@
 #include <vector>
 
 class AppConfig;
+class PreviewPlayback;
 class SamplePlayer;
 
 /** The preset committed in an export window: a library track's instrument settings. Empty: no
@@ -48,6 +49,7 @@ struct PendingPluginSoundUse
 struct ExportSoundState
 {
     ExportSoundState();
+    /** The picker goes before the preview its slots name. */
     ~ExportSoundState();
 
     juce::Component::SafePointer<ExportWindow> window;
@@ -69,6 +71,8 @@ struct ExportSoundState
     std::optional<PendingPluginSoundUse> pendingUse;
     /** The request's instrument is committed and its projects load. */
     bool pendingUseApplied = false;
+    /** The picker's previews; only with a sample player. */
+    std::unique_ptr<PreviewPlayback> preview;
     std::optional<tonvik::InstalledPluginScan> installedPlugins;
     std::vector<std::shared_ptr<SoundJob>> jobs;
     /** After a preset or a plain instrument was committed. */

@@ -6,6 +6,7 @@
 #include "Support/MessagePump.h"
 
 #include "App/ExportSoundChoice.h"
+#include "App/PreviewPlayback.h"
 #include "Export/DawExportRun.h"
 #include "Library/ProjectBuilder.h"
 #include "Plugins/SourceProjects.h"
@@ -405,6 +406,10 @@ protected:
         window().formatTiles().setFormat (format);
         state = exportSoundStateOf (window());
         ASSERT_NE (state, nullptr);
+        // Renders run in the program's render child, not in this test program.
+        ASSERT_NE (state->preview, nullptr);
+        state->preview->renderProgram = TONVIK_EXECUTABLE;
+        EXPECT_TRUE (picker().onPlayPreview && picker().onPreparePreview && picker().onStopPreview && picker().onPreviewTick);
     }
 
     /** Opens the picker and waits for its projects. */
