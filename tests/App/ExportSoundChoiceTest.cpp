@@ -492,6 +492,18 @@ TEST_F (ExportSoundChoiceFlow, ATracksPresetIsCommittedShownAndCarriedUntilTheDe
     EXPECT_EQ (state->selection.stateBytes, nullptr);
     EXPECT_EQ (preparedInstrument().presetState, nullptr);
     EXPECT_EQ (card().shownPluginId(), juce::String (synthId));
+
+    // "No instrument" in the picker's list, confirmed with the default row, leaves the window none.
+    openPicker();
+    auto* list = picker().instrumentList();
+    ASSERT_NE (list, nullptr);
+    const auto& rows = list->shownRows();
+    const auto none = std::find (rows.begin(), rows.end(), (int) ExportInstrumentList::defaultRow);
+    ASSERT_NE (none, rows.end());
+    ASSERT_TRUE (list->choose ((int) (none - rows.begin())));
+    picker().onUseDefault();
+    EXPECT_EQ (card().shownPluginId(), "");
+    EXPECT_EQ (preparedInstrument().pluginId, "");
 }
 
 TEST_F (ExportSoundChoiceFlow, ALateLoadIsDroppedAndClosingThePickerCancelsARead)
