@@ -423,6 +423,12 @@ void attachExportSoundChoice (const ExportWindow& window, ExportFormat format, t
     }
 }
 
+void setExportSoundInstalledPlugins (ExportWindow& window, const tonvik::InstalledPluginScan* installedPlugins)
+{
+    if (const auto state = exportSoundStateOf (window))
+        state->installedPlugins = installedPlugins != nullptr ? std::optional<tonvik::InstalledPluginScan> (*installedPlugins) : std::nullopt;
+}
+
 void setExportSoundTargetProjects (ExportWindow& window, std::vector<std::int64_t> projectIds)
 {
     const auto state = exportSoundStateOf (window);

@@ -97,6 +97,9 @@ void updateExportSoundAvailability (ExportWindow& window, ExportFormat format, b
     format takes it: VST3 everywhere but Logic Pro, CLAP for REAPER, FL Studio and DAWproject. */
 void attachExportSoundChoice (const ExportWindow& window, ExportFormat format, tonvik::ExportInstrumentChoice& choice);
 
+/** A new installed-plugin scan for the picker's previews, which take their bundles from it. */
+void setExportSoundInstalledPlugins (ExportWindow& window, const tonvik::InstalledPluginScan* installedPlugins);
+
 /** The library ids of the export's projects; the MIDI track count is unknown until the next load. */
 void setExportSoundTargetProjects (ExportWindow& window, std::vector<std::int64_t> projectIds);
 

@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/DiagnosticReport.h"
+#include "App/ExportSoundChoice.h"
 #include "App/FileOpening.h"
 #include "App/ReportOpening.h"
 #include "Export/BulkExportRun.h"
@@ -44,7 +45,11 @@ void MainContent::showExport (const juce::String& uid, const juce::String& folde
     };
     exportPluginRefresh = [self = juce::Component::SafePointer<MainContent> (this)]
     {
-        if (self != nullptr && self->exportInstruments != nullptr)
+        if (self == nullptr)
+            return;
+        // A scan that arrives while the window shows serves the picker's previews too.
+        setExportSoundInstalledPlugins (self->exportWindow, self->pluginScan.has_value() ? &*self->pluginScan : nullptr);
+        if (self->exportInstruments != nullptr)
             self->exportInstruments->refresh();
     };
 
