@@ -83,6 +83,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireNavigation();
     wireLibraryList();
     wirePluginOverview();
+    wirePluginSoundSheet();
     wireScenePlayback();
     wireProjectMenus();
     wireSampleChoices();

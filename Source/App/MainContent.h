@@ -72,6 +72,7 @@ class ScenePlayback;
 class SettingsWindow;
 struct DragPreviewData;
 struct PendingPluginSoundUse;
+struct PluginSoundSheetRead;
 struct WavePoint;
 struct WaveWindow;
 
@@ -882,6 +883,13 @@ public:
     /** Asks for a file to save a plugin list to, starting in the last report folder. */
     void choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
                                  std::function<void (const juce::File&)> chosen);
+
+    // The plugin sheet's track list (MainContentPluginSoundSheet.cpp)
+    void wirePluginSoundSheet();
+    /** Lists the tracks that play the plugin of a group key on the sheet; empty for none. */
+    void loadPluginSoundSheet (const juce::String& key);
+    void showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
+                               const std::optional<tonvik::InstalledPluginScan>& scan);
 
     //==============================================================================
     // The export window: its scopes, target and format, the prepared and running exports, their

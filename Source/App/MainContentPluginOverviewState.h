@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /** The controller's state of the Plugins main tab and its sheet. Message thread only. */
@@ -50,6 +51,10 @@ struct MainContentPluginOverviewState
     std::vector<tonvik::SoundSourceProject> soundProjects;
     /** The plugin pictures, with where their window was last left. */
     PluginLookState look;
+
+    // -- the sheet's sounds
+    /** Finished whole-track renders by track id and plugin identifier. */
+    std::map<std::pair<std::int64_t, std::string>, juce::File> wholeTrackFiles;
 
     /** The view state of the tab: a copy of what it shows. */
     PluginOverviewState viewState() const { return { busy, message, projectCount, rows }; }

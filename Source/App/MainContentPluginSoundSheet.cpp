@@ -1,0 +1,99 @@
+#include "App/MainContent.h"
+
+#include "App/PluginSoundSheetRead.h"
+#include "Plugins/InstalledInstruments.h"
+#include "UI/Plugins/PluginSoundSheetRows.h"
+
+#include <algorithm>
+
+// The slice of the plugin sheet's track list: whenever the sheet shows another plugin, what the
+// previous list had running stops, the tracks that play the plugin are read on the sheet's pool
+// and the rows tell per track whether it can be heard here.
+
+void MainContent::wirePluginSoundSheet()
+{
+    pluginView.onSelectionChanged = [this] (const juce::String& key) { loadPluginSoundSheet (key); };
+
+    pluginView.pluginSheet().soundList.onAllOpenChanged = [this] (bool open)
+    {
+        if (! restoring)
+            settings.writeText ("plugin_overview_sheet_open", open ? "1" : "0");
+    };
+}
+
+void MainContent::loadPluginSoundSheet (const juce::String& key)
+{
+    auto& list = pluginView.pluginSheet().soundList;
+    cancelPluginLook (pluginState.look, list);
+    stopPluginSoundPreview();
+
+    const auto generation = ++pluginState.generation;
+    pluginState.soundProjects.clear();
+    list.setProjects ({});
+
+    if (key.isEmpty())
+    {
+        list.setMessage ({});
+        return;
+    }
+    list.setMessage (TRANS ("Reading tracks..."));
+
+    const auto devices = pluginState.rowDevices.find (key.toStdString());
+    if (devices == pluginState.rowDevices.end())
+    {
+        list.setMessage (TRANS ("Listening works with VST3, CLAP and Audio Unit instruments only."));
+        return;
+    }
+    const auto row = std::find_if (pluginState.rows.begin(), pluginState.rows.end(),
+                                   [&key] (const PluginOverviewRow& r) { return r.key == key; });
+    auto projects = row != pluginState.rows.end() ? row->projects : std::vector<PluginOverviewProject>();
+
+    pluginSheetPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), generation, ids = devices->second,
+                             file = library.databaseFile(), scan = pluginScan, projects = std::move (projects)]() mutable
+    {
+        auto read = readPluginSoundSheet (file, ids);
+        juce::MessageManager::callAsync ([self, generation, read = std::move (read), projects = std::move (projects),
+                                          scan = std::move (scan)]() mutable
+        {
+            if (self == nullptr || self->pluginState.generation != generation)
+                return;
+            self->showPluginSoundSheet (std::move (read), projects, scan);
+        });
+    });
+}
+
+void MainContent::showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
+                                        const std::optional<tonvik::InstalledPluginScan>& scan)
+{
+    auto& list = pluginView.pluginSheet().soundList;
+    if (read.error.isNotEmpty())
+    {
+        list.setMessage (TRANS ("The track list could not be read. Details are in the log."));
+        return;
+    }
+
+    pluginState.soundProjects = std::move (read.projects);
+    auto rows = pluginSoundSheetRows (pluginState.soundProjects, projects, scan ? &*scan : nullptr);
+    if (rows.empty())
+    {
+        list.setMessage (TRANS ("None of these projects has a track Tonvik can play."));
+        return;
+    }
+
+    list.setMessage ({});
+    list.setProjects (rows);
+
+    markPluginLookReady (pluginState.look, list, pluginState.soundProjects, library.dataFolder(),
+                         [self = juce::Component::SafePointer<MainContent> (this)] (const tonvik::ExportInstrumentChoice& instrument)
+    {
+        if (self == nullptr || ! self->pluginScan)
+            return juce::File();
+        return tonvik::installedInstrumentBundle (*self->pluginScan, instrument);
+    });
+
+    for (const auto& project : pluginState.soundProjects)
+        for (const auto& track : project.tracks)
+            if (const auto file = pluginState.wholeTrackFiles.find ({ track.id, track.instrument.pluginId });
+                file != pluginState.wholeTrackFiles.end() && file->second.existsAsFile())
+                list.setWholeTrackReady (track.id, true);
+}

@@ -1,0 +1,293 @@
+#include "ControllerFixture.h"
+
+#include "Core/CalcList.h"
+#include "Core/PluginNameKey.h"
+
+#include <sqlite3.h>
+
+namespace tonvik::test
+{
+namespace
+{
+const std::string synthId = "vst3:00112233445566778899AABBCCDDEEFF";
+
+ProjectDevice instrumentOn (std::string track, std::string format, std::string name, std::string pluginId)
+{
+    ProjectDevice device;
+    device.trackDawId = std::move (track);
+    device.format = std::move (format);
+    device.role = "instrument";
+    device.name = std::move (name);
+    device.pluginId = std::move (pluginId);
+    device.vendor = "Maker";
+    return device;
+}
+
+/** A library where "Alpha" plays Synth on "Lead" and "Pad", "Beta" plays Synth on "Lead"
+    stored without an identifier, and "Gamma" plays the VST2-only "Oldie"; the installed scan holds
+    Synth unless a test says otherwise. */
+struct PluginSoundSheet : ControllerFixture
+{
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        if (IsSkipped())
+            return;
+        folder = juce::File (freshFolder ("projects").string());
+        store ("Alpha.als", { instrumentOn ("t1", "vst3", "Synth", synthId), instrumentOn ("t2", "vst3", "Synth", synthId) });
+        store ("Beta.als", { instrumentOn ("t1", "vst3", "Synth", {}) });
+        store ("Gamma.als", { instrumentOn ("t1", "vst2", "Oldie", "vst2:1234") });
+        bundle = folder.getChildFile ("Synth.vst3");
+        bundle.createDirectory();
+    }
+
+    void store (const juce::String& name, std::vector<ProjectDevice> devices)
+    {
+        const auto file = folder.getChildFile (name);
+        file.replaceWithText ("x");
+        Project project;
+        project.path = file.getFullPathName().toStdString();
+        project.sourceFormat = "ableton";
+        project.sourceChecksum = juce::String::toHexString (file.hashCode64()).paddedLeft ('a', 64).toStdString();
+        project.sourceModified = 1700000000000;
+        project.sourceSize = 1;
+        for (const char* id : { "t1", "t2" })
+        {
+            Track track;
+            track.dawId = id;
+            track.name = std::string (id) == "t1" ? "Lead" : "Pad";
+            project.tracks.push_back (track);
+        }
+        project.devices = std::move (devices);
+        project.calcs = calcsInCode();
+        lib.storeProject (std::move (project));
+    }
+
+    /** The controller on the Plugins tab once its scan, its count and the first row's sheet
+        have landed. */
+    MainContent& started (bool synthInstalled = true)
+    {
+        auto& made = make();
+        made.setSize (1400, 900);
+        made.tabBar().setSelectedTab (3);
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+        {
+            const auto& state = made.pluginStateForTest();
+            return ! made.pluginScanRunningForTest() && ! state.busy && state.shownGeneration == made.pluginCountGenerationForTest()
+                   && list().shownMessage() != "Reading tracks...";
+        }, 20000));
+
+        InstalledPluginScan scan;
+        scan.pluginsChecked = scan.audioUnitsChecked = true;
+        if (synthInstalled)
+        {
+            InstalledPlugin plugin;
+            plugin.format = "vst3";
+            plugin.id = synthId;
+            plugin.name = "Synth.vst3";
+            plugin.nameKey = pluginNameKey ("Synth");
+            plugin.vendor = "Maker";
+            plugin.path = bundle.getFullPathName().toStdString();
+            plugin.kind = PluginKind::instrument;
+            scan.plugins.push_back (plugin);
+        }
+        made.pluginScanForTest() = scan;
+        return made;
+    }
+
+    PluginSoundList& list() { return content->pluginViewForTest().pluginSheet().soundList; }
+
+    juce::String keyOf (const juce::String& name)
+    {
+        for (const auto& row : content->pluginStateForTest().rows)
+            if (row.name == name)
+                return row.key;
+        ADD_FAILURE() << "no row " << name;
+        return {};
+    }
+
+    /** Shows the plugin on the sheet as selecting its row does, and waits for its list. */
+    void show (const juce::String& key)
+    {
+        content->pluginViewForTest().overviewTable().onSelect ({});
+        content->pluginViewForTest().overviewTable().onSelect (key);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return list().shownMessage() != "Reading tracks..."; }, 20000));
+    }
+
+    const ExportSoundProject* shown (const juce::String& name)
+    {
+        for (const auto& project : list().shownProjects())
+            if (project.name == name)
+                return &project;
+        return nullptr;
+    }
+
+    juce::File folder, bundle;
+};
+} // namespace
+
+TEST_F (PluginSoundSheet, APluginListsEveryProjectOfItsRowWithTheTracksFoundUnderEachIdentifier)
+{
+    auto& made = started();
+    const auto key = keyOf ("Synth");
+    content->pluginViewForTest().overviewTable().onSelect ({});
+    EXPECT_EQ (list().shownMessage(), "");
+    const auto before = log.count ("Plugin sound list | read | projects ");
+    content->pluginViewForTest().overviewTable().onSelect (key);
+    EXPECT_EQ (list().shownMessage(), "Reading tracks...");
+    EXPECT_TRUE (list().shownProjects().empty());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return list().shownMessage() != "Reading tracks..."; }, 20000));
+
+    EXPECT_EQ (list().shownMessage(), "");
+    ASSERT_EQ (list().shownProjects().size(), 2u);
+    const auto* alpha = shown ("Alpha");
+    const auto* beta = shown ("Beta");
+    ASSERT_NE (alpha, nullptr);
+    ASSERT_NE (beta, nullptr);
+    EXPECT_EQ (alpha->summary, "Ableton Live, 2 tracks with this plugin");
+    EXPECT_EQ (beta->summary, "Ableton Live, 1 track with this plugin");
+    ASSERT_EQ (alpha->tracks.size(), 2u);
+    EXPECT_EQ (alpha->tracks[0].name, "Lead");
+    EXPECT_EQ (alpha->tracks[0].formatLabel, "VST3");
+    EXPECT_TRUE (alpha->tracks[0].runsHere);
+    ASSERT_EQ (beta->tracks.size(), 1u);
+    EXPECT_TRUE (beta->tracks[0].playable) << "the device without identifier is found by its name";
+    EXPECT_EQ (made.pluginStateForTest().soundProjects.size(), 2u);
+
+    EXPECT_EQ (log.count ("Plugin sound list | read | projects 2 | ms "), before + 1) << log.lines().joinIntoString ("\n");
+}
+
+TEST_F (PluginSoundSheet, WithoutTheInstalledPluginEveryTrackAsksToInstallIt)
+{
+    started (false);
+    show (keyOf ("Synth"));
+    ASSERT_EQ (list().shownProjects().size(), 2u);
+    for (const auto& project : list().shownProjects())
+        for (const auto& track : project.tracks)
+        {
+            EXPECT_FALSE (track.playable);
+            EXPECT_FALSE (track.runsHere);
+            EXPECT_EQ (track.previewKind, ExportPreviewKind::none);
+            EXPECT_EQ (track.reason, "Install this plugin to hear it.");
+        }
+}
+
+TEST_F (PluginSoundSheet, WhatCannotBeListenedToSaysSo)
+{
+    auto& made = started();
+
+    // A VST2-only plugin has no instrument to listen to: its projects stand without tracks.
+    show (keyOf ("Oldie"));
+    EXPECT_EQ (list().shownMessage(), "");
+    ASSERT_EQ (list().shownProjects().size(), 1u);
+    EXPECT_EQ (list().shownProjects()[0].name, "Gamma");
+    EXPECT_FALSE (list().shownProjects()[0].hasTracks);
+    EXPECT_EQ (list().shownProjects()[0].summary, "");
+
+    auto& state = made.pluginStateForTest();
+    const auto synth = keyOf ("Synth");
+    for (auto& row : state.rows)
+        if (row.key == synth)
+            row.projects.clear();
+    show (synth);
+    EXPECT_EQ (list().shownMessage(), "None of these projects has a track Tonvik can play.");
+    EXPECT_TRUE (list().shownProjects().empty());
+
+    state.rowDevices.erase (synth.toStdString());
+    show (synth);
+    EXPECT_EQ (list().shownMessage(), "Listening works with VST3, CLAP and Audio Unit instruments only.");
+    EXPECT_TRUE (state.soundProjects.empty());
+}
+
+TEST_F (PluginSoundSheet, AFailedReadShowsTheLogAndListsNothing)
+{
+    auto& made = started();
+    sqlite3* db = nullptr;
+    ASSERT_EQ (sqlite3_open (lib.library.databaseFile().getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+    EXPECT_EQ (sqlite3_exec (db, "DROP TABLE project_devices", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg (db);
+    sqlite3_close (db);
+
+    show (keyOf ("Synth"));
+    EXPECT_EQ (list().shownMessage(), "The track list could not be read. Details are in the log.");
+    EXPECT_TRUE (list().shownProjects().empty());
+    EXPECT_TRUE (made.pluginStateForTest().soundProjects.empty());
+    EXPECT_TRUE (log.contains ("Plugin sound list | read failed | ")) << log.lines().joinIntoString ("\n");
+}
+
+TEST_F (PluginSoundSheet, OnlyTheNewestSelectionLands)
+{
+    auto& made = started();
+    const auto oldie = keyOf ("Oldie"), synth = keyOf ("Synth");
+    auto& table = made.pluginViewForTest().overviewTable();
+    table.onSelect ({});
+
+    // The pool is held up so that both reads are still to come when the second plugin is chosen.
+    std::atomic<bool> release { false };
+    made.pluginSheetPoolForTest().addJob ([&release]
+    {
+        while (! release)
+            juce::Thread::sleep (5);
+    });
+    table.onSelect (synth);
+    table.onSelect (oldie);
+    const auto reads = log.count ("Plugin sound list | read | ");
+    release = true;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Plugin sound list | read | ") == reads + 2; }, 20000));
+    pumpMessagesFor (50);
+    ASSERT_EQ (list().shownProjects().size(), 1u);
+    EXPECT_EQ (list().shownProjects()[0].name, "Gamma");
+    EXPECT_TRUE (made.pluginStateForTest().soundProjects.empty()) << "the Synth read was dropped";
+
+    // Choosing no plugin while a read runs leaves the list empty when it ends.
+    release = false;
+    made.pluginSheetPoolForTest().addJob ([&release]
+    {
+        while (! release)
+            juce::Thread::sleep (5);
+    });
+    table.onSelect (synth);
+    table.onSelect ({});
+    EXPECT_EQ (list().shownMessage(), "");
+    release = true;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Plugin sound list | read | ") == reads + 3; }, 20000));
+    pumpMessagesFor (50);
+    EXPECT_TRUE (list().shownProjects().empty());
+    EXPECT_EQ (list().shownMessage(), "");
+}
+
+TEST_F (PluginSoundSheet, AFinishedWholeTrackIsMarkedReadyAgainWhileItsFileExists)
+{
+    auto& made = started();
+    const auto synth = keyOf ("Synth");
+    show (synth);
+    const auto& alpha = made.pluginStateForTest().soundProjects;
+    ASSERT_FALSE (alpha.empty());
+    const auto lead = alpha[0].tracks[0].id, pad = alpha[0].tracks[1].id;
+    const auto kept = folder.getChildFile ("Lead.wav"), gone = folder.getChildFile ("Pad.wav");
+    kept.replaceWithText ("wave");
+    made.pluginStateForTest().wholeTrackFiles[{ lead, synthId }] = kept;
+    made.pluginStateForTest().wholeTrackFiles[{ pad, synthId }] = gone;
+
+    show (keyOf ("Oldie"));
+    show (synth);
+    ASSERT_NE (list().rowFor (lead), nullptr);
+    EXPECT_TRUE (list().rowFor (lead)->isWholeTrackReady());
+    EXPECT_FALSE (list().rowFor (pad)->isWholeTrackReady());
+}
+
+TEST_F (PluginSoundSheet, OpeningAllGroupsIsRememberedButNotWhileRestoring)
+{
+    // Spelled otherwise than the program writes it: rewriting it while restoring would show.
+    lib.store ("plugin_overview_sheet_open", "no");
+    started();
+    show (keyOf ("Synth"));
+    ASSERT_FALSE (list().shownProjects().empty());
+    EXPECT_TRUE (list().allOpen()) << "anything but 0 opens the groups";
+    EXPECT_EQ (stored ("plugin_overview_sheet_open"), "no");
+
+    list().setAllOpen (false);
+    EXPECT_EQ (stored ("plugin_overview_sheet_open"), "0");
+    list().setAllOpen (true);
+    EXPECT_EQ (stored ("plugin_overview_sheet_open"), "1");
+}
+} // namespace tonvik::test
