@@ -177,6 +177,9 @@ MainContent::~MainContent()
     stopScanForShutdown();
     // Its renders stop, and its files go, while the drag-out state it asks about still exists.
     audioTrackDrag.reset();
+    // The warm-up stops its render on the sample player, which goes before the sheet's state.
+    pluginState.warmup.reset();
+    pluginState.preview.reset();
 
     // The pools go with the members, last declared first: their jobs are asked to stop and
     // awaited up to 5 s each before any model, player or view is destroyed.

@@ -890,6 +890,11 @@ public:
     void loadPluginSoundSheet (const juce::String& key);
     void showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
                                const std::optional<tonvik::InstalledPluginScan>& scan);
+    /** Whether the sheet's warm-up may render now: the Plugins tab shows and nothing else plays
+        or is being prepared. */
+    bool pluginSoundWarmupMayRender() const;
+    /** Pauses the sheet's warm-up; the tab change calls it. */
+    void stopPluginSoundWarmup();
 
     //==============================================================================
     // The export window: its scopes, target and format, the prepared and running exports, their
@@ -1085,7 +1090,6 @@ private:
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     void stopClipPluginPreview();
-    void stopPluginSoundWarmup();
     void stopPluginSoundPreview();
     void updateScanStatus();
     void collectStudioWaves();

@@ -9,7 +9,6 @@
 
 
 void MainContent::stopClipPluginPreview() {}
-void MainContent::stopPluginSoundWarmup() {}
 void MainContent::stopPluginSoundPreview() {}
 
 

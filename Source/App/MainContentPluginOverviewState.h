@@ -1,6 +1,8 @@
 #pragma once
 
 #include "App/MainContentPluginLook.h"
+#include "App/PreviewPlayback.h"
+#include "App/PreviewWarmup.h"
 #include "Plugins/PluginOverviewRow.h"
 #include "Plugins/PluginProjectListRow.h"
 #include "Plugins/SoundSources.h"
@@ -53,6 +55,9 @@ struct MainContentPluginOverviewState
     PluginLookState look;
 
     // -- the sheet's sounds
+    /** The sheet's preview player; the warm-up renders through it, so it goes after it. */
+    std::unique_ptr<PreviewPlayback> preview;
+    std::unique_ptr<PreviewWarmup> warmup;
     /** Finished whole-track renders by track id and plugin identifier. */
     std::map<std::pair<std::int64_t, std::string>, juce::File> wholeTrackFiles;
 

@@ -1,17 +1,26 @@
 #include "App/MainContent.h"
 
 #include "App/PluginSoundSheetRead.h"
+#include "App/PreviewRequests.h"
 #include "Plugins/InstalledInstruments.h"
+#include "Plugins/PreviewCache.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
 
 #include <algorithm>
 
 // The slice of the plugin sheet's track list: whenever the sheet shows another plugin, what the
-// previous list had running stops, the tracks that play the plugin are read on the sheet's pool
-// and the rows tell per track whether it can be heard here.
+// previous list had running stops, the tracks that play the plugin are read on the sheet's pool,
+// the rows tell per track whether it can be heard here, and the warm-up renders their previews
+// ahead while the user is idle.
 
 void MainContent::wirePluginSoundSheet()
 {
+    if (pluginState.preview == nullptr)
+        pluginState.preview = std::make_unique<PreviewPlayback> (samplePlayer, library.dataFolder(), PreviewPlayback::pluginSheetKeyPrefix, true);
+    if (pluginState.warmup == nullptr)
+        pluginState.warmup = std::make_unique<PreviewWarmup> (*pluginState.preview, tonvik::previewCacheDirectory (library.dataFolder()),
+                                                              [this] { return pluginSoundWarmupMayRender(); });
+
     pluginView.onSelectionChanged = [this] (const juce::String& key) { loadPluginSoundSheet (key); };
 
     pluginView.pluginSheet().soundList.onAllOpenChanged = [this] (bool open)
@@ -25,7 +34,11 @@ void MainContent::loadPluginSoundSheet (const juce::String& key)
 {
     auto& list = pluginView.pluginSheet().soundList;
     cancelPluginLook (pluginState.look, list);
+    if (pluginState.warmup != nullptr)
+        pluginState.warmup->stop();
     stopPluginSoundPreview();
+    if (pluginState.preview != nullptr)
+        pluginState.preview->clearReadyFiles();
 
     const auto generation = ++pluginState.generation;
     pluginState.soundProjects.clear();
@@ -91,9 +104,35 @@ void MainContent::showPluginSoundSheet (PluginSoundSheetRead read, const std::ve
         return tonvik::installedInstrumentBundle (*self->pluginScan, instrument);
     });
 
+    if (pluginState.warmup != nullptr && pluginState.preview != nullptr)
+    {
+        PreviewRequests warm;
+        warm.prepare = [this] (std::int64_t projectId, std::int64_t trackId)
+        {
+            // Each track plays its own instrument.
+            static const tonvik::ExportInstrumentChoice ownInstrument;
+            makePreviewRequests (pluginView.pluginSheet().soundList, *pluginState.preview, library.databaseFile(),
+                                 &pluginState.soundProjects, &ownInstrument, &pluginScan)
+                .prepare (projectId, trackId);
+        };
+        pluginState.warmup->start (rows, std::move (warm));
+    }
+
     for (const auto& project : pluginState.soundProjects)
         for (const auto& track : project.tracks)
             if (const auto file = pluginState.wholeTrackFiles.find ({ track.id, track.instrument.pluginId });
                 file != pluginState.wholeTrackFiles.end() && file->second.existsAsFile())
                 list.setWholeTrackReady (track.id, true);
+}
+
+bool MainContent::pluginSoundWarmupMayRender() const
+{
+    return pluginView.isVisible() && samplePlayer.loadingKey().isEmpty() && samplePlayer.playingKey().isEmpty()
+           && clipPlayer.playingClipId() == 0 && ! studio.playing && ! arrangementBusy();
+}
+
+void MainContent::stopPluginSoundWarmup()
+{
+    if (pluginState.warmup != nullptr)
+        pluginState.warmup->pause();
 }
