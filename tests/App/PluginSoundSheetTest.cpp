@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <deque>
+
 namespace tonvik::test
 {
 namespace
@@ -34,14 +37,15 @@ struct PluginSoundSheet : ControllerFixture
         if (IsSkipped())
             return;
         folder = juce::File (freshFolder ("projects").string());
-        store ("Alpha.als", { instrumentOn ("t1", "vst3", "Synth", synthId), instrumentOn ("t2", "vst3", "Synth", synthId) });
+        store ("Alpha.als", { instrumentOn ("t1", "vst3", "Synth", synthId), instrumentOn ("t2", "vst3", "Synth", synthId) }, true);
         store ("Beta.als", { instrumentOn ("t1", "vst3", "Synth", {}) });
         store ("Gamma.als", { instrumentOn ("t1", "vst2", "Oldie", "vst2:1234") });
         bundle = folder.getChildFile ("Synth.vst3");
         bundle.createDirectory();
     }
 
-    void store (const juce::String& name, std::vector<ProjectDevice> devices)
+    /** With `leadNotes`, the track "Lead" has a clip of notes; no other track has any. */
+    void store (const juce::String& name, std::vector<ProjectDevice> devices, bool leadNotes = false)
     {
         const auto file = folder.getChildFile (name);
         file.replaceWithText ("x");
@@ -57,6 +61,27 @@ struct PluginSoundSheet : ControllerFixture
             track.dawId = id;
             track.name = std::string (id) == "t1" ? "Lead" : "Pad";
             project.tracks.push_back (track);
+        }
+        if (leadNotes)
+        {
+            Clip clip;
+            clip.placement = Placement::arrangement;
+            clip.trackDawId = "t1";
+            clip.time = "0";
+            clip.duration = "4";
+            Content notes;
+            notes.kind = ContentKind::notes;
+            for (const char* time : { "0", "1", "2" })
+            {
+                Note note;
+                note.time = time;
+                note.duration = "0.5";
+                note.key = "60";
+                note.vel = "0.8";
+                notes.notes.push_back (note);
+            }
+            clip.contents.push_back (std::move (notes));
+            project.clips.push_back (std::move (clip));
         }
         project.devices = std::move (devices);
         project.calcs = calcsInCode();
@@ -289,5 +314,58 @@ TEST_F (PluginSoundSheet, OpeningAllGroupsIsRememberedButNotWhileRestoring)
     EXPECT_EQ (stored ("plugin_overview_sheet_open"), "0");
     list().setAllOpen (true);
     EXPECT_EQ (stored ("plugin_overview_sheet_open"), "1");
+}
+TEST_F (PluginSoundSheet, TheListIsWarmedOnlyWhileThePluginsTabShowsAndNothingElsePlays)
+{
+    auto& made = started();
+    auto& state = made.pluginStateForTest();
+    show (keyOf ("Synth"));
+    ASSERT_NE (state.warmup, nullptr);
+    auto& warmup = *state.warmup;
+    const auto& alpha = state.soundProjects.at (0);
+    ASSERT_EQ (alpha.name, "Alpha");
+    const std::deque<std::pair<std::int64_t, std::int64_t>> lead { { alpha.id, alpha.tracks[0].id } };
+    EXPECT_EQ (warmup.queuedForTest(), lead) << "only the track with notes of its own is warmed";
+    EXPECT_TRUE (warmup.isTimerRunning());
+
+    /** One tick long after any activity; true when it started a render. */
+    const auto tick = [&]
+    {
+        warmup.lastActivity = juce::Time::getMillisecondCounter() - 10000;
+        warmup.timerCallback();
+        return warmup.renderingForTest() && state.preview->runningForTest();
+    };
+    EXPECT_TRUE (tick());
+    warmup.pause();
+    EXPECT_FALSE (state.preview->runningForTest());
+
+    made.studioStateForTest().playing = true;
+    EXPECT_FALSE (tick()) << "the Filter studio plays";
+    made.studioStateForTest().playing = false;
+
+    std::atomic<bool> release { false };
+    made.samplePlayerForTest().toggle ("sample", [&release]
+    {
+        while (! release)
+            juce::Thread::sleep (5);
+        SampleStream none;
+        none.error = "none";
+        return none;
+    }, 0.0, false);
+    EXPECT_FALSE (tick()) << "the sample player loads";
+    release = true;
+    made.samplePlayerForTest().stop();
+
+    EXPECT_TRUE (tick());
+    made.tabBar().setSelectedTab (0);
+    EXPECT_FALSE (warmup.renderingForTest()) << "leaving the tab pauses the warm-up";
+    EXPECT_FALSE (state.preview->runningForTest());
+    EXPECT_FALSE (tick()) << "the Plugins tab is hidden";
+    EXPECT_EQ (warmup.queuedForTest(), lead);
+
+    made.tabBar().setSelectedTab (3);
+    show (keyOf ("Oldie"));
+    EXPECT_TRUE (warmup.queuedForTest().empty()) << "another plugin's list has nothing to warm";
+    EXPECT_FALSE (warmup.isTimerRunning());
 }
 } // namespace tonvik::test
