@@ -861,6 +861,16 @@ public:
                                                juce::StringArray& files, bool& canMoveFiles) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
 
+    // The plugin sheet's track list (MainContentPluginSoundSheet.cpp)
+    void wirePluginSoundSheet();
+    /** Lists the tracks that play the plugin of a group key on the sheet; empty for none. */
+    void loadPluginSoundSheet (const juce::String& key);
+    void showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
+                               const std::optional<tonvik::InstalledPluginScan>& scan);
+    /** Whether the sheet's warm-up may render now: the Plugins tab shows and nothing else plays
+        or is being prepared. */
+    bool pluginWarmupMayRender() const;
+
     //==============================================================================
     // The plugin inventory: scans, counts and the Plugins main tab (MainContentPlugins.cpp,
     // MainContentPluginCounts.cpp, MainContentPluginOverview.cpp, MainContentPluginListExport.cpp,
@@ -883,18 +893,6 @@ public:
     /** Asks for a file to save a plugin list to, starting in the last report folder. */
     void choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
                                  std::function<void (const juce::File&)> chosen);
-
-    // The plugin sheet's track list (MainContentPluginSoundSheet.cpp)
-    void wirePluginSoundSheet();
-    /** Lists the tracks that play the plugin of a group key on the sheet; empty for none. */
-    void loadPluginSoundSheet (const juce::String& key);
-    void showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
-                               const std::optional<tonvik::InstalledPluginScan>& scan);
-    /** Whether the sheet's warm-up may render now: the Plugins tab shows and nothing else plays
-        or is being prepared. */
-    bool pluginSoundWarmupMayRender() const;
-    /** Pauses the sheet's warm-up; the tab change calls it. */
-    void stopPluginSoundWarmup();
 
     //==============================================================================
     // The export window: its scopes, target and format, the prepared and running exports, their
@@ -1090,6 +1088,7 @@ private:
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
     void stopClipPluginPreview();
+    void stopPluginSoundWarmup();
     void stopPluginSoundPreview();
     void updateScanStatus();
     void collectStudioWaves();

@@ -15,19 +15,23 @@
 
 void MainContent::wirePluginSoundSheet()
 {
+    // The sound controller makes the player when it is wired first.
     if (pluginState.preview == nullptr)
         pluginState.preview = std::make_unique<PreviewPlayback> (samplePlayer, library.dataFolder(), PreviewPlayback::pluginSheetKeyPrefix, true);
     if (pluginState.warmup == nullptr)
         pluginState.warmup = std::make_unique<PreviewWarmup> (*pluginState.preview, tonvik::previewCacheDirectory (library.dataFolder()),
-                                                              [this] { return pluginSoundWarmupMayRender(); });
+                                                              [this] { return pluginWarmupMayRender(); });
 
     pluginView.onSelectionChanged = [this] (const juce::String& key) { loadPluginSoundSheet (key); };
 
-    pluginView.pluginSheet().soundList.onAllOpenChanged = [this] (bool open)
+    auto& list = pluginView.pluginSheet().soundList;
+    list.onAllOpenChanged = [this] (bool open)
     {
         if (! restoring)
             settings.writeText ("plugin_overview_sheet_open", open ? "1" : "0");
     };
+    // Scrolling or opening a group restarts the quiet period; a running warm-up render goes on.
+    list.onUserActivity = [this] { pluginState.warmup->lastActivity = juce::Time::getMillisecondCounter(); };
 }
 
 void MainContent::loadPluginSoundSheet (const juce::String& key)
@@ -125,7 +129,7 @@ void MainContent::showPluginSoundSheet (PluginSoundSheetRead read, const std::ve
                 list.setWholeTrackReady (track.id, true);
 }
 
-bool MainContent::pluginSoundWarmupMayRender() const
+bool MainContent::pluginWarmupMayRender() const
 {
     return pluginView.isVisible() && samplePlayer.loadingKey().isEmpty() && samplePlayer.playingKey().isEmpty()
            && clipPlayer.playingClipId() == 0 && ! studio.playing && ! arrangementBusy();

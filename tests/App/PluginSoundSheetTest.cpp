@@ -335,6 +335,10 @@ TEST_F (PluginSoundSheet, TheListIsWarmedOnlyWhileThePluginsTabShowsAndNothingEl
         warmup.timerCallback();
         return warmup.renderingForTest() && state.preview->runningForTest();
     };
+    list().onUserActivity();
+    warmup.timerCallback();
+    EXPECT_FALSE (warmup.renderingForTest()) << "within 2 seconds of scrolling the list";
+
     EXPECT_TRUE (tick());
     warmup.pause();
     EXPECT_FALSE (state.preview->runningForTest());
