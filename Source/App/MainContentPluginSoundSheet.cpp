@@ -31,7 +31,11 @@ void MainContent::wirePluginSoundSheet()
             settings.writeText ("plugin_overview_sheet_open", open ? "1" : "0");
     };
     // Scrolling or opening a group restarts the quiet period; a running warm-up render goes on.
-    list.onUserActivity = [this] { pluginState.warmup->lastActivity = juce::Time::getMillisecondCounter(); };
+    list.onUserActivity = [this]
+    {
+        if (pluginState.warmup != nullptr)
+            pluginState.warmup->lastActivity = juce::Time::getMillisecondCounter();
+    };
 }
 
 void MainContent::loadPluginSoundSheet (const juce::String& key)

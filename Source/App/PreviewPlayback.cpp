@@ -134,15 +134,8 @@ namespace
 /** Whether the WAV files directly in the folder are more than a warm-up may leave there. */
 bool cacheOverWarmupBound (const juce::File& folder)
 {
-    int files = 0;
-    std::int64_t bytes = 0;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (entry.getFile().getFileExtension().equalsIgnoreCase (".wav"))
-        {
-            ++files;
-            bytes += entry.getFileSize();
-        }
-    return files > PreviewPlayback::warmupCacheFiles || bytes > PreviewPlayback::warmupCacheBytes;
+    const auto use = tonvik::previewCacheUse (folder);
+    return use.files > PreviewPlayback::warmupCacheFiles || use.bytes > PreviewPlayback::warmupCacheBytes;
 }
 } // namespace
 

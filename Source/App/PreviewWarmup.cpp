@@ -17,17 +17,9 @@ PreviewWarmup::~PreviewWarmup()
 
 int PreviewWarmup::freeSlots() const
 {
-    int files = 0;
-    std::int64_t bytes = 0;
-    // Every name is looked at, so that ".WAV" counts where file names are case-sensitive too.
-    for (const auto& entry : juce::RangedDirectoryIterator (cacheFolder, false, "*", juce::File::findFiles))
-        if (entry.getFile().getFileExtension().equalsIgnoreCase (".wav"))
-        {
-            ++files;
-            bytes += entry.getFileSize();
-        }
-    const auto byBytes = (tonvik::maxPreviewCacheBytes - bytes) / bytesPerPreview;
-    const auto byFiles = (std::int64_t) (tonvik::maxPreviewCacheFiles - files);
+    const auto use = tonvik::previewCacheUse (cacheFolder);
+    const auto byBytes = (tonvik::maxPreviewCacheBytes - use.bytes) / bytesPerPreview;
+    const auto byFiles = (std::int64_t) (tonvik::maxPreviewCacheFiles - use.files);
     return (int) std::max<std::int64_t> (0, std::min (byBytes, byFiles));
 }
 

@@ -43,6 +43,19 @@ juce::File previewPluginBinary (const juce::File& pluginFile)
     return binary.existsAsFile() ? binary : pluginFile;
 }
 
+PreviewCacheUse previewCacheUse (const juce::File& folder)
+{
+    PreviewCacheUse use;
+    // Every name is looked at, so that ".WAV" counts where file names are case-sensitive too.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        if (entry.getFile().getFileExtension().equalsIgnoreCase (".wav"))
+        {
+            ++use.files;
+            use.bytes += entry.getFileSize();
+        }
+    return use;
+}
+
 void trimPreviewCache (const juce::File& folder, const juce::String& extension)
 {
     struct Entry

@@ -40,6 +40,15 @@ juce::File previewPluginBinary (const juce::File& pluginFile);
 inline constexpr int maxPreviewCacheFiles = 50;
 inline constexpr std::int64_t maxPreviewCacheBytes = 209715200;
 
+/** The WAV files directly in a preview cache folder (extension in any letter case). */
+struct PreviewCacheUse
+{
+    int files = 0;
+    std::int64_t bytes = 0;
+};
+
+PreviewCacheUse previewCacheUse (const juce::File& folder);
+
 /** Deletes the oldest plain files directly in the folder whose extension is `extension` (letter
     case ignored, with its dot) until at most maxPreviewCacheFiles remain and they take at most
     maxPreviewCacheBytes. */

@@ -1,7 +1,7 @@
 #include "ControllerFixture.h"
 #include "OpenCards.h"
+#include "PluginLibraryProjects.h"
 
-#include "Core/CalcList.h"
 #include "Core/PluginNameKey.h"
 #include "App/PluginChoiceOrder.h"
 #include "App/RevealPluginFiles.h"
@@ -46,23 +46,7 @@ struct PluginOverviewFixture : ControllerFixture
 
     juce::String store (const juce::File& file, std::vector<ProjectDevice> devices)
     {
-        file.replaceWithText ("x");
-        Project project;
-        project.path = file.getFullPathName().toStdString();
-        project.sourceFormat = "ableton";
-        project.sourceChecksum = juce::String::toHexString (file.hashCode64()).paddedLeft ('a', 64).toStdString();
-        project.sourceModified = 1700000000000;
-        project.sourceSize = 1;
-        for (const char* id : { "t1", "t2" })
-        {
-            Track track;
-            track.dawId = id;
-            track.name = std::string (id) == "t1" ? "Lead" : "Pad";
-            project.tracks.push_back (track);
-        }
-        project.devices = std::move (devices);
-        project.calcs = calcsInCode();
-        return lib.storeProject (std::move (project));
+        return lib.storeProject (liveSetOf (file, std::move (devices)));
     }
 
     /** Makes the controller and waits until its start-up scans and counts have landed. */

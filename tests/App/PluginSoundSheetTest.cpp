@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
+#include "PluginLibraryProjects.h"
 
-#include "Core/CalcList.h"
 #include "Core/PluginNameKey.h"
 
 #include <sqlite3.h>
@@ -47,21 +47,7 @@ struct PluginSoundSheet : ControllerFixture
     /** With `leadNotes`, the track "Lead" has a clip of notes; no other track has any. */
     void store (const juce::String& name, std::vector<ProjectDevice> devices, bool leadNotes = false)
     {
-        const auto file = folder.getChildFile (name);
-        file.replaceWithText ("x");
-        Project project;
-        project.path = file.getFullPathName().toStdString();
-        project.sourceFormat = "ableton";
-        project.sourceChecksum = juce::String::toHexString (file.hashCode64()).paddedLeft ('a', 64).toStdString();
-        project.sourceModified = 1700000000000;
-        project.sourceSize = 1;
-        for (const char* id : { "t1", "t2" })
-        {
-            Track track;
-            track.dawId = id;
-            track.name = std::string (id) == "t1" ? "Lead" : "Pad";
-            project.tracks.push_back (track);
-        }
+        auto project = liveSetOf (folder.getChildFile (name), std::move (devices));
         if (leadNotes)
         {
             Clip clip;
@@ -83,8 +69,6 @@ struct PluginSoundSheet : ControllerFixture
             clip.contents.push_back (std::move (notes));
             project.clips.push_back (std::move (clip));
         }
-        project.devices = std::move (devices);
-        project.calcs = calcsInCode();
         lib.storeProject (std::move (project));
     }
 

@@ -2,6 +2,7 @@
 // the real program and the test synth), joined, kept, bounded and played on the sample player.
 #include "Audio/AudioTestSupport.h"
 #include "Audio/SampleFixtures.h"
+#include "FakeRenderer.h"
 #include "Library/ProjectBuilder.h"
 #include "Plugins/PluginRows.h"
 #include "Plugins/SourceProjects.h"
@@ -56,42 +57,6 @@ struct RecordingDisplay final : PreviewDisplay
     std::vector<double> playheads;
     std::int64_t lastPlayheadTrack = 0;
     double length = 0;
-};
-
-/** A render program that notes each run's plugin and notes, waits while "hold" exists, fails
-    while "fail" exists and otherwise gives "sound.wav" as the render. */
-struct FakeRenderer
-{
-    FakeRenderer()
-    {
-        folder.getChildFile ("sound.wav").replaceWithData (sineWav (44100, 440, 20, 1).getData(), sineWav (44100, 440, 20, 1).getSize());
-        program.replaceWithText ("#!/bin/sh\nd=$(dirname \"$0\")\necho \"$2\" >> \"$d/runs\"\ncp \"$4\" \"$d/last.notes\"\n"
-                                 "while [ -e \"$d/hold\" ]; do sleep 0.02; done\n[ -e \"$d/fail\" ] && exit 1\n"
-                                 "cp \"$d/sound.wav\" \"$5\"\n",
-                                 false, false, "\n");
-        program.setExecutePermission (true);
-        plugin.getChildFile ("Contents").createDirectory();
-    }
-
-    int runs() const
-    {
-        juce::StringArray lines;
-        lines.addLines (folder.getChildFile ("runs").loadFileAsString().trim());
-        lines.removeEmptyStrings();
-        return lines.size();
-    }
-    juce::StringArray plugins() const
-    {
-        juce::StringArray lines;
-        lines.addLines (folder.getChildFile ("runs").loadFileAsString().trim());
-        return lines;
-    }
-    void hold (bool on) const { on ? (void) folder.getChildFile ("hold").create() : (void) folder.getChildFile ("hold").deleteFile(); }
-    void fail (bool on) const { on ? (void) folder.getChildFile ("fail").create() : (void) folder.getChildFile ("fail").deleteFile(); }
-
-    juce::File folder = folderFor ("renderer");
-    juce::File program = folder.getChildFile ("render.sh");
-    juce::File plugin = folderFor ("plugins").getChildFile ("Synth.vst3");
 };
 
 ExportInstrumentChoice synthChoice()

@@ -1,7 +1,7 @@
 // The warm-up of a sound list's previews: what it queues, how the cache bounds it, when it waits,
 // and that its renders run one after another through a stand-in render program.
 #include "Audio/AudioTestSupport.h"
-#include "Audio/SampleFixtures.h"
+#include "FakeRenderer.h"
 
 #include "App/PreviewPlayback.h"
 #include "App/PreviewWarmup.h"
@@ -20,36 +20,6 @@ juce::File folderFor (const std::string& hint)
 {
     return juce::File (freshFolder (hint).string());
 }
-
-/** A render program that gives "sound.wav" as every render, waits while "hold" exists and
-    notes in "overlaps" a run that starts while another one is still going. */
-struct FakeRenderer
-{
-    FakeRenderer()
-    {
-        const auto wave = sineWav (44100, 440, 1, 1);
-        folder.getChildFile ("sound.wav").replaceWithData (wave.getData(), wave.getSize());
-        program.replaceWithText ("#!/bin/sh\nd=$(dirname \"$0\")\nmkdir \"$d/lock\" 2>/dev/null || echo x >> \"$d/overlaps\"\n"
-                                 "echo \"$2\" >> \"$d/runs\"\nwhile [ -e \"$d/hold\" ]; do sleep 0.02; done\n"
-                                 "cp \"$d/sound.wav\" \"$5\"\nrmdir \"$d/lock\"\n", false, false, "\n");
-        program.setExecutePermission (true);
-        plugin.getChildFile ("Contents").createDirectory();
-    }
-
-    int runs() const
-    {
-        juce::StringArray lines;
-        lines.addLines (folder.getChildFile ("runs").loadFileAsString().trim());
-        lines.removeEmptyStrings();
-        return lines.size();
-    }
-    bool overlapped() const { return folder.getChildFile ("overlaps").exists(); }
-    void hold (bool on) const { on ? (void) folder.getChildFile ("hold").create() : (void) folder.getChildFile ("hold").deleteFile(); }
-
-    juce::File folder = folderFor ("renderer");
-    juce::File program = folder.getChildFile ("render.sh");
-    juce::File plugin = folderFor ("plugins").getChildFile ("Synth.vst3");
-};
 
 /** A list of one project whose tracks 1..count play their own notes. */
 std::vector<ExportSoundProject> listOf (int count)
