@@ -2,6 +2,7 @@
 #include "PluginLibraryProjects.h"
 
 #include "Core/PluginNameKey.h"
+#include "Plugins/InstalledPlugins.h"
 
 #include <sqlite3.h>
 
@@ -179,6 +180,27 @@ TEST_F (PluginSoundSheet, WithoutTheInstalledPluginEveryTrackAsksToInstallIt)
             EXPECT_EQ (track.previewKind, ExportPreviewKind::none);
             EXPECT_EQ (track.reason, "Install this plugin to hear it.");
         }
+}
+
+TEST_F (PluginSoundSheet, TheTestSynthFoundByAPluginScanCanBeHeard)
+{
+    store ("Delta.als", { instrumentOn ("t1", "vst3", "TonvikTestSynth", "vst3:0123456789ABCDEF0123456789ABCDEF") });
+    auto& made = started (false);
+    const auto folder = juce::File (TONVIK_TEST_SYNTH_VST3).getParentDirectory().getFullPathName().toStdString();
+    made.pluginScanForJob = [folder] { return scanInstalledPlugins ({ folder }); };
+    made.requestPluginScan (true);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+    {
+        return made.pluginScanForTest() && ! made.pluginScanForTest()->plugins.empty() && ! made.pluginScanRunningForTest()
+               && ! made.pluginStateForTest().busy;
+    }, 20000));
+
+    show (keyOf ("TonvikTestSynth"));
+    ASSERT_EQ (list().shownProjects().size(), 1u);
+    const auto& track = list().shownProjects()[0].tracks.at (0);
+    EXPECT_TRUE (track.playable) << track.reason;
+    EXPECT_TRUE (track.runsHere);
+    EXPECT_EQ (track.formatLabel, "VST3");
 }
 
 TEST_F (PluginSoundSheet, WhatCannotBeListenedToSaysSo)
