@@ -1,7 +1,12 @@
 #include "ControllerFixture.h"
+#include "FakeRenderer.h"
+#include "Library/ProjectBuilder.h"
 #include "PluginLibraryProjects.h"
 
 #include "Core/PluginNameKey.h"
+#include "Core/Sha256.h"
+#include "Plugins/PreviewCache.h"
+#include "Plugins/SourceProjects.h"
 #include "Plugins/InstalledPlugins.h"
 
 #include <sqlite3.h>
@@ -27,6 +32,18 @@ ProjectDevice instrumentOn (std::string track, std::string format, std::string n
     return device;
 }
 
+/** Three notes on the track. */
+Clip leadClip (const std::string& track)
+{
+    std::vector<Note> notes;
+    for (const char* time : { "0", "1", "2" })
+    {
+        notes.push_back (note (time, "0.5", "60"));
+        notes.back().vel = "0.8";
+    }
+    return notesClip (track, "c1", notes);
+}
+
 /** A library where "Alpha" plays Synth on "Lead" and "Pad", "Beta" plays Synth on "Lead"
     stored without an identifier, and "Gamma" plays the VST2-only "Oldie"; the installed scan holds
     Synth unless a test says otherwise. */
@@ -50,26 +67,7 @@ struct PluginSoundSheet : ControllerFixture
     {
         auto project = liveSetOf (folder.getChildFile (name), std::move (devices));
         if (leadNotes)
-        {
-            Clip clip;
-            clip.placement = Placement::arrangement;
-            clip.trackDawId = "t1";
-            clip.time = "0";
-            clip.duration = "4";
-            Content notes;
-            notes.kind = ContentKind::notes;
-            for (const char* time : { "0", "1", "2" })
-            {
-                Note note;
-                note.time = time;
-                note.duration = "0.5";
-                note.key = "60";
-                note.vel = "0.8";
-                notes.notes.push_back (note);
-            }
-            clip.contents.push_back (std::move (notes));
-            project.clips.push_back (std::move (clip));
-        }
+            project.clips.push_back (leadClip ("t1"));
         lib.storeProject (std::move (project));
     }
 
@@ -201,6 +199,56 @@ TEST_F (PluginSoundSheet, TheTestSynthFoundByAPluginScanCanBeHeard)
     EXPECT_TRUE (track.playable) << track.reason;
     EXPECT_TRUE (track.runsHere);
     EXPECT_EQ (track.formatLabel, "VST3");
+}
+
+TEST_F (PluginSoundSheet, TheWarmUpRendersATrackIntoThePreviewCacheThroughTheSheetsOwnRequests)
+{
+    const auto bytes = dawProjectWithSynth();
+    const auto source = folder.getChildFile ("Song.dawproject");
+    source.replaceWithData (bytes.data(), bytes.size());
+    auto song = project (source.getFullPathName().toStdString(), sha256Hex (bytes.data(), bytes.size()));
+    song.sourceFormat = "dawproject";
+    song.clips.push_back (leadClip ("t1"));
+    song.clipAnalyses.push_back (knownAnalysis());
+    auto piano = instrumentOn ("t1", "vst3", "Piano", std::string ("vst3:") + synthClassId);
+    piano.slot = 0;
+    song.devices.push_back (piano);
+    song.calcs = calcsInCode();
+    lib.storeProject (song);
+
+    auto& made = started();
+    auto& state = made.pluginStateForTest();
+    FakeRenderer renderer;
+    InstalledPlugin installed;
+    installed.format = "vst3";
+    installed.id = piano.pluginId;
+    installed.name = "Piano.vst3";
+    installed.nameKey = pluginNameKey ("Piano");
+    installed.path = renderer.plugin.getFullPathName().toStdString();
+    installed.kind = PluginKind::instrument;
+    made.pluginScanForTest()->plugins.push_back (installed);
+    state.preview->renderProgram = renderer.program.getFullPathName().toStdString();
+
+    show (keyOf ("Piano"));
+    ASSERT_EQ (state.soundProjects.size(), 1u);
+    const auto track = state.soundProjects[0].tracks.at (0).id;
+    auto& warmup = *state.warmup;
+    ASSERT_EQ (warmup.queuedForTest().size(), 1u);
+    warmup.lastActivity = juce::Time::getMillisecondCounter() - 10000;
+    warmup.timerCallback();
+    ASSERT_TRUE (warmup.renderingForTest());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! state.preview->runningForTest(); }, 20000));
+
+    EXPECT_EQ (renderer.runs(), 1);
+    const auto cached = previewCacheDirectory (lib.library.dataFolder()).findChildFiles (juce::File::findFiles, false, "*.wav");
+    EXPECT_EQ (cached.size(), 1);
+    EXPECT_TRUE (state.preview->readyFile (track).existsAsFile());
+    EXPECT_EQ (made.samplePlayerForTest().playingKey(), "") << "a warm-up render is not played";
+    EXPECT_EQ (list().rowFor (track)->message(), "") << "nor does it say anything in the row";
+
+    warmup.timerCallback();
+    EXPECT_TRUE (warmup.queuedForTest().empty());
+    EXPECT_FALSE (warmup.isTimerRunning());
 }
 
 TEST_F (PluginSoundSheet, WhatCannotBeListenedToSaysSo)
