@@ -83,7 +83,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireNavigation();
     wireLibraryList();
     wirePluginOverview();
-    wirePluginSoundSheet();
+    wirePluginSound();
     wireScenePlayback();
     wireProjectMenus();
     wireSampleChoices();

@@ -895,6 +895,22 @@ public:
                                  std::function<void (const juce::File&)> chosen);
 
     //==============================================================================
+    // The plugin sheet's sounds: previews, whole tracks, drags and the use button
+    // (MainContentPluginSound.cpp, MainContentPluginWholeTrack.cpp)
+    void wirePluginSound();
+    /** A row's whole-track button (no source) or its WAV drag handle (the dragged component). */
+    void pluginSoundTrackWav (std::int64_t projectId, std::int64_t trackId, juce::Component* source);
+    /** The use button: the track's sound for a new export of its project. */
+    void usePluginSoundTrack (std::int64_t projectId, std::int64_t trackId);
+    /** Opens the export of the project with the track's sound; the export's sound choice fills it. */
+    void openExportWithSound (const juce::String& uid, const tonvik::SoundSourceProject& project,
+                              const tonvik::SoundSourceTrack& track);
+    /** The warm-up renders only while nothing else sounds or prepares and the tab is on screen. */
+    bool pluginWarmupMayRender() const;
+    /** Test seam: the program whole-track renders start; empty for this one. */
+    std::string wholeTrackProgram;
+
+    //==============================================================================
     // The export window: its scopes, target and format, the prepared and running exports, their
     // progress and finished reports (MainContentExport*.cpp). Message thread only; the runs
     // work on threads of their own and are read through their locked copies.

@@ -9,12 +9,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+class PluginWholeTrackJob;
 
 /** The controller's state of the Plugins main tab and its sheet. Message thread only. */
 struct MainContentPluginOverviewState
@@ -58,7 +62,16 @@ struct MainContentPluginOverviewState
     /** The sheet's preview player; the warm-up renders through it, so it goes after it. */
     std::unique_ptr<PreviewPlayback> preview;
     std::unique_ptr<PreviewWarmup> warmup;
-    /** Finished whole-track renders by track id and plugin identifier. */
+
+    // -- the sheet's whole-track renders; the followed one has all three of flag, job and track
+    std::shared_ptr<std::atomic<bool>> wholeTrackCancel;
+    std::shared_ptr<PluginWholeTrackJob> wholeTrackJob;
+    std::int64_t wholeTrackId = 0;
+    /** Tracks whose render thread still runs, followed or not. */
+    std::set<std::int64_t> renderingTracks;
+    /** Asked for again while an abandoned render of it ran; 0 for none. */
+    std::int64_t pendingWholeTrack = 0;
+    /** (track, plugin identifier) to its finished file, since the program started. */
     std::map<std::pair<std::int64_t, std::string>, juce::File> wholeTrackFiles;
 
     /** The view state of the tab: a copy of what it shows. */

@@ -1,0 +1,152 @@
+// The plugin sheet's sound controller: whole tracks rendered through the test synth, the
+// renders it follows and drops, the use button and the warm-up's gate.
+#include "PluginSoundFixture.h"
+
+#include "App/MainContentPluginSound.h"
+
+namespace tonvik::test
+{
+namespace
+{
+using PluginSoundController = PluginSoundFixture;
+
+PluginSoundList& soundList (MainContent& made) { return made.pluginViewForTest().pluginSheet().soundList; }
+
+TEST_F (PluginSoundController, RendersAWholeTrackOnceIntoTheSoundsFolder)
+{
+    auto& made = sheet();
+    auto& state = made.pluginStateForTest();
+    auto& list = soundList (made);
+    const auto keys = track (made, "Lead/Keys").id;
+    const auto project = projectId (made);
+
+    list.onAudioRequested (project, keys, nullptr);
+    const auto job = state.wholeTrackJob;
+    ASSERT_NE (job, nullptr);
+    list.onAudioRequested (project, keys, nullptr);
+    EXPECT_EQ (state.wholeTrackJob, job) << "a second press while it renders starts nothing";
+    EXPECT_EQ (state.renderingTracks, std::set<std::int64_t> { keys });
+    ASSERT_NE (list.rowFor (keys), nullptr);
+    EXPECT_EQ (list.rowFor (keys)->renderProgress(), 0.0);
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return state.renderingTracks.empty(); }, 90000));
+    const auto file = lib.library.dataFolder().getChildFile ("sounds").getChildFile ("TonvikTestSynth - Lead_Keys (Song).wav");
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (state.wholeTrackId, 0);
+    EXPECT_EQ (state.wholeTrackJob, nullptr);
+    EXPECT_EQ ((state.wholeTrackFiles[{ keys, choice.pluginId }]), file);
+    EXPECT_TRUE (list.rowFor (keys)->isWholeTrackReady());
+    EXPECT_FALSE (list.rowFor (keys)->renderProgress().has_value());
+    EXPECT_EQ (log.count ("Preview | whole track | TonvikTestSynth | outcome 0 | notes "), 1);
+    EXPECT_TRUE (log.contains ("Plugin whole track | cut to the shown bars")) << "12 bars are cut to the 8 shown";
+
+    // Once there, the button only marks the row ready again.
+    list.rowFor (keys)->setWholeTrackReady (false);
+    list.onAudioRequested (project, keys, nullptr);
+    EXPECT_EQ (state.wholeTrackJob, nullptr);
+    EXPECT_TRUE (list.rowFor (keys)->isWholeTrackReady());
+    EXPECT_EQ (log.count ("Preview | whole track | "), 1);
+}
+
+TEST_F (PluginSoundController, AnotherTrackCancelsTheFollowedRenderWhichStartsAgainWhenItsThreadEnds)
+{
+    auto& made = sheet();
+    auto& state = made.pluginStateForTest();
+    auto& list = soundList (made);
+    const auto stuck = track (made, "Stuck").id;
+    const auto keys = track (made, "Lead/Keys").id;
+    const auto project = projectId (made);
+
+    list.onAudioRequested (project, stuck, nullptr);
+    ASSERT_EQ (state.wholeTrackId, stuck);
+    const auto firstFlag = state.wholeTrackCancel;
+    list.onTrackSelected (project, keys);
+    EXPECT_TRUE (firstFlag->load());
+    EXPECT_EQ (state.wholeTrackId, 0);
+    EXPECT_FALSE (list.rowFor (stuck)->renderProgress().has_value());
+    EXPECT_EQ (state.renderingTracks.count (stuck), 1u) << "its thread ends by itself";
+
+    // Asked for again before that thread ends: it starts once the thread has ended.
+    list.onAudioRequested (project, stuck, nullptr);
+    EXPECT_EQ (state.pendingWholeTrack, stuck);
+    EXPECT_EQ (state.wholeTrackCancel, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return state.wholeTrackId == stuck && state.wholeTrackCancel != firstFlag; }, 20000))
+        << list.rowFor (stuck)->status();
+    EXPECT_EQ (state.pendingWholeTrack, 0);
+    EXPECT_EQ (list.rowFor (stuck)->renderProgress(), 0.0);
+
+    // Dropped for good: nothing is stored or shown for it.
+    cancelPluginWholeTrackRender (state, list);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return state.renderingTracks.empty(); }, 20000));
+    pumpMessagesFor (100);
+    EXPECT_TRUE (state.wholeTrackFiles.empty());
+    EXPECT_FALSE (list.rowFor (stuck)->renderProgress().has_value());
+    EXPECT_EQ (list.rowFor (stuck)->status(), "");
+    EXPECT_FALSE (lib.library.dataFolder().getChildFile ("sounds").getChildFile ("TonvikTestSynth - Stuck (Song).wav").exists());
+}
+
+TEST_F (PluginSoundController, TellsWhyATrackCannotBeRendered)
+{
+    auto& made = sheet();
+    auto& state = made.pluginStateForTest();
+    auto& list = soundList (made);
+    const auto project = projectId (made);
+    const auto& two = track (made, "Two");
+    ASSERT_FALSE (two.matched);
+    juce::Component grip;
+
+    // An unmatched track says why only when dragged; the button alone stays silent.
+    list.onAudioRequested (project, two.id, nullptr);
+    EXPECT_EQ (list.rowFor (two.id)->status(), "");
+    list.onAudioRequested (project, two.id, &grip);
+    EXPECT_EQ (list.rowFor (two.id)->status(), juce::String (two.matchReason));
+
+    list.onAudioRequested (project, 999999, &grip);
+    EXPECT_TRUE (log.contains ("The track could not be matched"));
+    EXPECT_EQ (state.wholeTrackJob, nullptr);
+
+    made.pluginScanForTest().reset();
+    const auto keys = track (made, "Lead/Keys").id;
+    list.onAudioRequested (project, keys, nullptr);
+    EXPECT_EQ (list.rowFor (keys)->status(), "Plugin not installed");
+    EXPECT_EQ (state.wholeTrackJob, nullptr);
+    EXPECT_TRUE (state.renderingTracks.empty());
+
+}
+
+TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectOnlyWhileNoExportRuns)
+{
+    auto& made = sheet();
+    auto& list = soundList (made);
+    const auto project = projectId (made);
+    std::vector<juce::String> opened;
+    bool idle = true;
+    made.laterSlices.showExport = [&] (const juce::String& shown, const juce::String& folder, const std::vector<juce::String>& uids)
+    {
+        EXPECT_EQ (folder, "");
+        EXPECT_TRUE (uids.empty());
+        opened.push_back (shown);
+    };
+    made.laterSlices.exportIdle = [&] { return idle; };
+
+    const auto keys = track (made, "Lead/Keys").id;
+    list.onUseInNewProject (project, keys);
+    EXPECT_EQ (opened, std::vector<juce::String> { uid });
+    idle = false;
+    list.onUseInNewProject (project, keys);
+    idle = true;
+    list.onUseInNewProject (project, track (made, "Two").id);
+    list.onUseInNewProject (project + 1, keys);
+    EXPECT_EQ (opened.size(), 1u) << "an export runs, an unmatched track, a project not in the sheet";
+}
+
+TEST_F (PluginSoundController, WarmupRendersOnlyWhileThePluginsTabShowsAndNothingPlays)
+{
+    auto& made = sheet();
+    made.tabBar().setSelectedTab (3);
+    EXPECT_TRUE (made.pluginWarmupMayRender());
+    made.tabBar().setSelectedTab (0);
+    EXPECT_FALSE (made.pluginWarmupMayRender());
+}
+} // namespace
+} // namespace tonvik::test
