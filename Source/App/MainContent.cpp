@@ -2,7 +2,9 @@
 
 #include "App/ExportSoundChoice.h"
 #include "App/FileOpening.h"
+#include "App/MainContentClipPluginPreview.h"
 #include "App/MainContentCommands.h"
+#include "App/MainContentPluginSound.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/SampleChoiceLookup.h"
 #include "Audio/ScenePlayback.h"
@@ -84,6 +86,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireLibraryList();
     wirePluginOverview();
     wirePluginSound();
+    wireClipPluginPreview();
     wireScenePlayback();
     wireProjectMenus();
     wireSampleChoices();
@@ -177,6 +180,8 @@ MainContent::~MainContent()
     stopScanForShutdown();
     // Its renders stop, and its files go, while the drag-out state it asks about still exists.
     audioTrackDrag.reset();
+    // A followed whole-track render ends by itself; its answers then find no controller.
+    cancelPluginWholeTrackRender (pluginState, pluginView.pluginSheet().soundList);
     // The warm-up stops its render on the sample player, which goes before the sheet's state.
     pluginState.warmup.reset();
     pluginState.preview.reset();

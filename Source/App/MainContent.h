@@ -66,6 +66,7 @@
 
 class AudioTrackDrag;
 class IntegrityProbe;
+class MainContentClipPluginPreview;
 class MainContentCommands;
 class SampleChoiceLookup;
 class ScenePlayback;
@@ -905,10 +906,19 @@ public:
     /** Opens the export of the project with the track's sound; the export's sound choice fills it. */
     void openExportWithSound (const juce::String& uid, const tonvik::SoundSourceProject& project,
                               const tonvik::SoundSourceTrack& track);
-    /** The warm-up renders only while nothing else sounds or prepares and the tab is on screen. */
-    bool pluginWarmupMayRender() const;
     /** Test seam: the program whole-track renders start; empty for this one. */
     std::string wholeTrackProgram;
+    /** Stops the sheet's preview: the tab changes, the export opens, another plugin loads. */
+    void stopPluginSoundPreview();
+
+    // A MIDI clip played through its track's instrument plugin (MainContentClipPluginPreview.cpp)
+    void wireClipPluginPreview();
+    /** The play-with-plugin button of a clip: starts its preview, or stops it while it is busy. */
+    void toggleClipPluginPreview (std::int64_t clipId);
+    /** Before any other playback starts, and when the page or its project changes. */
+    void stopClipPluginPreview();
+    void tickClipPluginPreview();
+    MainContentClipPluginPreview* clipPluginPreviewForTest() const noexcept { return clipPluginPreview.get(); }
 
     //==============================================================================
     // The export window: its scopes, target and format, the prepared and running exports, their
@@ -1103,9 +1113,7 @@ private:
     void finishTour();
 
     // Placeholders of slices that come with their own features (MainContentPending.cpp)
-    void stopClipPluginPreview();
     void stopPluginSoundWarmup();
-    void stopPluginSoundPreview();
     void updateScanStatus();
     void collectStudioWaves();
     void collectSimilarities();
@@ -1402,6 +1410,9 @@ private:
     /** The instrument card of the window's current opening. */
     std::unique_ptr<ExportInstrumentControl> exportInstruments;
     juce::ThreadPool instrumentCountPool { 1 };
+
+    // -- the clip plugin preview, over the sample player and the MIDI tab
+    std::unique_ptr<MainContentClipPluginPreview> clipPluginPreview;
 
     // -- view state of this controller
     double scale = 1.0;

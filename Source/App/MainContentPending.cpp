@@ -8,8 +8,6 @@
 // callers need until its feature replaces it.
 
 
-void MainContent::stopClipPluginPreview() {}
-void MainContent::stopPluginSoundPreview() {}
 
 // The export's sound choice takes the track's sound and preselects the format; until it is
 // there the export opens for the project alone.

@@ -2,6 +2,7 @@
 
 #include "App/MainContentPluginSound.h"
 #include "App/MainContentPluginSoundDrag.h"
+#include "App/PreviewRequests.h"
 #include "Plugins/InstalledInstruments.h"
 
 #include <algorithm>
@@ -23,9 +24,30 @@ const tonvik::SoundSourceTrack* findSoundTrack (const std::vector<tonvik::SoundS
 }
 } // namespace
 
+void stopPluginSoundPreview (MainContentPluginOverviewState& state)
+{
+    if (state.preview != nullptr)
+        state.preview->stop();
+}
+
+void MainContent::stopPluginSoundPreview()
+{
+    ::stopPluginSoundPreview (pluginState);
+}
+
 void MainContent::wirePluginSound()
 {
     auto& list = pluginView.pluginSheet().soundList;
+    pluginState.preview = std::make_unique<PreviewPlayback> (samplePlayer, library.dataFolder(), PreviewPlayback::pluginSheetKeyPrefix, true);
+
+    // Each request is made afresh, so it sees the sheet's projects and scan as they are now.
+    const auto request = [this] (std::int64_t projectId, std::int64_t trackId, bool play)
+    {
+        auto& sheetList = pluginView.pluginSheet().soundList;
+        auto requests = makePreviewRequests (sheetList, *pluginState.preview, library.databaseFile(), &pluginState.soundProjects,
+                                             &emptyPluginChoice(), &pluginScan);
+        (play ? requests.play : requests.prepare) (projectId, trackId);
+    };
 
     list.onOpenProject = [this] (std::int64_t projectId)
     {
@@ -40,12 +62,34 @@ void MainContent::wirePluginSound()
         if (pluginState.wholeTrackCancel != nullptr && pluginState.wholeTrackId != trackId)
             cancelPluginWholeTrackRender (pluginState, pluginView.pluginSheet().soundList);
     };
+    list.onPlayRequested = [this, request] (std::int64_t projectId, std::int64_t trackId)
+    {
+        stopPluginSoundWarmup();
+        request (projectId, trackId, true);
+    };
+    list.onTrackClicked = [this, request] (std::int64_t projectId, std::int64_t trackId)
+    {
+        stopPluginSoundWarmup();
+        request (projectId, trackId, false);
+    };
+    list.onSeekRequested = [this, request] (std::int64_t projectId, std::int64_t trackId, double position)
+    {
+        stopPluginSoundWarmup();
+        if (! pluginState.preview->seek (trackId, position))
+            request (projectId, trackId, true);
+    };
     list.onMidiDragRequested = makePluginSoundMidiDragHandler (
         library, projectIdByUid, pluginState.soundProjects,
         [this] (const juce::File& file, const juce::String& message, juce::Component* source, const juce::String& title)
         { dragFile (file, message, source, title); });
     list.onAudioRequested = [this] (std::int64_t projectId, std::int64_t trackId, juce::Component* source)
     { pluginSoundTrackWav (projectId, trackId, source); };
+    list.onStopRequested = [this]
+    {
+        stopPluginSoundWarmup();
+        stopPluginSoundPreview();
+    };
+    list.onTick = [this] { pluginState.preview->tick (&pluginView.pluginSheet().soundList); };
     list.onUseInNewProject = [this] (std::int64_t projectId, std::int64_t trackId) { usePluginSoundTrack (projectId, trackId); };
 
     wirePluginLook (list, pluginState, settings, library.dataFolder(), [this] (const tonvik::ExportInstrumentChoice& choice)
@@ -67,10 +111,4 @@ void MainContent::usePluginSoundTrack (std::int64_t projectId, std::int64_t trac
     if (uid == projectIdByUid.end())
         return;
     openExportWithSound (uid->first, *project, *track);
-}
-
-bool MainContent::pluginWarmupMayRender() const
-{
-    return pluginView.isVisible() && samplePlayer.loadingKey().isEmpty() && samplePlayer.playingKey().isEmpty()
-           && clipPlayer.playingClipId() == 0 && ! studio.playing && ! arrangementBusy();
 }

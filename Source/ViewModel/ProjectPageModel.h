@@ -129,6 +129,8 @@ public:
     const std::vector<FindingRowView>& findings() const noexcept { return findingRows; }
     const PluginsTabData& plugins() const noexcept { return pluginsData; }
     const InstrumentsData& instruments() const noexcept { return instrumentsData; }
+    /** The project's device rows as read. */
+    const std::vector<TonvikQueries::ProjectViewRows::DeviceViewRow>& devices() const noexcept { return deviceRows; }
 
     /** In arrangement clip row order, MIDI clips only. */
     const std::vector<ArrangementPlayClip>& arrangementPlayClips() const noexcept { return arrangementClips; }

@@ -140,13 +140,5 @@ TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectOnlyWhil
     EXPECT_EQ (opened.size(), 1u) << "an export runs, an unmatched track, a project not in the sheet";
 }
 
-TEST_F (PluginSoundController, WarmupRendersOnlyWhileThePluginsTabShowsAndNothingPlays)
-{
-    auto& made = sheet();
-    made.tabBar().setSelectedTab (3);
-    EXPECT_TRUE (made.pluginWarmupMayRender());
-    made.tabBar().setSelectedTab (0);
-    EXPECT_FALSE (made.pluginWarmupMayRender());
-}
 } // namespace
 } // namespace tonvik::test

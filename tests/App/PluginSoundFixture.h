@@ -3,8 +3,11 @@
 // A controller over a library project whose tracks play the VST3 test synth with settings
 // stored in its DAWproject file, and an installed-plugin scan that holds the synth.
 #include "ControllerFixture.h"
+#include "App/MainContentClipPluginPreview.h"
+#include "Library/ProjectBuilder.h"
 
 #include "Core/ArchiveFixtures.h"
+#include "Core/CalcList.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/Sha256.h"
 #include "Plugins/PluginChildProcess.h"
@@ -38,10 +41,35 @@ inline Clip synthClip (const std::string& track, const std::vector<int>& keys, d
     return clip;
 }
 
+/** What the scan would have found in the clip: its notes, for the MIDI tab's note picture. */
+inline ClipAnalysis analysisOf (const Clip& clip)
+{
+    auto analysis = knownAnalysis();
+    // Clips of one fingerprint share a row of the MIDI tab.
+    analysis.fingerprint = Value<std::string>::of ("fp-" + clip.trackDawId, Origin::computed);
+    std::vector<UsedNote> used;
+    for (const auto& note : clip.contents.at (0).notes)
+    {
+        UsedNote n;
+        n.time = (std::int64_t) (std::stod (note.time) * 960);
+        n.duration = (std::int64_t) (std::stod (note.duration) * 960);
+        n.key = std::stoi (note.key);
+        used.push_back (n);
+    }
+    analysis.noteCount = Value<std::int64_t>::of ((std::int64_t) used.size(), Origin::computed);
+    analysis.usedNotes = Value<std::vector<UsedNote>>::of (used, Origin::computed);
+    UsedExpressions expressions;
+    expressions.notes = used;
+    analysis.usedExpressions = Value<UsedExpressions>::of (expressions, Origin::computed);
+    analysis.usedTicks = Value<std::int64_t>::of ((std::int64_t) (std::stod (clip.duration.value_or ("0")) * 960), Origin::computed);
+    return analysis;
+}
+
 struct PluginSoundFixture : ControllerFixture
 {
     /** Track "t1" ("Lead/Keys") plays 12 bars of notes, "t2" ("Stuck") one note on which the
-        synth hangs, "t3" ("Two") has two instruments and cannot be told apart. */
+        synth hangs, "t3" ("Two") has two instruments and cannot be told apart, "t4" ("Drums")
+        has notes and no instrument. */
     void SetUp() override
     {
         ControllerFixture::SetUp();
@@ -58,7 +86,7 @@ struct PluginSoundFixture : ControllerFixture
         song.sourceChecksum = checksum;
         song.tempo = "120";
         for (const auto& [dawId, name] : std::vector<std::pair<std::string, std::string>> {
-                 { "t1", "Lead/Keys" }, { "t2", "Stuck" }, { "t3", "Two" } })
+                 { "t1", "Lead/Keys" }, { "t2", "Stuck" }, { "t3", "Two" }, { "t4", "Drums" } })
         {
             auto& track = song.tracks.emplace_back();
             track.dawId = dawId;
@@ -68,7 +96,10 @@ struct PluginSoundFixture : ControllerFixture
         for (int i = 0; i < 48; ++i)
             keys.push_back (60 + i % 12);
         song.clips = { synthClip ("t1", keys, 1.0), synthClip ("t2", { testplugins::hangKey }, 4.0),
-                       synthClip ("t3", { 60 }, 4.0) };
+                       synthClip ("t3", { 60 }, 4.0), synthClip ("t4", { 36, 38 }, 2.0) };
+        for (const auto& clip : song.clips)
+            song.clipAnalyses.push_back (analysisOf (clip));
+        song.calcs = calcsInCode();
         for (const char* track : { "t1", "t2" })
             song.devices.push_back (synthDevice (track, 0));
         song.devices.push_back (synthDevice ("t3", std::nullopt));
@@ -152,7 +183,10 @@ struct PluginSoundFixture : ControllerFixture
     {
         auto& made = make();
         made.setSize (1400, 900);
-        made.wholeTrackProgram = tonvikExecutable().getFullPathName().toStdString();
+        const auto program = tonvikExecutable().getFullPathName().toStdString();
+        made.wholeTrackProgram = program;
+        made.pluginStateForTest().preview->renderProgram = program;
+        made.clipPluginPreviewForTest()->clipPlayback.renderProgram = program;
         made.pluginScanForJob = [scan = synthScan()] { return scan; };
         // A scan asked for at the start would land over the one set here.
         EXPECT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginScanRunningForTest(); }, 20000));

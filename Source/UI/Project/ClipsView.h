@@ -105,6 +105,11 @@ public:
     const std::vector<ClipRowView>& rowsShown() const noexcept { return shownRows; }
     const BarMotion& motionForTest() const noexcept { return motion; }
     bool isTimerRunningForTest() const noexcept { return isTimerRunning(); }
+    /** The plugin playhead shown on the clip, if any. */
+    std::optional<double> pluginPlayheadForTest (std::int64_t clipId) const
+    {
+        return clipId == pluginPlayheadClipId ? pluginPlayhead : std::nullopt;
+    }
     KeylessTableListBox& listBox() noexcept { return list; }
     TonvikTableHeader& header() noexcept { return *tableHeader; }
 
