@@ -3,6 +3,7 @@
 #include "PluginSoundFixture.h"
 
 #include "App/MainContentPluginSound.h"
+#include "Audio/OfflineAudioDevice.h"
 
 namespace tonvik::test
 {
@@ -138,6 +139,59 @@ TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectOnlyWhil
     list.onUseInNewProject (project, track (made, "Two").id);
     list.onUseInNewProject (project + 1, keys);
     EXPECT_EQ (opened.size(), 1u) << "an export runs, an unmatched track, a project not in the sheet";
+}
+
+TEST_F (PluginSoundController, RowsPlayPrepareSeekAndStopTheirPreviews)
+{
+    auto& made = sheet();
+    auto& state = made.pluginStateForTest();
+    auto& list = soundList (made);
+    auto& player = made.samplePlayerForTest();
+    const auto project = projectId (made);
+    const auto keys = track (made, "Lead/Keys").id;
+    const auto stuck = track (made, "Stuck").id;
+
+    // A click prepares the sound without playing it.
+    list.onTrackClicked (project, keys);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return state.preview->readyFile (keys).existsAsFile(); }, 60000));
+    EXPECT_TRUE (player.playingKey().isEmpty());
+    EXPECT_TRUE (player.loadingKey().isEmpty());
+
+    // A seek before it plays starts it; once it plays, a seek only moves it.
+    list.onSeekRequested (project, keys, 0.5);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return player.playingKey().startsWith (PreviewPlayback::pluginSheetKeyPrefix); }, 20000));
+    EXPECT_TRUE (list.isPreviewPlaying());
+    EXPECT_EQ (list.previewTrackId(), keys);
+    auto* device = dynamic_cast<OfflineAudioDevice*> (made.audioSetupForTest().deviceManager().getCurrentAudioDevice());
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (device->pumpSeconds (0.5));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return list.playheadFraction() > 0.5; }, 5000)) << list.playheadFraction();
+    const auto key = player.playingKey();
+    list.onSeekRequested (project, keys, 0.1);
+    EXPECT_EQ (player.playingKey(), key) << "moved, not started again";
+
+    list.onStopRequested();
+    EXPECT_TRUE (player.playingKey().isEmpty());
+
+    // Play asks for a render of a track whose sound is not ready; a missing plugin says so.
+    list.onPlayRequested (project, stuck);
+    EXPECT_TRUE (state.preview->runningForTest());
+    list.onStopRequested();
+    EXPECT_FALSE (state.preview->runningForTest());
+    made.pluginScanForTest().reset();
+    list.onPlayRequested (project, keys);
+    EXPECT_EQ (list.rowFor (keys)->status(), "Plugin not installed");
+}
+
+TEST_F (PluginSoundController, AProjectHeadOpensItsProject)
+{
+    auto& made = sheet();
+    made.tabBar().setSelectedTab (3);
+    soundList (made).onOpenProject (projectId (made) + 1);
+    EXPECT_EQ (made.shownTab(), 3) << "a project not in the library list";
+    soundList (made).onOpenProject (projectId (made));
+    EXPECT_EQ (made.shownTab(), 0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return made.openProjectForTest().uid == uid && made.openProjectForTest().loaded; }, 20000));
 }
 
 } // namespace
