@@ -38,7 +38,9 @@ void MainContent::stopPluginSoundPreview()
 void MainContent::wirePluginSound()
 {
     auto& list = pluginView.pluginSheet().soundList;
-    pluginState.preview = std::make_unique<PreviewPlayback> (samplePlayer, library.dataFolder(), PreviewPlayback::pluginSheetKeyPrefix, true);
+    // The sheet's list and its warm-up share this player, whichever of them is wired first makes it.
+    if (pluginState.preview == nullptr)
+        pluginState.preview = std::make_unique<PreviewPlayback> (samplePlayer, library.dataFolder(), PreviewPlayback::pluginSheetKeyPrefix, true);
 
     // Each request is made afresh, so it sees the sheet's projects and scan as they are now.
     const auto request = [this] (std::int64_t projectId, std::int64_t trackId, bool play)

@@ -1,5 +1,5 @@
 // The plugin sheet's sound controller: whole tracks rendered through the test synth, the
-// renders it follows and drops, the use button and the warm-up's gate.
+// renders it follows and drops, the rows' previews and the use button.
 #include "PluginSoundFixture.h"
 
 #include "App/MainContentPluginSound.h"
