@@ -903,9 +903,8 @@ public:
     void pluginSoundTrackWav (std::int64_t projectId, std::int64_t trackId, juce::Component* source);
     /** The use button: the track's sound for a new export of its project. */
     void usePluginSoundTrack (std::int64_t projectId, std::int64_t trackId);
-    /** Opens the export of the project with the track's sound; the export's sound choice fills it. */
-    void openExportWithSound (const juce::String& uid, const tonvik::SoundSourceProject& project,
-                              const tonvik::SoundSourceTrack& track);
+    /** A project's tracks came into view: their note pictures are read on the sheet's pool. */
+    void loadPluginSoundPictures (std::int64_t projectId);
     /** Test seam: the program whole-track renders start; empty for this one. */
     std::string wholeTrackProgram;
     /** Stops the sheet's preview: the tab changes, the export opens, another plugin loads. */

@@ -9,13 +9,6 @@
 
 
 
-// The export's sound choice takes the track's sound and preselects the format; until it is
-// there the export opens for the project alone.
-void MainContent::openExportWithSound (const juce::String& uid, const tonvik::SoundSourceProject&, const tonvik::SoundSourceTrack&)
-{
-    if (laterSlices.showExport)
-        laterSlices.showExport (uid, {}, {});
-}
 
 
 

@@ -1,9 +1,11 @@
 #include "App/MainContent.h"
 
+#include "App/ExportSoundChoice.h"
 #include "App/MainContentPluginSound.h"
 #include "App/MainContentPluginSoundDrag.h"
 #include "App/PreviewRequests.h"
 #include "Plugins/InstalledInstruments.h"
+#include "UI/Sounds/ExportSoundTrackPictures.h"
 
 #include <algorithm>
 
@@ -92,6 +94,7 @@ void MainContent::wirePluginSound()
         stopPluginSoundPreview();
     };
     list.onTick = [this] { pluginState.preview->tick (&pluginView.pluginSheet().soundList); };
+    list.onPicturesNeeded = [this] (std::int64_t projectId) { loadPluginSoundPictures (projectId); };
     list.onUseInNewProject = [this] (std::int64_t projectId, std::int64_t trackId) { usePluginSoundTrack (projectId, trackId); };
 
     wirePluginLook (list, pluginState, settings, library.dataFolder(), [this] (const tonvik::ExportInstrumentChoice& choice)
@@ -112,5 +115,29 @@ void MainContent::usePluginSoundTrack (std::int64_t projectId, std::int64_t trac
                                    [projectId] (const auto& entry) { return entry.second == projectId; });
     if (uid == projectIdByUid.end())
         return;
-    openExportWithSound (uid->first, *project, *track);
+    PendingPluginSoundUse use;
+    use.instrument = track->instrument;
+    use.projectId = projectId;
+    use.trackId = trackId;
+    use.trackName = juce::String::fromUTF8 (track->name.c_str());
+    use.projectName = juce::String::fromUTF8 (project->name.c_str());
+    useTrackSoundInNewExport (use);
+}
+
+void MainContent::loadPluginSoundPictures (std::int64_t projectId)
+{
+    const auto project = std::find_if (pluginState.soundProjects.begin(), pluginState.soundProjects.end(),
+                                       [projectId] (const auto& p) { return p.id == projectId; });
+    if (project == pluginState.soundProjects.end())
+        return;
+    pluginSheetPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), project = *project,
+                             generation = pluginState.generation, databaseFile = library.databaseFile(), projectId]
+    {
+        auto pictures = exportSoundTrackPictures (databaseFile, project);
+        juce::MessageManager::callAsync ([self, generation, projectId, pictures = std::move (pictures)]
+        {
+            if (self != nullptr && self->pluginState.generation == generation)
+                self->pluginView.pluginSheet().soundList.setTrackPictures (projectId, pictures);
+        });
+    });
 }

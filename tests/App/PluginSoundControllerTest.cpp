@@ -115,30 +115,53 @@ TEST_F (PluginSoundController, TellsWhyATrackCannotBeRendered)
 
 }
 
-TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectOnlyWhileNoExportRuns)
+TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectWithLiveOnlyWhileNoExportRuns)
 {
     auto& made = sheet();
     auto& list = soundList (made);
+    auto& window = made.exportWindowForTest();
     const auto project = projectId (made);
-    std::vector<juce::String> opened;
-    bool idle = true;
-    made.laterSlices.showExport = [&] (const juce::String& shown, const juce::String& folder, const std::vector<juce::String>& uids)
-    {
-        EXPECT_EQ (folder, "");
-        EXPECT_TRUE (uids.empty());
-        opened.push_back (shown);
-    };
+    const auto keys = track (made, "Lead/Keys").id;
+    bool idle = false;
     made.laterSlices.exportIdle = [&] { return idle; };
 
-    const auto keys = track (made, "Lead/Keys").id;
     list.onUseInNewProject (project, keys);
-    EXPECT_EQ (opened, std::vector<juce::String> { uid });
-    idle = false;
-    list.onUseInNewProject (project, keys);
+    EXPECT_FALSE (window.isVisible()) << "an export runs";
     idle = true;
     list.onUseInNewProject (project, track (made, "Two").id);
     list.onUseInNewProject (project + 1, keys);
-    EXPECT_EQ (opened.size(), 1u) << "an export runs, an unmatched track, a project not in the sheet";
+    EXPECT_FALSE (window.isVisible()) << "an unmatched track, a project not in the sheet";
+
+    list.onUseInNewProject (project, keys);
+    ASSERT_TRUE (window.isVisible());
+    EXPECT_EQ (window.format, ExportFormat::abletonLive);
+    ASSERT_EQ (made.exportProjectsForTest().size(), 1u);
+}
+
+TEST_F (PluginSoundController, NotePicturesOfTheShownPluginReachTheRows)
+{
+    auto& made = sheet();
+    auto& state = made.pluginStateForTest();
+    auto& list = soundList (made);
+    const auto project = projectId (made);
+    const auto keys = track (made, "Lead/Keys").id;
+    const auto pictureOf = [&]
+    {
+        for (const auto& track : list.shownProjects().at (0).tracks)
+            if (track.id == keys)
+                return track.picture.notes.size();
+        return std::size_t { 0 };
+    };
+
+    // Asked for under one plugin, answered after the sheet moved on: dropped.
+    list.onPicturesNeeded (project);
+    ++state.generation;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginSheetPoolForTest().getNumJobs() == 0; }, 10000));
+    pumpMessagesFor (300);
+    EXPECT_EQ (pictureOf(), 0u);
+
+    list.onPicturesNeeded (project);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return pictureOf() > 0; }, 10000));
 }
 
 TEST_F (PluginSoundController, RowsPlayPrepareSeekAndStopTheirPreviews)
@@ -164,8 +187,13 @@ TEST_F (PluginSoundController, RowsPlayPrepareSeekAndStopTheirPreviews)
     EXPECT_EQ (list.previewTrackId(), keys);
     auto* device = dynamic_cast<OfflineAudioDevice*> (made.audioSetupForTest().deviceManager().getCurrentAudioDevice());
     ASSERT_NE (device, nullptr);
-    ASSERT_TRUE (device->pumpSeconds (0.5));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return list.playheadFraction() > 0.5; }, 5000)) << list.playheadFraction();
+    // The player moves as its device plays: 3 s of sound reach the middle only from there.
+    for (int i = 0; i < 60 && list.playheadFraction() < 0.49; ++i)
+    {
+        ASSERT_TRUE (device->pumpSeconds (0.05));
+        pumpMessagesFor (40);
+    }
+    EXPECT_GE (list.playheadFraction(), 0.49);
     const auto key = player.playingKey();
     list.onSeekRequested (project, keys, 0.1);
     EXPECT_EQ (player.playingKey(), key) << "moved, not started again";
