@@ -7,12 +7,6 @@
 // Slices of the controller that come with their own features. Each keeps here the least its
 // callers need until its feature replaces it.
 
-
-
-
-
-
-
 bool MainContent::backgroundWorkPending() const
 {
     // Scans, waveforms, studio waves and similarity searches and exports add their own
