@@ -153,14 +153,18 @@ TEST_F (PluginSoundController, NotePicturesOfTheShownPluginReachTheRows)
         return std::size_t { 0 };
     };
 
+    // The list asks by itself as it lays out; here only the test asks.
+    const auto load = list.onPicturesNeeded;
+    list.onPicturesNeeded = nullptr;
+
     // Asked for under one plugin, answered after the sheet moved on: dropped.
-    list.onPicturesNeeded (project);
+    load (project);
     ++state.generation;
     ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginSheetPoolForTest().getNumJobs() == 0; }, 10000));
     pumpMessagesFor (300);
     EXPECT_EQ (pictureOf(), 0u);
 
-    list.onPicturesNeeded (project);
+    load (project);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return pictureOf() > 0; }, 10000));
 }
 
@@ -176,7 +180,8 @@ TEST_F (PluginSoundController, RowsPlayPrepareSeekAndStopTheirPreviews)
 
     // A click prepares the sound without playing it.
     list.onTrackClicked (project, keys);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return state.preview->readyFile (keys).existsAsFile(); }, 60000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return state.preview->readyFile (keys).existsAsFile(); }, 60000))
+        << list.rowFor (keys)->status();
     EXPECT_TRUE (player.playingKey().isEmpty());
     EXPECT_TRUE (player.loadingKey().isEmpty());
 

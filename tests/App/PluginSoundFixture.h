@@ -191,6 +191,15 @@ struct PluginSoundFixture : ControllerFixture
         // A scan asked for at the start would land over the one set here.
         EXPECT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginScanRunningForTest(); }, 20000));
         made.pluginScanForTest() = synthScan();
+        // The counts at the start choose a plugin for the sheet, whose load would land over the
+        // list set here.
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+        {
+            const auto& counted = made.pluginStateForTest();
+            return ! counted.busy && counted.shownGeneration == made.pluginCountGenerationForTest()
+                   && made.pluginSheetPoolForTest().getNumJobs() == 0;
+        }, 20000));
+        pumpMessagesFor (100);
         auto& state = made.pluginStateForTest();
         EXPECT_EQ (querySoundSources (lib.library.reader(), choice, state.soundProjects, 0), "");
         EXPECT_EQ (state.soundProjects.size(), 1u);
