@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/MainContentPluginSound.h"
 #include "App/PluginSoundSheetRead.h"
 #include "App/PreviewRequests.h"
 #include "Plugins/InstalledInstruments.h"
@@ -45,6 +46,7 @@ void MainContent::loadPluginSoundSheet (const juce::String& key)
     if (pluginState.warmup != nullptr)
         pluginState.warmup->stop();
     stopPluginSoundPreview();
+    cancelPluginWholeTrackRender (pluginState, list);
     if (pluginState.preview != nullptr)
         pluginState.preview->clearReadyFiles();
 

@@ -76,8 +76,16 @@ TEST_F (PluginSoundController, AnotherTrackCancelsTheFollowedRenderWhichStartsAg
     EXPECT_EQ (state.pendingWholeTrack, 0);
     EXPECT_EQ (list.rowFor (stuck)->renderProgress(), 0.0);
 
-    // Dropped for good: nothing is stored or shown for it.
-    cancelPluginWholeTrackRender (state, list);
+    // Dropped for good once the sheet shows another plugin: nothing is stored or shown for it.
+    const auto secondFlag = state.wholeTrackCancel;
+    const auto shownProjects = state.soundProjects;
+    made.loadPluginSoundSheet ({});
+    EXPECT_TRUE (secondFlag->load());
+    EXPECT_EQ (state.wholeTrackId, 0);
+    // The same tracks again, as if the plugin were chosen once more.
+    state.soundProjects = shownProjects;
+    list.setProjects (exportSoundUiProjects (state.soundProjects));
+    list.setAllOpen (true);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return state.renderingTracks.empty(); }, 20000));
     pumpMessagesFor (100);
     EXPECT_TRUE (state.wholeTrackFiles.empty());
