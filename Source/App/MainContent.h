@@ -1111,7 +1111,7 @@ private:
     /** The overlay's end, completed or skipped alike. */
     void finishTour();
 
-    // Placeholders of slices that come with their own features (MainContentPending.cpp)
+    // Of the sheet's warm-up, the scan, the studio's waves and similarity searches
     void stopPluginSoundWarmup();
     void updateScanStatus();
     void collectStudioWaves();
@@ -1127,6 +1127,7 @@ private:
     void stopScanForShutdown();
     void searchSampleFoldersAgain();
     void showSampleSearch();
+    /** Whether the poll timer must keep running (MainContentTopBar.cpp). */
     bool backgroundWorkPending() const;
     /** The Filter studio's own play programme of its selected clip, when it built one. */
     bool studioHoldsProgrammeFor (long long clipId) const;

@@ -2,6 +2,7 @@
 
 #include "App/Settings/SettingsWindow.h"
 #include "App/TopBarPlan.h"
+#include "Export/DawExportRun.h"
 #include "UI/Look/EmbeddedImages.h"
 #include "UI/Look/IconPaths.h"
 #include "UI/Look/LineIcon.h"
@@ -251,6 +252,13 @@ void MainContent::timerCallback()
     collectSoundSimilarities();
     collectExport();
     updateTimer();
+}
+
+bool MainContent::backgroundWorkPending() const
+{
+    return scanRunning || waveformsPending || studio.wavesPending || studio.similarRunning || studio.soundSimilarRunning
+           || dragOutRunning || batchRun != nullptr || bulkRun != nullptr
+           || (dawRun != nullptr && (dawRun->isThreadRunning() || dawRun->result().finished));
 }
 
 void MainContent::updateTimer()
