@@ -82,6 +82,11 @@ SpawnedProgram::SpawnedProgram (const std::vector<std::string>& arguments, const
     posix_spawn_file_actions_destroy (&actions);
 }
 
+bool processGone (int pid)
+{
+    return pid > 0 && ::kill (pid, 0) != 0 && errno == ESRCH;
+}
+
 SpawnedProgram::~SpawnedProgram()
 {
     if (started() && ! ended)

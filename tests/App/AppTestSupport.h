@@ -18,6 +18,9 @@ namespace tonvik::test
 /** The built program. */
 juce::File tonvikExecutable();
 
+/** True when the process has ended and was reaped: not even a zombie of it is left. */
+bool processGone (int pid);
+
 /** A program started for a test, with its standard output in a file; killed and reaped when
     the object goes, if it still runs. */
 class SpawnedProgram

@@ -2,13 +2,19 @@
 #include "NavigationFixture.h"
 #include "OpenCards.h"
 
+#include "Audio/SampleFixtures.h"
+#include "Library/ProjectBuilder.h"
+
 #include "App/DiagnosticReport.h"
 #include "App/InstrumentStateRead.h"
+#include "Export/BulkExportRun.h"
 #include "Export/DawBatchRun.h"
 #include "Export/DawExportRun.h"
 #include "Library/AppConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace tonvik::test
 {
@@ -32,17 +38,47 @@ protected:
         NavigationFixture::TearDown();
     }
 
-    /** Three projects, two of them in the folder "Dub", with the export target stored. */
-    void threeProjects()
+    /** Three projects, two of them in the folder "Dub", with the export target stored; with
+        samples, each plays a WAV of its own, so that every run has a file to copy. */
+    void threeProjects (bool withSamples = false)
     {
         importFolder ("Dub");
-        one = store ("Dub/one.als", "ableton");
-        two = store ("Dub/deep/two.als", "ableton");
-        three = store ("three.rpp", "reaper");
+        const auto add = [this, withSamples] (const juce::String& path, const juce::String& format)
+        { return withSamples ? storeWithSample (path, format) : store (path, format); };
+        one = add ("Dub/one.als", "ableton");
+        two = add ("Dub/deep/two.als", "ableton");
+        three = add ("three.rpp", "reaper");
         write ([this] (TonvikDatabase&) { return juce::String(); });
         AppConfig (*library).writeText ("bulk_export_target", target.getFullPathName());
         waitUntilWritten (*library);
         open();
+    }
+
+    juce::String storeWithSample (const juce::String& relativePath, const juce::String& format)
+    {
+        const auto file = music.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (relativePath);
+        const auto wav = file.getSiblingFile (file.getFileNameWithoutExtension() + " kick.wav");
+        const auto bytes = sineWav (48000.0, 110.0, 1.0, 1);
+        wav.replaceWithData (bytes.getData(), bytes.getSize());
+
+        auto p = project (file.getFullPathName().toStdString(),
+                          juce::String::toHexString (file.hashCode64()).paddedLeft ('a', 64).toStdString());
+        p.sourceFormat = format.toStdString();
+        p.tempo = "120";
+        p.timeSigNum = "4";
+        p.timeSigDen = "4";
+        p.tracks = { track ("t1", "Drums") };
+        p.tracks.front().contentType = "audio";
+        auto clip = audioClip ("t1", std::nullopt, wav.getFullPathName().toStdString());
+        clip.name = "Loop";
+        clip.timeUnit = "beats";
+        clip.contentTimeUnit = "seconds";
+        clip.contents.front().audioExternal = "true";
+        clip.contents.front().audioDuration = "1";
+        p.clips = { clip };
+        return opened->storeProject (std::move (p));
     }
 
     ExportWindow& window() { return content->exportWindowForTest(); }
@@ -264,16 +300,114 @@ TEST_F (ExportController, StopEndsARunningBatchAsStopped)
         EXPECT_EQ (report.warning, "Stopped");
 }
 
-TEST_F (ExportController, QuittingWhileABatchRunsStopsItBeforeItGoes)
+/** Holds a run's worker in a test hook, the first time it comes there, until the run is asked
+    to stop: the run is surely at work when its owner goes. Notes whether the stop came. */
+struct HeldRun
 {
-    threeProjects();
+    std::function<void()> hook()
+    {
+        return [this]
+        {
+            if (entered.exchange (true))
+                return;
+            for (int waited = 0; waited < 20000 && ! juce::Thread::currentThreadShouldExit(); ++waited)
+                juce::Thread::sleep (1);
+            stopSeen = juce::Thread::currentThreadShouldExit();
+        };
+    }
+
+    std::atomic<bool> entered { false }, stopSeen { false };
+};
+
+TEST_F (ExportController, QuittingWhileARunWorksStopsItBeforeItGoes)
+{
+    threeProjects (true);
     AppConfig (*library).writeText ("ask_before_batch_export", "0");
     waitUntilWritten (*library);
-    content->showExport ({}, {}, { one, two, three });
-    chooseFormat (ExportFormat::reaper);
-    window().exportButton().onClick();
-    ASSERT_NE (content->batchRunForTest(), nullptr);
+
+    enum class Kind { single, batch, bulk };
+    for (const auto kind : { Kind::single, Kind::batch, Kind::bulk })
+    {
+        SCOPED_TRACE ((int) kind);
+        if (content == nullptr)
+            open();
+        HeldRun held;
+        if (kind == Kind::single)
+        {
+            content->showExport (three, {}, {});
+            chooseFormat (ExportFormat::reaper);
+            ASSERT_NE (content->dawRunForTest(), nullptr);
+            content->dawRunForTest()->setAfterSampleCopyForTest (held.hook());
+            window().exportButton().onClick();
+            EXPECT_TRUE (content->dawRunForTest()->isThreadRunning());
+        }
+        else
+        {
+            content->showExport ({}, {}, { one, two, three });
+            chooseFormat (kind == Kind::batch ? ExportFormat::reaper : ExportFormat::midiAndAudio);
+            window().exportButton().onClick();
+            // The runs start at the click; the first of the three projects leaves them time enough.
+            if (kind == Kind::batch)
+            {
+                ASSERT_NE (content->batchRunForTest(), nullptr);
+                content->batchRunForTest()->setAfterSampleCopyForTest (held.hook());
+            }
+            else
+            {
+                ASSERT_NE (content->bulkRunForTest(), nullptr);
+                content->bulkRunForTest()->setBeforeFileHook (held.hook());
+            }
+        }
+        ASSERT_TRUE (pumpMessagesUntil ([&held] { return held.entered.load(); }, 30000));
+        content.reset();
+        EXPECT_TRUE (held.stopSeen) << "the run was asked to stop before it went";
+        pumpMessagesFor (100);
+    }
+    EXPECT_FALSE (target.getChildFile (tonvik::BulkExportRun::exportFolderName).exists()) << "a stopped bulk run publishes nothing";
+}
+
+TEST_F (ExportController, QuittingWhileADefaultStateReadRunsEndsItsChild)
+{
+    threeProjects();
+    const auto scripts = juce::File (freshFolder ("state-child").string());
+    const auto pidFile = scripts.getChildFile ("pid");
+    const auto hanging = scripts.getChildFile ("hanging-child");
+    hanging.replaceWithText ("#!/bin/sh\necho $$ > \"" + pidFile.getFullPathName() + "\"\nexec sleep 60\n", false, false, "\n");
+    ASSERT_TRUE (hanging.setExecutePermission (true));
+    const auto bundle = scripts.getChildFile ("Synth.vst3");
+    bundle.replaceWithText ("vst3");
+
+    ExportInstrumentChoice chosen;
+    chosen.format = "vst3";
+    chosen.pluginId = "vst3:0123456789ABCDEF0123456789ABCDEF";
+    chosen.name = "Synth.vst3";
+    std::optional<InstalledPluginScan> scan (std::in_place);
+    scan->pluginsChecked = scan->audioUnitsChecked = true;
+    auto& plugin = scan->plugins.emplace_back();
+    plugin.format = "vst3";
+    plugin.id = chosen.pluginId;
+    plugin.name = chosen.name;
+    plugin.nameKey = "synth.vst3";
+    plugin.path = bundle.getFullPathName().toStdString();
+    plugin.kind = PluginKind::instrument;
+
+    // The window's own scan on opening gives the fake one, and its refresh comes before the read.
+    content->pluginScanForJob = [fake = *scan] { return fake; };
+    content->showExport (three, {}, {});
+    chooseFormat (ExportFormat::dawProject);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginScanRunningForTest(); }, 10000));
+    pumpMessagesFor (200);
+    auto& read = content->exportInstrumentsForTest()->stateRead();
+    read.executable = hanging;
+    read.readIfNeeded (window(), chosen, scan, library->databaseFile().getParentDirectory());
+    ASSERT_TRUE (read.isReading());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return pidFile.loadFileAsString().trim().isNotEmpty(); }, 10000));
+    const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+    ASSERT_FALSE (processGone (pid));
+
     content.reset();
+    EXPECT_TRUE (pumpMessagesUntil ([pid] { return processGone (pid); }, 2000)) << "the read's child was ended";
+    pumpMessagesFor (100);
 }
 
 using AllProjectsMenu = ManagementFixture;

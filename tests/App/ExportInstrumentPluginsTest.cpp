@@ -185,7 +185,7 @@ TEST_F (InstrumentCardPlugins, AnotherChoiceStopsARunningReadWithinItsBoundAndDr
 {
     // A child that never ends, so that only the stop can end the read.
     const auto hanging = dataFolder.getChildFile ("hanging-child");
-    hanging.replaceWithText ("#!/bin/sh\nexec sleep 60\n");
+    hanging.replaceWithText ("#!/bin/sh\nexec sleep 60\n", false, false, "\n");
     ASSERT_TRUE (hanging.setExecutePermission (true));
 
     scan->plugins.resize (1);

@@ -544,6 +544,32 @@ TEST_F (ExportSoundChoiceFlow, ALateLoadIsDroppedAndClosingThePickerCancelsARead
     pumpMessagesFor (300);
 }
 
+TEST_F (ExportSoundChoiceFlow, QuittingWhileAPreviewRendersEndsItsChild)
+{
+    remember ("vst3", synthId, "Synth.vst3");
+    openExport (ExportFormat::reaper);
+
+    // A render child that notes its process and then waits until something ends it; the play
+    // joins the picker's own prepare render, if that came first.
+    const auto scripts = juce::File (freshFolder ("render-child").string());
+    const auto pidFile = scripts.getChildFile ("pid");
+    const auto program = scripts.getChildFile ("render.sh");
+    program.replaceWithText ("#!/bin/sh\necho $$ > \"" + pidFile.getFullPathName() + "\"\nexec sleep 60\n", false, false, "\n");
+    ASSERT_TRUE (program.setExecutePermission (true));
+    state->preview->renderProgram = program.getFullPathName().toStdString();
+
+    openPicker();
+    picker().onPlayPreview (-1, -1);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return pidFile.loadFileAsString().trim().isNotEmpty(); }, 10000)) << picker().statusText();
+    const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+    ASSERT_FALSE (processGone (pid));
+
+    state.reset();
+    content.reset();
+    EXPECT_TRUE (pumpMessagesUntil ([pid] { return processGone (pid); }, 2000)) << "the render's child was ended";
+    pumpMessagesFor (300);
+}
+
 TEST_F (ExportSoundChoiceFlow, UseInNewProjectFindsThePluginByNameAndWaitsForAFormatThatTakesClap)
 {
     openExport (ExportFormat::reaper);
