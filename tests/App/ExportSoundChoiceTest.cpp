@@ -9,6 +9,7 @@
 #include "App/PreviewPlayback.h"
 #include "Export/DawExportRun.h"
 #include "Library/ProjectBuilder.h"
+#include "Plugins/PluginRows.h"
 #include "Plugins/SourceProjects.h"
 #include "UI/Sounds/ExportSoundTrackPictures.h"
 
@@ -31,15 +32,7 @@ Note played (std::string time, std::string duration = "1", std::string key = "60
 
 ProjectDevice synth (std::string track, std::optional<std::int32_t> slot = 0)
 {
-    ProjectDevice d;
-    d.trackDawId = std::move (track);
-    d.format = "vst3";
-    d.role = "instrument";
-    d.name = "Synth.vst3";
-    d.pluginId = synthId;
-    d.vendor = "Maker";
-    d.slot = slot;
-    return d;
+    return instrumentOn (std::move (track), "vst3", "Synth.vst3", synthId, slot, "Maker");
 }
 
 ExportInstrumentChoice synthChoice()

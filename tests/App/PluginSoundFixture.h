@@ -11,6 +11,7 @@
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/Sha256.h"
 #include "Plugins/PluginChildProcess.h"
+#include "Plugins/PluginRows.h"
 #include "Plugins/SoundSourceQuery.h"
 #include "TestPlugins/TestPluginKeys.h"
 #include "UI/Sounds/ExportSoundUiProjects.h"
@@ -110,14 +111,7 @@ struct PluginSoundFixture : ControllerFixture
 
     ProjectDevice synthDevice (const std::string& track, std::optional<std::int32_t> slot) const
     {
-        ProjectDevice device;
-        device.trackDawId = track;
-        device.format = "vst3";
-        device.role = "instrument";
-        device.name = "TonvikTestSynth";
-        device.pluginId = choice.pluginId;
-        device.slot = slot;
-        return device;
+        return instrumentOn (track, "vst3", "TonvikTestSynth", choice.pluginId, slot);
     }
 
     /** The synth's default settings at a loud level, in a DAWproject of the three tracks. */

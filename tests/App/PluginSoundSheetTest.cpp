@@ -2,6 +2,7 @@
 #include "FakeRenderer.h"
 #include "Library/ProjectBuilder.h"
 #include "PluginLibraryProjects.h"
+#include "Plugins/PluginRows.h"
 
 #include "Core/PluginNameKey.h"
 #include "Core/Sha256.h"
@@ -20,16 +21,10 @@ namespace
 {
 const std::string synthId = "vst3:00112233445566778899AABBCCDDEEFF";
 
-ProjectDevice instrumentOn (std::string track, std::string format, std::string name, std::string pluginId)
+/** A track's instrument as the library's projects here name it: no slot, vendor "Maker". */
+ProjectDevice madeBy (std::string track, std::string format, std::string name, std::string pluginId)
 {
-    ProjectDevice device;
-    device.trackDawId = std::move (track);
-    device.format = std::move (format);
-    device.role = "instrument";
-    device.name = std::move (name);
-    device.pluginId = std::move (pluginId);
-    device.vendor = "Maker";
-    return device;
+    return instrumentOn (std::move (track), std::move (format), std::move (name), std::move (pluginId), std::nullopt, "Maker");
 }
 
 /** Three notes on the track. */
@@ -55,9 +50,9 @@ struct PluginSoundSheet : ControllerFixture
         if (IsSkipped())
             return;
         folder = juce::File (freshFolder ("projects").string());
-        store ("Alpha.als", { instrumentOn ("t1", "vst3", "Synth", synthId), instrumentOn ("t2", "vst3", "Synth", synthId) }, true);
-        store ("Beta.als", { instrumentOn ("t1", "vst3", "Synth", {}) });
-        store ("Gamma.als", { instrumentOn ("t1", "vst2", "Oldie", "vst2:1234") });
+        store ("Alpha.als", { madeBy ("t1", "vst3", "Synth", synthId), madeBy ("t2", "vst3", "Synth", synthId) }, true);
+        store ("Beta.als", { madeBy ("t1", "vst3", "Synth", {}) });
+        store ("Gamma.als", { madeBy ("t1", "vst2", "Oldie", "vst2:1234") });
         bundle = folder.getChildFile ("Synth.vst3");
         bundle.createDirectory();
     }
@@ -182,7 +177,7 @@ TEST_F (PluginSoundSheet, WithoutTheInstalledPluginEveryTrackAsksToInstallIt)
 
 TEST_F (PluginSoundSheet, TheTestSynthFoundByAPluginScanCanBeHeard)
 {
-    store ("Delta.als", { instrumentOn ("t1", "vst3", "TonvikTestSynth", "vst3:0123456789ABCDEF0123456789ABCDEF") });
+    store ("Delta.als", { madeBy ("t1", "vst3", "TonvikTestSynth", "vst3:0123456789ABCDEF0123456789ABCDEF") });
     auto& made = started (false);
     const auto folder = juce::File (TONVIK_TEST_SYNTH_VST3).getParentDirectory().getFullPathName().toStdString();
     made.pluginScanForJob = [folder] { return scanInstalledPlugins ({ folder }); };
@@ -210,7 +205,7 @@ TEST_F (PluginSoundSheet, TheWarmUpRendersATrackIntoThePreviewCacheThroughTheShe
     song.sourceFormat = "dawproject";
     song.clips.push_back (leadClip ("t1"));
     song.clipAnalyses.push_back (knownAnalysis());
-    auto piano = instrumentOn ("t1", "vst3", "Piano", std::string ("vst3:") + synthClassId);
+    auto piano = madeBy ("t1", "vst3", "Piano", std::string ("vst3:") + synthClassId);
     piano.slot = 0;
     song.devices.push_back (piano);
     song.calcs = calcsInCode();

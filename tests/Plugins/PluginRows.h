@@ -4,6 +4,8 @@
 #include "Core/ProjectDevice.h"
 #include "Plugins/InstalledPlugins.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 /** Devices and installed plugins made in code, named as a project or a bundle names them. */
@@ -18,6 +20,17 @@ inline ProjectDevice device (std::string format, std::string name, std::string p
     d.pluginId = std::move (pluginId);
     d.vendor = std::move (vendor);
     d.fileName = std::move (fileName);
+    return d;
+}
+
+/** The instrument of a project's track, in its first slot unless told. */
+inline ProjectDevice instrumentOn (std::string track, std::string format, std::string name, std::string pluginId = {},
+                                   std::optional<std::int32_t> slot = 0, std::string vendor = {})
+{
+    auto d = device (std::move (format), std::move (name), std::move (pluginId), std::move (vendor));
+    d.trackDawId = std::move (track);
+    d.role = "instrument";
+    d.slot = slot;
     return d;
 }
 

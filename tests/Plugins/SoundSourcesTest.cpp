@@ -1,5 +1,6 @@
 // Which library tracks give a plugin's sound, and what a preview of one plays.
 #include "Core/Project.h"
+#include "PluginRows.h"
 #include "Library/ProjectWriter.h"
 #include "Library/TonvikDatabase.h"
 #include "Plugins/ExportSoundClipNotes.h"
@@ -46,20 +47,6 @@ Clip notesClip (std::string track, std::vector<Note> notes, std::string time = "
     content.notes = std::move (notes);
     clip.contents.push_back (std::move (content));
     return clip;
-}
-
-ProjectDevice instrument (std::string track, std::string format, std::string name, std::string pluginId, std::optional<int> slot = 0,
-                          std::string vendor = {})
-{
-    ProjectDevice d;
-    d.trackDawId = std::move (track);
-    d.format = std::move (format);
-    d.role = "instrument";
-    d.name = std::move (name);
-    d.pluginId = std::move (pluginId);
-    d.vendor = std::move (vendor);
-    d.slot = slot;
-    return d;
 }
 
 ClipAnalysis analysis()
@@ -161,9 +148,9 @@ TEST (SoundSourceFormats, LogicAndGarageBandGiveOnlyAudioUnitSounds)
 TEST_F (SoundSources, FindsTheTracksThatPlayTheInstrumentWithTheirNotes)
 {
     auto song = project ("/music/Song.dawproject", "dawproject", { "t1", "t2", "unnamed", "t4", "t5" });
-    song.devices = { instrument ("t1", "vst3", "Synth", synthId), instrument ("t2", "vst3", "Synth", synthId),
-                     instrument ("unnamed", "vst3", "Synth", synthId), instrument ("t4", "vst3", "Synth", synthId, std::nullopt),
-                     instrument ("t4", "vst3", "Synth", synthId, std::nullopt), instrument ("t5", "vst3", "Other", "vst3:" + std::string (32, 'F')) };
+    song.devices = { instrumentOn ("t1", "vst3", "Synth", synthId), instrumentOn ("t2", "vst3", "Synth", synthId),
+                     instrumentOn ("unnamed", "vst3", "Synth", synthId), instrumentOn ("t4", "vst3", "Synth", synthId, std::nullopt),
+                     instrumentOn ("t4", "vst3", "Synth", synthId, std::nullopt), instrumentOn ("t5", "vst3", "Other", "vst3:" + std::string (32, 'F')) };
     // t1: notes in the arrangement and in a scene; t2: only in a scene; unnamed: only inside an inner clip.
     song.clips.push_back (notesClip ("t1", { note ("0", "1"), note ("1", "1") }));
     song.clips.push_back (notesClip ("t1", { note ("0", "1") }, "0", Placement::scene));
@@ -178,16 +165,16 @@ TEST_F (SoundSources, FindsTheTracksThatPlayTheInstrumentWithTheirNotes)
 
     auto named = project ("/music/Named.dawproject", "dawproject", { "t1" });
     named.title = "The title";
-    named.devices = { instrument ("t1", "vst3", "Synth", synthId) };
+    named.devices = { instrumentOn ("t1", "vst3", "Synth", synthId) };
     const auto namedId = write (named);
     db.execute ("INSERT INTO user_project_data (project_uid, display_name, updated_at) SELECT uid, 'Shown', 1 FROM projects WHERE id = "
                 + juce::String (namedId));
 
     auto gone = project ("/music/Gone.dawproject", "dawproject", { "t1" });
-    gone.devices = { instrument ("t1", "vst3", "Synth", synthId) };
+    gone.devices = { instrumentOn ("t1", "vst3", "Synth", synthId) };
     const auto goneId = write (gone);
     auto removed = project ("/music/Removed.dawproject", "dawproject", { "t1" });
-    removed.devices = { instrument ("t1", "vst3", "Synth", synthId) };
+    removed.devices = { instrumentOn ("t1", "vst3", "Synth", synthId) };
     const auto removedId = write (removed);
     ASSERT_TRUE (db.execute ("UPDATE projects SET available = 0 WHERE id = " + juce::String (goneId)));
     ASSERT_TRUE (db.execute ("INSERT INTO user_project_data (project_uid, removed_at, updated_at) SELECT uid, 5, 5 FROM projects WHERE id = "
@@ -242,10 +229,10 @@ TEST_F (SoundSources, FindsTheTracksThatPlayTheInstrumentWithTheirNotes)
 TEST_F (SoundSources, MatchesClapByNameAndVendorAndLogicOnlyForAudioUnits)
 {
     auto clap = project ("/music/Clap.bwproject", "bitwig", { "t1", "t2" });
-    clap.devices = { instrument ("t1", "clap", "Pad", "", 0, "Maker"), instrument ("t2", "clap", "Pad", "clap:org.other", 0, "Maker") };
+    clap.devices = { instrumentOn ("t1", "clap", "Pad", "", 0, "Maker"), instrumentOn ("t2", "clap", "Pad", "clap:org.other", 0, "Maker") };
     write (clap);
     auto logic = project ("/music/Song.logicx", "logic", { "t1", "t2" });
-    logic.devices = { instrument ("t1", "au", "Bass", "au:aumu:Bass:Make"), instrument ("t2", "vst3", "Synth", synthId) };
+    logic.devices = { instrumentOn ("t1", "au", "Bass", "au:aumu:Bass:Make"), instrumentOn ("t2", "vst3", "Synth", synthId) };
     const auto logicId = write (logic);
 
     const auto byName = find (choice ("clap", "", "Pad", "Maker"));
@@ -263,7 +250,7 @@ TEST_F (SoundSources, MatchesClapByNameAndVendorAndLogicOnlyForAudioUnits)
 TEST_F (SoundSources, ReadTheTimingAndTheFirstNoteClipOfATrack)
 {
     auto song = project ("/music/Song.dawproject", "dawproject", { "t1", "t2" });
-    song.devices = { instrument ("t1", "vst3", "Synth", synthId) };
+    song.devices = { instrumentOn ("t1", "vst3", "Synth", synthId) };
     auto later = notesClip ("t1", { note ("0", "1", "72") }, "8");
     auto first = notesClip ("t1", { note ("0", "1", "60") }, "4");
     first.loopStart = "4";
