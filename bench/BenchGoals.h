@@ -159,13 +159,14 @@ inline void reportFigure (std::string benchmark, double measured, std::string_vi
     report ({ std::move (benchmark), {}, figure (measured, decimalsFor (measured), unit), std::nullopt });
 }
 
-/** Milliseconds from `startMs` (a reading of the steady clock in milliseconds, see nowMs) to
-    now, per iteration of the loop that ran in between. */
+/** The steady clock in milliseconds. */
 inline double nowMs()
 {
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+/** Milliseconds from `startMs` (a reading of nowMs) to now, per iteration of the loop that ran
+    in between. */
 inline double msPerIteration (double startMs, std::int64_t iterations)
 {
     return (nowMs() - startMs) / (double) (iterations > 0 ? iterations : 1);

@@ -86,15 +86,10 @@ const BenchArchive& benchArchive()
     return archive;
 }
 
-double secondsPerIteration (const benchmark::State& state, std::chrono::steady_clock::time_point started)
-{
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count() / (double) state.iterations();
-}
-
 void convertAndCheck (benchmark::State& state)
 {
     const auto& document = benchDocument();
-    const auto started = std::chrono::steady_clock::now();
+    const auto startedMs = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         const auto conversion = tonvik::convertCubase (document);
@@ -108,14 +103,14 @@ void convertAndCheck (benchmark::State& state)
             state.SkipWithError (checked.errors.front().c_str());
         benchmark::DoNotOptimize (checked);
     }
-    tonvik::bench::remember ("cubase conversion", secondsPerIteration (state, started));
+    tonvik::bench::remember ("cubase conversion", tonvik::bench::msPerIteration (startedMs, state.iterations()) / 1e3);
 }
 
 void readSameAsDawProject (benchmark::State& state)
 {
     const auto& file = benchArchive().dawproject;
     const SampleChoiceTable noChoices;
-    const auto started = std::chrono::steady_clock::now();
+    const auto startedMs = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
@@ -123,7 +118,7 @@ void readSameAsDawProject (benchmark::State& state)
             state.SkipWithError (result.error.c_str());
         benchmark::DoNotOptimize (result);
     }
-    const auto seconds = secondsPerIteration (state, started);
+    const auto seconds = tonvik::bench::msPerIteration (startedMs, state.iterations()) / 1e3;
     if (const auto cubase = tonvik::bench::recalled ("cubase conversion"))
     {
         tonvik::bench::reportFigure ("Cubase conversion of 1,000,000 notes", *cubase * 1e3, "ms");

@@ -10,6 +10,7 @@
 
 #include "BenchGoals.h"
 #include "GuiFramework.h"
+#include "TickTimes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +18,12 @@
 #include <chrono>
 #include <vector>
 
+using tonvik::bench::timed;
+
 namespace
 {
 constexpr double budgetMs = 50.0;
 constexpr int cardCount = 40, songCount = 10000;
-
-template <typename Step>
-double timed (Step&& step)
-{
-    const auto started = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count();
-}
 
 double worst (const std::vector<double>& times)
 {

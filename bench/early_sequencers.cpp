@@ -83,7 +83,7 @@ const BenchSongs& benchSongs()
 double readSong (benchmark::State& state, const juce::File& file)
 {
     const SampleChoiceTable noChoices;
-    const auto started = std::chrono::steady_clock::now();
+    const auto startedMs = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
@@ -93,8 +93,7 @@ double readSong (benchmark::State& state, const juce::File& file)
             state.SkipWithError ("the song lost clips");
         benchmark::DoNotOptimize (result);
     }
-    const auto ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count()
-                  / static_cast<double> (std::max<std::int64_t> (state.iterations(), 1));
+    const auto ms = tonvik::bench::msPerIteration (startedMs, state.iterations());
     state.counters["notes/s"] = notes / (ms / 1000.0);
     return ms;
 }

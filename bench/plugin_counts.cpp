@@ -9,6 +9,7 @@
 //     device rows: goal under 100 ms.
 #include "BenchGoals.h"
 #include "GeneratedLibrary.h"
+#include "TickTimes.h"
 
 #include "Core/CalcList.h"
 #include "Core/PluginNameKey.h"
@@ -150,9 +151,7 @@ CountRun countRun (const juce::File& databaseFile, const tonvik::InstalledPlugin
 
 double secondsOf (const std::function<void()>& work)
 {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    return tonvik::bench::timed (work) / 1e3;
 }
 
 void BM_PluginCountRun (benchmark::State& state)
