@@ -9,6 +9,7 @@
 #include "../tests/Core/Formats/TreeXml.h"
 
 #include "BenchGoals.h"
+#include "ProjectReads.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
@@ -109,16 +110,7 @@ void convertAndCheck (benchmark::State& state)
 void readSameAsDawProject (benchmark::State& state)
 {
     const auto& file = benchArchive().dawproject;
-    const SampleChoiceTable noChoices;
-    const auto startedMs = tonvik::bench::nowMs();
-    for (auto _ : state)
-    {
-        auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
-        if (! result.error.empty())
-            state.SkipWithError (result.error.c_str());
-        benchmark::DoNotOptimize (result);
-    }
-    const auto seconds = tonvik::bench::msPerIteration (startedMs, state.iterations()) / 1e3;
+    const auto seconds = tonvik::bench::msPerProjectRead (state, file) / 1e3;
     if (const auto cubase = tonvik::bench::recalled ("cubase conversion"))
     {
         tonvik::bench::reportFigure ("Cubase conversion of 1,000,000 notes", *cubase * 1e3, "ms");

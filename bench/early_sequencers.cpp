@@ -4,6 +4,7 @@
 // the time is per read. Goal: the .wrk read is not slower than the DAWproject read.
 #include "../tests/Core/Formats/EarlySequencers/WrkBytes.h"
 #include "BenchGoals.h"
+#include "ProjectReads.h"
 #include "DawProjectCopy.h"
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/EarlySequencers/WrkConversion.h"
@@ -82,18 +83,9 @@ const BenchSongs& benchSongs()
 /** Milliseconds per read. */
 double readSong (benchmark::State& state, const juce::File& file)
 {
-    const SampleChoiceTable noChoices;
-    const auto startedMs = tonvik::bench::nowMs();
-    for (auto _ : state)
-    {
-        auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
-        if (! result.error.empty())
-            state.SkipWithError (result.error.c_str());
-        if (result.project.clips.size() != static_cast<std::size_t> (tracks * segmentsPerTrack))
-            state.SkipWithError ("the song lost clips");
-        benchmark::DoNotOptimize (result);
-    }
-    const auto ms = tonvik::bench::msPerIteration (startedMs, state.iterations());
+    const auto ms = tonvik::bench::msPerProjectRead (state, file, [] (const ProjectScan::FileResult& result) {
+        return result.project.clips.size() != static_cast<std::size_t> (tracks * segmentsPerTrack) ? "the song lost clips" : nullptr;
+    });
     state.counters["notes/s"] = notes / (ms / 1000.0);
     return ms;
 }

@@ -13,6 +13,7 @@
 #include "Scan/SampleChoiceTable.h"
 
 #include "BenchGoals.h"
+#include "ProjectReads.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
@@ -102,16 +103,7 @@ void loadGunzipAndBareParse (benchmark::State& state)
 void readAnyProjectFile (benchmark::State& state)
 {
     const auto& file = projectFile();
-    const SampleChoiceTable noChoices;
-    const auto started = tonvik::bench::nowMs();
-    for (auto _ : state)
-    {
-        auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
-        if (! result.error.empty())
-            state.SkipWithError (result.error.c_str());
-        benchmark::DoNotOptimize (result);
-    }
-    const auto read = tonvik::bench::msPerIteration (started, state.iterations());
+    const auto read = tonvik::bench::msPerProjectRead (state, file);
     if (const auto floor = tonvik::bench::recalled ("floor"))
         tonvik::bench::reportAtMost ("MPC 3 project of 30 MB of JSON", read / *floor, 3.0, "x", "loading, gunzip and bare JSON parse");
 }

@@ -12,6 +12,7 @@
 #include "Scan/SampleChoiceTable.h"
 
 #include "BenchGoals.h"
+#include "ProjectReads.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
@@ -190,16 +191,7 @@ void sharedSteps (benchmark::State& state)
 void readAnyProjectFile (benchmark::State& state)
 {
     const auto& file = projectFile();
-    const SampleChoiceTable noChoices;
-    const auto started = tonvik::bench::nowMs();
-    for (auto _ : state)
-    {
-        auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
-        if (! result.error.empty())
-            state.SkipWithError (result.error.c_str());
-        benchmark::DoNotOptimize (result);
-    }
-    const auto read = tonvik::bench::msPerIteration (started, state.iterations());
+    const auto read = tonvik::bench::msPerProjectRead (state, file);
     const auto floor = tonvik::bench::recalled ("floor");
     if (floor)
         tonvik::bench::reportAtMost ("MPC project of 204,800 notes", read / *floor, 3.0, "x", "loading, bare parse and event walk");

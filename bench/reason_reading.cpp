@@ -7,6 +7,7 @@
 // at most three times the floor.
 #include "../tests/Support/ReasonSongWriter.h"
 #include "BenchGoals.h"
+#include "ProjectReads.h"
 #include "Core/BigEndian.h"
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Reason/ReasonContainer.h"
@@ -156,16 +157,7 @@ void floorSteps (benchmark::State& state)
 void readAnyProjectFile (benchmark::State& state)
 {
     const auto& file = generatedProject();
-    const SampleChoiceTable noChoices;
-    const auto started = tonvik::bench::nowMs();
-    for (auto _ : state)
-    {
-        auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
-        if (! result.error.empty())
-            state.SkipWithError (result.error.c_str());
-        benchmark::DoNotOptimize (result);
-    }
-    const auto read = tonvik::bench::msPerIteration (started, state.iterations());
+    const auto read = tonvik::bench::msPerProjectRead (state, file);
     if (const auto floor = tonvik::bench::recalled ("floor"))
         tonvik::bench::reportAtMost ("song of 2,000 tracks and 200,000 notes", read / *floor, 3.0, "x",
                                      "the stream, the chunk walk, the check and the model");
