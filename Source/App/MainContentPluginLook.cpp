@@ -7,6 +7,7 @@
 #include "Plugins/ImageClipboard.h"
 #include "Plugins/PluginLook.h"
 #include "Plugins/PluginLookPictures.h"
+#include "Plugins/SoundSourceQuery.h"
 #include "UI/Plugins/PluginSoundList.h"
 
 #include <pthread.h>
@@ -20,8 +21,7 @@ using Flag = std::shared_ptr<std::atomic<bool>>;
 
 bool hasPicture (const tonvik::SoundSourceTrack& track)
 {
-    const auto& format = track.instrument.format;
-    return format == "vst3" || format == "clap" || format == "au";
+    return tonvik::isHostedInstrumentFormat (track.instrument.format);
 }
 
 juce::String utf8 (const std::string& text)

@@ -80,11 +80,16 @@ bool isSoundSourceFormat (std::string_view format, std::string_view pluginFormat
     return pluginFormat == "au" ? isPluginExportSource (format) : isSoundSourceFormat (format);
 }
 
+bool isHostedInstrumentFormat (std::string_view pluginFormat)
+{
+    return pluginFormat == "vst3" || pluginFormat == "clap" || pluginFormat == "au";
+}
+
 juce::String querySoundSources (TonvikDatabase& database, const ExportInstrumentChoice& instrument,
                                 std::vector<SoundSourceProject>& projects, std::int64_t projectId)
 {
     projects.clear();
-    if (instrument.format != "vst3" && instrument.format != "clap" && instrument.format != "au")
+    if (! isHostedInstrumentFormat (instrument.format))
         return {};
 
     TonvikDatabase::Statement query (database, soundSourcesSql);

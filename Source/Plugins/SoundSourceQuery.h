@@ -19,6 +19,10 @@ bool isSoundSourceFormat (std::string_view format);
     sounds. */
 bool isSoundSourceFormat (std::string_view format, std::string_view pluginFormat);
 
+/** Whether Tonvik can host an instrument of this plugin format and play a track through it:
+    VST3, CLAP and Audio Unit. */
+bool isHostedInstrumentFormat (std::string_view pluginFormat);
+
 /** Every track of an available project, not removed by the user, whose instrument is
     `instrument`: by plugin id, or by name and vendor for devices stored without one. Whole
     library for projectId 0, else that project. `projects` is cleared first; an instrument that

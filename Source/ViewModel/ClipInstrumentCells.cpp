@@ -45,11 +45,6 @@ struct PendingCheck
     const tonvik::ProjectDevice* device = nullptr;
 };
 
-bool hostedFormat (const std::string& format)
-{
-    return format == "vst3" || format == "clap" || format == "au";
-}
-
 void say (TrackAnswer& answer, const juce::String& label, const juce::String& tooltip)
 {
     answer.label = label;
@@ -65,7 +60,7 @@ bool answerWithoutCheck (const tonvik::ProjectDevice& device, const tonvik::Inst
         say (answer, TRANS ("Built-in"), TRANS ("Built-in instruments of a DAW cannot be played outside of it."));
     else if (device.format == "vst2")
         say (answer, TRANS ("VST2"), otherFormats);
-    else if (! hostedFormat (device.format))
+    else if (! tonvik::isHostedInstrumentFormat (device.format))
         say (answer, TRANS ("Other"), otherFormats);
     else if (tonvik::presetReadable (sourceFormat, device) == tonvik::PresetReadability::notReadable
              || ! tonvik::isSoundSourceFormat (sourceFormat, device.format))

@@ -1,6 +1,7 @@
 #include "UI/Plugins/PluginSoundSheetRows.h"
 
 #include "Plugins/InstalledInstruments.h"
+#include "Plugins/SoundSourceQuery.h"
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Sounds/ExportSoundUiProjects.h"
 
@@ -26,11 +27,6 @@ juce::String formatLabelOf (const std::string& format)
     if (format == "clap")
         return "CLAP";
     return {};
-}
-
-bool hostedFormat (const std::string& format)
-{
-    return format == "au" || format == "vst3" || format == "clap";
 }
 
 /** The installed bundle of each instrument, looked up once: a sheet's tracks share a few. */
@@ -69,7 +65,7 @@ void judgeTrack (ExportSoundTrack& row, const SoundSourceTrack& source, BundleLo
         row.reason = intelOnly ? TRANS ("This plugin runs only on Intel Macs, so Tonvik cannot play it.")
                                : TRANS ("Install this plugin to hear it.");
     }
-    row.runsHere = hostedFormat (format) && row.playable
+    row.runsHere = tonvik::isHostedInstrumentFormat (format) && row.playable
                    && (! tonvik::pluginIsIntelOnly (bundle) || tonvik::intelHelperAvailable());
 }
 } // namespace
