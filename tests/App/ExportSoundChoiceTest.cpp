@@ -17,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tonvik::test
 {
 namespace
@@ -542,24 +544,39 @@ TEST_F (ExportSoundChoiceFlow, QuittingWhileAPreviewRendersEndsItsChild)
     remember ("vst3", synthId, "Synth.vst3");
     openExport (ExportFormat::reaper);
 
-    // A render child that notes its process and then waits until something ends it; the play
-    // joins the picker's own prepare render, if that came first.
+    // Render children that note their processes and then wait until something ends them. The
+    // play joins the picker's own prepare render, if that came first, or replaces it, so more
+    // than one child may have started.
     const auto scripts = juce::File (freshFolder ("render-child").string());
-    const auto pidFile = scripts.getChildFile ("pid");
+    const auto pidFile = scripts.getChildFile ("pids");
     const auto program = scripts.getChildFile ("render.sh");
-    program.replaceWithText ("#!/bin/sh\necho $$ > \"" + pidFile.getFullPathName() + "\"\nexec sleep 60\n", false, false, "\n");
+    program.replaceWithText ("#!/bin/sh\necho $$ >> \"" + pidFile.getFullPathName() + "\"\nexec sleep 60\n", false, false, "\n");
     ASSERT_TRUE (program.setExecutePermission (true));
     state->preview->renderProgram = program.getFullPathName().toStdString();
 
+    const auto children = [&]
+    {
+        juce::StringArray lines;
+        lines.addLines (pidFile.loadFileAsString());
+        lines.removeEmptyStrings();
+        std::vector<int> pids;
+        for (const auto& line : lines)
+            pids.push_back (line.trim().getIntValue());
+        return pids;
+    };
+    const auto anyRunning = [&]
+    {
+        const auto pids = children();
+        return std::any_of (pids.begin(), pids.end(), [] (int pid) { return ! processGone (pid); });
+    };
+
     openPicker();
     picker().onPlayPreview (-1, -1);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return pidFile.loadFileAsString().trim().isNotEmpty(); }, 10000)) << picker().statusText();
-    const auto pid = pidFile.loadFileAsString().trim().getIntValue();
-    ASSERT_FALSE (processGone (pid));
+    ASSERT_TRUE (pumpMessagesUntil (anyRunning, 10000)) << picker().statusText();
 
     state.reset();
     content.reset();
-    EXPECT_TRUE (pumpMessagesUntil ([pid] { return processGone (pid); }, 2000)) << "the render's child was ended";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! anyRunning(); }, 2000)) << "every render child was ended";
     pumpMessagesFor (300);
 }
 
