@@ -1,5 +1,6 @@
 #include "App/ExportSoundChoice.h"
 
+#include "App/InstrumentProjectCounts.h"
 #include "App/PreviewPlayback.h"
 #include "App/PreviewRequests.h"
 #include "Plugins/PluginArchitecture.h"
@@ -40,11 +41,6 @@ bool takesPreset (ExportFormat format)
 {
     return format == ExportFormat::abletonLive || format == ExportFormat::reaper || format == ExportFormat::flStudio
            || format == ExportFormat::dawProject;
-}
-
-bool takesClapPreset (ExportFormat format)
-{
-    return format == ExportFormat::reaper || format == ExportFormat::flStudio || format == ExportFormat::dawProject;
 }
 
 bool isPluginIdentity (const juce::String& id)
@@ -416,7 +412,7 @@ void attachExportSoundChoice (const ExportWindow& window, ExportFormat format, t
     if (state == nullptr || state->selection.stateBytes == nullptr || state->selection.pluginId != choice.pluginId
         || format == ExportFormat::logicPro)
         return;
-    if (choice.format == "vst3" || (choice.format == "clap" && takesClapPreset (format)))
+    if (choice.format == "vst3" || (choice.format == "clap" && isClapTarget (format)))
     {
         choice.presetState = state->selection.stateBytes;
         choice.presetSource = state->selection.presetName.toStdString();
@@ -464,7 +460,7 @@ void runPendingPluginSoundUse (ExportWindow& window)
         return;
     const auto& wanted = state->pendingUse->instrument;
     const bool clap = wanted.format == "clap" || wanted.pluginId.rfind ("clap:", 0) == 0;
-    if (clap && ! takesClapPreset (window.format))
+    if (clap && ! isClapTarget (window.format))
         return;
     const juce::String format = clap ? "clap" : "vst3";
     const auto& items = window.instrumentCard().getItems();

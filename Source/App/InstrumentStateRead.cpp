@@ -1,5 +1,6 @@
 #include "App/InstrumentStateRead.h"
 
+#include "App/InstrumentProjectCounts.h"
 #include "Plugins/ExportInstrumentState.h"
 #include "Plugins/InstalledInstruments.h"
 #include "Plugins/Vst3DefaultStateProbe.h"
@@ -25,9 +26,8 @@ InstrumentStateRead::~InstrumentStateRead()
 
 bool InstrumentStateRead::needed (ExportFormat windowFormat, const std::string& choiceFormat)
 {
-    const auto clapTarget = windowFormat == ExportFormat::reaper || windowFormat == ExportFormat::flStudio
-                            || windowFormat == ExportFormat::dawProject;
-    return (choiceFormat == "vst3" && windowFormat == ExportFormat::dawProject) || (choiceFormat == "clap" && clapTarget);
+    return (choiceFormat == "vst3" && windowFormat == ExportFormat::dawProject)
+           || (choiceFormat == "clap" && isClapTarget (windowFormat));
 }
 
 void InstrumentStateRead::stop()
