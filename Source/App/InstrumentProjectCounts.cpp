@@ -199,11 +199,7 @@ juce::String loadInstrumentProjectCounts (TonvikDatabase& database, const std::v
     const juce::String sql =
         juce::String ("SELECT DISTINCT d.plugin_id, d.name, d.vendor, d.project_id, p.source_format, d.format FROM project_devices d")
         + " JOIN projects p ON p.id = d.project_id JOIN tracks t ON t.id = d.track_id LEFT JOIN user_project_data u ON u.project_uid = p.uid"
-        + " WHERE"
-        + " (p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format = 'vst3' OR (p.available = 1 AND "
-          "u.removed_at IS NULL AND d.role = 'instrument' AND d.format = 'clap') OR (p.available = 1 AND u.removed_at IS NULL AND "
-          "d.role = 'instrument' AND d.format = 'au'))"
-        + " AND d.format IN ('vst3', 'clap')";
+        + " WHERE p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format IN ('vst3', 'clap')";
 
     std::map<juce::String, std::set<std::int64_t>> byId, byName;
     TonvikDatabase::Statement statement (database, sql);
