@@ -417,15 +417,9 @@ tonvik::ExportInstrumentChoice ExportInstrumentControl::choiceFor (ExportFormat 
 {
     if (! isDawFormat (format))
         return {};
-    const auto familyName = exportInstrumentFamily (format);
-    tonvik::ExportInstrumentChoice choice;
-    choice.format = selectedFormatFor (familyName).toStdString();
+    auto choice = shownChoice (exportInstrumentFamily (format));
     if (choice.format == "clap" && ! isClapTarget (format))
         return {};
-    const auto& card = window.instrumentCard();
-    choice.pluginId = card.shownPluginId().toStdString();
-    choice.name = card.shownName().toStdString();
-    choice.vendor = card.shownVendor().toStdString();
     if (choice.pluginId.empty() && choice.name.empty())
         return {};
     if (choice.pluginId.rfind ("stock:", 0) == 0)
