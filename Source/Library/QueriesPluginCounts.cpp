@@ -1,6 +1,6 @@
 #include "Library/QueriesPluginCounts.h"
 
-#include "Core/CalcList.h"
+#include "Library/CurrentCalcVersion.h"
 #include "Library/QueryHelpers.h"
 
 #include <sqlite3.h>
@@ -9,10 +9,7 @@ namespace TonvikPluginCountQueries
 {
 std::int32_t currentProjectDeviceCalcVersion()
 {
-    for (const auto& calc : tonvik::calcsInCode())
-        if (calc.name == "project-devices")
-            return calc.version;
-    return 0;
+    return currentCalcVersion ("project-devices");
 }
 
 bool isCurrentProjectDeviceCalcVersion (std::int32_t version)
