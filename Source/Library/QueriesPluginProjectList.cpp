@@ -63,10 +63,7 @@ juce::String loadSoundChoices (TonvikDatabase& database, const std::vector<std::
         database,
         "SELECT d.format,d.plugin_id,d.name,d.vendor FROM project_devices d"
         " JOIN projects p ON p.id = d.project_id JOIN tracks t ON t.id = d.track_id LEFT JOIN user_project_data u ON u.project_uid = p.uid"
-        " WHERE"
-        " (p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format = 'vst3'"
-        " OR (p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format = 'clap')"
-        " OR (p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format = 'au'))"
+        " WHERE p.available = 1 AND u.removed_at IS NULL AND d.role = 'instrument' AND d.format IN ('vst3','clap','au')"
         " AND d.id IN (",
         ") ORDER BY d.plugin_id,d.name,d.vendor", deviceIds, [&] (sqlite3_stmt* stmt)
     {
