@@ -56,8 +56,7 @@ juce::String loadSoundChoices (TonvikDatabase& database, const std::vector<std::
 {
     choices.clear();
     // Per plugin, the votes of each (name, maker) pair; rows without id keep their first.
-    std::map<std::string, std::map<std::pair<std::string, std::string>, int>> votes;
-    std::map<std::string, std::string> formatOf;
+    std::map<std::pair<std::string, std::string>, std::map<std::pair<std::string, std::string>, int>> votes;
     std::map<std::tuple<std::string, std::string, std::string, std::string>, SoundChoice> unnamed;
     const auto error = eachRowOfIds (
         database,
@@ -71,9 +70,7 @@ juce::String loadSoundChoices (TonvikDatabase& database, const std::vector<std::
                              QueryHelpers::bytes (stmt, 3) };
         if (! choice.pluginId.empty())
         {
-            const auto key = choice.format + '\x1f' + choice.pluginId;
-            formatOf.try_emplace (key, choice.format);
-            ++votes[key][{ choice.name, choice.vendor }];
+            ++votes[{ choice.format, choice.pluginId }][{ choice.name, choice.vendor }];
             return;
         }
         unnamed.try_emplace ({ choice.format, choice.name, choice.vendor, choice.pluginId }, std::move (choice));
@@ -91,7 +88,7 @@ juce::String loadSoundChoices (TonvikDatabase& database, const std::vector<std::
                 best = &pair;
                 most = count;
             }
-        choices.push_back ({ formatOf[key], key.substr (key.find ('\x1f') + 1), best->first, best->second });
+        choices.push_back ({ key.first, key.second, best->first, best->second });
     }
     for (auto& [key, choice] : unnamed)
         choices.push_back (std::move (choice));
