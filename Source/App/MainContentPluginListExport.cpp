@@ -28,8 +28,9 @@ struct ListExport
 
 juce::File pluginReportStartFolder (AppConfig& settings)
 {
-    const juce::File stored (settings.readText ("plugin_report_folder"));
-    return settings.readText ("plugin_report_folder").isNotEmpty() && juce::File::isAbsolutePath (stored.getFullPathName())
+    const auto text = settings.readText ("plugin_report_folder");
+    const juce::File stored (text);
+    return text.isNotEmpty() && juce::File::isAbsolutePath (stored.getFullPathName())
                    && stored.isDirectory()
                ? stored
                : DiagnosticReport::downloadsFolder();
