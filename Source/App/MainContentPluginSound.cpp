@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-namespace
-{
 const tonvik::SoundSourceTrack* findSoundTrack (const std::vector<tonvik::SoundSourceProject>& projects, std::int64_t projectId,
                                                 std::int64_t trackId, const tonvik::SoundSourceProject** project)
 {
@@ -24,7 +22,6 @@ const tonvik::SoundSourceTrack* findSoundTrack (const std::vector<tonvik::SoundS
                 }
     return nullptr;
 }
-} // namespace
 
 void stopPluginSoundPreview (MainContentPluginOverviewState& state)
 {

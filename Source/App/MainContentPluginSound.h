@@ -5,8 +5,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PluginSoundList;
 struct MainContentPluginOverviewState;
@@ -43,6 +45,10 @@ juce::File pluginWholeTrackFile (const juce::File& dataFolder, const tonvik::Sou
 /** Stops following the sheet's whole-track render: its flag is set (its thread ends by itself),
     its row's progress goes, and nothing is pending any more. */
 void cancelPluginWholeTrackRender (MainContentPluginOverviewState& state, PluginSoundList& list);
+
+/** The track of a sound list row, with its project in `project`; null when none matches. */
+const tonvik::SoundSourceTrack* findSoundTrack (const std::vector<tonvik::SoundSourceProject>& projects, std::int64_t projectId,
+                                                std::int64_t trackId, const tonvik::SoundSourceProject** project);
 
 /** Stops the sheet's preview, when there is one. */
 void stopPluginSoundPreview (MainContentPluginOverviewState& state);

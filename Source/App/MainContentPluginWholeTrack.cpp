@@ -9,8 +9,6 @@
 #include "Plugins/PreviewNotesWindow.h"
 #include "Plugins/PreviewRender.h"
 
-#include <algorithm>
-
 namespace
 {
 juce::String utf8 (const std::string& text)
@@ -104,13 +102,8 @@ void MainContent::pluginSoundTrackWav (std::int64_t projectId, std::int64_t trac
     if (state.pendingWholeTrack != trackId)
         state.pendingWholeTrack = 0;
 
-    const auto project = std::find_if (state.soundProjects.begin(), state.soundProjects.end(),
-                                       [projectId] (const auto& p) { return p.id == projectId; });
-    const tonvik::SoundSourceTrack* track = nullptr;
-    if (project != state.soundProjects.end())
-        for (const auto& candidate : project->tracks)
-            if (candidate.id == trackId)
-                track = &candidate;
+    const tonvik::SoundSourceProject* project = nullptr;
+    const auto* track = findSoundTrack (state.soundProjects, projectId, trackId, &project);
     if (track == nullptr)
     {
         if (source != nullptr)
