@@ -3,8 +3,6 @@
 #include "Library/FirstFreeFile.h"
 #include "Library/ReportPage.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 using exportReportHtmlInternal::escapeHtml;
