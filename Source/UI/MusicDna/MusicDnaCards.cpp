@@ -164,8 +164,6 @@ juce::String MusicDnaCards::getTooltip()
 void MusicDnaCards::paint (juce::Graphics& g)
 {
     const auto places = layout (getWidth());
-    g.setFont (font (11.0f, true));
-    g.setColour (juce::Colour (0xFF8B9099));
     int y = 0;
     for (int group = 0; group < groupTitles.size(); ++group)
     {
