@@ -1,5 +1,6 @@
 #include "MusicDna/DnaChartTick.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -34,6 +35,22 @@ juce::String text (double value)
             t = t.dropLastCharacters (1);
     }
     return t;
+}
+
+Axis axisFor (double lo, double hi)
+{
+    const double target = std::max (1e-6, hi - lo) * 0.25;
+    const double p = std::pow (10.0, std::floor (std::log10 (target)));
+    double step = 10 * p;
+    for (double candidate : { p, 2 * p, 2.5 * p, 5 * p })
+        if (candidate >= target)
+        {
+            step = candidate;
+            break;
+        }
+    const double a = std::floor (lo / step) * step;
+    const double z = std::max (std::ceil (hi / step) * step, a + step);
+    return { a, z, step };
 }
 } // namespace charttick
 

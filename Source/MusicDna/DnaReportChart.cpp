@@ -37,17 +37,6 @@ juce::String text (double x, double y, const juce::String& label, const char* co
            + "\" font-size=\"11\" text-anchor=\"" + anchor + "\"" + extra + ">" + esc (label) + "</text>";
 }
 
-/** The first of 1, 2, 2.5 and 5 times a power of ten that gives about four steps. */
-double valueStep (double low, double high)
-{
-    const auto raw = std::max (0.000001, high - low) * 0.25;
-    const auto base = std::pow (10.0, std::floor (std::log10 (raw)));
-    for (const auto factor : { 1.0, 2.0, 2.5, 5.0 })
-        if (factor * base >= raw)
-            return factor * base;
-    return 10 * base;
-}
-
 juce::String barColour (const MusicDnaBars::Row& row, const DnaBadgeColour& badgeColour)
 {
     if (row.dawKey.isNotEmpty())
@@ -100,9 +89,8 @@ juce::String history (const MusicDnaHistory& h)
         high = 100;
     }
 
-    const auto step = valueStep (low, high);
-    const auto lo = std::floor (low / step) * step;
-    const auto hi = std::max (std::ceil (high / step) * step, lo + step);
+    const auto axis = charttick::axisFor (low, high);
+    const auto lo = axis.low, hi = axis.high, step = axis.step;
     const auto yOf = [&] (double v) { return bottom - plotHeight * (v - lo) / (hi - lo); };
 
     // 64-bit so that years far apart cannot overflow.

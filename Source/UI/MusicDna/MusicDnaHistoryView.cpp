@@ -63,18 +63,7 @@ int MusicDnaHistoryView::heightForWidth (int) const
 
 MusicDnaHistoryView::Axis MusicDnaHistoryView::axisFor (double lo, double hi)
 {
-    const double target = std::max (1e-6, hi - lo) * 0.25;
-    const double p = std::pow (10.0, std::floor (std::log10 (target)));
-    double step = 10 * p;
-    for (double candidate : { p, 2 * p, 2.5 * p, 5 * p })
-        if (candidate >= target)
-        {
-            step = candidate;
-            break;
-        }
-    const double a = std::floor (lo / step) * step;
-    const double z = std::max (std::ceil (hi / step) * step, a + step);
-    return { a, z, step };
+    return charttick::axisFor (lo, hi);
 }
 
 MusicDnaHistoryView::Axis MusicDnaHistoryView::valueAxis() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MusicDna/DnaChartTick.h"
 #include "MusicDna/DnaViewModel.h"
 #include "UI/Widgets/TonvikButton.h"
 
@@ -15,10 +16,7 @@ class MusicDnaHistoryView : public juce::Component
 {
 public:
     /** The value axis of the chart: from `low` to `high` in steps of `step`. */
-    struct Axis
-    {
-        double low = 0, high = 1, step = 1;
-    };
+    using Axis = charttick::Axis;
 
     MusicDnaHistoryView();
     ~MusicDnaHistoryView() override;
