@@ -10,14 +10,6 @@ namespace tonvik::maschine
 namespace
 {
 std::string number (double value) { return shortestNumberText (value, false).value_or (""); }
-
-XmlNode element (std::string name, AttributeList attributes)
-{
-    XmlNode node;
-    node.name = std::move (name);
-    node.attributes = std::move (attributes);
-    return node;
-}
 } // namespace
 
 AudioClips::AudioClips (const MaschineDocument& d, const SampleLookup& l) : document (d), lookup (l)
@@ -69,20 +61,20 @@ XmlNode AudioClips::clip (const MaschineAudioEvent& event, double time, double d
                           const std::string& track, const std::string& slot)
 {
     const auto& sample = document.audioSamples.at (event.sample);
-    auto clipNode = element ("Clip", { { "time", number (time) }, { "duration", number (duration) }, { "contentTimeUnit", "beats" } });
+    auto clipNode = xmlElement ("Clip", { { "time", number (time) }, { "duration", number (duration) }, { "contentTimeUnit", "beats" } });
     if (! name.empty())
         clipNode.attributes.emplace_back ("name", name);
     const auto file = lookup ? lookup (sample.path) : SampleFile {};
     if (file.exists && file.header && file.header->sampleRate > 0 && file.header->frames > 0 && file.header->channels > 0)
     {
         const auto seconds = static_cast<double> (file.header->frames) / static_cast<double> (file.header->sampleRate);
-        auto warps = element ("Warps", { { "timeUnit", "beats" }, { "contentTimeUnit", "seconds" } });
-        warps.children.push_back (element ("Warp", { { "time", "0" }, { "contentTime", "0" } }));
-        warps.children.push_back (element ("Warp", { { "time", number (sample.beats) }, { "contentTime", number (seconds) } }));
-        auto audio = element ("Audio", { { "duration", number (seconds) },
+        auto warps = xmlElement ("Warps", { { "timeUnit", "beats" }, { "contentTimeUnit", "seconds" } });
+        warps.children.push_back (xmlElement ("Warp", { { "time", "0" }, { "contentTime", "0" } }));
+        warps.children.push_back (xmlElement ("Warp", { { "time", number (sample.beats) }, { "contentTime", number (seconds) } }));
+        auto audio = xmlElement ("Audio", { { "duration", number (seconds) },
                                          { "sampleRate", std::to_string (file.header->sampleRate) },
                                          { "channels", std::to_string (file.header->channels) } });
-        audio.children.push_back (element ("File", { { "path", sample.path }, { "external", "true" } }));
+        audio.children.push_back (xmlElement ("File", { { "path", sample.path }, { "external", "true" } }));
         warps.children.push_back (std::move (audio));
         clipNode.children.push_back (std::move (warps));
         return clipNode;

@@ -18,14 +18,6 @@ constexpr double ticksPerBeat = 960.0;
 
 std::string number (double value) { return shortestNumberText (value, false).value_or (""); }
 
-XmlNode element (std::string name, AttributeList attributes = {})
-{
-    XmlNode node;
-    node.name = std::move (name);
-    node.attributes = std::move (attributes);
-    return node;
-}
-
 void finding (std::vector<ImportFinding>& findings, const char* code, const std::string& text, std::int64_t count)
 {
     if (count > 0)
@@ -34,26 +26,26 @@ void finding (std::vector<ImportFinding>& findings, const char* code, const std:
 
 void addLevels (XmlNode& track, std::optional<double> volume, std::optional<double> pan)
 {
-    auto channel = element ("Channel");
+    auto channel = xmlElement ("Channel");
     if (volume)
         if (const auto gain = maschine::faderGain (*volume))
-            channel.children.push_back (element ("Volume", { { "unit", "linear" }, { "value", number (*gain) } }));
+            channel.children.push_back (xmlElement ("Volume", { { "unit", "linear" }, { "value", number (*gain) } }));
     if (pan && std::fabs (*pan) <= 1.0)
-        channel.children.push_back (element ("Pan", { { "unit", "normalized" }, { "value", number ((*pan + 1.0) * 0.5) } }));
+        channel.children.push_back (xmlElement ("Pan", { { "unit", "normalized" }, { "value", number ((*pan + 1.0) * 0.5) } }));
     if (! channel.children.empty())
         track.children.push_back (std::move (channel));
 }
 
 XmlNode clip (const std::vector<MaschineNote>& notes, double time, std::int64_t length, const std::string& name)
 {
-    auto notesNode = element ("Notes");
+    auto notesNode = xmlElement ("Notes");
     for (const auto& note : notes)
         if (note.start < length)
-            notesNode.children.push_back (element ("Note", { { "time", number (static_cast<double> (note.start) / ticksPerBeat) },
+            notesNode.children.push_back (xmlElement ("Note", { { "time", number (static_cast<double> (note.start) / ticksPerBeat) },
                                                              { "duration", number (static_cast<double> (note.length) / ticksPerBeat) },
                                                              { "key", std::to_string (note.key) },
                                                              { "vel", midi7ToNormalized (note.velocity).value_or ("") } }));
-    auto clipNode = element ("Clip", { { "time", number (time) }, { "duration", number (static_cast<double> (length) / ticksPerBeat) } });
+    auto clipNode = xmlElement ("Clip", { { "time", number (time) }, { "duration", number (static_cast<double> (length) / ticksPerBeat) } });
     if (! name.empty())
         clipNode.attributes.emplace_back ("name", name);
     clipNode.children.push_back (std::move (notesNode));
@@ -105,7 +97,7 @@ private:
 
     bool addScene (const std::string& id, const std::string& name, const std::vector<std::int64_t>& patternIds, bool keepEmpty)
     {
-        auto lanes = element ("Lanes");
+        auto lanes = xmlElement ("Lanes");
         for (const auto patternId : patternIds)
         {
             usedPatterns.insert (patternId);
@@ -119,7 +111,7 @@ private:
                 const auto& events = content->events;
                 const auto n = content->track;
                 const auto slotId = id + "_" + std::to_string (n);
-                auto clipSlot = element ("ClipSlot", { { "id", slotId }, { "track", trackId (n) } });
+                auto clipSlot = xmlElement ("ClipSlot", { { "id", slotId }, { "track", trackId (n) } });
                 if (notes != nullptr)
                 {
                     audio.besideNotesCount += static_cast<std::int64_t> (events.size());
@@ -141,7 +133,7 @@ private:
         }
         if (lanes.children.empty() && ! keepEmpty)
             return false;
-        auto scene = element ("Scene", { { "id", id }, { "name", name } });
+        auto scene = xmlElement ("Scene", { { "id", id }, { "name", name } });
         scene.children.push_back (std::move (lanes));
         scenes.push_back (std::move (scene));
         return true;
@@ -187,11 +179,11 @@ private:
                 }
             start += section.length;
         }
-        auto lanes = element ("Lanes");
+        auto lanes = xmlElement ("Lanes");
         for (std::size_t n = 0; n < trackClips.size(); ++n)
             if (! trackClips[n].empty())
             {
-                auto clips = element ("Clips", { { "track", trackId (n) } });
+                auto clips = xmlElement ("Clips", { { "track", trackId (n) } });
                 clips.children = std::move (trackClips[n]);
                 lanes.children.push_back (std::move (clips));
             }
@@ -233,7 +225,7 @@ MaschineConversion Conversion::run()
         const auto r = trackOrder[i];
         const auto& sound = document.sounds.at (r);
         const bool notes = noteSounds.count (r) != 0, audioToo = audioSounds.count (r) != 0;
-        auto track = element ("Track", { { "id", trackId (i) },
+        auto track = xmlElement ("Track", { { "id", trackId (i) },
                                          { "name", sound.name.value_or ("") },
                                          { "contentType", notes && audioToo ? "notes audio" : notes ? "notes" : "audio" } });
         if (! sound.name)
@@ -279,7 +271,7 @@ MaschineConversion Conversion::run()
         }
         if (children.empty() && ! samples)
             continue;
-        auto track = element ("Track", { { "id", id }, { "contentType", "tracks" } });
+        auto track = xmlElement ("Track", { { "id", id }, { "contentType", "tracks" } });
         if (group.name)
             track.attributes.emplace_back ("name", *group.name);
         track.children = std::move (children);
@@ -324,10 +316,10 @@ MaschineConversion Conversion::run()
             }
     }
 
-    auto transport = element ("Transport");
-    transport.children.push_back (element ("Tempo", { { "unit", "bpm" }, { "value", number (document.head.tempo) } }));
+    auto transport = xmlElement ("Transport");
+    transport.children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", number (document.head.tempo) } }));
     if (document.head.numerator >= 1 && document.head.denominator >= 1)
-        transport.children.push_back (element ("TimeSignature", { { "numerator", std::to_string (document.head.numerator) },
+        transport.children.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (document.head.numerator) },
                                                                   { "denominator", std::to_string (document.head.denominator) } }));
     else
         result.findings.push_back ({ "maschine_taktart_unbekannt", "Taktart", 1 });
@@ -342,21 +334,21 @@ MaschineConversion Conversion::run()
     else if (! document.scenes)
         result.findings.push_back ({ "maschine_szenen_unbekannt", "Szenen", 1 });
 
-    auto project = element ("Project", { { "version", "1.0" } });
-    project.children.push_back (element ("Application", { { "name", "Maschine" }, { "version", document.version } }));
+    auto project = xmlElement ("Project", { { "version", "1.0" } });
+    project.children.push_back (xmlElement ("Application", { { "name", "Maschine" }, { "version", document.version } }));
     project.children.push_back (std::move (transport));
-    auto structure = element ("Structure");
+    auto structure = xmlElement ("Structure");
     structure.children = std::move (structureTracks);
     project.children.push_back (std::move (structure));
     if (lanes)
     {
-        auto arrangementNode = element ("Arrangement");
+        auto arrangementNode = xmlElement ("Arrangement");
         arrangementNode.children.push_back (std::move (*lanes));
         project.children.push_back (std::move (arrangementNode));
     }
     if (! scenes.empty())
     {
-        auto scenesNode = element ("Scenes");
+        auto scenesNode = xmlElement ("Scenes");
         scenesNode.children = std::move (scenes);
         project.children.push_back (std::move (scenesNode));
     }
