@@ -1,17 +1,11 @@
 #include "Core/Formats/Mpc/SxqReader.h"
 
+#include "Core/BigEndian.h"
+
 namespace tonvik
 {
 namespace
 {
-std::uint32_t bigEndian (const std::uint8_t* p, int width)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
 /** A variable-length number of at most 4 bytes, most significant group first. */
 bool readVariable (const std::uint8_t* bytes, std::size_t& p, std::size_t end, std::uint32_t& value)
 {
@@ -97,23 +91,23 @@ SxqRead refused (const char* reason)
 
 SxqRead readSxq (const std::uint8_t* bytes, std::size_t length)
 {
-    if (bytes == nullptr || length < 14 || bigEndian (bytes, 4) != 0x4D546864u || bigEndian (bytes + 4, 4) != 6)
+    if (bytes == nullptr || length < 14 || readBe32 (bytes) != 0x4D546864u || readBe32 (bytes + 4) != 6)
         return refused ("no MThd header");
-    if (bigEndian (bytes + 8, 2) != 1)
+    if (readBe16 (bytes + 8) != 1)
         return refused ("not type 1");
-    const auto division = bigEndian (bytes + 12, 2);
+    const auto division = readBe16 (bytes + 12);
     if (division == 0 || (division & 0x8000u) != 0)
         return refused ("division is not pulses per quarter note");
 
     SxqFile file;
     file.division = static_cast<std::int32_t> (division);
-    const auto declared = bigEndian (bytes + 10, 2);
+    const auto declared = readBe16 (bytes + 10);
     std::size_t p = 14;
     for (std::uint32_t chunk = 0; chunk < declared; ++chunk)
     {
-        if (length - p < 8 || bigEndian (bytes + p, 4) != 0x4D54726Bu)
+        if (length - p < 8 || readBe32 (bytes + p) != 0x4D54726Bu)
             return refused ("track is missing");
-        const std::size_t bodyLength = bigEndian (bytes + p + 4, 4);
+        const std::size_t bodyLength = readBe32 (bytes + p + 4);
         p += 8;
         if (bodyLength > length - p)
             return refused ("track is longer than the file");
