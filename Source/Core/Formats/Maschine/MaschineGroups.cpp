@@ -1,5 +1,7 @@
 #include "Core/Formats/Maschine/MaschineGroups.h"
 
+#include "Core/LittleEndian.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,12 +25,8 @@ std::optional<float> blockAt (Bytes bytes, std::int64_t key, std::uint64_t from,
     const auto o = found.front() + needle.size();
     if (to < 12 || o > to - 12)
         return std::nullopt;
-    std::uint32_t a = 0, b = 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        a |= static_cast<std::uint32_t> (bytes.data[o + static_cast<std::uint64_t> (i)]) << (8 * i);
-        b |= static_cast<std::uint32_t> (bytes.data[o + 4 + static_cast<std::uint64_t> (i)]) << (8 * i);
-    }
+    const auto a = readLe32 (bytes.data + o);
+    const auto b = readLe32 (bytes.data + o + 4);
     if (a != b)
         return std::nullopt;
     float value;

@@ -1,5 +1,7 @@
 #include "Core/Formats/Maschine/MaschinePlugins.h"
 
+#include "Core/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,14 +49,6 @@ std::optional<Identifier> splitIdentifier (const std::string& text)
     if (id.format == "VST3" ? ! (id.id.size() == 32 && allOf (id.id, true)) : ! allOf (id.id, false))
         return std::nullopt;
     return id;
-}
-
-std::uint64_t u (Bytes bytes, std::uint64_t pos, int width)
-{
-    std::uint64_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value |= static_cast<std::uint64_t> (bytes.data[pos + static_cast<std::uint64_t> (i)]) << (8 * i);
-    return value;
 }
 
 std::optional<bool> enabledBefore (Bytes bytes, std::uint64_t head, bool first)
@@ -194,10 +188,10 @@ std::vector<MaschinePlugin> readPlugins (Bytes bytes, const SoundRead& soundRead
                         const auto o = found.front();
                         if (o + 48 <= limit)
                         {
-                            const auto l = u (bytes, o + 40, 8);
+                            const auto l = readLe64 (bytes.data + o + 40);
                             if (l >= 48 && l <= limit - o && o + l + 8 <= limit && std::memcmp (bytes.data + o + l, "List", 4) == 0)
                             {
-                                const auto c = u (bytes, o + l + 4, 4);
+                                const auto c = readLe32 (bytes.data + o + l + 4);
                                 if (c <= 64 && o + l + 8 + 20 * c <= limit)
                                 {
                                     plugin.stateStart = o;
@@ -214,8 +208,8 @@ std::vector<MaschinePlugin> readPlugins (Bytes bytes, const SoundRead& soundRead
                         const auto n = numberAt (bytes, j, v);
                         if (! n || *n < 13 || v + 12 > e)
                             continue;
-                        const auto size = u (bytes, v + 8, 4);
-                        if (u (bytes, v, 4) == 1 && u (bytes, v + 4, 4) == 1 && v + 12 + size <= e
+                        const auto size = readLe32 (bytes.data + v + 8);
+                        if (readLe32 (bytes.data + v) == 1 && readLe32 (bytes.data + v + 4) == 1 && v + 12 + size <= e
                             && *n == static_cast<std::int64_t> (size) + 12)
                         {
                             plugin.stateStart = v + 12;

@@ -1,5 +1,7 @@
 #include "Core/Formats/Maschine/MaschineValues.h"
 
+#include "Core/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -263,9 +265,7 @@ float Cursor::float32()
 {
     if (size - std::min (pos, size) < 4)
         throw Unreadable ("float past the end of the archive");
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<std::uint32_t> (data[pos + static_cast<std::uint64_t> (i)]) << (8 * i);
+    const auto bits = readLe32 (data + pos);
     float value;
     std::memcpy (&value, &bits, 4);
     pos += 4;
