@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/MpcArchive.h"
 
+#include "Core/Analysis/AsciiLower.h"
 #include "Core/Formats/Mpc/MpcXml.h"
 #include "Core/ZipReader.h"
 
@@ -7,17 +8,9 @@ namespace tonvik
 {
 namespace
 {
-std::string lower (std::string text)
-{
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char> (c - 'A' + 'a');
-    return text;
-}
-
 bool endsWith (const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && lower (text.substr (text.size() - suffix.size())) == suffix;
+    return text.size() >= suffix.size() && asciiLower (text.substr (text.size() - suffix.size())) == suffix;
 }
 
 MpcArchiveRead failed (std::string error)
@@ -91,7 +84,7 @@ MpcArchiveRead readMpcArchive (const std::uint8_t* bytes, std::size_t length, co
         if (fileName.find_first_of ("/\\") != std::string::npos)
             continue;
         const auto dot = fileName.rfind ('.');
-        const auto extension = dot == std::string::npos ? std::string() : lower (fileName.substr (dot));
+        const auto extension = dot == std::string::npos ? std::string() : asciiLower (fileName.substr (dot));
         if (extension == ".sxq")
         {
             const auto number = mpcSequenceFileNumber (fileName);
