@@ -2,6 +2,15 @@
 
 #include "Core/JsonValue.h"
 
+namespace tonvik
+{
+void countedFinding (std::vector<ImportFinding>& findings, const std::string& code, const std::string& noun, std::int64_t count)
+{
+    if (count > 0)
+        findings.push_back ({ code, std::to_string (count) + " " + noun, count });
+}
+} // namespace tonvik
+
 namespace tonvik::tomodel
 {
 void addFinding (std::string& findings, bool& first, std::string_view code,

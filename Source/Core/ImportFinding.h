@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tonvik
 {
@@ -21,6 +22,9 @@ struct ImportFinding
 
     bool operator== (const ImportFinding&) const = default;
 };
+
+/** When `count` is above 0, appends the finding with the detail `count`, a blank and `noun`. */
+void countedFinding (std::vector<ImportFinding>& findings, const std::string& code, const std::string& noun, std::int64_t count);
 
 namespace tomodel
 {

@@ -18,12 +18,6 @@ constexpr double ticksPerBeat = 960.0;
 
 std::string number (double value) { return shortestNumberText (value, false).value_or (""); }
 
-void finding (std::vector<ImportFinding>& findings, const char* code, const std::string& text, std::int64_t count)
-{
-    if (count > 0)
-        findings.push_back ({ code, std::to_string (count) + " " + text, count });
-}
-
 void addLevels (XmlNode& track, std::optional<double> volume, std::optional<double> pan)
 {
     auto channel = xmlElement ("Channel");
@@ -324,9 +318,9 @@ MaschineConversion Conversion::run()
     else
         result.findings.push_back ({ "maschine_taktart_unbekannt", "Taktart", 1 });
 
-    finding (result.findings, "maschine_pattern_ohne_szene", "Pattern", ownScenes);
-    finding (result.findings, "maschine_soundname_unbekannt", "Spuren", unnamed);
-    finding (result.findings, "maschine_noten_unlesbar", "Noten", document.unreadableNotes);
+    countedFinding (result.findings, "maschine_pattern_ohne_szene", "Pattern", ownScenes);
+    countedFinding (result.findings, "maschine_soundname_unbekannt", "Spuren", unnamed);
+    countedFinding (result.findings, "maschine_noten_unlesbar", "Noten", document.unreadableNotes);
     audio.addFindings (result.findings);
     result.missing.insert (result.missing.end(), audio.missing.begin(), audio.missing.end());
     if (document.scenes && ! document.sections)

@@ -28,10 +28,4 @@ struct MpcConversion
     /** Explains a missing tree. */
     std::string error;
 };
-
-namespace mpc
-{
-/** When `count` is above 0, appends the finding with the detail `count`, a blank and `noun`. */
-void countedFinding (std::vector<ImportFinding>& findings, const std::string& code, const std::string& noun, std::int64_t count);
-} // namespace mpc
 } // namespace tonvik

@@ -25,12 +25,6 @@ std::size_t ConversionState::trackIndex (const std::string& trackKey) const
     return static_cast<std::size_t> (found - tracks.begin());
 }
 
-void countedFinding (std::vector<ImportFinding>& findings, const std::string& code, const std::string& noun, std::int64_t count)
-{
-    if (count > 0)
-        findings.push_back ({ code, std::to_string (count) + " " + noun, count });
-}
-
 std::string trackId (std::size_t index)
 {
     return "mpc_track_" + std::to_string (index);
