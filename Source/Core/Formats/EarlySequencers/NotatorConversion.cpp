@@ -18,7 +18,7 @@ constexpr std::uint16_t ambiguousBar = 1536;
 
 std::string beats (std::uint32_t ticks)
 {
-    return notatorNumber (ticks / ticksPerQuarter);
+    return numberAttributeText (ticks / ticksPerQuarter);
 }
 
 std::string trackId (std::size_t slot)
@@ -65,16 +65,6 @@ bool hasNotes (const NotatorTrack& track)
     return track.valid && ! track.events.notes.empty();
 }
 
-XmlNode notatorNode (std::string name, AttributeList attributes, std::vector<XmlNode> children)
-{
-    return xmlElement (std::move (name), std::move (attributes), std::move (children));
-}
-
-std::string notatorNumber (double value)
-{
-    return shortestNumberText (value, true).value_or (std::string());
-}
-
 XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally& findings)
 {
     std::vector<XmlNode> notes;
@@ -87,8 +77,8 @@ XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally
             continue;
         }
         end = std::max (end, note.start + note.length);
-        auto element = notatorNode ("Note", { { "time", beats (note.start) }, { "duration", beats (note.length) },
-                                              { "key", std::to_string (note.pitch) }, { "vel", notatorNumber (note.velocity / 127.0) } });
+        auto element = xmlElement ("Note", { { "time", beats (note.start) }, { "duration", beats (note.length) },
+                                              { "key", std::to_string (note.pitch) }, { "vel", numberAttributeText (note.velocity / 127.0) } });
         if (track.channel == 0 || track.channel == note.channel + 1)
             element.attributes.emplace_back ("channel", std::to_string (note.channel));
         else
@@ -101,7 +91,7 @@ XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally
     AttributeList attributes { { "time", "0" }, { "duration", beats (std::min (end, stop)) } };
     if (! track.name.empty())
         attributes.emplace_back ("name", track.name);
-    return notatorNode ("Clip", std::move (attributes), early::nodes (notatorNode ("Notes", {}, std::move (notes))));
+    return xmlElement ("Clip", std::move (attributes), early::nodes (xmlElement ("Notes", {}, std::move (notes))));
 }
 
 void countDroppedNotes (const NotatorTrack& track, FindingTally& findings)
@@ -115,16 +105,16 @@ void countDroppedNotes (const NotatorTrack& track, FindingTally& findings)
 NotatorConversion notatorProject (std::vector<XmlNode> transport, std::vector<XmlNode> structure, std::vector<XmlNode> lanes,
                                   std::vector<XmlNode> scenes, const FindingTally& findings)
 {
-    auto children = early::nodes (notatorNode ("Application", { { "name", "C-Lab Notator" }, { "version", "" } }),
-                                    notatorNode ("Transport", {}, std::move (transport)),
-                                    notatorNode ("Structure", {}, std::move (structure)));
+    auto children = early::nodes (xmlElement ("Application", { { "name", "C-Lab Notator" }, { "version", "" } }),
+                                    xmlElement ("Transport", {}, std::move (transport)),
+                                    xmlElement ("Structure", {}, std::move (structure)));
     if (! lanes.empty())
-        children.push_back (notatorNode ("Arrangement", {}, early::nodes (notatorNode ("Lanes", {}, std::move (lanes)))));
+        children.push_back (xmlElement ("Arrangement", {}, early::nodes (xmlElement ("Lanes", {}, std::move (lanes)))));
     if (! scenes.empty())
-        children.push_back (notatorNode ("Scenes", {}, std::move (scenes)));
+        children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
 
     NotatorConversion conversion;
-    conversion.project = notatorNode ("Project", { { "version", "1.0" } }, std::move (children));
+    conversion.project = xmlElement ("Project", { { "version", "1.0" } }, std::move (children));
     conversion.findings = tallyFindings (findings);
     return conversion;
 }
@@ -159,7 +149,7 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
         const auto& pattern = song.patterns[arranged->first];
         for (std::size_t s = 0; s < pattern.slots.size(); ++s)
             if (pattern.slots[s] && hasNotes (*pattern.slots[s]))
-                lanes.push_back (notatorNode ("Clips", { { "track", trackId (s) } }, { notatorClip (*pattern.slots[s], arranged->second, findings) }));
+                lanes.push_back (xmlElement ("Clips", { { "track", trackId (s) } }, { notatorClip (*pattern.slots[s], arranged->second, findings) }));
     }
 
     std::vector<XmlNode> scenes;
@@ -172,9 +162,9 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
         const auto& pattern = song.patterns[p];
         for (std::size_t s = 0; s < pattern.slots.size(); ++s)
             if (pattern.slots[s] && hasNotes (*pattern.slots[s]))
-                slots.push_back (notatorNode ("ClipSlot", { { "id", sceneId + "_" + std::to_string (s) }, { "track", trackId (s) } },
+                slots.push_back (xmlElement ("ClipSlot", { { "id", sceneId + "_" + std::to_string (s) }, { "track", trackId (s) } },
                                               { notatorClip (*pattern.slots[s], notatorNoStop, findings) }));
-        scenes.push_back (notatorNode ("Scene", { { "id", sceneId }, { "name", std::to_string (p) } }, early::nodes (notatorNode ("Lanes", {}, std::move (slots)))));
+        scenes.push_back (xmlElement ("Scene", { { "id", sceneId }, { "name", std::to_string (p) } }, early::nodes (xmlElement ("Lanes", {}, std::move (slots)))));
     }
     if (arranged && ! scenes.empty())
         raise (findings, "notator_muster_als_szenen", static_cast<std::int64_t> (scenes.size()));
@@ -203,7 +193,7 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
     if (ambiguous || song.tempo == 0 || untrusted)
         raise (findings, "notator_tempo_unbekannt", 1);
     else
-        transport.push_back (notatorNode ("Tempo", { { "unit", "bpm" }, { "value", notatorNumber (song.tempo / 10000.0) } }));
+        transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (song.tempo / 10000.0) } }));
     raise (findings, "notator_tempowechsel", changes ? 1 : 0);
 
     const std::uint32_t product = static_cast<std::uint32_t> (song.numerator) * 768;
@@ -212,7 +202,7 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
     if (ambiguous || song.numerator == 0 || ! knownDenominator)
         raise (findings, "notator_taktart_unbekannt", 1);
     else
-        transport.push_back (notatorNode ("TimeSignature", { { "numerator", std::to_string (song.numerator) }, { "denominator", std::to_string (denominator) } }));
+        transport.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (song.numerator) }, { "denominator", std::to_string (denominator) } }));
 
     std::vector<XmlNode> structure;
     for (std::size_t s = 0; s < 16; ++s)
@@ -223,7 +213,7 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
                 names.insert (slot->name);
         if (names.empty())
             continue;
-        auto track = notatorNode ("Track", { { "id", trackId (s) }, { "contentType", "notes" } });
+        auto track = xmlElement ("Track", { { "id", trackId (s) }, { "contentType", "notes" } });
         if (names.size() == 1 && ! names.begin()->empty())
             track.attributes.emplace_back ("name", *names.begin());
         structure.push_back (std::move (track));
@@ -241,11 +231,11 @@ NotatorConversion convertNotatorPattern (const std::vector<NotatorTrack>& tracks
         countDroppedNotes (tracks[i], findings);
         if (! hasNotes (tracks[i]))
             continue;
-        auto track = notatorNode ("Track", { { "id", trackId (i) }, { "contentType", "notes" } });
+        auto track = xmlElement ("Track", { { "id", trackId (i) }, { "contentType", "notes" } });
         if (! tracks[i].name.empty())
             track.attributes.emplace_back ("name", tracks[i].name);
         structure.push_back (std::move (track));
-        lanes.push_back (notatorNode ("Clips", { { "track", trackId (i) } }, { notatorClip (tracks[i], notatorNoStop, findings) }));
+        lanes.push_back (xmlElement ("Clips", { { "track", trackId (i) } }, { notatorClip (tracks[i], notatorNoStop, findings) }));
     }
     if (structure.empty())
         return {};

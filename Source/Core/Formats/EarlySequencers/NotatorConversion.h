@@ -32,12 +32,6 @@ NotatorConversion convertNotatorPattern (const std::vector<NotatorTrack>& tracks
 /** The track is valid and has notes. */
 bool hasNotes (const NotatorTrack& track);
 
-/** An element taking over its attributes and children; no text. */
-XmlNode notatorNode (std::string name, AttributeList attributes, std::vector<XmlNode> children = {});
-
-/** The shortest number text of the value, or the empty text when there is none. */
-std::string notatorNumber (double value);
-
 /** The clip of one track, its notes from `stop` on left out and counted. */
 XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally& findings);
 
