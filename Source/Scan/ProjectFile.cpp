@@ -6,6 +6,7 @@
 #include "Scan/BitwigFile.h"
 #include "Scan/DigitalPerformerFile.h"
 #include "Scan/EarlySequencerFiles.h"
+#include "Scan/EarlySequencerSteps.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FlStudioFile.h"
 #include "Scan/GoatTrackerFile.h"
@@ -19,7 +20,6 @@
 #include "Scan/ProjectBundle.h"
 #include "Scan/ReasonFile.h"
 #include "Scan/ReaperFile.h"
-#include "Scan/RegularFile.h"
 #include "Scan/RenoiseFile.h"
 #include "Scan/SidFile.h"
 #include "Scan/SidplayerFile.h"
@@ -70,13 +70,10 @@ FileResult pending (std::string_view format)
     else, unreadable files included, goes to the Pro-24 reader, which says what is wrong. */
 bool isGoatTrackerSong (const juce::File& file)
 {
-    auto opened = tonvik::openRegularFile (file);
-    if (opened.stream == nullptr)
+    const auto head = readFileHead (file, 4);
+    if (! head || head->bytes.size() != 4)
         return false;
-    char head[4] = {};
-    if (opened.stream->read (head, 4) != 4)
-        return false;
-    const std::string_view signature (head, 4);
+    const std::string_view signature (reinterpret_cast<const char*> (head->bytes.data()), 4);
     return signature == "GTS!" || signature == "GTS2" || signature == "GTS3" || signature == "GTS4" || signature == "GTS5";
 }
 
