@@ -35,7 +35,7 @@ struct Display
 {
     Display()
     {
-        if (server.start ("Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp", juce::ChildProcess::wantStdOut))
+        if (server.start ("Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset", juce::ChildProcess::wantStdOut))
         {
             char c = 0;
             while (server.readProcessOutput (&c, 1) == 1 && c != '\n')

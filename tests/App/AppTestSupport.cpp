@@ -153,7 +153,7 @@ PrivateDisplay::PrivateDisplay()
     posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
 
     std::vector<std::string> args { "Xvfb", "-displayfd", std::to_string (childEnd), "-screen", "0", "1280x800x24",
-                                    "-nolisten", "tcp" };
+                                    "-nolisten", "tcp", "-noreset" };
     auto argv = pointersTo (args);
     pid_t child = -1;
     const bool spawned = posix_spawnp (&child, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;

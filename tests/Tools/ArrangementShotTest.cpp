@@ -52,7 +52,7 @@ P1Library makeP1Library()
 
 Rect rectOf (const juce::var& value)
 {
-    const auto& r = *value.getArray();
+    const auto& r = arrayOf (value);
     return { (int) r[0], (int) r[1], (int) r[2], (int) r[3] };
 }
 
@@ -72,7 +72,7 @@ int countNear (const juce::Image& image, Rect area, juce::Colour colour, int tol
 
 const juce::var* clipNamed (const juce::var& shown, const juce::String& name)
 {
-    for (const auto& clip : *shown["clips"].getArray())
+    for (const auto& clip : arrayOf (shown["clips"]))
         if (clip["name"].toString() == name)
             return &clip;
     return nullptr;
@@ -100,7 +100,7 @@ TEST (ArrangementShot, P1OfTheViewLibrary)
     EXPECT_EQ (track.getX(), 0);
     EXPECT_EQ (track.getWidth(), 180);
     EXPECT_EQ (picture.getPixelAt (90, track.getBottom() - 5), Palette::surface);
-    const auto& lanes = *shown["lanes"].getArray();
+    const auto& lanes = arrayOf (shown["lanes"]);
     ASSERT_EQ (lanes.size(), 7);
     for (int i = 0; i < lanes.size(); ++i)
     {
@@ -119,7 +119,7 @@ TEST (ArrangementShot, P1OfTheViewLibrary)
 
     // The ruler labels every fourth bar with its time under it.
     juce::StringArray labels, times;
-    for (const auto& mark : *shown["ruler"].getArray())
+    for (const auto& mark : arrayOf (shown["ruler"]))
     {
         labels.add (mark["label"].toString());
         times.add (mark["tooltip"].toString());
@@ -130,7 +130,7 @@ TEST (ArrangementShot, P1OfTheViewLibrary)
 
     juce::StringArray sections;
     const auto strip = rectOf (shown["areas"]["sections"]);
-    for (const auto& section : *shown["sections"].getArray())
+    for (const auto& section : arrayOf (shown["sections"]))
     {
         sections.add (section["name"].toString());
         EXPECT_GT (countNear (picture, { (int) section["x"] + 7, strip.getY(), 40, strip.getHeight() }, Palette::accentBright, 30),
@@ -159,10 +159,10 @@ TEST (ArrangementShot, P1OfTheViewLibrary)
     EXPECT_GT (border, voxBox.getWidth() / 4);
     EXPECT_LT (border, voxBox.getWidth() * 3 / 4) << "dashed";
 
-    EXPECT_EQ ((*shown["skipped"].getArray())[0].toString(), "Skipped clips: 1");
-    EXPECT_EQ (shown["skipped"].getArray()->size(), 2);
+    EXPECT_EQ ((arrayOf (shown["skipped"]))[0].toString(), "Skipped clips: 1");
+    EXPECT_EQ (arrayOf (shown["skipped"]).size(), 2);
     juce::StringArray heads;
-    for (const auto& head : *shown["detailHeads"].getArray())
+    for (const auto& head : arrayOf (shown["detailHeads"]))
         heads.add (head.toString());
     EXPECT_EQ (heads, juce::StringArray ({ "CLIP", "TRACK", "LENGTH", "NOTES", "RANGE", "KEY" }));
     EXPECT_EQ (shown["zoom"].toString(), "Fit");

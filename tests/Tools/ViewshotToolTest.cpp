@@ -94,14 +94,14 @@ int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colou
 juce::StringArray columnTitles (const juce::var& shown)
 {
     juce::StringArray titles;
-    for (const auto& column : *shown["columns"].getArray())
+    for (const auto& column : arrayOf (shown["columns"]))
         titles.add (column["title"].toString());
     return titles;
 }
 
 juce::Range<int> columnSpan (const juce::var& shown, int id)
 {
-    for (const auto& column : *shown["columns"].getArray())
+    for (const auto& column : arrayOf (shown["columns"]))
         if ((int) column["id"] == id)
             return { (int) column["x"], (int) column["x"] + (int) column["width"] };
     return {};
@@ -110,7 +110,7 @@ juce::Range<int> columnSpan (const juce::var& shown, int id)
 /** The row whose Name cell reads `name`, or -1. */
 int rowNamed (const juce::var& shown, const juce::String& name)
 {
-    const auto& rows = *shown["rows"].getArray();
+    const auto& rows = arrayOf (shown["rows"]);
     for (int i = 0; i < rows.size(); ++i)
         if (rows[i]["2"].toString() == name)
             return i;
@@ -119,7 +119,7 @@ int rowNamed (const juce::var& shown, const juce::String& name)
 
 juce::String cell (const juce::var& shown, int row, int column)
 {
-    return (*shown["rows"].getArray())[row][juce::Identifier (juce::String (column))].toString();
+    return (arrayOf (shown["rows"]))[row][juce::Identifier (juce::String (column))].toString();
 }
 
 /** Pixels of the cell near the colour. */
@@ -142,7 +142,7 @@ TEST (ViewshotTool, TableOfTheViewLibrary)
 
     EXPECT_EQ (columnTitles (shown), juce::StringArray ({ "Master", "Name", "Samples", "MIDI", "Key", "Tempo", "Time",
                                                           "Edited", "DAW", "Plugins", "Version", "Content" }));
-    const auto& rows = *shown["rows"].getArray();
+    const auto& rows = arrayOf (shown["rows"]);
     ASSERT_EQ (rows.size(), 9);
 
     // Sorted by name; equal names told apart by their folders.
@@ -205,7 +205,7 @@ TEST (ViewshotTool, EmptyLibraryShowsItsMessage)
     ASSERT_EQ (scanCode, 0) << scanned;
     const auto [shown, picture] = viewshot (TonvikPaths().dataFolder.getChildFile ("tonvik.db"));
     ASSERT_TRUE (picture.isValid());
-    EXPECT_EQ (shown["rows"].getArray()->size(), 0);
+    EXPECT_EQ (arrayOf (shown["rows"]).size(), 0);
     EXPECT_EQ (shown["empty"].toString(), "No projects in this folder yet.");
     EXPECT_EQ (shown["selected"].toString(), "");
 
@@ -263,7 +263,7 @@ TEST (ViewshotTool, LibraryScreenOfTheViewLibrary)
     EXPECT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, 1280, 800));
 
     // The tree: "All projects" open with every project, "Favorites" open with its hint.
-    const auto& tree = *shown["tree"].getArray();
+    const auto& tree = arrayOf (shown["tree"]);
     juce::StringArray headers;
     int projectRows = 0;
     for (const auto& row : tree)
@@ -281,7 +281,7 @@ TEST (ViewshotTool, LibraryScreenOfTheViewLibrary)
     EXPECT_EQ (tree[11]["text"].toString(), "Click the star next to a project to keep it here.");
 
     // One chip per source format beside "All".
-    const auto& chips = *shown["chips"].getArray();
+    const auto& chips = arrayOf (shown["chips"]);
     ASSERT_EQ (chips.size(), 2);
     EXPECT_EQ (chips[0]["key"].toString(), "all");
     EXPECT_EQ ((int) chips[0]["count"], 9);
@@ -297,7 +297,7 @@ TEST (ViewshotTool, LibraryScreenOfTheViewLibrary)
     EXPECT_EQ (treeArea, juce::Rectangle<int> (0, chipArea.getBottom(), 250, 800 - chipArea.getBottom()));
     EXPECT_EQ (resizer, juce::Rectangle<int> (250, 46, 6, 754));
     EXPECT_EQ (table, juce::Rectangle<int> (256, 46, 1024, 754));
-    EXPECT_EQ (shown["table"]["rows"].getArray()->size(), 9);
+    EXPECT_EQ (arrayOf (shown["table"]["rows"]).size(), 9);
 
     // The picture.
     EXPECT_EQ (picture.getPixelAt (700, 5), Palette::outline) << "the bar";
@@ -374,8 +374,8 @@ TEST (ViewshotTool, SessionsTabOfP1)
     ASSERT_TRUE (shown.isObject());
     ASSERT_TRUE (picture.isValid());
     EXPECT_EQ (rectangleOf (shown["areas"]["grid"]), juce::Rectangle<int> (100, 24, 1170, 766));
-    EXPECT_EQ (*shown["tracks"].getArray(), (juce::Array<juce::var> { "Drums", "Bass" }));
-    const auto& scenes = *shown["scenes"].getArray();
+    EXPECT_EQ (arrayOf (shown["tracks"]), (juce::Array<juce::var> { "Drums", "Bass" }));
+    const auto& scenes = arrayOf (shown["scenes"]);
     ASSERT_EQ (scenes.size(), 2);
     for (int i = 0; i < 2; ++i)
     {
@@ -387,7 +387,7 @@ TEST (ViewshotTool, SessionsTabOfP1)
     EXPECT_GT (pixelsNear (picture, { 106, 4, 60, 16 }, Palette::textMuted, smallText), 10) << "a track name";
 
     std::map<juce::String, juce::Rectangle<int>> boxes;
-    for (const auto& cell : *shown["cells"].getArray())
+    for (const auto& cell : arrayOf (shown["cells"]))
         boxes[cell["name"].toString()] = rectangleOf (cell["box"]);
     ASSERT_EQ (boxes.size(), 3u);
     EXPECT_EQ (boxes["Loop A"], juce::Rectangle<int> (102, 26, 116, 54));
@@ -429,7 +429,7 @@ TEST (ViewshotTool, InstrumentsTabOfStoredDrumPads)
     const auto [shown, picture] = viewshot (library.file, { "--page", uid, "--tab", "instruments" });
     ASSERT_TRUE (shown.isObject());
     ASSERT_TRUE (picture.isValid());
-    const auto& groups = *shown["groups"].getArray();
+    const auto& groups = arrayOf (shown["groups"]);
     ASSERT_EQ (groups.size(), 1);
     const auto& group = groups[0];
     EXPECT_EQ (group["title"].toString(), "Hits");
@@ -437,7 +437,7 @@ TEST (ViewshotTool, InstrumentsTabOfStoredDrumPads)
     EXPECT_EQ (group["count"].toString(), "3 samples");
     EXPECT_EQ (rectangleOf (group["header"]), juce::Rectangle<int> (16, 16, 1238, 20));
 
-    const auto& pads = *group["pads"].getArray();
+    const auto& pads = arrayOf (group["pads"]);
     ASSERT_EQ (pads.size(), 3);
     const struct { const char* name; const char* keys; int uses; } expected[] = { { "hit0.wav", "C2", 2 }, { "hit1.wav", "D2", 1 }, { "hit2.wav", "F#2", 1 } };
     for (int i = 0; i < 3; ++i)
@@ -480,14 +480,14 @@ TEST (ViewshotTool, ProjectPageOfP1)
     const auto& head = shown["head"];
     EXPECT_EQ (head["title"].toString(), "P1");
     juce::StringArray texts;
-    for (const auto& part : *head["parts"].getArray())
+    for (const auto& part : arrayOf (head["parts"]))
         texts.add (part["text"].toString());
     EXPECT_EQ (texts.joinIntoString ("|"), "120 BPM|4/4|Bitwig Studio 5.1.2|1 of 2 samples missing|Add sample folders...|music/P1");
     EXPECT_EQ ((int) head["height"], 114);
     const auto headBounds = rectangleOf (head["bounds"]);
     EXPECT_GT (pixelsNear (picture, { headBounds.getX() + 40, headBounds.getY(), 30, 26 }, Palette::text, smallText), 20) << "the bold name after its badge";
-    EXPECT_EQ (head["chips"].getArray()->size(), 3);
-    const auto warning = rectangleOf ((*head["warnings"].getArray())[0]);
+    EXPECT_EQ (arrayOf (head["chips"]).size(), 3);
+    const auto warning = rectangleOf ((arrayOf (head["warnings"]))[0]);
     EXPECT_GT (pixelsNear (picture, warning, Palette::warning, smallText), 60) << "the yellow warning";
     EXPECT_GT (pixelsNear (picture, rectangleOf (head["link"]), Palette::accent, smallText), 40) << "the orange link";
 
@@ -497,7 +497,7 @@ TEST (ViewshotTool, ProjectPageOfP1)
     const auto strip = rectangleOf (master["bounds"]);
     EXPECT_EQ (picture.getPixelAt (strip.getRight() - 4, strip.getY() - 1), Palette::surface) << "the card behind the strip";
 
-    const auto& tabs = *shown["tabs"].getArray();
+    const auto& tabs = arrayOf (shown["tabs"]);
     ASSERT_EQ (tabs.size(), 6);
     EXPECT_EQ (rectangleOf (tabs[0]["bounds"]).getWidth(), 180);
     EXPECT_EQ (tabs[0]["name"].toString(), "Arrangement");
@@ -517,7 +517,7 @@ TEST (ViewshotTool, MidiAndImportNotesTabsOfP1)
         EXPECT_EQ ((int) midi["rowHeight"], 48);
         const auto table = rectangleOf (midi["bounds"]);
         const auto pictureColumn = columnSpan (midi, 3);
-        const auto& rows = *midi["rows"].getArray();
+        const auto& rows = arrayOf (midi["rows"]);
         ASSERT_FALSE (rows.isEmpty());
         EXPECT_EQ (rows[0]["9"].toString(), "2x");
         EXPECT_GT (pixelsNear (picture, { pictureColumn.getStart(), table.getY() + headerHeight, pictureColumn.getLength(), 48 }, Palette::accent, smallText), 20)
@@ -548,7 +548,7 @@ TEST (ViewshotTool, SamplesTabShowsMissingFilesInDashedFrames)
         EXPECT_EQ ((int) samples["rowHeight"], rowHeight);
         const auto table = rectangleOf (samples["bounds"]);
         const auto waveform = columnSpan (samples, 3);
-        const auto& rows = *samples["rows"].getArray();
+        const auto& rows = arrayOf (samples["rows"]);
         int missingRows = 0;
         for (int i = 0; i < rows.size(); ++i)
         {
@@ -588,7 +588,7 @@ namespace
 {
 int tileNamed (const juce::var& plugins, const juce::String& name, int from = 0)
 {
-    const auto& tiles = *plugins["tiles"].getArray();
+    const auto& tiles = arrayOf (plugins["tiles"]);
     for (int i = from; i < tiles.size(); ++i)
         if (tiles[i]["name"].toString() == name)
             return i;
@@ -597,7 +597,7 @@ int tileNamed (const juce::var& plugins, const juce::String& name, int from = 0)
 
 juce::Rectangle<int> tileBounds (const juce::var& plugins, int index)
 {
-    return rectangleOf ((*plugins["tiles"].getArray())[index]["bounds"]);
+    return rectangleOf ((arrayOf (plugins["tiles"]))[index]["bounds"]);
 }
 } // namespace
 
@@ -612,7 +612,7 @@ TEST (ViewshotTool, PluginsTabOfAProjectWithDevices)
         auto arguments = juce::StringArray { "--page", uid, "--tab", "3" };
         arguments.addArray (installed);
         const auto [shown, picture] = viewshot (library.file, arguments);
-        ASSERT_EQ ((int) (*shown["tabs"].getArray())[3]["kind"], 4) << "the Plugins tab";
+        ASSERT_EQ ((int) (arrayOf (shown["tabs"]))[3]["kind"], 4) << "the Plugins tab";
         const auto& plugins = shown["plugins"];
         ASSERT_TRUE (plugins.isObject());
         EXPECT_EQ (plugins["mode"].toString(), "By track");
@@ -630,7 +630,7 @@ TEST (ViewshotTool, PluginsTabOfAProjectWithDevices)
         EXPECT_LT (first.getRight(), second.getX());
         EXPECT_GT (pixelsNear (picture, { first.getRight(), first.getY(), second.getX() - first.getRight(), first.getHeight() },
                                Palette::textFaint, smallText), 3) << "the arrow between the tiles";
-        const auto tag = rectangleOf ((*plugins["tiles"].getArray())[serum]["tag"]);
+        const auto tag = rectangleOf ((arrayOf (plugins["tiles"]))[serum]["tag"]);
         EXPECT_FALSE (tag.isEmpty());
         EXPECT_GT (pixelsNear (picture, tag, Palette::success, smallText), 15) << "the green \"Preset\" tag";
 
@@ -654,7 +654,7 @@ TEST (ViewshotTool, PluginsTabOfAProjectWithDevices)
         const auto& plugins = shown["plugins"];
         ASSERT_TRUE (plugins.isObject());
         EXPECT_EQ (plugins["mode"].toString(), "By plugin");
-        const auto& headers = *plugins["headers"].getArray();
+        const auto& headers = arrayOf (plugins["headers"]);
         ASSERT_EQ (headers.size(), 6);
         const juce::StringArray titles { "Plugin", "Maker", "Format", "Status", "Role", "Track" };
         const int offsets[] = { 0, 250, 380, 480, 620, 730 };
@@ -667,7 +667,7 @@ TEST (ViewshotTool, PluginsTabOfAProjectWithDevices)
         EXPECT_GT (pixelsNear (picture, rectangleOf (headers[3]["bounds"]), Palette::accent, smallText), 6) << "its sort mark";
         EXPECT_GT (pixelsNear (picture, rectangleOf (headers[0]["bounds"]), Palette::textFaint, smallText), 4) << "a resting mark";
 
-        const auto& rows = *plugins["rows"].getArray();
+        const auto& rows = arrayOf (plugins["rows"]);
         ASSERT_EQ (rows.size(), 6) << "Serum once for its two tracks";
         EXPECT_EQ (rows[0]["name"].toString(), "Serum");
         EXPECT_EQ (rows[0]["track"].toString(), "Synth, Pads");
@@ -731,12 +731,12 @@ TEST (ViewshotTool, PluginSheetWithItsSoundList)
         EXPECT_EQ (sounds["footer"].toString(), "Instrument only, without the track's effects.");
         EXPECT_EQ (sounds["use"].toString(), "Use in new project");
         EXPECT_GT (pixelsNear (picture, rectangleOf (sounds["footerBounds"]), Palette::textMuted, smallText), 40);
-        EXPECT_EQ (sounds["rows"].getArray()->size(), 5);
+        EXPECT_EQ (arrayOf (sounds["rows"]).size(), 5);
     }
     {
         const auto [shown, picture] = shoot ("pad");
         EXPECT_EQ (shown["tab"].toString(), "Projects (2 of 5)");
-        EXPECT_EQ (shown["sounds"]["rows"].getArray()->size(), 2) << "the track found, and all of the project found by name";
+        EXPECT_EQ (arrayOf (shown["sounds"]["rows"]).size(), 2) << "the track found, and all of the project found by name";
     }
     {
         const auto [shown, picture] = shoot ("xyz");
@@ -825,7 +825,7 @@ TEST (ViewshotTool, FilterStudioTabOfFixedRecords)
     for (const auto* role : { "Instr.", "Effects", "Missing" })
         EXPECT_TRUE (close (faceOf (picture, named (panel["pluginRoles"], role)), Palette::raised)) << role;
     EXPECT_GT (pixelsNear (picture, rectangleOf (named (panel["pluginRoles"], "All")["bounds"]), Palette::accent, smallText), 5);
-    for (const auto& badge : *panel["dawBadges"].getArray())
+    for (const auto& badge : arrayOf (panel["dawBadges"]))
     {
         const auto colour = TonvikLookAndFeel::dawBadgeColour (badge["daw"].toString());
         EXPECT_GT (pixelsNear (picture, rectangleOf (badge["bounds"]), colour, 12), 100) << badge["daw"].toString();
@@ -871,7 +871,7 @@ Shot pluginsShot (const std::function<void (juce::DynamicObject&)>& change = {})
 juce::StringArray chipTexts (const juce::var& shown)
 {
     juce::StringArray texts;
-    for (const auto& chip : *shown["chips"].getArray())
+    for (const auto& chip : arrayOf (shown["chips"]))
         texts.add (chip["caption"].toString() + " " + chip["count"].toString());
     return texts;
 }
@@ -879,7 +879,7 @@ juce::StringArray chipTexts (const juce::var& shown)
 const juce::var& columnWithId (const juce::var& table, int id)
 {
     static const juce::var none;
-    for (const auto& column : *table["columns"].getArray())
+    for (const auto& column : arrayOf (table["columns"]))
         if ((int) column["id"] == id)
             return column;
     ADD_FAILURE() << "no column " << id;
@@ -903,7 +903,7 @@ TEST (ViewshotTool, PluginsMainTabOfTwelvePlugins)
     EXPECT_EQ (shown["export"]["caption"].toString(), "Export list...");
     EXPECT_TRUE ((bool) shown["export"]["enabled"]);
     EXPECT_EQ (shown["rescan"]["caption"].toString(), "Rescan plugins");
-    EXPECT_TRUE (shown["cards"].getArray()->isEmpty());
+    EXPECT_TRUE (arrayOf (shown["cards"]).isEmpty());
 
     const auto& table = shown["table"];
     EXPECT_EQ (textsOf (table["columns"], "title"),
@@ -913,7 +913,7 @@ TEST (ViewshotTool, PluginsMainTabOfTwelvePlugins)
         EXPECT_EQ (columnWithId (table, id)["align"].toString(), align) << id;
         EXPECT_EQ ((bool) columnWithId (table, id)["titleCentred"], centredTitle) << id;
     }
-    const auto& rows = *table["rows"].getArray();
+    const auto& rows = arrayOf (table["rows"]);
     ASSERT_EQ (rows.size(), 12);
     EXPECT_EQ (rows[0]["1"].toString(), "Pro-Q 3") << "most projects first";
     EXPECT_EQ (rows[0]["6"].toString(), "5 Mar 2023");

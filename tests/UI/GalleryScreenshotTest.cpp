@@ -69,7 +69,7 @@ juce::File takeGalleryShot (const Page& page, const juce::File& folder, juce::St
                         "/usr/bin/import -window root -crop " + juce::String (page.width) + "x" + juce::String (page.height)
                       + "+0+0 \"" + shot.getFullPathName() + "\"; kill $gallery; wait $gallery 2>/dev/null; true";
     juce::ChildProcess run;
-    if (! run.start (juce::StringArray { "/usr/bin/xvfb-run", "-a", "-s", juce::String ("-screen 0 ") + page.screen, "/bin/sh", "-c", script }))
+    if (! run.start (juce::StringArray { "/usr/bin/xvfb-run", "-a", "-s", juce::String ("-screen 0 ") + page.screen + " -noreset", "/bin/sh", "-c", script }))
         return {};
     log = run.readAllProcessOutput();
     run.waitForProcessToFinish (60000);
