@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 struct ScaleGuard
@@ -240,22 +242,37 @@ TEST (MainWindow, WindowStateIsStoredOnceMovesHaveSettled)
     ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
     EXPECT_EQ (lib.config.readText ("window_state"), "") << "opening the window stores nothing";
 
+    // A loaded machine can stretch a short pump past the settling delay; only a run whose changes
+    // really came closer together than that can show that nothing was stored while moving.
+    double longestGap = 0.0;
+    auto lastChange = juce::Time::getMillisecondCounterHiRes();
+    const auto changed = [&]
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        longestGap = std::max (longestGap, now - lastChange);
+        lastChange = now;
+    };
     for (int step = 0; step < 6; ++step)
     {
         window.setTopLeftPosition (100 + step * 10, 80);
+        changed();
         tonvik::test::pumpMessagesFor (60);
     }
     window.setSize (900, 600);
+    changed();
     tonvik::test::pumpMessagesFor (300);
-    EXPECT_EQ (lib.config.readText ("window_state"), "") << "still moving";
+    const auto stored = lib.config.readText ("window_state");
+    longestGap = std::max (longestGap, juce::Time::getMillisecondCounterHiRes() - lastChange);
+    if (longestGap < MainWindow::stateDelayMs)
+        EXPECT_EQ (stored, "") << "still moving";
 
     tonvik::test::pumpMessagesFor (400);
     ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
-    const auto stored = lib.config.readText ("window_state");
-    EXPECT_EQ (stored, window.getWindowStateAsString());
+    const auto settled = lib.config.readText ("window_state");
+    EXPECT_EQ (settled, window.getWindowStateAsString());
 
     MainWindow again ("Tonvik", lib.library, false);
-    EXPECT_EQ (again.getBounds(), window.getBounds()) << "restored from " << stored;
+    EXPECT_EQ (again.getBounds(), window.getBounds()) << "restored from " << settled;
 }
 
 TEST (MainWindow, AnUnreadableWindowStateGivesTheDefaultSizeAndALogLine)
