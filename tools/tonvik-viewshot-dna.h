@@ -9,6 +9,8 @@
 #include "UI/MusicDna/MusicDnaUndatedBox.h"
 #include "UI/MusicDna/MusicDnaView.h"
 
+#include "tonvik-viewshot-bounds.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -33,16 +35,10 @@ inline juce::String readFigures (const juce::File& database, std::shared_ptr<con
     return failure;
 }
 
-inline juce::var rect (juce::Rectangle<int> r)
-{
-    juce::Array<juce::var> values { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
-    return values;
-}
-
 /** Bounds of a component in the coordinates of `top`. */
 inline juce::var rectIn (const juce::Component& top, const juce::Component& c)
 {
-    return rect (top.getLocalArea (&c, c.getLocalBounds()));
+    return boundsOf (top.getLocalArea (&c, c.getLocalBounds()));
 }
 
 inline juce::var texts (const juce::StringArray& lines)
@@ -66,7 +62,7 @@ inline juce::var describeFilters (const juce::Component& top, MusicDnaFilterBar&
         section->setProperty ("title", titles[i]);
         section->setProperty ("value", values[i]);
         section->setProperty ("open", bar.isOpen (i));
-        section->setProperty ("bounds", rect (bar.sectionHeader (i)));
+        section->setProperty ("bounds", boundsOf (bar.sectionHeader (i)));
         sections.add (section);
     }
     shown->setProperty ("sections", sections);
@@ -78,7 +74,7 @@ inline juce::var describeFilters (const juce::Component& top, MusicDnaFilterBar&
         row->setProperty ("name", DawFilterBar::dawName (view.daws[i].key));
         row->setProperty ("count", view.daws[i].songs);
         row->setProperty ("selected", view.daws[i].selected);
-        row->setProperty ("bounds", rect (bar.dawRows()[i]));
+        row->setProperty ("bounds", boundsOf (bar.dawRows()[i]));
         rows.add (row);
     }
     shown->setProperty ("dawRows", rows);
@@ -89,7 +85,7 @@ inline juce::var describeFilters (const juce::Component& top, MusicDnaFilterBar&
         made->setProperty ("label", chip.label);
         made->setProperty ("count", chip.count);
         made->setProperty ("selected", chip.selected);
-        made->setProperty ("bounds", rect (chip.bounds));
+        made->setProperty ("bounds", boundsOf (chip.bounds));
         chips.add (made);
     }
     shown->setProperty ("folderChips", chips);
@@ -100,11 +96,11 @@ inline juce::var describeFilters (const juce::Component& top, MusicDnaFilterBar&
     shown->setProperty ("years", years);
     juce::Array<juce::var> periodChips;
     for (const auto& chip : bar.yearsPicker().chips())
-        periodChips.add (rect (chip));
+        periodChips.add (boundsOf (chip));
     shown->setProperty ("periodChips", periodChips);
     shown->setProperty ("favouritesOnly", bar.favouritesToggle().isOn());
-    shown->setProperty ("favouritesBounds", rect (bar.favouritesBounds()));
-    shown->setProperty ("clearBounds", rect (bar.clearBounds()));
+    shown->setProperty ("favouritesBounds", boundsOf (bar.favouritesBounds()));
+    shown->setProperty ("clearBounds", boundsOf (bar.clearBounds()));
     shown->setProperty ("clearActive", bar.filterSet());
     shown->setProperty ("counts", texts (bar.counts()));
     return shown;
@@ -185,7 +181,7 @@ inline juce::var describe (MusicDnaView& view)
     const auto& data = view.shownData();
     shown->setProperty ("title", data.title);
     shown->setProperty ("intro", data.intro);
-    shown->setProperty ("titleBounds", rect (view.titleBounds()));
+    shown->setProperty ("titleBounds", boundsOf (view.titleBounds()));
     auto* buttons = new juce::DynamicObject();
     buttons->setProperty ("export", view.exportReportButton().getButtonText());
     buttons->setProperty ("exportBounds", rectIn (view, view.exportReportButton()));
@@ -207,7 +203,7 @@ inline juce::var describe (MusicDnaView& view)
         made->setProperty ("value", card.value);
         made->setProperty ("state", card.state);
         made->setProperty ("tone", MusicDnaCards::toneColour (card.tone).toDisplayString (false));
-        made->setProperty ("bounds", rect (grid.cardBounds (i)));
+        made->setProperty ("bounds", boundsOf (grid.cardBounds (i)));
         cards.add (made);
     }
     shown->setProperty ("cards", cards);

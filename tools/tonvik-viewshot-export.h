@@ -5,6 +5,8 @@
 #include "UI/Export/ExportWindow.h"
 #include "UI/Look/Palette.h"
 
+#include "tonvik-viewshot-bounds.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace viewshotexport
@@ -147,8 +149,7 @@ inline void fill (Area& area, const juce::String& state)
 
 inline juce::var boundsIn (juce::Component& area, juce::Component& child)
 {
-    const auto r = area.getLocalArea (&child, child.getLocalBounds());
-    return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
+    return boundsOf (area.getLocalArea (&child, child.getLocalBounds()));
 }
 
 /** What kind of view a child is, as far as a reader of the tree cares. */
@@ -237,10 +238,8 @@ inline juce::var describe (Area& area, const juce::String& state)
     shown->setProperty ("state", state);
     shown->setProperty ("area", juce::Array<juce::var> { area.getWidth(), area.getHeight() });
     shown->setProperty ("factor", w.getTransform().isIdentity() ? 1.0 : (double) w.getTransform().mat00);
-    const auto card = area.getLocalArea (&w, w.cardBounds());
-    shown->setProperty ("card", juce::Array<juce::var> { card.getX(), card.getY(), card.getWidth(), card.getHeight() });
-    shown->setProperty ("cardInWindow", juce::Array<juce::var> { w.cardBounds().getX(), w.cardBounds().getY(),
-                                                                   w.cardBounds().getWidth(), w.cardBounds().getHeight() });
+    shown->setProperty ("card", boundsOf (area.getLocalArea (&w, w.cardBounds())));
+    shown->setProperty ("cardInWindow", boundsOf (w.cardBounds()));
     shown->setProperty ("title", w.titleText());
     juce::Array<juce::var> steps;
     if (! w.isRunning() && ! w.isFinished())

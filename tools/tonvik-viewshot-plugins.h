@@ -5,6 +5,8 @@
 #include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Plugins/PluginStatusLook.h"
 
+#include "tonvik-viewshot-bounds.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace viewshotplugins
@@ -84,11 +86,6 @@ inline void fill (PluginOverviewView& view, const PluginsFixture& fixture)
     view.setState (fixture.state);
 }
 
-inline juce::var areaOf (juce::Rectangle<int> r)
-{
-    return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
-}
-
 inline juce::String alignmentName (juce::Justification justification)
 {
     if (justification.testFlags (juce::Justification::horizontallyCentred))
@@ -108,7 +105,7 @@ inline juce::var describeTable (PluginOverviewView& view, juce::Point<int> origi
         auto* column = new juce::DynamicObject();
         column->setProperty ("id", id);
         column->setProperty ("title", header.getColumnName (id));
-        column->setProperty ("bounds", areaOf (table.columnBounds (id) + origin));
+        column->setProperty ("bounds", boundsOf (table.columnBounds (id) + origin));
         column->setProperty ("align", alignmentName (PluginOverviewTable::cellJustification (id)));
         column->setProperty ("titleCentred", header.centredColumns.count (id) > 0);
         column->setProperty ("filter", header.isFilterColumn (id));
@@ -138,7 +135,7 @@ inline juce::var describeTable (PluginOverviewView& view, juce::Point<int> origi
 inline juce::var describe (PluginOverviewView& view)
 {
     const auto origin = view.getPosition();
-    const auto onScreen = [&] (juce::Component& part) { return areaOf (part.getBounds() + origin); };
+    const auto onScreen = [&] (juce::Component& part) { return boundsOf (part.getBounds() + origin); };
     auto* result = new juce::DynamicObject();
 
     auto& chips = view.statusChips();
@@ -152,7 +149,7 @@ inline juce::var describe (PluginOverviewView& view)
             chip->setProperty ("caption", PluginOverviewChips::caption (i));
             chip->setProperty ("count", chips.countOf (i));
             chip->setProperty ("selected", i == 0 ? chips.selected().empty() : chips.selected().count (PluginOverviewChips::statusOf (i)) > 0);
-            chip->setProperty ("bounds", areaOf (chipAreas[(size_t) i] + chipsOrigin));
+            chip->setProperty ("bounds", boundsOf (chipAreas[(size_t) i] + chipsOrigin));
             shownChips.add (juce::var (chip));
         }
     result->setProperty ("chipsCaption", TRANS ("Status"));
@@ -165,14 +162,14 @@ inline juce::var describe (PluginOverviewView& view)
         auto* card = new juce::DynamicObject();
         card->setProperty ("key", cards.shownCards()[i].key);
         card->setProperty ("text", cards.shownCards()[i].text);
-        card->setProperty ("bounds", areaOf (cards.cardBounds()[i] + cards.getPosition() + origin));
+        card->setProperty ("bounds", boundsOf (cards.cardBounds()[i] + cards.getPosition() + origin));
         shownCards.add (juce::var (card));
     }
     result->setProperty ("cards", shownCards);
     if (! cards.shownCards().empty())
     {
         result->setProperty ("clearAll", TRANS ("Clear all"));
-        result->setProperty ("clearAllBounds", areaOf (cards.clearAllBounds() + cards.getPosition() + origin));
+        result->setProperty ("clearAllBounds", boundsOf (cards.clearAllBounds() + cards.getPosition() + origin));
     }
 
     auto* type = new juce::DynamicObject();
@@ -201,7 +198,7 @@ inline juce::var describe (PluginOverviewView& view)
     auto* status = new juce::DynamicObject();
     status->setProperty ("text", view.statusText());
     status->setProperty ("missing", view.missingText());
-    status->setProperty ("bounds", areaOf (view.statusTextBounds() + origin));
+    status->setProperty ("bounds", boundsOf (view.statusTextBounds() + origin));
     result->setProperty ("status", juce::var (status));
 
     if (view.isLibraryUpdateRunning())
@@ -209,10 +206,10 @@ inline juce::var describe (PluginOverviewView& view)
         auto* note = new juce::DynamicObject();
         note->setProperty ("text", TRANS ("Library update running."));
         note->setProperty ("details", button (view.detailsAction()));
-        note->setProperty ("bounds", areaOf (view.noteBounds() + origin));
+        note->setProperty ("bounds", boundsOf (view.noteBounds() + origin));
         result->setProperty ("note", juce::var (note));
     }
-    result->setProperty ("barBounds", areaOf (view.barBounds() + origin));
+    result->setProperty ("barBounds", boundsOf (view.barBounds() + origin));
     result->setProperty ("sheetBounds", onScreen (view.pluginSheet()));
     result->setProperty ("sheetKey", view.pluginSheet().shownKey());
     return juce::var (result);

@@ -4,6 +4,8 @@
 
 #include "UI/Studio/FilterStudioView.h"
 
+#include "tonvik-viewshot-bounds.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace viewshotstudio
@@ -243,8 +245,7 @@ inline void fill (FilterStudioView& view, const StudioFixture& fixture, int mode
 
 inline juce::var boundsIn (juce::Component& screen, juce::Component& component, juce::Rectangle<int> area)
 {
-    const auto r = screen.getLocalArea (&component, area);
-    return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
+    return boundsOf (screen.getLocalArea (&component, area));
 }
 
 inline juce::var boundsIn (juce::Component& screen, juce::Component& component)

@@ -330,11 +330,6 @@ juce::var describe (ProjectTable& table)
     return juce::var (result);
 }
 
-juce::var boundsOf (juce::Rectangle<int> r)
-{
-    return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
-}
-
 juce::var describe (LibraryView& view)
 {
     auto* result = new juce::DynamicObject();

@@ -3,6 +3,7 @@
 #include "App/ExportSoundChoice.h"
 #include "App/InstrumentProjectCounts.h"
 #include "Core/PluginStates/StockInstruments.h"
+#include "Library/QueryHelpers.h"
 #include "Plugins/ClapDescriptorReader.h"
 #include "Plugins/InstalledInstruments.h"
 #include "Plugins/PluginArchitecture.h"
@@ -12,10 +13,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str());
-}
+using QueryHelpers::utf8;
 
 bool isDawFormat (ExportFormat format)
 {

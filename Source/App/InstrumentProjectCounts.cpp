@@ -1,6 +1,7 @@
 #include "App/InstrumentProjectCounts.h"
 
 #include "Core/PluginStates/StockInstruments.h"
+#include "Library/QueryHelpers.h"
 #include "Plugins/ClapDescriptorReader.h"
 #include "Plugins/InstalledInstruments.h"
 #include "Plugins/PluginArchitecture.h"
@@ -16,10 +17,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str());
-}
+using QueryHelpers::utf8;
 
 juce::String nameKey (const juce::String& format, const juce::String& name, const juce::String& vendor)
 {

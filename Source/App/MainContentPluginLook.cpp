@@ -4,6 +4,7 @@
 #include "App/MainContentPluginOverviewState.h"
 #include "Core/WindowsSafeFileName.h"
 #include "Library/AppConfig.h"
+#include "Library/QueryHelpers.h"
 #include "Plugins/ImageClipboard.h"
 #include "Plugins/PluginLook.h"
 #include "Plugins/PluginLookPictures.h"
@@ -24,10 +25,7 @@ bool hasPicture (const tonvik::SoundSourceTrack& track)
     return tonvik::isHostedInstrumentFormat (track.instrument.format);
 }
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
-}
+using QueryHelpers::utf8;
 
 void stop (Flag& flag)
 {

@@ -2,6 +2,7 @@
 
 #include "Core/NumberText.h"
 #include "Core/WindowsSafeFileName.h"
+#include "Library/QueryHelpers.h"
 #include "Plugins/ExportSoundClipNotes.h"
 #include "Plugins/ExportSoundState.h"
 #include "Plugins/PreviewNotesMidi.h"
@@ -12,10 +13,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
-}
+using QueryHelpers::utf8;
 
 /** The written file, or the empty file with the reason in `error`. */
 juce::File writeTrackMidi (TonvikLibrary& library, const std::map<juce::String, std::int64_t>& uidMap,

@@ -2,6 +2,7 @@
 
 #include "App/MainContentPluginSound.h"
 #include "Core/WindowsSafeFileName.h"
+#include "Library/QueryHelpers.h"
 #include "Library/TonvikDatabase.h"
 #include "Plugins/ExportSoundClipNotes.h"
 #include "Plugins/ExportSoundState.h"
@@ -11,10 +12,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
-}
+using QueryHelpers::utf8;
 
 /** What one render gives back to the message thread: its failure message, or its result. */
 struct WholeTrackOutcome

@@ -3,16 +3,14 @@
 
 #include "App/FileOpening.h"
 #include "Export/ClipMidiFile.h"
+#include "Library/QueryHelpers.h"
 #include "Scan/SampleExport.h"
 #include "UI/Widgets/SaveResultBox.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str());
-}
+using QueryHelpers::utf8;
 
 std::vector<SaveResultBox::Failure> failureList (const tonvikSaveCopies::Result& result, juce::String& moreText)
 {

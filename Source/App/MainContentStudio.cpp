@@ -7,6 +7,7 @@
 #include "Export/DragPreview.h"
 #include "FilterStudio/FilterStudioState.h"
 #include "Library/NotePackets.h"
+#include "Library/QueryHelpers.h"
 #include "Library/UsedNotePackets.h"
 #include "ViewModel/ProjectPageModel.h"
 
@@ -19,10 +20,7 @@ double hiResNow()
     return juce::Time::getMillisecondCounterHiRes();
 }
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 } // namespace
 
 //==============================================================================

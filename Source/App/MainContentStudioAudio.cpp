@@ -5,6 +5,7 @@
 #include "App/StudioTileDates.h"
 #include "Core/Analysis/KeyFits.h"
 #include "Core/Analysis/KeyNames.h"
+#include "Library/QueryHelpers.h"
 #include "Scan/SampleExport.h"
 #include "Scan/SampleStream.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
@@ -21,10 +22,7 @@ namespace
 {
 using AudioItem = TonvikStudioQueries::AudioReference;
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 /** A sample cell in one line: the value, or the word for unknown with its reason. */
 juce::String shownCell (const CellView& cell)

@@ -2,6 +2,7 @@
 
 #include "App/StudioTileDates.h"
 #include "Core/Bands.h"
+#include "Library/QueryHelpers.h"
 
 #include <algorithm>
 
@@ -9,10 +10,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 std::int32_t countOf (const std::map<std::string, std::int32_t>& counts, std::string_view key)
 {

@@ -5,6 +5,7 @@
 #include "Core/Bands.h"
 #include "Core/Ticks.h"
 #include "Library/NotePackets.h"
+#include "Library/QueryHelpers.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <set>
@@ -12,10 +13,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 juce::String keyReasonText (const std::string& code)
 {

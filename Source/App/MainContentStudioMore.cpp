@@ -3,6 +3,7 @@
 #include "Core/Analysis/KeyNames.h"
 #include "Core/Bands.h"
 #include "Core/NumberText.h"
+#include "Library/QueryHelpers.h"
 
 #include <algorithm>
 #include <map>
@@ -12,10 +13,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 template <typename Map, typename Key>
 std::int32_t countOf (const Map& counts, const Key& key)

@@ -5,16 +5,14 @@
 #include "Core/Bands.h"
 #include "Core/Ticks.h"
 #include "Export/ClipMidiFile.h"
+#include "Library/QueryHelpers.h"
 #include "Scan/SampleExport.h"
 #include "Library/NotePackets.h"
 #include "Library/UsedNotePackets.h"
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 } // namespace
 
 bool MainContent::studioHoldsProgrammeFor (long long clipId) const

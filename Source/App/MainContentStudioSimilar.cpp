@@ -1,4 +1,5 @@
 #include "App/MainContent.h"
+#include "Library/QueryHelpers.h"
 
 #include <unordered_map>
 
@@ -7,10 +8,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 template <typename Probe>
 void dropWaiting (std::unique_ptr<Probe>& probe, std::int32_t& generation, bool& pending, bool always)

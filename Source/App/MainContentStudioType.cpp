@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "Core/Analysis/TypeLabels.h"
+#include "Library/QueryHelpers.h"
 
 #include <algorithm>
 
@@ -11,10 +12,7 @@ namespace
 {
 using tonvik::TypeAxis;
 
-juce::String utf8 (std::string_view text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 juce::String labelShown (std::string_view label)
 {

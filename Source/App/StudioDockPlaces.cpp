@@ -1,5 +1,6 @@
 #include "App/StudioDockPlaces.h"
 
+#include "Library/QueryHelpers.h"
 #include "ViewModel/InstrumentPartText.h"
 #include "ViewModel/ProjectPageModel.h"
 
@@ -9,10 +10,7 @@ namespace
 {
 using TonvikStudioQueries::Occurrence;
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 /** An instrument's place has a narrower dot than the dock's lines. */
 const juce::String narrowDot = juce::String::fromUTF8 (" \xc2\xb7 ");

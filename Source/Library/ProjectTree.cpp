@@ -5,6 +5,7 @@
 #include "Library/ContentHash.h"
 #include "Library/DerivedRows.h"
 #include "Library/NotePackets.h"
+#include "Library/QueryHelpers.h"
 #include "Library/RowBinding.h"
 #include "Library/SampleRows.h"
 #include "Library/StoredValues.h"
@@ -102,10 +103,7 @@ struct TreeStatements
         tempoChanges, notCaptured, sampleRefs, clipAnalysis, clipSimilarity;
 };
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 juce::String number (std::uint64_t value)
 {

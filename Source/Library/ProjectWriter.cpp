@@ -1,6 +1,7 @@
 #include "Library/ProjectWriter.h"
 
 #include "Library/ProjectTree.h"
+#include "Library/QueryHelpers.h"
 #include "Library/RowBinding.h"
 #include "Library/StatementBind.h"
 #include "Library/StoredValues.h"
@@ -11,10 +12,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 std::string columnText (sqlite3_stmt* stmt, int column)
 {

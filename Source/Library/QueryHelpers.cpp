@@ -40,7 +40,7 @@ juce::String inReadTransaction (TonvikDatabase& database, const std::function<ju
     return result;
 }
 
-juce::String utf8 (const std::string& text)
+juce::String utf8 (std::string_view text)
 {
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }

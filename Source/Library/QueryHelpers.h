@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 /** Small pieces every read query of the library shares: stepping a statement to its end,
     one read transaction around a whole load, and column readers for the value-and-reason
@@ -71,7 +72,7 @@ juce::String inReadTransaction (TonvikDatabase& database, const std::function<ju
 std::size_t countOf (TonvikDatabase& database, const char* sql);
 
 /** The bytes as a framework string. */
-juce::String utf8 (const std::string& text);
+juce::String utf8 (std::string_view text);
 
 /** The column's bytes; empty for NULL. */
 std::string bytes (sqlite3_stmt* stmt, int column);

@@ -1,5 +1,6 @@
 #include "MusicDna/DnaBarsModel.h"
 
+#include "Library/QueryHelpers.h"
 #include "MusicDna/DnaFigures.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
@@ -8,10 +9,7 @@
 
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 juce::String count (std::uint64_t n)
 {

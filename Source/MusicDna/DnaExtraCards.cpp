@@ -1,6 +1,7 @@
 #include "MusicDna/DnaExtraCards.h"
 
 #include "Core/DnaSpread.h"
+#include "Library/QueryHelpers.h"
 #include "MusicDna/DnaViewModel.h"
 #include "ViewModel/PlaceholderText.h"
 
@@ -26,10 +27,7 @@ juce::String countText (std::uint64_t n)
     return juce::String ((juce::uint64) n);
 }
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 /** The map's entries by count, largest first; equal counts keep the map's byte order. */
 std::vector<std::pair<std::string, std::uint64_t>> byCount (const std::map<std::string, std::uint64_t>& counts)

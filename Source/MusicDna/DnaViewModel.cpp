@@ -1,5 +1,6 @@
 #include "MusicDna/DnaViewModel.h"
 
+#include "Library/QueryHelpers.h"
 #include "MusicDna/DnaBarsModel.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaHistory.h"
@@ -57,10 +58,7 @@ juce::String number (double value, std::int32_t decimals)
 //==============================================================================
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 juce::String count (std::uint64_t n)
 {

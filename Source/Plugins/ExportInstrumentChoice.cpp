@@ -1,6 +1,7 @@
 #include "Plugins/ExportInstrumentChoice.h"
 
 #include "Library/AppConfig.h"
+#include "Library/QueryHelpers.h"
 
 #include <array>
 
@@ -15,10 +16,7 @@ bool ofFamily (std::string_view format, std::string_view family)
     return format == family || (family == "vst3" && format == "clap");
 }
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
-}
+using QueryHelpers::utf8;
 } // namespace
 
 std::string_view exportInstrumentChoiceKey (std::string_view family)

@@ -1,5 +1,6 @@
 #include "Plugins/PluginLook.h"
 
+#include "Library/QueryHelpers.h"
 #include "Plugins/AuRender.h"
 #include "Plugins/ExportSoundState.h"
 #include "Plugins/PluginArchitecture.h"
@@ -12,10 +13,7 @@ namespace tonvik
 {
 namespace
 {
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
-}
+using QueryHelpers::utf8;
 
 /** A folder inside the cache folder that only this user can enter, made fresh for one attempt:
     the settings of a project and the half-written picture are nobody else's to read or replace. */

@@ -1,6 +1,7 @@
 #include "Plugins/PluginOverviewModel.h"
 
 #include "Core/PluginNameKey.h"
+#include "Library/QueryHelpers.h"
 #include "Plugins/PluginCatalogue.h"
 #include "Plugins/SimilarInstalled.h"
 
@@ -70,10 +71,7 @@ PluginOverviewStatus statusOf (const Group& group, const std::vector<DeviceInsta
     return missing ? PluginOverviewStatus::missing : PluginOverviewStatus::unknown;
 }
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
+using QueryHelpers::utf8;
 
 /** The members of a group key: the non-empty pieces that end at a "|". */
 std::vector<std::string_view> keyMembers (std::string_view key)

@@ -2,6 +2,7 @@
 
 #include "Core/NumberText.h"
 #include "Core/Sha256.h"
+#include "Library/QueryHelpers.h"
 #include "Plugins/ExportSoundState.h"
 #include "Plugins/PluginArchitecture.h"
 #include "Plugins/PreviewCache.h"
@@ -42,10 +43,7 @@ bool isSet (const std::shared_ptr<std::atomic<bool>>& cancel)
     return cancel != nullptr && cancel->load();
 }
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
-}
+using QueryHelpers::utf8;
 
 /** One render's temporary files, all named from one fresh UUID. */
 struct RenderFiles

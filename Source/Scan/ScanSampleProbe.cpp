@@ -1,5 +1,6 @@
 #include "Scan/ScanSampleProbe.h"
 
+#include "Library/QueryHelpers.h"
 #include "Library/TonvikRead.h"
 #include "Scan/ProjectArchive.h"
 #include "Scan/ProjectBundle.h"
@@ -13,10 +14,7 @@ namespace
 {
 constexpr const char* notComputed = "nicht gerechnet";
 
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
-}
+using QueryHelpers::utf8;
 
 juce::File fileAt (const std::string& path)
 {
