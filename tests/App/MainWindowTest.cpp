@@ -266,9 +266,16 @@ TEST (MainWindow, WindowStateIsStoredOnceMovesHaveSettled)
     if (longestGap < MainWindow::stateDelayMs)
         EXPECT_EQ (stored, "") << "still moving";
 
-    tonvik::test::pumpMessagesFor (400);
-    ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
-    const auto settled = lib.config.readText ("window_state");
+    // The settling timer's callback can come late on a loaded machine: give it a few more turns.
+    juce::String settled;
+    for (int turn = 0; turn < 10; ++turn)
+    {
+        tonvik::test::pumpMessagesFor (turn == 0 ? 400 : 500);
+        ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
+        settled = lib.config.readText ("window_state");
+        if (settled == window.getWindowStateAsString())
+            break;
+    }
     EXPECT_EQ (settled, window.getWindowStateAsString());
 
     MainWindow again ("Tonvik", lib.library, false);
