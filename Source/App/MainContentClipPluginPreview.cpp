@@ -167,11 +167,7 @@ void MainContent::toggleClipPluginPreview (std::int64_t clipId)
         return;
     }
 
-    tonvik::ExportInstrumentChoice choice;
-    choice.format = device->device.format;
-    choice.pluginId = device->device.pluginId;
-    choice.name = device->device.name;
-    choice.vendor = device->device.vendor;
+    const auto choice = tonvik::exportInstrumentChoiceOf (device->device);
 
     const auto project = projectIdByUid.find (openProjectState.uid);
     if (openProjectState.uid.isEmpty() || project == projectIdByUid.end())

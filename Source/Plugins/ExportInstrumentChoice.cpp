@@ -66,6 +66,16 @@ void saveExportInstrumentChoice (AppConfig& config, const ExportInstrumentChoice
     config.writeText (key, juce::JSON::toString (juce::var (object.release())));
 }
 
+ExportInstrumentChoice exportInstrumentChoiceOf (const ProjectDevice& device)
+{
+    ExportInstrumentChoice choice;
+    choice.format = device.format;
+    choice.pluginId = device.pluginId;
+    choice.name = device.name;
+    choice.vendor = device.vendor;
+    return choice;
+}
+
 ExportInstrumentChoice exportInstrumentChoiceIfInstalled (const ExportInstrumentChoice& choice, bool installed)
 {
     if (installed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ProjectDevice.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +47,9 @@ ExportInstrumentChoice loadExportInstrumentChoice (AppConfig& config, std::strin
 /** Remembers the choice's format, identifier, name and vendor as JSON, or the empty text when
     the choice is not of the family or has no identifier (so a stock choice is never kept). */
 void saveExportInstrumentChoice (AppConfig& config, const ExportInstrumentChoice& choice, std::string_view family);
+
+/** The device's instrument as a choice: its format, identifier, name and vendor. */
+ExportInstrumentChoice exportInstrumentChoiceOf (const ProjectDevice& device);
 
 /** The choice itself when it is installed; otherwise an empty choice with only the name and
     `notInstalled` set. */

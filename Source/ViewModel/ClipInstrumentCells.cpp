@@ -138,12 +138,7 @@ std::map<std::int64_t, TrackAnswer> answersByTrack (const std::vector<DeviceRow>
     {
         if (states[i] != tonvik::DeviceInstallState::installed)
             continue;
-        const auto& device = *pending[i].device;
-        auto& choice = choices[i].emplace();
-        choice.format = device.format;
-        choice.pluginId = device.pluginId;
-        choice.name = device.name;
-        choice.vendor = device.vendor;
+        const auto& choice = choices[i].emplace (tonvik::exportInstrumentChoiceOf (*pending[i].device));
         if (! choice.pluginId.empty())
             wantedIds.insert (choice.pluginId);
         wantedKeys.insert (tonvik::pluginNameKey (choice.name));
