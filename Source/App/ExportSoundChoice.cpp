@@ -11,6 +11,7 @@
 #include "ViewModel/PatternPictures.h"
 
 #include "Library/AppConfig.h"
+#include "Library/QueryHelpers.h"
 
 #include <unordered_map>
 
@@ -31,10 +32,7 @@ States& states()
     return map;
 }
 
-juce::String text (const std::string& s)
-{
-    return juce::String::fromUTF8 (s.c_str());
-}
+using QueryHelpers::utf8;
 
 /** Formats whose exports take a preset at all. */
 bool takesPreset (ExportFormat format)
@@ -402,7 +400,7 @@ void updateExportSoundAvailability (ExportWindow& window, ExportFormat format, b
     if (! shown)
         return;
     if (const auto state = exportSoundStateOf (window);
-        state != nullptr && state->selection.stateBytes != nullptr && text (state->selection.pluginId) == id)
+        state != nullptr && state->selection.stateBytes != nullptr && utf8 (state->selection.pluginId) == id)
         card.setSource (state->selection.sourceText);
 }
 
@@ -469,8 +467,8 @@ void runPendingPluginSoundUse (ExportWindow& window)
         if (item.format != format)
             return false;
         if (! wanted.pluginId.empty())
-            return item.pluginId == text (wanted.pluginId);
-        return item.name == text (wanted.name) && item.shownVendor() == text (wanted.vendor);
+            return item.pluginId == utf8 (wanted.pluginId);
+        return item.name == utf8 (wanted.name) && item.shownVendor() == utf8 (wanted.vendor);
     });
     if (found == items.end())
     {
@@ -530,11 +528,11 @@ void loadExportSoundProjects (const std::shared_ptr<ExportSoundState>& state)
     if (state == nullptr || state->picker == nullptr || state->window == nullptr)
         return;
     auto& picker = *state->picker;
-    auto name = text (state->choice.name);
+    auto name = utf8 (state->choice.name);
     if (name.endsWithIgnoreCase (".vst3"))
         name = name.dropLastCharacters (5);
     picker.setPluginName (name);
-    picker.setInstrumentChoice (text (state->choice.pluginId), name, text (state->choice.vendor));
+    picker.setInstrumentChoice (utf8 (state->choice.pluginId), name, utf8 (state->choice.vendor));
     picker.setProjects ({});
     picker.setLoading (true);
 

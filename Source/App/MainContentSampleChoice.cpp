@@ -3,6 +3,7 @@
 #include "App/FileOpening.h"
 #include "App/LookupSize.h"
 #include "App/SampleChoiceLookup.h"
+#include "Library/QueryHelpers.h"
 #include "Scan/SampleHead.h"
 #include "Scan/SampleStream.h"
 
@@ -68,14 +69,11 @@ bool sameKey (const SampleChoices::MissingKey& key, const std::string& scope, co
     return key.lookupScope == scope && key.lookupPath == path && key.lookupSize == size;
 }
 
-juce::String text (const std::string& utf8)
-{
-    return juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
-}
+using QueryHelpers::utf8;
 
 LocateCandidateView candidateView (const SampleFolders::Candidate& candidate)
 {
-    const juce::File file (text (candidate.path));
+    const juce::File file (utf8 (candidate.path));
     LocateCandidateView view;
     view.fileName = file.getFileName();
     view.folder = file.getParentDirectory().getFullPathName();
@@ -100,13 +98,13 @@ void MainContent::wireSampleChoices()
     samples.onReveal = [this] (const juce::String& uid)
     {
         const auto* row = pageModel.sampleRow (uid);
-        if (row != nullptr && ! row->missing && juce::File::isAbsolutePath (text (row->path)))
-            FileOpening::reveal (juce::File (text (row->path)));
+        if (row != nullptr && ! row->missing && juce::File::isAbsolutePath (utf8 (row->path)))
+            FileOpening::reveal (juce::File (utf8 (row->path)));
     };
     samples.onCopyPath = [this] (const juce::String& uid)
     {
         if (const auto* row = pageModel.sampleRow (uid))
-            juce::SystemClipboard::copyTextToClipboard (text (row->lookupPath.empty() ? row->path : row->lookupPath));
+            juce::SystemClipboard::copyTextToClipboard (utf8 (row->lookupPath.empty() ? row->path : row->lookupPath));
     };
     samples.onUndoChoice = [this] { undoSampleChoice(); };
     samples.onChoiceBarClosed = [this] { undoActionId = 0; };
@@ -120,13 +118,13 @@ void MainContent::locateSample (const juce::String& uid)
         return;
 
     LocateBoxView view;
-    view.name = text (row->fileName);
-    view.expectedPath = text (row->path);
+    view.name = utf8 (row->fileName);
+    view.expectedPath = utf8 (row->path);
     const auto folders = settings.sampleFolders();
     view.hasSampleFolders = view.searching = ! folders.isEmpty();
     if (row->choiceId != 0)
         if (const auto earlier = storedChoice (library.reader(), row->choiceId))
-            view.note = TRANS ("Your choice was at PATH, the file is no longer there.").replace ("PATH", text (earlier->chosenPath));
+            view.note = TRANS ("Your choice was at PATH, the file is no longer there.").replace ("PATH", utf8 (earlier->chosenPath));
 
     const auto lookupPath = row->lookupPath;
     const auto lookupSize = lookupSizeOf (row->lookupSize);
@@ -193,7 +191,7 @@ void MainContent::showLocateCandidates (SampleLocateBox& box, const SampleFolder
     for (const auto& candidate : found.files)
     {
         views.push_back (candidateView (candidate));
-        locateCandidatePaths.add (text (candidate.diskPath));
+        locateCandidatePaths.add (utf8 (candidate.diskPath));
     }
     box.setCandidates (views, ! found.complete);
 }
@@ -236,7 +234,7 @@ void MainContent::chooseSampleFile (const juce::String& uid)
              open != projectPathByUid.end() && juce::File::isAbsolutePath (open->second))
         start = juce::File (open->second).getParentDirectory();
 
-    const auto title = TRANS ("Locate SAMPLE").replace ("SAMPLE", text (row->fileName));
+    const auto title = TRANS ("Locate SAMPLE").replace ("SAMPLE", utf8 (row->fileName));
     const auto pattern = sampleFileWildcard();
     const juce::Component::SafePointer<MainContent> self (this);
     const auto take = [self, uid] (const juce::File& file)
@@ -308,7 +306,7 @@ void MainContent::saveSampleChoice (const juce::String& uid, const juce::String&
                    });
 
     auto action = std::make_unique<ChoiceAction>();
-    action->sampleName = text (row.fileName);
+    action->sampleName = utf8 (row.fileName);
     action->projectPath = path->second;
     action->folderIncomplete = keysError.isNotEmpty();
 
@@ -320,7 +318,7 @@ void MainContent::saveSampleChoice (const juce::String& uid, const juce::String&
     const juce::File chosenFile (juce::File::isAbsolutePath (chosenPath) ? chosenPath : juce::String());
     lastChosenSampleFile = chosenFile;
 
-    juce::Logger::writeToLog ("Sample choice | save | " + text (choice.lookupPath) + " | " + chosenPath);
+    juce::Logger::writeToLog ("Sample choice | save | " + utf8 (choice.lookupPath) + " | " + chosenPath);
 
     auto* queue = library.writeQueue();
     if (queue == nullptr)

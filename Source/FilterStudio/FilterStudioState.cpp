@@ -1,6 +1,7 @@
 #include "FilterStudio/FilterStudioState.h"
 
 #include "Core/Analysis/TypeLabels.h"
+#include "Library/QueryHelpers.h"
 
 #include <cmath>
 
@@ -23,10 +24,7 @@ auto& axisMask (SomeFilters& filters, TypeAxis axis)
     return filters.formTypes;
 }
 
-juce::String fromUtf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
-}
+using QueryHelpers::utf8;
 
 // Strings and booleans never count as numbers, nor numbers as booleans.
 std::optional<double> numberOf (const juce::var& value)
@@ -76,11 +74,11 @@ juce::String studioFiltersToText (const Filters& filters, std::int32_t mode)
     if (filters.tempo)
         object->setProperty ("tempo", *filters.tempo);
     if (filters.key)
-        object->setProperty ("key", fromUtf8 (*filters.key));
+        object->setProperty ("key", utf8 (*filters.key));
     if (filters.program)
-        object->setProperty ("program", fromUtf8 (*filters.program));
+        object->setProperty ("program", utf8 (*filters.program));
     if (filters.plugin)
-        object->setProperty ("plugin", fromUtf8 (*filters.plugin));
+        object->setProperty ("plugin", utf8 (*filters.plugin));
     object->setProperty ("pluginRole", filters.pluginRole);
     object->setProperty ("pluginMissing", filters.pluginMissing);
     object->setProperty ("several", filters.several);

@@ -1,6 +1,7 @@
 #include "ViewModel/ClipInstrumentCells.h"
 
 #include "Core/PluginNameKey.h"
+#include "Library/QueryHelpers.h"
 #include "Plugins/DeviceInstallCheck.h"
 #include "Plugins/ExportInstrumentChoice.h"
 #include "Plugins/InstalledInstruments.h"
@@ -22,10 +23,7 @@ using DeviceRow = TonvikQueries::ProjectViewRows::DeviceViewRow;
 // still counts as that long, so rounding in the stored lengths never shows the label.
 constexpr double previewBars = 8.0, barSlack = 0.001;
 
-juce::String text (const std::string& s)
-{
-    return juce::String::fromUTF8 (s.c_str());
-}
+using QueryHelpers::utf8;
 
 /** What a track's instruments give its clips, apart from the bar count. */
 struct TrackAnswer
@@ -111,13 +109,13 @@ std::map<std::int64_t, TrackAnswer> answersByTrack (const std::vector<DeviceRow>
         {
             juce::StringArray names;
             for (const auto* device : trackDevices)
-                names.add (text (device->name));
+                names.add (utf8 (device->name));
             answer.name = names.joinIntoString (", ");
             answer.label = "(" + TRANS ("Several") + ")";
             answer.tooltip = TRANS ("This track has more than one instrument.");
             continue;
         }
-        answer.name = text (trackDevices.front()->name);
+        answer.name = utf8 (trackDevices.front()->name);
         if (! answerWithoutCheck (*trackDevices.front(), scan, sourceFormat, answer))
             pending.push_back ({ row.trackId, trackDevices.front() });
     }

@@ -1,13 +1,11 @@
 #include "UI/Sounds/ExportSoundUiProjects.h"
 
+#include "Library/QueryHelpers.h"
 #include "UI/Library/DawFilterBar.h"
 
 namespace
 {
-juce::String text (const std::string& s)
-{
-    return juce::String::fromUTF8 (s.c_str());
-}
+using QueryHelpers::utf8;
 
 ExportPreviewKind previewKindOf (const tonvik::SoundSourceTrack& track)
 {
@@ -32,8 +30,8 @@ std::vector<ExportSoundProject> exportSoundUiProjects (const std::vector<tonvik:
     {
         ExportSoundProject row;
         row.id = project.id;
-        row.name = text (project.name);
-        row.format = text (project.format);
+        row.name = utf8 (project.name);
+        row.format = utf8 (project.format);
         row.dawText = DawFilterBar::dawName (row.format);
         row.summary = exportSoundTrackCountText (row.dawText, (int) project.tracks.size());
         row.hasTracks = ! project.tracks.empty();
@@ -43,10 +41,10 @@ std::vector<ExportSoundProject> exportSoundUiProjects (const std::vector<tonvik:
         {
             ExportSoundTrack shown;
             shown.id = track.id;
-            shown.name = text (track.name);
+            shown.name = utf8 (track.name);
             shown.noteCount = track.noteCount;
             shown.playable = track.matched;
-            shown.reason = text (track.matchReason);
+            shown.reason = utf8 (track.matchReason);
             shown.previewKind = previewKindOf (track);
             if (track.outsideArrangementOnly)
                 shown.sessionNote = sessionOnly;
