@@ -499,12 +499,9 @@ void useExportSoundTrack (const std::shared_ptr<ExportSoundState>& state, std::i
     if (state == nullptr)
         return;
     stopPreview (*state);
-    const auto project = std::find_if (state->projects.begin(), state->projects.end(),
-                                       [projectId] (const auto& p) { return p.id == projectId; });
-    if (project == state->projects.end())
-        return;
-    const auto track = std::find_if (project->tracks.begin(), project->tracks.end(), [trackId] (const auto& t) { return t.id == trackId; });
-    if (track == project->tracks.end() || ! track->matched)
+    const tonvik::SoundSourceProject* project = nullptr;
+    const auto* track = tonvik::findSoundTrack (state->projects, projectId, trackId, &project);
+    if (track == nullptr || ! track->matched)
         return;
     const auto generation = ++state->generation;
     if (state->picker != nullptr)

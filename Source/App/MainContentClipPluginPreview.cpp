@@ -67,12 +67,8 @@ ClipPluginPreviewSource findClipPluginPreviewSource (const juce::File& databaseF
             source.error = tonvik::querySoundSources (database, choice, projects, projectId);
     }
 
-    const auto project = std::find_if (projects.begin(), projects.end(), [projectId] (const auto& p) { return p.id == projectId; });
-    const tonvik::SoundSourceTrack* track = nullptr;
-    if (project != projects.end())
-        for (const auto& candidate : project->tracks)
-            if (candidate.id == trackId)
-                track = &candidate;
+    const tonvik::SoundSourceProject* project = nullptr;
+    const auto* track = tonvik::findSoundTrack (projects, projectId, trackId, &project);
     if (track == nullptr && source.error.isEmpty())
         source.error = TRANS ("Cannot be matched to the file");
     if (track != nullptr)

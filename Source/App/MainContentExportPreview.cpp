@@ -5,39 +5,23 @@
 
 namespace
 {
-struct Found
-{
-    const tonvik::SoundSourceProject* project = nullptr;
-    const tonvik::SoundSourceTrack* track = nullptr;
-};
-
-Found findTrack (const std::vector<tonvik::SoundSourceProject>* projects, std::int64_t projectId, std::int64_t trackId)
-{
-    if (projects == nullptr)
-        return {};
-    for (const auto& project : *projects)
-        if (project.id == projectId)
-            for (const auto& track : project.tracks)
-                if (track.id == trackId)
-                    return { &project, &track };
-    return {};
-}
-
 void request (PreviewDisplay& display, PreviewPlayback& playback, const juce::File& databaseFile,
               const std::vector<tonvik::SoundSourceProject>* projects, const tonvik::ExportInstrumentChoice* choice,
               const std::optional<tonvik::InstalledPluginScan>* installedPlugins, std::int64_t projectId, std::int64_t trackId, bool play)
 {
     auto instrument = choice != nullptr ? *choice : tonvik::ExportInstrumentChoice();
     const auto defaultSound = projectId == -1 && trackId == -1;
-    Found found;
+    const tonvik::SoundSourceProject* project = nullptr;
+    const tonvik::SoundSourceTrack* track = nullptr;
     if (projectId != -1)
     {
-        found = findTrack (projects, projectId, trackId);
-        if (found.track == nullptr || ! found.track->matched)
+        if (projects != nullptr)
+            track = tonvik::findSoundTrack (*projects, projectId, trackId, &project);
+        if (track == nullptr || ! track->matched)
             return;
         // A track's own instrument is what it is heard with, whatever the card chose.
-        if (! found.track->instrument.pluginId.empty() || ! found.track->instrument.name.empty())
-            instrument = found.track->instrument;
+        if (! track->instrument.pluginId.empty() || ! track->instrument.name.empty())
+            instrument = track->instrument;
     }
 
     const auto installed = installedPlugins != nullptr && installedPlugins->has_value()
@@ -47,8 +31,8 @@ void request (PreviewDisplay& display, PreviewPlayback& playback, const juce::Fi
     {
         if (defaultSound)
             playback.startDefault (instrument, bundle, &display, play);
-        else if (found.track != nullptr)
-            playback.start (databaseFile, *found.project, *found.track, instrument, bundle, &display, false, play);
+        else if (track != nullptr)
+            playback.start (databaseFile, *project, *track, instrument, bundle, &display, false, play);
         return;
     }
     if (play)

@@ -9,20 +9,6 @@
 
 #include <algorithm>
 
-const tonvik::SoundSourceTrack* findSoundTrack (const std::vector<tonvik::SoundSourceProject>& projects, std::int64_t projectId,
-                                                std::int64_t trackId, const tonvik::SoundSourceProject** project)
-{
-    for (const auto& candidate : projects)
-        if (candidate.id == projectId)
-            for (const auto& track : candidate.tracks)
-                if (track.id == trackId)
-                {
-                    *project = &candidate;
-                    return &track;
-                }
-    return nullptr;
-}
-
 void stopPluginSoundPreview (MainContentPluginOverviewState& state)
 {
     if (state.preview != nullptr)

@@ -46,9 +46,5 @@ juce::File pluginWholeTrackFile (const juce::File& dataFolder, const tonvik::Sou
     its row's progress goes, and nothing is pending any more. */
 void cancelPluginWholeTrackRender (MainContentPluginOverviewState& state, PluginSoundList& list);
 
-/** The track of a sound list row, with its project in `project`; null when none matches. */
-const tonvik::SoundSourceTrack* findSoundTrack (const std::vector<tonvik::SoundSourceProject>& projects, std::int64_t projectId,
-                                                std::int64_t trackId, const tonvik::SoundSourceProject** project);
-
 /** Stops the sheet's preview, when there is one. */
 void stopPluginSoundPreview (MainContentPluginOverviewState& state);

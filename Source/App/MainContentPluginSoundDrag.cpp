@@ -20,12 +20,8 @@ juce::File writeTrackMidi (TonvikLibrary& library, const std::map<juce::String, 
                            const std::vector<tonvik::SoundSourceProject>& soundProjects, std::int64_t projectId, std::int64_t trackId,
                            juce::String& error)
 {
-    const auto project = std::find_if (soundProjects.begin(), soundProjects.end(), [&] (const auto& p) { return p.id == projectId; });
-    const tonvik::SoundSourceTrack* track = nullptr;
-    if (project != soundProjects.end())
-        for (const auto& candidate : project->tracks)
-            if (candidate.id == trackId)
-                track = &candidate;
+    const tonvik::SoundSourceProject* project = nullptr;
+    const auto* track = tonvik::findSoundTrack (soundProjects, projectId, trackId, &project);
     const auto uid = std::find_if (uidMap.begin(), uidMap.end(), [&] (const auto& entry) { return entry.second == projectId; });
     if (track == nullptr || track->dawId.empty() || uid == uidMap.end())
     {

@@ -101,7 +101,7 @@ void MainContent::pluginSoundTrackWav (std::int64_t projectId, std::int64_t trac
         state.pendingWholeTrack = 0;
 
     const tonvik::SoundSourceProject* project = nullptr;
-    const auto* track = findSoundTrack (state.soundProjects, projectId, trackId, &project);
+    const auto* track = tonvik::findSoundTrack (state.soundProjects, projectId, trackId, &project);
     if (track == nullptr)
     {
         if (source != nullptr)

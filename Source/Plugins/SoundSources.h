@@ -53,4 +53,9 @@ struct SoundSourceProject
     bool tempoApproximate = false;
     std::vector<SoundSourceTrack> tracks;
 };
+
+/** The track of that id in the project of that id, with its project in `project`; null when
+    none matches. */
+const SoundSourceTrack* findSoundTrack (const std::vector<SoundSourceProject>& projects, std::int64_t projectId,
+                                        std::int64_t trackId, const SoundSourceProject** project);
 } // namespace tonvik
