@@ -74,7 +74,7 @@ struct ExportSoundState
     /** The picker's previews; only with a sample player. */
     std::unique_ptr<PreviewPlayback> preview;
     std::optional<tonvik::InstalledPluginScan> installedPlugins;
-    std::vector<std::shared_ptr<SoundJob>> jobs;
+    std::vector<std::shared_ptr<HeldJob>> jobs;
     /** After a preset or a plain instrument was committed. */
     std::function<void()> onChanged;
 

@@ -8,65 +8,16 @@
 
 #include <sqlite3.h>
 
-SoundJob::SoundJob (std::function<void()> b, std::function<void()> c)
-    : juce::Thread ("Export sound read"), body (std::move (b)), completion (std::move (c))
-{
-}
-
-SoundJob::~SoundJob()
-{
-    // Only the message thread lets go of the last hold, at most a moment before run() returns.
-    stopThread (-1);
-}
-
-bool SoundJob::startHeld (std::shared_ptr<SoundJob> self)
-{
-    held = std::move (self);
-    if (startThread())
-        return true;
-    held.reset();
-    return false;
-}
-
-namespace
-{
-/** Lets go of a job anywhere but on its own thread, where that could delete the thread from
-    within itself; there (the message loop is gone and the program ends) the job is left as it is. */
-struct JobHold
-{
-    std::shared_ptr<SoundJob> job;
-
-    ~JobHold()
-    {
-        if (job != nullptr && juce::Thread::getCurrentThread() == job.get())
-            new std::shared_ptr<SoundJob> (std::move (job));
-    }
-};
-} // namespace
-
-void SoundJob::run()
-{
-    if (body)
-        body();
-    auto hold = std::make_shared<JobHold>();
-    hold->job = std::move (held);
-    juce::MessageManager::callAsync ([hold = std::move (hold), done = std::move (completion)]
-    {
-        if (done)
-            done();
-    });
-}
-
 void startExportSoundJob (const std::shared_ptr<ExportSoundState>& state, std::function<void()> body)
 {
     if (state == nullptr)
         return;
     const std::weak_ptr<ExportSoundState> weak = state;
-    auto job = std::make_shared<SoundJob> (std::move (body), [weak]
+    auto job = std::make_shared<HeldJob> ("Export sound read", std::move (body), [weak]
     {
         if (const auto s = weak.lock())
             s->jobs.erase (std::remove_if (s->jobs.begin(), s->jobs.end(),
-                                           [] (const std::shared_ptr<SoundJob>& j) { return ! j->isThreadRunning(); }),
+                                           [] (const std::shared_ptr<HeldJob>& j) { return ! j->isThreadRunning(); }),
                            s->jobs.end());
     });
     state->jobs.push_back (job);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/HeldJob.h"
 #include "Library/TonvikDatabase.h"
 #include "Plugins/ExportInstrumentChoice.h"
 #include "Plugins/SoundSources.h"
@@ -14,31 +15,8 @@
 
 struct ExportSoundState;
 
-/** One background read of the export sound choice, on a thread "Export sound read" of its own.
-    While it runs it holds itself; when its body returns it hands that hold to the message thread
-    together with its completion, so the thread object always outlives its own run and is never
-    deleted by itself. Nothing waits for it. */
-class SoundJob : public juce::Thread
-{
-public:
-    SoundJob (std::function<void()> body, std::function<void()> completion);
-    ~SoundJob() override;
-
-    /** Starts the thread, holding `self` until the completion has been posted; false when the
-        thread could not start. */
-    bool startHeld (std::shared_ptr<SoundJob> self);
-
-    void run() override;
-
-private:
-    std::function<void()> body, completion;
-    std::shared_ptr<SoundJob> held;
-
-    JUCE_DECLARE_NON_COPYABLE (SoundJob)
-};
-
-/** Starts `body` on a SoundJob kept in the state's job list; once it is done the list forgets
-    every job whose thread has ended. Message thread. */
+/** Starts `body` on a job of its own ("Export sound read") kept in the state's job list; once it
+    is done the list forgets every job whose thread has ended. Message thread. */
 void startExportSoundJob (const std::shared_ptr<ExportSoundState>& state, std::function<void()> body);
 
 /** The library projects that play an instrument, with the MIDI tracks of the export to give it. */

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-class PluginWholeTrackJob;
+class HeldJob;
 
 /** The controller's state of the Plugins main tab and its sheet. Message thread only. */
 struct MainContentPluginOverviewState
@@ -65,7 +65,8 @@ struct MainContentPluginOverviewState
 
     // -- the sheet's whole-track renders; the followed one has all three of flag, job and track
     std::shared_ptr<std::atomic<bool>> wholeTrackCancel;
-    std::shared_ptr<PluginWholeTrackJob> wholeTrackJob;
+    /** Owns itself while its thread runs, so dropping it never destroys a running thread. */
+    std::shared_ptr<HeldJob> wholeTrackJob;
     std::int64_t wholeTrackId = 0;
     /** Tracks whose render thread still runs, followed or not. */
     std::set<std::int64_t> renderingTracks;

@@ -13,27 +13,6 @@
 class PluginSoundList;
 struct MainContentPluginOverviewState;
 
-/** One whole-track render of the plugin sheet on its thread "Plugin whole track render". While
-    its thread runs it owns itself through `self`, so dropping the sheet's pointer never
-    destroys a running thread; once `work` returns, `done` is posted to the message thread. */
-class PluginWholeTrackJob final : public juce::Thread,
-                                  public std::enable_shared_from_this<PluginWholeTrackJob>
-{
-public:
-    PluginWholeTrackJob (std::function<void()> work, std::function<void()> done);
-    ~PluginWholeTrackJob() override;
-
-    void run() override;
-
-    /** Set just before the thread starts; given up when `run` ends. */
-    std::shared_ptr<PluginWholeTrackJob> self;
-
-private:
-    std::function<void()> work, done;
-
-    JUCE_DECLARE_NON_COPYABLE (PluginWholeTrackJob)
-};
-
 /** The choice every preview of the sheet passes: each track plays its own instrument. */
 const tonvik::ExportInstrumentChoice& emptyPluginChoice();
 

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/HeldJob.h"
 #include "App/MainContentPluginSound.h"
 #include "Core/WindowsSafeFileName.h"
 #include "Library/QueryHelpers.h"
@@ -43,30 +44,6 @@ WholeTrackOutcome renderWholeTrack (tonvik::PreviewRenderInput input, const juce
 } // namespace
 
 //==============================================================================
-PluginWholeTrackJob::PluginWholeTrackJob (std::function<void()> workToRun, std::function<void()> whenDone)
-    : juce::Thread ("Plugin whole track render"), work (std::move (workToRun)), done (std::move (whenDone))
-{
-}
-
-PluginWholeTrackJob::~PluginWholeTrackJob()
-{
-    stopThread (-1);
-}
-
-void PluginWholeTrackJob::run()
-{
-    work();
-    // The posted call takes the last reference from this thread, so the job is destroyed on the
-    // message thread, never on its own. Without a message loop (the program ends) the call is
-    // dropped unrun and the job is left alone: destroyed here it would wait for itself.
-    auto* last = new std::shared_ptr<PluginWholeTrackJob> (std::move (self));
-    juce::MessageManager::callAsync ([last]
-    {
-        const std::unique_ptr<std::shared_ptr<PluginWholeTrackJob>> owned (last);
-        (*owned)->done();
-    });
-}
-
 const tonvik::ExportInstrumentChoice& emptyPluginChoice()
 {
     static const tonvik::ExportInstrumentChoice none;
@@ -221,13 +198,11 @@ void MainContent::pluginSoundTrackWav (std::int64_t projectId, std::int64_t trac
         }
     };
 
-    auto job = std::make_shared<PluginWholeTrackJob> (std::move (work), std::move (done));
+    auto job = std::make_shared<HeldJob> ("Plugin whole track render", std::move (work), std::move (done));
     state.wholeTrackJob = job;
     state.renderingTracks.insert (trackId);
-    job->self = job;
-    if (! job->startThread())
+    if (! job->startHeld (job))
     {
-        job->self.reset();
         state.renderingTracks.erase (trackId);
         cancelPluginWholeTrackRender (state, list);
         list.setPreviewState (trackId, TRANS ("The preview could not be prepared"), false);
