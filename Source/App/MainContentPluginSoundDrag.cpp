@@ -3,11 +3,10 @@
 #include "Core/NumberText.h"
 #include "Core/WindowsSafeFileName.h"
 #include "Library/QueryHelpers.h"
-#include "Plugins/ExportSoundClipNotes.h"
-#include "Plugins/ExportSoundState.h"
 #include "Plugins/PreviewNotesMidi.h"
 #include "Plugins/PreviewNotesWindow.h"
 #include "Plugins/PreviewRender.h"
+#include "Plugins/TrackPreviewWindow.h"
 
 #include <algorithm>
 
@@ -29,18 +28,14 @@ juce::File writeTrackMidi (TonvikLibrary& library, const std::map<juce::String, 
         return {};
     }
 
-    std::string tempo, numerator, denominator, unit = "beats";
-    std::vector<tonvik::Note> notes;
-    std::optional<double> loopLength;
-    auto& database = library.reader();
-    if (! tonvik::readExportSoundProjectTiming (database, projectId, tempo, numerator, denominator)
-        || ! tonvik::readExportSoundClipNotes (database, *project, *track, notes, &loopLength, &unit))
+    std::string tempo;
+    tonvik::PreviewNotesWindowResult window;
+    if (! tonvik::readTrackPreviewWindow (library.reader(), *project, *track, tempo, window))
     {
         error = TRANS ("The project could not be read");
         return {};
     }
 
-    const auto window = tonvik::previewNotesWindow (notes, tempo, numerator, denominator, loopLength, unit);
     const auto tempoValue = tonvik::readFiniteDouble (tempo);
     if (window.notes.empty())
     {

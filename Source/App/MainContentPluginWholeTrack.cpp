@@ -5,11 +5,10 @@
 #include "Core/WindowsSafeFileName.h"
 #include "Library/QueryHelpers.h"
 #include "Library/TonvikDatabase.h"
-#include "Plugins/ExportSoundClipNotes.h"
-#include "Plugins/ExportSoundState.h"
 #include "Plugins/InstalledInstruments.h"
 #include "Plugins/PreviewNotesWindow.h"
 #include "Plugins/PreviewRender.h"
+#include "Plugins/TrackPreviewWindow.h"
 
 namespace
 {
@@ -27,16 +26,11 @@ WholeTrackOutcome renderWholeTrack (tonvik::PreviewRenderInput input, const juce
                                     const std::shared_ptr<std::atomic<bool>>& cancel, const tonvik::RenderProgress& progress)
 {
     TonvikDatabase database;
-    std::string numerator, denominator, unit = "beats";
-    std::vector<tonvik::Note> notes;
-    std::optional<double> loopLength;
     if (! database.open (databaseFile, TonvikDatabase::Role::Reader)
-        || ! tonvik::readExportSoundProjectTiming (database, input.project.id, input.tempo, numerator, denominator)
-        || ! tonvik::readExportSoundClipNotes (database, input.project, input.track, notes, &loopLength, &unit))
+        || ! tonvik::readTrackPreviewWindow (database, input.project, input.track, input.tempo, input.window))
         return { TRANS ("The project could not be read"), std::nullopt };
     database.close();
 
-    input.window = tonvik::previewNotesWindow (notes, input.tempo, numerator, denominator, loopLength, unit);
     if (input.window.notes.empty())
         return { TRANS ("This track has no notes to play"), std::nullopt };
     return { {}, tonvik::renderWholeTrackSound (input, target, cancel, progress, 600) };

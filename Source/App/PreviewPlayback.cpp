@@ -1,10 +1,9 @@
 #include "App/PreviewPlayback.h"
 
 #include "Library/TonvikDatabase.h"
-#include "Plugins/ExportSoundClipNotes.h"
-#include "Plugins/ExportSoundState.h"
 #include "Plugins/PreviewCache.h"
 #include "Plugins/PreviewNotesWindow.h"
+#include "Plugins/TrackPreviewWindow.h"
 #include "Scan/SampleStream.h"
 
 #include <juce_events/juce_events.h>
@@ -76,17 +75,15 @@ private:
         if (cancelled())
             return;
 
-        std::vector<tonvik::Note> notes;
-        std::string tempo = "120", numerator = "4", denominator = "4", unit = "beats";
-        std::optional<double> playLength;
+        std::string tempo = "120";
+        const auto demoWindow = [&tempo] { return tonvik::previewNotesWindow (tonvik::demoPhrase(), tempo, "4", "4", std::nullopt, "beats"); };
         if (input.defaultState)
-            notes = tonvik::demoPhrase();
+            input.window = demoWindow();
         else
         {
             TonvikDatabase reader;
             if (! reader.open (database, TonvikDatabase::Role::Reader)
-                || ! tonvik::readExportSoundProjectTiming (reader, input.project.id, tempo, numerator, denominator)
-                || ! tonvik::readExportSoundClipNotes (reader, input.project, input.track, notes, &playLength, &unit))
+                || ! tonvik::readTrackPreviewWindow (reader, input.project, input.track, tempo, input.window))
             {
                 report (TRANS ("The project could not be read"), false);
                 return;
@@ -95,10 +92,9 @@ private:
         if (cancelled())
             return;
 
-        input.window = tonvik::previewNotesWindow (notes, tempo, numerator, denominator, playLength, unit);
         // A track that has notes only where the window does not look still shows its sound.
         if (input.window.notes.empty() && input.track.clipId == 0 && ! input.defaultState)
-            input.window = tonvik::previewNotesWindow (tonvik::demoPhrase(), tempo, "4", "4", std::nullopt, "beats");
+            input.window = demoWindow();
         if (input.window.notes.empty())
         {
             report (input.track.clipId != 0 ? TRANS ("This clip has no notes to play") : TRANS ("This track has no notes to play"), false);
