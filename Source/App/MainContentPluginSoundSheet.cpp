@@ -119,10 +119,8 @@ void MainContent::showPluginSoundSheet (PluginSoundSheetRead read, const std::ve
         PreviewRequests warm;
         warm.prepare = [this] (std::int64_t projectId, std::int64_t trackId)
         {
-            // Each track plays its own instrument.
-            static const tonvik::ExportInstrumentChoice ownInstrument;
             makePreviewRequests (pluginView.pluginSheet().soundList, *pluginState.preview, library.databaseFile(),
-                                 &pluginState.soundProjects, &ownInstrument, &pluginScan)
+                                 &pluginState.soundProjects, &emptyPluginChoice(), &pluginScan)
                 .prepare (projectId, trackId);
         };
         pluginState.warmup->start (rows, std::move (warm));
