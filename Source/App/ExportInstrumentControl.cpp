@@ -6,7 +6,6 @@
 #include "Library/QueryHelpers.h"
 #include "Plugins/ClapDescriptorReader.h"
 #include "Plugins/InstalledInstruments.h"
-#include "Plugins/PluginArchitecture.h"
 #include "Plugins/Vst3ClassIdProbe.h"
 #include "Plugins/Vst3VendorReader.h"
 #include "UI/Export/ExportInstrumentList.h"
@@ -212,14 +211,7 @@ bool ExportInstrumentControl::choose (int index)
     // Without its class identity a VST3 instrument cannot be remembered; a child asks its
     // factory, and the list marks the instrument when that fails.
     if (id.empty() && found->format == "vst3")
-    {
-        auto arguments = tonvik::rosettaPrefixFor (juce::File (utf8 (found->path)));
-        arguments.push_back (program().getFullPathName().toStdString());
-        arguments.push_back ("--vst3-class-id");
-        arguments.push_back (found->path);
-        if (const auto classId = tonvik::probeVst3ClassId (arguments, classIdTimeLimitMs); classId.isNotEmpty())
-            id = ("vst3:" + classId).toStdString();
-    }
+        id = tonvik::probeVst3PluginId (program(), found->path).toStdString();
     if (id.empty() && found->format == "vst3")
     {
         auto rebuilt = buildItems();

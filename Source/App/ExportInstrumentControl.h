@@ -55,8 +55,6 @@ public:
         this one unless set before prepare. */
     juce::File executable;
 
-    static constexpr int classIdTimeLimitMs = 5000;
-
 private:
     std::vector<ExportInstrumentItem> buildItems() const;
     void showItems();

@@ -3,7 +3,6 @@
 #include "App/InstrumentProjectCounts.h"
 #include "App/PreviewPlayback.h"
 #include "App/PreviewRequests.h"
-#include "Plugins/PluginArchitecture.h"
 #include "Plugins/PreviewNotesWindow.h"
 #include "Plugins/Vst3ClassIdProbe.h"
 #include "UI/Sounds/ExportSoundTrackPictures.h"
@@ -123,16 +122,8 @@ bool choosePickerInstrument (const StatePtr& state, int index)
 
     auto item = items[(size_t) index];
     if (item.format == "vst3" && item.pluginId.isEmpty() && item.path.isNotEmpty())
-    {
-        const juce::File bundle (item.path);
-        auto arguments = tonvik::rosettaPrefixFor (bundle);
-        arguments.push_back (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString());
-        arguments.push_back ("--vst3-class-id");
-        arguments.push_back (item.path.toStdString());
-        const auto classId = tonvik::probeVst3ClassId (arguments, 5000);
-        if (classId.isNotEmpty())
-            item.pluginId = "vst3:" + classId;
-    }
+        item.pluginId = tonvik::probeVst3PluginId (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
+                                                   item.path.toStdString());
     state->pickedItem = item;
     state->choice = {};
     state->choice.format = item.format.toStdString();

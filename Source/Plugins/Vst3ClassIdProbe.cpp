@@ -1,5 +1,6 @@
 #include "Plugins/Vst3ClassIdProbe.h"
 
+#include "Plugins/PluginArchitecture.h"
 #include "Plugins/PluginChildProcess.h"
 #include "Plugins/PluginFingerprint.h"
 
@@ -62,5 +63,14 @@ juce::String probeVst3ClassId (const std::vector<std::string>& arguments, int ti
     const std::lock_guard held (cache().lock);
     cache().answers[key] = classId;
     return classId;
+}
+juce::String probeVst3PluginId (const juce::File& program, const std::string& bundlePath)
+{
+    auto arguments = rosettaPrefixFor (juce::File (juce::String::fromUTF8 (bundlePath.data(), (int) bundlePath.size())));
+    arguments.push_back (program.getFullPathName().toStdString());
+    arguments.push_back ("--vst3-class-id");
+    arguments.push_back (bundlePath);
+    const auto classId = probeVst3ClassId (arguments, vst3ClassIdTimeLimitMs);
+    return classId.isNotEmpty() ? "vst3:" + classId : juce::String();
 }
 } // namespace tonvik

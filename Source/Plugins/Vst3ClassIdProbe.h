@@ -14,4 +14,12 @@ namespace tonvik
     plugin the last argument names, so a rebuilt plugin is asked again; empty answers are not
     kept. Blocks while a child runs; the cache's lock is never held meanwhile. */
 juce::String probeVst3ClassId (const std::vector<std::string>& arguments, int timeLimitMs);
+
+/** How long the program's own "--vst3-class-id" child may take for one bundle. */
+constexpr int vst3ClassIdTimeLimitMs = 5000;
+
+/** The plugin identity of the VST3 bundle at `bundlePath`, asked of `program` (under the
+    bundle's architecture prefix where it needs one): "vst3:" and its class identifier, or an
+    empty text when the child gives none. */
+juce::String probeVst3PluginId (const juce::File& program, const std::string& bundlePath);
 } // namespace tonvik
