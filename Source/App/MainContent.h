@@ -1050,6 +1050,8 @@ private:
     void collectWaveforms();
     /** The project id of a listed uid; -1 for none. */
     std::int64_t listedProjectId (const juce::String& uid) const;
+    /** The uid of a listed project id; empty for none. */
+    juce::String listedProjectUid (std::int64_t projectId) const;
     int pluginPopupMissingState() const;
 
     // Scenes, the table preview and the master's playback (MainContentScenePlayback.cpp and

@@ -6,12 +6,11 @@ void MainContent::useTrackSoundInNewExport (const PendingPluginSoundUse& use)
 {
     if (! exportIdle())
         return;
-    const auto found = std::find_if (projectIdByUid.begin(), projectIdByUid.end(),
-                                     [&use] (const auto& entry) { return entry.second == use.projectId; });
-    if (found == projectIdByUid.end())
+    const auto uid = listedProjectUid (use.projectId);
+    if (uid.isEmpty())
         return;
     exportWindow.pendingFormat = ExportFormat::abletonLive;
-    showExport (found->first, {}, {});
+    showExport (uid, {}, {});
     if (exportWindow.isVisible())
         setPluginSoundUseRequest (exportWindow, use);
     else

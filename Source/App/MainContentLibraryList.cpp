@@ -94,6 +94,13 @@ std::int64_t MainContent::listedProjectId (const juce::String& uid) const
     return found != projectIdByUid.end() ? found->second : -1;
 }
 
+juce::String MainContent::listedProjectUid (std::int64_t projectId) const
+{
+    const auto found = std::find_if (projectIdByUid.begin(), projectIdByUid.end(),
+                                     [projectId] (const auto& entry) { return entry.second == projectId; });
+    return found != projectIdByUid.end() ? found->first : juce::String();
+}
+
 std::vector<ProjectRowView> MainContent::displayedRows()
 {
     auto rows = displayedRowsWithoutPluginFilter();

@@ -38,10 +38,8 @@ void MainContent::wirePluginSound()
 
     list.onOpenProject = [this] (std::int64_t projectId)
     {
-        const auto uid = std::find_if (projectIdByUid.begin(), projectIdByUid.end(),
-                                       [projectId] (const auto& entry) { return entry.second == projectId; });
-        if (uid != projectIdByUid.end() && pluginView.onOpenProject)
-            pluginView.onOpenProject (uid->first);
+        if (const auto uid = listedProjectUid (projectId); uid.isNotEmpty() && pluginView.onOpenProject)
+            pluginView.onOpenProject (uid);
     };
     list.onTrackSelected = [this] (std::int64_t, std::int64_t trackId)
     {
@@ -91,12 +89,8 @@ void MainContent::usePluginSoundTrack (std::int64_t projectId, std::int64_t trac
     if (! exportIdle())
         return;
     const tonvik::SoundSourceProject* project = nullptr;
-    const auto* track = findSoundTrack (pluginState.soundProjects, projectId, trackId, &project);
+    const auto* track = tonvik::findSoundTrack (pluginState.soundProjects, projectId, trackId, &project);
     if (track == nullptr || ! track->matched)
-        return;
-    const auto uid = std::find_if (projectIdByUid.begin(), projectIdByUid.end(),
-                                   [projectId] (const auto& entry) { return entry.second == projectId; });
-    if (uid == projectIdByUid.end())
         return;
     PendingPluginSoundUse use;
     use.instrument = track->instrument;
