@@ -448,7 +448,11 @@ TEST (RevealPluginFiles, AFileThatIsGoneShowsItsFolder)
 
     const auto record = folder.getChildFile ("revealed.txt");
     const auto script = folder.getChildFile ("reveal.sh");
-    script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n", false, false, "\n");
+    // Written beside and moved into place, so the test never reads a record half written.
+    script.replaceWithText ("#!/bin/sh\n{ cat '" + record.getFullPathName() + "' 2>/dev/null; printf '%s\\n' \"$1\"; } > '"
+                                + record.getFullPathName() + ".part' && mv '" + record.getFullPathName() + ".part' '"
+                                + record.getFullPathName() + "'\n",
+                            false, false, "\n");
     script.setExecutePermission (true);
     revealPluginFiles ({ folder.getChildFile ("Gone.vst3").getFullPathName() }, script.getFullPathName());
     ASSERT_TRUE (pumpMessagesUntil ([&] { return record.existsAsFile(); }, 5000));

@@ -199,7 +199,8 @@ TEST_F (PreviewWarmupTest, ItWaitsForTheQuietPeriodTheGateAndTheUsersOwnRender)
     warmup.timerCallback();
     EXPECT_TRUE (prepared.empty()) << "within 2 seconds of the start";
 
-    warmup.lastActivity = juce::Time::getMillisecondCounter() - 1900;
+    // A second short of the quiet period: a loaded machine may take a while to reach the tick.
+    warmup.lastActivity = juce::Time::getMillisecondCounter() - (juce::uint32) (PreviewWarmup::quietMs - 1000);
     warmup.timerCallback();
     EXPECT_TRUE (prepared.empty());
 

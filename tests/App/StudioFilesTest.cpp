@@ -74,7 +74,10 @@ TEST_F (StudioResults, PreparingAndRevealingAFile)
     ASSERT_TRUE (wav.replaceWithData (bytes.data(), bytes.size()));
     const auto opener = folder.getChildFile ("opener");
     const auto out = folder.getChildFile ("argv.txt");
-    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\necho \"$#[$1]\" > \"" + out.getFullPathName() + "\"\n", false, false, "\n"));
+    // Written beside and moved into place, so the test never reads the file half written.
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\necho \"$#[$1]\" > \"" + out.getFullPathName() + ".part\"\nmv \""
+                                             + out.getFullPathName() + ".part\" \"" + out.getFullPathName() + "\"\n",
+                                         false, false, "\n"));
     ASSERT_TRUE (opener.setExecutePermission (true));
     studio().revealOpener = opener.getFullPathName();
     studio().data.audio[0].samplePath = wav.getFullPathName().toStdString();
