@@ -69,7 +69,8 @@ bool MainContent::loadProjects()
     refreshProjectPluginCounts();
     refreshProjectMidiCounts();
     refreshProjectVersions();
-    libraryView.showTable (true);
+    // A library that holds nothing yet shows the start view with its folder button.
+    libraryView.showTable (! rows.empty() || ! removed.empty());
     updateNavigationChrome();
 
     if (openProjectState.loaded && refreshOpenMaster())

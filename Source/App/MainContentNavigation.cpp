@@ -16,6 +16,11 @@ void MainContent::wireNavigation()
     libraryView.onTreeWidthChanged = [this] (int width) { settings.writeText ("library_tree_width", juce::String (width)); };
     bar.onSearch = [this] (const juce::String& text) { searchLibraryLive (text); };
     bar.onAddProjects = [this] { runAddProjects(); };
+    bar.onExport = [this] { showExport ({}, {}, {}); };
+
+    auto& start = libraryView.startView();
+    start.onChooseFolder = [this] { runAddProjects(); };
+    start.onCancel = [this] { cancelScan(); };
 
     tree.onProjectChosen = [this] (const juce::String& uid)
     {

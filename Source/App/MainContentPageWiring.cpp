@@ -1,4 +1,5 @@
 #include "App/MainContent.h"
+#include "App/MainContentCommands.h"
 
 #include "App/Settings/SettingsWindow.h"
 
@@ -47,7 +48,24 @@ void MainContent::wireProjectPage()
         });
     };
 
+    clips.onSaveClips = [this] (const std::vector<std::int64_t>& clipIds)
+    {
+        juce::StringArray items;
+        for (const auto id : clipIds)
+            items.add ("clip:" + juce::String (id));
+        if (commands != nullptr)
+            commands->saveAs (items);
+    };
+
     auto& samples = page.samplesView();
+    samples.onSaveAs = [this] (const juce::StringArray& keys)
+    {
+        juce::StringArray items;
+        for (const auto& key : keys)
+            items.add ("sample:" + key);
+        if (commands != nullptr)
+            commands->saveAs (items);
+    };
     samples.onTogglePlayback = [this] (const juce::String& key) { toggleSamplePlayback (key, std::nullopt); };
     samples.onPlayFromWave = [this] (const juce::String& key, double position) { playSampleFromWave (key, position, std::nullopt); };
     samples.onDragSample = [this] (const juce::String& key)

@@ -87,6 +87,12 @@ void MainContent::wireScanQueue()
                                          ScanQueue::Views { libraryView.importDialog(), readingChip, libraryView.libraryUpdateBox() });
 
     auto& dialog = libraryView.importDialog();
+    // The window owns the chooser; it sets onChooseFolder after building this controller.
+    dialog.onChooseFolders = [this]
+    {
+        if (onChooseFolder)
+            onChooseFolder();
+    };
     dialog.onStop = [this]
     {
         if (scans->updateRunReading())

@@ -138,7 +138,7 @@ std::string SpawnedProgram::standardOutput() const
 }
 
 //==============================================================================
-PrivateDisplay::PrivateDisplay()
+PrivateDisplay::PrivateDisplay (juce::Point<int> size)
 {
     // Xvfb picks a free display number itself and writes it to the descriptor we give.
     int ends[2];
@@ -152,7 +152,8 @@ PrivateDisplay::PrivateDisplay()
     posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
 
-    std::vector<std::string> args { "Xvfb", "-displayfd", std::to_string (childEnd), "-screen", "0", "1280x800x24",
+    const auto screen = std::to_string (size.x) + "x" + std::to_string (size.y) + "x24";
+    std::vector<std::string> args { "Xvfb", "-displayfd", std::to_string (childEnd), "-screen", "0", screen,
                                     "-nolisten", "tcp", "-noreset" };
     auto argv = pointersTo (args);
     pid_t child = -1;

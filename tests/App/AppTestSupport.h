@@ -58,12 +58,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE (SpawnedProgram)
 };
 
-/** An X display of its own (Xvfb, 1280 by 800), so that screenshots show only what the test
-    put there. */
+/** An X display of its own (Xvfb, 1280 by 800 unless asked otherwise), so that screenshots
+    show only what the test put there. */
 class PrivateDisplay
 {
 public:
-    PrivateDisplay();
+    explicit PrivateDisplay (juce::Point<int> size = { 1280, 800 });
     ~PrivateDisplay();
 
     bool ok() const noexcept { return name.isNotEmpty(); }

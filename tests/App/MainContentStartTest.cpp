@@ -70,7 +70,35 @@ TEST_F (ControllerFixture, AnOpenLibraryLogsTheListAndTheLastProject)
     EXPECT_TRUE (std::regex_search (lines, std::regex (R"(Start \| last project \| ms \d+)"))) << lines;
     EXPECT_TRUE (log.contains ("Setting | last_project_uid no longer in the library | gone-1234"));
     EXPECT_EQ (content->shownTab(), 0);
-    EXPECT_TRUE (content->libraryViewForTest().isTableVisibleForTest());
+    // Nothing stored yet: the start view with its folder button, not an empty table.
+    EXPECT_FALSE (content->libraryViewForTest().isTableVisibleForTest());
+    EXPECT_TRUE (content->libraryViewForTest().startView().isVisible());
+}
+
+TEST_F (ControllerFixture, TheStartViewLeadsToAddingProjectsAndGivesWayToTheTableOnceOneIsStored)
+{
+    auto& c = make();
+    auto& library = c.libraryViewForTest();
+    auto& start = library.startView();
+    ASSERT_TRUE (start.isVisible());
+    auto& dialog = library.importDialog();
+    dialog.setVisible (false);
+    ASSERT_TRUE (start.onChooseFolder != nullptr);
+    start.onChooseFolder();
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.getState(), ImportDialog::State::Choose);
+
+    // The dialog's own button asks the window for its folder chooser.
+    int chooserRequests = 0;
+    c.onChooseFolder = [&] { ++chooserRequests; };
+    ASSERT_TRUE (dialog.onChooseFolders != nullptr);
+    dialog.onChooseFolders();
+    EXPECT_EQ (chooserRequests, 1);
+
+    lib.storeProject (juce::File (tonvik::test::freshFolder ("music").string()).getChildFile ("Song.dawproject"), "dawproject");
+    c.loadProjects();
+    EXPECT_TRUE (library.isTableVisibleForTest());
+    EXPECT_FALSE (start.isVisible());
 }
 
 TEST_F (ControllerFixture, TheTopBarPaintsItsStripAndShowsEverythingWhenWide)

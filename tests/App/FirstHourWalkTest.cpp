@@ -1,0 +1,305 @@
+// A newcomer's first hour, walked through the running program with the mouse and the keys on a
+// display of its own: the tour, a folder added through the chooser, a search, a project page
+// with each of its tabs, an export started from the library bar, and the settings.
+
+#include "AppTestSupport.h"
+#include "ScreenDriver.h"
+#include "Support/MessagePump.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <functional>
+
+namespace tonvik::test
+{
+namespace
+{
+/** One value read from the program's library, or empty while it cannot be read. */
+juce::String libraryValue (const juce::File& database, const char* sql)
+{
+    sqlite3* db = nullptr;
+    juce::String value;
+    if (sqlite3_open_v2 (database.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_busy_timeout (db, 2000);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2 (db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step (statement) == SQLITE_ROW)
+            if (const auto* text = sqlite3_column_text (statement, 0))
+                value = juce::String::fromUTF8 ((const char*) text);
+        sqlite3_finalize (statement);
+    }
+    sqlite3_close (db);
+    return value;
+}
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= until)
+            return false;
+        pumpMessagesFor (200);
+    }
+    return true;
+}
+
+int changedPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
+{
+    int changed = 0;
+    area = area.getIntersection (before.getBounds()).getIntersection (after.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2)
+            if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                ++changed;
+    return changed;
+}
+
+struct Walk
+{
+    PrivateDisplay display { { 1600, 1000 } };
+    ScreenDriver screen { display.displayName() };
+    // TONVIK_WALK_SHOTS keeps the screenshots where a failure can be looked at afterwards.
+    juce::File shots { juce::SystemStats::getEnvironmentVariable ("TONVIK_WALK_SHOTS", {}).isNotEmpty()
+                           ? juce::File (juce::SystemStats::getEnvironmentVariable ("TONVIK_WALK_SHOTS", {}))
+                           : juce::File (freshFolder ("walk-shots").string()) };
+    int shotNumber = 0;
+
+    juce::Image shot (const juce::String& name)
+    {
+        return display.screenshot (shots.getChildFile (juce::String (++shotNumber).paddedLeft ('0', 2) + "-" + name + ".png"));
+    }
+
+    /** Waits for the accent buttons that `pick` chooses among those in the area. */
+    std::optional<juce::Rectangle<int>> button (const juce::String& name, juce::Rectangle<int> area,
+                                                const std::function<std::optional<juce::Rectangle<int>> (
+                                                    const std::vector<juce::Rectangle<int>>&)>& pick,
+                                                int timeoutMs = 10000)
+    {
+        std::optional<juce::Rectangle<int>> found;
+        waitFor ([&]
+                 {
+                     found = pick (accentButtons (shot (name), area));
+                     return found.has_value();
+                 },
+                 timeoutMs);
+        return found;
+    }
+
+    /** Opens the folder in the framework's folder chooser of that title: its path box runs
+        along the chooser's top, a typed path goes to that folder, and Return opens it. */
+    bool chooseFolder (const juce::String& title, const juce::File& folder)
+    {
+        const auto chooser = screen.window (title);
+        if (! chooser)
+            return false;
+        pumpMessagesFor (500);
+        shot ("chooser");
+        screen.click ({ chooser->getCentreX() - 40, chooser->getY() + 61 });
+        screen.key ("ctrl+a");
+        screen.type (folder.getFullPathName());
+        screen.key ("Return");
+        pumpMessagesFor (700);
+        shot ("chooser-in-folder");
+        screen.key ("Return");
+        return true;
+    }
+
+    juce::String where() const { return " (screenshots in " + shots.getFullPathName() + ")"; }
+};
+
+std::optional<juce::Rectangle<int>> lowest (const std::vector<juce::Rectangle<int>>& buttons)
+{
+    if (buttons.empty())
+        return std::nullopt;
+    return buttons.back();
+}
+
+std::optional<juce::Rectangle<int>> rightmostOf (const std::vector<juce::Rectangle<int>>& buttons)
+{
+    if (buttons.empty())
+        return std::nullopt;
+    return *std::max_element (buttons.begin(), buttons.end(),
+                              [] (const auto& a, const auto& b) { return a.getRight() < b.getRight(); });
+}
+
+TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
+{
+    const auto projects = juce::File (TONVIK_FIXTURES_DIR).getChildFile ("dawproject");
+    if (! projects.getChildFile ("opendaw-note-regions.dawproject").existsAsFile())
+        GTEST_SKIP() << "the shared real files are not beside the checkout: " << projects.getFullPathName();
+    if (! ScreenDriver::available())
+        GTEST_SKIP() << "needs xdotool (scripts/setup installs it)";
+
+    Walk walk;
+    ASSERT_TRUE (walk.display.ok()) << "Xvfb did not start";
+
+    // A first start: nothing in the data folder, nothing answered yet.
+    const auto home = juce::File (freshFolder ("newcomer").string());
+    const auto dataHome = home.getChildFile (".local/share");
+    const auto data = dataHome.getChildFile ("Tonvik");
+    const auto database = data.getChildFile ("tonvik.db");
+    SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() },
+                            { { "HOME", home.getFullPathName().toStdString() },
+                              { "XDG_DATA_HOME", dataHome.getFullPathName().toStdString() },
+                              { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
+                              { "DISPLAY", walk.display.displayName().toStdString() },
+                              { "LANG", "C.UTF-8" },
+                              { "LC_ALL", "" } });
+    ASSERT_TRUE (program.started());
+    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000)) << logText (data);
+    const auto window = walk.screen.window ("Tonvik");
+    ASSERT_TRUE (window.has_value());
+    // Below the top bar and the library bar, where the tour's and the dialogs' buttons sit.
+    const auto belowBars = window->withTrimmedTop (100);
+    const auto libraryBar = window->withTrimmedTop (40).withHeight (60);
+
+    // The tour greets a newcomer; its button leads through every step to the end.
+    const auto start = walk.button ("tour", belowBars, lowest);
+    ASSERT_TRUE (start.has_value()) << "no tour card" << walk.where();
+    walk.screen.click (start->getCentre());
+    const auto tourSeen = [&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'tour_seen'") == "1"; };
+    // Each step's card ends in its accent button (Next, then Finish on the last step).
+    // A click is followed by the next step's card before the next click, however slow the machine.
+    for (int step = 0; step < 16 && ! tourSeen(); ++step)
+    {
+        const auto before = walk.shot ("tour-step");
+        if (const auto next = walk.button ("tour-step", belowBars, lowest, 5000))
+        {
+            walk.screen.click (next->getCentre());
+            waitFor ([&] { return tourSeen() || changedPixels (before, walk.shot ("tour-step"), *window) > 500; }, 8000);
+        }
+    }
+    ASSERT_TRUE (waitFor (tourSeen, 5000)) << "the tour did not end" << walk.where();
+
+    // After the tour an empty library offers to add projects; closing that shows the start view
+    // (the library bar and its buttons belong to a library that holds projects).
+    ASSERT_TRUE (walk.button ("add-projects", belowBars, rightmostOf).has_value()) << "no Add projects dialog" << walk.where();
+    walk.screen.key ("Escape");
+    const auto chooseFolder = walk.button ("start-view", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
+                                           {
+                                               for (const auto& b : buttons)
+                                                   if (std::abs (b.getCentreX() - window->getCentreX()) < 8)
+                                                       return b;
+                                               return std::nullopt;
+                                           });
+    ASSERT_TRUE (chooseFolder.has_value()) << "the empty library shows no start view" << walk.where();
+    EXPECT_TRUE (accentButtons (walk.shot ("no-library-bar"), libraryBar).empty())
+        << "an empty library shows the library bar" << walk.where();
+
+    // The start view's button leads to the Add projects dialog; its "Choose folders..." opens
+    // the folder chooser, where the folder is typed and opened.
+    walk.screen.click (chooseFolder->getCentre());
+    const auto chooseFolders = walk.button ("dialog", belowBars, rightmostOf);
+    ASSERT_TRUE (chooseFolders.has_value()) << walk.where();
+    walk.screen.click (chooseFolders->getCentre());
+    ASSERT_TRUE (walk.chooseFolder ("Choose folder", projects)) << "\"Choose folders...\" opened no folder chooser" << walk.where();
+
+    const auto stored = [&] { return libraryValue (database, "SELECT COUNT(*) FROM projects").getIntValue(); };
+    ASSERT_TRUE (waitForLog (data, "Scan | found ", 60000)) << logText (data) << walk.where();
+    EXPECT_TRUE (waitFor ([&] { return stored() >= 4; }, 10000)) << stored() << " projects stored" << walk.where();
+    // Once the result shows, Close turns into the dialog's accent button at its foot.
+    const auto close = walk.button ("read", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
+                                    {
+                                        const auto foot = rightmostOf (buttons);
+                                        if (foot && foot->getCentreY() > window->getY() + window->getHeight() * 4 / 5)
+                                            return foot;
+                                        return std::nullopt;
+                                    });
+    ASSERT_TRUE (close.has_value()) << walk.where();
+    walk.screen.click (close->getCentre());
+
+    // With the first projects read, the usage question comes, in the middle of the window;
+    // "No thanks" stands left of its accent button.
+    const auto share = walk.button ("usage-question", *window, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
+                                    {
+                                        for (const auto& b : buttons)
+                                            if (b.getCentre().getDistanceFrom (window->getCentre()) < 250)
+                                                return b;
+                                        return std::nullopt;
+                                    });
+    ASSERT_TRUE (share.has_value()) << "no usage question" << walk.where();
+    walk.screen.click ({ share->getX() - 40, share->getCentreY() });
+    EXPECT_TRUE (waitFor ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'") == "denied"; },
+                          5000));
+
+    // The library shows the table with its bar now; a search keeps one project.
+    const auto exportButton = walk.button ("library", libraryBar, rightmostOf);
+    ASSERT_TRUE (exportButton.has_value()) << "no library bar after reading" << walk.where();
+    // A click on the empty part of the table gives the window the keys.
+    walk.screen.click ({ window->getCentreX(), window->getBottom() - 40 });
+    walk.screen.key ("ctrl+f");
+    walk.screen.type ("note-regions");
+    walk.screen.key ("Return");
+    EXPECT_TRUE (waitForLog (data, "Search | project list | ", 5000)) << logText (data);
+    pumpMessagesFor (500);
+
+    // The one row left opens its page; every tab of the page shows something of its own.
+    // The first row lies under the library bar and the table header.
+    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
+    ASSERT_TRUE (waitForLog (data, "Project view | loaded | ", 10000)) << logText (data) << walk.where();
+    pumpMessagesFor (800);
+    auto page = walk.shot ("page");
+    const auto pageArea = window->withTrimmedTop (140);
+    for (int tab = 1; tab < 6; ++tab)
+    {
+        walk.screen.key ("Tab");
+        pumpMessagesFor (700);
+        auto next = walk.shot ("tab");
+        EXPECT_GT (changedPixels (page, next, pageArea), 200) << "tab " << tab << " looks like the one before" << walk.where();
+        page = next;
+    }
+
+    walk.screen.key ("Escape");
+    pumpMessagesFor (500);
+
+    // The library bar's Export opens the export window; its Export writes the project out.
+    const auto libraryShot = walk.shot ("before-export");
+    walk.screen.click (exportButton->getCentre());
+    pumpMessagesFor (1500);
+    const auto exportShot = walk.shot ("export-window");
+    EXPECT_GT (changedPixels (libraryShot, exportShot, *window), 20000) << "the library bar's Export opened nothing" << walk.where();
+    // Its storage location comes from the chooser behind "Choose...", which stands right above Export.
+    const auto runExport = walk.button ("export-window", belowBars, lowest);
+    ASSERT_TRUE (runExport.has_value()) << walk.where();
+    const auto target = home.getChildFile ("Exports");
+    ASSERT_TRUE (target.createDirectory());
+    walk.screen.click ({ runExport->getCentreX(), runExport->getCentreY() - 92 });
+    ASSERT_TRUE (walk.chooseFolder ("Choose target folder", target)) << "no chooser for the storage location" << walk.where();
+    pumpMessagesFor (500);
+    walk.screen.click (runExport->getCentre());
+    EXPECT_TRUE (waitFor ([&]
+                          {
+                              juce::Array<juce::File> written;
+                              target.findChildFiles (written, juce::File::findFiles, true, "*.mid");
+                              return ! written.isEmpty();
+                          },
+                          30000))
+        << "the export wrote no MIDI file into " << target.getFullPathName() << walk.where();
+    // The finished report closes with its accent "Done".
+    const auto done = walk.button ("exported", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
+                                   {
+                                       for (const auto& b : buttons)
+                                           if (b.getCentreY() < runExport->getCentreY() - 20 && b.getCentreY() > runExport->getCentreY() - 200
+                                               && b.getRight() > window->getCentreX())
+                                               return b;
+                                       return std::nullopt;
+                                   });
+    ASSERT_TRUE (done.has_value()) << walk.where();
+    walk.screen.click (done->getCentre());
+    pumpMessagesFor (500);
+
+    // The settings open from the gear at the top bar's right end.
+    walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });
+    EXPECT_TRUE (walk.screen.window ("Settings").has_value()) << "no settings window" << walk.where();
+    walk.shot ("settings");
+
+    program.sendSignal (SIGTERM);
+    EXPECT_TRUE (program.waitForExit (20000));
+}
+} // namespace
+} // namespace tonvik::test

@@ -1,0 +1,136 @@
+#include "ScreenDriver.h"
+
+#include "Support/MessagePump.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace tonvik::test
+{
+namespace
+{
+const char* const xdotool = "/usr/bin/xdotool";
+
+bool isAccent (juce::Colour colour)
+{
+    // The accent from rest through hover to its brighter form (#FF8C00 to #FFA12E).
+    return colour.getRed() >= 240 && colour.getGreen() >= 128 && colour.getGreen() <= 170 && colour.getBlue() <= 60;
+}
+} // namespace
+
+ScreenDriver::ScreenDriver (juce::String displayName) : display (std::move (displayName)) {}
+
+bool ScreenDriver::available()
+{
+    return juce::File (xdotool).existsAsFile();
+}
+
+bool ScreenDriver::run (std::vector<std::string> arguments, std::string* output) const
+{
+    arguments.insert (arguments.begin(), xdotool);
+    SpawnedProgram program (arguments, { { "DISPLAY", display.toStdString() } });
+    const bool done = program.waitForExit (20000) && program.exitCode() == 0;
+    if (output != nullptr)
+        *output = program.standardOutput();
+    return done;
+}
+
+void ScreenDriver::moveTo (juce::Point<int> point)
+{
+    run ({ "mousemove", std::to_string (point.x), std::to_string (point.y) });
+}
+
+void ScreenDriver::click (juce::Point<int> point, int times)
+{
+    moveTo (point);
+    // A settled pointer first: the program sees the move before the press, as with a hand.
+    pumpMessagesFor (150);
+    run ({ "click", "--repeat", std::to_string (times), "--delay", "80", "1" });
+}
+
+void ScreenDriver::type (const juce::String& text)
+{
+    run ({ "type", "--delay", "25", text.toStdString() });
+}
+
+void ScreenDriver::key (const juce::String& name)
+{
+    run ({ "key", name.toStdString() });
+}
+
+std::optional<juce::Rectangle<int>> ScreenDriver::window (const juce::String& title, int timeoutMs) const
+{
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto pattern = "^" + title.replace (".", "\\.") + "$";
+    do
+    {
+        std::string found;
+        if (run ({ "search", "--onlyvisible", "--name", pattern.toStdString() }, &found))
+        {
+            const auto id = juce::StringArray::fromLines (juce::String (found)).joinIntoString (" ").trim()
+                                .upToFirstOccurrenceOf (" ", false, false);
+            std::string geometry;
+            if (id.isNotEmpty() && run ({ "getwindowgeometry", "--shell", id.toStdString() }, &geometry))
+            {
+                juce::StringPairArray values;
+                for (const auto& line : juce::StringArray::fromLines (juce::String (geometry)))
+                    values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+                return juce::Rectangle<int> (values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+                                             values["HEIGHT"].getIntValue());
+            }
+        }
+        pumpMessagesFor (200);
+    } while (juce::Time::getMillisecondCounter() < until);
+    return std::nullopt;
+}
+
+std::vector<juce::Rectangle<int>> accentButtons (const juce::Image& shot, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (shot.getBounds());
+    const int width = area.getWidth(), height = area.getHeight();
+    std::vector<char> accent ((size_t) std::max (0, width * height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            accent[(size_t) (y * width + x)] = isAccent (shot.getPixelAt (area.getX() + x, area.getY() + y)) ? 1 : 0;
+
+    std::vector<juce::Rectangle<int>> buttons;
+    std::deque<int> queue;
+    for (int start = 0; start < width * height; ++start)
+    {
+        if (accent[(size_t) start] != 1)
+            continue;
+        int left = width, top = height, right = -1, bottom = -1, count = 0;
+        accent[(size_t) start] = 2;
+        queue.push_back (start);
+        while (! queue.empty())
+        {
+            const int at = queue.front();
+            queue.pop_front();
+            const int x = at % width, y = at / width;
+            ++count;
+            left = std::min (left, x);
+            right = std::max (right, x);
+            top = std::min (top, y);
+            bottom = std::max (bottom, y);
+            for (const auto [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } })
+            {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < width && ny < height && accent[(size_t) (ny * width + nx)] == 1)
+                {
+                    accent[(size_t) (ny * width + nx)] = 2;
+                    queue.push_back (ny * width + nx);
+                }
+            }
+        }
+        const juce::Rectangle<int> box (area.getX() + left, area.getY() + top, right - left + 1, bottom - top + 1);
+        // Dark caption letters take a share of a filled button; an outline or a line takes almost none.
+        if (box.getWidth() >= 40 && box.getHeight() >= 18 && box.getHeight() <= 60
+            && count >= box.getWidth() * box.getHeight() / 2)
+            buttons.push_back (box);
+    }
+    std::sort (buttons.begin(), buttons.end(), [] (const auto& a, const auto& b)
+               { return a.getY() != b.getY() ? a.getY() < b.getY() : a.getX() < b.getX(); });
+    return buttons;
+}
+
+} // namespace tonvik::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "AppTestSupport.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonvik::test
+{
+/** Drives a display as a user does, through xdotool: the pointer, the keys and the windows
+    the display shows, found by their titles. */
+class ScreenDriver
+{
+public:
+    explicit ScreenDriver (juce::String displayName);
+
+    static bool available();
+
+    void click (juce::Point<int> point, int times = 1);
+    void moveTo (juce::Point<int> point);
+    void type (const juce::String& text);
+    /** An xdotool key name, such as "Return", "Escape" or "ctrl+e". */
+    void key (const juce::String& name);
+
+    /** The screen area of the first window whose title is exactly `title`, once one is mapped
+        within the time given. */
+    std::optional<juce::Rectangle<int>> window (const juce::String& title, int timeoutMs = 10000) const;
+
+private:
+    bool run (std::vector<std::string> arguments, std::string* output = nullptr) const;
+
+    juce::String display;
+};
+
+/** The areas of solid buttons in the accent colour (resting or hovered) within `area`, in
+    screen coordinates, top to bottom and then left to right. A thin line, an outline or an
+    icon is not a button: the area must be mostly filled and at least of button size. */
+std::vector<juce::Rectangle<int>> accentButtons (const juce::Image& shot, juce::Rectangle<int> area);
+
+} // namespace tonvik::test
