@@ -17,8 +17,8 @@ enum Event : std::uint8_t
 {
     channelTypeEvent = 21,
     newChannel = 64,
-    slotIndex = 98,
     selectPattern = 65,
+    slotIndex = 98,
     pluginNameEvent = 201,
     insertName = 204,
     effectPlacement = 212,

@@ -8,12 +8,12 @@ namespace
 using namespace tonvik::test;
 using tonvik::ProjectDevice;
 
-std::vector<ProjectDevice> devicesOf (const Flp& file, std::vector<std::size_t>* indexes = nullptr)
+std::vector<ProjectDevice> devicesOf (const Flp& file, std::vector<std::size_t>* indexes = nullptr, std::int64_t* unusableSlots = nullptr)
 {
     const auto bytes = file.bytes();
     const auto read = tonvik::readFlStudio (bytes.data(), bytes.size());
     EXPECT_TRUE (read.document) << read.error;
-    return tonvik::flstudio::readFlStudioDevices (*read.document, bytes.data(), bytes.size(), indexes);
+    return tonvik::flstudio::readFlStudioDevices (*read.document, bytes.data(), bytes.size(), indexes, unusableSlots);
 }
 
 /** Wrapper data as the wrapper keeps it: a few binary bytes around the texts. */
@@ -127,11 +127,8 @@ Bytes placement (std::uint32_t insert, std::uint32_t slot, std::size_t size = 52
 
 std::vector<std::string> effectsOf (const Flp& file, std::int64_t* unusableSlots = nullptr)
 {
-    const auto bytes = file.bytes();
-    const auto read = tonvik::readFlStudio (bytes.data(), bytes.size());
-    EXPECT_TRUE (read.document) << read.error;
     std::vector<std::string> seen;
-    for (const auto& d : tonvik::flstudio::readFlStudioDevices (*read.document, bytes.data(), bytes.size(), nullptr, unusableSlots))
+    for (const auto& d : devicesOf (file, nullptr, unusableSlots))
         seen.push_back (d.name + " @ " + d.channel + " " + (d.slot ? std::to_string (*d.slot) : "-") + " " + d.role.value_or ("-")
                         + (d.trackDawId ? " " + *d.trackDawId : ""));
     return seen;
