@@ -212,16 +212,19 @@ TEST (FlStudioFile, RealProjects)
         const char* version;
         const char* tempo;
         std::size_t tracks;
+        bool tempoAutomated;
     };
-    for (const auto& [name, version, tempo, tracks] : { Expected { "dawtool-auto-basic.flp", "20.0.5.91", "120", 7 },
-                                                        Expected { "dawtool-fl-markers.flp", "20.0.5.91", "130", 4 },
-                                                        Expected { "pyflp-multi-channel.flp", "20.8.4.2576", "140", 2 } })
+    for (const auto& [name, version, tempo, tracks, tempoAutomated] : { Expected { "dawtool-auto-basic.flp", "20.0.5.91", "120", 7, true },
+                                                                        Expected { "dawtool-fl-markers.flp", "20.0.5.91", "130", 4, false },
+                                                                        Expected { "pyflp-multi-channel.flp", "20.8.4.2576", "140", 2, false } })
     {
         const auto result = readPath (folder / name);
         ASSERT_EQ (result.error, "") << name;
         EXPECT_EQ (result.project.applicationVersion, version) << name;
         EXPECT_EQ (result.project.tempo, tempo) << name;
         EXPECT_EQ (result.project.tracks.size(), tracks) << name;
+        // An automation clip moves the tempo of dawtool-auto-basic.flp.
+        EXPECT_EQ (result.project.tempoAutomated, tempoAutomated) << name;
         EXPECT_EQ (result.project.timeSigNum.value_or ("") + "/" + result.project.timeSigDen.value_or (""), "4/4") << name;
     }
     // Three of its seven channels are automation and audio channels, which hold no sampler.

@@ -42,6 +42,17 @@ std::vector<std::pair<std::string, std::int64_t>> findingsOf (const tonvik::Proj
     return findings;
 }
 
+/** The detail of the first finding with the code, empty without one. */
+std::string detailOf (const tonvik::Project& project, const std::string& code)
+{
+    const auto parsed = juce::JSON::parse (juce::String (project.importFindings));
+    if (const auto* array = parsed.getArray())
+        for (const auto& finding : *array)
+            if (finding["code"].toString().toStdString() == code)
+                return finding["detail"].toString().toStdString();
+    return {};
+}
+
 std::int64_t countOf (const tonvik::Project& project, const std::string& code)
 {
     for (const auto& [found, count] : findingsOf (project))
@@ -202,6 +213,15 @@ TEST (SidFile, FixturesReadOrFailWithTheirText)
         {
             EXPECT_EQ (psid.file->songs, 16);
             EXPECT_GT (project.scenes.size(), 1u);
+        }
+        // Its tunes gate every voice in the init and play their melodies by the frequency.
+        if (name == "tunes-Ms_Pacman.sid")
+            EXPECT_EQ (project.scenes.size(), 3u);
+        // Tunes 6 to 12 are sound effects of noise hits.
+        if (name == "tunes-Double_Dragon.sid")
+        {
+            EXPECT_EQ (project.scenes.size(), 4u);
+            EXPECT_EQ (detailOf (project, "Songs that strike no note were left out"), "6, 7, 8, 9, 10, 11, 12");
         }
     }
     EXPECT_GE (read, 10);

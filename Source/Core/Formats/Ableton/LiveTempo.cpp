@@ -36,15 +36,47 @@ bool acceptedTime (double time)
     return time >= 0 || time == abletonStartTime;
 }
 
+/** One of the main track's mixer parameters, or null; Live 8 keeps the mixer in "MasterChain". */
+const XmlNode* mixerParameter (const XmlNode& mainTrack, std::string_view parameter)
+{
+    if (const auto* found = path (&mainTrack, { "DeviceChain", "Mixer", parameter }))
+        return found;
+    return path (&mainTrack, { "MasterChain", "Mixer", parameter });
+}
+
 /** The automation id of one of the main track's mixer parameters, or null. */
 const std::string* targetIdOf (const XmlNode& mainTrack, std::string_view parameter)
 {
-    return attributeOf (path (&mainTrack, { "DeviceChain", "Mixer", parameter, "AutomationTarget" }), "Id");
+    return attributeOf (firstChild (mixerParameter (mainTrack, parameter), "AutomationTarget"), "Id");
 }
 
-NodeList automationEvents (const XmlNode* envelope, std::string_view name)
+/** The events of one of the main track's mixer parameters over the arrangement. */
+struct ParameterCurve
 {
-    return children (path (envelope, { "Automation", "Events" }), name);
+    /** The parameter follows a curve rather than its fixed value, even one without events. */
+    bool present = false;
+    NodeList events;
+};
+
+ParameterCurve parameterCurve (const XmlNode& mainTrack, std::string_view parameter, std::string_view eventName)
+{
+    ParameterCurve curve;
+    if (const auto* target = targetIdOf (mainTrack, parameter))
+    {
+        for (const auto* envelope : envelopesFor (mainTrack, *target))
+        {
+            curve.present = true;
+            for (const auto* event : children (path (envelope, { "Automation", "Events" }), eventName))
+                curve.events.push_back (event);
+        }
+    }
+    if (curve.present)
+        return curve;
+    // Live 8 and 9 keep the curve inside the parameter; there every parameter holds one, so
+    // only one with an event counts.
+    curve.events = children (path (mixerParameter (mainTrack, parameter), { "ArrangerAutomation", "Events" }), eventName);
+    curve.present = ! curve.events.empty();
+    return curve;
 }
 
 XmlNode signaturePoint (std::string time, std::pair<int, int> signature)
@@ -56,30 +88,22 @@ XmlNode signaturePoint (std::string time, std::pair<int, int> signature)
 
 bool readSignatureCurve (const XmlNode& mainTrack, std::vector<XmlNode>& points)
 {
-    const auto* target = targetIdOf (mainTrack, "TimeSignature");
+    const auto curve = parameterCurve (mainTrack, "TimeSignature", "EnumEvent");
 
-    if (target == nullptr)
-        return true;
-
-    const auto envelopes = envelopesFor (mainTrack, *target);
-
-    for (const auto* envelope : envelopes)
+    for (const auto* event : curve.events)
     {
-        for (const auto* event : automationEvents (envelope, "EnumEvent"))
-        {
-            const auto* timeText = event->findAttribute ("Time");
-            const auto* valueText = event->findAttribute ("Value");
-            const auto time = numberOf (timeText);
-            const auto signature = valueText != nullptr ? timeSignatureOfCode (*valueText) : std::nullopt;
+        const auto* timeText = event->findAttribute ("Time");
+        const auto* valueText = event->findAttribute ("Value");
+        const auto time = numberOf (timeText);
+        const auto signature = valueText != nullptr ? timeSignatureOfCode (*valueText) : std::nullopt;
 
-            if (! time || ! acceptedTime (*time) || ! signature)
-                return false;
+        if (! time || ! acceptedTime (*time) || ! signature)
+            return false;
 
-            points.push_back (signaturePoint (numberText (*time), *signature));
-        }
+        points.push_back (signaturePoint (numberText (*time), *signature));
     }
 
-    if (! envelopes.empty() && points.empty())
+    if (curve.present && points.empty())
         return false;
 
     const auto timeOf = [] (const XmlNode& point)
@@ -112,12 +136,11 @@ std::optional<std::pair<int, int>> timeSignatureOfCode (std::string_view code)
 LiveTempoMap tempoMap (const XmlNode& mainTrack)
 {
     LiveTempoMap map;
-    const auto* tempoParameter = path (&mainTrack, { "DeviceChain", "Mixer", "Tempo" });
+    const auto* tempoParameter = mixerParameter (mainTrack, "Tempo");
     const auto* manualText = valueOf (tempoParameter, "Manual");
-    const auto* target = targetIdOf (mainTrack, "Tempo");
-    const auto envelopes = target != nullptr ? envelopesFor (mainTrack, *target) : NodeList();
+    const auto curve = parameterCurve (mainTrack, "Tempo", "FloatEvent");
 
-    if (envelopes.empty())
+    if (! curve.present)
     {
         const auto manualValue = numberOf (manualText);
 
@@ -131,20 +154,17 @@ LiveTempoMap tempoMap (const XmlNode& mainTrack)
         std::vector<TempoPoint> points;
         bool invalid = false;
 
-        for (const auto* envelope : envelopes)
+        for (const auto* event : curve.events)
         {
-            for (const auto* event : automationEvents (envelope, "FloatEvent"))
-            {
-                const auto* timeText = event->findAttribute ("Time");
-                const auto* valueText = event->findAttribute ("Value");
-                const auto time = numberOf (timeText);
-                const auto bpm = numberOf (valueText);
+            const auto* timeText = event->findAttribute ("Time");
+            const auto* valueText = event->findAttribute ("Value");
+            const auto time = numberOf (timeText);
+            const auto bpm = numberOf (valueText);
 
-                if (time && bpm && *bpm > 0 && acceptedTime (*time))
-                    points.push_back ({ *time, *bpm });
-                else
-                    invalid = true;
-            }
+            if (time && bpm && *bpm > 0 && acceptedTime (*time))
+                points.push_back ({ *time, *bpm });
+            else
+                invalid = true;
         }
 
         if (points.empty())
@@ -187,7 +207,7 @@ XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const L
 
     if (tempoText == nullptr && tempo.ok)
     {
-        tempoText = valueOf (path (&mainTrack, { "DeviceChain", "Mixer", "Tempo" }), "Manual");
+        tempoText = valueOf (mixerParameter (mainTrack, "Tempo"), "Manual");
 
         if (tempoText == nullptr)
             tempoText = valueOf (path (&liveSet, { "Mixer", "Tempo" }), "Manual");
@@ -201,40 +221,36 @@ XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const L
                                        : "An automation event is invalid; project tempo is left unknown",
                               std::nullopt });
 
-    const auto* signatureParameter = path (&mainTrack, { "DeviceChain", "Mixer", "TimeSignature" });
-    const auto* target = targetIdOf (mainTrack, "TimeSignature");
-    const auto envelopes = target != nullptr ? envelopesFor (mainTrack, *target) : NodeList();
+    const auto* signatureParameter = mixerParameter (mainTrack, "TimeSignature");
+    const auto curve = parameterCurve (mainTrack, "TimeSignature", "EnumEvent");
     std::set<std::pair<int, int>> distinct;
     const std::string* earliest = nullptr;
     double earliestTime = std::numeric_limits<double>::infinity();
 
-    for (const auto* envelope : envelopes)
+    for (const auto* event : curve.events)
     {
-        for (const auto* event : automationEvents (envelope, "EnumEvent"))
+        const auto* value = event->findAttribute ("Value");
+
+        if (value == nullptr)
+            continue;
+
+        if (const auto signature = timeSignatureOfCode (*value))
+            distinct.insert (*signature);
+
+        const auto* timeText = event->findAttribute ("Time");
+        const auto time = numberOf (timeText);
+
+        if (time && (earliest == nullptr || *time < earliestTime))
         {
-            const auto* value = event->findAttribute ("Value");
-
-            if (value == nullptr)
-                continue;
-
-            if (const auto signature = timeSignatureOfCode (*value))
-                distinct.insert (*signature);
-
-            const auto* timeText = event->findAttribute ("Time");
-            const auto time = numberOf (timeText);
-
-            if (time && (earliest == nullptr || *time < earliestTime))
-            {
-                earliest = value;
-                earliestTime = *time;
-            }
+            earliest = value;
+            earliestTime = *time;
         }
     }
 
     // A curve without a usable event overrides the fixed value: Live ignores the fixed field then.
     const std::string* chosen = earliest;
 
-    if (chosen == nullptr && envelopes.empty())
+    if (chosen == nullptr && ! curve.present)
         chosen = valueOf (signatureParameter, "Manual");
 
     if (chosen == nullptr)

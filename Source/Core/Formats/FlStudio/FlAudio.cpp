@@ -16,6 +16,8 @@ namespace
 {
 using DetailCounts = std::map<std::string, std::int64_t>;
 
+constexpr std::uint32_t audioClipChannelType = 4;
+
 bool isAbsolute (const std::string& path)
 {
     return path.starts_with ("/") || (path.size() >= 3 && path[1] == ':');
@@ -313,5 +315,23 @@ void samplerSamples (const FlGathered& gathered, const std::string& projectFolde
         findings.push_back ({ "fl_drumsynth_nicht_gelesen", std::to_string (drumSynths) + " Kanaele", drumSynths });
     if (pluginSampleChannels > 0)
         findings.push_back ({ "fl_plugin_samples_nicht_gelesen", std::to_string (pluginSampleChannels) + " Kanaele", pluginSampleChannels });
+}
+void unplacedAudioSamples (const FlGathered& gathered, const std::string& projectFolder, const PlaceholderRoots& placeholderRoots,
+                           const SampleLookup& sampleLookup, std::vector<MissingSampleRef>& missing)
+{
+    if (! sampleLookup)
+        return;
+    std::set<std::int64_t> placed;
+    for (const auto& placement : gathered.channelClips)
+        placed.insert (placement.channel);
+    for (const auto& channel : gathered.channels)
+    {
+        const bool audioChannel = channel.type && *channel.type == audioClipChannelType;
+        if (! audioChannel || channel.samplePath.empty() || placed.contains (channel.number))
+            continue;
+        if (const auto found = search (channel.samplePath, projectFolder, placeholderRoots, sampleLookup, nullptr);
+            found.found.empty() && found.anyPlace && found.anyComponent)
+            missing.push_back ({ expectedPath (channel.samplePath, projectFolder), {}, {}, {}, channel.samplePath });
+    }
 }
 } // namespace tonvik::flstudio

@@ -50,4 +50,8 @@ std::vector<std::pair<std::int32_t, XmlNode>> audioClips (const FlGathered& gath
 void samplerSamples (const FlGathered& gathered, const std::string& projectFolder, const PlaceholderRoots& placeholderRoots,
                      const SampleLookup& sampleLookup, std::vector<InstrumentSample>& instrumentSamples,
                      std::vector<MissingSampleRef>& missing, std::vector<ImportFinding>& findings);
+/** The samples of audio-clip channels that no playlist clip plays, as missing samples when not
+    found: the project still names them. Without a lookup nothing is looked up. */
+void unplacedAudioSamples (const FlGathered& gathered, const std::string& projectFolder, const PlaceholderRoots& placeholderRoots,
+                           const SampleLookup& sampleLookup, std::vector<MissingSampleRef>& missing);
 } // namespace tonvik::flstudio

@@ -18,6 +18,7 @@ enum Event : std::uint8_t
     channelTypeEvent = 21,
     newChannel = 64,
     selectPattern = 65,
+    slotIndex = 98,
     pluginNameEvent = 201,
     insertName = 204,
     effectPlacement = 212,
@@ -26,7 +27,8 @@ enum Event : std::uint8_t
 };
 
 constexpr std::string_view wrapper = "Fruity Wrapper";
-constexpr std::size_t maxInsertNames = 128;
+// The mixer has ten effect slots on every insert.
+constexpr std::uint32_t insertSlots = 10;
 constexpr std::array pluginFileEndings { ".dll", ".vst", ".vst3", ".component", ".clap" };
 
 struct TextRun
@@ -158,12 +160,12 @@ std::string wrappedFormat (const std::vector<TextRun>& runs, const std::string& 
     return "unknown";
 }
 
-std::string insertNameOf (std::size_t insert, const std::vector<std::string>& insertNames)
+std::string insertNameOf (std::size_t insert, const std::string& insertName)
 {
     if (insert == 0)
         return "Master";
-    if (insert <= insertNames.size() && ! insertNames[insert - 1].empty())
-        return insertNames[insert - 1];
+    if (! insertName.empty())
+        return insertName;
     return "Insert " + std::to_string (insert);
 }
 
@@ -177,7 +179,7 @@ struct Place
 };
 
 ProjectDevice wrapperDevice (const FlDocument& document, const std::uint8_t* bytes, std::size_t size, std::size_t nameEvent,
-                             const std::string& name, const Place& place, const std::vector<std::string>& insertNames)
+                             const std::string& name, const Place& place, const std::string& insertName)
 {
     std::vector<TextRun> runs;
     for (auto i = nameEvent + 1; i < document.events.size() && ! endsDevice (document.events[i].id); ++i)
@@ -230,7 +232,7 @@ ProjectDevice wrapperDevice (const FlDocument& document, const std::uint8_t* byt
 
     if (place.isInsert)
     {
-        device.channel = insertNameOf (place.insert, insertNames);
+        device.channel = insertNameOf (place.insert, insertName);
         device.slot = place.slot;
         device.role = "audioFX";
     }
@@ -275,31 +277,49 @@ std::vector<std::optional<std::uint32_t>> channelTypes (const FlDocument& docume
     return types;
 }
 
-/** The insert and slot of the effect whose name event is at `nameEvent`, when a usable
-    placement follows before the next device. */
-std::optional<Place> effectPlace (const FlDocument& document, std::size_t size, std::size_t nameEvent, const std::uint8_t* bytes)
+/** Where the mixer's events have come to: the insert whose events come now and how many of
+    its slots have ended. */
+struct MixerPosition
 {
-    for (auto i = nameEvent + 1; i < document.events.size(); ++i)
+    std::size_t insert = 0;
+    std::uint32_t slotsEnded = 0;
+    std::string insertName;
+};
+
+/** The place of the effect whose name event is at `nameEvent`, when its placement follows
+    before the next device. The effect stays on the insert whose events it is among, and in
+    the slot that the slot's closing index names (the placement's slot without one); a slot
+    number out of range is counted in `unusableSlots` and the slot's position taken instead. */
+std::optional<Place> effectPlace (const FlDocument& document, std::size_t size, std::size_t nameEvent, const std::uint8_t* bytes,
+                                  const MixerPosition& position, std::int64_t& unusableSlots)
+{
+    std::optional<std::uint32_t> placedSlot, indexedSlot;
+    for (auto i = nameEvent + 1; i < document.events.size() && ! endsDevice (document.events[i].id) && ! indexedSlot; ++i)
     {
         const auto& event = document.events[i];
-        if (endsDevice (event.id))
-            return std::nullopt;
-        if (event.id != effectPlacement)
-            continue;
-        if (event.size != 52 || ! inside (event, size))
-            return std::nullopt;
-        const auto insert = readLittle (bytes + event.offset, 4);
-        const auto slot = readLittle (bytes + event.offset + 4, 4);
-        if (insert > 127 || slot >= 32)
-            return std::nullopt;
-        return Place { -1, insert, static_cast<std::int32_t> (slot), true };
+        if (event.id == slotIndex)
+            indexedSlot = event.value;
+        else if (event.id == effectPlacement && ! placedSlot)
+        {
+            if (event.size != 52 || ! inside (event, size))
+                return std::nullopt;
+            placedSlot = readLittle (bytes + event.offset + 4, 4);
+        }
     }
-    return std::nullopt;
+    if (! placedSlot)
+        return std::nullopt;
+    auto slot = indexedSlot.value_or (*placedSlot);
+    if (slot >= insertSlots)
+    {
+        ++unusableSlots;
+        slot = position.slotsEnded;
+    }
+    return Place { -1, position.insert, static_cast<std::int32_t> (slot), true };
 }
 } // namespace
 
 std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, const std::uint8_t* bytes, std::size_t size,
-                                                std::vector<std::size_t>* eventIndexes)
+                                                std::vector<std::size_t>* eventIndexes, std::int64_t* unusableSlots)
 {
     const bool ascii = flTextIsAscii (document.version);
     const auto types = channelTypes (document);
@@ -311,19 +331,31 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
     };
 
     std::vector<ProjectDevice> devices;
-    std::vector<std::string> insertNames;
     std::int64_t channel = -1;
     bool mixer = false;
+    // An insert's name comes before the event that begins it.
+    MixerPosition position;
+    std::string pendingName;
+    std::int64_t unusable = 0;
 
     for (std::size_t i = 0; i < document.events.size(); ++i)
     {
         const auto& event = document.events[i];
         if (event.id == newChannel)
             ++channel;
-        else if (event.id == insertName && insertNames.size() < maxInsertNames)
-            insertNames.push_back (textOf (event));
+        else if (event.id == insertName)
+            pendingName = textOf (event);
+        else if (event.id == slotIndex)
+            ++position.slotsEnded;
         else if (event.id == mixerStart)
+        {
+            if (mixer)
+                ++position.insert;
             mixer = true;
+            position.slotsEnded = 0;
+            position.insertName = std::move (pendingName);
+            pendingName.clear();
+        }
         if (event.id != pluginNameEvent)
             continue;
 
@@ -338,9 +370,9 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
                 device = builtInSampler (channel);
         }
         else if (! mixer)
-            device = wrapperDevice (document, bytes, size, i, name, { channel, 0, 0, false }, insertNames);
-        else if (const auto place = effectPlace (document, size, i, bytes))
-            device = wrapperDevice (document, bytes, size, i, name, *place, insertNames);
+            device = wrapperDevice (document, bytes, size, i, name, { channel, 0, 0, false }, {});
+        else if (const auto place = effectPlace (document, size, i, bytes, position, unusable))
+            device = wrapperDevice (document, bytes, size, i, name, *place, position.insertName);
 
         if (! device || (name == wrapper && device->fileName.empty() && device->format == "unknown"))
             continue;
@@ -348,6 +380,8 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
         if (eventIndexes != nullptr)
             eventIndexes->push_back (i);
     }
+    if (unusableSlots != nullptr)
+        *unusableSlots = unusable;
     return devices;
 }
 } // namespace tonvik::flstudio

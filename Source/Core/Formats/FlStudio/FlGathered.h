@@ -152,5 +152,8 @@ struct FlGathered
     /** Some automation link could not be read or attributed, so no level can be trusted
         to be the one that sounds. */
     bool linksIncomplete = false;
+
+    /** Automation links that move the project's tempo. */
+    std::int64_t tempoLinks = 0;
 };
 } // namespace tonvik::flstudio

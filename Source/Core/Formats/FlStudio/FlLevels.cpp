@@ -30,6 +30,8 @@ constexpr std::uint32_t faderParameter = 192;
 constexpr std::uint32_t panParameter = 193;
 constexpr std::uint32_t automationChannelType = 5;
 constexpr std::uint32_t insertLinkKind = 31;
+constexpr std::int32_t projectTarget = 16384;
+constexpr std::uint8_t tempoParameter = 5;
 
 /** The insert a parameter target names, counted from the base; none for any other target. */
 std::optional<std::size_t> insertOf (std::int64_t target, std::optional<std::int64_t> base, std::size_t inserts)
@@ -201,6 +203,11 @@ void gatherFlLevels (const FlDocument& document, const std::uint8_t* bytes, std:
     {
         const auto* data = bytes + link->offset;
         const auto target = static_cast<std::int32_t> (readLittle (data + 10, 2));
+        if (target == projectTarget && data[8] == tempoParameter)
+        {
+            ++gathered.tempoLinks;
+            continue;
+        }
         if (target <= 8191)
         {
             gathered.channelLinkTargets.push_back (target);

@@ -14,7 +14,8 @@
         235 routing of the insert before it: one byte per target insert, non-zero = routed
 
     Parameter 192 is an insert's fader, 193 its pan; a parameter target is a base (8192 or
-    28672, as the first fader record shows) plus 64 per insert. */
+    28672, as the first fader record shows) plus 64 per insert. Link target 16384 is the
+    project itself, whose parameter 5 is the tempo. */
 namespace tonvik::flstudio
 {
 /** The second pass over the events: channel levels and inserts, the mixer inserts with their

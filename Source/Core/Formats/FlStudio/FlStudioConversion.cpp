@@ -52,7 +52,10 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
     if (auto error = gatherFlStudio (document, bytes, size, gathered, result.findings); ! error.empty())
         return failed (std::move (error));
 
-    result.devices = readFlStudioDevices (document, bytes, size, nullptr);
+    std::int64_t unusableSlots = 0;
+    result.devices = readFlStudioDevices (document, bytes, size, nullptr, &unusableSlots);
+    if (unusableSlots > 0)
+        result.findings.push_back ({ "fl_effektplatz_ungueltig", std::to_string (unusableSlots) + " Effekte", unusableSlots });
 
     const auto ppq = static_cast<std::int32_t> (document.ppq);
     if (ppq < 1)
@@ -91,6 +94,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
 
     samplerSamples (gathered, projectFolder, placeholderRoots, sampleLookup, result.instrumentSamples, result.missing,
                     result.findings);
+    unplacedAudioSamples (gathered, projectFolder, placeholderRoots, sampleLookup, result.missing);
 
     PatternContents patterns (gathered, ppq);
     std::string error;
@@ -110,7 +114,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
         markers.children.push_back (std::move (node));
     }
 
-    if (! lanes->empty() || ! markers.children.empty())
+    if (! lanes->empty() || ! markers.children.empty() || gathered.tempoLinks > 0)
     {
         auto arrangement = element ("Arrangement");
         if (! lanes->empty())
@@ -126,6 +130,13 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
         }
         if (! markers.children.empty())
             arrangement.children.push_back (std::move (markers));
+        // Automation clips are not read; the empty element still says that the tempo changes.
+        if (gathered.tempoLinks > 0)
+        {
+            arrangement.children.push_back (element ("TempoAutomation"));
+            result.findings.push_back ({ "fl_tempoautomation_nicht_uebernommen", std::to_string (gathered.tempoLinks) + " Automationsclips",
+                                         gathered.tempoLinks });
+        }
         project.children.push_back (std::move (arrangement));
     }
 

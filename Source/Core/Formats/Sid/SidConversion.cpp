@@ -111,7 +111,7 @@ SidConversion convertSid (const PsidFile& file, const SidSongs& songs)
     }
 
     std::vector<XmlNode> children;
-    children.push_back (xmlElement ("Application", { { "name", "SID" }, { "version", "PSID " + std::to_string (file.version) } }));
+    children.push_back (xmlElement ("Application", { { "name", "SID" }, { "version", (file.isRsid ? "RSID " : "PSID ") + std::to_string (file.version) } }));
     children.push_back (xmlElement ("Transport"));
     children.push_back (xmlElement ("Structure", {}, std::move (tracks)));
     children.push_back (xmlElement ("Arrangement", {}, { xmlElement ("Lanes", {}, std::move (lanes)) }));

@@ -67,6 +67,37 @@ std::int32_t settlePitch (const VoiceTrace& voice, std::uint32_t j, std::uint32_
     arpeggio = repeated >= 2;
     return best->first;
 }
+/** The notes of a voice that the init leaves gated before it has a pitch: some tunes strike
+    every voice once there and play their melody by the frequency alone. Each key the voice
+    then holds for a few frames is struck, up to the voice's first gate edge of its own. */
+std::vector<Attack> heldFromInit (const VoiceTrace& voice, const std::vector<double>& frameTimes, std::uint32_t frames)
+{
+    auto stop = frames;
+    if (! voice.attacks.empty())
+        stop = std::min (stop, voice.attacks.front().frame);
+    for (const auto release : voice.releases)
+        if (release > 0)
+        {
+            stop = std::min (stop, release);
+            break;
+        }
+    std::vector<Attack> attacks;
+    std::int32_t current = -1;
+    for (std::uint32_t f = 1; f < stop; ++f)
+    {
+        const auto pitch = voice.pitches[f];
+        if (pitch < 0 || pitch == current || ! std::isfinite (frameTimes[f]))
+            continue;
+        bool holds = true;
+        for (auto g = f; g < std::min<std::uint32_t> (f + settledRun, stop) && holds; ++g)
+            holds = voice.pitches[g] == pitch;
+        if (! holds)
+            continue;
+        attacks.push_back ({ f, frameTimes[f] });
+        current = pitch;
+    }
+    return attacks;
+}
 } // namespace
 
 void sortSidNotes (std::vector<SidNote>& notes)
@@ -106,6 +137,7 @@ SidNotesResult readSidNotes (const SidTrace& trace)
 
     std::array<std::uint8_t, 32> image {};
     std::array<bool, 3> gate {};
+    std::array<bool, 3> gatedWithoutPitch {};
     std::array<VoiceTrace, 3> voices;
     for (auto& voice : voices)
     {
@@ -151,10 +183,19 @@ SidNotesResult readSidNotes (const SidTrace& trace)
             voice.frequencyHigh.push_back (image[v * 7 + 1]);
             if (gated)
                 ++result.gateFrames[v];
+            if (frame == 0)
+                gatedWithoutPitch[v] = gated && pitch < 0;
             if (noise)
                 ++result.noiseFrames[v];
         }
     }
+
+    for (std::uint32_t v = 0; v < 3; ++v)
+        if (gatedWithoutPitch[v])
+        {
+            auto held = heldFromInit (voices[v], trace.frameTimes, n);
+            voices[v].attacks.insert (voices[v].attacks.begin(), held.begin(), held.end());
+        }
 
     for (std::uint32_t v = 0; v < 3; ++v)
     {

@@ -12,6 +12,8 @@ namespace
 {
 using Tally = std::map<std::string, std::int64_t>;
 
+constexpr const char* limitBeforeNotes = "Songs that reached a run limit before their first note were left out";
+
 void addFinding (Tally& tally, const std::string& sentence, std::int64_t count)
 {
     tally[sentence] += count;
@@ -36,6 +38,24 @@ bool stoppedEarly (SidStopReason reason) noexcept
     }
     return false;
 }
+
+/** Why a song gave no notes, as the sentence that names such songs. */
+std::string withoutNotes (SidStopReason reason, const SidNotesResult& notes)
+{
+    if (reason == SidStopReason::callLimit || reason == SidStopReason::budgetSpent || reason == SidStopReason::recordingLimit)
+        return limitBeforeNotes;
+    if (std::all_of (notes.gateFrames.begin(), notes.gateFrames.end(), [] (std::int64_t frames) { return frames == 0; }))
+        return "Songs that stay silent were left out";
+    return "Songs that strike no note were left out";
+}
+
+std::string numbersText (const std::vector<int>& numbers)
+{
+    std::string text;
+    for (const auto number : numbers)
+        text += (text.empty() ? "" : ", ") + std::to_string (number);
+    return text;
+}
 } // namespace
 
 SidSongs readSidSongs (const PsidFile& file, std::uint64_t budget)
@@ -52,9 +72,12 @@ SidSongs readSidSongs (const PsidFile& file, std::uint64_t budget)
     if (! file.extraSidAddresses.empty())
         addFinding (tally, "An additional SID chip was not read", static_cast<std::int64_t> (file.extraSidAddresses.size()));
 
-    for (int i = 0; i < songs && budget > 0; ++i)
+    // Songs without notes are named, not counted: the user looks for the tune by its number.
+    std::map<std::string, std::vector<int>> unplayed;
+    int next = 0;
+    for (; next < songs && budget > 0; ++next)
     {
-        const int s = (result.defaultSong + i) % songs;
+        const int s = (result.defaultSong + next) % songs;
         auto run = needsWholeMachine (file) ? runSidMachineSong (file, s, sidSongLimits, budget, nullptr)
                                             : runSidSong (file, s, sidSongLimits, budget);
         auto notes = readSidNotes (run.trace);
@@ -97,13 +120,27 @@ SidSongs readSidSongs (const PsidFile& file, std::uint64_t budget)
                 song.length = std::max (song.length, note.start + note.length);
             result.songs.push_back (std::move (song));
         }
+        else
+            unplayed[withoutNotes (run.stopReason, notes)].push_back (song.number);
         if (run.stopReason == SidStopReason::budgetSpent)
+        {
+            ++next;
             break;
+        }
     }
+    for (; next < songs; ++next)
+        unplayed[limitBeforeNotes].push_back ((result.defaultSong + next) % songs + 1);
 
     for (const auto& [sentence, count] : tally)
         if (count != 0)
             result.findings.push_back ({ sentence, std::to_string (count), count });
+    for (auto& [sentence, numbers] : unplayed)
+    {
+        std::sort (numbers.begin(), numbers.end());
+        result.findings.push_back ({ sentence, numbersText (numbers), std::nullopt });
+    }
+    std::stable_sort (result.findings.begin(), result.findings.end(),
+                      [] (const ImportFinding& a, const ImportFinding& b) { return a.code < b.code; });
     return result;
 }
 } // namespace tonvik

@@ -15,6 +15,7 @@ namespace
 {
 constexpr const char* denominatorUnchecked = "tracktion_nenner_ungeprueft";
 constexpr const char* tempoUnknown = "tracktion_tempo_unbekannt";
+constexpr const char* tempoReplaced = "tracktion_tempo_ersetzt";
 constexpr const char* signatureUnknown = "tracktion_taktart_unbekannt";
 constexpr const char* markerUnchecked = "tracktion_marker_ungeprueft";
 constexpr const char* controllersNotRead = "tracktion_controller_nicht_gelesen";
@@ -22,8 +23,7 @@ constexpr const char* clipKindsNotRead = "tracktion_clipart_nicht_gelesen";
 
 void addTempo (const TracktionEdit& edit, std::vector<XmlNode>& transport, std::vector<XmlNode>& arrangement)
 {
-    auto points = edit.tempos;
-    std::sort (points.begin(), points.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.startBeat < b.startBeat; });
+    const auto points = tracktionTempoCourse (edit.tempos);
     transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (points.front().bpm) } }));
     // The course itself is not carried over; the empty element says that the tempo changes.
     if (std::adjacent_find (points.begin(), points.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.bpm != b.bpm; })
@@ -88,6 +88,8 @@ TracktionConversion convertTracktion (const TracktionEdit& edit)
     const bool useTimeMap = timeMap.ready && ! unchecked;
     if (! timeMap.temposValid)
         ++tally[tempoUnknown];
+    if (timeMap.temposReplaced > 0)
+        tally[tempoReplaced] += static_cast<std::int64_t> (timeMap.temposReplaced);
     if (! timeMap.signaturesValid)
         ++tally[signatureUnknown];
 

@@ -16,13 +16,12 @@ bool stepsToNext (const TracktionPoint& point)
     return point.curve && (*point.curve == 1.0 || *point.curve == -1.0);
 }
 
-bool validTempos (std::vector<TracktionPoint> points)
+bool validTempos (const std::vector<TracktionPoint>& points)
 {
     if (points.empty())
         return false;
     if (std::any_of (points.begin(), points.end(), [] (const TracktionPoint& p) { return ! std::isfinite (p.startBeat) || ! std::isfinite (p.bpm); }))
         return false;
-    std::sort (points.begin(), points.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.startBeat < b.startBeat; });
     if (points.front().startBeat != 0 || ! (points.front().bpm > 0))
         return false;
     for (std::size_t i = 1; i < points.size(); ++i)
@@ -76,6 +75,24 @@ std::optional<double> finite (double value)
 }
 } // namespace
 
+std::vector<TracktionPoint> tracktionTempoCourse (const std::vector<TracktionPoint>& points)
+{
+    if (std::any_of (points.begin(), points.end(), [] (const TracktionPoint& p) { return ! std::isfinite (p.startBeat); }))
+        return points;
+    auto course = points;
+    std::stable_sort (course.begin(), course.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.startBeat < b.startBeat; });
+    // Real edits hold several points at one beat; the last one saved is the one that plays.
+    std::vector<TracktionPoint> last;
+    for (const auto& point : course)
+    {
+        if (! last.empty() && last.back().startBeat == point.startBeat)
+            last.back() = point;
+        else
+            last.push_back (point);
+    }
+    return last;
+}
+
 std::optional<double> TracktionTimeMap::secondsToBeats (double x) const
 {
     if (! usableArgument (*this, x))
@@ -109,14 +126,15 @@ std::optional<std::int32_t> TracktionTimeMap::denominatorAt (double x) const
 TracktionTimeMap makeTracktionTimeMap (const TracktionEdit& edit)
 {
     TracktionTimeMap map;
-    map.temposValid = validTempos (edit.tempos);
+    const auto tempos = tracktionTempoCourse (edit.tempos);
+    map.temposValid = validTempos (tempos);
+    if (map.temposValid)
+        map.temposReplaced = edit.tempos.size() - tempos.size();
     map.signaturesValid = validSignatures (edit.signatures);
     if (! map.temposValid || ! map.signaturesValid)
         return map;
 
-    auto tempos = edit.tempos;
     auto signatures = edit.signatures;
-    std::sort (tempos.begin(), tempos.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.startBeat < b.startBeat; });
     std::sort (signatures.begin(), signatures.end(),
                [] (const TracktionSignature& a, const TracktionSignature& b) { return a.startBeat < b.startBeat; });
     std::vector<double> boundaries { 0.0 };
@@ -165,7 +183,7 @@ bool tracktionDenominatorsUnchecked (const TracktionEdit& edit)
 
 bool tracktionNotesInSeconds (const TracktionEdit& edit, const TracktionTimeMap& timeMap)
 {
-    if (! timeMap.ready || edit.tempos.size() != 1 || edit.signatures.size() != 1 || edit.signatures.front().denominator != 4)
+    if (! timeMap.ready || tracktionTempoCourse (edit.tempos).size() != 1 || edit.signatures.size() != 1 || edit.signatures.front().denominator != 4)
         return false;
     return std::any_of (edit.clips.begin(), edit.clips.end(), [] (const TracktionClip& clip)
     {
@@ -177,7 +195,7 @@ void tracktionNotesFromSeconds (TracktionEdit& edit, const TracktionTimeMap& tim
 {
     if (! tracktionNotesInSeconds (edit, timeMap))
         return;
-    const auto beatsPerSecond = edit.tempos.front().bpm / 60.0;
+    const auto beatsPerSecond = tracktionTempoCourse (edit.tempos).front().bpm / 60.0;
     for (auto& clip : edit.clips)
     {
         for (auto& note : clip.notes)

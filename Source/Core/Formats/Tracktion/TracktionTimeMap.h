@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Tracktion/TracktionEdit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -30,8 +31,11 @@ struct TracktionTimeSection
     quarters per minute. A map that is not ready answers nothing. A plain value. */
 struct TracktionTimeMap
 {
-    /** The tempo points start at beat 0, strictly increase and step (no ramps). */
+    /** The tempo course (tracktionTempoCourse) starts at beat 0 and steps (no ramps). */
     bool temposValid = false;
+
+    /** Tempo points that a later point at the same beat replaces. */
+    std::size_t temposReplaced = 0;
 
     /** The signatures start at beat 0, strictly increase and have a numerator above 0 and a
         denominator 1 to 32 that is a power of two. */
@@ -48,6 +52,11 @@ struct TracktionTimeMap
     std::optional<double> beatsToQuarters (double beat) const;
     std::optional<std::int32_t> denominatorAt (double beat) const;
 };
+
+/** The tempo points in effect, ascending by beat: of several points at one beat the one that
+    comes last in the edit, as the edit plays it. Points with a non-finite beat are kept in
+    their order, unsorted, for the map to refuse. */
+std::vector<TracktionPoint> tracktionTempoCourse (const std::vector<TracktionPoint>& points);
 
 /** The map of an edit's tempo points and signatures; the edit is not changed. */
 TracktionTimeMap makeTracktionTimeMap (const TracktionEdit& edit);

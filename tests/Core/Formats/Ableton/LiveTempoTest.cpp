@@ -113,6 +113,50 @@ TEST (LiveTempo, AnInvalidTempoEventDropsTheWholeCurve)
     }
 }
 
+TEST (LiveTempo, OlderSetsKeepTheCurveInsideTheParameter)
+{
+    // Live 8 and 9 save a parameter's curve as its own events; Live 8 without a fixed value and
+    // with the mixer in the master chain.
+    const auto events = [] (const char* kind, const std::vector<std::pair<std::string, std::string>>& list)
+    {
+        std::string out = "<ArrangerAutomation><Events>";
+        for (const auto& [time, value] : list)
+            out += std::string ("<") + kind + " Time=\"" + time + "\" Value=\"" + value + "\"/>";
+        return out + "</Events></ArrangerAutomation>";
+    };
+    const auto olderTrack = [&] (const std::string& chain, const std::string& tempoManual,
+                                 const std::vector<std::pair<std::string, std::string>>& tempo)
+    {
+        return "<MasterTrack><" + chain + "><Mixer><Tempo>" + tempoManual + events ("FloatEvent", tempo)
+             + "<ModulationTarget Id=\"3\"/></Tempo><TimeSignature>" + events ("EnumEvent", { { "-63072000", "201" } })
+             + "</TimeSignature><Volume>" + events ("FloatEvent", {}) + "</Volume></Mixer></" + chain + "></MasterTrack>";
+    };
+    const auto fourFour = std::string (R"(<TimeSignature numerator="4" denominator="4"/>)");
+    const auto signatureLane = std::string ("<TimeSignatureAutomation timeUnit=\"beats\">"
+                                            R"(<TimeSignaturePoint time="0" numerator="4" denominator="4"/></TimeSignatureAutomation>)");
+
+    const auto live8 = readWith (olderTrack ("MasterChain", "", { { "-63072000", "95.3" }, { "0", "95.3" }, { "4", "138.3" }, { "200", "160" } }));
+    EXPECT_EQ (live8.transport, R"(<Transport><Tempo unit="bpm" value="95.3"/>)" + fourFour + "</Transport>");
+    EXPECT_EQ (live8.arrangement, "<Arrangement><TempoAutomation timeUnit=\"beats\">"
+                                  R"(<RealPoint time="0" value="95.3" interpolation="hold"/>)"
+                                  R"(<RealPoint time="0" value="95.3" interpolation="linear"/>)"
+                                  R"(<RealPoint time="4" value="138.3" interpolation="linear"/>)"
+                                  R"(<RealPoint time="200" value="160" interpolation="hold"/>)"
+                                  "</TempoAutomation>" + signatureLane + "</Arrangement>");
+    EXPECT_TRUE (live8.findings.empty());
+
+    const auto live9 = readWith (olderTrack ("DeviceChain", R"(<Manual Value="135"/><AutomationTarget Id="8"/>)",
+                                             { { "-63072000", "135" }, { "4", "135" }, { "4", "175" } }));
+    EXPECT_EQ (live9.transport, R"(<Transport><Tempo unit="bpm" value="135"/>)" + fourFour + "</Transport>");
+    EXPECT_NE (live9.arrangement.find (R"(<RealPoint time="4" value="175" interpolation="hold"/>)"), std::string::npos)
+        << live9.arrangement;
+    EXPECT_TRUE (live9.findings.empty());
+
+    const auto fixed = readWith (olderTrack ("DeviceChain", R"(<Manual Value="128"/>)", {}));
+    EXPECT_EQ (fixed.transport, R"(<Transport><Tempo unit="bpm" value="128"/>)" + fourFour + "</Transport>")
+        << "a parameter without events keeps its fixed value";
+}
+
 TEST (LiveTempo, UnusableFixedTempo)
 {
     for (const auto* manual : { "0", "-5", "fast", "" })

@@ -87,9 +87,18 @@ TEST (RealLiveSets, LiveEightNotesAndWhatTheSetCannotSay)
         details.push_back (finding.detail);
     EXPECT_EQ (details, (std::vector<std::string> { "Probability fehlt: 1089", "VelocityDeviation fehlt: 1089", "Probability: 886",
                                                     "VelocityDeviation: 886" }));
-    // Live 8 keeps the song tempo in the master chain, where these sets are not read.
-    EXPECT_EQ (withCode (set.conversion.findings, "tempo_nicht_lesbar").size(), 1u);
-    EXPECT_FALSE (project.tempo);
+    // Live 8 keeps the song tempo as the events of the master chain's tempo.
+    EXPECT_TRUE (withCode (set.conversion.findings, "tempo_nicht_lesbar").empty());
+    EXPECT_EQ (project.tempo, "95.3");
+    EXPECT_EQ (project.timeSigNum, "4");
+    EXPECT_EQ (project.timeSigDen, "4");
+    EXPECT_TRUE (project.tempoAutomated);
+    // The course as read: the start value twice (before the song and at beat 0), then the changes.
+    std::vector<std::string> changes;
+    for (const auto& change : project.tempoChanges)
+        if (change.kind == "tempo")
+            changes.push_back (change.time.value_or ("-") + " " + change.tempo.value_or ("-") + " " + change.form.value_or ("-"));
+    EXPECT_EQ (changes, (std::vector<std::string> { "0 95.3 jump", "0 95.3 ramp", "4 138.3 ramp", "200 160 jump" }));
 }
 } // namespace
 } // namespace tonvik::test

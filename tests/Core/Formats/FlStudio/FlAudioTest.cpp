@@ -202,4 +202,27 @@ TEST (FlAudio, SamplerSamples)
     EXPECT_EQ (samplers (false, disk.lookup()).first.size(), 3u) << "a channel without a type is a sampler only in the oldest files";
     EXPECT_EQ (samplers (true, {}), std::pair (Strings {}, counted));
 }
+TEST (FlAudio, AudioChannelsOffThePlaylistStillNameTheirFiles)
+{
+    FlGathered gathered;
+    gathered.channels = {
+        { 0, "Placed", "C:\\S\\placed.wav", {}, 4u, {}, {}, {} },
+        { 1, "Unplaced", "C:\\S\\unplaced.wav", {}, 4u, {}, {}, {} },
+        { 2, "Found", "C:\\S\\found.wav", {}, 4u, {}, {}, {} },
+        { 3, "Sampler", "C:\\S\\sampler.wav", {}, 0u, {}, {}, {} },
+        { 4, "Empty", {}, {}, 4u, {}, {}, {} },
+    };
+    gathered.channelClips = { { 0, 960, 0, false } };
+    Disk disk;
+    disk.files = { "/P/found.wav" };
+    const auto unplaced = [&] (const tonvik::SampleLookup& lookup)
+    {
+        std::vector<MissingSampleRef> missing;
+        tonvik::flstudio::unplacedAudioSamples (gathered, folder, {}, lookup, missing);
+        return missing;
+    };
+    // The placed channel is the playlist's to report, the sampler the sampler samples'.
+    EXPECT_EQ (unplaced (disk.lookup()), (std::vector<MissingSampleRef> { { "/P/unplaced.wav", "", "", "", "C:\\S\\unplaced.wav" } }));
+    EXPECT_TRUE (unplaced ({}).empty());
+}
 } // namespace

@@ -8,12 +8,12 @@ namespace
 using namespace tonvik::test;
 using tonvik::ProjectDevice;
 
-std::vector<ProjectDevice> devicesOf (const Flp& file, std::vector<std::size_t>* indexes = nullptr)
+std::vector<ProjectDevice> devicesOf (const Flp& file, std::vector<std::size_t>* indexes = nullptr, std::int64_t* unusableSlots = nullptr)
 {
     const auto bytes = file.bytes();
     const auto read = tonvik::readFlStudio (bytes.data(), bytes.size());
     EXPECT_TRUE (read.document) << read.error;
-    return tonvik::flstudio::readFlStudioDevices (*read.document, bytes.data(), bytes.size(), indexes);
+    return tonvik::flstudio::readFlStudioDevices (*read.document, bytes.data(), bytes.size(), indexes, unusableSlots);
 }
 
 /** Wrapper data as the wrapper keeps it: a few binary bytes around the texts. */
@@ -116,32 +116,75 @@ TEST (FlDevices, WrappedPluginNamesFormatsAndMakers)
     EXPECT_TRUE (devicesOf (fl20().event (64, 0).utf16 (201, "Fruity Wrapper").data (213, wrapperData ({ "Serum", "Serum.dll" }))).empty());
 }
 
-TEST (FlDevices, InsertEffects)
+Bytes placement (std::uint32_t insert, std::uint32_t slot, std::size_t size = 52)
 {
-    const auto placement = [] (std::uint32_t insert, std::uint32_t slot, std::size_t size = 52)
-    {
-        Bytes out;
-        put32 (out, insert);
-        put32 (out, slot);
-        out.resize (size, 0);
-        return out;
-    };
-    auto file = fl20().event (64, 0).event (21, 0).utf16 (201, "Sytrus");
-    file.utf16 (204, "Drums").utf16 (204, "Bass").utf16 (204, "");
-    file.data (236, {}).utf16 (201, "Fruity Reverb 2").data (212, placement (3, 1));
-    file.utf16 (201, "Fruity Limiter").data (212, placement (0, 9));
-    file.utf16 (201, "Fruity Delay").data (212, placement (2, 0));
-    file.utf16 (201, "Too short").data (212, placement (1, 0, 48));
-    file.utf16 (201, "No insert 128").data (212, placement (128, 0));
-    file.utf16 (201, "No slot 32").data (212, placement (1, 32));
-    file.utf16 (201, "Ended by the next").utf16 (201, "Fruity Chorus").data (212, placement (7, 2));
-    const auto devices = devicesOf (file);
+    Bytes out;
+    put32 (out, insert);
+    put32 (out, slot);
+    out.resize (size, 0);
+    return out;
+}
+
+std::vector<std::string> effectsOf (const Flp& file, std::int64_t* unusableSlots = nullptr)
+{
     std::vector<std::string> seen;
-    for (const auto& d : devices)
+    for (const auto& d : devicesOf (file, nullptr, unusableSlots))
         seen.push_back (d.name + " @ " + d.channel + " " + (d.slot ? std::to_string (*d.slot) : "-") + " " + d.role.value_or ("-")
                         + (d.trackDawId ? " " + *d.trackDawId : ""));
-    EXPECT_EQ (seen, (std::vector<std::string> { "Sytrus @  - instrument fl_track_0", "Fruity Reverb 2 @ Insert 3 1 audioFX",
-                                                 "Fruity Limiter @ Master 9 audioFX", "Fruity Delay @ Bass 0 audioFX",
-                                                 "Fruity Chorus @ Insert 7 2 audioFX" }));
+    return seen;
+}
+
+/** One mixer insert as FL Studio saves it: its name, its start, then each of its ten slots
+    as the slot's effect (if any) followed by the slot's index. `effects` maps a slot to an
+    effect name and its placement. */
+struct SlotEffect
+{
+    std::uint32_t slot;
+    std::string name;
+    Bytes placement;
+};
+
+void addInsert (Flp& file, std::string_view name, const std::vector<SlotEffect>& effects, std::uint32_t oddIndexAt = 99,
+                std::uint32_t oddIndex = 0)
+{
+    if (! name.empty())
+        file.utf16 (204, name);
+    file.data (236, Bytes (12, 0));
+    for (std::uint32_t slot = 0; slot < 10; ++slot)
+    {
+        for (const auto& effect : effects)
+            if (effect.slot == slot)
+                file.utf16 (201, effect.name).data (212, effect.placement).data (213, Bytes { 0, 0, 0, 0 });
+        file.event (98, slot == oddIndexAt ? oddIndex : slot);
+    }
+    file.event (154, 0xffffffff).event (147, 0);
+}
+
+TEST (FlDevices, InsertEffectsStayOnTheInsertTheyStandIn)
+{
+    auto file = fl20().event (64, 0).event (21, 0).utf16 (201, "Sytrus");
+    addInsert (file, "", { { 9, "Fruity Limiter", placement (0, 9) } });
+    addInsert (file, "Drums", { { 0, "Fruity Reverb 2", placement (1, 0) } });
+    // As a real project saves it: this insert's last slot index reads 256, and the placements
+    // of every insert from here on name the insert before.
+    addInsert (file, "", { { 2, "Fruity Delay", placement (1, 2) }, { 9, "Fruity Chorus", placement (1, 9) } }, 9, 256);
+    addInsert (file, "Bass", { { 1, "Fruity Compressor", placement (2, 1) } });
+    addInsert (file, "", { { 0, "Too short", placement (4, 0, 48) }, { 3, "Placed past the slots", placement (4, 40) } });
+    std::int64_t unusable = -1;
+    EXPECT_EQ (effectsOf (file, &unusable),
+               (std::vector<std::string> { "Sytrus @  - instrument fl_track_0", "Fruity Limiter @ Master 9 audioFX",
+                                           "Fruity Reverb 2 @ Drums 0 audioFX", "Fruity Delay @ Insert 2 2 audioFX",
+                                           "Fruity Chorus @ Insert 2 9 audioFX", "Fruity Compressor @ Bass 1 audioFX",
+                                           "Placed past the slots @ Insert 4 3 audioFX" }));
+    EXPECT_EQ (unusable, 1) << "the slot index 256 is counted; the placement's slot 40 is overruled by the index";
+
+    // Without slot indexes the placement's slot is taken, and one out of range is counted.
+    auto bare = fl20();
+    bare.data (236, {}).utf16 (201, "Fruity Delay").data (212, placement (7, 2));
+    bare.utf16 (201, "Ended by the next").utf16 (201, "Fruity Chorus").data (212, placement (0, 32));
+    bare.data (236, {}).utf16 (201, "Fruity Flanger").data (212, placement (0, 4));
+    EXPECT_EQ (effectsOf (bare, &unusable), (std::vector<std::string> { "Fruity Delay @ Master 2 audioFX", "Fruity Chorus @ Master 0 audioFX",
+                                                                       "Fruity Flanger @ Insert 1 4 audioFX" }));
+    EXPECT_EQ (unusable, 1);
 }
 } // namespace

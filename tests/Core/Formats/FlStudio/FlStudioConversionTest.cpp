@@ -100,6 +100,43 @@ TEST (FlStudioConversion, RefusalsCarryOnlyTheirReason)
     EXPECT_TRUE (empty.project->children[1].children.empty());
 }
 
+TEST (FlStudioConversion, TempoAutomationIsSaidThoughNotCarried)
+{
+    const auto link = [] (std::uint8_t parameter, std::uint16_t target)
+    {
+        Bytes out (8, 0);
+        out.push_back (parameter);
+        out.push_back (0);
+        put16 (out, target);
+        out.resize (20, 0);
+        return out;
+    };
+    const auto converted = [&] (const std::vector<Bytes>& links)
+    {
+        auto file = Flp (96).version ("20.8.4");
+        file.event (64, 0).event (21, 0);
+        for (std::uint32_t i = 0; i < links.size(); ++i)
+            file.event (64, i + 1).event (21, 5).utf16 (203, "Tempo");
+        for (const auto& data : links)
+            file.data (227, data);
+        return convert (file.bytes());
+    };
+
+    // The project itself is target 16384; its parameter 5 is the tempo.
+    const auto automated = converted ({ link (5, 16384), link (5, 16384), link (5, 1) });
+    ASSERT_EQ (automated.error, "");
+    const auto* arrangement = child (&*automated.project, "Arrangement");
+    ASSERT_NE (arrangement, nullptr);
+    ASSERT_NE (child (arrangement, "TempoAutomation"), nullptr);
+    EXPECT_TRUE (child (arrangement, "TempoAutomation")->children.empty());
+    EXPECT_EQ (automated.findings,
+               (std::vector<ImportFinding> { { "fl_tempoautomation_nicht_uebernommen", "2 Automationsclips", 2 } }));
+
+    const auto other = converted ({ link (5, 1), link (4, 16384) });
+    EXPECT_EQ (child (&*other.project, "Arrangement"), nullptr);
+    EXPECT_TRUE (other.findings.empty());
+}
+
 TEST (FlStudioConversion, PlaylistEntriesThatPlaceNothing)
 {
     // Pattern 4 has notes on channels 4 and 1; pattern 2 has none; 7, 8 and 9 do not exist.

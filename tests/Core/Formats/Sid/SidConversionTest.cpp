@@ -68,6 +68,9 @@ TEST (SidConversion, OneSongFillsTheArrangement)
     const auto* application = tonvik::firstChild (project, "Application");
     EXPECT_EQ (*application->findAttribute ("name"), "SID");
     EXPECT_EQ (*application->findAttribute ("version"), "PSID 4");
+    auto rsid = psid (1, 3);
+    rsid.isRsid = true;
+    EXPECT_EQ (*tonvik::firstChild (*tonvik::convertSid (rsid, songs).project, "Application")->findAttribute ("version"), "RSID 3");
     const auto* transport = tonvik::firstChild (project, "Transport");
     ASSERT_NE (transport, nullptr);
     EXPECT_TRUE (transport->children.empty());

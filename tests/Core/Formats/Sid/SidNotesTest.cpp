@@ -95,6 +95,25 @@ TEST (SidNotes, GateEdges)
     EXPECT_TRUE (result.notes.empty());
     EXPECT_EQ (result.tooShort, 0);
 
+    // Gated in the init frame before it has a pitch, the voice plays its melody by the
+    // frequency alone: each key it holds is a note, up to its own first gate edge. A key held
+    // for fewer than three frames is a slide, not a note.
+    Trace legato (40);
+    legato.control (0, 0, triangleGate).frequency (2, 0, frequencyOf (60)).frequency (10, 0, frequencyOf (62));
+    legato.frequency (18, 0, frequencyOf (63)).frequency (19, 0, frequencyOf (64)).control (26, 0, 0x10);
+    legato.control (30, 0, triangleGate);
+    result = legato.notes();
+    ASSERT_EQ (result.notes.size(), 4u);
+    EXPECT_EQ (result.notes[0].pitch, 60);
+    EXPECT_DOUBLE_EQ (result.notes[0].start, 2 * frame);
+    EXPECT_DOUBLE_EQ (result.notes[0].length, 8 * frame);
+    EXPECT_EQ (result.notes[1].pitch, 62);
+    EXPECT_DOUBLE_EQ (result.notes[1].length, 9 * frame);
+    EXPECT_EQ (result.notes[2].pitch, 64);
+    EXPECT_DOUBLE_EQ (result.notes[2].start, 19 * frame);
+    EXPECT_DOUBLE_EQ (result.notes[2].length, 7 * frame);
+    EXPECT_DOUBLE_EQ (result.notes[3].start, 30 * frame) << "its own attack after the release";
+
     // Still sounding at the end: until the trace's end.
     Trace open (30);
     open.frequency (0, 2, 7493).control (20, 2, triangleGate);

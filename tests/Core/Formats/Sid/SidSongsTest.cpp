@@ -28,12 +28,25 @@ std::map<std::string, std::int64_t> countsOf (const tonvik::SidSongs& songs)
 {
     std::map<std::string, std::int64_t> counts;
     for (const auto& finding : songs.findings)
-    {
-        EXPECT_EQ (finding.detail, std::to_string (finding.count.value_or (-1)));
-        counts[finding.code] = finding.count.value_or (-1);
-    }
+        if (finding.count)
+        {
+            EXPECT_EQ (finding.detail, std::to_string (*finding.count));
+            counts[finding.code] = *finding.count;
+        }
     return counts;
 }
+
+/** The findings that name songs, by sentence: the song numbers they name. */
+std::map<std::string, std::string> namedOf (const tonvik::SidSongs& songs)
+{
+    std::map<std::string, std::string> named;
+    for (const auto& finding : songs.findings)
+        if (! finding.count)
+            named[finding.code] = finding.detail;
+    return named;
+}
+
+const std::string limitBeforeNotes = "Songs that reached a run limit before their first note were left out";
 
 std::vector<int> numbersOf (const tonvik::SidSongs& songs)
 {
@@ -84,6 +97,48 @@ TEST (SidSongs, ABudgetThatRunsOutEndsTheFile)
     EXPECT_EQ (counts.at (cycleLimit), 1);
     EXPECT_EQ (counts.at (stoppedEarly), 1);
     EXPECT_LT (songs.songs[3].length, 200.0);
+    EXPECT_EQ (namedOf (songs), (std::map<std::string, std::string> { { limitBeforeNotes, "5, 6, 7, 8, 9, 10" } }));
+}
+
+TEST (SidSongs, SongsWithoutNotesAreNamedWithWhy)
+{
+    // Init keeps the song number; play plays notes in song 1, nothing in song 2, a gate
+    // without a pitch in song 3 and never returns in song 4.
+    Tune tune;
+    tune.play = 0x1004;
+    tune.songs = 4;
+    tune.program = code ({
+        { 0x8D, 0x10, 0x20 }, // STA $2010
+        { 0x60 },             // RTS
+        { 0xAE, 0x10, 0x20 }, // LDX $2010
+        { 0xF0, 0x10 },       // BEQ counting
+        { 0xCA },             // DEX
+        { 0xF0, 0x06 },       // BEQ silent
+        { 0xCA },             // DEX
+        { 0xF0, 0x04 },       // BEQ unpitched
+        { 0x4C, 0x0F, 0x10 }, // JMP $100F
+        { 0x60 },             // silent: RTS
+        { 0xA9, 0x11 },       // unpitched: LDA #$11
+        { 0x8D, 0x04, 0xD4 }, // STA $D404
+        { 0x60 },             // RTS
+    });
+    const auto counting = countingPlay();
+    tune.program.insert (tune.program.end(), counting.begin(), counting.end());
+
+    const auto songs = tonvik::readSidSongs (fileOf (tune));
+    EXPECT_EQ (numbersOf (songs), (std::vector<int> { 1 }));
+    EXPECT_EQ (namedOf (songs), (std::map<std::string, std::string> { { limitBeforeNotes, "4" },
+                                                                       { "Songs that stay silent were left out", "2" },
+                                                                       { "Songs that strike no note were left out", "3" } }));
+    for (std::size_t i = 1; i < songs.findings.size(); ++i)
+        EXPECT_LT (songs.findings[i - 1].code, songs.findings[i].code);
+
+    // A tune none of whose songs plays still says why.
+    tune.songs = 1;
+    tune.start = 1;
+    tune.program[8] = 0x09; // song 1 takes the silent branch
+    EXPECT_EQ (namedOf (tonvik::readSidSongs (fileOf (tune))),
+               (std::map<std::string, std::string> { { "Songs that stay silent were left out", "1" } }));
 }
 
 TEST (SidSongs, HostileTunesKeepToTheirLimits)

@@ -25,6 +25,12 @@ std::string xmlOf (const XmlNode* node)
     return node != nullptr ? test::xml (*node) : "(none)";
 }
 
+std::string attributeOf (const XmlNode& node, std::string_view name)
+{
+    const auto* value = node.findAttribute (name);
+    return value != nullptr ? *value : "(none)";
+}
+
 std::vector<std::string> codes (const std::vector<ImportFinding>& findings)
 {
     std::vector<std::string> out;
@@ -84,6 +90,46 @@ TEST (TracktionConversion, TempoAndSignatureChangesAreMarkedNotCarried)
     const auto same = convertedText (editText ("<TEMPOSEQUENCE><TEMPO startBeat=\"0\" bpm=\"120\" curve=\"1\"/><TEMPO startBeat=\"16\" bpm=\"120\"/>"
                                                "<TIMESIG startBeat=\"0\" numerator=\"4\" denominator=\"4\"/></TEMPOSEQUENCE>"));
     EXPECT_EQ (child (*same.project, "Arrangement"), nullptr);
+}
+
+TEST (TracktionConversion, TheLastTempoAtABeatTakesEffect)
+{
+    // As real edits save them: two tempos at beat 0, three at beat 20, and signatures over two
+    // denominators; every point steps.
+    const auto tempo = [] (const char* beat, const char* bpm)
+    { return std::string ("<TEMPO startBeat=\"") + beat + "\" bpm=\"" + bpm + "\" curve=\"1\"/>"; };
+    const auto signature = [] (const char* beat, const char* numerator, const char* denominator)
+    {
+        return std::string ("<TIMESIG startBeat=\"") + beat + "\" numerator=\"" + numerator + "\" denominator=\"" + denominator
+             + "\"/>";
+    };
+    const auto sequence = "<TEMPOSEQUENCE>" + tempo ("0", "90") + tempo ("20", "60") + tempo ("0", "120") + tempo ("20", "100")
+                        + tempo ("20", "240") + signature ("0", "4", "4") + signature ("16", "3", "4") + signature ("28", "7", "8")
+                        + signature ("42", "4", "4") + signature ("56", "6", "8") + "</TEMPOSEQUENCE>";
+    const auto clips = midiClip ("start=\"1\" length=\"1\" offset=\"0\"", note ("60", "0", "1"))
+                     + midiClip ("start=\"12.5\" length=\"0.25\" offset=\"0\"", note ("62", "0", "1"));
+    const auto conversion = convertedText (editText (sequence + track (clips) + "<MARKERTRACK><MARKERCLIP start=\"13\"/></MARKERTRACK>"));
+
+    EXPECT_EQ (xmlOf (child (*conversion.project, "Transport")),
+               "<Transport><Tempo unit=\"bpm\" value=\"120\"/><TimeSignature numerator=\"4\" denominator=\"4\"/></Transport>");
+    const auto* arrangement = child (*conversion.project, "Arrangement");
+    ASSERT_NE (arrangement, nullptr);
+    // 120 bpm to beat 20 (10 s), then 240: beat 28 at 12 s, where a beat becomes an eighth.
+    EXPECT_EQ (xmlOf (child (*arrangement, "Markers")), "<Markers><Marker time=\"32\"/></Markers>");
+    const auto* lanes = child (*arrangement, "Lanes");
+    ASSERT_NE (lanes, nullptr);
+    ASSERT_EQ (lanes->children.size(), 1u);
+    ASSERT_EQ (lanes->children[0].children.size(), 2u);
+    EXPECT_EQ (attributeOf (lanes->children[0].children[0], "time"), "2");
+    EXPECT_EQ (attributeOf (lanes->children[0].children[1], "time"), "30");
+    EXPECT_NE (child (*arrangement, "TempoAutomation"), nullptr);
+    EXPECT_EQ (child (*conversion.project, "Scenes"), nullptr);
+    EXPECT_EQ (conversion.findings, (std::vector<ImportFinding> { { "tracktion_tempo_ersetzt", "3", 3 } }));
+
+    const auto sameTempo = convertedText (editText ("<TEMPOSEQUENCE>" + tempo ("0", "120") + tempo ("0", "120")
+                                                    + signature ("0", "4", "4") + "</TEMPOSEQUENCE>"));
+    EXPECT_EQ (child (*sameTempo.project, "Arrangement"), nullptr) << "one tempo at one beat is no tempo change";
+    EXPECT_EQ (sameTempo.findings, (std::vector<ImportFinding> { { "tracktion_tempo_ersetzt", "1", 1 } }));
 }
 
 TEST (TracktionConversion, OlderEditsKeepOtherDenominatorsButPlaceNothingThroughThem)

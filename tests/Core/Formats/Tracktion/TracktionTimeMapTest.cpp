@@ -69,7 +69,6 @@ TEST (TracktionTimeMap, RampsAndBadListsLeaveTheMapNotReady)
         { "a ramp", { { 0, 120, 0.0 }, { 8, 90, std::nullopt } }, { fourFour }, false, true },
         { "no curve before another point", { { 0, 120, std::nullopt }, { 8, 90, std::nullopt } }, { fourFour }, false, true },
         { "the first point at beat 1", { { 1, 120, std::nullopt } }, { fourFour }, false, true },
-        { "two points at one beat", { { 0, 120, 1.0 }, { 0, 90, std::nullopt } }, { fourFour }, false, true },
         { "a tempo of 0", { { 0, 0, std::nullopt } }, { fourFour }, false, true },
         { "a tempo without bpm", { { 0, nan, std::nullopt } }, { fourFour }, false, true },
         { "no tempo points", {}, { fourFour }, false, true },
@@ -90,6 +89,22 @@ TEST (TracktionTimeMap, RampsAndBadListsLeaveTheMapNotReady)
         EXPECT_TRUE (map.sections.empty()) << c.what;
         EXPECT_FALSE (map.secondsToBeats (1)) << c.what;
     }
+}
+
+TEST (TracktionTimeMap, OfSeveralTemposAtOneBeatTheLastInTheEditPlays)
+{
+    // The ramp at beat 0 is replaced, so it asks no step of the point after it.
+    const auto map = makeTracktionTimeMap (editWith ({ { 8, 60, std::nullopt }, { 0, 120, 0.0 }, { 8, 90, std::nullopt }, { 0, 150, 1.0 } },
+                                                     { fourFour }));
+    ASSERT_TRUE (map.ready);
+    EXPECT_EQ (map.temposReplaced, 2u);
+    EXPECT_EQ (map.sections, (std::vector<TracktionTimeSection> { { 0, 0, 0, 150, 4 }, { 8, 3.2, 8, 90, 4 } }));
+    EXPECT_EQ (tracktionTempoCourse ({ { 0, 120, 1.0 }, { 0, 90, std::nullopt } }),
+               (std::vector<TracktionPoint> { { 0, 90, std::nullopt } }));
+
+    const auto unreadable = makeTracktionTimeMap (editWith ({ { 0, 120, 1.0 }, { 0, 120, 1.0 }, { 0, 0, std::nullopt } }, { fourFour }));
+    EXPECT_FALSE (unreadable.temposValid) << "the last tempo at a beat decides, also when it is unusable";
+    EXPECT_EQ (unreadable.temposReplaced, 0u) << "nothing is said to be replaced in a map that is not read";
 }
 
 TEST (TracktionTimeMap, NotesInSecondsGetBeats)
