@@ -108,6 +108,8 @@ TEST_F (PageWiring, WithAutoplayQuickMovesPlayOnlyTheClipReachedLast)
     auto& library = content->libraryViewForTest();
     // The empty library offered its add-projects dialog, under which no key works.
     library.importDialog().setVisible (false);
+    // The page is shown by hand over a library that holds no project, which shows its start view.
+    library.showTable (true);
     library.showDetail (true);
     page().selectTab (ProjectTabKind::Midi);
     ASSERT_EQ (page().kindAt (page().tabBar().selectedTab()), ProjectTabKind::Midi);
