@@ -11,39 +11,28 @@
 
 namespace
 {
-struct DemoSong
+// What Music DNA and the Plugins tab need beyond the nine example projects' table rows, in
+// their order: the year each was made and the plugins it uses.
+struct DemoSongExtras
 {
-    const char *name, *path, *daw, *key;
-    double tempo;
-    int year, tracks, notes;
+    int year, notes;
     std::vector<const char*> instruments, effects;
 };
 
-// The nine example projects of the library table, dated over the years so that Music DNA has
-// periods to compare.
-const std::vector<DemoSong>& demoSongs()
+const std::vector<DemoSongExtras>& demoExtras()
 {
-    static const std::vector<DemoSong> songs = {
-        { "Warehouse Dub", "Ableton Projects/Warehouse Dub/Warehouse Dub.als", "ableton", "F minor", 124, 2026, 14, 620,
-          { "Warm Keys", "Mono Bass" }, { "Tape Delay", "Plate Reverb" } },
-        { "Night Bus Sketch", "Cubase Projects/Night Bus/Night Bus Sketch.cpr", "cubase", "A minor", 96, 2025, 9, 380,
-          { "Warm Keys" }, { "Plate Reverb" } },
-        { "Trap Idea 14", "FL Studio/Trap Idea 14.flp", "flstudio", "", 140, 2024, 11, 540, { "Drum Sampler", "Mono Bass" },
-          { "Tape Delay" } },
-        { "Deep Chords Template", "Ableton Projects/Templates/Deep Chords.als", "ableton", "D minor", 122, 2023, 6, 300,
-          { "Warm Keys", "String Machine" }, { "Wide Chorus" } },
-        { "Film Cue 3", "REAPER/Film/Film Cue 3.rpp", "reaper", "E minor", 88, 2022, 8, 260, { "String Machine" },
-          { "Plate Reverb", "Wide Chorus" } },
-        { "Sunset Bass Study", "Ableton Projects/Studies/Sunset Bass.als", "ableton", "F minor", 126, 2021, 3, 150,
-          { "Mono Bass" }, { "Tape Delay" } },
-        { "Lofi Keys", "FL Studio/Lofi Keys.flp", "flstudio", "", 82, 2020, 5, 210, { "Warm Keys", "Drum Sampler" },
-          { "Tape Delay" } },
-        { "Choir Test", "Cubase Projects/Choir Test.cpr", "cubase", "C major", 100, 2019, 4, 120, { "String Machine" },
-          { "Plate Reverb" } },
-        { "Modular Jam", "Ableton Projects/Jams/Modular Jam.als", "ableton", "G minor", 118, 2018, 10, 480,
-          { "Mono Bass", "Drum Sampler" }, { "Wide Chorus", "Tape Delay" } },
+    static const std::vector<DemoSongExtras> extras = {
+        { 2026, 620, { "Warm Keys", "Mono Bass" }, { "Tape Delay", "Plate Reverb" } },
+        { 2025, 380, { "Warm Keys" }, { "Plate Reverb" } },
+        { 2024, 540, { "Drum Sampler", "Mono Bass" }, { "Tape Delay" } },
+        { 2023, 300, { "Warm Keys", "String Machine" }, { "Wide Chorus" } },
+        { 2022, 260, { "String Machine" }, { "Plate Reverb", "Wide Chorus" } },
+        { 2021, 150, { "Mono Bass" }, { "Tape Delay" } },
+        { 2020, 210, { "Warm Keys", "Drum Sampler" }, { "Tape Delay" } },
+        { 2019, 120, { "String Machine" }, { "Plate Reverb" } },
+        { 2018, 480, { "Mono Bass", "Drum Sampler" }, { "Wide Chorus", "Tape Delay" } },
     };
-    return songs;
+    return extras;
 }
 
 std::int64_t juneFirst (int year)
@@ -73,7 +62,7 @@ const DemoPlugin demoPlugins[] = {
     { "Wide Chorus", "North Audio", "modulation", false, PluginOverviewStatus::installed },
 };
 
-bool uses (const DemoSong& song, const char* plugin)
+bool uses (const DemoSongExtras& song, const char* plugin)
 {
     const auto named = [plugin] (const char* name) { return juce::String (name) == plugin; };
     return std::any_of (song.instruments.begin(), song.instruments.end(), named)
@@ -86,42 +75,46 @@ namespace TourDemo
 MusicDnaViewData musicDna()
 {
     DnaLibrary library;
-    std::int64_t id = 0;
-    for (const auto& song : demoSongs())
+    const auto rows = projects();
+    const auto& extras = demoExtras();
+    jassert (rows.size() == extras.size());
+    for (size_t i = 0; i < rows.size() && i < extras.size(); ++i)
     {
+        const auto& row = rows[i];
+        const auto& song = extras[i];
         DnaProject project;
-        project.id = ++id;
-        project.uid = ("tour-demo-" + juce::String (id)).toStdString();
-        project.path = song.path;
-        project.sourceFormat = song.daw;
+        project.id = (std::int64_t) i + 1;
+        project.uid = row.uid.toStdString();
+        project.path = row.path.toStdString();
+        project.sourceFormat = row.sourceFormat.toStdString();
         project.dateInFile = juneFirst (song.year);
         project.sourceModified = *project.dateInFile * 1000;
-        project.trackCount = song.tracks;
+        project.trackCount = row.contentText.getIntValue();
         project.noteCount = song.notes;
         project.usedTicks = 960LL * 4 * 64;
-        project.tempo = song.tempo;
-        if (*song.key != 0)
-            project.songKey = song.key;
-        project.timeSignature = "4/4";
-        library.projects.push_back (std::move (project));
+        project.tempo = row.tempoText.getDoubleValue();
+        if (row.keyText != "unknown")
+            project.songKey = row.keyText.toStdString();
+        project.timeSignature = row.timeSignatureText.toStdString();
 
         const auto addDevices = [&] (const std::vector<const char*>& names, const char* role)
         {
             for (const char* name : names)
             {
                 DnaDeviceRow device;
-                device.projectId = id;
+                device.projectId = project.id;
                 device.role = role;
                 device.name = name;
                 device.nameKey = juce::String (name).toLowerCase().toStdString();
                 device.pluginId = "tour-demo:" + device.nameKey;
                 device.format = "VST3";
-                device.sourceFormat = song.daw;
+                device.sourceFormat = project.sourceFormat;
                 library.devices.push_back (std::move (device));
             }
         };
         addDevices (song.instruments, "instrument");
         addDevices (song.effects, "audioFX");
+        library.projects.push_back (std::move (project));
     }
     library.songs = buildDnaSongs (library.projects, {});
     library.choices = dnaFilterChoices (library.songs, library.projects, std::nullopt, {});
@@ -130,8 +123,10 @@ MusicDnaViewData musicDna()
 
 PluginOverviewState plugins()
 {
+    const auto rows = projects();
+    const auto& extras = demoExtras();
     PluginOverviewState state;
-    state.libraryProjectCount = (std::int32_t) demoSongs().size();
+    state.libraryProjectCount = (std::int32_t) rows.size();
     for (const auto& plugin : demoPlugins)
     {
         PluginOverviewRow row;
@@ -145,20 +140,18 @@ PluginOverviewState plugins()
             row.installedFormats = { "VST3" };
         row.isInstrument = plugin.instrument;
         row.isEffect = ! plugin.instrument;
-        std::int64_t id = 0;
-        for (const auto& song : demoSongs())
+        for (size_t i = 0; i < rows.size() && i < extras.size(); ++i)
         {
-            ++id;
-            if (! uses (song, plugin.name))
+            if (! uses (extras[i], plugin.name))
                 continue;
             PluginOverviewProject project;
-            project.format = song.daw;
-            project.name = song.name;
-            project.year = song.year;
-            project.uid = "tour-demo-" + juce::String (id);
-            project.projectId = id;
+            project.format = rows[i].sourceFormat;
+            project.name = rows[i].nameText;
+            project.year = extras[i].year;
+            project.uid = rows[i].uid;
+            project.projectId = (std::int64_t) i + 1;
             row.projects.push_back (std::move (project));
-            row.newestYear = std::max (row.newestYear.value_or (song.year), song.year);
+            row.newestYear = std::max (row.newestYear.value_or (extras[i].year), extras[i].year);
         }
         row.projectCount = (std::int32_t) row.projects.size();
         row.trackCount = row.projectCount + (plugin.instrument ? 1 : 0);
