@@ -25,19 +25,24 @@ int tagsWidth (const std::vector<std::pair<juce::String, juce::String>>& tags, c
     return width;
 }
 
+// The text a fact without tags shows, by its label.
+const juce::String& factText (const StudioDockData& data, const juce::String& label)
+{
+    return label == TRANS ("Length") ? data.lengthText
+         : label == TRANS ("Notes")  ? data.notesText
+         : label == TRANS ("Key")    ? data.keyText
+         : label == TRANS ("Tempo")  ? data.tempoText
+         : label == TRANS ("Form")   ? data.formText
+                                     : data.containsText;
+}
+
 int factValueWidth (const StudioDockData& data, const juce::String& label)
 {
     if (label == TRANS ("Instrument"))
         return tagsWidth (data.instrumentTags, data.instrumentText);
     if (label == TRANS ("Role"))
         return tagsWidth (data.roleTags, data.roleText);
-    const auto& value = label == TRANS ("Length") ? data.lengthText
-                      : label == TRANS ("Notes")  ? data.notesText
-                      : label == TRANS ("Key")    ? data.keyText
-                      : label == TRANS ("Tempo")  ? data.tempoText
-                      : label == TRANS ("Form")   ? data.formText
-                                                  : data.containsText;
-    return TextMeasure::width (value, factFont());
+    return TextMeasure::width (factText (data, label), factFont());
 }
 } // namespace
 
@@ -412,13 +417,7 @@ void StudioDock::paint (juce::Graphics& g)
                 paintTags (g, data.roleTags, data.roleText, fact.valueRect);
             else
             {
-                const auto value = fact.label == TRANS ("Length") ? data.lengthText
-                                 : fact.label == TRANS ("Notes")  ? data.notesText
-                                 : fact.label == TRANS ("Key")    ? data.keyText
-                                 : fact.label == TRANS ("Tempo")  ? data.tempoText
-                                 : fact.label == TRANS ("Form")   ? data.formText
-                                                                  : data.containsText;
-                g.drawFittedText (value, fact.valueRect, juce::Justification::centredLeft, 1);
+                g.drawFittedText (factText (data, fact.label), fact.valueRect, juce::Justification::centredLeft, 1);
             }
         }
     }
