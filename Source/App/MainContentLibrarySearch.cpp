@@ -73,6 +73,9 @@ std::optional<std::set<std::int64_t>> MainContent::libraryMatches (const juce::S
 
 void MainContent::refreshFilteredTable()
 {
+    // The tour shows its own rows; its end lists the library again.
+    if (tourRunning)
+        return;
     showingRemoved = false;
     auto& table = libraryView.projectTable();
     libraryView.libraryBar().setExportAvailable (! projectList.unfilteredRows().empty());

@@ -90,7 +90,8 @@ void MainContent::refreshProjectPluginCounts()
         return;
     pluginState.busy = true;
     pluginState.message.clear();
-    pluginView.setState (pluginState.viewState());
+    if (! tourRunning)
+        pluginView.setState (pluginState.viewState());
     pluginFilter.canCheckInstalled = false;
     refreshPluginFilterSection (displayedRowsWithoutPluginFilter());
 
@@ -154,7 +155,9 @@ void MainContent::applyPluginCounts (int generation, tonvik::ProjectPluginCounts
     for (auto& [key, ids] : overview.rowDevices)
         pluginState.rowDevices[key.toStdString()] = std::move (ids);
     pluginState.shownGeneration = generation;
-    pluginView.setState (pluginState.viewState());
+    // The tour shows its own plugins; it hands the tab these rows when it ends.
+    if (! tourRunning)
+        pluginView.setState (pluginState.viewState());
 
     if (sortColumn == (int) ProjectListModel::Column::Plugins)
         projectList.sortBy (ProjectListModel::Column::Plugins, sortAscending);
@@ -175,5 +178,6 @@ void MainContent::pluginCountFailed (int generation)
         return;
     pluginState.busy = false;
     pluginState.message = TRANS ("Could not count plugins. Details are in the log.");
-    pluginView.setState (pluginState.viewState());
+    if (! tourRunning)
+        pluginView.setState (pluginState.viewState());
 }

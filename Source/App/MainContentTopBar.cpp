@@ -215,11 +215,21 @@ void MainContent::paint (juce::Graphics& g)
     }
 }
 
+namespace
+{
+// The height of the strip in which the drop overlay draws the tour note.
+constexpr int tourNoteHeight = 24;
+} // namespace
+
 void MainContent::resized()
 {
     auto area = getLocalBounds();
     const auto bar = area.removeFromTop (juce::jmin (getHeight(), topBarHeight));
     layoutTopBar (bar);
+    // The tour's note about its example projects gets a strip of its own along the bottom, so
+    // it never runs over a view's frame.
+    if (tourRunning)
+        area.removeFromBottom (juce::jmin (area.getHeight(), tourNoteHeight));
 
     for (int index = 0; index < viewCount; ++index)
         mainView (index).setBounds (area);

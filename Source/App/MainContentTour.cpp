@@ -5,6 +5,12 @@
 // The guided tour: eleven steps over the main screens, filled with made-up projects and clips
 // that live only in the views, and the user's own screens given back when it ends.
 
+namespace
+{
+// Kept on the Filter studio view: whether the user had closed its dock before the tour did.
+const juce::Identifier dockClosedBeforeTour { "tourDockClosedBefore" };
+} // namespace
+
 void MainContent::maybeStartFirstTour()
 {
     if (library.isOpen() && settings.readText ("tour_seen") != "1" && ! scanRunning)
@@ -23,6 +29,7 @@ void MainContent::startTour()
     tourSaved.pageTab = (int) page.kindAt (page.tabBar().selectedTab());
     tourSaved.filterOpen = studioView.isFilterOpen();
     tourSaved.removedShowing = showingRemoved;
+    studioView.getProperties().set (dockClosedBeforeTour, studioView.isDockClosedByUser());
 
     clipPlayer.stop();
     samplePlayer.stop();
@@ -34,6 +41,7 @@ void MainContent::startTour()
     folderDropOverlay.setTourNote (true);
 
     tourOverlay.onFinished = [this] (bool) { finishTour(); };
+    resized();
     tourOverlay.start (tourSteps());
     repaint();
 }
@@ -50,6 +58,10 @@ std::vector<TourOverlay::Step> MainContent::tourSteps()
         return [this, index]
         {
             libraryView.showDetail (false);
+            if (index == 2)
+                dnaView.setData (TourDemo::musicDna());
+            if (index == 3)
+                pluginView.setState (TourDemo::plugins());
             tabs.setSelectedTab (index);
             showTab (index);
         };
@@ -210,6 +222,9 @@ void MainContent::showTourStudio (bool withDock)
                            TRANS ("PATTERNS patterns from CLIPS clips").replace ("PATTERNS", "8").replace ("CLIPS", "8"), {});
 
     studioView.setDock (withDock ? TourDemo::dock() : StudioDockData());
+    // Without a clip the dock would only say so; closing it gives its column to the clips.
+    if (! withDock && ! studioView.isDockClosedByUser() && studioView.detailDock().onClose)
+        studioView.detailDock().onClose();
     studioView.tileGrid().setSelected (withDock ? 1 : 0);
     tabs.setSelectedTab (1);
     showTab (1);
@@ -219,6 +234,7 @@ void MainContent::finishTour()
 {
     tourRunning = false;
     folderDropOverlay.setTourNote (false);
+    resized();
     if (library.isOpen())
         settings.writeText ("tour_seen", "1");
 
@@ -229,8 +245,13 @@ void MainContent::finishTour()
     studioView.setMenus ({}, {});
     studioView.setMoreMenus ({});
     studioView.setTypeMenu ({});
+    // A clip reopens a dock the tour closed, and the empty record after it shows none.
+    if (studioView.isDockClosedByUser() && ! studioView.getProperties()[dockClosedBeforeTour])
+        studioView.setDock (TourDemo::dock());
     studioView.setDock ({});
     studioView.tileGrid().setSelected (0);
+    // The demo plugins go; the Music DNA demo goes with the stale mark, which loads it anew.
+    pluginView.setState (pluginState.viewState());
     studioView.setStudioMode (studio.mode);
     studioView.setFilterOpen (tourSaved.filterOpen);
 

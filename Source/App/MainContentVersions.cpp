@@ -60,6 +60,8 @@ void MainContent::refreshProjectVersions()
 
 void MainContent::showTableRows (const juce::String& uid)
 {
+    if (tourRunning)
+        return;
     auto& table = libraryView.projectTable();
     const auto keep = uid.isNotEmpty() ? uid : table.selectedUid();
     auto grouped = withVersionGroups (displayedRows(), versionGroupByUid, openVersionGroups, keep);

@@ -1,6 +1,7 @@
 #include "App/MainWindow.h"
 
 #include "App/TonvikLocalisation.h"
+#include "UI/Library/LibraryWidths.h"
 #include "UI/Look/Palette.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ MainWindow::MainWindow (const juce::String& title, TonvikLibrary& library, bool 
     if (savedState.isEmpty() || ! restoreWindowStateFromString (savedState))
     {
         // At a large interface scale the default size may not fit the screen any more.
-        int width = defaultWidth, height = defaultHeight;
+        int width = defaultWidth(), height = defaultHeight;
         if (const auto* display = displayHolding (*this))
         {
             width = std::min (width, std::max (minimumWidth, display->userArea.getWidth()));
@@ -57,6 +58,10 @@ MainWindow::MainWindow (const juce::String& title, TonvikLibrary& library, bool 
         centreWithSize (width, height);
         if (savedState.isNotEmpty())
             juce::Logger::writeToLog ("Window | saved state not readable, default size used");
+    }
+    else
+    {
+        keepTitleBarOnScreen();
     }
 
     setVisible (true);
@@ -79,6 +84,11 @@ MainWindow::~MainWindow()
     stopTimer();
     chooser.reset();
     clearContentComponent();
+}
+
+int MainWindow::defaultWidth() noexcept
+{
+    return LibraryWidths::full();
 }
 
 bool MainWindow::sameScale (double a, double b)
@@ -122,6 +132,55 @@ std::optional<double> MainWindow::storedScale (const juce::String& text)
     if (text.isEmpty() || ! text.containsOnly (".0123456789"))
         return std::nullopt;
     return juce::jlimit (minimumScale, maximumScale, text.getDoubleValue());
+}
+
+juce::Rectangle<int> MainWindow::withTitleBarOnScreen (juce::Rectangle<int> bounds, int titleHeight,
+                                                      const juce::Array<juce::Rectangle<int>>& usableAreas)
+{
+    const auto titleBar = bounds.withTop (bounds.getY() - titleHeight).withHeight (titleHeight);
+    const int grip = std::min (titleGripWidth, bounds.getWidth());
+    const juce::Rectangle<int>* nearest = nullptr;
+    int nearestDistance = std::numeric_limits<int>::max();
+    for (const auto& area : usableAreas)
+    {
+        if (area.isEmpty())
+            continue;
+        const auto onArea = titleBar.getIntersection (area);
+        if (onArea.getHeight() == titleBar.getHeight() && onArea.getWidth() >= grip)
+            return bounds;
+        const int distance = (int) area.getConstrainedPoint (bounds.getCentre()).getDistanceFrom (bounds.getCentre());
+        if (distance < nearestDistance)
+        {
+            nearestDistance = distance;
+            nearest = &area;
+        }
+    }
+    if (nearest == nullptr)
+        return bounds;
+
+    const auto room = nearest->withTrimmedTop (std::min (titleHeight, nearest->getHeight()));
+    auto moved = bounds.withSize (std::min (bounds.getWidth(), room.getWidth()), std::min (bounds.getHeight(), room.getHeight()));
+    return moved.constrainedWithin (room);
+}
+
+void MainWindow::keepTitleBarOnScreen()
+{
+    int titleHeight = assumedTitleHeight;
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent(); frame && frame->getTop() > 0)
+            titleHeight = frame->getTop();
+
+    juce::Array<juce::Rectangle<int>> areas;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        areas.add (display.userArea);
+
+    const auto bounds = getBounds();
+    const auto kept = withTitleBarOnScreen (bounds, titleHeight, areas);
+    if (kept != bounds)
+    {
+        setBounds (kept);
+        juce::Logger::writeToLog ("Window | saved position off screen, moved back");
+    }
 }
 
 juce::Array<juce::File> MainWindow::foldersToAdd (const juce::Array<juce::File>& chosen)

@@ -16,7 +16,8 @@
 class MainWindow final : public juce::DocumentWindow, private juce::Timer
 {
 public:
-    static constexpr int defaultWidth = 1100;
+    /** Wide enough for the library's tree and every column of its table. */
+    static int defaultWidth() noexcept;
     static constexpr int defaultHeight = 700;
     static constexpr int minimumWidth = 640;
     static constexpr int minimumHeight = 400;
@@ -25,6 +26,10 @@ public:
     static constexpr double maximumScale = 3.0;
     /** How long after the last move or resize the window state is stored. */
     static constexpr int stateDelayMs = 500;
+    /** How much of the title bar must lie on a display for the window to be dragged back,
+        and the bar's height assumed while the window manager has not told it. */
+    static constexpr int titleGripWidth = 120;
+    static constexpr int assumedTitleHeight = 24;
 
     /** Builds the window and its content, shows it and posts the start-up follow-ups. */
     MainWindow (const juce::String& title, TonvikLibrary& library, bool lastRunUnclean);
@@ -61,6 +66,13 @@ public:
     /** The scale stored in "ui_scale", when the text is one (clamped to 0.5 .. 3.0). */
     static std::optional<double> storedScale (const juce::String& text);
 
+    /** Where a window with these content bounds goes so that its title bar (titleHeight above
+        the content) lies on one of the displays' usable areas with at least titleGripWidth of
+        its length: unchanged when it already does, else moved, and shrunk to fit, onto the
+        display nearest to it. Empty areas are ignored; without any the bounds stay. */
+    static juce::Rectangle<int> withTitleBarOnScreen (juce::Rectangle<int> bounds, int titleHeight,
+                                                      const juce::Array<juce::Rectangle<int>>& usableAreas);
+
     /** Of the chooser's results, what can be added: folders, which on this system includes
         every project bundle. */
     static juce::Array<juce::File> foldersToAdd (const juce::Array<juce::File>& chosen);
@@ -73,6 +85,7 @@ private:
     void closeButtonPressed() override;
     void timerCallback() override;
     void stateChanged();
+    void keepTitleBarOnScreen();
 
     AppConfig config;
     MainContent* mainContent = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MusicDna/DnaViewModel.h"
+#include "Plugins/PluginOverviewRow.h"
 #include "UI/Studio/StudioViewRecords.h"
 #include "ViewModel/ArrangementData.h"
 #include "ViewModel/ProjectPageModel.h"
@@ -24,4 +26,8 @@ ArrangementData arrangement();
 std::vector<StudioTileView> tiles();
 /** Of clip 1. */
 StudioDockData dock();
+/** Music DNA of the nine projects, dated from 2018 to 2026, with their plugins. */
+MusicDnaViewData musicDna();
+/** The plugins the nine projects use, some of them missing on this computer. */
+PluginOverviewState plugins();
 } // namespace TourDemo

@@ -5,6 +5,7 @@
 
 #include "App/MainWindow.h"
 #include "App/TonvikLocalisation.h"
+#include "UI/Library/LibraryWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,16 @@ double screenLimit (const juce::Component& window)
     if (display == nullptr)
         return MainWindow::maximumScale;
     return MainWindow::limitedScale (100.0, globalScale(), display->userArea);
+}
+
+// The default size as the window must take it on the display it opens on.
+juce::Rectangle<int> defaultSizeOn (const juce::Component& window)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds());
+    if (display == nullptr)
+        return { MainWindow::defaultWidth(), MainWindow::defaultHeight };
+    return { std::min (MainWindow::defaultWidth(), std::max (MainWindow::minimumWidth, display->userArea.getWidth())),
+             std::min (MainWindow::defaultHeight, std::max (MainWindow::minimumHeight, display->userArea.getHeight())) };
 }
 
 juce::KeyPress ctrl (juce::juce_wchar character)
@@ -109,8 +120,9 @@ TEST (MainWindow, OpensCentredAtItsDefaultSizeWithItsLimitsAndFourViews)
     MainWindow window ("Tonvik", lib.library, false);
 
     EXPECT_EQ (window.getName(), "Tonvik");
-    EXPECT_EQ (window.getWidth(), 1100);
-    EXPECT_EQ (window.getHeight(), 700);
+    EXPECT_EQ (MainWindow::defaultWidth(), LibraryWidths::full()) << "every column of the library shows";
+    EXPECT_EQ (window.getWidth(), defaultSizeOn (window).getWidth());
+    EXPECT_EQ (window.getHeight(), defaultSizeOn (window).getHeight());
     EXPECT_TRUE (window.isVisible());
     EXPECT_TRUE (window.isUsingNativeTitleBar());
     EXPECT_TRUE (window.isResizable());
@@ -289,7 +301,53 @@ TEST (MainWindow, AnUnreadableWindowStateGivesTheDefaultSizeAndALogLine)
     lib.store ("window_state", "not a window state");
     tonvik::test::LogCapture log;
     MainWindow window ("Tonvik", lib.library, false);
-    EXPECT_EQ (window.getWidth(), 1100);
-    EXPECT_EQ (window.getHeight(), 700);
+    EXPECT_EQ (window.getBounds().withZeroOrigin(), defaultSizeOn (window));
     EXPECT_TRUE (log.contains ("Window | saved state not readable, default size used"));
+}
+
+TEST (MainWindowRules, ATitleBarOffEveryDisplayIsMovedBack)
+{
+    const juce::Rectangle<int> main { 0, 0, 1600, 1000 }, right { 1600, 0, 1280, 800 };
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> bounds;
+        juce::Array<juce::Rectangle<int>> areas;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        { "on screen", { 100, 100, 900, 600 }, { main }, { 100, 100, 900, 600 } },
+        { "bar just fits below the top", { 100, 24, 900, 600 }, { main }, { 100, 24, 900, 600 } },
+        { "bar one pixel above the top", { 100, 23, 900, 600 }, { main }, { 100, 24, 900, 600 } },
+        { "bar above the top, body on screen", { 300, -200, 900, 600 }, { main }, { 300, 24, 900, 600 } },
+        { "too little of the bar on the left", { -850, 100, 900, 600 }, { main }, { 0, 100, 900, 600 } },
+        { "enough of the bar on the left", { -780, 100, 900, 600 }, { main }, { -780, 100, 900, 600 } },
+        { "on the second display", { 1700, 100, 900, 600 }, { main, right }, { 1700, 100, 900, 600 } },
+        { "below the second display", { 2000, 900, 700, 500 }, { main, right }, { 2000, 300, 700, 500 } },
+        { "larger than the display", { -40, -50, 3000, 2000 }, { main }, { 0, 24, 1600, 976 } },
+        { "a narrow window needs only its own width", { 1500, 100, 100, 300 }, { main }, { 1500, 100, 100, 300 } },
+        { "no display known", { 100, -500, 900, 600 }, {}, { 100, -500, 900, 600 } },
+        { "empty areas are no displays", { 100, -500, 900, 600 }, { juce::Rectangle<int>() }, { 100, -500, 900, 600 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (MainWindow::withTitleBarOnScreen (c.bounds, 24, c.areas), c.expected) << c.what;
+}
+
+TEST (MainWindow, ARestoredWindowWhoseTitleBarIsOffScreenIsMovedBack)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    tonvik::test::OpenLibrary lib;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+    // The body still shows, so only the title bar is out of reach.
+    lib.store ("window_state", juce::String (area.getX() + 40) + " " + juce::String (area.getY() - 150) + " 800 500");
+    tonvik::test::LogCapture log;
+    MainWindow window ("Tonvik", lib.library, false);
+
+    EXPECT_EQ (window.getWidth(), 800);
+    EXPECT_EQ (window.getHeight(), 500);
+    EXPECT_GE (window.getY(), area.getY() + MainWindow::assumedTitleHeight);
+    EXPECT_TRUE (area.contains (window.getBounds()));
+    EXPECT_TRUE (log.contains ("Window | saved position off screen, moved back"));
 }

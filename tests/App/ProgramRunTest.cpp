@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Support/TestSupport.h"
+#include "UI/Library/LibraryWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -129,17 +130,19 @@ TEST (Program, StartsIntoItsWindowWithDataFolderAndLogAndQuitsCleanly)
     EXPECT_TRUE (std::regex_search (log, std::regex (expectedOrder))) << log;
 
     const auto facts = windowFacts (display, "Tonvik");
-    EXPECT_EQ (facts["Width"], "1100");
+    // As wide as the library's columns want, which is more than the 1280 by 800 screen has.
+    const int width = std::min (LibraryWidths::full(), 1280);
+    EXPECT_EQ (facts["Width"], juce::String (width));
     EXPECT_EQ (facts["Height"], "700");
-    EXPECT_EQ (facts["Absolute upper-left X"], "90") << "centred on the 1280 by 800 screen";
+    EXPECT_EQ (facts["Absolute upper-left X"], juce::String ((1280 - width) / 2)) << "centred on the 1280 by 800 screen";
     EXPECT_EQ (facts["Absolute upper-left Y"], "50");
     EXPECT_EQ (facts["Map State"], "IsViewable");
 
     const auto shotFile = juce::File (tonvik::test::freshFolder ("shot").string()).getChildFile ("window.png");
-    const auto shot = display.screenshotWhen (shotFile, [] (const juce::Image& image) { return pixel (image, 1100, 60) == juce::Colour (0xFF1A1D21); });
+    const auto shot = display.screenshotWhen (shotFile, [] (const juce::Image& image) { return pixel (image, 700, 60) == juce::Colour (0xFF1A1D21); });
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (pixel (shot, 640, 500), juce::Colour (0xFF212429)) << "the add-projects dialog, offered for the empty library";
-    EXPECT_EQ (pixel (shot, 1100, 60), juce::Colour (0xFF1A1D21)) << "the top bar";
+    EXPECT_EQ (pixel (shot, 700, 60), juce::Colour (0xFF1A1D21)) << "the top bar between the tabs and the sound controls";
     EXPECT_EQ (pixel (shot, 40, 40), juce::Colour (0xFF000000)) << "outside the window";
     // The four tab names in the bar's left part; sound, instrument and scale on its right.
     EXPECT_GT (columnsWithText (shot, 52, 92, 90, 600), 120) << "saved as " << shotFile.getFullPathName();

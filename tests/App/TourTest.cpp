@@ -162,6 +162,27 @@ TEST_F (TourTest, FirstStartShowsTheDemoListAndSkippingGivesTheLibraryBack)
     EXPECT_EQ (content->tabBar().selectedTab(), 0);
 }
 
+TEST_F (TourTest, CountsThatLandDuringTheTourLeaveItsRowsAndPlugins)
+{
+    const auto uid = storeSong();
+    start();
+    content->maybeStartFirstTour();
+    ASSERT_TRUE (content->isTourRunningForTest());
+
+    // At a first start the library's counts come in from their pools after the tour began.
+    content->refreshProjectPluginCounts();
+    content->refreshProjectMidiCounts();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->pluginStateForTest().busy; }));
+    pumpMessagesFor (100);
+    EXPECT_EQ (shownUids().size(), 9u) << "the demo rows stay behind the first card";
+
+    overlay().goTo (9);
+    EXPECT_FALSE (content->pluginViewForTest().shownState().rows.empty()) << "the demo plugins stay";
+
+    overlay().skip();
+    EXPECT_EQ (shownUids(), std::vector<juce::String> { uid });
+}
+
 TEST_F (TourTest, AnEmptyLibraryIsOfferedTheAddProjectsDialogAfterTheTour)
 {
     start();
@@ -267,6 +288,13 @@ TEST_F (TourTest, TheStudioStepsShowTheDemoClipsWithTheDockOnlyOnStepEight)
         EXPECT_EQ (studio().studioMode(), 0) << c.step;
         EXPECT_EQ (studio().detailDock().getData().id, c.dockId) << c.step;
         EXPECT_EQ (studio().tileGrid().selectedId(), c.selected) << c.step;
+        // Without the dock the results take its column up to the view's edge.
+        const bool docked = c.dockId != 0;
+        EXPECT_EQ (studio().detailDock().isVisible(), docked) << c.step;
+        auto& results = studio().tileView();
+        EXPECT_EQ (results.getRight() == studio().getWidth(), ! docked) << c.step << ": results end at " << results.getRight();
+        // The note about the example projects has the bottom strip to itself.
+        EXPECT_EQ (studio().getBottom(), content->getHeight() - 24) << c.step;
     }
     overlay().goTo (6);
     EXPECT_EQ (overlay().highlightBounds(), highlightOf (studio().panelView(), studio().panelView().getLocalBounds()));
@@ -279,10 +307,55 @@ TEST_F (TourTest, TheStudioStepsShowTheDemoClipsWithTheDockOnlyOnStepEight)
     EXPECT_EQ (overlay().highlightBounds(), highlightOf (*dnaTab, dnaTab->getLocalBounds()));
 
     overlay().skip();
+    EXPECT_EQ (studio().getBottom(), content->getHeight()) << "the views take the strip back";
     EXPECT_FALSE (studio().isFilterOpen()) << "the panel as it was";
     EXPECT_EQ (studio().detailDock().getData().id, 0);
     EXPECT_EQ (studio().tileGrid().selectedId(), 0);
     EXPECT_TRUE (content->studioStateForTest().stale) << "loaded anew once shown";
+    EXPECT_FALSE (studio().isDockClosedByUser()) << "the dock the tour closed is open again";
+
+    // A dock the user had closed stays closed.
+    studio().detailDock().onClose();
+    content->startTour();
+    overlay().goTo (7);
+    overlay().goTo (6);
+    overlay().skip();
+    EXPECT_TRUE (studio().isDockClosedByUser());
+}
+
+TEST_F (TourTest, TheMusicDnaAndPluginStepsShowTheDemoSongsAndPlugins)
+{
+    storeSong();
+    start();
+    content->startTour();
+
+    overlay().goTo (8);
+    ASSERT_EQ (content->shownTab(), 2);
+    auto& dna = content->dnaViewForTest();
+    ASSERT_TRUE (dna.isVisible());
+    EXPECT_FALSE (dna.isLoading());
+    EXPECT_TRUE (dna.error().isEmpty());
+    const auto& shown = dna.shownData();
+    EXPECT_FALSE (shown.cards.empty());
+    EXPECT_FALSE (shown.filter.daws.empty());
+    EXPECT_GT (shown.filter.years.size(), 1u) << "songs placed in several years";
+    EXPECT_TRUE (dna.cardGrid().isVisible());
+    EXPECT_GT (dna.cardGrid().getHeight(), 0);
+
+    overlay().goTo (9);
+    ASSERT_EQ (content->shownTab(), 3);
+    auto& plugins = content->pluginViewForTest();
+    ASSERT_TRUE (plugins.isVisible());
+    const auto& rows = plugins.shownState().rows;
+    ASSERT_FALSE (rows.empty());
+    EXPECT_GT (plugins.missingCount(), 0) << "the step speaks of missing plugins";
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GE (rows[i - 1].projectCount, rows[i].projectCount) << "most used first";
+    EXPECT_EQ (plugins.overviewTable().shownRows().size(), rows.size());
+
+    overlay().skip();
+    EXPECT_TRUE (plugins.shownState().rows.empty()) << "the library's own plugins: none yet";
+    EXPECT_TRUE (content->dnaStateForTest().stale) << "Music DNA reads the library again when shown";
 }
 
 TEST_F (TourTest, TheTableHighlightFollowsAResizedWindow)

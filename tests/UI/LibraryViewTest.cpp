@@ -1,5 +1,6 @@
 #include "Support/MessagePump.h"
 #include "UI/Library/LibraryView.h"
+#include "UI/Library/LibraryWidths.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UiTestSupport.h"
 
@@ -218,4 +219,28 @@ TEST (LibraryView, LibraryUpdateBoxOpensOnceAndReportsClosing)
     view.showLibraryUpdateBox ({ 600, 10, 40, 20 });
     EXPECT_TRUE (view.isLibraryUpdateBoxShowing()) << "a new box after the old one was dismissed";
     view.removeFromDesktop();
+}
+
+TEST (LibraryView, ItsFullWidthShowsEveryColumnWithRowsToScroll)
+{
+    TonvikLookAndFeel look;
+    Library view (LibraryWidths::full(), 700);
+    view.setLookAndFeel (&look);
+    std::vector<ProjectRowView> rows (40);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].uid = "p" + juce::String ((int) i);
+    view.projectTable().setRows (std::move (rows));
+    view.resized();
+
+    auto& table = view.projectTable();
+    auto& header = table.header();
+    ASSERT_TRUE (view.isTreeVisibleForTest());
+    EXPECT_EQ (view.treeWidthForTest(), LibraryWidths::defaultTree);
+    ASSERT_EQ (header.getNumColumns (true), 12);
+    // Room for the scroll bar the forty rows bring, as wide as the framework draws it.
+    const int shownWidth = table.getWidth() - look.getDefaultScrollbarWidth();
+    for (int i = 0; i < header.getNumColumns (true); ++i)
+        EXPECT_LE (header.getColumnPosition (i).getRight(), shownWidth)
+            << header.getColumnName (header.getColumnIdOfIndex (i, true));
+    view.setLookAndFeel (nullptr);
 }

@@ -87,6 +87,22 @@ TEST (LookAndFeel, FamilyFollowsLanguageAndWhatIsInstalled)
             << c.language << " / " << c.installed.joinIntoString (",");
 }
 
+TEST (LookAndFeel, TextsTheInterfaceFamilyLacksGoToAFamilyThatHasThem)
+{
+    const auto japanese = juce::String::fromUTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e");
+    const auto arrow = juce::String::fromUTF8 ("\xe2\x96\xb8 Read more");
+    if (! InterfaceFont::familyCovers (InterfaceFont::familyFor (japanese), japanese))
+        GTEST_SKIP() << "no installed family has Japanese glyphs";
+
+    EXPECT_EQ (InterfaceFont::familyFor ("Deutsch"), InterfaceFont::family());
+    EXPECT_EQ (InterfaceFont::familyFor (""), InterfaceFont::family());
+    for (const auto& text : { japanese, arrow })
+        EXPECT_TRUE (InterfaceFont::familyCovers (InterfaceFont::familyFor (text), text)) << text;
+    EXPECT_FALSE (InterfaceFont::familyCovers ("No Such Family", "a"));
+    EXPECT_TRUE (InterfaceFont::familyCovers (InterfaceFont::family(), "Tonvik\n finds"));
+
+}
+
 TEST (LookAndFeel, SelectedTextIsWhiteOnAccentDeep)
 {
     TonvikLookAndFeel lf;

@@ -152,6 +152,39 @@ TEST (StudioDock, LaysTheFactsOutInTwoColumnsByWhatTheItemHas)
     EXPECT_EQ (dock.fact ("Instrument").labelRect.getX(), 12 + (276 - 16) / 2 + 16);
 }
 
+TEST (StudioDock, AValueTooWideForItsColumnTakesAWholeRow)
+{
+    Dock dock;
+    auto data = item (5);
+    data.lengthText = "unknown length (not stored)";
+    data.hasType = true;
+    data.instrumentTags = { { "Drums", "Drums" }, { "Bass", "Bass" }, { "Keys", "Keys" } };
+    data.roleTags = { { "Lead", "Lead" } };
+    data.containsText = "Chords";
+    dock.setData (data);
+
+    const auto& facts = dock.factsForTest();
+    ASSERT_EQ (facts.size(), 7u);
+    for (const auto& fact : facts)
+        for (const auto& other : facts)
+        {
+            if (&fact != &other)
+            {
+                EXPECT_FALSE (fact.valueRect.intersects (other.labelRect) || fact.valueRect.intersects (other.valueRect))
+                    << fact.label << " runs into " << other.label;
+            }
+        }
+    EXPECT_EQ (dock.fact ("Length").valueRect.getRight(), 288) << "the long length has its own row";
+    EXPECT_EQ (dock.fact ("Instrument").valueRect.getRight(), 288) << "three tags need the whole row";
+    EXPECT_EQ (dock.fact ("Notes").labelRect.getX(), 12) << "the next fact starts the following row";
+    EXPECT_EQ (dock.fact ("Key").labelRect.getY(), dock.fact ("Notes").labelRect.getY()) << "short facts still pair up";
+    EXPECT_EQ (dock.fact ("Tempo").valueRect.getRight(), 288) << "alone before a whole row, so across both columns";
+
+    const auto painted = paintedText (dock);
+    EXPECT_TRUE (painted.has ("unknown length (not stored)"));
+    EXPECT_TRUE (painted.has ("Role"));
+}
+
 TEST (StudioDock, TheUsedInBoxGrowsToFourRowsAndFiltersFromEightProjects)
 {
     const struct

@@ -1,5 +1,8 @@
 #include "Support/MessagePump.h"
+#include "DrawnFamilies.h"
+#include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
+#include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikToggle.h"
 #include "UI/Widgets/WindowPlacement.h"
@@ -93,6 +96,48 @@ TEST (TonvikChoice, ItemsSelectionAndPickRules)
         items.emplace_back (it.getItem().itemID, it.getItem().isEnabled, it.getItem().isTicked);
     const std::vector<std::tuple<int, bool, bool>> expected { { 1, true, true }, { 2, true, false }, { 3, false, false } };
     EXPECT_EQ (items, expected);
+}
+
+TEST (TonvikChoice, AnItemInAScriptTheInterfaceFamilyLacksDrawsInOneThatHasIt)
+{
+    const auto japanese = juce::String::fromUTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e");
+    if (InterfaceFont::familyCovers (InterfaceFont::family(), japanese)
+        || ! InterfaceFont::familyCovers (InterfaceFont::familyFor (japanese), japanese))
+        GTEST_SKIP() << "needs a Latin interface family and an installed Japanese one";
+
+    TonvikLookAndFeel lf;
+    TonvikChoice choice ("Language");
+    choice.setLookAndFeel (&lf);
+    choice.setItems ({ "English", "Deutsch", japanese }, 2);
+    const auto menu = choice.buildMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
+    int japaneseItems = 0;
+    while (it.next())
+    {
+        const auto& item = it.getItem();
+        if (item.text != japanese)
+        {
+            EXPECT_EQ (item.customComponent, nullptr) << item.text << " is drawn by the menu itself";
+            continue;
+        }
+        ++japaneseItems;
+        EXPECT_TRUE (item.isTicked);
+        EXPECT_EQ (item.itemID, 3);
+        ASSERT_NE (item.customComponent, nullptr);
+        auto& drawn = *item.customComponent;
+        drawn.setLookAndFeel (&lf);
+        int width = 0, height = 0;
+        drawn.getIdealSize (width, height);
+        EXPECT_GT (width, height);
+        drawn.setSize (width, height);
+        const auto families = drawnFamilies ([&] (juce::Graphics& g) { drawn.paintEntireComponent (g, false); }, width, height);
+        EXPECT_EQ (families.size(), 3) << "one glyph a character";
+        for (const auto& family : families)
+            EXPECT_TRUE (InterfaceFont::familyCovers (family, japanese)) << family;
+        drawn.setLookAndFeel (nullptr);
+    }
+    EXPECT_EQ (japaneseItems, 1);
+    choice.setLookAndFeel (nullptr);
 }
 
 TEST (WindowPlacement, SavedPointNeedsEnoughOfTheWindowOnScreen)

@@ -1,4 +1,5 @@
 #include "UI/Library/LibraryView.h"
+#include "UI/Library/LibraryWidths.h"
 
 LibraryView::LibraryView()
     : importer ([] { return juce::Time::getMillisecondCounter(); })
@@ -97,6 +98,11 @@ bool LibraryView::treeWanted() const
     if (foldersChoiceSet)
         return foldersChoice;
     return getWidth() >= treeWidth + projectTableMinimumWidth() + resizerWidth;
+}
+
+int LibraryWidths::full() noexcept
+{
+    return defaultTree + LibraryView::resizerWidth + fullTable();
 }
 
 void LibraryView::resized()

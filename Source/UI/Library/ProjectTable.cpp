@@ -1,5 +1,6 @@
 #include "UI/Library/ProjectTable.h"
 
+#include "UI/Library/LibraryWidths.h"
 #include "UI/Library/ProjectRowPainter.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -11,6 +12,9 @@ namespace
 using Column = ProjectListModel::Column;
 
 constexpr int headerHeight = 30, rowHeight = 32, refreshMs = 200;
+
+// The list's vertical scroll bar takes its room from the columns once the rows overflow.
+constexpr int scrollBarRoom = 12;
 
 struct ColumnSpec
 {
@@ -563,4 +567,12 @@ void ProjectTable::paint (juce::Graphics& g)
 int projectTableMinimumWidth() noexcept
 {
     return 256;
+}
+
+int LibraryWidths::fullTable() noexcept
+{
+    int width = 0;
+    for (const auto& c : columnSpecs)
+        width += c.width;
+    return width + scrollBarRoom;
 }

@@ -2,6 +2,10 @@
 
 #include "UI/Look/TonvikLookAndFeel.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+
 namespace InterfaceFont
 {
 namespace
@@ -16,6 +20,74 @@ Choice& current()
 {
     static Choice choice;
     return choice;
+}
+
+// The framework draws a character a family lacks as its missing-glyph box and falls back to
+// nothing, so we ask fontconfig which characters each family holds. Read once per family.
+class FamilyCharacters
+{
+public:
+    ~FamilyCharacters()
+    {
+        for (auto& [name, set] : sets)
+            if (set != nullptr)
+                FcCharSetDestroy (set);
+    }
+
+    bool covers (const juce::String& family, const juce::String& text)
+    {
+        auto* set = charactersOf (family);
+        if (set == nullptr)
+            return false;
+        for (auto t = text.getCharPointer(); ! t.isEmpty();)
+        {
+            const auto c = t.getAndAdvance();
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && ! FcCharSetHasChar (set, (FcChar32) c))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    FcCharSet* charactersOf (const juce::String& family)
+    {
+        const auto found = sets.find (family);
+        if (found != sets.end())
+            return found->second;
+
+        FcCharSet* merged = nullptr;
+        if (FcPattern* pattern = FcPatternCreate())
+        {
+            FcPatternAddString (pattern, FC_FAMILY, (const FcChar8*) family.toRawUTF8());
+            if (FcObjectSet* objects = FcObjectSetBuild (FC_CHARSET, nullptr))
+            {
+                if (FcFontSet* fonts = FcFontList (nullptr, pattern, objects))
+                {
+                    // The faces of one family may differ; a character counts when the family's
+                    // first face has it, which is the regular one in the families we name.
+                    for (int i = 0; i < fonts->nfont && merged == nullptr; ++i)
+                    {
+                        FcCharSet* faceSet = nullptr;
+                        if (FcPatternGetCharSet (fonts->fonts[i], FC_CHARSET, 0, &faceSet) == FcResultMatch)
+                            merged = FcCharSetCopy (faceSet);
+                    }
+                    FcFontSetDestroy (fonts);
+                }
+                FcObjectSetDestroy (objects);
+            }
+            FcPatternDestroy (pattern);
+        }
+        sets[family] = merged;
+        return merged;
+    }
+
+    std::map<juce::String, FcCharSet*> sets;
+};
+
+FamilyCharacters& familyCharacters()
+{
+    static FamilyCharacters characters;
+    return characters;
 }
 } // namespace
 
@@ -59,5 +131,74 @@ juce::String family()
 juce::Font make (float heightInPixels, bool bold)
 {
     return juce::Font (family(), bold ? "Bold" : "Regular", heightInPixels);
+}
+
+bool familyCovers (const juce::String& familyName, const juce::String& text)
+{
+    return familyCharacters().covers (familyName, text);
+}
+
+juce::String familyFor (const juce::String& text)
+{
+    const auto interfaceFamily = family();
+    if (familyCovers (interfaceFamily, text))
+        return interfaceFamily;
+    for (const auto& name : fallbackFamilies)
+        if (familyCovers (name, text))
+            return name;
+    return interfaceFamily;
+}
+
+juce::Font makeFor (const juce::String& text, float heightInPixels, bool bold)
+{
+    return juce::Font (familyFor (text), bold ? "Bold" : "Regular", heightInPixels);
+}
+} // namespace InterfaceFont
+
+namespace InterfaceFont
+{
+void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
+               juce::Colour colour, juce::Justification justification)
+{
+    g.setColour (colour);
+    g.setFont (font);
+    const auto primary = font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName() ? family() : font.getTypefaceName();
+    if (familyCovers (primary, text))
+    {
+        g.drawText (text, area, justification, false);
+        return;
+    }
+
+    juce::AttributedString runs;
+    runs.setJustification (justification);
+    runs.setWordWrap (juce::AttributedString::none);
+    juce::String run;
+    juce::String runFamily = primary;
+    const auto flush = [&]
+    {
+        if (run.isNotEmpty())
+            runs.append (run, juce::Font (runFamily, font.getTypefaceStyle(), font.getHeight()), colour);
+        run.clear();
+    };
+    for (auto t = text.getCharPointer(); ! t.isEmpty();)
+    {
+        const auto character = juce::String::charToString (t.getAndAdvance());
+        auto wanted = familyCovers (primary, character) ? primary : familyFor (character);
+        if (character == " ")
+            wanted = runFamily;
+        if (wanted != runFamily)
+        {
+            flush();
+            runFamily = wanted;
+        }
+        run << character;
+    }
+    flush();
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (area);
+    juce::TextLayout layout;
+    layout.createLayout (runs, (float) area.getWidth());
+    layout.draw (g, area.toFloat());
 }
 } // namespace InterfaceFont

@@ -31,4 +31,25 @@ juce::String family();
 
 /** A font of the interface family: height in pixels, "Bold" or "Regular". */
 juce::Font make (float heightInPixels, bool bold);
+
+/** Families tried, in order, for a text the interface family cannot draw: symbols first,
+    then Japanese. */
+inline const juce::StringArray fallbackFamilies { "DejaVu Sans", "Noto Sans CJK JP", "IPAGothic", "IPAPGothic" };
+
+/** Whether an installed family has a glyph for every character of the text (blanks and
+    line breaks aside). False for a family that is not installed. */
+bool familyCovers (const juce::String& familyName, const juce::String& text);
+
+/** The family that draws this text: the interface family when it covers it, else the first
+    installed fallback that does, else the interface family. */
+juce::String familyFor (const juce::String& text);
+
+/** make() in the family that draws this text. */
+juce::Font makeFor (const juce::String& text, float heightInPixels, bool bold);
+
+/** Draws one line of text like Graphics::drawText (clipped, never shortened), but each run of
+    characters the font's family lacks in a fallback family that has them, at the same size
+    and weight. */
+void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
+               juce::Colour colour, juce::Justification justification);
 } // namespace InterfaceFont

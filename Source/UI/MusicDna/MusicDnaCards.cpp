@@ -1,5 +1,6 @@
 #include "UI/MusicDna/MusicDnaCards.h"
 
+#include "UI/Look/InterfaceFont.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <algorithm>
@@ -222,7 +223,6 @@ void MusicDnaCards::paintCard (juce::Graphics& g, const MusicDnaCard& card, juce
     g.drawText (card.detail, detailArea (bounds), juce::Justification::centredLeft, true);
 
     const int mh = std::min (ih - lh - vh, 16);
-    g.setFont (bold11);
-    g.setColour (juce::Colour (isHovered ? 0xFFFF8C00 : 0xFF6A7078));
-    g.drawText (moreMark(), juce::Rectangle<int> (left, top + ih - mh, iw, mh), juce::Justification::centredRight, true);
+    InterfaceFont::drawLine (g, moreMark(), juce::Rectangle<int> (left, top + ih - mh, iw, mh), bold11,
+                             juce::Colour (isHovered ? 0xFFFF8C00 : 0xFF6A7078), juce::Justification::centredRight);
 }

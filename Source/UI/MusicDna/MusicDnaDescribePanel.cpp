@@ -1,5 +1,6 @@
 #include "UI/MusicDna/MusicDnaDescribePanel.h"
 
+#include "UI/Look/InterfaceFont.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <cmath>
@@ -278,10 +279,8 @@ void MusicDnaDescribePanel::paintExpander (juce::Graphics& g, juce::Rectangle<in
 {
     g.setColour (lines);
     g.fillRect (row.getX(), row.getY(), row.getWidth(), 1);
-    g.setColour (expanderTitle);
-    g.setFont (font (13.0f));
-    g.drawText (juce::String::fromUTF8 (open ? "\xe2\x96\xbe " : "\xe2\x96\xb8 ") + title, row,
-                juce::Justification::centredLeft, true);
+    InterfaceFont::drawLine (g, juce::String::fromUTF8 (open ? "\xe2\x96\xbe " : "\xe2\x96\xb8 ") + title, row,
+                             font (13.0f), expanderTitle, juce::Justification::centredLeft);
     g.setColour (mutedText);
     g.setFont (font (11.0f));
     g.drawText (side, row, juce::Justification::centredRight, true);

@@ -296,6 +296,8 @@ void MusicDnaFilterBar::paint (juce::Graphics& g)
 
     g.setColour (lines);
     g.fillRect (12, countArea.getY() - 5, w - 24, 1);
+    // In the colour of the line above they could not be read on the panel.
+    g.setColour (secondary);
     g.setFont (font (11.0f));
     int top = countArea.getY();
     for (const auto& line : countLines)

@@ -1,5 +1,6 @@
 #include "UI/MusicDna/MusicDnaSummaryBox.h"
 
+#include "UI/Look/InterfaceFont.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <algorithm>
@@ -164,9 +165,7 @@ void MusicDnaSummaryBox::paint (juce::Graphics& g)
         linkArea = { contentX, rest.getY(), std::max (-4, (int) std::ceil (linkFont.getStringWidthFloat (link))) + 4,
                      std::min (20, rest.getHeight()) };
         rest.removeFromTop (linkArea.getHeight());
-        g.setFont (linkFont);
-        g.setColour (accent);
-        g.drawText (link, linkArea, juce::Justification::centredLeft, false);
+        InterfaceFont::drawLine (g, link, linkArea, linkFont, accent, juce::Justification::centredLeft);
         g.setFont (font (10.0f));
         g.setColour (secondary);
         g.drawText (byline, juce::Rectangle<int> (contentX, rest.getY(), contentW, std::min (18, rest.getHeight())),

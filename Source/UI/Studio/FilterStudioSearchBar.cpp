@@ -23,6 +23,8 @@ void FilterStudioView::layoutSearchBar (juce::Rectangle<int>& area)
     const auto label = TonvikLookAndFeel::font (11.0f, false);
     const auto switchArea = takeRight (mode == 1 ? 0 : 34);
     groupToggle.setBounds (switchArea.getX(), barY + (barHeight - 20) / 2 + 1, switchArea.getWidth(), 20);
+    // Room between the label and the switch's track, which fills its bounds.
+    takeRight (mode == 1 ? 0 : 8);
     groupLabelRect = mode == 1 ? juce::Rectangle<int>() : takeRight (TextMeasure::width (TRANS ("Group same notes"), label) + 2);
     takeRight (12);
     const auto sortArea = takeRight (128);

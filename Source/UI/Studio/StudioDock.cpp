@@ -13,6 +13,37 @@ namespace
 constexpr int factRowHeight = 22;
 
 juce::Font factFont() { return TonvikLookAndFeel::font (11.0f, false); }
+
+int tagsWidth (const std::vector<std::pair<juce::String, juce::String>>& tags, const juce::String& fallback)
+{
+    if (tags.empty())
+        return TextMeasure::width (fallback, factFont());
+    // As paintTags draws them: each text with its 17-pixel icon, ", " between them.
+    int width = 0;
+    for (size_t i = 0; i < tags.size(); ++i)
+        width += (i > 0 ? TextMeasure::width (", ", factFont()) : 0) + TextMeasure::width (tags[i].second, factFont()) + 17;
+    return width;
+}
+
+// The text a fact without tags shows, by its label.
+const juce::String& factText (const StudioDockData& data, const juce::String& label)
+{
+    return label == TRANS ("Length") ? data.lengthText
+         : label == TRANS ("Notes")  ? data.notesText
+         : label == TRANS ("Key")    ? data.keyText
+         : label == TRANS ("Tempo")  ? data.tempoText
+         : label == TRANS ("Form")   ? data.formText
+                                     : data.containsText;
+}
+
+int factValueWidth (const StudioDockData& data, const juce::String& label)
+{
+    if (label == TRANS ("Instrument"))
+        return tagsWidth (data.instrumentTags, data.instrumentText);
+    if (label == TRANS ("Role"))
+        return tagsWidth (data.roleTags, data.roleText);
+    return TextMeasure::width (factText (data, label), factFont());
+}
 } // namespace
 
 StudioDock::StudioDock() : gridButton (TRANS ("Show in grid"), TonvikButton::Tier::Secondary)
@@ -227,26 +258,48 @@ void StudioDock::resized()
         labels.add (TRANS ("Form"));
     if (data.hasType)
         labels.addArray ({ TRANS ("Instrument"), TRANS ("Role"), TRANS ("Contains") });
-    const int rows = (labels.size() + 1) / 2;
-    {
-        const auto [at, got] = take (rows * factRowHeight);
-        factsRect = { x0, at, cw, got };
-    }
     int labelWidth = 0;
     for (const auto& measured : { TRANS ("Length"), TRANS ("Notes"), TRANS ("Key"), TRANS ("Tempo") })
         labelWidth = juce::jmax (labelWidth, TextMeasure::width (measured, factFont()));
     for (const auto& label : labels)
         labelWidth = juce::jmax (labelWidth, TextMeasure::width (label, factFont()));
-    const int fx = factsRect.getX(), fw = factsRect.getWidth();
-    const int half = (fw - 16) / 2;
+    const int fw = cw, half = (fw - 16) / 2;
+    // Facts pair up in two columns; a value too wide for its half takes a row of its own, so
+    // no value is cut short or runs into the label beside it.
+    const int halfValueWidth = half + 8 - (labelWidth + 10);
+    struct Placed
+    {
+        int row;
+        bool right, wholeRow;
+    };
+    std::vector<Placed> placed;
+    int row = 0;
+    bool rightFree = false;
+    for (const auto& label : labels)
+    {
+        const bool wide = factValueWidth (data, label) > halfValueWidth;
+        if (! wide && rightFree)
+        {
+            placed.push_back ({ row - 1, true, false });
+            rightFree = false;
+            continue;
+        }
+        placed.push_back ({ row++, false, wide });
+        rightFree = ! wide;
+    }
+    {
+        const auto [at, got] = take (row * factRowHeight);
+        factsRect = { x0, at, cw, got };
+    }
+    const int fx = factsRect.getX();
     for (int k = 0; k < labels.size(); ++k)
     {
-        const int rowY = factsRect.getY() + (k / 2) * factRowHeight;
-        const bool leftColumn = k % 2 == 0;
-        const int labelX = leftColumn ? fx : fx + half + 16;
+        const auto& p = placed[(size_t) k];
+        const int rowY = factsRect.getY() + p.row * factRowHeight;
+        const int labelX = p.right ? fx + half + 16 : fx;
         const int valueX = labelX + labelWidth + 10;
-        const bool alone = leftColumn && k == labels.size() - 1;
-        const int valueRight = leftColumn && ! alone ? fx + half + 8 : fx + fw;
+        const bool sharesRow = ! p.right && k + 1 < labels.size() && placed[(size_t) k + 1].right;
+        const int valueRight = sharesRow ? fx + half + 8 : fx + fw;
         facts.push_back ({ labels[k], { labelX, rowY, labelWidth, factRowHeight },
                            { valueX, rowY, juce::jmax (0, valueRight - valueX), factRowHeight } });
     }
@@ -364,13 +417,7 @@ void StudioDock::paint (juce::Graphics& g)
                 paintTags (g, data.roleTags, data.roleText, fact.valueRect);
             else
             {
-                const auto value = fact.label == TRANS ("Length") ? data.lengthText
-                                 : fact.label == TRANS ("Notes")  ? data.notesText
-                                 : fact.label == TRANS ("Key")    ? data.keyText
-                                 : fact.label == TRANS ("Tempo")  ? data.tempoText
-                                 : fact.label == TRANS ("Form")   ? data.formText
-                                                                  : data.containsText;
-                g.drawFittedText (value, fact.valueRect, juce::Justification::centredLeft, 1);
+                g.drawFittedText (factText (data, fact.label), fact.valueRect, juce::Justification::centredLeft, 1);
             }
         }
     }

@@ -1,6 +1,8 @@
+#include "UI/DrawnFamilies.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 
+#include "UI/Look/InterfaceFont.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/MusicDna/MusicDnaBarsView.h"
 #include "UI/MusicDna/MusicDnaCards.h"
@@ -54,6 +56,33 @@ TEST (MusicDnaCards, ColumnsAndPlacesFollowTheWidth)
     EXPECT_TRUE (cards.layout (800).empty()) << "a card of an unknown group is not placed";
     cards.setCards (cardsIn (3, 0), { "Your sound" });
     EXPECT_NO_THROW (cards.layout (5)) << "a width below the gaps gives empty cards";
+}
+
+TEST (MusicDnaCards, TheDetailsArrowDrawsEvenInAFamilyWithoutIt)
+{
+    // The Japanese interface family has no single guillemet.
+    const auto arrow = juce::String::fromUTF8 ("\xe2\x80\xba");
+    const juce::String japanese = "IPAGothic";
+    if (! juce::Font::findAllTypefaceNames().contains (japanese) || InterfaceFont::familyCovers (japanese, arrow))
+        GTEST_SKIP() << "needs IPAGothic without the guillemet";
+    const auto before = InterfaceFont::family();
+    InterfaceFont::pinFamily (japanese);
+
+    MusicDnaCards cards;
+    cards.setCards (cardsIn (1, 0), { "Your sound" });
+    cards.setSize (800, cards.heightForWidth (800));
+    const auto families = drawnFamilies ([&] (juce::Graphics& g) { cards.paintEntireComponent (g, false); }, cards.getWidth(),
+                                         cards.getHeight());
+    InterfaceFont::pinFamily (before);
+
+    int arrows = 0;
+    for (const auto& family : families)
+        if (family != japanese)
+        {
+            EXPECT_TRUE (InterfaceFont::familyCovers (family, arrow)) << family;
+            ++arrows;
+        }
+    EXPECT_EQ (arrows, 1) << "one arrow after \"Details\"";
 }
 
 TEST (MusicDnaCards, ClicksSelectOnlyOnACardAndNewDataKeepsAValidSelection)

@@ -1,6 +1,8 @@
+#include "UI/DrawnFamilies.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 
+#include "UI/Look/InterfaceFont.h"
 #include "UI/MusicDna/MusicDnaDescribePanel.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,26 @@ TEST (MusicDnaDescribePanel, PaintsTheModesHeadingAndQuota)
     const auto bar = paintedText (panel);
     EXPECT_TRUE (bar.has ("3 of 5 descriptions left today"));
     EXPECT_TRUE (bar.has ("New ones from 17:30"));
+}
+
+TEST (MusicDnaDescribePanel, DisclosureArrowsDrawInAFamilyThatHasThem)
+{
+    const auto arrows = juce::String::fromUTF8 ("\xe2\x96\xbe\xe2\x96\xb8");
+    if (InterfaceFont::familyCovers (InterfaceFont::family(), arrows))
+        GTEST_SKIP() << "the interface family has the arrows itself";
+    MusicDnaDescribePanel panel ({}, 520);
+    auto& body = panel.body();
+    const auto families = drawnFamilies ([&] (juce::Graphics& g) { body.paintEntireComponent (g, false); }, body.getWidth(),
+                                         body.getHeight());
+    int arrowGlyphs = 0;
+    for (const auto& family : families)
+        if (InterfaceFont::fallbackFamilies.contains (family))
+        {
+            EXPECT_TRUE (InterfaceFont::familyCovers (family, arrows)) << family;
+            ++arrowGlyphs;
+        }
+    EXPECT_EQ (arrowGlyphs, 2) << "one arrow before each of the two expanders";
+    EXPECT_TRUE (paintedText (body).has ("About you (optional)"));
 }
 } // namespace
 } // namespace tonvik::test

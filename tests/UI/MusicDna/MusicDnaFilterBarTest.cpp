@@ -1,3 +1,4 @@
+#include "UI/Contrast.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 
@@ -61,6 +62,26 @@ TEST (MusicDnaFilterBar, HeaderValuesAndTheClearLink)
     bar.clearClicked();
     EXPECT_EQ (cleared, 1);
     EXPECT_EQ (paintedText (bar).colourOf ("Clear"), juce::Colour (0xFFFF8C00));
+}
+
+TEST (MusicDnaFilterBar, CountLinesCanBeReadOnThePanel)
+{
+    EXPECT_NEAR (contrastRatio (juce::Colour (0xFF333840), juce::Colour (0xFF1A1D21)), 1.43, 0.01) << "the line colour";
+    EXPECT_NEAR (contrastRatio (juce::Colours::black, juce::Colours::white), 21.0, 1e-9);
+
+    MusicDnaFilterBar bar;
+    bar.setSize (250, 700);
+    bar.setFilter (viewWithDaws ({ { "ableton", false } }));
+    bar.setCounts ({ "12 songs from 30 projects", "4 songs without a year" });
+    juce::Image picture;
+    const auto painted = paintedText (bar, &picture);
+    const auto panel = picture.getPixelAt (2, bar.countBounds().getY());
+    EXPECT_EQ (panel, juce::Colour (0xFF1A1D21));
+    for (const auto* line : { "12 songs from 30 projects", "4 songs without a year" })
+    {
+        ASSERT_TRUE (painted.has (line)) << line;
+        EXPECT_GE (contrastRatio (painted.colourOf (line), panel), 4.5) << line;
+    }
 }
 
 TEST (MusicDnaFilterBar, FoldingClicksAndTheClearMarks)
