@@ -437,6 +437,16 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
         }
     }
 
+    if (writerRan)
+    {
+        // Staging stamps are for the staging alone, and a DAWproject archive holds its own copies
+        // of the samples unpacked for it.
+        if (format == Format::dawProject && request.copySamples)
+            temporary.getChildFile ("Samples").deleteRecursively();
+        else
+            tonvik::removeSampleStamps (temporary.getChildFile ("Samples"));
+    }
+
     if (writerRan && result.error.isEmpty())
     {
         const auto unlisted = tonvik::unlistedDeviceRows (project, plan);
