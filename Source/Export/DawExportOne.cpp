@@ -441,10 +441,14 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     {
         // Staging stamps are for the staging alone, and a DAWproject archive holds its own copies
         // of the samples unpacked for it.
+        const auto samples = temporary.getChildFile ("Samples");
         if (format == Format::dawProject && request.copySamples)
-            temporary.getChildFile ("Samples").deleteRecursively();
+            samples.deleteRecursively();
         else
-            tonvik::removeSampleStamps (temporary.getChildFile ("Samples"));
+            tonvik::removeSampleStamps (samples);
+        // A project without audio gets no sample folder.
+        if (samples.isDirectory() && samples.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
+            samples.deleteFile();
     }
 
     if (writerRan && result.error.isEmpty())
