@@ -37,10 +37,10 @@ TEST (ReportFileBytes, AReportOfAQuarterMillionLinesKeepsEveryLine)
 {
     // One notice line per note: the size of report a large project gives.
     constexpr int lines = 250000;
-    juce::String text;
-    text.preallocateBytes (lines * 40);
+    std::string utf8;
     for (int i = 0; i < lines; ++i)
-        text << "Lead: velocity was missing; export uses 100\n";
+        utf8 += "Lead: velocity was missing; export uses 100\n";
+    const auto text = juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
     const auto bytes = bytesOf (text);
     EXPECT_EQ (bytes.size(), (std::size_t) text.getNumBytesAsUTF8() + lines);
     EXPECT_EQ (bytes.substr (bytes.size() - 5), "100\r\n");

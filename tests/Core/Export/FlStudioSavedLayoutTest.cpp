@@ -18,6 +18,15 @@ namespace ex = tonvikExport;
 using namespace tonvik::test;
 using Ids = std::vector<std::uint8_t>;
 
+/** Event numbers as a text, so that a difference shows whole. */
+std::string textOf (const Ids& ids)
+{
+    std::string text;
+    for (const auto id : ids)
+        text += (text.empty() ? "" : " ") + std::to_string (id);
+    return text;
+}
+
 /** A file's events cut where FL Studio's layout has its parts, each part as the order of its
     event numbers with repeats run together. Events that only some projects have (pattern
     notes, names, sample paths, plugin data, markers, automation points and links) are left out
@@ -40,7 +49,7 @@ Layout layoutOf (const std::vector<ex::FlEvent>& events)
     static const std::set<std::uint8_t> contentEvents { 65,  224, 227, 226, 196, 203, 213, 234, 135, 148, 33,
                                                         34,  46,  45,  168, 101, 205, 239, 201, 212, 155, 128, 204 };
     Layout layout;
-    enum class Part { head, channel, arrangement, behind, mixer, end } part = Part::head;
+    enum class Part { head, channel, pattern, arrangement, behind, mixer, end } part = Part::head;
     const auto add = [] (Ids& to, std::uint8_t id)
     {
         if (to.empty() || to.back() != id)
@@ -54,6 +63,9 @@ Layout layoutOf (const std::vector<ex::FlEvent>& events)
             part = Part::channel;
             layout.channels.emplace_back();
         }
+        else if (id == 65 && part == Part::channel)
+            // A pattern's name and colour; none of the saved files names a pattern.
+            part = Part::pattern;
         else if (id == 99)
             part = Part::arrangement;
         else if (id == 236)
@@ -74,6 +86,7 @@ Layout layoutOf (const std::vector<ex::FlEvent>& events)
         {
             case Part::head:        add (layout.head, id); break;
             case Part::channel:     add (layout.channels.back(), id); break;
+            case Part::pattern:     break;
             case Part::arrangement: add (layout.arrangement, id); break;
             case Part::behind:      add (layout.behindArrangement, id); break;
             case Part::mixer:       add (layout.mixerTracks.back(), id); break;
@@ -126,19 +139,19 @@ TEST (FlStudioSavedLayout, AnExportCarriesTheEventsOfAProjectFlStudio208SavedInI
     EXPECT_EQ (versionOf (events), versionOf (saved)) << "compared with a file of the version it states";
 
     const auto ours = layoutOf (events), theirs = layoutOf (saved);
-    EXPECT_EQ (ours.head, theirs.head);
+    EXPECT_EQ (textOf (ours.head), textOf (theirs.head));
     ASSERT_EQ (ours.channels.size(), 4u) << "two instruments, the audio clip and the tempo clip";
     ASSERT_FALSE (theirs.channels.empty());
     for (std::size_t c = 0; c < ours.channels.size(); ++c)
-        EXPECT_EQ (ours.channels[c], theirs.channels.front()) << "channel " << c << ", display group 145 included";
-    EXPECT_EQ (ours.arrangement, (Ids { 99, 241, 36, 233, 238, 100 }));
-    EXPECT_EQ (ours.arrangement, theirs.arrangement) << "the arrangement list is closed with event 100";
+        EXPECT_EQ (textOf (ours.channels[c]), textOf (theirs.channels.front())) << "channel " << c << ", display group 145 included";
+    EXPECT_EQ (textOf (ours.arrangement), "99 241 36 233 238 100") << "the arrangement list is closed with event 100";
+    EXPECT_EQ (textOf (ours.arrangement), textOf (theirs.arrangement));
     EXPECT_EQ (ours.rows, theirs.rows);
-    EXPECT_EQ (ours.behindArrangement, theirs.behindArrangement);
+    EXPECT_EQ (textOf (ours.behindArrangement), textOf (theirs.behindArrangement));
     ASSERT_FALSE (ours.mixerTracks.empty());
     for (const auto& track : ours.mixerTracks)
-        EXPECT_EQ (track, theirs.mixerTracks.front());
-    EXPECT_EQ (ours.end, theirs.end);
+        EXPECT_EQ (textOf (track), textOf (theirs.mixerTracks.front()));
+    EXPECT_EQ (textOf (ours.end), textOf (theirs.end));
 }
 
 TEST (FlStudioSavedLayout, PlaylistItemsHaveTheSizeOfTheStatedVersion)
