@@ -503,6 +503,7 @@ TEST_F (ExportSoundChoiceFlow, ATracksPresetIsCommittedShownAndCarriedUntilTheDe
 
 TEST_F (ExportSoundChoiceFlow, ThePickerWindowExistsOnlyOnceTheUserAsksForIt)
 {
+    remember ("vst3", synthId, "Synth.vst3");
     openExport (ExportFormat::reaper);
     EXPECT_FALSE (picker().isOnDesktop()) << "opening the export window makes no window of the picker";
     EXPECT_FALSE (picker().isVisible());
