@@ -1,12 +1,16 @@
-// The export road of one stored project of 32 tracks and 20,000 notes into REAPER and DAWproject
-// (load, plan, report, publish), against the bare writer call on the plan the road builds.
-// Goal: the road adds at most 50 % to its writer; the "x_writer" counter is the ratio.
+// The export road of one stored project of 32 tracks and 20,000 notes into each target (load,
+// plan, report, publish), against the bare writer call on the plan the road builds.
+// Goals: the road takes at most twice its writer (the "x_writer" counter) and under 1 s.
 #include "BenchGoals.h"
 #include "WorkFolder.h"
 
 #include "Core/Export/ArrangementPlan.h"
+#include "Export/AbletonSetWriter.h"
+#include "Export/AbletonTemplates.h"
 #include "Export/DawExportOne.h"
 #include "Export/DawProjectWriter.h"
+#include "Export/FlStudioProjectWriter.h"
+#include "Export/LogicProjectWriter.h"
 #include "Export/ReaperProjectWriter.h"
 #include "Library/ArrangementExportQuery.h"
 #include "Library/ProjectWriter.h"
@@ -68,7 +72,7 @@ tonvik::Project largeProject()
                 u.time = n * 240;
                 u.duration = 192;
                 u.key = 36 + (n * 7) % 60;
-                u.vel = "0.8";
+                // No velocity: the report then has a notice line per note, its largest form.
                 u.channel = 0;
                 used.push_back (u);
             }
@@ -146,15 +150,20 @@ void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format,
     const auto writerFile = workFolder().getChildFile (juce::String ("bare") + tonvikExportRun::formatExtension (format));
     const auto bare = [&]
     {
-        writerFile.deleteFile();
-        if (format == tonvikExportRun::Format::reaper)
-            writeReaperProject (plan, writerFile);
-        else
-            writeDawProject (plan, writerFile, DawProjectSampleMode::Reference);
+        writerFile.deleteRecursively();
+        switch (format)
+        {
+            case tonvikExportRun::Format::reaper:         writeReaperProject (plan, writerFile); break;
+            case tonvikExportRun::Format::dawProject:     writeDawProject (plan, writerFile, DawProjectSampleMode::Reference); break;
+            case tonvikExportRun::Format::abletonLiveSet: writeAbletonSet (plan, writerFile, abletonSetTemplateText()); break;
+            case tonvikExportRun::Format::flStudio:       writeFlStudioProject (plan, writerFile, workFolder()); break;
+            case tonvikExportRun::Format::logicPro:       writeLogicProject (plan, "Song", writerFile); break;
+        }
     };
 
     const auto probe = road();
-    if (probe.error.isNotEmpty() || probe.notesWritten != noteCount)
+    // Logic counts what it wrote as items of its own.
+    if (probe.error.isNotEmpty() || (format != tonvikExportRun::Format::logicPro && probe.notesWritten != noteCount))
     {
         state.SkipWithError ("the project was not exported whole");
         return;
@@ -176,7 +185,8 @@ void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format,
     state.counters["writer_ms"] = writer;
     state.counters["road_ms"] = whole;
     state.counters["x_writer"] = whole / writer;
-    tonvik::bench::reportAtMost (std::string (name) + " export of 20,000 notes", whole / writer, 1.5, "x", "the bare writer call");
+    tonvik::bench::reportAtMost (std::string (name) + " export of 20,000 notes", whole / writer, 2.0, "x", "the bare writer call");
+    tonvik::bench::reportUnder (std::string (name) + " export of 20,000 notes, whole", whole, 1000, "ms");
     l.reader.close();
 }
 
@@ -189,7 +199,25 @@ void dawProjectRoad (benchmark::State& state)
 {
     roadAgainstWriter (state, tonvikExportRun::Format::dawProject, "DAWproject");
 }
+
+void liveRoad (benchmark::State& state)
+{
+    roadAgainstWriter (state, tonvikExportRun::Format::abletonLiveSet, "Ableton Live Set");
+}
+
+void flStudioRoad (benchmark::State& state)
+{
+    roadAgainstWriter (state, tonvikExportRun::Format::flStudio, "FL Studio");
+}
+
+void logicRoad (benchmark::State& state)
+{
+    roadAgainstWriter (state, tonvikExportRun::Format::logicPro, "Logic Pro");
+}
 } // namespace
 
 BENCHMARK (reaperRoad)->Unit (benchmark::kMillisecond)->Iterations (runs);
 BENCHMARK (dawProjectRoad)->Unit (benchmark::kMillisecond)->Iterations (runs);
+BENCHMARK (liveRoad)->Unit (benchmark::kMillisecond)->Iterations (runs);
+BENCHMARK (flStudioRoad)->Unit (benchmark::kMillisecond)->Iterations (runs);
+BENCHMARK (logicRoad)->Unit (benchmark::kMillisecond)->Iterations (runs);

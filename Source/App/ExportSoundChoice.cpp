@@ -336,7 +336,13 @@ void prepareExportSoundPicker (ExportWindow& window, const juce::File& databaseF
         state->preview = std::make_unique<PreviewPlayback> (*samplePlayer, dataFolder, PreviewPlayback::exportSoundKeyPrefix, false);
 
     if (state->picker == nullptr)
+    {
         state->picker = std::make_unique<ExportSoundPicker>();
+        // A document window puts itself on the desktop when made; this one gets its place there
+        // only when the user asks for it, or it stands behind the export window as a window of
+        // its own.
+        state->picker->removeFromDesktop();
+    }
     auto& picker = *state->picker;
     if (config != nullptr)
     {

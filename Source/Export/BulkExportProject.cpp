@@ -5,6 +5,7 @@
 #include "Core/Ticks.h"
 #include "Core/WindowsSafeFileName.h"
 #include "Export/AudioStems.h"
+#include "Export/BulkExportSamples.h"
 #include "Export/BulkPublish.h"
 #include "Export/ClipMidiFile.h"
 #include "Export/MidiStems.h"
@@ -74,7 +75,12 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
         return;
     }
 
-    unpackEmbeddedArrangementSamples (model.clips, out.projectFile, out.folder.getChildFile ("Samples"), stopCheck);
+    // The audio stems play embedded samples from files; without samples in the export those
+    // files lie outside it and go when the stems are done.
+    const auto unpacked = options.samples ? out.folder.getChildFile ("Samples")
+                                          : juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                                .getNonexistentChildFile ("tonvik-unpacked", {}, false);
+    unpackEmbeddedArrangementSamples (model.clips, out.projectFile, unpacked, stopCheck);
     const auto plan = tonvikExport::buildArrangementPlan (model, tonvikExport::bulkExportSwitches);
     if (plan.complete)
     {
@@ -100,6 +106,10 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
     }
     for (const auto& omitted : plan.omitted)
         out.miss (QueryHelpers::utf8 (omitted.item), QueryHelpers::utf8 (omitted.reason));
+    if (options.samples)
+        removeSampleStamps (unpacked);
+    else
+        unpacked.deleteRecursively();
 }
 
 std::optional<double> clipTempo (const TonvikQueries::ProjectMetaRow& meta)
@@ -233,15 +243,15 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
     out.prefix = options.folderPerProject ? juce::String() : safe + " - ";
 
     if (options.tracks)
-    {
         exportTracks (database, out, options, stopCheck);
-        return;
-    }
-    if (options.midi && ! exportClips (rows, out, stopCheck))
-        return;
-    if (options.samples && ! exportSamples (rows, out, dataFolder, stopCheck, onSampleProgress))
-        return;
-    if (options.masters && ! stopRequested (stopCheck))
+    else if ((! options.midi || exportClips (rows, out, stopCheck))
+             && (! options.samples || exportSamples (rows, out, dataFolder, stopCheck, onSampleProgress))
+             && options.masters && ! stopRequested (stopCheck))
         exportMaster (out);
+
+    // A project that gave nothing leaves no folder of its own behind.
+    if (options.folderPerProject && out.folder.isDirectory()
+        && out.folder.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
+        out.folder.deleteFile();
 }
 } // namespace tonvik

@@ -124,6 +124,14 @@ bool stageList (std::vector<Entry>& list, Staging& staging, tonvikExport::Plan& 
 }
 } // namespace
 
+void removeSampleStamps (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return;
+    for (const auto& stamp : folder.findChildFiles (juce::File::findFiles, true, "*.quelle"))
+        stamp.deleteFile();
+}
+
 bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportFolder, bool forFlStudio,
                              const std::function<bool()>& shouldStop, const std::function<void()>& afterSampleCopy,
                              const std::function<void (std::int32_t done, std::int32_t total)>& progress)

@@ -9,6 +9,10 @@
 
 namespace tonvik
 {
+/** Deletes the stamps that staging writes beside unpacked samples (".quelle" files) in the
+    folder and below it: only staging reads them, and an export folder is for other programs. */
+void removeSampleStamps (const juce::File& folder);
+
 /** Copies the sample files the plan's audio sections play (and, for FL Studio, the samples of
     its instruments) into exportFolder / "Samples" and points the plan at the copies. Each
     source file is copied once, under its Windows-safe name, bracket-numbered when taken;

@@ -437,6 +437,20 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
         }
     }
 
+    if (writerRan)
+    {
+        // Staging stamps are for the staging alone, and a DAWproject archive holds its own copies
+        // of the samples unpacked for it.
+        const auto samples = temporary.getChildFile ("Samples");
+        if (format == Format::dawProject && request.copySamples)
+            samples.deleteRecursively();
+        else
+            tonvik::removeSampleStamps (samples);
+        // A project without audio gets no sample folder.
+        if (samples.isDirectory() && samples.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
+            samples.deleteFile();
+    }
+
     if (writerRan && result.error.isEmpty())
     {
         const auto unlisted = tonvik::unlistedDeviceRows (project, plan);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace tonvik
 {
@@ -273,8 +275,15 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
         lines.add ({});
         lines.add (TRANS ("Notices"));
     }
+    // A notice can stand once per note, so each text is worded once.
+    std::unordered_map<std::string_view, juce::String> worded;
     for (const auto& notice : plan.notices)
-        lines.add (oneLine (noticeText (QueryHelpers::utf8 (notice))));
+    {
+        auto found = worded.find (notice);
+        if (found == worded.end())
+            found = worded.emplace (notice, oneLine (noticeText (QueryHelpers::utf8 (notice)))).first;
+        lines.add (found->second);
+    }
 
     if (header.has_value() && ! omitted.empty())
     {

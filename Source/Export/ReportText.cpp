@@ -1,5 +1,8 @@
 #include "Export/ReportText.h"
 
+#include <string>
+#include <string_view>
+
 namespace tonvik
 {
 juce::String oneLine (const juce::String& value)
@@ -9,8 +12,20 @@ juce::String oneLine (const juce::String& value)
 
 juce::MemoryBlock reportFileBytes (const juce::String& text)
 {
-    const auto withReturns = text.replace ("\n", "\r\n");
-    return juce::MemoryBlock (withReturns.toRawUTF8(), withReturns.getNumBytesAsUTF8());
+    // One pass: a report can hold a line per note, and replacing line feeds one at a time costs
+    // the square of that.
+    const std::string_view utf8 (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    std::string bytes;
+    bytes.reserve (utf8.size() + utf8.size() / 16 + 16);
+    char previous = 0;
+    for (const char c : utf8)
+    {
+        if (c == '\n' && previous != '\r')
+            bytes += '\r';
+        bytes += c;
+        previous = c;
+    }
+    return juce::MemoryBlock (bytes.data(), bytes.size());
 }
 
 bool writeReportFile (const juce::File& file, const juce::String& text)

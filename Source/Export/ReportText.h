@@ -10,7 +10,8 @@ namespace tonvik
     line by line, so a name must not be able to start a line of its own. */
 juce::String oneLine (const juce::String& value);
 
-/** The text as the file holds it: every line feed written as carriage return and line feed. */
+/** The text as the file holds it: every line feed written as carriage return and line feed (one
+    that already follows a carriage return stays as it is). */
 juce::MemoryBlock reportFileBytes (const juce::String& text);
 
 /** Writes the text in that form over whatever the file held; false when it could not. */

@@ -501,6 +501,20 @@ TEST_F (ExportSoundChoiceFlow, ATracksPresetIsCommittedShownAndCarriedUntilTheDe
     EXPECT_EQ (preparedInstrument().pluginId, "");
 }
 
+TEST_F (ExportSoundChoiceFlow, ThePickerWindowExistsOnlyOnceTheUserAsksForIt)
+{
+    remember ("vst3", synthId, "Synth.vst3");
+    openExport (ExportFormat::reaper);
+    EXPECT_FALSE (picker().isOnDesktop()) << "opening the export window makes no window of the picker";
+    EXPECT_FALSE (picker().isVisible());
+
+    openPicker();
+    EXPECT_TRUE (picker().isOnDesktop());
+    picker().closeButtonPressed();
+    settle (*state);
+    EXPECT_FALSE (picker().isVisible());
+}
+
 TEST_F (ExportSoundChoiceFlow, ALateLoadIsDroppedAndClosingThePickerCancelsARead)
 {
     remember ("vst3", synthId, "Synth.vst3");

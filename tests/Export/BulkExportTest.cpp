@@ -312,6 +312,38 @@ TEST_F (BulkExport, TracksModeWritesStemsAndTheMasterFirst)
     EXPECT_EQ (unread.tally.misses.back().reason, "The arrangement data could not be read");
 }
 
+TEST_F (BulkExport, SamplesSwitchedOffWriteNoSampleFolderAndASkippedProjectNoFolder)
+{
+    // The drum loop lies inside the project archive: the audio stems unpack it to play it.
+    auto s = song (root.getChildFile ("music"), "Song", "");
+    archiveWithSample (s.projectFile, "audio/loop.wav");
+    auto& content = s.project.clips.back().contents.front();
+    content.audioPath = "audio/loop.wav";
+    content.audioExternal.reset();
+    auto stored = store (s);
+    BulkExportOptions options;
+    options.tracks = options.audioTracks = options.folderPerProject = true;
+    options.samples = false;
+
+    const auto progress = exportAll ({ stored }, options);
+    EXPECT_EQ (progress.tally.audioTrackFiles, 1);
+    juce::StringArray all;
+    const auto out = target.getChildFile ("Tonvik Export");
+    for (const auto& file : out.findChildFiles (juce::File::findFilesAndDirectories, true))
+        all.add (file.getRelativePathFrom (out));
+    all.sort (true);
+    EXPECT_EQ (all, (juce::StringArray { "Song_export", "Song_export/Audio tracks", "Song_export/Audio tracks/Drums.wav",
+                                         "Tonvik export report.txt" }));
+
+    // A project whose arrangement cannot be read gives nothing, so it keeps no folder.
+    target.deleteRecursively();
+    stored.projectId = 0;
+    const auto skipped = exportAll ({ stored }, options);
+    ASSERT_FALSE (skipped.tally.misses.empty());
+    EXPECT_EQ (filesBelow (target.getChildFile ("Tonvik Export")), juce::StringArray { "Tonvik export report.txt" });
+    EXPECT_FALSE (target.getChildFile ("Tonvik Export/Song_export").exists());
+}
+
 TEST_F (BulkExport, AStopLeavesNothingInTheTargetAndTakesEffectAtOnce)
 {
     const auto music = root.getChildFile ("music");

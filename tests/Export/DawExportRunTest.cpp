@@ -1,5 +1,6 @@
 #include "ExportFiles.h"
 
+#include "Core/Export/FlStudioEvents.h"
 #include "Export/DawBatchRun.h"
 #include "Export/DawExportOne.h"
 #include "Export/DawExportRun.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -592,4 +595,164 @@ TEST_F (DawExport, PublishedProjectsReadBackWithTheStoredNotesClipsAndTracks)
                 names.add (name.toString());
         EXPECT_EQ (names, tracks) << output;
     }
+}
+
+namespace
+{
+juce::var inspectExport (const Result& result, Format format)
+{
+    const auto folder = juce::File (result.reportFile).getParentDirectory();
+    const auto projectFile = folder.getChildFile (folder.getFileName() + tonvikExportRun::formatExtension (format));
+    juce::ChildProcess child;
+    if (! child.start (juce::StringArray { TONVIK_INSPECT, projectFile.getFullPathName() }, juce::ChildProcess::wantStdOut))
+        return {};
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+    return juce::JSON::parse (output);
+}
+
+/** "beat=tempo" where the tempo read back changes, in file order. A format that holds a jump as
+    two points at one beat (the old tempo, then the new) gives the same curve as one point. */
+juce::StringArray tempoPointsOf (const juce::var& read)
+{
+    std::vector<std::pair<double, double>> points;
+    if (const auto* list = read["tempoChanges"].getArray())
+        for (const auto& change : *list)
+        {
+            if (change["kind"].toString() != "tempo")
+                continue;
+            const double beat = change["time"].toString().getDoubleValue(), tempo = change["tempo"].toString().getDoubleValue();
+            if (! points.empty() && points.back().first == beat)
+                points.back().second = tempo;
+            else if (points.empty() || points.back().second != tempo)
+                points.emplace_back (beat, tempo);
+        }
+    juce::StringArray texts;
+    for (const auto& [beat, tempo] : points)
+        texts.add (juce::String (beat) + "=" + juce::String (tempo));
+    return texts;
+}
+
+/** "beat=tempo" of the points of an FL Studio tempo clip: each point holds the beats from the
+    one before and its tempo as a fraction of 60 to 180 BPM. */
+juce::StringArray flTempoClipPoints (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    const auto* data = static_cast<const std::uint8_t*> (block.getData());
+    const auto split = tonvikExport::splitFlEvents (std::vector<std::uint8_t> (data, data + block.getSize()));
+    juce::StringArray points;
+    for (const auto& event : split.events)
+        if (event.id == 234 && event.payload.size() >= 21)
+        {
+            const auto& p = event.payload;
+            const auto count = (std::uint32_t) p[17] | (std::uint32_t) p[18] << 8 | (std::uint32_t) p[19] << 16
+                               | (std::uint32_t) p[20] << 24;
+            double beat = 0;
+            for (std::uint32_t k = 0; k < count && 21 + 24 * (k + 1) <= p.size(); ++k)
+            {
+                double delta = 0, value = 0;
+                std::memcpy (&delta, p.data() + 21 + 24 * k, 8);
+                std::memcpy (&value, p.data() + 29 + 24 * k, 8);
+                beat += delta;
+                points.add (juce::String (beat) + "=" + juce::String (std::round ((60 + value * 120) * 1000) / 1000));
+            }
+        }
+    return points;
+}
+
+tonvik::Project withTempoChanges (tonvik::Project p)
+{
+    p.tempoAutomated = true;
+    p.tempoCourseRead = true;
+    for (const auto& [time, tempo] : { std::pair { "0", "120" }, { "8", "90" }, { "16", "140" } })
+    {
+        tonvik::TempoChange change;
+        change.time = time;
+        change.kind = "tempo";
+        change.tempo = tempo;
+        change.form = "jump";
+        change.origin = "dawproject";
+        p.tempoChanges.push_back (change);
+    }
+    return p;
+}
+} // namespace
+
+TEST_F (DawExport, TempoChangesExportedFromTheProjectReadBackInEveryTarget)
+{
+    const auto id = store (withTempoChanges (smallProject (root.getChildFile ("music"), "dawproject")));
+    const juce::StringArray expected { "0=120", "8=90", "16=140" };
+    for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet })
+    {
+        SCOPED_TRACE ((int) format);
+        const auto result = exportOne (request (id, format));
+        ASSERT_EQ (result.error, "");
+        const auto read = inspectExport (result, format);
+        EXPECT_EQ (read["error"], juce::var());
+        EXPECT_EQ (tempoPointsOf (read), expected) << juce::JSON::toString (read["tempoChanges"]);
+        EXPECT_EQ ((int) read["notes"], 8);
+        EXPECT_EQ ((int) read["audioClips"], 1) << "audio placed by beats keeps its place under the tempo changes";
+        EXPECT_EQ (result.audioClipsWritten, 1);
+    }
+
+    const auto result = exportOne (request (id, Format::flStudio));
+    ASSERT_EQ (result.error, "");
+    const auto folder = juce::File (result.reportFile).getParentDirectory();
+    EXPECT_EQ (flTempoClipPoints (folder.getChildFile (folder.getFileName() + ".flp")), expected);
+}
+
+TEST_F (DawExport, StoredNotesWithoutAVelocityExportWithTheDefaultOne)
+{
+    auto p = smallProject (root.getChildFile ("music"));
+    for (auto& analysis : p.clipAnalyses)
+        if (analysis.usedNotes.known)
+            for (auto& used : analysis.usedNotes.value)
+                used.vel.reset();
+    const auto id = store (p);
+    for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet, Format::flStudio })
+    {
+        SCOPED_TRACE ((int) format);
+        const auto result = exportOne (request (id, format));
+        ASSERT_EQ (result.error, "");
+        EXPECT_EQ (result.notesWritten, 8);
+        if (format != Format::flStudio)
+            EXPECT_EQ ((int) inspectExport (result, format)["notes"], 8);
+    }
+}
+
+TEST_F (DawExport, PublishedFoldersHoldNoStagingLeftovers)
+{
+    // A DAWproject source whose loop lies inside the archive: the export unpacks it first.
+    auto p = smallProject (root.getChildFile ("music"), "dawproject");
+    const auto archive = archiveWithSample (root.getChildFile ("music/Song.dawproject"), "audio/loop.wav");
+    p.path = archive.getFullPathName().toStdString();
+    auto& content = p.clips.back().contents.front();
+    content.audioPath = "audio/loop.wav";
+    content.audioExternal.reset();
+    const auto id = store (p);
+
+    const auto filesBelow = [] (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, true))
+            names.add (file.getRelativePathFrom (folder));
+        names.sort (true);
+        return names;
+    };
+
+    const auto embedded = exportOne (request (id, Format::dawProject));
+    ASSERT_EQ (embedded.error, "");
+    const auto dawFolder = juce::File (embedded.reportFile).getParentDirectory();
+    EXPECT_EQ (filesBelow (dawFolder), (juce::StringArray { "Export report.txt", "Song - DAWproject.dawproject" }))
+        << "the archive holds the sample; no second copy beside it";
+    EXPECT_EQ (embedded.audioClipsWritten, 1);
+
+    const auto reaper = exportOne (request (id, Format::reaper));
+    ASSERT_EQ (reaper.error, "");
+    const auto reaperFolder = juce::File (reaper.reportFile).getParentDirectory();
+    const auto files = filesBelow (reaperFolder);
+    EXPECT_EQ (reaperFolder.findChildFiles (juce::File::findFiles, true, "*.quelle").size(), 0) << files.joinIntoString (", ");
+    EXPECT_EQ (reaperFolder.findChildFiles (juce::File::findFiles, true, "loop.wav").size(), 1) << files.joinIntoString (", ");
+    EXPECT_EQ (reaper.audioClipsWritten, 1);
 }

@@ -108,6 +108,23 @@ juce::File wavFile (const juce::File& file, double rate, int channels, int frame
     return file;
 }
 
+/** A project archive (a zip file, as a DAWproject is) holding one second of a WAV file under
+    `entry`, for the samples an export unpacks from its source. */
+inline juce::File archiveWithSample (const juce::File& archive, const juce::String& entry)
+{
+    const auto sample = wavFile (archive.getSiblingFile ("archived.wav"), 48000, 1, 48000, [] (int i) { return (i % 40) / 80.0; });
+    juce::ZipFile::Builder builder;
+    builder.addFile (sample, 0, entry);
+    archive.deleteFile();
+    archive.getParentDirectory().createDirectory();
+    {
+        juce::FileOutputStream out (archive);
+        builder.writeToStream (out, nullptr);
+    }
+    sample.deleteFile();
+    return archive;
+}
+
 /** A WAV file read whole through the framework: its rate and its frames. */
 struct ReadWav
 {

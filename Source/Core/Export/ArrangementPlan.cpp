@@ -151,6 +151,8 @@ namespace
         settings.tempoText = project.tempo;
         settings.tempo = plan.baseTempo;
         settings.tempoAutomated = plan.tempoAutomated;
+        if (plan.tempoAutomated)
+            settings.tempoMap.emplace (plan.baseTempo, plan.tempoChanges);
         settings.allowStretchedAudio = switches.allowStretchedAudio;
         ClipPassTally tally;
         addClips (project, trackIndexById, settings, plan, tally);

@@ -2,6 +2,7 @@
 #include "Core/Export/ClipPass.h"
 #include "Core/Export/ModelReading.h"
 #include "Core/Export/PlaceText.h"
+#include "Core/NumberText.h"
 #include "Core/Ticks.h"
 
 #include <algorithm>
@@ -111,18 +112,35 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
         return;
     }
 
-    const double beatsPerSecond = tempo / 60;
+    // Under tempo changes the audio plays in seconds from the clip's start beat: its sections
+    // are placed through the tempo map, and the clip's length in beats is read at the tempo it
+    // has on average where it lies.
+    const tonvik::TempoMap* map = nullptr;
+    double localTempo = tempo;
+    if (settings.tempoAutomated)
+    {
+        map = settings.tempoMap.has_value() && settings.tempoMap->valid() ? &*settings.tempoMap : nullptr;
+        const auto duration = numberOf (clip.duration);
+        const double span = duration.has_value() && *duration > 0 ? *duration : 1.0;
+        const double seconds = map != nullptr ? map->secondsAtBeat (placed.start + span) - map->secondsAtBeat (placed.start) : NAN;
+        if (! (std::isfinite (seconds) && seconds > 0))
+        {
+            omit ("Audio during tempo changes is omitted in this version");
+            return;
+        }
+        localTempo = 60 * span / seconds;
+    }
+    const double beatsPerSecond = localTempo / 60;
+    const auto beatAt = [&] (double clipStart, double seconds)
+    {
+        return map != nullptr ? map->beatAtSeconds (map->secondsAtBeat (clipStart) + seconds) : seconds * beatsPerSecond + clipStart;
+    };
+    const auto tempoText = map != nullptr ? tonvik::shortestNumberText (localTempo, false) : settings.tempoText;
     bool countedAssumed = false;
     for (const auto* content : contents)
     {
         where = placed.where;
         double start = placed.start;
-
-        if (settings.tempoAutomated)
-        {
-            omit ("Audio during tempo changes is omitted in this version");
-            continue;
-        }
         if (content->audioAlgorithm == "repitch")
         {
             omit ("Stretched audio section is omitted in this version");
@@ -136,7 +154,7 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
         }
         else
         {
-            auto resolved = tonvik::resolveInnerAudioClip (clip, tempo);
+            auto resolved = tonvik::resolveInnerAudioClip (clip, localTempo);
             if (! resolved.has_value())
             {
                 omit ("Audio in an inner clip cannot be resolved safely");
@@ -164,7 +182,7 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
 
         // A disabled clip plays nothing; its sections are still written, muted.
         copy.enable = "true";
-        const auto use = tonvik::audioAsUsed (copy, settings.tempoText, false);
+        const auto use = tonvik::audioAsUsed (copy, tempoText, false);
         if (! use.known)
         {
             omit (englishAudioReason (use.reason));
@@ -221,8 +239,8 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
                 continue;
             }
 
-            const double startBeat = section.timelineStart * beatsPerSecond + start;
-            const double endBeat = section.timelineEnd * beatsPerSecond + start;
+            const double startBeat = beatAt (start, section.timelineStart);
+            const double endBeat = beatAt (start, section.timelineEnd);
             if (! representable (startBeat) || ! std::isfinite (endBeat) || ! (endBeat > startBeat))
             {
                 omit ("Audio position cannot be represented safely");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/TempoMap.h"
+
 #include "Core/Analysis/AudioAsUsed.h"
 #include "Core/Analysis/UsedClipCurve.h"
 #include "Core/Export/ExportPlan.h"
@@ -32,6 +34,11 @@ struct ClipPassSettings
     double tempo = 0;
 
     bool tempoAutomated = false;
+
+    /** With tempo changes, the map that places audio; audio is left out where it is missing
+        or invalid. */
+    std::optional<tonvik::TempoMap> tempoMap;
+
     bool allowStretchedAudio = false;
 };
 

@@ -60,11 +60,10 @@ const char* checkSection (const AudioSection& section, int ticksPerQuarter, FlAu
 } // namespace
 
 FlAudioBuild buildFlAudioClips (const Plan& plan, const std::vector<std::uint8_t>& audioTemplate, int ticksPerQuarter,
-                                int firstChannel, std::uint32_t firstIdentifier, std::vector<Omitted>& omitted)
+                                int firstChannel, std::vector<Omitted>& omitted)
 {
     const auto channelTemplate = audioChannelTemplate (audioTemplate);
     FlAudioBuild build;
-    auto identifier = firstIdentifier;
 
     for (std::size_t i = 0; i < plan.tracks.size(); ++i)
     {
@@ -115,7 +114,6 @@ FlAudioBuild buildFlAudioClips (const Plan& plan, const std::vector<std::uint8_t
 
             entry.track = static_cast<std::int32_t> (i);
             entry.channel = channel->channel;
-            entry.identifier = identifier++;
             entry.muted = section.muted || track.muted;
             build.entries.push_back (entry);
         }
@@ -133,8 +131,6 @@ std::vector<std::uint8_t> makeFlAudioPlaylistRecord (const FlAudioEntry& entry, 
     item.muted = entry.muted;
     item.word24 = std::bit_cast<std::uint32_t> (entry.sampleStartMs);
     item.word28 = std::bit_cast<std::uint32_t> (entry.sampleEndMs);
-    item.identifier = entry.identifier;
-    item.audio = true;
     return encodeFlPlaylistItem (item);
 }
 } // namespace tonvikExport

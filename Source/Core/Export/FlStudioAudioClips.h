@@ -40,9 +40,6 @@ struct FlAudioEntry
     float sampleStartMs = 0;
     float sampleEndMs = 0;
 
-    /** Provisional; the assembly numbers all playlist items at the end. */
-    std::uint32_t identifier = 0;
-
     bool muted = false;
 };
 
@@ -59,8 +56,8 @@ struct FlAudioBuild
     template's audio clip channel and numbered from `firstChannel`. What cannot be written goes
     to `omitted`. */
 FlAudioBuild buildFlAudioClips (const Plan& plan, const std::vector<std::uint8_t>& audioTemplate, int ticksPerQuarter,
-                                int firstChannel, std::uint32_t firstIdentifier, std::vector<Omitted>& omitted);
+                                int firstChannel, std::vector<Omitted>& omitted);
 
-/** The 80-byte playlist item of an entry on its track's row. */
+/** The playlist item of an entry on its track's row. */
 std::vector<std::uint8_t> makeFlAudioPlaylistRecord (const FlAudioEntry& entry, int row);
 } // namespace tonvikExport

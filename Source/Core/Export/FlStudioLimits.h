@@ -5,6 +5,11 @@
 /*  What an FL Studio project made by the encoder can hold. */
 namespace tonvikExport
 {
+/** The FL Studio version the templates state and whose layout they follow (events, their order,
+    32-byte playlist items): the newest version of which FL-saved files were at hand to check the
+    layout against. Later versions open projects of earlier ones. */
+inline constexpr const char* flSavedVersion = "20.8.4.2576";
+
 /** The playlist of the templates has this many rows; a track on a later row has no place. */
 inline constexpr int flPlaylistRows = 500;
 

@@ -199,10 +199,12 @@ FlMixerNode masterOf (const Plan& plan)
     return master;
 }
 
+/** Event 22 names the mixer track a channel plays into; routing reaches mixer tracks 1 to 16 only,
+    so the byte holds every number. */
 void setMixerTrack (std::vector<FlEvent>& events, std::int32_t number)
 {
     for (auto& event : events)
-        if (event.id == 104 && event.payload.size() == 2)
+        if (event.id == 22 && event.payload.size() == 1)
         {
             setFlEventValue (event, static_cast<std::uint32_t> (number));
             return;

@@ -316,7 +316,6 @@ FlPatternBuild buildFlPatterns (const Plan& plan, const std::vector<FlTrackData>
             used[static_cast<std::size_t> (t)] = true;
     build.layout = layoutFlPlaylist (plan, used, result.omitted);
 
-    std::uint32_t identifier = 1;
     for (std::size_t k = 0; k < groups.size(); ++k)
     {
         if (numberOf[k] == 0)
@@ -332,7 +331,7 @@ FlPatternBuild buildFlPatterns (const Plan& plan, const std::vector<FlTrackData>
         }
         const auto& pattern = patterns[static_cast<std::size_t> (numberOf[k] - 1)];
         const auto record = makeFlPlaylistRecord (group.start, pattern.length, static_cast<std::uint16_t> (pattern.number),
-                                                  static_cast<std::uint16_t> (row), identifier++, group.muted);
+                                                  static_cast<std::uint16_t> (row), group.muted);
         build.playlist.insert (build.playlist.end(), record.begin(), record.end());
     }
     return build;

@@ -69,7 +69,7 @@ struct FlPatternBuild
         first channel block. */
     std::vector<FlEvent> detailEvents;
 
-    /** The 80-byte items of the pattern uses. */
+    /** The playlist items of the pattern uses. */
     std::vector<std::uint8_t> playlist;
 
     FlPlaylistLayout layout;

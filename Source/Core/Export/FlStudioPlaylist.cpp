@@ -13,7 +13,6 @@ namespace
 {
 constexpr std::uint8_t playlistEvent = 233;
 constexpr std::uint8_t rowEvent = 238;
-constexpr std::uint8_t rowEndEvent = 43;
 constexpr std::uint8_t rowNameEvent = 239;
 constexpr std::size_t groupedByte = 46;
 constexpr std::uint8_t itemFlags[8] { 0x78, 0x00, 0x40, 0x00, 0x40, 0x64, 0x80, 0x80 };
@@ -76,17 +75,11 @@ std::vector<std::uint8_t> encodeFlPlaylistItem (const FlPlaylistItem& item)
         record[19] |= 0x20;
     tonvik::put32 (record, item.word24);
     tonvik::put32 (record, item.word28);
-    tonvik::put32 (record, item.identifier);
-    record.resize (52, 0);
-    tonvik::put32 (record, item.audio ? std::bit_cast<std::uint32_t> (1.0f) : 0);
-    record.resize (64, 0);
-    tonvik::appendU64 (record, std::bit_cast<std::uint64_t> (1.0));
-    record.resize (flPlaylistRecordSize, 0);
     return record;
 }
 
 std::vector<std::uint8_t> makeFlPlaylistRecord (std::uint32_t start, std::uint32_t length, std::uint16_t pattern,
-                                                std::uint16_t row, std::uint32_t identifier, bool muted)
+                                                std::uint16_t row, bool muted)
 {
     FlPlaylistItem item;
     item.start = start;
@@ -94,18 +87,7 @@ std::vector<std::uint8_t> makeFlPlaylistRecord (std::uint32_t start, std::uint32
     item.length = length;
     item.row = row;
     item.muted = muted;
-    item.identifier = identifier;
     return encodeFlPlaylistItem (item);
-}
-
-void setFlPlaylistIdentifiers (std::vector<std::uint8_t>& records, std::uint32_t first)
-{
-    for (std::size_t at = 0, k = 0; at + flPlaylistRecordSize <= records.size(); at += flPlaylistRecordSize, ++k)
-    {
-        const auto value = first + static_cast<std::uint32_t> (k);
-        for (std::size_t i = 0; i < 4; ++i)
-            records[at + 32 + i] = static_cast<std::uint8_t> (value >> (8 * i));
-    }
 }
 
 void addFlPlaylistTrackNames (std::vector<FlEvent>& events, const std::vector<std::string>& rowNames,
@@ -117,22 +99,19 @@ void addFlPlaylistTrackNames (std::vector<FlEvent>& events, const std::vector<st
     if (playlist == events.size())
         return;
 
-    // Rows are the 238-43 pairs after the playlist; each name goes right behind its pair.
-    // Building a new list keeps this linear where inserting one by one would not be.
+    // Each name goes right behind its row's event 238. Building a new list keeps this linear
+    // where inserting one by one would not be.
     std::vector<FlEvent> out;
     out.reserve (events.size() + rowNames.size());
     std::size_t row = 0;
     for (std::size_t i = 0; i < events.size(); ++i)
     {
         out.push_back (std::move (events[i]));
-        const bool pairStart = i > playlist && i + 1 < events.size() && out.back().id == rowEvent
-                               && events[i + 1].id == rowEndEvent;
-        if (! pairStart)
+        if (i <= playlist || out.back().id != rowEvent)
             continue;
         auto& info = out.back().payload;
         if (row < rowGrouped.size() && rowGrouped[row] && info.size() > groupedByte)
             info[groupedByte] = 1;
-        out.push_back (std::move (events[++i]));
         if (row < rowNames.size() && ! rowNames[row].empty())
         {
             std::vector<std::uint8_t> name;

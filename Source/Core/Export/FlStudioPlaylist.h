@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-/*  The playlist: 500 rows, each described by a template event 238 (70 bytes, followed by an
-    event 43 and optionally a name event 239), and the items of event 233, 80 bytes each:
+/*  The playlist: 500 rows, each described by a template event 238 (66 bytes, optionally
+    followed by a name event 239), and the items of event 233, 32 bytes each, as FL Studio 20
+    writes them:
 
         0   u32 start in ticks (0 for the tempo clip)
         4   u16 0x5000
@@ -18,14 +19,10 @@
        14   u16 0
        16   78 00 40 00 40 64 80 80; bit 0x20 of byte 19 mutes the item
        24   pattern: FF FF FF FF FF FF FF FF; audio: the played part of the file as two floats
-            of milliseconds; tempo clip: -1.0f twice
-       32   u32 identifier
-       36   zero; an audio clip has 1.0f at 52
-       64   1.0 as a double
-       72   zero */
+            of milliseconds; tempo clip: -1.0f twice */
 namespace tonvikExport
 {
-inline constexpr std::size_t flPlaylistRecordSize = 80;
+inline constexpr std::size_t flPlaylistRecordSize = 32;
 
 struct FlPlaylistLayout
 {
@@ -42,9 +39,9 @@ struct FlPlaylistLayout
     would need row 500 or later keep -1: the builders that place items on them report it. */
 FlPlaylistLayout layoutFlPlaylist (const Plan& plan, const std::vector<bool>& usedTracks, std::vector<Omitted>& omitted);
 
-/** The 80 bytes of a pattern use. */
+/** The 32 bytes of a pattern use. */
 std::vector<std::uint8_t> makeFlPlaylistRecord (std::uint32_t start, std::uint32_t length, std::uint16_t pattern,
-                                                std::uint16_t row, std::uint32_t identifier, bool muted);
+                                                std::uint16_t row, bool muted);
 
 /** The fields in which the three kinds of item differ. */
 struct FlPlaylistItem
@@ -64,17 +61,9 @@ struct FlPlaylistItem
     /** Bytes 24 to 31. */
     std::uint32_t word24 = 0xFFFFFFFF;
     std::uint32_t word28 = 0xFFFFFFFF;
-
-    std::uint32_t identifier = 0;
-
-    /** Writes 1.0f at byte 52, as audio clips have it. */
-    bool audio = false;
 };
 
 std::vector<std::uint8_t> encodeFlPlaylistItem (const FlPlaylistItem& item);
-
-/** Numbers the back-to-back records from `first`. */
-void setFlPlaylistIdentifiers (std::vector<std::uint8_t>& records, std::uint32_t first);
 
 /** Marks grouped rows (byte 46 of their event 238) and puts a name event 239 behind each row
     with a name, counting rows from the first event 233. */

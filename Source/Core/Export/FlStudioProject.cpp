@@ -14,12 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace tonvikExport
 {
 namespace
 {
-constexpr const char* notEmptyTemplate = "Template must be an empty FL Studio 25 project";
+constexpr const char* notEmptyTemplate = "Template must be an empty FL Studio 20.8 project";
 constexpr const char* signatureChangeOmitted = "Time signature change cannot be written to FL Studio";
 
 struct WriterState
@@ -58,16 +59,18 @@ bool isSignatureDenominator (std::int32_t d, bool wholeNotes)
     return (wholeNotes && d == 1) || d == 2 || d == 4 || d == 8 || d == 16;
 }
 
-/** The template's own promises: an FL Studio 25 version text, one channel and an empty
-    playlist. */
+/** The template's own promises: the version text of the layout the encoder writes, one channel
+    and an empty playlist. */
 bool isEmptyTemplate (const std::vector<FlEvent>& events)
 {
-    const bool version = std::any_of (events.begin(), events.end(), [] (const FlEvent& e)
-                                      { return e.id == 199 && e.payload.size() >= 3 && e.payload[0] == '2' && e.payload[1] == '5'
-                                               && e.payload[2] == '.'; });
+    const std::string_view version (flSavedVersion);
+    const bool versionFits = std::any_of (events.begin(), events.end(), [&] (const FlEvent& e)
+                                          { return e.id == 199 && e.payload.size() > version.size()
+                                                   && std::equal (version.begin(), version.end(), e.payload.begin())
+                                                   && e.payload[version.size()] == 0; });
     const auto channels = std::count_if (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == 64; });
     const auto playlist = firstIndexOf (events, 233);
-    return version && channels == 1 && playlist >= 0 && events[static_cast<std::size_t> (playlist)].payload.empty();
+    return versionFits && channels == 1 && playlist >= 0 && events[static_cast<std::size_t> (playlist)].payload.empty();
 }
 
 /** Finds the pattern slot, the channel area and the playlist; false when they are not in
@@ -266,7 +269,7 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
     state.trackNotes = collectFlTrackNotes (plan, state.ppq, state.channels, result);
     const auto instrumentChannels = static_cast<int> (state.channels.size());
     auto audio = buildFlAudioClips (plan, templates.audio, state.ppq, instrumentChannels,
-                                    static_cast<std::uint32_t> (instrumentChannels + 1), result.omitted);
+                                    result.omitted);
 
     const auto own = writeFlMixerRouting (plan, state.channels, audio.channels, events, result);
     writeFlChannelLevels (plan, state.channels, audio.channels, own, result);
@@ -294,7 +297,6 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
         patterns.playlist.insert (patterns.playlist.end(), record.begin(), record.end());
         ++result.audioClipCount;
     }
-    setFlPlaylistIdentifiers (patterns.playlist, 1);
     if (result.audioClipCount > flFruityEditionAudioClips)
         result.notices.push_back ("FL Studio Fruity Edition loads at most 8 audio clips per project");
 
@@ -307,9 +309,7 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
 
     const auto audioChannels = static_cast<int> (audio.channels.size());
     auto tempoClip = buildFlTempoClip (plan, templates.tempo, state.ppq, std::max (1, instrumentChannels + audioChannels),
-                                       static_cast<int> (patterns.layout.rowNames.size()), barTicks,
-                                       static_cast<std::uint32_t> (patterns.playlist.size() / flPlaylistRecordSize + 1),
-                                       result.omitted);
+                                       static_cast<int> (patterns.layout.rowNames.size()), barTicks, result.omitted);
     if (plan.tempoAutomated && ! tempoClip.built)
         result.notices.push_back ("Tempo changes were omitted; the base tempo was written");
     if (tempoClip.built)

@@ -126,14 +126,13 @@ std::vector<FlEvent> automationBlock (const std::vector<FlEvent>& events)
     return {};
 }
 
-std::vector<std::uint8_t> playlistRecord (int channel, int row, std::uint32_t length, std::uint32_t identifier)
+std::vector<std::uint8_t> playlistRecord (int channel, int row, std::uint32_t length)
 {
     FlPlaylistItem record;
     record.item = static_cast<std::uint32_t> (channel);
     record.length = length;
     record.row = row;
     record.word24 = record.word28 = std::bit_cast<std::uint32_t> (-1.0f);
-    record.identifier = identifier;
     return encodeFlPlaylistItem (record);
 }
 } // namespace
@@ -144,8 +143,7 @@ bool flTempoInRange (double bpm)
 }
 
 FlTempoClipBuild buildFlTempoClip (const Plan& plan, const std::vector<std::uint8_t>& tempoTemplate, int ticksPerQuarter,
-                                   int channel, int row, std::uint32_t barTicks, std::uint32_t identifier,
-                                   std::vector<Omitted>& omitted)
+                                   int channel, int row, std::uint32_t barTicks, std::vector<Omitted>& omitted)
 {
     FlTempoClipBuild build;
     if (! plan.tempoAutomated)
@@ -183,7 +181,7 @@ FlTempoClipBuild buildFlTempoClip (const Plan& plan, const std::vector<std::uint
     build.link.payload[2] = static_cast<std::uint8_t> (channel);
     build.link.payload[3] = static_cast<std::uint8_t> (channel >> 8);
     build.channel = channel;
-    build.playlist = playlistRecord (channel, row, std::max (barTicks, lastTick), identifier);
+    build.playlist = playlistRecord (channel, row, std::max (barTicks, lastTick));
     build.built = true;
     return build;
 }

@@ -29,7 +29,7 @@ struct FlTempoClipBuild
     /** The template's event 227 pointed at the automation channel (bytes 2 and 3). */
     FlEvent link;
 
-    /** The clip's 80-byte playlist item. */
+    /** The clip's playlist item. */
     std::vector<std::uint8_t> playlist;
 
     /** -1 when no clip was made. */
@@ -40,7 +40,7 @@ struct FlTempoClipBuild
     at least one bar (`barTicks`) long. A clip that cannot be made is one entry "Tempo changes"
     in `omitted`; a plan whose tempo does not change gives nothing. */
 FlTempoClipBuild buildFlTempoClip (const Plan& plan, const std::vector<std::uint8_t>& tempoTemplate, int ticksPerQuarter,
-                                   int channel, int row, std::uint32_t barTicks, std::uint32_t identifier,
+                                   int channel, int row, std::uint32_t barTicks,
                                    std::vector<Omitted>& omitted);
 
 /** A finite tempo from 60 to 180 BPM. */

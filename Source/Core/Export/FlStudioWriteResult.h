@@ -33,7 +33,7 @@ struct FlWriteResult
     std::vector<std::string> notices;
 };
 
-/** Five whole FL Studio 25 project files at 96 ticks per quarter note. */
+/** Five whole FL Studio 20.8 project files at 96 ticks per quarter note. */
 struct FlTemplates
 {
     /** The frame of every output file; its header is the output's header. */

@@ -161,19 +161,40 @@ TEST (ClipAudio, WhatCannotBeCarriedIsLeftOutWithItsReason)
     }
 }
 
-TEST (ClipAudio, AudioNeedsAFixedReadableTempo)
+TEST (ClipAudio, AudioNeedsAReadableTempoAndIsPlacedThroughTempoChanges)
 {
     auto project = audioProject();
     project.tempo.reset();
     addClip (project, plainAudioClip());
     EXPECT_EQ (reasonsOf (planOfAudio (project)), std::vector<std::string> { "Audio position cannot be converted without a readable tempo" });
 
-    project = audioProject();
-    project.tempoAutomated = true;
-    project.tempoCourseRead = true;
-    project.tempoChanges = { tempoChangeAt ("4", "140") };
-    addClip (project, plainAudioClip());
-    EXPECT_EQ (reasonsOf (planOfAudio (project)), std::vector<std::string> { "Audio during tempo changes is omitted in this version" });
+    // 120 BPM up to beat 4, 140 from there. The two-second sample plays as long as its clip lasts
+    // in seconds: wholly after the change, and across it.
+    struct Case
+    {
+        const char* time;
+        double end, sampleEnd;
+    };
+    const Case cases[] = {
+        { "8", 12, 4 * 60.0 / 140 },
+        { "2", 6, 1 + 2 * 60.0 / 140 },
+    };
+    for (const auto& c : cases)
+    {
+        project = audioProject();
+        project.tempoAutomated = true;
+        project.tempoCourseRead = true;
+        project.tempoChanges = { tempoChangeAt ("4", "140") };
+        addClip (project, plainAudioClip (c.time));
+        const auto plan = planOfAudio (project);
+        EXPECT_TRUE (plan.omitted.empty()) << c.time;
+        ASSERT_EQ (plan.tracks[0].audioSections.size(), 1u) << c.time;
+        const auto& section = plan.tracks[0].audioSections[0];
+        EXPECT_NEAR (section.start, std::stod (c.time), 1e-9);
+        EXPECT_NEAR (section.end, c.end, 1e-9) << c.time;
+        EXPECT_NEAR (section.sampleStart, 0, 1e-9);
+        EXPECT_NEAR (section.sampleEnd, c.sampleEnd, 1e-6) << c.time;
+    }
 }
 
 TEST (ClipAudio, AnInnerClipAtAnOffsetMovesTheSection)

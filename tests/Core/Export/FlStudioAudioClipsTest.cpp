@@ -45,7 +45,7 @@ TEST (FlStudioAudioClips, OneChannelPerTrackAndFile)
                           audioTrack ("More", { audio (0, 4, "/s/Kick 01.wav") }) });
     plan.tracks[0].color = "#FF0000";
     std::vector<ex::Omitted> omitted;
-    const auto build = ex::buildFlAudioClips (plan, flTemplates().audio, 96, 3, 4, omitted);
+    const auto build = ex::buildFlAudioClips (plan, flTemplates().audio, 96, 3, omitted);
     EXPECT_TRUE (omitted.empty());
 
     ASSERT_EQ (build.channels.size(), 3u);
@@ -67,8 +67,6 @@ TEST (FlStudioAudioClips, OneChannelPerTrackAndFile)
     EXPECT_EQ (build.entries[1].length, 384u);
     EXPECT_EQ (build.entries[2].channel, 4);
     EXPECT_EQ (build.entries[3].channel, 5);
-    EXPECT_EQ (build.entries[0].identifier, 4u);
-    EXPECT_EQ (build.entries[3].identifier, 7u);
 }
 
 TEST (FlStudioAudioClips, ChannelNames)
@@ -101,14 +99,14 @@ TEST (FlStudioAudioClips, SectionsThatCannotBeWrittenAreListed)
     {
         std::vector<ex::Omitted> omitted;
         const auto build = ex::buildFlAudioClips (flPlan ({ audioTrack ("Loop", { audio (0, 1, "/b.wav"), section }) }),
-                                                  flTemplates().audio, 96, 0, 1, omitted);
+                                                  flTemplates().audio, 96, 0, omitted);
         EXPECT_EQ (omitted, (std::vector<ex::Omitted> { { "Loop audio 2", reason, "" } })) << reason;
         EXPECT_EQ (build.entries.size(), 1u) << reason;
     }
 
     std::vector<ex::Omitted> omitted;
     const auto build = ex::buildFlAudioClips (flPlan ({ audioTrack ("Loop", { audio (0, 1, "/b.wav"), audio (1, 2, "/b.wav") }) }),
-                                              flTemplates().sampler, 96, 0, 1, omitted);
+                                              flTemplates().sampler, 96, 0, omitted);
     EXPECT_TRUE (build.channels.empty());
     EXPECT_EQ (omitted, (std::vector<ex::Omitted> { { "Loop audio 1", "FL Studio export: no audio channel template", "" },
                                                     { "Loop audio 2", "FL Studio export: no audio channel template", "" } }));
@@ -119,12 +117,12 @@ TEST (FlStudioAudioClips, PlaylistRecord)
     auto plan = flPlan ({ audioTrack ("Loop", { audio (2, 6, "/a.wav", 0.5, 2.25) }) });
     plan.tracks[0].muted = true;
     std::vector<ex::Omitted> omitted;
-    const auto build = ex::buildFlAudioClips (plan, flTemplates().audio, 96, 0, 1, omitted);
+    const auto build = ex::buildFlAudioClips (plan, flTemplates().audio, 96, 0, omitted);
     ASSERT_EQ (build.entries.size(), 1u);
     EXPECT_TRUE (build.entries[0].muted);
 
     const auto record = ex::makeFlAudioPlaylistRecord (build.entries[0], 2);
-    ASSERT_EQ (record.size(), 80u);
+    ASSERT_EQ (record.size(), 32u);
     EXPECT_EQ (u32At (record, 0), 192u);
     EXPECT_EQ (record[4] | (record[5] << 8), 0x5000);
     EXPECT_EQ (record[6] | (record[7] << 8), 0);
@@ -133,10 +131,5 @@ TEST (FlStudioAudioClips, PlaylistRecord)
     EXPECT_EQ (Bytes (record.begin() + 16, record.begin() + 24), (Bytes { 0x78, 0, 0x40, 0x20, 0x40, 0x64, 0x80, 0x80 }));
     EXPECT_EQ (floatAt (record, 24), 500.0f);
     EXPECT_EQ (floatAt (record, 28), 2250.0f);
-    EXPECT_EQ (u32At (record, 32), 1u);
-    EXPECT_EQ (floatAt (record, 52), 1.0f);
-    EXPECT_EQ (doubleAt (record, 64), 1.0);
-    EXPECT_EQ (Bytes (record.begin() + 36, record.begin() + 52), Bytes (16, 0));
-    EXPECT_EQ (Bytes (record.begin() + 72, record.end()), Bytes (8, 0));
 }
 } // namespace

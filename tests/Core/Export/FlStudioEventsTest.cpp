@@ -205,7 +205,7 @@ TEST (FlStudioEvents, RealFilesSplitAndJoinBackByteForByte)
         // An FL 20 project is no FL 25 template.
         auto templates = flTemplates();
         templates.empty = file;
-        EXPECT_EQ (ex::writeFlProject (flPlan(), templates, 45000).error, "Template must be an empty FL Studio 25 project") << name;
+        EXPECT_EQ (ex::writeFlProject (flPlan(), templates, 45000).error, "Template must be an empty FL Studio 20.8 project") << name;
     }
 
     EXPECT_EQ (ex::splitFlEvents (readBytes (folder / "pyflp-corrupted-invalid-header-magic.flp")).error, "Invalid FL header");
@@ -218,7 +218,7 @@ TEST (FlStudioEvents, RealFilesSplitAndJoinBackByteForByte)
     EXPECT_TRUE (split.events.empty());
     auto templates = flTemplates();
     templates.empty = noPpq;
-    EXPECT_EQ (ex::writeFlProject (flPlan(), templates, 45000).error, "Template must be an empty FL Studio 25 project");
+    EXPECT_EQ (ex::writeFlProject (flPlan(), templates, 45000).error, "Template must be an empty FL Studio 20.8 project");
 }
 
 TEST (FlStudioEvents, TheTemplatesSplitAndJoinBackByteForByte)

@@ -71,7 +71,7 @@ std::pair<std::uint32_t, std::uint32_t> levelsOf (const std::vector<ex::FlEvent>
 std::uint32_t mixerTrackOf (const ex::FlInstrumentChannel& channel)
 {
     for (const auto& event : channel.events)
-        if (event.id == 104)
+        if (event.id == 22)
             return valueOf (event);
     return 0xFFFFFFFF;
 }
@@ -387,7 +387,7 @@ TEST (FlStudioMixerRouting, EffectsGoIntoTheSlotsOfTheirTracksMixerTrack)
             expected.insert (expected.end(), { 201, 212, 155, 128, 41, 213 });
         expected.push_back (98);
     }
-    expected.push_back (235);
+    expected.insert (expected.end(), { 235, 154, 147 });
     EXPECT_EQ (ids (track), expected);
     EXPECT_EQ (u32At (track[2].payload, 0), 1u);
     EXPECT_EQ (u32At (track[9].payload, 4), 1u);

@@ -60,7 +60,6 @@ ex::FlPlaylistItem itemAt (const Bytes& playlist, std::size_t k)
     item.length = u32At (playlist, at + 8);
     item.row = 499 - (playlist[at + 12] | (playlist[at + 13] << 8));
     item.muted = (playlist[at + 19] & 0x20) != 0;
-    item.identifier = u32At (playlist, at + 32);
     return item;
 }
 
@@ -89,7 +88,6 @@ TEST (FlStudioPatterns, EqualGroupsOfOneTrackShareAPattern)
     EXPECT_EQ (second.start, 384u);
     EXPECT_EQ (itemAt (built.patterns.playlist, 2).item, 0x5002u);
     EXPECT_EQ (itemAt (built.patterns.playlist, 3).row, 1);
-    EXPECT_EQ (itemAt (built.patterns.playlist, 3).identifier, 4u);
     // A shared pattern counts its notes once per use.
     EXPECT_EQ (built.result.noteCount, 4);
 

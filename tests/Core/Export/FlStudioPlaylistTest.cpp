@@ -25,31 +25,14 @@ std::vector<bool> usedOnly (std::size_t tracks, std::vector<std::size_t> used)
 
 TEST (FlStudioPlaylist, PatternUseRecord)
 {
-    Bytes expected { 0x80, 0x01, 0, 0, 0x00, 0x50, 0x02, 0x50, 0x60, 0, 0, 0, 0xF3, 0x01, 0, 0,
-                     0x78, 0, 0x40, 0, 0x40, 0x64, 0x80, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0 };
-    expected.resize (64, 0);
-    expected.insert (expected.end(), { 0, 0, 0, 0, 0, 0, 0xF0, 0x3F });
-    expected.resize (80, 0);
-    EXPECT_EQ (ex::makeFlPlaylistRecord (384, 96, 2, 0, 1, false), expected);
+    const Bytes expected { 0x80, 0x01, 0, 0, 0x00, 0x50, 0x02, 0x50, 0x60, 0, 0, 0, 0xF3, 0x01, 0, 0,
+                           0x78, 0, 0x40, 0, 0x40, 0x64, 0x80, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
+    EXPECT_EQ (ex::makeFlPlaylistRecord (384, 96, 2, 0, false), expected);
 
-    const auto muted = ex::makeFlPlaylistRecord (0, 96, 1, 499, 7, true);
+    const auto muted = ex::makeFlPlaylistRecord (0, 96, 1, 499, true);
     EXPECT_EQ (muted[19], 0x20);
     EXPECT_EQ (muted[12], 0);
     EXPECT_EQ (muted[13], 0);
-}
-
-TEST (FlStudioPlaylist, IdentifiersCountFromTheFirst)
-{
-    Bytes records;
-    for (int k = 0; k < 3; ++k)
-    {
-        const auto record = ex::makeFlPlaylistRecord (0, 96, 1, 0, 99, false);
-        records.insert (records.end(), record.begin(), record.end());
-    }
-    ex::setFlPlaylistIdentifiers (records, 1);
-    EXPECT_EQ (u32At (records, 32), 1u);
-    EXPECT_EQ (u32At (records, 112), 2u);
-    EXPECT_EQ (u32At (records, 192), 3u);
 }
 
 TEST (FlStudioPlaylist, OnlyTracksWithContentAndTheirTopGroupsGetRows)
@@ -106,28 +89,25 @@ TEST (FlStudioPlaylist, FiveHundredRowsAtMost)
 TEST (FlStudioPlaylist, RowNamesAndGroupMarks)
 {
     std::vector<ex::FlEvent> events { ex::makeFlShortEvent (9, 0) };
-    events.push_back (ex::makeFlBlobEvent (238, Bytes (70, 0)));
-    events.push_back (ex::makeFlShortEvent (43, 0));
+    events.push_back (ex::makeFlBlobEvent (238, Bytes (66, 0)));
     events.push_back (ex::makeFlBlobEvent (233, {}));
     for (int row = 0; row < 4; ++row)
-    {
         // The third row's info is one byte too short to carry the group mark.
-        events.push_back (ex::makeFlBlobEvent (238, Bytes (row == 2 ? 46 : 70, 0)));
-        events.push_back (ex::makeFlShortEvent (43, 0));
-    }
+        events.push_back (ex::makeFlBlobEvent (238, Bytes (row == 2 ? 46 : 66, 0)));
+    events.push_back (ex::makeFlShortEvent (100, 0));
     ex::addFlPlaylistTrackNames (events, { "A", "", "C" }, { true, true, true, true, true });
 
-    EXPECT_EQ (ids (events), (std::vector<std::uint8_t> { 9, 238, 43, 233, 238, 43, 239, 238, 43, 238, 43, 239, 238, 43 }));
-    EXPECT_EQ (events[6].payload, utf16 ("A"));
-    EXPECT_EQ (events[11].payload, utf16 ("C"));
+    EXPECT_EQ (ids (events), (std::vector<std::uint8_t> { 9, 238, 233, 238, 239, 238, 238, 239, 238, 100 }));
+    EXPECT_EQ (events[4].payload, utf16 ("A"));
+    EXPECT_EQ (events[7].payload, utf16 ("C"));
     // The row before the playlist is no playlist row.
     EXPECT_EQ (events[1].payload[46], 0);
-    EXPECT_EQ (events[4].payload[46], 1);
-    EXPECT_EQ (events[7].payload[46], 1);
-    EXPECT_EQ (events[9].payload, Bytes (46, 0));
-    EXPECT_EQ (events[12].payload[46], 1);
+    EXPECT_EQ (events[3].payload[46], 1);
+    EXPECT_EQ (events[5].payload[46], 1);
+    EXPECT_EQ (events[6].payload, Bytes (46, 0));
+    EXPECT_EQ (events[8].payload[46], 1);
 
-    std::vector<ex::FlEvent> noPlaylist { ex::makeFlBlobEvent (238, Bytes (70, 0)), ex::makeFlShortEvent (43, 0) };
+    std::vector<ex::FlEvent> noPlaylist { ex::makeFlBlobEvent (238, Bytes (66, 0)) };
     const auto before = noPlaylist;
     ex::addFlPlaylistTrackNames (noPlaylist, { "A" }, { true });
     EXPECT_EQ (noPlaylist, before);

@@ -93,14 +93,14 @@ TEST (FlStudioProject, RefusalsGiveOnlyTheErrorAndThePlansOwnEntries)
         { &noTempo, flTemplates(), "Plan has no valid base tempo or time signature" },
         { &nanTempo, flTemplates(), "Plan has no valid base tempo or time signature" },
         { &base, brokenEmpty, "FLdt length does not match file size" },
-        { &base, withEmpty ([] (Events& e) { dropFirst (e, 199); }), "Template must be an empty FL Studio 25 project" },
+        { &base, withEmpty ([] (Events& e) { dropFirst (e, 199); }), "Template must be an empty FL Studio 20.8 project" },
         { &base, withEmpty ([] (Events& e) { e.push_back (ex::makeFlShortEvent (64, 1)); }),
-          "Template must be an empty FL Studio 25 project" },
-        { &base, withEmpty ([] (Events& e) { dropFirst (e, 233); }), "Template must be an empty FL Studio 25 project" },
+          "Template must be an empty FL Studio 20.8 project" },
+        { &base, withEmpty ([] (Events& e) { dropFirst (e, 233); }), "Template must be an empty FL Studio 20.8 project" },
         { &base, withEmpty ([] (Events& e) { dropFirst (e, 237); }), "Template has no writable creation date event" },
         { &base, noPpq, "Template has no readable PPQ" },
         { &hugeTempo, flTemplates(), "Base tempo cannot be represented in FL Studio" },
-        { &base, withEmpty ([] (Events& e) { dropFirst (e, 9); }), "Template must be an empty FL Studio 25 project" },
+        { &base, withEmpty ([] (Events& e) { dropFirst (e, 9); }), "Template must be an empty FL Studio 20.8 project" },
         { &base, withEmpty ([] (Events& e) { dropFirst (e, 216); }), "Template channel boundaries are not readable" },
     };
     for (const auto& [plan, templates, error] : cases)
@@ -230,21 +230,19 @@ TEST (FlStudioProject, WhereEachPartGoes)
     EXPECT_EQ (valueOf (events[playlist + 9]), 1536u + 0x08000000u);
     EXPECT_EQ (valueOf (only (events, 227)) >> 16, 3u);
 
-    // Four items numbered 1 to 4: the two pattern uses, the audio clip, the tempo clip.
+    // Four items of 32 bytes: the two pattern uses, the audio clip, the tempo clip.
     const auto& items = events[playlist].payload;
-    ASSERT_EQ (items.size(), 4 * 80u);
-    for (std::uint32_t k = 0; k < 4; ++k)
-        EXPECT_EQ (u32At (items, k * 80 + 32), k + 1);
-    EXPECT_EQ (items[2 * 80 + 6], 2);
-    EXPECT_EQ (items[3 * 80 + 6], 3);
-    EXPECT_EQ (items[3 * 80 + 12] | (items[3 * 80 + 13] << 8), 499 - 3);
+    ASSERT_EQ (items.size(), 4 * 32u);
+    EXPECT_EQ (items[2 * 32 + 6], 2);
+    EXPECT_EQ (items[3 * 32 + 6], 3);
+    EXPECT_EQ (items[3 * 32 + 12] | (items[3 * 32 + 13] << 8), 499 - 3);
 
     // Rows are named after their tracks, the tempo clip's row "Tempo".
     std::vector<Bytes> rows;
     for (const auto* event : eventsWithId (events, 239))
         rows.push_back (event->payload);
     EXPECT_EQ (rows, (std::vector<Bytes> { utf16 ("Bass"), utf16 ("Keys"), utf16 ("Loop"), utf16 ("Tempo") }));
-    EXPECT_EQ (list[at (239) - 2], 238);
+    EXPECT_EQ (list[at (239) - 1], 238);
 
     // The FL Studio reader takes the file.
     EXPECT_TRUE (tonvik::readFlStudio (result.bytes.data(), result.bytes.size()).document.has_value());
@@ -268,7 +266,7 @@ TEST (FlStudioProject, AMixerBeforeThePlaylistMovesNothingOutOfPlace)
     const auto result = write (flPlan ({ group, member }), templates);
     ASSERT_EQ (result.error, "");
     const auto events = eventsOf (result.bytes);
-    EXPECT_EQ (only (events, 233).payload.size(), 2 * 80u);
+    EXPECT_EQ (only (events, 233).payload.size(), 2 * 32u);
     EXPECT_EQ (eventsWithId (events, 204).size(), 1u);
     EXPECT_EQ (eventsWithId (events, 64).size(), 2u);
 }

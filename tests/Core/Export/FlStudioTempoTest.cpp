@@ -53,7 +53,7 @@ std::vector<Point> pointsOf (const ex::FlTempoClipBuild& build)
 
 ex::FlTempoClipBuild clipOf (const ex::Plan& plan, std::vector<ex::Omitted>& omitted, int row = 2)
 {
-    return ex::buildFlTempoClip (plan, flTemplates().tempo, 96, 4, row, 384, 9, omitted);
+    return ex::buildFlTempoClip (plan, flTemplates().tempo, 96, 4, row, 384, omitted);
 }
 
 TEST (FlStudioTempoClip, AJumpBecomesTwoPoints)
@@ -87,16 +87,13 @@ TEST (FlStudioTempoClip, AJumpBecomesTwoPoints)
 
     // The item: tempo variant, one bar or up to the last point, whichever is longer.
     const auto& record = build.playlist;
-    ASSERT_EQ (record.size(), 80u);
+    ASSERT_EQ (record.size(), 32u);
     EXPECT_EQ (u32At (record, 0), 0u);
     EXPECT_EQ (record[6] | (record[7] << 8), 4);
     EXPECT_EQ (u32At (record, 8), 768u);
     EXPECT_EQ (record[12] | (record[13] << 8), 497);
     EXPECT_EQ (floatAt (record, 24), -1.0f);
     EXPECT_EQ (floatAt (record, 28), -1.0f);
-    EXPECT_EQ (u32At (record, 32), 9u);
-    EXPECT_EQ (u32At (record, 52), 0u);
-    EXPECT_EQ (doubleAt (record, 64), 1.0);
 
     // The base tempo at beat 0 is no second point; another tempo at beat 0 is.
     EXPECT_EQ (pointsOf (clipOf (tempoPlan ({ tempoAt ("0", "120"), tempoAt ("8", "140") }), omitted)).size(), 2u);
@@ -164,7 +161,7 @@ TEST (FlStudioTempoClip, Refusals)
 
     // A template without the automation channel or its link.
     omitted.clear();
-    EXPECT_FALSE (ex::buildFlTempoClip (tempoPlan ({ tempoAt ("8", "140") }), flTemplates().synth, 96, 1, 0, 384, 1, omitted).built);
+    EXPECT_FALSE (ex::buildFlTempoClip (tempoPlan ({ tempoAt ("8", "140") }), flTemplates().synth, 96, 1, 0, 384, omitted).built);
     EXPECT_EQ (omitted, (std::vector<ex::Omitted> { { "Tempo changes", "Tempo change cannot be written to FL Studio", "" } }));
 
     // A plan whose tempo does not change makes no clip and says nothing.

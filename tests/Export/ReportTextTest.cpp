@@ -1,0 +1,47 @@
+#include "Export/ReportText.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string bytesOf (const juce::String& text)
+{
+    const auto block = tonvik::reportFileBytes (text);
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+} // namespace
+
+TEST (ReportFileBytes, EveryLineEndsWithOneCarriageReturnAndLineFeed)
+{
+    struct Case
+    {
+        const char* text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "one line", "one line" },
+        { "a\nb\n", "a\r\nb\r\n" },
+        { "\n\n", "\r\n\r\n" },
+        { "kept\r\nas is\n", "kept\r\nas is\r\n" },
+        { "lone\rreturn", "lone\rreturn" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (bytesOf (juce::String::fromUTF8 (c.text)), c.bytes) << c.text;
+
+    EXPECT_EQ (bytesOf (juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f" "e\n")), "Gr\xc3\xbc\xc3\x9f" "e\r\n")
+        << "UTF-8 passes through byte for byte";
+}
+
+TEST (ReportFileBytes, AReportOfAQuarterMillionLinesKeepsEveryLine)
+{
+    // One notice line per note: the size of report a large project gives.
+    constexpr int lines = 250000;
+    std::string utf8;
+    for (int i = 0; i < lines; ++i)
+        utf8 += "Lead: velocity was missing; export uses 100\n";
+    const auto text = juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
+    const auto bytes = bytesOf (text);
+    EXPECT_EQ (bytes.size(), (std::size_t) text.getNumBytesAsUTF8() + lines);
+    EXPECT_EQ (bytes.substr (bytes.size() - 5), "100\r\n");
+}
