@@ -32,6 +32,8 @@
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/Formats/FlStudio/FlPluginStates.h"
 #include "Core/Formats/Luna/LunaDevices.h"
+#include "Core/Formats/Maschine/MaschineExportStates.h"
+#include "Core/Formats/Maschine/MaschineReader.h"
 #include "Core/Formats/MorningDaw/MdPluginStates.h"
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
 #include "Core/Formats/Reaper/ReaperPluginStates.h"
@@ -548,6 +550,9 @@ std::optional<WholeFileStates> wholeFileStates (const std::string& format)
     if (format == "sonar")
         return WholeFileStates { tonvik::readSonarPluginStates,
                                  [] (const std::uint8_t* b, std::size_t n) { return tonvik::readSonar (b, n).document.has_value(); } };
+    if (format == "maschine")
+        return WholeFileStates { tonvik::readMaschinePluginStates,
+                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readMaschine (b, n).document.has_value(); } };
     if (format == "cubase" || format == "nuendo")
         return WholeFileStates { tonvik::readCubasePluginStates,
                                  [] (const std::uint8_t* b, std::size_t n) { return tonvik::readCubase (b, n).document.has_value(); } };
@@ -580,6 +585,8 @@ std::optional<std::string> pluginStateFormatOf (const juce::File& file)
         return "reason";
     if (extension == "cwp")
         return "sonar";
+    if (extension == "mxprj")
+        return "maschine";
     if (extension == "cpr")
         return "cubase";
     if (extension == "npr")

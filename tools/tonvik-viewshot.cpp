@@ -10,6 +10,9 @@
 //   tonvik-viewshot --export STATE [--size WIDTHxHEIGHT] --out FILE.png
 //   tonvik-viewshot --dna DB [--card N] [--width W] --out FILE.png
 //   tonvik-viewshot --dna-undated DB --out FILE.png
+//   tonvik-viewshot --settings DB [--page N] --out FILE.png
+//   tonvik-viewshot --shortcuts DB --out FILE.png
+//   tonvik-viewshot --tour DB --step N --out FILE.png
 // --table opens a 1280 x 800 window with the project table, fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
@@ -67,6 +70,16 @@
 // labels, periods and rows, or the bar chart's rows and sections) and the summary box's height.
 // --dna-undated shows the "Years of your songs" box (720 x 432) of the same figures and prints
 // its chips, columns and rows.
+// --settings, --shortcuts and --tour run the main window's controller on the library DB (the
+// file "tonvik.db" of a data folder, which it may bring up to date) with the offline audio
+// device. --settings shows the Settings window on page N (0 General to 5 Shortcuts; the stored
+// page without --page) and prints its title and size, the sidebar's entries (text, value,
+// selected, bounds), the shown page's rows (label, explanation, control caption, enabled,
+// bounds) and whether the body scrolls. --shortcuts shows the shortcut editor and prints its
+// title, size, sidebar entries, search field and rows (heading, name, keys, changed, bounds).
+// --tour shows the main window (1280 x 800) on tour step N (1 to the tour's last) and prints
+// the step card's texts, points and buttons, its bounds and the highlight's rectangle (empty
+// when the step highlights nothing). Bounds are in the picture's coordinates.
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
@@ -103,6 +116,7 @@
 #include "tonvik-viewshot-dna.h"
 #include "tonvik-viewshot-export.h"
 #include "tonvik-viewshot-plugins.h"
+#include "tonvik-viewshot-settings.h"
 #include "tonvik-viewshot-studio.h"
 
 namespace
@@ -140,6 +154,10 @@ struct Arguments
     bool dna = false, dnaUndated = false;
     int dnaCard = 0, dnaWidth = 1280;
     bool hasCard = false, hasWidth = false;
+    /** "settings", "shortcuts" or "tour" of `database`; a settings page (-1: the stored one)
+        or a tour step (from 1). */
+    juce::String window;
+    int windowPage = -1, tourStep = 0;
 };
 
 std::optional<Arguments> parse (int argc, char** argv)
@@ -171,6 +189,18 @@ std::optional<Arguments> parse (int argc, char** argv)
             parsed.arrangement = true;
             parsed.uid = juce::String (juce::CharPointer_UTF8 (argv[++i]));
             ++views;
+        }
+        else if (argument == "--settings" || argument == "--shortcuts" || argument == "--tour")
+        {
+            parsed.window = argument.substring (2);
+            parsed.database = value;
+            ++views;
+        }
+        else if ((argument == "--page" && parsed.window == "settings") || (argument == "--step" && parsed.window == "tour"))
+        {
+            if (! value.containsOnly ("0123456789") || value.isEmpty() || value.length() > 2)
+                return std::nullopt;
+            (argument == "--page" ? parsed.windowPage : parsed.tourStep) = value.getIntValue();
         }
         else if (argument == "--page" && i + 1 < argc)
         {
@@ -259,6 +289,8 @@ std::optional<Arguments> parse (int argc, char** argv)
         || parsed.out.isEmpty() || (parsed.popup && ! parsed.library) || (hasMode && parsed.studio.isEmpty())
         || (parsed.hasSize && parsed.exportState.isEmpty()) || ((parsed.hasCard || parsed.hasWidth) && ! parsed.dna)
         || (parsed.hasWidth && (parsed.dnaWidth < 1 || parsed.dnaWidth > 8000)))
+        return std::nullopt;
+    if (parsed.windowPage >= SettingsWindow::pageCount || (parsed.window == "tour") != (parsed.tourStep >= 1))
         return std::nullopt;
     // The Plugins tab's options belong to --page.
     if ((parsed.byPlugin || ! parsed.installed.isEmpty()) && parsed.pageTab.isEmpty())
@@ -1199,6 +1231,76 @@ int showDna (const Arguments& arguments)
     return exitWritten;
 }
 
+/** Writes the picture of a window of its own, once it has painted. */
+bool pictureOfWindow (juce::Component& window, const juce::File& out)
+{
+    juce::Desktop::setMousePosition ({ screenWidth - 1, screenHeight - 1 });
+    auto* messages = juce::MessageManager::getInstance();
+    messages->runDispatchLoopUntil (400);
+    window.repaint();
+    messages->runDispatchLoopUntil (200);
+    const auto picture = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+    out.deleteFile();
+    juce::FileOutputStream stream (out);
+    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, stream);
+}
+
+int showProgramWindow (const Arguments& arguments)
+{
+    viewshotsettings::Program program (fileOf (arguments.database));
+    if (const auto error = program.open(); error.isNotEmpty())
+    {
+        std::cerr << "tonvik-viewshot: the library cannot be opened: " << error << "\n";
+        return exitFailed;
+    }
+    auto& content = *program.content;
+    const auto out = fileOf (arguments.out);
+    juce::var shown;
+    bool written = false;
+    if (arguments.window == "tour")
+    {
+        written = takePicture (content, out, [&]
+        {
+            content.startTour();
+            if (arguments.tourStep <= content.tourOverlayForTest().stepCount())
+                content.tourOverlayForTest().goTo (arguments.tourStep - 1);
+        }, [&] { shown = viewshotsettings::describe (content.tourOverlayForTest()); });
+        if (arguments.tourStep > content.tourOverlayForTest().stepCount())
+        {
+            std::cerr << "tonvik-viewshot: the tour has no step " << arguments.tourStep << "\n";
+            return exitFailed;
+        }
+    }
+    else if (arguments.window == "settings")
+    {
+        content.showSettings();
+        auto& window = *content.settingsWindowForTest();
+        if (arguments.windowPage >= 0)
+        {
+            window.body().showPage (arguments.windowPage);
+            window.body().sidebar.setSelected (arguments.windowPage);
+        }
+        window.setTopLeftPosition (0, 0);
+        written = pictureOfWindow (window, out);
+        shown = viewshotsettings::describe (window);
+    }
+    else
+    {
+        content.commandsForTest()->showShortcutsWindow();
+        auto& window = *content.commandsForTest()->shortcutsWindowForTest();
+        window.setTopLeftPosition (0, 0);
+        written = pictureOfWindow (window, out);
+        shown = viewshotsettings::describe (window);
+    }
+    std::cout << juce::JSON::toString (shown, true) << std::endl;
+    if (! written)
+    {
+        std::cerr << "tonvik-viewshot: the picture cannot be written: " << out.getFullPathName() << "\n";
+        return exitFailed;
+    }
+    return exitWritten;
+}
+
 int showView (const Arguments& arguments)
 {
     TonvikDatabase database;
@@ -1269,7 +1371,10 @@ int main (int argc, char** argv)
                      "       tonvik-viewshot --export choice|tempo|scopes|running|batch|finished|finished-batch"
                      " [--size WIDTHxHEIGHT] --out FILE.png\n"
                      "       tonvik-viewshot --dna DB [--card N] [--width W] --out FILE.png\n"
-                     "       tonvik-viewshot --dna-undated DB --out FILE.png\n";
+                     "       tonvik-viewshot --dna-undated DB --out FILE.png\n"
+                     "       tonvik-viewshot --settings DB [--page N] --out FILE.png\n"
+                     "       tonvik-viewshot --shortcuts DB --out FILE.png\n"
+                     "       tonvik-viewshot --tour DB --step N --out FILE.png\n";
         return exitUsage;
     }
 
@@ -1280,7 +1385,8 @@ int main (int argc, char** argv)
         TonvikLookAndFeel lookAndFeel;
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         InterfaceFont::pinFamily ("DejaVu Sans");
-        result = arguments->dna || arguments->dnaUndated ? showDna (*arguments)
+        result = arguments->window.isNotEmpty()          ? showProgramWindow (*arguments)
+               : arguments->dna || arguments->dnaUndated ? showDna (*arguments)
                : arguments->exportState.isNotEmpty() ? showExport (*arguments)
                : arguments->sheet.isNotEmpty()    ? showSheet (*arguments)
                : arguments->plugins.isNotEmpty() ? showPlugins (*arguments)

@@ -4,7 +4,10 @@
 #include "Core/Formats/Ableton/LivePluginStates.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
+#include "Core/Formats/Cubase/CubaseDevices.h"
+#include "Core/Formats/DigitalPerformer/DpPluginStates.h"
 #include "Core/Formats/FlStudio/FlPluginStates.h"
+#include "Core/Formats/Maschine/MaschineExportStates.h"
 #include "Core/Formats/MorningDaw/MdPluginStates.h"
 #include "Core/Formats/Reaper/ReaperPluginStates.h"
 #include "Core/Formats/Reason/ReasonPluginStates.h"
@@ -27,12 +30,6 @@ namespace
 {
 using StatesReader = std::vector<ExportPluginState> (*) (const std::uint8_t*, std::size_t);
 
-/** Formats whose readers of plugin settings are still to come give no states for now. */
-std::vector<ExportPluginState> noStatesYet (const std::uint8_t*, std::size_t)
-{
-    return {};
-}
-
 std::vector<ExportPluginState> dawProjectStates (const std::uint8_t* bytes, std::size_t size)
 {
     return readDawProjectPluginStates (bytes, size).states;
@@ -51,17 +48,17 @@ constexpr std::array<WholeFileSource, 16> wholeFileSources { {
     { "dawproject", dawProjectStates },
     { "reaper", readReaperPluginStates },
     { "renoise", readRenoisePluginStates },
-    { "maschine", noStatesYet },
+    { "maschine", readMaschinePluginStates },
     { "tracktion", readTracktionPluginStates },
     { "sonar", readSonarPluginStates },
     { "reason", readReasonPluginStates },
     { "audition", readAuditionPluginStates },
-    { "cubase", noStatesYet },
-    { "nuendo", noStatesYet },
+    { "cubase", readCubasePluginStates },
+    { "nuendo", readCubasePluginStates },
     { "flstudio", readFlStudioPluginStates },
     { "studioone", readStudioOnePluginStates },
     { "morningdaw", readMorningDawPluginStates },
-    { "digitalperformer", noStatesYet },
+    { "digitalperformer", readDigitalPerformerPluginStates },
 } };
 
 const WholeFileSource* wholeFileSourceOf (std::string_view key)

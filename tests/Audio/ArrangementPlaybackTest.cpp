@@ -216,7 +216,12 @@ TEST_F (ArrangementPlaybackTest, AControllerGoneBeforeItsResultIsNoHarm)
         shortLived.prepareAutoInstruments (notesFrom (0.0));
     }
     pumpMessagesUntil ([] { return false; }, 200);
-    SUCCEED();
+    EXPECT_TRUE (states.empty()) << "its result reached no other controller";
+    EXPECT_EQ (playback.runningEngine(), nullptr);
+
+    playback.play (notesFrom (0.0), 0.0);
+    ASSERT_TRUE (reaches (State::Playing)) << "the device is free for the next controller";
+    EXPECT_EQ (playback.errorCode(), "");
 }
 
 TEST_F (ArrangementPlaybackTest, AutomaticInstrumentsArriveWithEveryPreparation)

@@ -1,5 +1,9 @@
 #include "SourceProjects.h"
 
+#include "Core/Formats/Cubase/CubaseDevices.h"
+#include "Core/Formats/Maschine/MaschineBytes.h"
+#include "Core/Formats/Maschine/MaschineExportStates.h"
+
 #include "Core/DawProjectPluginStates.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/PluginStates/ExportStateFillers.h"
@@ -114,6 +118,48 @@ TEST (ExportPluginSources, SourcesThatCannotBeUsed)
     EXPECT_EQ (plan.pluginStates.size(), 1u);
     EXPECT_TRUE (plan.notices.empty());
     EXPECT_EQ (plan.omittedPluginDevices, 0);
+}
+
+TEST (ExportPluginSources, AMaschineProjectGivesItsStates)
+{
+    auto project = maschinebytes::songProject();
+    maschinebytes::Plugin instrument;
+    instrument.identifier = std::string ("Acme:VST3:INSTR:") + synthClassId;
+    instrument.slot = 1666;
+    Vst3File preset;
+    preset.component = bytesOf ("component");
+    instrument.state = preset.build();
+    project.sounds[0].plugins = { instrument };
+    const auto bytes = maschinebytes::file (project);
+
+    auto plan = planWithMarker();
+    prepareExportPluginSources (storedProject (sourceFile ("Beat.mxprj", bytes), "maschine", bytes), plan);
+    ASSERT_EQ (plan.pluginStates.size(), 1u);
+    EXPECT_EQ (plan.pluginStates[0].pluginId, std::string ("vst3:") + synthClassId);
+    EXPECT_EQ (plan.pluginStates[0].reason, "");
+    EXPECT_TRUE (plan.notices.empty());
+}
+
+TEST (ExportPluginSources, CubaseAndNuendoProjectsGiveTheirStates)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
+    const auto bytes = readBytes (folder / "fgimian-Example Project (Cubase 9.5).cpr");
+    const auto expected = readCubasePluginStates (bytes.data(), bytes.size());
+    ASSERT_FALSE (expected.empty());
+    for (const auto* key : { "cubase", "nuendo" })
+    {
+        auto plan = planWithMarker();
+        ASSERT_TRUE (loadExportPluginSources (storedProject (sourceFile ("Song.cpr", bytes), key, bytes), plan)) << key;
+        EXPECT_EQ (plan.pluginStates, expected) << key;
+    }
+}
+
+TEST (ExportPluginSources, ADigitalPerformerDocumentGivesNoStates)
+{
+    const auto bytes = bytesOf ("a document");
+    auto plan = planWithMarker();
+    EXPECT_TRUE (loadExportPluginSources (storedProject (sourceFile ("Song.perf", bytes), "digitalperformer", bytes), plan));
+    EXPECT_TRUE (plan.pluginStates.empty());
 }
 
 TEST (ExportPluginSources, ALogicBundleIsCheckedByItsProjectData)

@@ -105,13 +105,21 @@ TEST (AboutOverlay, CheckingRetryingAndDownloading)
 
 TEST (AboutOverlay, AnAnswerAfterTheCardIsGoneChangesNothing)
 {
-    Calls calls;
-    auto overlay = hosted (optionsFor (calls, true));
+    Calls gone, kept;
+    auto overlay = hosted (optionsFor (gone, true));
+    auto other = hosted (optionsFor (kept, true));
     overlay->updateButton().onClick();
+    other->updateButton().onClick();
     overlay.reset();
-    calls.pending ({ Kind::UpToDate, {} });
+    gone.pending ({ Kind::Available, "9.9" });
     pumpMessagesFor (20);
-    SUCCEED();
+    EXPECT_EQ (other->currentUpdate().kind, Kind::Checking) << "the answer reaches no other card";
+    EXPECT_EQ (gone.checks, 1);
+    EXPECT_EQ (gone.downloads, 0);
+
+    kept.pending ({ Kind::UpToDate, {} });
+    pumpMessagesFor (20);
+    EXPECT_EQ (other->currentUpdate().kind, Kind::UpToDate) << "a card still shown gets its answer";
 }
 
 TEST (AboutOverlay, AnAnswerFromAnotherThreadArrivesOnTheMessageThread)

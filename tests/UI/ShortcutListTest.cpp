@@ -251,14 +251,16 @@ TEST (ShortcutList, RequestsOfADeletedListAreDropped)
     }
     pumpMessagesFor (50);
     EXPECT_TRUE (requests.isEmpty());
+}
 
+TEST (ShortcutList, NotAvailableFlashesOnlyTheCapAskedFor)
+{
     List l;
-    l.list.setRows ({ command ("Play", { "Space" }) });
+    l.list.setRows ({ command ("Play", { "Space" }), command ("Stop", { "S" }) });
     l.list.showUnavailable (0, 1);
-    EXPECT_TRUE (l.list.row (0)->cap (1)->isShowingUnavailable());
     for (const auto& [row, column] : { std::pair { 5, 0 }, { 0, 2 }, { -1, 0 } })
-        l.list.showUnavailable (row, column); // ignored
-    l.list.setRows ({ command ("Stop", {}, {}, 1) });
-    l.list.showUnavailable (0, 0); // no cap in column 0
-    SUCCEED();
+        l.list.showUnavailable (row, column);
+    EXPECT_TRUE (l.list.row (0)->cap (1)->isShowingUnavailable());
+    for (const auto& [row, column] : { std::pair { 0, 0 }, { 1, 0 }, { 1, 1 } })
+        EXPECT_FALSE (l.list.row (row)->cap (column)->isShowingUnavailable()) << row << " " << column;
 }

@@ -23,6 +23,7 @@ public:
     void setValues (const juce::StringArray& values);
     int selected() const noexcept { return selectedIndex; }
     const juce::StringArray& items() const noexcept { return itemTexts; }
+    const juce::StringArray& values() const noexcept { return valueTexts; }
 
     /** The item's rounded area. */
     juce::Rectangle<int> itemArea (int index) const;

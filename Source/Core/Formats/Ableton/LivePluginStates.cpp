@@ -88,15 +88,15 @@ std::string_view fillVst3 (const XmlNode& descriptor, const XmlNode* preset, Exp
 
     VstPreset content;
     content.classId = *classId;
-    const auto* processor = firstChild (preset, "ProcessorState");
+    const auto* processor = bufferText (firstChild (preset, "ProcessorState"));
 
-    if (processor == nullptr || ! hexBytes (processor->text, content.component) || content.component.empty())
+    if (processor == nullptr || ! hexBytes (*processor, content.component) || content.component.empty())
         return invalidProcessorReason;
 
     if (content.component.size() > budgetLeft (total))
         return sizeLimitReason;
 
-    if (const auto* controller = firstChild (preset, "ControllerState"); controller != nullptr && ! hexBytes (controller->text, content.controller))
+    if (const auto* controller = bufferText (firstChild (preset, "ControllerState")); controller != nullptr && ! hexBytes (*controller, content.controller))
         return invalidControllerReason;
 
     const std::uint64_t size = content.component.size() + content.controller.size();
@@ -165,21 +165,23 @@ std::vector<ExportPluginState> readAbletonPluginStates (const std::uint8_t* data
     if (data == nullptr || length == 0 || length > maxLiveSetFileBytes)
         return {};
 
-    // The old binary sets have no reader yet.
-    if (isAbletonBinary (data, length))
-        return {};
+    std::optional<XmlNode> root;
 
-    XmlReadResult read;
+    if (isAbletonBinary (data, length))
+    {
+        root = std::move (readAbletonBinary (data, length).tree);
+    }
+    else
     {
         const auto unpacked = unpackGzip (data, length);
 
         if (! unpacked.bytes)
             return {};
 
-        read = readXml (unpacked.bytes->data(), unpacked.bytes->size());
+        root = std::move (readXml (unpacked.bytes->data(), unpacked.bytes->size()).root);
     }
 
-    const auto* liveSet = read.root ? firstChild (&*read.root, "LiveSet") : nullptr;
+    const auto* liveSet = root ? firstChild (&*root, "LiveSet") : nullptr;
 
     if (liveSet == nullptr)
         return {};
