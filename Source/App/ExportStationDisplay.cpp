@@ -167,4 +167,7 @@ void showBatchProgress (ExportWindow& window, const tonvikExportRun::BatchProgre
                             .replace ("GAPS", juce::String (withGaps))
                             .replace ("FAILED", juce::String (failed));
     window.setProgress (text, fraction, false, detail);
+    const auto runTime = progress.startMilliseconds != 0 ? now - progress.startMilliseconds : 0u;
+    window.setStations (stationState (current ? progress.current : tonvikExportRun::ExportProgress {}, copySamples),
+                        juce::translate ("Run time TIME").replace ("TIME", elapsedText (runTime)));
 }

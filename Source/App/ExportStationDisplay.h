@@ -34,6 +34,6 @@ std::vector<ExportProjectList::Row> listRows (const tonvikExportRun::BatchProgre
 juce::String exportUsageFeature (tonvikExportRun::Format format);
 
 /** One poll of a running batch: the current project as header, the project rows, the progress
-    line and its counts. */
+    line and its counts, and the batch's run time. */
 void showBatchProgress (ExportWindow& window, const tonvikExportRun::BatchProgress& progress, bool copySamples,
                         std::uint32_t now);

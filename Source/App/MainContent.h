@@ -42,6 +42,7 @@
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/InstrumentPicker.h"
+#include "UI/Widgets/PressNotice.h"
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
@@ -295,6 +296,10 @@ public:
     /** A click in a waveform at a fraction of the sample. */
     void playSampleFromWave (const juce::String& key, double position, const std::optional<WaveWindow>& window);
     void samplePlaybackChanged();
+    /** Whether a player's failure text means that the audio output device did not open. */
+    bool failedForNoAudioDevice (const juce::String& reason) const;
+    /** Tells, where Play was last pressed, that there is no audio output and where to choose one. */
+    void showNoAudioDeviceNotice();
 
     //==============================================================================
     // Dragging clips and samples out
@@ -753,6 +758,7 @@ public:
     juce::Rectangle<int> volumeIconAreaForTest() const noexcept { return volumeIconArea; }
     juce::Rectangle<int> wordmarkAreaForTest() const noexcept { return wordmarkArea; }
     const juce::String& clipPlaybackNoteForTest() const noexcept { return clipPlaybackNote; }
+    const PressNotice& playbackNoticeForTest() const noexcept { return playbackNotice; }
     const juce::String& lastProjectUidForTest() const noexcept { return lastProjectUid; }
     std::optional<juce::Point<int>> pluginLookWindowPositionForTest() const
     {
@@ -1255,6 +1261,11 @@ private:
     juce::String clipPlaybackNote;
     long long soundingClipId = 0;
     juce::String loggedSampleFailure;
+    /** Says where Play was pressed that the audio output cannot be opened; each pending flag
+        marks a press whose answer is still to come. */
+    PressNotice playbackNotice { *this };
+    bool arrangementNoticePending = false;
+    bool tablePreviewNoticePending = false;
 
     // -- settings window and tooltips
     std::unique_ptr<SettingsWindow> settingsWindow;

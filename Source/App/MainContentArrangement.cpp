@@ -154,7 +154,10 @@ void MainContent::wireArrangementView()
     strip.onPlay = [this, &strip]
     {
         if (strip.shownMaster().state == ProjectMasterView::Preview)
+        {
             toggleArrangement();
+            playbackNotice.notePress (strip.playButton());
+        }
         else
             toggleMasterPlayback (openProjectState.uid);
     };
@@ -192,7 +195,11 @@ void MainContent::toggleArrangement()
     if (arrangementPlayback == nullptr)
         return;
     if (arrangementPlayback->state() == PlaybackState::Stopped)
+    {
+        playbackNotice.notePress (libraryView.projectDetail().arrangementView().playButton());
+        arrangementNoticePending = true;
         beginArrangement (arrangementPlayback->startPosition(), false);
+    }
     else
         stopArrangement();
 }
@@ -409,6 +416,9 @@ void MainContent::arrangementStateChanged()
 
     if (state == PlaybackState::Stopped && ! (arrangementPlayback->startPosition() > 0.0))
         view.setArrangementPlayhead (std::nullopt);
+    if (state != PlaybackState::Preparing && std::exchange (arrangementNoticePending, false)
+        && arrangementPlayback->errorCode() == "audio_device_required" && failedForNoAudioDevice (audioSetup.openError()))
+        showNoAudioDeviceNotice();
 
     const auto shared = arrangementPlayback->sharedTracks();
     for (int lane = 0; lane < (int) pageModel.arrangement().lanes.size(); ++lane)

@@ -5,6 +5,7 @@
 #include "Export/DragPreview.h"
 #include "Scan/SampleExport.h"
 #include "Scan/WaveCache.h"
+#include "UI/ExternalFileDrag.h"
 
 #include <cmath>
 
@@ -186,7 +187,8 @@ void MainContent::startFileDragOut (const juce::File& file, juce::Component& sou
         if (self != nullptr)
             self->endDragOut();
     };
-    if (! juce::DragAndDropContainer::performExternalDragDropOfFiles ({ path }, false, &source, ended))
+    if (! juce::DragAndDropContainer::performExternalDragDropOfFiles (ExternalFileDrag::dragEntries ({ path }), false, &source,
+                                                                      ended))
     {
         endDragOut();
         juce::Logger::writeToLog ("Drag | " + path + " | the system did not accept the drag");
@@ -203,7 +205,7 @@ bool MainContent::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropT
         return false;
     const juce::File file (path);
     draggedFile = file;
-    files.add (file.getFullPathName());
+    files.addArray (ExternalFileDrag::dragEntries ({ file.getFullPathName() }));
     canMoveFiles = false;
     dragOutHandedOver = true;
     return true;

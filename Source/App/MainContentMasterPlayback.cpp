@@ -33,6 +33,7 @@ void MainContent::wireMasterPlayback()
 void MainContent::toggleMasterPlayback (const juce::String& uid)
 {
     stopClipPluginPreview();
+    playbackNotice.notePress (libraryView.projectTable());
     if (const auto found = foundMasterByUid.find (uid); found != foundMasterByUid.end())
     {
         clipPlayer.stop();
@@ -57,6 +58,7 @@ void MainContent::playMasterFromWave (const juce::String& uid, double fraction)
             return;
         }
         clipPlayer.stop();
+        playbackNotice.notePress (libraryView.projectTable());
         samplePlayer.toggle (key, masterStream (found->second), fraction, false, {});
         return;
     }

@@ -33,7 +33,22 @@ bool sameSpan (const tonvikAudio::PlaySpan& a, const tonvikAudio::PlaySpan& b)
 {
     return a.start == b.start && a.end == b.end;
 }
+
+constexpr const char* noAudioDeviceText = "No audio output device is available. Choose one in Settings, Audio.";
 } // namespace
+
+bool MainContent::failedForNoAudioDevice (const juce::String& reason) const
+{
+    // The players keep the setup's own open error, or say this when no device was found.
+    const auto& error = audioSetup.openError();
+    return reason.isNotEmpty() && ! audioSetup.isOpen() && error.isNotEmpty()
+           && (reason == error || reason == "No audio output device is available");
+}
+
+void MainContent::showNoAudioDeviceNotice()
+{
+    playbackNotice.show (TRANS (noAudioDeviceText));
+}
 
 void MainContent::toggleClipPlayback (long long clipId)
 {
@@ -53,9 +68,15 @@ void MainContent::startClipPlayback (long long clipId, double fraction)
     samplePlayer.stop();
     clipPlayer.stop();
 
+    playbackNotice.notePress (libraryView.projectDetail());
     if (const auto reason = clipPlayer.unavailableReason(); reason.isNotEmpty())
     {
         juce::Logger::writeToLog ("Playback | not possible | " + reason);
+        if (failedForNoAudioDevice (reason))
+        {
+            showClipPlaybackNote (clipId, TRANS (noAudioDeviceText));
+            showNoAudioDeviceNotice();
+        }
         return;
     }
 
@@ -174,6 +195,7 @@ void MainContent::toggleSamplePlayback (const juce::String& key, const std::opti
     if (found == openProjectState.waveformRequests.end())
         return;
     clipPlayer.stop();
+    playbackNotice.notePress (libraryView.projectDetail());
     samplePlayer.toggle (key, openerFor (found->second), 0.0, false, spanOf (window));
 }
 
@@ -192,6 +214,7 @@ void MainContent::playSampleFromWave (const juce::String& key, double position, 
     if (found == openProjectState.waveformRequests.end())
         return;
     clipPlayer.stop();
+    playbackNotice.notePress (libraryView.projectDetail());
     samplePlayer.toggle (key, openerFor (found->second), position, true, span);
 }
 
@@ -213,7 +236,11 @@ void MainContent::samplePlaybackChanged()
     const auto failure = samplePlayer.failedKey().isEmpty() ? juce::String()
                                                             : samplePlayer.failedKey() + "\n" + samplePlayer.failedReason();
     if (failure.isNotEmpty() && failure != loggedSampleFailure)
+    {
         juce::Logger::writeToLog ("Sample | not played | " + samplePlayer.failedReason());
+        if (failedForNoAudioDevice (samplePlayer.failedReason()))
+            showNoAudioDeviceNotice();
+    }
     loggedSampleFailure = failure;
     if (failure.isNotEmpty())
         samples.setPlaybackNote (samplePlayer.failedKey(), ProjectViewModel::shownSampleReason (samplePlayer.failedReason()));

@@ -23,6 +23,10 @@ void MainContent::tablePreviewStateChanged()
     const auto& playback = tablePreview->playback();
     if (key.isNotEmpty() && playback.state() == ArrangementPlayback::State::Stopped)
     {
+        if (std::exchange (tablePreviewNoticePending, false) && playback.errorCode() == "audio_device_required"
+            && failedForNoAudioDevice (audioSetup.openError()))
+            showNoAudioDeviceNotice();
+
         // A row whose arrangement turns out to hold nothing playable offers no preview again.
         const bool nothing = playback.errorCode() == "nothing_to_play";
         tablePreview->stop();
@@ -65,6 +69,8 @@ void MainContent::prepareTablePreview (const juce::String& uid, std::optional<do
     clipPlayer.stop();
     samplePlayer.stop();
     stopArrangement();
+    playbackNotice.notePress (libraryView.projectTable());
+    tablePreviewNoticePending = true;
     const bool fresh = tablePreview->prepare (uid);
     showMasterPlayback();
     if (! fresh)

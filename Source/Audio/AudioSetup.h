@@ -44,6 +44,9 @@ public:
 
     bool isOpen() const;
 
+    /** The error kept from the last open or choice; empty when it opened or nothing was tried. */
+    const juce::String& openError() const noexcept { return lastError; }
+
     /** The output devices of the current device type. */
     juce::StringArray outputDeviceNames();
 

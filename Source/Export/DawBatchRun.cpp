@@ -86,6 +86,10 @@ void BatchRun::setAfterSampleCopyForTest (std::function<void()> hook)
 
 void BatchRun::run()
 {
+    {
+        const juce::ScopedLock held (lock);
+        state.startMilliseconds = juce::Time::getMillisecondCounter();
+    }
     const auto folder = targetFolder.getNonexistentChildFile ("Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d"),
                                                               {}, true);
     juce::String batchError;

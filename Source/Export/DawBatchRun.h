@@ -58,6 +58,8 @@ struct BatchProgress
     juce::String folder;
     /** Empty when no report was written. */
     juce::String reportFile;
+    /** The millisecond counter when the batch began; 0 until then. */
+    std::uint32_t startMilliseconds = 0;
 
     int count (BatchStatus status) const;
 };

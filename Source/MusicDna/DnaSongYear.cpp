@@ -28,6 +28,10 @@ DnaSongYear dnaSongYear (const DnaSong& song, const std::vector<DnaProject>& pro
     if (standing.dateInFile)
         return { dnaclock::localYearOfSeconds (*standing.dateInFile), 1 };
 
+    // A file time of 0 or less was never read: 1970 would be no year of the song.
+    if (standing.sourceModified <= 0)
+        return {};
+
     const auto year = dnaclock::localYear (standing.sourceModified);
     const bool plausible = firstImport && year < dnaclock::localYear (*firstImport) && song.versions.size() >= 2;
     return { year, plausible ? 2 : 3 };

@@ -23,5 +23,6 @@ struct DnaSongYear
 /** The year of a song: the first year set by hand from 1950 to next year (the standing version
     first, then every version), else the year of the date in the standing version's file,
     else the year of its file time, plausible only for a song of two versions or more saved in
-    a year before the first import. By the local calendar and dnaclock's "now". */
+    a year before the first import; year 0 of kind 3 without a file time. By the local
+    calendar and dnaclock's "now". */
 DnaSongYear dnaSongYear (const DnaSong& song, const std::vector<DnaProject>& projects, std::optional<std::int64_t> firstImport);

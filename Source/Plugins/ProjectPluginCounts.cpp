@@ -204,6 +204,7 @@ std::set<std::int32_t> missingDeviceGroups (const std::map<std::int32_t, std::ve
 
 bool pluginScanCanCheckInstallations (const InstalledPluginScan& scan)
 {
-    return scan.pluginsChecked && ! scan.plugins.empty();
+    // A walk that found nothing still answers: nothing is installed.
+    return scan.pluginsChecked;
 }
 } // namespace tonvik

@@ -72,7 +72,7 @@ std::vector<std::string> pluginGroupKeys (const std::vector<std::set<std::string
     missing only when none of its devices is installed, unknown or built in. */
 std::set<std::int32_t> missingDeviceGroups (const std::map<std::int32_t, std::vector<DeviceInstallState>>& statesByGroup);
 
-/** Whether the scan can tell installed plugins at all: the plugin folders were listed and
-    something was found in them. */
+/** Whether the scan can tell installed plugins at all: the plugin folders were listed, even
+    when nothing was found in them. */
 bool pluginScanCanCheckInstallations (const InstalledPluginScan& scan);
 } // namespace tonvik

@@ -124,10 +124,17 @@ juce::String shown (const IntegerValue& value)
 
 juce::String beatText (std::int64_t ticks)
 {
-    if (ticks % tonvik::ticksPerBeat != 0)
-        return withPlaceholders (ticks == 1 ? TRANS ("COUNT tick") : TRANS ("COUNT ticks"), { { "COUNT", juce::String (ticks) } });
     const auto beats = ticks / tonvik::ticksPerBeat;
-    return withPlaceholders (beats == 1 ? TRANS ("COUNT beat") : TRANS ("COUNT beats"), { { "COUNT", juce::String (beats) } });
+    const auto part = ticks % tonvik::ticksPerBeat;
+    if (part == 0)
+        return withPlaceholders (beats == 1 ? TRANS ("COUNT beat") : TRANS ("COUNT beats"), { { "COUNT", juce::String (beats) } });
+
+    // Cut, not rounded, so that a rest just short of a beat never reads as the whole beat; a
+    // rest below a hundredth of a beat gets a third place rather than reading as 0.
+    const int places = part * 100 / tonvik::ticksPerBeat == 0 ? 3 : 2;
+    const std::int64_t scale = places == 3 ? 1000 : 100;
+    const auto digits = juce::String (part * scale / tonvik::ticksPerBeat).paddedLeft ('0', places).trimCharactersAtEnd ("0");
+    return withPlaceholders (TRANS ("COUNT beats"), { { "COUNT", juce::String (beats) + "." + digits } });
 }
 
 juce::String lengthText (const IntegerValue& length, std::optional<std::int64_t> barLength)

@@ -55,7 +55,8 @@ juce::String analysisReason (const juce::String& label, std::string_view storedR
 /** The number, or "unknown (REASON)". */
 juce::String shown (const IntegerValue& value);
 
-/** "1 tick", "961 ticks", "1 beat", "2 beats" (0 gives "0 beats"); ticks not negative. */
+/** "1 beat", "2 beats", "1.5 beats", "0.001 beats" (0 gives "0 beats"): parts of a beat cut to
+    hundredths, thousandths below a hundredth; ticks not negative. */
 juce::String beatText (std::int64_t ticks);
 
 /** A length in bars and beats ("2 bars + 1 beat"), or in beats without a bar length. */

@@ -37,11 +37,10 @@ struct ControllerFixture : ::testing::Test
     MainContent& make()
     {
         MainContent::Options options;
-        options.audioDeviceTypes = []
+        options.audioDeviceTypes = [names = audioDevices]
         {
             AudioSetup::DeviceTypes types;
-            types.push_back (std::make_unique<OfflineAudioDeviceType> (
-                juce::StringArray { OfflineAudioDeviceType::defaultDeviceName }));
+            types.push_back (std::make_unique<OfflineAudioDeviceType> (names));
             return types;
         };
         options.clock = ports.clock();
@@ -71,6 +70,8 @@ struct ControllerFixture : ::testing::Test
         return lib.config.readText (key);
     }
 
+    /** The offline output devices make() offers; none is a machine without a sound card. */
+    juce::StringArray audioDevices { OfflineAudioDeviceType::defaultDeviceName };
     OpenLibrary lib;
     FakeMidiPorts ports;
     LogCapture log;

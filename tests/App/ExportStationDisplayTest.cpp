@@ -1,4 +1,5 @@
 #include "App/ExportStationDisplay.h"
+#include "UI/Export/ExportWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,24 @@ TEST (ExportStationDisplay, ARunningRowTimesFromItsStartAndAWaitingOneHasNoTime)
     EXPECT_EQ (rows[1].time, "");
     EXPECT_EQ (rows[2].state, ExportProjectList::Row::waiting);
     EXPECT_EQ (rows[2].result, "Waiting");
+}
+
+TEST (ExportStationDisplay, TheBatchRunTimeCountsFromTheBatchStart)
+{
+    tonvikExportRun::BatchProgress progress;
+    auto running = row ("Second", BatchStatus::Running);
+    running.startMilliseconds = 70000;
+    progress.rows = { row ("First", BatchStatus::Complete, 60000), running };
+    progress.currentRow = 1;
+
+    ExportWindow window;
+    showBatchProgress (window, progress, true, 75000);
+    EXPECT_EQ (window.getStationsText(), "Run time 00:00") << "before the batch began";
+    progress.startMilliseconds = 10000;
+    showBatchProgress (window, progress, true, 75000);
+    EXPECT_EQ (window.getStationsText(), "Run time 01:05") << "the whole batch, not the running project";
+    showBatchProgress (window, progress, true, 76000);
+    EXPECT_EQ (window.getStationsText(), "Run time 01:06");
 }
 
 TEST (ExportStationDisplay, EveryWriterCountsUnderItsOwnFeatureName)

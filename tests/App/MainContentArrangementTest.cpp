@@ -362,6 +362,33 @@ TEST_F (ArrangementInController, AFailedPreparationNamesItsReason)
     EXPECT_EQ (view().playButton().note(), "Arrangement cannot play\nNothing to play in this arrangement");
 }
 
+TEST_F (ArrangementInController, WithoutAnAudioDevicePlaySaysSoAtTheButtonPressed)
+{
+    const juce::String notice ("No audio output device is available. Choose one in Settings, Audio.");
+    audioDevices.clear();
+    const auto uid = storeSong ("Song");
+    openAccepted (uid);
+    const auto& shown = content->playbackNoticeForTest();
+
+    view().onPlayToggle();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return shown.shownText().isNotEmpty(); }, 10000));
+    EXPECT_EQ (shown.shownText(), notice);
+    EXPECT_EQ (shown.place(), content->getLocalArea (&view().playButton(), view().playButton().getLocalBounds()));
+    EXPECT_EQ (playback().state(), State::Stopped);
+    EXPECT_EQ (playback().errorCode(), "audio_device_required");
+
+    // The master strip stands in with the preview: its own button is where the notice points.
+    content.reset();
+    open (uid);
+    ProjectMasterView preview;
+    preview.state = ProjectMasterView::Preview;
+    strip().setMaster (preview);
+    strip().onPlay();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->playbackNoticeForTest().shownText().isNotEmpty(); }, 10000));
+    EXPECT_EQ (content->playbackNoticeForTest().place(),
+               content->getLocalArea (&strip().playButton(), strip().playButton().getLocalBounds()));
+}
+
 TEST_F (ArrangementInController, OtherPlaybackTabsAndTheKeysStopTheArrangement)
 {
     openAccepted (storeSong ("Song"));

@@ -180,6 +180,30 @@ TEST_F (StoredPlayback, WithoutAMasterTheRowPlaysItsArrangementPreview)
     EXPECT_EQ (preview().playback().state(), State::Stopped);
 }
 
+TEST_F (StoredPlayback, WithoutAnAudioDeviceTheMasterAndThePreviewSaySoWhereTheyWerePressed)
+{
+    const juce::String notice ("No audio output device is available. Choose one in Settings, Audio.");
+    content.reset();
+    audioDevices.clear();
+    make();
+    content->setSize (1280, 800);
+
+    ASSERT_TRUE (lookedUp (mySong).masterFound);
+    table().onPlayMaster (uid (mySong));
+    EXPECT_EQ (player().failedKey(), "master:" + uid (mySong));
+    EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
+    EXPECT_EQ (content->playbackNoticeForTest().place(), content->getLocalArea (&table(), table().getLocalBounds()))
+        << "without a mouse press, at the table that was pressed";
+
+    content.reset();
+    make();
+    ASSERT_TRUE (lookedUp (waltz).previewShown);
+    table().onPlayMaster (uid (waltz));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->playbackNoticeForTest().shownText().isNotEmpty(); }, 10000));
+    EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
+    EXPECT_EQ (preview().key(), "");
+}
+
 TEST_F (StoredPlayback, OpeningARowsProjectTakesItsPreviewOver)
 {
     lookedUp (waltz);

@@ -248,6 +248,40 @@ TEST_F (ControllerFixture, AClipAndASampleSoundThroughTheControllerAtTheirPitch)
     EXPECT_GT (tone, tonvik::test::toneLevelDb (sound, 0, rate, 1300.0, 0.05, 0.55) + 30.0);
 }
 
+TEST_F (ControllerFixture, WithoutAnAudioDeviceAClipOrSampleSaysSoWhereItWasPressed)
+{
+    const juce::String notice ("No audio output device is available. Choose one in Settings, Audio.");
+    tonvik::test::useTestSoundFont();
+    audioDevices.clear();
+    make();
+    content->setSize (1280, 800);
+    showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
+    content->toggleClipPlayback (10);
+    EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 0);
+    EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
+    EXPECT_EQ (content->clipPlaybackNoteForTest(), notice) << "beside the clip as well";
+    EXPECT_FALSE (content->playbackNoticeForTest().place().isEmpty());
+    EXPECT_TRUE (log.contains ("Playback | not possible | No audio output device is available"));
+
+    content.reset();
+    make();
+    offerSample (*content, "5", wavFile (tonvik::test::sineWav (48000.0, 1000.0, 0.5)));
+    content->toggleSamplePlayback ("5", std::nullopt);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->samplePlayerForTest().failedKey() == "5"; }));
+    EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
+}
+
+TEST_F (MidiPlayback, WithoutAnAudioDeviceNotesForAMidiDeviceStillPlay)
+{
+    content.reset();
+    audioDevices.clear();
+    make();
+    showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
+    content->toggleClipPlayback (10);
+    EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 10);
+    EXPECT_EQ (content->playbackNoticeForTest().shownText(), "");
+}
+
 TEST_F (ControllerFixture, ThePollTimerRunsOnlyWhileWorkIsOutstanding)
 {
     make();

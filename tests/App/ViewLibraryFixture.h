@@ -33,10 +33,10 @@ struct ViewLibraryFixture : ::testing::Test
     void make()
     {
         MainContent::Options options;
-        options.audioDeviceTypes = []
+        options.audioDeviceTypes = [names = audioDevices]
         {
             AudioSetup::DeviceTypes types;
-            types.push_back (std::make_unique<OfflineAudioDeviceType> (juce::StringArray { OfflineAudioDeviceType::defaultDeviceName }));
+            types.push_back (std::make_unique<OfflineAudioDeviceType> (names));
             return types;
         };
         content = std::make_unique<MainContent> (*library, false, options);
@@ -47,6 +47,9 @@ struct ViewLibraryFixture : ::testing::Test
         content.reset();
         pumpMessagesFor (20);
     }
+
+    /** The offline output devices make() offers; none is a machine without a sound card. */
+    juce::StringArray audioDevices { OfflineAudioDeviceType::defaultDeviceName };
 
     const std::vector<ProjectRowView>& shown() { return content->libraryViewForTest().projectTable().shownRows(); }
 

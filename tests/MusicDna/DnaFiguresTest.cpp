@@ -203,11 +203,13 @@ TEST (DnaFigures, ForAFilter)
 TEST (DnaYearRows, RowsOfTheYearsList)
 {
     const FixedNow now (2024);
-    std::vector<DnaProject> projects { dnaRow (1, "/m/Tune/a.als", "ableton", msOf (2017)), dnaRow (2, "/m/Tune/b.als", "ableton", 0) };
+    std::vector<DnaProject> projects { dnaRow (1, "/m/Tune/a.als", "ableton", msOf (2017)), dnaRow (2, "/m/Tune/b.als", "ableton", 0),
+                                       dnaRow (3, "/m/Old/c.als", "ableton", 0) };
     projects[1].userYear = 2019;
-    const auto figures = dnaFigures (projects, { songOf ({ 0, 1 }, 1, "Tune"), songOf ({ 0 }, 0, "Ä") }, std::nullopt, {});
+    const auto figures = dnaFigures (projects, { songOf ({ 0, 1 }, 1, "Tune"), songOf ({ 0 }, 0, "Ä"), songOf ({ 2 }, 2, "Ö") },
+                                     std::nullopt, {});
     const auto rows = dnaYearRows (figures);
-    ASSERT_EQ (rows.size(), 2u);
+    ASSERT_EQ (rows.size(), 3u);
     EXPECT_EQ (rows[0].name, "Tune");
     EXPECT_EQ (rows[0].fileYear, "") << "a file time of 0";
     EXPECT_EQ (rows[0].folder, "Tune");
@@ -220,6 +222,9 @@ TEST (DnaYearRows, RowsOfTheYearsList)
     EXPECT_EQ (rows[1].fileYear, "2017");
     EXPECT_EQ (rows[1].year, "2017") << "a year that is not reliable is shown too";
     EXPECT_EQ (rows[1].kind, 3);
+    EXPECT_EQ (rows[2].name, juce::String::fromUTF8 ("Ö"));
+    EXPECT_EQ (rows[2].year, "") << "no file time and no year set: undated, not 1970";
+    EXPECT_EQ (rows[2].kind, 3);
 }
 } // namespace
 } // namespace tonvik::test

@@ -156,6 +156,7 @@ TEST (DnaSongYear, WhereTheYearComesFrom)
           firstImport, { 2020, 3 } },
         { "... with one version neither", std::nullopt, std::nullopt, std::nullopt, msOf (2015), 1, firstImport, { 2015, 3 } },
         { "... nor without an import", std::nullopt, std::nullopt, std::nullopt, msOf (2015), 2, std::nullopt, { 2015, 3 } },
+        { "no file time is no year at all", std::nullopt, std::nullopt, std::nullopt, 0, 2, firstImport, { 0, 3 } },
     };
     for (const auto& c : cases)
     {

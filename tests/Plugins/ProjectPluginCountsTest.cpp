@@ -182,10 +182,10 @@ TEST (ProjectPluginCounts, AGroupIsMissingOnlyWhenEveryDeviceIs)
     EXPECT_EQ (missingDeviceGroups (states), (std::set<std::int32_t> { 0, 4 }));
 }
 
-TEST (ProjectPluginCounts, AScanCanCheckWhenItListedSomething)
+TEST (ProjectPluginCounts, AScanCanCheckOnceItListedThePluginFolders)
 {
     EXPECT_FALSE (pluginScanCanCheckInstallations (InstalledPluginScan {}));
-    EXPECT_FALSE (pluginScanCanCheckInstallations (scanOf ({})));
+    EXPECT_TRUE (pluginScanCanCheckInstallations (scanOf ({}))) << "folders listed, nothing installed";
     auto notListed = scanOf ({ installed ("vst3", "Serum.vst3") });
     notListed.pluginsChecked = false;
     EXPECT_FALSE (pluginScanCanCheckInstallations (notListed));

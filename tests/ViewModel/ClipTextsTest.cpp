@@ -29,7 +29,7 @@ tonvik::Note note (std::string time, std::string duration, std::string key)
 }
 } // namespace
 
-TEST (ClipTexts, LengthsInBarsBeatsAndTicks)
+TEST (ClipTexts, LengthsInBarsAndBeats)
 {
     struct Case
     {
@@ -40,13 +40,17 @@ TEST (ClipTexts, LengthsInBarsBeatsAndTicks)
     const Case cases[] = {
         { 3840, 3840, "1 bar" },
         { 8640, 3840, "2 bars + 1 beat" },
-        { 480, 3840, "480 ticks" },
-        { 3841, 3840, "1 bar + 1 tick" },
+        { 480, 3840, "0.5 beats" },
+        { 3841, 3840, "1 bar + 0.001 beats" },
         { 0, 3840, "0 beats" },
         { 7680 + 1920, 3840, "2 bars + 2 beats" },
         { 1920, std::nullopt, "2 beats" },
-        { 961, std::nullopt, "961 ticks" },
-        { 1, std::nullopt, "1 tick" },
+        { 961, std::nullopt, "1.001 beats" },
+        { 1, std::nullopt, "0.001 beats" },
+        { 13890, std::nullopt, "14.46 beats" },
+        { 13890, 3840, "3 bars + 2.46 beats" },
+        { 3839, 3840, "3.99 beats" },
+        { 10, std::nullopt, "0.01 beats" },
         { 960, std::nullopt, "1 beat" },
         { 1920, 0, "2 beats" },
         { -5, 3840, "unknown, negative length" },

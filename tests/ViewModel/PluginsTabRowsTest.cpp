@@ -116,15 +116,25 @@ TEST (PluginsTabRows, MissingPluginsInTheHead)
         EXPECT_EQ (data.missingPluginCount, 0);
         EXPECT_EQ (page->head().missingPlugins, "");
     }
-    // An empty scan, and one that has not listed the plugin folders, can tell nothing.
-    for (auto scan : { scanOf ({}), scanOf ({ anyInstalled }) })
+    // A scan that has not listed the plugin folders can tell nothing.
     {
-        if (! scan.plugins.empty())
-            scan.pluginsChecked = false;
+        auto scan = scanOf ({ anyInstalled });
+        scan.pluginsChecked = false;
         const auto page = pluginPage ({ deviceRow ("vst3", "Serum") }, scan);
         EXPECT_EQ (page->plugins().missingPluginCount, 0);
         EXPECT_EQ (page->plugins().rows[0].status, "Unknown if installed");
         EXPECT_EQ (page->plugins().rows[0].unknownReason, 1);
+        EXPECT_EQ (page->head().missingPlugins, "");
+    }
+    // One that listed them and found nothing says the plugin is not installed, until a rescan
+    // finds it.
+    {
+        const auto page = pluginPage ({ deviceRow ("vst3", "Serum") }, scanOf ({}));
+        EXPECT_EQ (page->plugins().rows[0].status, "Missing");
+        EXPECT_EQ (page->plugins().missingPluginCount, 1);
+        EXPECT_EQ (page->head().missingPlugins, "1 plugin missing: Serum");
+        page->setPluginScan (scanOf ({ bundle ("vst3", "Serum.vst3") }));
+        EXPECT_EQ (page->plugins().rows[0].status, "Installed");
         EXPECT_EQ (page->head().missingPlugins, "");
     }
     // The head waits for the plugin count.

@@ -118,6 +118,8 @@ public:
     int getSelectedScope() const noexcept { return selectedScope; }
     const juce::StringArray& getScopeCountTexts() const noexcept { return scopeCountTexts; }
     const juce::String& getProjectHeader() const noexcept { return projectHeader; }
+    /** The text beside the stations, such as "Run time 01:05". */
+    const juce::String& getStationsText() const noexcept { return stationsText; }
     const std::vector<Step>& shownSteps() const noexcept { return currentSteps; }
     juce::Rectangle<int> cardBounds() const noexcept { return card; }
     juce::Rectangle<int> progressArea() const noexcept { return progressBox; }

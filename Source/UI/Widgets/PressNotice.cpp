@@ -1,0 +1,53 @@
+#include "UI/Widgets/PressNotice.h"
+
+#include "UI/Look/Palette.h"
+#include "UI/Look/TonvikLookAndFeel.h"
+
+namespace
+{
+constexpr int shownMilliseconds = 6000;
+// A press older than this was not the one being answered.
+constexpr juce::int64 mousePressAge = 1500;
+} // namespace
+
+PressNotice::PressNotice (juce::Component& owner) : host (owner) {}
+
+PressNotice::~PressNotice()
+{
+    if (bubble != nullptr)
+        host.removeChildComponent (bubble.get());
+}
+
+void PressNotice::notePress (juce::Component& pressed)
+{
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto age = juce::Time::getCurrentTime().toMilliseconds() - mouse.getLastMouseDownTime().toMilliseconds();
+    const auto at = host.getLocalPoint (nullptr, mouse.getLastMouseDownPosition()).roundToInt();
+    if (host.isShowing() && age >= 0 && age < mousePressAge && host.getLocalBounds().contains (at))
+        pressPlace = juce::Rectangle<int> (at.x - 4, at.y - 4, 8, 8);
+    else
+        pressPlace = host.getLocalArea (&pressed, pressed.getLocalBounds());
+}
+
+void PressNotice::show (const juce::String& message)
+{
+    text = message;
+    if (bubble == nullptr)
+    {
+        bubble = std::make_unique<juce::BubbleMessageComponent>();
+        bubble->setColour (juce::BubbleComponent::backgroundColourId, Palette::raised);
+        bubble->setColour (juce::BubbleComponent::outlineColourId, Palette::outlineStrong);
+        host.addChildComponent (bubble.get());
+    }
+    juce::AttributedString shown;
+    shown.append (message, TonvikLookAndFeel::font (13.0f, false), Palette::text);
+    shown.setJustification (juce::Justification::centredLeft);
+    const auto place = pressPlace.isEmpty() ? host.getLocalBounds().withSizeKeepingCentre (8, 8) : pressPlace;
+    bubble->showAt (place, shown, shownMilliseconds, true, false);
+    bubble->toFront (false);
+}
+
+juce::String PressNotice::shownText() const
+{
+    return bubble != nullptr && bubble->isVisible() ? text : juce::String();
+}
