@@ -34,7 +34,10 @@ bool sameSpan (const tonvikAudio::PlaySpan& a, const tonvikAudio::PlaySpan& b)
     return a.start == b.start && a.end == b.end;
 }
 
-constexpr const char* noAudioDeviceText = "No audio output device is available. Choose one in Settings, Audio.";
+juce::String noAudioDeviceText()
+{
+    return TRANS ("No audio output device is available. Choose one in Settings, Audio.");
+}
 } // namespace
 
 bool MainContent::failedForNoAudioDevice (const juce::String& reason) const
@@ -47,7 +50,7 @@ bool MainContent::failedForNoAudioDevice (const juce::String& reason) const
 
 void MainContent::showNoAudioDeviceNotice()
 {
-    playbackNotice.show (TRANS (noAudioDeviceText));
+    playbackNotice.show (noAudioDeviceText());
 }
 
 void MainContent::toggleClipPlayback (long long clipId)
@@ -74,7 +77,7 @@ void MainContent::startClipPlayback (long long clipId, double fraction)
         juce::Logger::writeToLog ("Playback | not possible | " + reason);
         if (failedForNoAudioDevice (reason))
         {
-            showClipPlaybackNote (clipId, TRANS (noAudioDeviceText));
+            showClipPlaybackNote (clipId, noAudioDeviceText());
             showNoAudioDeviceNotice();
         }
         return;

@@ -24,6 +24,7 @@
 #include "Scan/SampleExport.h"
 #include "UI/Import/ImportDawCatalog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tonvikExportRun
@@ -456,7 +457,8 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
         const auto unlisted = tonvik::unlistedDeviceRows (project, plan);
         omitted.insert (omitted.end(), unlisted.begin(), unlisted.end());
         result.omittedItems += (std::int32_t) unlisted.size();
-        result.pluginsOmitted += (std::int32_t) unlisted.size();
+        result.pluginsOmitted += (std::int32_t) std::count_if (unlisted.begin(), unlisted.end(), [] (const auto& row)
+                                                               { return ! tonvik::isBuiltInDeviceRow (row); });
     }
 
     if (result.error.isEmpty() && shouldStop())

@@ -126,7 +126,7 @@ void writeDawProjectPlugins (juce::XmlElement& channel, const tonvikExport::Trac
             continue;
         }
 
-        ++result.pluginsOmitted;
+        countOmittedPluginState (result, *state);
         result.omitted.push_back ({ state->deviceName.empty() ? track.name : state->deviceName, reasonNotWritten (*state, format),
                                     track.name.empty() ? std::string() : "track " + track.name });
     }

@@ -53,7 +53,7 @@ void accountUnplacedPlugins (const tonvikExport::Plan& plan, DawProjectWriteResu
                                                                              : std::string ("Plugin");
         }
 
-        ++result.pluginsOmitted;
+        countOmittedPluginState (result, state);
         addOmitted (result, std::move (item), std::move (reason));
     }
 }

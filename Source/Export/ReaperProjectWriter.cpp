@@ -184,7 +184,7 @@ void accountTracklessPlugins (const tonvikExport::Plan& plan, const std::vector<
         if (placed)
             continue;
 
-        ++result.pluginsOmitted;
+        countOmittedPluginState (result, state);
         addOmitted (result, state.deviceName.empty() ? std::string ("Plugin") : state.deviceName,
                     state.reason.empty() ? TRANS ("Track was not exported").toStdString() : state.reason);
     }

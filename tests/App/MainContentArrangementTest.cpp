@@ -373,7 +373,9 @@ TEST_F (ArrangementInController, WithoutAnAudioDevicePlaySaysSoAtTheButtonPresse
     view().onPlayToggle();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shown.shownText().isNotEmpty(); }, 10000));
     EXPECT_EQ (shown.shownText(), notice);
-    EXPECT_EQ (shown.place(), content->getLocalArea (&view().playButton(), view().playButton().getLocalBounds()));
+    // The corner lays the button out anew once the clock shows the length; it stays where it was.
+    EXPECT_EQ (shown.place().getPosition(),
+               content->getLocalArea (&view().playButton(), view().playButton().getLocalBounds()).getPosition());
     EXPECT_EQ (playback().state(), State::Stopped);
     EXPECT_EQ (playback().errorCode(), "audio_device_required");
 
@@ -385,8 +387,8 @@ TEST_F (ArrangementInController, WithoutAnAudioDevicePlaySaysSoAtTheButtonPresse
     strip().setMaster (preview);
     strip().onPlay();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return content->playbackNoticeForTest().shownText().isNotEmpty(); }, 10000));
-    EXPECT_EQ (content->playbackNoticeForTest().place(),
-               content->getLocalArea (&strip().playButton(), strip().playButton().getLocalBounds()));
+    EXPECT_EQ (content->playbackNoticeForTest().place().getPosition(),
+               content->getLocalArea (&strip().playButton(), strip().playButton().getLocalBounds()).getPosition());
 }
 
 TEST_F (ArrangementInController, OtherPlaybackTabsAndTheKeysStopTheArrangement)

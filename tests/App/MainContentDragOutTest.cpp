@@ -2,9 +2,12 @@
 
 #include "Export/ClipMidiFile.h"
 #include "Scan/SampleExport.h"
+#include "UI/ExternalFileDrag.h"
 #include "ViewModel/PageRows.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include <X11/Xlib.h>
 
 using tonvik::test::ControllerFixture;
 
@@ -134,4 +137,104 @@ TEST_F (DragOut, TheWindowRefusesIncomingFilesAndAnIdleDragOutHandsNothingOver)
     EXPECT_TRUE (files.isEmpty());
     content->updateDragOutState (false);
     EXPECT_FALSE (content->isDragOutRunning());
+}
+
+namespace
+{
+/** A second X client that asks the drag's selection for its file list, as a file manager
+    under the pointer does. */
+class DropTarget
+{
+public:
+    DropTarget() : display (XOpenDisplay (nullptr))
+    {
+        if (display == nullptr)
+            return;
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+        selection = XInternAtom (display, "XdndSelection", False);
+        uriList = XInternAtom (display, "text/uri-list", False);
+        property = XInternAtom (display, "TONVIK_DROP_TEST", False);
+    }
+
+    ~DropTarget()
+    {
+        if (display == nullptr)
+            return;
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+    }
+
+    bool usable() const noexcept { return display != nullptr; }
+
+    /** The text/uri-list the drag source hands over; empty when it answers nothing. */
+    std::string askFiles()
+    {
+        XConvertSelection (display, selection, uriList, property, window, CurrentTime);
+        XFlush (display);
+        XEvent event {};
+        const bool answered = tonvik::test::pumpMessagesUntil (
+            [&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event) == True; });
+        if (! answered || event.xselection.property == 0)
+            return {};
+
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty (display, window, property, 0, 65536, True, AnyPropertyType, &type, &format, &count, &left,
+                                &data)
+                == Success
+            && data != nullptr)
+            text.assign (reinterpret_cast<const char*> (data), count);
+        if (data != nullptr)
+            XFree (data);
+        return text;
+    }
+
+    /** Lets the button go over the drag source's window, which ends its drag. */
+    void releaseButton (juce::Component& source)
+    {
+        XEvent event {};
+        event.xbutton.type = ButtonRelease;
+        event.xbutton.window = (Window) (juce::pointer_sized_uint) source.getPeer()->getNativeHandle();
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent (display, event.xbutton.window, True, ButtonReleaseMask, &event);
+        XFlush (display);
+    }
+
+private:
+    Display* display = nullptr;
+    Window window = 0;
+    Atom selection = 0, uriList = 0, property = 0;
+};
+} // namespace
+
+TEST_F (DragOut, AFileDraggedOutReachesTheDropTargetAsAnEscapedAddress)
+{
+    DropTarget target;
+    if (! target.usable())
+        GTEST_SKIP() << "needs an X display";
+
+    const auto file = juce::File (tonvik::test::freshFolder ("drag out").string())
+                          .getChildFile (juce::String::fromUTF8 ("Take #2 100% Ärger.mid"));
+    ASSERT_TRUE (file.replaceWithText ("MThd"));
+
+    // A window of its own stands for a view outside the controller's drag container.
+    juce::Component outside;
+    outside.setBounds (0, 0, 200, 100);
+    outside.addToDesktop (0);
+    outside.setVisible (true);
+    ASSERT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return outside.isShowing(); }));
+    tonvik::test::pumpMessagesFor (100);
+
+    content->startMidiFileDragOut (file, outside, {}, 0, std::nullopt);
+    ASSERT_TRUE (content->isDragOutRunning()) << log.lines().joinIntoString ("\n");
+    EXPECT_EQ (target.askFiles(), ExternalFileDrag::fileUri (file.getFullPathName()).toStdString());
+    EXPECT_NE (ExternalFileDrag::fileUri (file.getFullPathName()).indexOf ("%20%232%20100%25%20%C3%84rger.mid"), -1);
+
+    target.releaseButton (outside);
+    EXPECT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return ! content->isDragOutRunning(); }))
+        << "the release ends the drag";
 }

@@ -6,6 +6,7 @@
 #include "Export/DawExportRun.h"
 #include "Library/ProjectWriter.h"
 #include "Library/TonvikDatabase.h"
+#include "Scan/ProjectFile.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,26 @@ TEST_F (DawExport, EachFormatPublishesOneFolderWithProjectReportAndSamples)
     const auto second = exportOne (request (id, Format::logicPro));
     EXPECT_EQ (second.error, "");
     EXPECT_TRUE (target.getChildFile ("Song - Logic Pro project(2)").isDirectory()) << "bracket numbering without a blank";
+}
+
+TEST_F (DawExport, OnlyPluginsLeftOutCountAsPluginsOmitted)
+{
+    TONVIK_REQUIRE_FIXTURES (reaper, "reaper-rpp");
+    // Two VST2 plugins with their programs and a JS effect, REAPER's own kind of device.
+    const juce::File source ((reaper / "perlence-vst.RPP").string());
+    auto read = ProjectScan::readAnyProjectFile (source, nullptr, nullptr, {});
+    ASSERT_EQ (read.error, "") << read.diagnosis;
+    const auto result = exportOne (request (store (read.project), Format::dawProject));
+    ASSERT_EQ (result.error, "");
+    EXPECT_EQ (result.pluginsIncluded, 2);
+    EXPECT_EQ (result.pluginsOmitted, 0);
+
+    const auto report = linesOf (juce::File (result.reportFile));
+    EXPECT_TRUE (report.contains ("Plugins included: 2")) << report.joinIntoString ("\n");
+    EXPECT_TRUE (report.contains ("Plugins omitted: 0")) << report.joinIntoString ("\n");
+    EXPECT_EQ (report.joinIntoString ("\n").indexOf ("3BandEQ"), report.joinIntoString ("\n").lastIndexOf ("3BandEQ"))
+        << "the JS effect is listed once, as left out";
+    EXPECT_NE (report.joinIntoString ("\n").indexOf ("3BandEQ"), -1);
 }
 
 TEST_F (DawExport, TempoDependsOnTheProjectAndTheTempoSource)

@@ -121,6 +121,19 @@ TEST (DawProjectPlugins, WhatIsWrittenAndWhyTheRestIsLeftOut)
         }
     }
 
+    // A device of the source DAW is left out and listed, but is no plugin.
+    {
+        auto p = plan();
+        p.tracks = { track ("Keys", "k") };
+        auto js = pluginState ("k", 0, "builtin", "3BandEQ");
+        js.reason = "REAPER plugin format is not supported";
+        p.pluginStates = { js };
+        const auto w = writtenDawProject (p);
+        EXPECT_EQ (w.result.pluginsOmitted, 0);
+        EXPECT_EQ (w.result.otherOmitted, 1);
+        EXPECT_EQ (texts (w.result.omitted), std::vector<std::string> { "3BandEQ | REAPER plugin format is not supported | track Keys" });
+    }
+
     auto p = plan();
     p.tracks = { track ("Keys", "k") };
     p.pluginStates = { vst3 };

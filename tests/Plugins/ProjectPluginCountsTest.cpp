@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tonvik
 {
 namespace
@@ -111,8 +113,7 @@ TEST (ProjectPluginCounts, WithoutAUsableScanNothingIsChecked)
     const CountFixture library;
     auto notListed = library.scan;
     notListed.pluginsChecked = false;
-    const InstalledPluginScan emptyScan = scanOf ({});
-    for (const InstalledPluginScan* scan : std::vector<const InstalledPluginScan*> { nullptr, &notListed, &emptyScan })
+    for (const InstalledPluginScan* scan : std::vector<const InstalledPluginScan*> { nullptr, &notListed })
     {
         std::vector<State> states;
         std::vector<InstalledFiles> files { { "kept" } };
@@ -123,6 +124,14 @@ TEST (ProjectPluginCounts, WithoutAUsableScanNothingIsChecked)
         EXPECT_EQ (states, std::vector<State> (library.rows.size(), State::unknown));
         EXPECT_EQ (files, std::vector<InstalledFiles> { { "kept" } });
     }
+
+    // Folders listed and nothing found in them: every plugin is missing, none unknown.
+    const auto emptyScan = scanOf ({});
+    std::vector<State> states;
+    const auto empty = countProjectPlugins (library.projects, library.rows, library.current, &emptyScan, &states, nullptr);
+    EXPECT_EQ (empty.counts.at (1).missingCount, 2);
+    EXPECT_EQ (std::count (states.begin(), states.end(), State::installed), 0);
+    EXPECT_GT (std::count (states.begin(), states.end(), State::missing), 0);
 
     const auto none = countProjectPlugins ({}, {}, {}, nullptr, nullptr, nullptr);
     EXPECT_TRUE (none.counts.empty() && none.projectsByGroup.empty() && none.groupNames.empty() && none.deviceGroupKeys.empty());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 /** A short message in a bubble where the user last pressed, for a press whose answer comes
     later (a player that cannot open its output). notePress() remembers the place when the

@@ -85,6 +85,25 @@ void splitDisplayText (std::string_view text, ProjectDevice& device)
     device.name = std::string (name);
 }
 
+} // namespace
+
+std::string deviceName (const Token& block)
+{
+    if (block.values.empty())
+        return {};
+    ProjectDevice named;
+    splitDisplayText (displayText (block), named);
+    if (block.name == "JS" && named.name.empty())
+    {
+        const std::string_view path = block.values[0];
+        const auto cut = path.find_last_of ("/\\");
+        return std::string (cut == std::string_view::npos ? path : path.substr (cut + 1));
+    }
+    return named.name;
+}
+
+namespace
+{
 void readPluginIdentity (const Token& block, ProjectDevice& device)
 {
     const auto& values = block.values;
@@ -155,14 +174,9 @@ void addChain (const Token& chain, const std::optional<std::string>& track, cons
         device.slot = thisSlot;
         device.role = isInstrumentBlock (block) ? "instrument" : "audioFX";
         splitDisplayText (displayText (block), device);
-        if (block.name == "JS" && device.name.empty())
-        {
-            const std::string_view path = block.values[0];
-            const auto cut = path.find_last_of ("/\\");
-            device.name = std::string (cut == std::string_view::npos ? path : path.substr (cut + 1));
-            if (device.name.empty())
-                continue;
-        }
+        device.name = deviceName (block);
+        if (device.name.empty() && block.name == "JS")
+            continue;
         readPluginIdentity (block, device);
         devices.push_back (std::move (device));
     }

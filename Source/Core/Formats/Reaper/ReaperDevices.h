@@ -16,6 +16,11 @@ std::string trackKey (std::size_t index);
     "FXCHAIN" and of the "MASTERFXLIST", in file order. Nothing fails. */
 void readDevices (const Token& root, std::vector<ProjectDevice>& devices);
 
+/** The name a plugin block's device goes by: its display text without the prefix, quotes and
+    maker ("VST: ReaComp (Cockos)" gives "ReaComp"), or for a JS effect that shows none the
+    last part of its path; empty for a block without values. */
+std::string deviceName (const Token& block);
+
 /** True when the prefix of the block's display text (before its first ":") ends in "i",
     as "VSTi", "VST3i", "AUi" and "CLAPi" do. */
 bool isInstrumentBlock (const Token& block) noexcept;

@@ -320,20 +320,6 @@ bool isPluginBlock (std::string_view name) noexcept
     return name == "VST" || name == "AU" || name == "CLAP" || name == "JS";
 }
 
-/** Value 0 after its first blank, without a trailing " (Maker)". */
-std::string blockName (const reaper::Token& block)
-{
-    if (block.values.empty())
-        return {};
-    std::string_view text = block.values[0];
-    if (const auto space = text.find (' '); space != std::string_view::npos)
-        text.remove_prefix (space + 1);
-    if (text.ends_with (')'))
-        if (const auto open = text.rfind (" ("); open != std::string_view::npos)
-            text = text.substr (0, open);
-    return std::string (text);
-}
-
 void startState (const reaper::Token& block, ExportPluginState& state)
 {
     if (block.name == "VST")
@@ -356,7 +342,8 @@ void startState (const reaper::Token& block, ExportPluginState& state)
     {
         state.format = "builtin";
     }
-    state.deviceName = blockName (block);
+    // The name the project's device list uses, so that the export matches the state to it.
+    state.deviceName = reaper::deviceName (block);
     if (! block.values.empty())
         state.role = reaper::isInstrumentBlock (block) ? "instrument" : "audioFX";
 }

@@ -187,6 +187,7 @@ TEST (ReaperPluginStates, SharedProjects)
     EXPECT_EQ (vst[1].stateKind, "fxp");
     EXPECT_EQ (values (vst[1]), 13u);
     EXPECT_EQ (vst[2].format, "builtin");
+    EXPECT_EQ (vst[2].deviceName, "3BandEQ") << "the name the project's device list gives the JS effect";
     EXPECT_EQ (vst[2].reason, "REAPER plugin format is not supported");
 
     EXPECT_TRUE (read ("perlence-empty.RPP").empty());
@@ -425,7 +426,7 @@ TEST (ReaperPluginStates, OrderIndexAndPlaces)
     for (std::size_t i = 1; i < 5; ++i)
         EXPECT_EQ (states[i].trackKey, "reaper_track_1") << i;
     EXPECT_EQ (states[2].trackIndex, 1);
-    EXPECT_EQ (states[2].deviceName, "utility/volume");
+    EXPECT_EQ (states[2].deviceName, "volume") << "as the project's device list names the JS effect";
     EXPECT_EQ (states[2].enabled, true);
     EXPECT_EQ (states[2].pluginId, "");
     EXPECT_EQ (states[3].trackIndex, 2) << "the refused block counts";
