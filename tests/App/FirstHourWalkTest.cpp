@@ -1,6 +1,7 @@
 // A newcomer's first hour, walked through the running program with the mouse and the keys on a
 // display of its own: the tour, a folder added through the chooser, a search, a project page
-// with each of its tabs, an export started from the library bar, and the settings.
+// with each of its tabs, Play without a sound card, an export started from the library bar,
+// and the settings.
 
 #include "AppTestSupport.h"
 #include "ScreenDriver.h"
@@ -254,6 +255,14 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         page = next;
     }
 
+    // Play with no sound card, back on the Arrangement tab: the page says so where Play was pressed.
+    for (int tab = 1; tab < 6; ++tab)
+        walk.screen.key ("shift+Tab");
+    pumpMessagesFor (700);
+    const auto beforePlay = walk.shot ("before-play");
+    walk.screen.key ("space");
+    EXPECT_TRUE (waitFor ([&] { return changedPixels (beforePlay, walk.shot ("after-play"), pageArea) > 200; }, 5000))
+        << "Play without a sound card showed nothing" << walk.where();
     walk.screen.key ("Escape");
     pumpMessagesFor (500);
 
