@@ -277,7 +277,14 @@ int main (int argc, char** argv)
 
             std::cout << summaryJson (totals, seconds) << std::endl;
             if (! totals.allRan)
+            {
+                // A second scan of the same folder at the same time is the usual cause: both
+                // store the same projects, and the later write of a part is refused.
+                std::cerr << "tonvik-scan: part of the scan could not be stored (another scan of the same projects at the "
+                             "same time, or the library refused a write); the log names it: "
+                          << log.file().getFullPathName().toStdString() << "\n";
                 status = exitNotRun;
+            }
             // Files read but none stored (a full disk, a library that refuses writes) is no scan.
             if (totals.notWritten > 0 && totals.read == 0)
             {

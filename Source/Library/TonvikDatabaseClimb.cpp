@@ -106,7 +106,7 @@ bool TonvikDatabase::migrate()
             }
             else
             {
-                const auto failure = lastError.isNotEmpty() ? lastError : juce::String ("user_version nicht lesbar");
+                const auto failure = now < 0 ? juce::String ("user_version nicht lesbar") : lastError;
                 execute ("ROLLBACK");
                 lastError = failure;
             }

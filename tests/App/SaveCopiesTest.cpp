@@ -76,7 +76,7 @@ TEST_F (Copies, TakenNamesGetANumberAndMissingSourcesAreListed)
     EXPECT_EQ (to.getChildFile ("Bass 2.mid").loadFileAsString(), "a.mid");
     EXPECT_EQ (to.getChildFile ("bass.mid").loadFileAsString(), "old");
 
-    const auto cut = juce::String::repeatedString ("z", 180);
+    const auto cut = juce::String::repeatedString ("z", (int) maximumSafeFileNameBytes);
     juce::StringArray expected { ".hidden", ".hidden 2", "Bass 2.mid", "bass.mid", "kick 2.wav", "kick.wav" };
     expected.add (cut);
     expected.add (cut + " 2");

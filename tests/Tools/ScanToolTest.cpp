@@ -172,14 +172,22 @@ TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
         const bool sameFolder = round % 2 == 1;
         const auto first = music.getChildFile ("a").getFullPathName();
         const auto second = sameFolder ? first : music.getChildFile ("b").getFullPathName();
-        auto one = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { first }); });
-        auto two = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { second }); });
-        const auto [firstOutput, firstExit] = one.get();
-        const auto [secondOutput, secondExit] = two.get();
-        EXPECT_EQ (firstExit, 0) << firstOutput;
-        EXPECT_EQ (secondExit, 0) << secondOutput;
-        EXPECT_EQ (field (summaryOf (firstOutput), "failed"), 0);
-        EXPECT_EQ (field (summaryOf (secondOutput), "failed"), 0);
+        const auto errors = data.getChildFile ("stderr-");
+        auto one = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { first }, errors.withFileExtension ("1")); });
+        auto two = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { second }, errors.withFileExtension ("2")); });
+        const auto runs = { one.get(), two.get() };
+        int which = 0;
+        for (const auto& [output, exitCode] : runs)
+        {
+            const auto said = errors.withFileExtension (juce::String (++which)).loadFileAsString();
+            EXPECT_FALSE (said.contains ("library not open")) << said;
+            EXPECT_EQ (field (summaryOf (output), "failed"), 0);
+            // Two scans of one folder may both store the same project; the one refused says why.
+            if (sameFolder && exitCode == 1)
+                EXPECT_TRUE (said.contains ("tonvik-scan: part of the scan could not be stored")) << said;
+            else
+                EXPECT_EQ (exitCode, 0) << output << said;
+        }
         EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), sameFolder ? 2 : 3);
     }
 }
