@@ -32,6 +32,8 @@ inline RoadCounts& roadCounts()
     return counts;
 }
 
+inline void reportRoad();
+
 inline const juce::File& roadFolder()
 {
     static const juce::File folder = []
@@ -39,15 +41,18 @@ inline const juce::File& roadFolder()
         const auto made = juce::File::getSpecialLocation (juce::File::tempDirectory)
                               .getChildFile ("tonvik-fuzz-" + juce::String (static_cast<int> (::getpid())));
         made.createDirectory();
-        std::atexit ([]
-        {
-            const auto& counts = roadCounts();
-            std::fprintf (stderr, "tonvik-fuzz: %lu of %lu inputs reached the model step\n", counts.reachedModel, counts.inputs);
-            roadFolder().deleteRecursively();
-        });
         return made;
     }();
+    // Registered once the folder exists, so that the report runs before the folder is destroyed.
+    [[maybe_unused]] static const bool reported = std::atexit (reportRoad) == 0;
     return folder;
+}
+
+inline void reportRoad()
+{
+    const auto& counts = roadCounts();
+    std::fprintf (stderr, "tonvik-fuzz: %lu of %lu inputs reached the model step\n", counts.reachedModel, counts.inputs);
+    roadFolder().deleteRecursively();
 }
 
 /** Writes the input to `relativePath` below a fresh folder and reads `projectName` there. */
