@@ -1,8 +1,9 @@
 // Any bytes as an old binary Live set: a tree comes back exactly when no error does, with the
 // set's root and one LiveSet, findings only with a tree, never more elements than the read may
-// build, and the tree goes through the Live set conversion without crashing.
+// build, and the tree goes through the Live set conversion, the check and the model without crashing.
 #include "Core/Formats/Ableton/AbletonBinary.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
+#include "ModelChain.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -43,5 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto conversion = tonvik::convertAbleton (*result.tree, "/fuzz/Old Project/Old.als");
     if (conversion.error.empty() != conversion.project.has_value())
         std::abort();
+    if (conversion.project)
+        fuzzing::checkAndModel (*conversion.project, "ableton");
     return 0;
 }

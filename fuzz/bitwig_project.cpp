@@ -7,6 +7,7 @@
 #include "Core/Formats/Bitwig/BitwigReader.h"
 #include "Core/Formats/Bitwig/PluginStates.h"
 #include "Core/Formats/Bitwig/TrackCurves.h"
+#include "ModelChain.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     };
     const auto conversion = tonvik::convertBitwig (d, "/project", lookup, { "/packages" });
     check (conversion.project.has_value() == conversion.error.empty());
+    if (conversion.project)
+        fuzzing::checkAndModel (*conversion.project, "bitwig");
 
     for (const auto& state : tonvik::readBitwigPluginStates (data, size))
         check (state.stateBytes.empty() || state.reason.empty());

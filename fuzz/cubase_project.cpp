@@ -10,6 +10,7 @@
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Formats/Cubase/CubaseDevices.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
+#include "ModelChain.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,7 @@ void convert (tonvik::CubaseDocument& document, tonvik::CubaseTrack track)
     const auto error = tonvik::applyCubaseAudio (conversion.audioReferences, resolutions, conversion.tempo, *conversion.project,
                                                  conversion.findings);
     check (error.empty() || error == "Musical time cannot be written" || error == "Warp point cannot be written");
-    tonvik::readDawProject (*conversion.project);
+    fuzzing::checkAndModel (*conversion.project, "cubase");
 }
 
 void walk (const std::uint8_t* data, std::size_t size, int width)

@@ -2,6 +2,7 @@
 // never both, never a crash, and never a tree deeper than the one it came from.
 #include "Core/DawProjectCheck.h"
 #include "Core/XmlReader.h"
+#include "FixedMetadata.h"
 #include "TreeLevels.h"
 
 #include <cstddef>
@@ -15,20 +16,24 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (! xml.root)
         return 0;
 
-    // The same document serves as its own metadata tree, so both paths are exercised.
-    const auto result = tonvik::readDawProject (*xml.root, &*xml.root);
+    // Once with metadata the check takes, so that the project itself decides, and once with
+    // the document as its own metadata, so that the metadata check meets any tree too.
+    for (const auto* metadata : { &fuzzing::fixedMetadata(), &*xml.root })
+    {
+        const auto result = tonvik::readDawProject (*xml.root, metadata);
 
-    if (result.project.has_value() == ! result.errors.empty())
-        std::abort();
+        if (result.project.has_value() == ! result.errors.empty())
+            std::abort();
 
-    if (result.metadata && ! result.project)
-        std::abort();
+        if (result.metadata && ! result.project)
+            std::abort();
 
-    if (result.errors.size() > tonvik::maxDawProjectErrors + 1)
-        std::abort();
+        if (result.errors.size() > tonvik::maxDawProjectErrors + 1)
+            std::abort();
 
-    if (result.project && (result.project->name != "Project" || fuzzing::levelsOf (*result.project) > tonvik::maxXmlLevels))
-        std::abort();
+        if (result.project && (result.project->name != "Project" || fuzzing::levelsOf (*result.project) > tonvik::maxXmlLevels))
+            std::abort();
+    }
 
     return 0;
 }

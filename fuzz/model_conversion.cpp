@@ -5,6 +5,7 @@
 #include "Core/JsonReader.h"
 #include "Core/ModelConversion.h"
 #include "Core/XmlReader.h"
+#include "FixedMetadata.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (! xml.root)
         return 0;
 
-    const auto checked = tonvik::readDawProject (*xml.root, &*xml.root);
+    const auto checked = tonvik::readDawProject (*xml.root, &fuzzing::fixedMetadata());
 
     if (! checked.project)
         return 0;

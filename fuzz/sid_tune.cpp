@@ -6,6 +6,7 @@
 #include "Core/Formats/Sid/PsidFile.h"
 #include "Core/Formats/Sid/SidConversion.h"
 #include "Core/Formats/Sid/SidSongs.h"
+#include "ModelChain.h"
 
 #include <cmath>
 #include <cstddef>
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto conversion = tonvik::convertSid (file, songs);
     if (conversion.project.has_value() == songs.songs.empty())
         std::abort();
-    if (conversion.project && ! tonvik::readDawProject (*conversion.project).errors.empty())
+    if (conversion.project && (! tonvik::readDawProject (*conversion.project).errors.empty()
+                               || ! fuzzing::checkAndModel (*conversion.project, "sid")))
         std::abort();
     return 0;
 }

@@ -10,8 +10,9 @@
 //       other into a dated folder) exported as FORMAT (ableton, reaper, dawproject, logic,
 //       flstudio) into TARGET, as the export window does. Prints one JSON line of the result.
 //       Exit code 0 when the run ended (a failed export is a result), 1 when it could not run.
-// For --bulk the exit code is 0 when the export was published, 1 when it was not; 2 for wrong
-// arguments in every mode.
+// For --bulk the exit code is 0 when the export was published with every project, 3 when it
+// was published without some (gone from the library; the misses name them), 1 when it was not;
+// 2 for wrong arguments in every mode.
 #include "Core/JsonValue.h"
 #include "Export/BulkExportRun.h"
 #include "Export/DawBatchRun.h"
@@ -32,6 +33,7 @@ namespace
 constexpr int exitPublished = 0;
 constexpr int exitNotPublished = 1;
 constexpr int exitWrongArguments = 2;
+constexpr int exitProjectsMissing = 3;
 
 using Arguments = std::vector<std::string>;
 
@@ -125,7 +127,10 @@ int runBulk (const Arguments& arguments)
     run.waitForThreadToExit (-1);
     const auto progress = run.progress();
     std::cout << progressJson (progress) << '\n';
-    return progress.reportFile.existsAsFile() ? exitPublished : exitNotPublished;
+    if (! progress.reportFile.existsAsFile())
+        return exitNotPublished;
+    const auto asked = static_cast<std::size_t> (arguments.size() - 3);
+    return static_cast<std::size_t> (progress.tally.projects) < asked ? exitProjectsMissing : exitPublished;
 }
 
 std::optional<tonvikExportRun::Format> formatOf (const std::string& word)

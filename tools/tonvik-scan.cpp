@@ -6,7 +6,8 @@
 // Progress goes to stderr (one updating line on a terminal); at the end one JSON line on stdout:
 //   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
-// Exit code 0 when the scans ran (unreadable files are results), 1 when they could not run.
+// Exit code 0 when the scans ran (unreadable files are results), 1 when they could not run or
+// when every project read failed to be written.
 #include "Core/JsonValue.h"
 #include "Library/AppConfig.h"
 #include "Library/SampleChoices.h"
@@ -88,7 +89,7 @@ int usage()
 /** What the final line reports, summed over the folders. */
 struct Totals
 {
-    std::int64_t found = 0, read = 0, unchanged = 0, restored = 0, failed = 0, missing = 0, missingSamples = 0;
+    std::int64_t found = 0, read = 0, unchanged = 0, restored = 0, failed = 0, missing = 0, missingSamples = 0, notWritten = 0;
     std::vector<std::pair<juce::String, juce::String>> failures;
     bool allRan = true;
 };
@@ -149,12 +150,15 @@ private:
     double lastPlain = 0;
 };
 
-/** Where an entry's file is: entries of a walk are named relative to its root. */
-juce::File fileOfEntry (const juce::File& root, const juce::String& name)
+/** Where an entry's file is: entries of a walk are named relative to its root, and a folder
+    passed over gives the path as it is. Joined as text, since a name may begin with "~". */
+juce::String pathOfEntry (const juce::File& root, const juce::String& name)
 {
-    if (root.isDirectory() && ! ProjectScan::isProjectBundle (root))
-        return root.getChildFile (name);
-    return root;
+    if (name.isEmpty() || ! root.isDirectory() || ProjectScan::isProjectBundle (root))
+        return root.getFullPathName();
+    if (name.startsWithChar ('/'))
+        return name;
+    return root.getFullPathName() + "/" + name;
 }
 
 std::int64_t missingSamplesOf (TonvikDatabase& reader, const juce::File& project)
@@ -198,14 +202,15 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     totals.unchanged += progress.unchanged;
     totals.restored += progress.putBack;
     totals.failed += progress.failedFiles;
+    totals.notWritten += progress.notWritten;
     totals.missing += progress.markedMissing;
     totals.allRan = totals.allRan && ! progress.failed;
     for (const auto& entry : progress.entries)
     {
         if (entry.state == FolderScan::FileEntry::State::failed)
-            totals.failures.emplace_back (fileOfEntry (root, entry.name).getFullPathName(), entry.detail);
+            totals.failures.emplace_back (pathOfEntry (root, entry.name), entry.detail);
         else if (entry.state == FolderScan::FileEntry::State::done)
-            totals.missingSamples += missingSamplesOf (library.reader(), fileOfEntry (root, entry.name));
+            totals.missingSamples += missingSamplesOf (library.reader(), juce::File (pathOfEntry (root, entry.name)));
     }
 }
 
@@ -272,7 +277,21 @@ int main (int argc, char** argv)
 
             std::cout << summaryJson (totals, seconds) << std::endl;
             if (! totals.allRan)
+            {
+                // A second scan of the same folder at the same time is the usual cause: both
+                // store the same projects, and the later write of a part is refused.
+                std::cerr << "tonvik-scan: part of the scan could not be stored (another scan of the same projects at the "
+                             "same time, or the library refused a write); the log names it: "
+                          << log.file().getFullPathName().toStdString() << "\n";
                 status = exitNotRun;
+            }
+            // Files read but none stored (a full disk, a library that refuses writes) is no scan.
+            if (totals.notWritten > 0 && totals.read == 0)
+            {
+                std::cerr << "tonvik-scan: no project could be written to the library (" << totals.notWritten
+                          << " not written; the failures name the reasons)\n";
+                status = exitNotRun;
+            }
         }
     }
     juce::Logger::setCurrentLogger (nullptr);

@@ -2,7 +2,7 @@
 
 #include "App/DiagnosticReport.h"
 #include "App/FileOpening.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Library/ReportsFolder.h"
 #include "UI/Plugins/PluginOverviewList.h"
 #include "UI/Plugins/PluginProjectListBox.h"
@@ -97,7 +97,7 @@ void MainContent::showPluginListExport()
             return;
         }
         const auto& rows = shared->rowsUsed (*content);
-        const auto base = juce::String::fromUTF8 (tonvik::windowsSafeFileName ("Tonvik plugin list", "Plugin list").c_str());
+        const auto base = juce::String::fromUTF8 (tonvik::safeFileName ("Tonvik plugin list", "Plugin list").c_str());
         const auto page = ReportsFolder::writeNewFile (folder, base, ".html",
                                                        pluginOverviewListHtml (rows, (int) rows.size(), (int) shared->all.size()), "\r\n");
         if (page != juce::File())

@@ -2,7 +2,7 @@
 
 #include "App/DiagnosticReport.h"
 #include "App/MainContentPluginOverviewState.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Library/AppConfig.h"
 #include "Library/QueryHelpers.h"
 #include "Plugins/ImageClipboard.h"
@@ -247,7 +247,7 @@ juce::File pictureSaveSuggestion (AppConfig& config, const juce::String& title)
     auto folder = juce::File::isAbsolutePath (stored) ? juce::File (stored) : juce::File();
     if (! folder.isDirectory())
         folder = DiagnosticReport::downloadsFolder();
-    return folder.getChildFile (juce::String::fromUTF8 (tonvik::windowsSafeFileName (title.toStdString(), "Plugin").c_str()) + ".png");
+    return folder.getChildFile (juce::String::fromUTF8 (tonvik::safeFileName (title.toStdString(), "Plugin").c_str()) + ".png");
 }
 
 void savePictureAs (PluginLookState& state, AppConfig& config, const juce::File& picture, juce::File chosen)

@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/FileOpening.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "FilterStudio/StudioDates.h"
 #include "Library/QueriesPluginProjectList.h"
 #include "Library/ReportsFolder.h"
@@ -176,7 +176,7 @@ void MainContent::openPluginProjectListPage()
     if (folder == juce::File())
         return;
     const auto base = juce::String::fromUTF8 (
-        tonvik::windowsSafeFileName ((pluginState.projectListName + " projects").toStdString(), "Plugin projects").c_str());
+        tonvik::safeFileName ((pluginState.projectListName + " projects").toStdString(), "Plugin projects").c_str());
     const auto page = ReportsFolder::writeNewFile (folder, base, ".html",
                                                    pluginProjectListHtml (pluginState.projectListRow, pluginState.projectListRows), "\r\n");
     if (page != juce::File())

@@ -1,7 +1,7 @@
 #include "App/MainContentPluginSoundDrag.h"
 
 #include "Core/NumberText.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Library/QueryHelpers.h"
 #include "Plugins/PreviewNotesMidi.h"
 #include "Plugins/PreviewNotesWindow.h"
@@ -44,7 +44,7 @@ juce::File writeTrackMidi (TonvikLibrary& library, const std::map<juce::String, 
     }
 
     const auto folder = library.dataFolder().getChildFile ("tracks").getChildFile (
-        utf8 (tonvik::windowsSafeFileName (uid->first.toStdString(), "Project")));
+        utf8 (tonvik::safeFileName (uid->first.toStdString(), "Project")));
     const auto target = folder.getChildFile ("track.mid");
     if (! folder.createDirectory().wasOk()
         || ! tonvik::writePreviewNotesMidi (target, window.notes, tempoValue && *tempoValue > 0 ? *tempoValue : 120))
@@ -54,7 +54,7 @@ juce::File writeTrackMidi (TonvikLibrary& library, const std::map<juce::String, 
     }
 
     // The file that leaves the window carries the track's name; a failed rename keeps "track.mid".
-    auto named = folder.getChildFile (utf8 (tonvik::windowsSafeFileName (track->name, "Track")) + ".mid");
+    auto named = folder.getChildFile (utf8 (tonvik::safeFileName (track->name, "Track")) + ".mid");
     if (named == target)
         return target;
     if (named.exists() && ! named.deleteFile())

@@ -2,7 +2,7 @@
 
 #include "App/HeldJob.h"
 #include "App/MainContentPluginSound.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Library/QueryHelpers.h"
 #include "Library/TonvikDatabase.h"
 #include "Plugins/InstalledInstruments.h"
@@ -48,7 +48,7 @@ juce::File pluginWholeTrackFile (const juce::File& dataFolder, const tonvik::Sou
                                  const tonvik::SoundSourceTrack& track)
 {
     const auto name = track.instrument.name + " - " + track.name + " (" + project.name + ").wav";
-    return dataFolder.getChildFile ("sounds").getChildFile (utf8 (tonvik::windowsSafeFileName (name, "Sound.wav")));
+    return dataFolder.getChildFile ("sounds").getChildFile (utf8 (tonvik::safeFileName (name, "Sound.wav")));
 }
 
 void cancelPluginWholeTrackRender (MainContentPluginOverviewState& state, PluginSoundList& list)

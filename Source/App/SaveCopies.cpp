@@ -1,38 +1,14 @@
 #include "App/SaveCopies.h"
 
+#include "Core/SafeFileName.h"
+
 #include <set>
 
 namespace tonvikSaveCopies
 {
-namespace
-{
-bool reservedOnWindows (const juce::String& base)
-{
-    const auto upper = base.toUpperCase();
-    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL")
-        return true;
-    return upper.length() == 4 && (upper.startsWith ("COM") || upper.startsWith ("LPT")) && upper[3] >= '1'
-           && upper[3] <= '9';
-}
-} // namespace
-
 juce::String safeName (const juce::String& name)
 {
-    juce::String safe;
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        safe += c < 32 || juce::String ("<>:\"/\\|?*").containsChar (c) ? juce::juce_wchar ('_') : c;
-    }
-    while (safe.endsWithChar (' ') || safe.endsWithChar ('.'))
-        safe = safe.dropLastCharacters (1);
-    if (safe.isEmpty())
-        safe = "Untitled";
-    safe = safe.substring (0, maximumNameLength);
-    const auto dot = safe.lastIndexOfChar ('.');
-    if (reservedOnWindows (dot >= 0 ? safe.substring (0, dot) : safe))
-        safe = "_" + safe;
-    return safe;
+    return juce::String::fromUTF8 (tonvik::safeFileName (name.toStdString(), "Untitled").c_str());
 }
 
 Result copy (const std::vector<Source>& sources, const juce::File& folder)

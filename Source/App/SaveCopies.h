@@ -32,11 +32,7 @@ struct Result
     juce::File firstCopy;
 };
 
-/** Longest name kept before a number is added to make it unique. */
-constexpr int maximumNameLength = 180;
-
-/** A name every common file system takes: forbidden characters become "_", trailing dots and
-    blanks go, names reserved on Windows get "_" in front; "Untitled" when nothing is left. */
+/** The name through tonvik::safeFileName, "Untitled" when nothing is left. */
 juce::String safeName (const juce::String& name);
 
 /** Copies each source into the folder under its safe name, "NAME 2.ext", "NAME 3.ext"... when

@@ -8,7 +8,8 @@ namespace tonvik
 DawProjectArchive readDawProjectArchive (const std::uint8_t* bytes, std::size_t size)
 {
     DawProjectArchive archive;
-    const auto directory = readZipDirectory (bytes, size);
+    const ZipArchiveReader reader (bytes, size);
+    const auto& directory = reader.directory();
     if (! directory.error.empty())
     {
         archive.error = directory.error;
@@ -20,7 +21,7 @@ DawProjectArchive readDawProjectArchive (const std::uint8_t* bytes, std::size_t 
         return archive;
     }
 
-    const auto projectEntry = readZipEntry (bytes, size, "project.xml");
+    const auto projectEntry = reader.read ("project.xml");
     if (! projectEntry.bytes)
     {
         archive.error = "project.xml nicht lesbar: " + projectEntry.error;
@@ -37,7 +38,7 @@ DawProjectArchive readDawProjectArchive (const std::uint8_t* bytes, std::size_t 
     std::optional<XmlNode> metadata;
     if (directory.find ("metadata.xml") != nullptr)
     {
-        const auto metadataEntry = readZipEntry (bytes, size, "metadata.xml");
+        const auto metadataEntry = reader.read ("metadata.xml");
         if (! metadataEntry.bytes)
         {
             archive.error = "metadata.xml nicht lesbar: " + metadataEntry.error;

@@ -15,8 +15,7 @@ namespace
 {
 struct Archive
 {
-    const std::uint8_t* bytes = nullptr;
-    std::size_t length = 0;
+    const ZipArchiveReader& reader;
     const ZipDirectory& directory;
     bool cubase = false;
     std::uint64_t acceptedBytes = 0;
@@ -204,7 +203,7 @@ void readState (Archive& archive, const XmlNode& device, ExportPluginState& reco
         return;
     }
 
-    auto content = readZipEntry (archive.bytes, archive.length, record.statePath);
+    auto content = archive.reader.read (record.statePath);
 
     if (! content.bytes)
     {
@@ -305,7 +304,8 @@ DawProjectPluginStates readDawProjectPluginStates (const std::uint8_t* bytes, st
         return result;
     }
 
-    const auto directory = readZipDirectory (bytes, length);
+    const ZipArchiveReader reader (bytes, length);
+    const auto& directory = reader.directory();
 
     if (! directory.error.empty())
     {
@@ -313,7 +313,7 @@ DawProjectPluginStates readDawProjectPluginStates (const std::uint8_t* bytes, st
         return result;
     }
 
-    const auto project = readZipEntry (bytes, length, "project.xml");
+    const auto project = reader.read ("project.xml");
 
     if (! project.bytes)
     {
@@ -334,7 +334,7 @@ DawProjectPluginStates readDawProjectPluginStates (const std::uint8_t* bytes, st
     if (structure == nullptr)
         return result;
 
-    Archive archive { bytes, length, directory };
+    Archive archive { reader, directory };
 
     if (const auto* application = firstChild (*document.root, "Application"))
     {

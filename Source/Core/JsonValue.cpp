@@ -1,6 +1,7 @@
 #include "Core/JsonValue.h"
 
 #include "Core/NumberText.h"
+#include "Core/Utf8Sequence.h"
 
 namespace tonvik
 {
@@ -92,9 +93,11 @@ const std::string* jsonString (const JsonValue* value) noexcept
     return &value->text;
 }
 
-std::string jsonString (std::string_view text)
+std::string jsonString (std::string_view raw)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
+    // JSON holds only UTF-8: raw bytes of a file name or a file are shown as "\xNN".
+    const auto text = isValidUtf8 (raw) ? std::string (raw) : escapeInvalidUtf8 (raw);
     std::string literal;
     literal.reserve (text.size() + 2);
     literal += '"';

@@ -63,7 +63,8 @@ std::optional<bool> jsonBool (const JsonValue* value) noexcept;
 const std::string* jsonString (const JsonValue* value) noexcept;
 
 /** `text` as a JSON string literal, quotes included: \b \t \n \f \r \" and \\ escaped, other
-    bytes below 0x20 as \u00 and two lower-case hex digits, every other byte copied unchanged.
+    bytes below 0x20 as \u00 and two lower-case hex digits, bytes of invalid UTF-8 first written
+    as the text "\xNN" (escapeInvalidUtf8), so that the literal is always valid UTF-8.
     Declared beside the accessor so that the two are always seen as one overload set.
 */
 std::string jsonString (std::string_view text);

@@ -65,4 +65,40 @@ void appendUtf8Sequence (std::string& text, std::uint32_t codePoint)
         text += static_cast<char> (0x80 | (codePoint & 0x3F));
     }
 }
+std::string escapeInvalidUtf8 (std::string_view text)
+{
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve (text.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
+    for (std::size_t i = 0; i < text.size();)
+    {
+        std::uint32_t codePoint = 0;
+        if (const auto length = decodeUtf8Sequence (bytes + i, text.size() - i, codePoint); length > 0)
+        {
+            escaped.append (text, i, length);
+            i += length;
+            continue;
+        }
+        escaped += "\\x";
+        escaped += hexDigits[bytes[i] >> 4];
+        escaped += hexDigits[bytes[i] & 0xF];
+        ++i;
+    }
+    return escaped;
+}
+
+bool isValidUtf8 (std::string_view text) noexcept
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
+    for (std::size_t i = 0; i < text.size();)
+    {
+        std::uint32_t codePoint = 0;
+        const auto length = decodeUtf8Sequence (bytes + i, text.size() - i, codePoint);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
 } // namespace tonvik

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tonvik
 {
@@ -17,4 +18,12 @@ std::size_t decodeUtf8Sequence (const unsigned char* bytes, std::size_t availabl
 
 /** Appends the UTF-8 form of a code point below 0x110000 that is no surrogate. */
 void appendUtf8Sequence (std::string& text, std::uint32_t codePoint);
+
+/** `text` with each byte that is not part of a strict UTF-8 sequence written as "\xNN" (two
+    upper-case hex digits), so that raw bytes of a file name or a file can be shown and stored
+    as text. Valid text passes unchanged. */
+std::string escapeInvalidUtf8 (std::string_view text);
+
+/** True when every byte of `text` belongs to a strict UTF-8 sequence. */
+bool isValidUtf8 (std::string_view text) noexcept;
 } // namespace tonvik

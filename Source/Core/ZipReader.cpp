@@ -342,7 +342,7 @@ ZipDirectory readZipDirectory (const void* bytes, std::size_t length)
 
 namespace
 {
-ZipContent contentOf (const OpenArchive& archive, std::string_view name)
+ZipContent contentOf (const OpenArchive& archive, std::string_view name, std::uint64_t& inflatedSoFar)
 {
     ZipContent content;
     const auto found = std::find_if (archive.entries.begin(), archive.entries.end(),
@@ -358,6 +358,12 @@ ZipContent contentOf (const OpenArchive& archive, std::string_view name)
         content.error = "Eintrag " + shownName + " ist groesser als die Grenze von 256 MiB";
         return content;
     }
+    if (found->size > archiveUnpackLimitBytes - inflatedSoFar)
+    {
+        content.error = "Eintrag " + shownName + " uebersteigt mit den schon entpackten Eintraegen die Grenze von "
+                      + std::to_string (archiveUnpackLimitBytes >> 20) + " MiB fuer ein Archiv";
+        return content;
+    }
 
     std::vector<std::uint8_t> out;
     if (auto error = extract (archive, *found, out); ! error.empty())
@@ -365,6 +371,7 @@ ZipContent contentOf (const OpenArchive& archive, std::string_view name)
         content.error = "Eintrag " + shownName + " nicht entpackt (" + error + ")";
         return content;
     }
+    inflatedSoFar += out.size();
     content.bytes = std::move (out);
     return content;
 }
@@ -375,7 +382,8 @@ ZipContent readZipEntry (const void* bytes, std::size_t length, std::string_view
     OpenArchive archive;
     if (auto error = openAndList (bytes, length, archive); ! error.empty())
         return { std::nullopt, std::move (error) };
-    return contentOf (archive, name);
+    std::uint64_t inflated = 0;
+    return contentOf (archive, name, inflated);
 }
 
 struct ZipArchiveReader::Opened
@@ -399,6 +407,6 @@ ZipContent ZipArchiveReader::read (std::string_view name) const
 {
     if (! listing.error.empty())
         return { std::nullopt, listing.error };
-    return contentOf (opened->archive, name);
+    return contentOf (opened->archive, name, inflated);
 }
 } // namespace tonvik

@@ -46,8 +46,10 @@ ZipDirectory readZipDirectory (const void* bytes, std::size_t length);
     Stored and deflated entries are read; their CRC-32 and size are checked. */
 ZipContent readZipEntry (const void* bytes, std::size_t length, std::string_view name);
 /** An archive listed once for many extractions, for formats that keep their data in many
-    entries: each read answers as readZipEntry does without listing the archive again. The bytes
-    must outlive the reader. */
+    entries: each read answers as readZipEntry does without listing the archive again. The
+    reader also counts the bytes of every entry it extracts, rereads included, and refuses an
+    entry that would take that count past archiveUnpackLimitBytes before inflating it. The bytes
+    must outlive the reader; one thread at a time may use it. */
 class ZipArchiveReader
 {
 public:
@@ -58,9 +60,13 @@ public:
 
     ZipContent read (std::string_view name) const;
 
+    /** Bytes extracted by successful reads so far. */
+    std::uint64_t inflatedBytes() const noexcept { return inflated; }
+
 private:
     struct Opened;
     std::unique_ptr<Opened> opened;
     ZipDirectory listing;
+    mutable std::uint64_t inflated = 0;
 };
 } // namespace tonvik

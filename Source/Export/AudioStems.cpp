@@ -2,7 +2,7 @@
 
 #include "Audio/ArrangementStretcher.h"
 #include "Core/TempoMap.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Library/QueryHelpers.h"
 #include "Scan/SampleStream.h"
 
@@ -148,7 +148,7 @@ private:
             return true;
         }
 
-        const auto target = audioFolder.getNonexistentChildFile (QueryHelpers::utf8 (windowsSafeFileName (track.name, "Track")), ".wav", false);
+        const auto target = audioFolder.getNonexistentChildFile (QueryHelpers::utf8 (safeFileName (track.name, "Track")), ".wav", false);
         const auto temporary = target.getSiblingFile (target.getFileName() + "." + juce::Uuid().toDashedString() + ".teil");
         auto stream = std::make_unique<juce::FileOutputStream> (temporary, fileBufferBytes);
         if (! stream->openedOk())

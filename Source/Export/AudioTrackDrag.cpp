@@ -1,7 +1,7 @@
 #include "Export/AudioTrackDrag.h"
 
 #include "Core/ThreadName.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Export/AudioStems.h"
 #include "Export/TrackDragFiles.h"
 #include "Library/QueryHelpers.h"
@@ -38,7 +38,7 @@ AudioTrackDrag::Outcome publish (const juce::File& stems, const juce::File& lane
         return { {}, TRANS ("This audio track has no clips to export") };
 
     laneFolder.deleteRecursively();
-    const auto name = QueryHelpers::utf8 (tonvik::windowsSafeFileName (laneName.toStdString(), "Track"));
+    const auto name = QueryHelpers::utf8 (tonvik::safeFileName (laneName.toStdString(), "Track"));
     if (! laneFolder.createDirectory().wasOk())
         return { {}, TRANS ("The WAV file could not be published") };
     const auto target = laneFolder.getNonexistentChildFile (name, ".wav", false);

@@ -3,13 +3,15 @@
 #include "Core/Bands.h"
 #include "Core/Export/ArrangementPlan.h"
 #include "Core/Ticks.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Export/AudioStems.h"
 #include "Export/BulkExportSamples.h"
 #include "Export/BulkPublish.h"
 #include "Export/ClipMidiFile.h"
 #include "Export/MidiStems.h"
+#include "Export/PlainChild.h"
 #include "Library/ArrangementExportQuery.h"
+#include "Library/ListedProjectId.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/QueryHelpers.h"
 #include "Scan/MasterSearch.h"
@@ -23,7 +25,7 @@ namespace
 {
 juce::String safeName (const juce::String& name, const char* fallback)
 {
-    return QueryHelpers::utf8 (windowsSafeFileName (name.toStdString(), fallback));
+    return QueryHelpers::utf8 (safeFileName (name.toStdString(), fallback));
 }
 
 /** One project on its way out: where it goes and where its misses are counted. */
@@ -35,6 +37,7 @@ struct ProjectExport
     juce::File projectFile;
     juce::File folder;
     juce::String prefix;
+    long long projectId = 0;
 
     void miss (const juce::String& item, const juce::String& reason) const
     {
@@ -66,9 +69,10 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
         exportMaster (out);
 
     Project model;
-    const auto error = out.project.projectId < 1
-                         ? juce::String ("The arrangement data could not be read")
-                         : TonvikQueries::loadArrangementExportProject (database, (long long) out.project.projectId, model);
+    // The id the export's own load found by uid, not one taken when the export began: a scan
+    // that read the library again meanwhile gives the project a new row.
+    const auto error = out.projectId < 1 ? juce::String ("The arrangement data could not be read")
+                                         : TonvikQueries::loadArrangementExportProject (database, out.projectId, model);
     if (error.isNotEmpty())
     {
         out.miss ({}, error);
@@ -199,7 +203,7 @@ bool exportSamples (const TonvikQueries::ProjectViewRows& rows, const ProjectExp
         const auto staged = stageSample (sample, out, dataFolder);
         if (! staged.error.empty())
             out.miss (itemName, QueryHelpers::utf8 (staged.error));
-        else if (const auto error = publishFile (out.folder.getChildFile ("Audio"), out.prefix + itemName, copyOf (staged.file));
+        else if (const auto error = publishFile (out.folder.getChildFile ("Audio"), safeName (out.prefix + itemName, "sample"), copyOf (staged.file));
                  error.isNotEmpty())
             out.miss (itemName, error);
         else
@@ -223,7 +227,14 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
         return;
     }
 
-    ProjectExport out { project, tally, {}, juce::File (QueryHelpers::utf8 (rows.meta.path)), exportRoot, {} };
+    long long projectId = 0;
+    if (const auto error = TonvikQueries::findListedProjectId (database, project.uid, projectId); error.isNotEmpty())
+    {
+        tally.misses.push_back ({ project.uid, project.uid, {}, {}, error });
+        return;
+    }
+
+    ProjectExport out { project, tally, {}, juce::File (QueryHelpers::utf8 (rows.meta.path)), exportRoot, {}, projectId };
     out.name = rows.meta.title.has_value() && ! rows.meta.title->empty() ? QueryHelpers::utf8 (*rows.meta.title)
                                                                          : out.projectFile.getFileNameWithoutExtension();
     if (onName)
@@ -233,7 +244,7 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
     if (options.folderPerProject)
     {
         out.folder = exportRoot.getNonexistentChildFile (safe + "_export", {}, true);
-        if (! out.folder.createDirectory().wasOk())
+        if (! liesInside (exportRoot, out.folder) || ! out.folder.createDirectory().wasOk())
         {
             out.miss ({}, "The project folder could not be created");
             return;

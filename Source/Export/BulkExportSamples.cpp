@@ -1,6 +1,6 @@
 #include "Export/BulkExportSamples.h"
 
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 
 #include <map>
 #include <optional>
@@ -70,7 +70,7 @@ Outcome stageOne (std::string& path, Staging& staging, tonvikExport::Plan& plan,
         return Outcome::kept;
     }
 
-    const auto name = juce::String::fromUTF8 (windowsSafeFileName (source.getFileNameWithoutExtension().toStdString(), "sample").c_str());
+    const auto name = juce::String::fromUTF8 (safeFileName (source.getFileNameWithoutExtension().toStdString(), "sample").c_str());
     const auto target = staging.samplesFolder.getNonexistentChildFile (name, source.getFileExtension(), true);
 
     if (! source.copyFileTo (target))

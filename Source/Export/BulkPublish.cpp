@@ -1,28 +1,36 @@
 #include "Export/BulkPublish.h"
 
 #include "Export/BulkExport.h"
+#include "Export/PlainChild.h"
+
+#include "Core/SafeFileName.h"
 
 namespace tonvik
 {
 juce::String publishFile (const juce::File& folder, const juce::String& fileName, const BulkFileWriter& write,
                           juce::File* published)
 {
+    const auto plainName = juce::String::fromUTF8 (safeFileName (fileName.toStdString(), "file").c_str());
+    const auto temporary = folder.getChildFile (plainName + "." + juce::Uuid().toDashedString() + ".teil");
+    if (! liesInside (folder, temporary))
+        return "The file name leaves the target folder";
     if (! folder.createDirectory().wasOk())
         return "The target folder could not be created";
 
-    const auto temporary = folder.getChildFile (fileName + "." + juce::Uuid().toDashedString() + ".teil");
     if (auto error = write (temporary); error.isNotEmpty())
     {
         temporary.deleteFile();
         return error;
     }
 
-    const int dot = fileName.lastIndexOfChar ('.');
-    const auto base = dot < 0 ? fileName : fileName.substring (0, dot);
-    const auto extension = dot < 0 ? juce::String() : fileName.substring (dot);
+    const int dot = plainName.lastIndexOfChar ('.');
+    const auto base = dot <= 0 ? plainName : plainName.substring (0, dot);
+    const auto extension = dot <= 0 ? juce::String() : plainName.substring (dot);
     for (int attempt = 0; attempt < bulkExportNameAttempts; ++attempt)
     {
         const auto target = folder.getNonexistentChildFile (base, extension, true);
+        if (! liesInside (folder, target))
+            break;
         if (! target.exists() && temporary.moveFileTo (target))
         {
             if (published != nullptr)

@@ -2,7 +2,7 @@
 
 #include "Core/Analysis/CurvesToMidi.h"
 #include "Core/MidiValues.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Export/MidiMetaEvents.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -57,7 +57,7 @@ std::optional<std::int32_t> releaseVelocity (const std::optional<std::string>& t
 juce::String clipMidiFileName (const juce::String& title)
 {
     const auto kept = title.retainCharacters (allowedCharacters);
-    return juce::String::fromUTF8 (windowsSafeFileName (kept.toStdString(), "clip").c_str()) + ".mid";
+    return juce::String::fromUTF8 (safeFileName (kept.toStdString(), "clip").c_str()) + ".mid";
 }
 
 ClipMidiResult exportClipMidi (const juce::File& folder, const juce::String& title,

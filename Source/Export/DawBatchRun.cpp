@@ -1,6 +1,7 @@
 #include "Export/DawBatchRun.h"
 
 #include "Export/DawExportOne.h"
+#include "Library/ListedProjectId.h"
 #include "Library/TonvikDatabase.h"
 
 #include <algorithm>
@@ -124,8 +125,21 @@ void BatchRun::run()
         }
         setRow ((int) i, BatchStatus::Running);
 
+        // Found by uid when its turn comes: a scan meanwhile gives a project read again a new row.
+        long long projectId = projects[i].projectId;
+        if (projects[i].uid.isNotEmpty())
+        {
+            if (const auto gone = TonvikQueries::findListedProjectId (reader, projects[i].uid, projectId); gone.isNotEmpty())
+            {
+                const juce::ScopedLock held (lock);
+                state.rows[i].status = BatchStatus::Failed;
+                state.rows[i].reason = gone;
+                continue;
+            }
+        }
+
         DawProjectRequest request;
-        request.projectId = projects[i].projectId;
+        request.projectId = projectId;
         request.name = projects[i].name;
         request.targetFolder = folder;
         request.dataFolder = dataFolder;

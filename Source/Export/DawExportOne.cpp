@@ -3,7 +3,7 @@
 #include "Core/Export/ArrangementPlan.h"
 #include "Core/Export/ControlCharacters.h"
 #include "Core/NumberText.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Export/AbletonSetWriter.h"
 #include "Export/AbletonTemplates.h"
 #include "Export/BulkExportSamples.h"
@@ -11,6 +11,7 @@
 #include "Export/ExportReport.h"
 #include "Export/FlStudioProjectWriter.h"
 #include "Export/LogicProjectWriter.h"
+#include "Export/PlainChild.h"
 #include "Export/ReaperProjectWriter.h"
 #include "Export/SignatureText.h"
 #include "Export/StretchedAudio.h"
@@ -345,10 +346,12 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     if (result.error.isEmpty() && ! plan.complete)
         result.error = TRANS ("The arrangement could not be exported safely");
 
-    const auto folderName = QueryHelpers::utf8 (tonvik::windowsSafeFileName (request.name.toStdString(), "Project")) + " - "
+    const auto folderName = QueryHelpers::utf8 (tonvik::safeFileName (request.name.toStdString(), "Project")) + " - "
                             + TRANS (formatDisplayName (format));
     const auto projectFileName = folderName + formatExtension (format);
     const auto finalFolder = request.targetFolder.getNonexistentChildFile (folderName, {}, true);
+    if (result.error.isEmpty() && ! tonvik::liesInside (request.targetFolder, finalFolder))
+        result.error = TRANS ("The project name leaves the target folder");
 
     const bool stagesSamples = request.copySamples
                                && (format == Format::abletonLiveSet || format == Format::reaper || format == Format::flStudio);

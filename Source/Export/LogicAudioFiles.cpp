@@ -2,6 +2,8 @@
 
 #include "Export/LogicAudioConvert.h"
 
+#include "Core/SafeFileName.h"
+
 namespace
 {
 bool isLogicContainer (const juce::String& type)
@@ -24,10 +26,11 @@ juce::String logicTypeOf (const juce::File& file)
 
 juce::File freeName (const juce::File& folder, const juce::String& stem, const juce::String& extension)
 {
-    auto candidate = folder.getChildFile (stem + extension);
+    const auto plainStem = juce::String::fromUTF8 (tonvik::safeFileName (stem.toStdString(), "Audio").c_str());
+    auto candidate = folder.getChildFile (plainStem + extension);
 
     for (int counter = 2; candidate.exists(); ++counter)
-        candidate = folder.getChildFile (stem + " " + juce::String (counter) + extension);
+        candidate = folder.getChildFile (plainStem + " " + juce::String (counter) + extension);
 
     return candidate;
 }

@@ -1,7 +1,7 @@
 #include "Export/MidiStems.h"
 
 #include "Core/Ticks.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Export/MidiMetaEvents.h"
 #include "Library/QueryHelpers.h"
 
@@ -148,7 +148,7 @@ bool signatureUsable (const tonvikExport::Plan& plan)
 
 juce::String trackFileName (const tonvikExport::Track& track)
 {
-    return QueryHelpers::utf8 (windowsSafeFileName (track.name, "Track"));
+    return QueryHelpers::utf8 (safeFileName (track.name, "Track"));
 }
 
 juce::String tempoProblem()

@@ -1,6 +1,6 @@
 #include "Export/StretchedAudio.h"
 
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Export/AudioStems.h"
 #include "Library/QueryHelpers.h"
 
@@ -107,7 +107,7 @@ StretchedAudioResult renderStretchedAudio (tonvikExport::Plan& plan, const juce:
                 return result;
             }
 
-            const auto name = QueryHelpers::utf8 (windowsSafeFileName (juce::File (QueryHelpers::utf8 (section.samplePath)).getFileNameWithoutExtension().toStdString(),
+            const auto name = QueryHelpers::utf8 (safeFileName (juce::File (QueryHelpers::utf8 (section.samplePath)).getFileNameWithoutExtension().toStdString(),
                                                          "sample"))
                             + " stretched";
             const auto target = samplesFolder.getNonexistentChildFile (name, ".wav", true);

@@ -1,7 +1,7 @@
 #include "Export/TrackDragFiles.h"
 
 #include "Core/Export/ArrangementPlan.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Export/MidiStems.h"
 #include "Export/SignatureText.h"
 #include "Library/ArrangementExportQuery.h"
@@ -12,7 +12,7 @@ namespace tonvik
 {
 juce::String trackDragProjectFolder (const juce::String& projectUid)
 {
-    return QueryHelpers::utf8 (windowsSafeFileName (projectUid.toStdString(), "Project"));
+    return QueryHelpers::utf8 (safeFileName (projectUid.toStdString(), "Project"));
 }
 
 bool loadTrackPlan (TonvikDatabase& database, std::int64_t projectId, const std::string& trackKey,

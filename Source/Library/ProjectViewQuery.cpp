@@ -2,6 +2,7 @@
 
 #include "Core/NumberText.h"
 #include "Core/SampleTempo.h"
+#include "Library/ListedProjectId.h"
 #include "Library/ProjectViewQueryChoices.h"
 #include "Library/ProjectViewQueryClips.h"
 #include "Library/ProjectViewQueryDevices.h"
@@ -500,20 +501,8 @@ juce::String loadProjectExport (TonvikDatabase& database, const juce::String& ui
     return loadInto (database, rows, [&] (ProjectViewRows& local)
     {
         long long projectId = 0;
-        {
-            TonvikDatabase::Statement lookup (database, "SELECT p.id FROM projects p LEFT JOIN user_project_data u "
-                                                        "ON u.project_uid = p.uid WHERE p.uid = ?1 AND u.removed_at IS NULL");
-            auto* stmt = lookup.stmt;
-            if (stmt == nullptr)
-                return database.lastError;
-            StatementBind::text (stmt, 1, uid);
-            const int rc = sqlite3_step (stmt);
-            if (rc == SQLITE_DONE)
-                return "Project no longer in library: " + uid;
-            if (rc != SQLITE_ROW)
-                return TonvikRead::stepError (stmt);
-            projectId = sqlite3_column_int64 (stmt, 0);
-        }
+        if (auto error = findListedProjectId (database, uid, projectId); error.isNotEmpty())
+            return error;
 
         return runSteps ({
             [&] { return runMeta (database, projectId, local); },

@@ -82,21 +82,31 @@ bool TonvikDatabase::migrate()
         TonvikBackup::keepNewest (TonvikBackup::directoryFor (file), TonvikBackup::copiesKept);
     }
 
-    for (int step = found; step < currentVersion; ++step)
+    for (int step = found; step < currentVersion;)
     {
-        // Each step commits on its own, so a failure leaves the last completed version.
+        // Each step commits on its own, so a failure leaves the last completed version. The
+        // write lock is taken first and the version read again under it: another process that
+        // opened the same new library at once may have climbed meanwhile, and waiting for it
+        // is right where starting the same step again would fail on tables it made.
         lastError = {};
-        bool ok = execute ("BEGIN");
+        bool ok = execute ("BEGIN IMMEDIATE");
         if (ok)
         {
-            ok = stepUp (step) && writeUserVersion (step + 1);
+            const int now = schemaVersion();
+            const bool climbedElsewhere = now > step;
+            ok = now >= 0 && (climbedElsewhere || (stepUp (step) && writeUserVersion (step + 1)));
             if (ok)
             {
                 ok = execute ("COMMIT");
+                if (ok && climbedElsewhere)
+                {
+                    step = now;
+                    continue;
+                }
             }
             else
             {
-                const auto failure = lastError;
+                const auto failure = now < 0 ? juce::String ("user_version nicht lesbar") : lastError;
                 execute ("ROLLBACK");
                 lastError = failure;
             }
@@ -109,6 +119,7 @@ bool TonvikDatabase::migrate()
             return false;
         }
         ++stepsClimbed;
+        ++step;
     }
 
     juce::Logger::writeToLog ("Database | schema " + juce::String (found) + " -> " + juce::String (currentVersion));

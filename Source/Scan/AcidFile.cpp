@@ -12,6 +12,7 @@
 #include "Scan/SampleHead.h"
 
 #include <map>
+#include <memory>
 
 namespace ProjectScan
 {
@@ -39,21 +40,23 @@ class AcidAudioSearch
 public:
     AcidAudioSearch (const juce::File& project, const juce::MemoryBlock* archive, const tonvik::ZipDirectory* directory,
                      SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices, const std::string& scope)
-        : folder (slashPath (project.getParentDirectory())), archive (archive), directory (directory),
+        : folder (slashPath (project.getParentDirectory())), directory (directory),
           search (sampleFolders, sampleChoices, scope)
     {
+        if (archive != nullptr)
+            zip = std::make_unique<tonvik::ZipArchiveReader> (archive->getData(), archive->getSize());
     }
 
     tonvik::AcidAudioResolution resolve (const tonvik::AcidAudioReference& reference, const tonvik::XmlNode& tree)
     {
         tonvik::AcidAudioResolution resolution;
         const auto base = baseNameOf (reference.path);
-        if (directory != nullptr && directory->find (base) != nullptr)
+        if (zip != nullptr && directory != nullptr && directory->find (base) != nullptr)
         {
             resolution.path = base;
             resolution.inArchive = true;
             tonvik::AudioHeader header;
-            if (readHeadFromZipEntry (archive->getData(), archive->getSize(), base, header).empty())
+            if (readHeadFromZipEntry (*zip, base, header).empty())
             {
                 resolution.header = header;
                 headers.emplace (base, header);
@@ -110,7 +113,7 @@ public:
     }
 
     std::string folder;
-    const juce::MemoryBlock* archive;
+    std::unique_ptr<tonvik::ZipArchiveReader> zip;
     const tonvik::ZipDirectory* directory;
     SampleFolderSearch search;
     std::map<std::string, tonvik::AudioHeader> headers;

@@ -154,6 +154,7 @@ FileResult readProjectFile (const juce::File& file, SampleFolders* sampleFolders
     for (const auto& clip : project.clips)
         collectSources (clip, sources);
 
+    const tonvik::ZipArchiveReader zip (data, bytes.getSize());
     addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header) -> std::string
     {
         const auto named = sources.find (path);
@@ -167,7 +168,7 @@ FileResult readProjectFile (const juce::File& file, SampleFolders* sampleFolders
                 return "Pfad ist nicht absolut: " + path;
             return readHeadFromFile (juce::File (pathKey (path)), header);
         }
-        return readHeadFromZipEntry (data, bytes.getSize(), path, header);
+        return readHeadFromZipEntry (zip, path, header);
     });
 
     for (std::size_t i = 0; i < project.clips.size(); ++i)

@@ -1,6 +1,7 @@
 #include "Scan/FolderScan.h"
 
 #include "Core/ProjectCounts.h"
+#include "Core/Utf8Sequence.h"
 #include "Library/ProjectUserData.h"
 #include "Library/ProjectWriter.h"
 #include "Library/ScanIndex.h"
@@ -253,6 +254,16 @@ bool FolderScan::Run::chooseCandidates()
                 return;
             paths.push_back (candidate.getFullPathName());
             ++tally->found;
+        },
+        [this] (const juce::String& path, const juce::String& reason)
+        {
+            const auto rootPath = scan.root.getFullPathName();
+            const auto name = path == rootPath                  ? juce::String()
+                              : path.startsWith (rootPath + "/") ? path.substring (rootPath.length() + 1)
+                                                                 : path;
+            ++tally->failedFiles;
+            Tally::addFile (tally, { name, FileEntry::State::failed, reason });
+            juce::Logger::writeToLog ("Scan | passed over | " + path + " | " + reason);
         });
     juce::Logger::writeToLog ("Scan | walk done | folders " + juce::String (tally->folders.load()) + " | found "
                               + juce::String (tally->found.load()) + " | ms "
@@ -327,14 +338,14 @@ Step FolderScan::Run::readOne (const juce::String& path)
 
     if (! result.error.empty())
     {
-        const auto error = juce::String::fromUTF8 (result.error.c_str());
+        const auto error = juce::String::fromUTF8 (tonvik::escapeInvalidUtf8 (result.error).c_str());
         ++tally->failedFiles;
         Tally::addUnreadable (tally, { UsageFingerprint::of (file, TonvikVersion::number()), file.getFileExtension().toLowerCase(),
                                        UsageKeys::reasonOfError (error) });
         Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
         juce::Logger::writeToLog ("Scan | not readable | " + path + " | " + error);
         if (! result.diagnosis.empty())
-            juce::Logger::writeToLog ("Scan | diagnosis | " + path + " | " + juce::String::fromUTF8 (result.diagnosis.c_str()));
+            juce::Logger::writeToLog ("Scan | diagnosis | " + path + " | " + juce::String::fromUTF8 (tonvik::escapeInvalidUtf8 (result.diagnosis).c_str()));
         return goOn;
     }
 

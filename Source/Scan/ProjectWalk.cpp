@@ -1,6 +1,15 @@
 #include "Scan/ProjectWalk.h"
 
+#include "Core/Utf8Sequence.h"
 #include "Scan/ProjectBundle.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -52,6 +61,63 @@ bool hasProjectExtension (const juce::File& file)
     return projectExtensions().count (extension.substring (1).toLowerCase().toStdString()) != 0;
 }
 
+namespace
+{
+/** The same test on a name's raw bytes, which need not be UTF-8. */
+bool hasProjectExtension (const std::string& name)
+{
+    const auto dot = name.rfind ('.');
+    if (dot == std::string::npos || dot + 1 >= name.size())
+        return false;
+    auto extension = name.substr (dot + 1);
+    for (auto& c : extension)
+        c = static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+    return projectExtensions().count (extension) != 0;
+}
+
+struct Listed
+{
+    std::string name;
+    bool folder = false;
+    bool link = false;
+};
+
+/** The folder's entries, "." and ".." left out; the error number when it cannot be opened. */
+int listFolder (const std::string& folder, std::vector<Listed>& entries)
+{
+    DIR* listing = ::opendir (folder.c_str());
+    if (listing == nullptr)
+        return errno != 0 ? errno : EIO;
+    while (const auto* entry = ::readdir (listing))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const auto path = folder + "/" + name;
+        Listed listed { name, false, entry->d_type == DT_LNK };
+        struct stat status {};
+        if (entry->d_type == DT_UNKNOWN)
+        {
+            if (::lstat (path.c_str(), &status) == 0)
+                listed.link = S_ISLNK (status.st_mode);
+        }
+        // A link counts as what it leads to, as a file browser shows it.
+        if (entry->d_type == DT_DIR)
+            listed.folder = true;
+        else if ((listed.link || entry->d_type == DT_UNKNOWN) && ::stat (path.c_str(), &status) == 0)
+            listed.folder = S_ISDIR (status.st_mode);
+        entries.push_back (std::move (listed));
+    }
+    ::closedir (listing);
+    return 0;
+}
+
+juce::String shown (const std::string& path)
+{
+    return juce::String::fromUTF8 (tonvik::escapeInvalidUtf8 (path).c_str());
+}
+} // namespace
+
 bool skipsFolder (const juce::File& folder)
 {
     const auto name = folder.getFileName();
@@ -67,32 +133,55 @@ bool skipsFolder (const juce::File& folder)
 
 void walk (const juce::File& root, const std::function<bool()>& shouldStop,
            const std::function<void (const juce::File&)>& onFolder,
-           const std::function<void (const juce::File&)>& onProject)
+           const std::function<void (const juce::File&)>& onProject,
+           const std::function<void (const juce::String& path, const juce::String& reason)>& onPassedOver)
 {
-    std::vector<juce::File> pending { root };
+    // Paths stay bytes until they are known to be UTF-8: a name converted first could no
+    // longer be opened, and would vanish without a word.
+    std::vector<std::string> pending { root.getFullPathName().toStdString() };
+    std::vector<Listed> entries;
     while (! pending.empty())
     {
         if (shouldStop())
             return;
-        const auto folder = pending.back();
+        const auto folderPath = pending.back();
         pending.pop_back();
+        const juce::File folder (juce::String::fromUTF8 (folderPath.c_str()));
         onFolder (folder);
 
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories,
-                                                                juce::File::FollowSymlinks::no))
+        entries.clear();
+        if (const auto error = listFolder (folderPath, entries); error != 0)
+        {
+            onPassedOver (shown (folderPath), folderNotOpenedReason + juce::String (std::strerror (error)));
+            continue;
+        }
+
+        for (const auto& entry : entries)
         {
             if (shouldStop())
                 return;
-            const auto& file = entry.getFile();
-            if (! entry.isDirectory())
+            const auto path = (folderPath == "/" ? std::string() : folderPath) + "/" + entry.name;
+            const bool isProjectName = hasProjectExtension (entry.name);
+            if (! entry.folder && ! isProjectName)
+                continue;
+            if (! tonvik::isValidUtf8 (entry.name))
             {
-                if (hasProjectExtension (file))
-                    onProject (file);
+                onPassedOver (shown (path), nameNotUtf8Reason);
+                continue;
             }
+            if (path.size() >= PATH_MAX)
+            {
+                onPassedOver (shown (path), pathTooLongReason);
+                continue;
+            }
+
+            const juce::File file (juce::String::fromUTF8 (path.c_str()));
+            if (! entry.folder)
+                onProject (file);
             else if (ProjectScan::isProjectBundle (file))
                 onProject (file);
-            else if (! file.isSymbolicLink() && ! skipsFolder (file))
-                pending.push_back (file);
+            else if (! entry.link && ! skipsFolder (file))
+                pending.push_back (path);
         }
     }
 }

@@ -19,9 +19,18 @@ bool skipsFolder (const juce::File& folder);
     links to folders. `onFolder` hears of every folder entered (the root first), `onProject` of
     every file with a project extension and every project bundle, which is not entered. Other
     folders are entered unless skipsFolder holds; the root is always entered. `shouldStop` is
-    asked before each folder and each entry; a yes ends the walk at once. All three run on the
-    calling thread and must be set. Unreadable folders list nothing; the walk never fails. */
+    asked before each folder and each entry; a yes ends the walk at once. `onPassedOver` hears
+    of what the walk cannot take, with its path (invalid UTF-8 escaped as "\xNN") and the reason:
+    a folder that cannot be opened (the system's reason), and a folder or project file whose
+    name is not valid UTF-8 or whose path is longer than the system allows. All four run on
+    the calling thread and must be set. The walk itself never fails. */
 void walk (const juce::File& root, const std::function<bool()>& shouldStop,
            const std::function<void (const juce::File&)>& onFolder,
-           const std::function<void (const juce::File&)>& onProject);
+           const std::function<void (const juce::File&)>& onProject,
+           const std::function<void (const juce::String& path, const juce::String& reason)>& onPassedOver);
+
+/** The reasons onPassedOver gives besides an unopenable folder's. */
+inline constexpr const char* nameNotUtf8Reason = "The name is not valid UTF-8";
+inline constexpr const char* pathTooLongReason = "The path is longer than the system allows";
+inline constexpr const char* folderNotOpenedReason = "The folder cannot be opened: ";
 } // namespace ProjectWalk

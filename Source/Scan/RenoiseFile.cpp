@@ -45,8 +45,9 @@ FileResult readRenoiseFile (const juce::File& file, SampleFolders*, const Sample
         sample.archive.reset();
     tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
 
-    addSampleHeaders (project, [&bytes] (const std::string& path, tonvik::AudioHeader& header) {
-        return readHeadFromZipEntry (bytes.getData(), bytes.getSize(), path, header);
+    const tonvik::ZipArchiveReader zip (bytes.getData(), bytes.getSize());
+    addSampleHeaders (project, [&zip] (const std::string& path, tonvik::AudioHeader& header) {
+        return readHeadFromZipEntry (zip, path, header);
     });
     return result;
 }

@@ -4,7 +4,7 @@
 #include "Core/OldWavDecoding.h"
 #include "Core/SafeEntryFileName.h"
 #include "Core/Sha256.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Scan/RegularFile.h"
 #include "Scan/SampleHead.h"
 #include "Scan/SampleStream.h"
@@ -79,7 +79,7 @@ juce::File targetFor (const juce::File& folder, const std::string& key, const st
 {
     const auto digest = sha256Hex (key.data(), key.size());
     return folder.getChildFile (juce::String (digest.substr (0, 16)))
-        .getChildFile (juce::String::fromUTF8 (windowsSafeFileName (name, "sample").c_str()));
+        .getChildFile (juce::String::fromUTF8 (safeFileName (name, "sample").c_str()));
 }
 
 /** Bits of the plain WAV that stands in for a sample file, 0 when the file needs none. */

@@ -125,10 +125,9 @@ std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, con
     return readGrowing (*opened.stream, [&] { return "Eintrag nicht lesbar: " + entryName; }, header);
 }
 
-std::string readHeadFromZipEntry (const void* zipBytes, std::size_t zipSize, const std::string& entryName,
-                                  tonvik::AudioHeader& header)
+std::string readHeadFromZipEntry (const tonvik::ZipArchiveReader& zip, const std::string& entryName, tonvik::AudioHeader& header)
 {
-    const auto content = tonvik::readZipEntry (zipBytes, zipSize, entryName);
+    const auto content = zip.read (entryName);
     if (! content.bytes)
         return content.error;
     // An empty entry's vector may have no storage; the reader then says "zu kurz" rather than "null".

@@ -3,6 +3,7 @@
 #include "Core/AudioHeader.h"
 #include "Core/Project.h"
 #include "Core/SampleFile.h"
+#include "Core/ZipReader.h"
 #include "Library/PathKey.h"
 
 #include <juce_core/juce_core.h>
@@ -61,9 +62,9 @@ std::string readHeadFromStream (juce::InputStream& stream, const std::string& un
 std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, const std::string& entryName,
                                       tonvik::AudioHeader& header);
 
-/** The header of an entry of a whole zip archive in memory. */
-std::string readHeadFromZipEntry (const void* zipBytes, std::size_t zipSize, const std::string& entryName,
-                                  tonvik::AudioHeader& header);
+/** The header of an entry of a whole zip archive in memory; the reader's total over the
+    archive bounds what all such reads of one project inflate. */
+std::string readHeadFromZipEntry (const tonvik::ZipArchiveReader& zip, const std::string& entryName, tonvik::AudioHeader& header);
 
 /** Probes a stored sample path once per read: a later call with the same text answers from the
     cache. A relative path is taken as missing without touching the disk. */

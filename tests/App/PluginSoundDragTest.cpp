@@ -2,7 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "App/MainContentPluginSoundDrag.h"
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -87,7 +87,7 @@ TEST (PluginSoundDrag, WritesTheTracksPhraseAsAMidiFileNamedAfterIt)
         return drags.empty() ? Drag {} : drags.back();
     };
     const auto folder = open.paths.dataFolder.getChildFile ("tracks").getChildFile (
-        juce::String (tonvik::windowsSafeFileName (uid.toStdString(), "Project")));
+        juce::String (tonvik::safeFileName (uid.toStdString(), "Project")));
     const auto& tracks = projects[0].tracks;
 
     // A slash in the name becomes "_"; the file is a type 1 file at 960 ticks per quarter with

@@ -3,6 +3,7 @@
 
 #include "App/MainContentCommands.h"
 #include "App/SaveCopies.h"
+#include "Core/SafeFileName.h"
 #include "UI/Widgets/SaveResultBox.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,16 @@ TEST (SaveCopies, SafeNamesSurviveEveryFileSystem)
     const std::pair<const char*, const char*> cases[] = {
         { "a:b?.wav", "a_b_.wav" },  { "<x>|\"y\"*.mid", "_x___y__.mid" }, { "tab\there", "tab_here" },
         { "back\\slash/", "back_slash_" }, { "song. . ", "song" },         { " .. . ", "Untitled" },
-        { "", "Untitled" },           { "con.wav", "_con.wav" },           { "LPT1", "_LPT1" },
-        { "Aux.Mid", "_Aux.Mid" },    { "COM10.wav", "COM10.wav" },        { "com0.wav", "com0.wav" },
+        { "", "Untitled" },           { "con.wav", "con_.wav" },           { "LPT1", "LPT1_" },
+        { "Aux.Mid", "Aux_.Mid" },    { "COM10.wav", "COM10.wav" },        { "com0.wav", "com0.wav" },
         { "nul.tar.gz", "nul.tar.gz" }, { "Bass.mid", "Bass.mid" },
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ (safeName (in), juce::String (out)) << in;
 
     const auto cut = safeName (juce::String::repeatedString ("x", 200));
-    EXPECT_EQ (cut.length(), tonvikSaveCopies::maximumNameLength);
-    EXPECT_EQ (safeName (juce::String::repeatedString ("y", 180)).length(), 180);
+    EXPECT_EQ ((std::size_t) cut.length(), maximumSafeFileNameBytes);
+    EXPECT_EQ (safeName ("~" + juce::String::repeatedString ("y", 159)), "_" + juce::String::repeatedString ("y", 159));
 }
 
 struct Copies : ::testing::Test
@@ -75,7 +76,7 @@ TEST_F (Copies, TakenNamesGetANumberAndMissingSourcesAreListed)
     EXPECT_EQ (to.getChildFile ("Bass 2.mid").loadFileAsString(), "a.mid");
     EXPECT_EQ (to.getChildFile ("bass.mid").loadFileAsString(), "old");
 
-    const auto cut = juce::String::repeatedString ("z", 180);
+    const auto cut = juce::String::repeatedString ("z", (int) maximumSafeFileNameBytes);
     juce::StringArray expected { ".hidden", ".hidden 2", "Bass 2.mid", "bass.mid", "kick 2.wav", "kick.wav" };
     expected.add (cut);
     expected.add (cut + " 2");

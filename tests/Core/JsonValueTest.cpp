@@ -168,6 +168,10 @@ TEST (JsonValue, WritesStringLiterals)
         { std::string ("\x00\x01\x1F", 3), R"("\u0000\u0001\u001f")" },
         { "\x7F/", "\"\x7F/\"" },
         { "\xC3\xA9\xF0\x9F\x98\x80", "\"\xC3\xA9\xF0\x9F\x98\x80\"" },
+        // Raw bytes of a file name or a file: shown as text, so the literal stays UTF-8.
+        { "Gr\xFC\xDF.als", R"("Gr\\xFC\\xDF.als")" },
+        { "cut \xC3", R"("cut \\xC3")" },
+        { "\xC0\xAF \xED\xA0\x80 \xC3\xA9", "\"\\\\xC0\\\\xAF \\\\xED\\\\xA0\\\\x80 \xC3\xA9\"" },
     };
 
     for (const auto& c : cases)

@@ -333,6 +333,35 @@ TEST (ZipReader, EntryOneByteOverTheLimitIsRefusedBeforeAllocating)
         testing::ExitedWithCode (0), "");
 }
 
+TEST (ZipReader, OneReaderStopsAtTheArchiveTotal)
+{
+    // Two entries at the entry limit fill the archive total exactly; a further byte passes it.
+    static_assert (archiveUnpackLimitBytes == 2 * unpackLimitBytes);
+    const auto zeros = test::deflateZeros (unpackLimitBytes);
+    test::ZipFixture fixture;
+    for (const auto* name : { "first.bin", "second.bin" })
+        fixture.entries.push_back ({ .name = name, .rawData = zeros, .size = unpackLimitBytes, .crc = test::crcOfZeros (unpackLimitBytes) });
+    fixture.entries.push_back ({ .name = "third.bin", .content = bytesOf ("x"), .method = 0 });
+    const auto archive = test::buildZip (fixture);
+
+    const ZipArchiveReader reader (archive.data(), archive.size());
+    EXPECT_EQ (reader.read ("first.bin").error, "");
+    EXPECT_EQ (reader.read ("second.bin").error, "");
+    EXPECT_EQ (reader.inflatedBytes(), archiveUnpackLimitBytes);
+
+    const auto past = reader.read ("third.bin");
+    EXPECT_FALSE (past.bytes.has_value());
+    EXPECT_EQ (past.error, "Eintrag third.bin uebersteigt mit den schon entpackten Eintraegen die Grenze von 512 MiB fuer ein Archiv");
+    EXPECT_EQ (reader.inflatedBytes(), archiveUnpackLimitBytes);
+
+    // Rereading counts again: the cost is paid each time.
+    const ZipArchiveReader again (archive.data(), archive.size());
+    EXPECT_EQ (again.read ("third.bin").error, "");
+    EXPECT_EQ (again.read ("first.bin").error, "");
+    EXPECT_NE (again.read ("first.bin").error, "");
+    EXPECT_EQ (again.inflatedBytes(), unpackLimitBytes + 1);
+}
+
 TEST (ZipReader, EveryCutOfAnArchiveFailsCleanly)
 {
     const auto archive = test::buildZip (sampleArchive());

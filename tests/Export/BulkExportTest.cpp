@@ -1,5 +1,6 @@
 #include "ExportFiles.h"
 
+#include "Core/SafeFileName.h"
 #include "Export/BulkExportRun.h"
 #include "Export/VersionLines.h"
 #include "Library/ProjectWriter.h"
@@ -305,11 +306,60 @@ TEST_F (BulkExport, TracksModeWritesStemsAndTheMasterFirst)
     EXPECT_EQ (std::count_if (bass.begin(), bass.end(), [] (const std::string& e) { return e.starts_with ("on "); }), 3)
         << "the clip whose notes are unknown plays nothing: " << ::testing::PrintToString (bass);
 
-    auto noId = projects[0];
-    noId.projectId = 0;
-    const auto unread = exportAll ({ noId }, options);
-    ASSERT_FALSE (unread.tally.misses.empty());
-    EXPECT_EQ (unread.tally.misses.back().reason, "The arrangement data could not be read");
+}
+
+TEST_F (BulkExport, NamesBeginningWithATildeOrRunningLongStayInTheTarget)
+{
+    const auto music = root.getChildFile ("music");
+    auto s = song (music.getChildFile ("a"), "Song", "~x");
+    s.project.tracks[0].name = "~";
+    s.project.tracks[1].name = "~/x";
+    s.project.clips[0].name = "~";
+    auto longTitled = song (music.getChildFile ("b"), "Other", juce::String::repeatedString ("t", 230));
+    const auto homeBefore = filesBelow (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("x"));
+    const auto projects = std::vector { store (s), store (longTitled) };
+
+    BulkExportOptions tracks;
+    tracks.midi = tracks.tracks = tracks.audioTracks = true;
+    tracks.samples = tracks.masters = false;
+    auto progress = exportAll ({ projects[0] }, tracks);
+    EXPECT_EQ (filesBelow (target.getChildFile ("Tonvik Export")),
+               (juce::StringArray { "Audio tracks/__x.wav", "MIDI tracks/_.mid", "Tonvik export report.txt" }));
+
+    target.deleteRecursively();
+    progress = exportAll (projects, clipsMode (false));
+    const auto files = filesBelow (target.getChildFile ("Tonvik Export"));
+    EXPECT_TRUE (files.contains ("MIDI/_x - ~.mid")) << files.joinIntoString ("\n");
+    const auto longName = juce::String::repeatedString ("t", (int) tonvik::maximumSafeFileNameBytes - 4);
+    EXPECT_TRUE (files.contains ("MIDI/" + longName + ".mid")) << files.joinIntoString ("\n");
+    EXPECT_TRUE (files.contains ("Audio/" + longName + ".wav")) << files.joinIntoString ("\n");
+    EXPECT_EQ (progress.tally.projects, 2);
+    EXPECT_EQ (filesBelow (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("x")), homeBefore);
+}
+
+TEST_F (BulkExport, EachProjectIsFoundByItsUidWhenItsTurnComes)
+{
+    // A scan that reads the library again meanwhile stores the project anew under a new row.
+    const auto music = root.getChildFile ("music");
+    const auto s = song (music.getChildFile ("a"), "Song", "Again");
+    const auto before = store (s);
+    store (song (music.getChildFile ("b"), "Other", "Other"));
+    const auto after = store (s);
+    ASSERT_EQ (after.uid, before.uid);
+    ASSERT_NE (after.projectId, before.projectId);
+
+    BulkExportOptions options;
+    options.midi = options.tracks = true;
+    options.samples = options.masters = false;
+    auto unknownRow = before;
+    unknownRow.projectId = 0;
+    for (const auto& asked : { before, unknownRow })
+    {
+        target.deleteRecursively();
+        const auto progress = exportAll ({ asked }, options);
+        EXPECT_EQ (progress.tally.projects, 1);
+        EXPECT_EQ (progress.tally.midiTrackFiles, 1);
+    }
 }
 
 TEST_F (BulkExport, SamplesSwitchedOffWriteNoSampleFolderAndASkippedProjectNoFolder)

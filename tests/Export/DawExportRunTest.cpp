@@ -1,6 +1,7 @@
 #include "ExportFiles.h"
 
 #include "Core/Export/FlStudioEvents.h"
+#include "Core/SafeFileName.h"
 #include "Export/DawBatchRun.h"
 #include "Export/DawExportOne.h"
 #include "Export/DawExportRun.h"
@@ -10,6 +11,8 @@
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
@@ -413,6 +416,49 @@ TEST_F (DawExport, NamesAreMadeSafeAndAFolderTakenDuringTheExportFailsIt)
     EXPECT_EQ (childNames (taken), juce::StringArray ("theirs.txt")) << "the other folder is left as it was";
 }
 
+TEST_F (DawExport, NoTitleLeavesTheTargetAndLongTitlesAreShortened)
+{
+    // A leading "~" is a home folder to the path functions: such a title once wrote beside the
+    // program. Titles of 195 characters and more once made every export fail.
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const auto outsideBefore = childNames (juce::File::getCurrentWorkingDirectory());
+    const auto homeBefore = childNames (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+    const juce::String longTitle = juce::String::repeatedString ("n", 240);
+    struct Case
+    {
+        juce::String title;
+        juce::String folder;
+    };
+    const Case cases[] = {
+        { "~x", "_x - REAPER project" },
+        { "~", "_ - REAPER project" },
+        { "~/x", "__x - REAPER project" },
+        { "..", "Project - REAPER project" },
+        { longTitle, juce::String::repeatedString ("n", (int) tonvik::maximumSafeFileNameBytes) + " - REAPER project" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title.substring (0, 20));
+        target.deleteRecursively();
+        target.createDirectory();
+        const auto result = exportOne (request (id, Format::reaper, c.title));
+        EXPECT_EQ (result.error, "");
+        EXPECT_EQ (childNames (target), juce::StringArray (c.folder));
+        EXPECT_TRUE (target.getChildFile (c.folder).getChildFile (c.folder + ".rpp").existsAsFile());
+    }
+
+    for (const auto format : { Format::abletonLiveSet, Format::flStudio, Format::dawProject, Format::logicPro })
+    {
+        target.deleteRecursively();
+        target.createDirectory();
+        const auto result = exportOne (request (id, format, longTitle));
+        EXPECT_EQ (result.error, "") << (int) format;
+        EXPECT_EQ (childNames (target).size(), 1) << (int) format;
+    }
+    EXPECT_EQ (childNames (juce::File::getCurrentWorkingDirectory()), outsideBefore);
+    EXPECT_EQ (childNames (juce::File::getSpecialLocation (juce::File::userHomeDirectory)), homeBefore);
+}
+
 TEST_F (DawExport, TheRunStopsDuringSampleCopyingAndReportsAProjectItCannotRead)
 {
     const auto id = store (smallProject (root.getChildFile ("music")));
@@ -463,9 +509,15 @@ TEST_F (DawExport, ARunStoppedAndDestroyedEndsWithinASecond)
 
 namespace
 {
-tonvikExportRun::BatchProject batchProject (std::int64_t id, const juce::String& name)
+/** The row and the uid it has in the library; no uid for a row that is not there. */
+tonvikExportRun::BatchProject batchProject (TonvikDatabase& library, std::int64_t id, const juce::String& name)
 {
-    return { id, "uid-" + name, name, "/music/" + name + ".xrns" };
+    juce::String uid;
+    TonvikDatabase::Statement lookup (library, "SELECT uid FROM projects WHERE id = ?1");
+    sqlite3_bind_int64 (lookup.stmt, 1, id);
+    if (sqlite3_step (lookup.stmt) == SQLITE_ROW)
+        uid = juce::String::fromUTF8 (reinterpret_cast<const char*> (sqlite3_column_text (lookup.stmt, 0)));
+    return { id, uid, name, "/music/" + name + ".xrns" };
 }
 
 BatchProgress runBatch (const juce::File& database, std::vector<tonvikExportRun::BatchProject> projects, const juce::File& target,
@@ -495,7 +547,7 @@ TEST_F (DawExport, ABatchGoesIntoOneDatedFolderWithAReportFailuresFirst)
 {
     const auto id = store (smallProject (root.getChildFile ("music")));
     int asked = 0;
-    const auto progress = runBatch (database, { batchProject (id, "One"), batchProject (id + 1000, "Two"), batchProject (id, "Three") },
+    const auto progress = runBatch (database, { batchProject (reader, id, "One"), batchProject (reader, id + 1000, "Two"), batchProject (reader, id, "Three") },
                                     target, [&] { return ++asked < 3 ? (std::int64_t) 1 << 40 : 0; });
     const auto dated = "Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
     EXPECT_EQ (progress.folder, target.getChildFile (dated).getFullPathName());
@@ -519,15 +571,30 @@ TEST_F (DawExport, ABatchGoesIntoOneDatedFolderWithAReportFailuresFirst)
     EXPECT_EQ (lines[table + 2], "complete | One | /music/One.xrns | - | One - REAPER project/Export report.txt");
     EXPECT_EQ (lines[table + 3], "not reached | Three | /music/Three.xrns | - | -");
 
-    const auto again = runBatch (database, { batchProject (id, "One") }, target);
+    const auto again = runBatch (database, { batchProject (reader, id, "One") }, target);
     EXPECT_EQ (again.folder, target.getChildFile (dated + "(2)").getFullPathName()) << "a second batch of the day";
+}
+
+TEST_F (DawExport, ABatchFindsEachProjectByItsUidWhenItsTurnComes)
+{
+    const auto project = smallProject (root.getChildFile ("music"));
+    const auto before = batchProject (reader, store (project), "One");
+    const auto gone = batchProject (reader, store (smallProject (root.getChildFile ("other"))), "Gone");
+    // Read again by a scan meanwhile: a new row under the same uid; the other one removed.
+    const auto again = store (project);
+    ASSERT_NE (again, before.projectId);
+    ASSERT_TRUE (writer.execute ("DELETE FROM projects WHERE id = " + juce::String (gone.projectId)));
+
+    const auto progress = runBatch (database, { before, gone }, target);
+    EXPECT_EQ (statuses (progress), (std::vector { BatchStatus::Complete, BatchStatus::Failed }));
+    EXPECT_EQ (progress.rows[1].reason, "Project no longer in library: " + gone.uid);
 }
 
 TEST_F (DawExport, ABatchThatPublishesNothingLeavesNoFolder)
 {
     const auto id = store (smallProject (root.getChildFile ("music")));
 
-    const auto full = runBatch (database, { batchProject (id, "One"), batchProject (id, "Two") }, target,
+    const auto full = runBatch (database, { batchProject (reader, id, "One"), batchProject (reader, id, "Two") }, target,
                                 [] { return (std::int64_t) 2147483647; });
     EXPECT_EQ (full.stopReason, 2);
     EXPECT_EQ (statuses (full), (std::vector { BatchStatus::NotReached, BatchStatus::NotReached }));
@@ -535,12 +602,12 @@ TEST_F (DawExport, ABatchThatPublishesNothingLeavesNoFolder)
     EXPECT_EQ (full.folder, "");
     EXPECT_EQ (childNames (target), juce::StringArray());
 
-    const auto failing = runBatch (database, { batchProject (id + 1000, "One"), batchProject (id + 2000, "Two") }, target);
+    const auto failing = runBatch (database, { batchProject (reader, id + 1000, "One"), batchProject (reader, id + 2000, "Two") }, target);
     EXPECT_EQ (failing.error, "The project data could not be read");
     EXPECT_EQ (failing.folder, "");
     EXPECT_EQ (childNames (target), juce::StringArray());
 
-    const auto nowhere = runBatch (database, { batchProject (id, "One") }, root.getChildFile ("no such folder"));
+    const auto nowhere = runBatch (database, { batchProject (reader, id, "One") }, root.getChildFile ("no such folder"));
     EXPECT_EQ (nowhere.error, "The export folder could not be created");
     EXPECT_EQ (statuses (nowhere), std::vector { BatchStatus::NotReached });
 }
@@ -551,8 +618,8 @@ TEST_F (DawExport, AStopInTheThirdProjectKeepsTheFirstTwo)
     int copies = 0;
     juce::String threadName;
     const auto progress = runBatch (database,
-                                    { batchProject (id, "One"), batchProject (id, "Two"), batchProject (id, "Three"),
-                                      batchProject (id, "Four") },
+                                    { batchProject (reader, id, "One"), batchProject (reader, id, "Two"), batchProject (reader, id, "Three"),
+                                      batchProject (reader, id, "Four") },
                                     target, {}, [&] (BatchRun& batch)
                                     {
                                         threadName = juce::Thread::getCurrentThread()->getThreadName();

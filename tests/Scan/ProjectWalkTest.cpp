@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Utf8Sequence.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 
 #include <algorithm>
 #include <vector>
@@ -28,7 +35,7 @@ juce::File touch (const juce::File& file, const juce::String& content = "x")
 
 struct Walked
 {
-    std::vector<juce::String> folders, projects;
+    std::vector<juce::String> folders, projects, passedOver;
 };
 
 /** The walk below root, with paths relative to it, sorted. */
@@ -37,9 +44,15 @@ Walked walkBelow (const juce::File& root, std::function<bool()> stop = [] { retu
     Walked walked;
     ProjectWalk::walk (
         root, stop, [&] (const juce::File& f) { walked.folders.push_back (f == root ? juce::String (".") : f.getRelativePathFrom (root)); },
-        [&] (const juce::File& f) { walked.projects.push_back (f.getRelativePathFrom (root)); });
+        [&] (const juce::File& f) { walked.projects.push_back (f.getRelativePathFrom (root)); },
+        [&] (const juce::String& path, const juce::String& reason)
+        {
+            const auto prefix = root.getFullPathName() + "/";
+            walked.passedOver.push_back ((path.startsWith (prefix) ? path.substring (prefix.length()) : path) + " | " + reason);
+        });
     std::sort (walked.folders.begin(), walked.folders.end());
     std::sort (walked.projects.begin(), walked.projects.end());
+    std::sort (walked.passedOver.begin(), walked.passedOver.end());
     return walked;
 }
 
@@ -83,6 +96,74 @@ TEST (ProjectWalk, ReportsProjectsAndBundlesEntersOrdinaryFoldersOnly)
     const auto walked = walkBelow (root);
     EXPECT_EQ (walked.projects, (Names { ".hidden/h.rpp", "Old.als/inner.flp", "Set.ALS", "Song.logicx" }));
     EXPECT_EQ (walked.folders, (Names { ".", ".hidden", "Old.als" }));
+}
+
+TEST (ProjectWalk, NamesThatAreNotUtf8AreReportedWithTheirBytesEscaped)
+{
+    const auto root = folder ("bytes");
+    const auto raw = root.getFullPathName().toStdString();
+    for (const auto* name : { "/Gr\xfc\xdf" "e.als", "/notes \xff.txt", "/ok.rpp" })
+        tonvik::test::writeText (raw + name, "x");
+    ASSERT_EQ (::mkdir ((raw + "/Alb\xe9").c_str(), 0755), 0);
+    tonvik::test::writeText (raw + "/Alb\xe9/inner.rpp", "x");
+
+    const auto walked = walkBelow (root);
+    EXPECT_EQ (walked.projects, (Names { "ok.rpp" }));
+    // Only what could have held projects is named: a folder and a project file, not the notes.
+    EXPECT_EQ (walked.passedOver, (Names { "Alb\\xE9 | The name is not valid UTF-8", "Gr\\xFC\\xDFe.als | The name is not valid UTF-8" }));
+    for (const auto& line : walked.passedOver)
+        EXPECT_TRUE (tonvik::isValidUtf8 (line.toStdString()));
+}
+
+TEST (ProjectWalk, APathLongerThanTheSystemAllowsIsReported)
+{
+    const auto root = folder ("deep");
+    // Built one level at a time from an open folder, since the whole path cannot be named.
+    const std::string level (200, 'd');
+    int handle = ::open (root.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE (handle, 0);
+    std::size_t length = root.getFullPathName().toStdString().size();
+    int depth = 0;
+    for (; length + level.size() + 1 < PATH_MAX; ++depth, length += level.size() + 1)
+    {
+        ASSERT_EQ (::mkdirat (handle, level.c_str(), 0755), 0);
+        const int next = ::openat (handle, level.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close (handle);
+        handle = next;
+        ASSERT_GE (handle, 0);
+    }
+    ASSERT_EQ (::mkdirat (handle, level.c_str(), 0755), 0);
+    ::close (handle);
+
+    const auto walked = walkBelow (root);
+    ASSERT_EQ (walked.passedOver.size(), 1u);
+    EXPECT_TRUE (walked.passedOver[0].endsWith (level + " | The path is longer than the system allows")) << walked.passedOver[0];
+    EXPECT_EQ (walked.folders.size(), (std::size_t) depth + 1);
+    std::system (("rm -rf '" + root.getFullPathName().toStdString() + "'").c_str());
+}
+
+TEST (ProjectWalk, AFolderThatCannotBeOpenedIsReportedWithTheSystemsReason)
+{
+    const auto root = folder ("locked");
+    touch (root.getChildFile ("open/a.rpp"));
+    touch (root.getChildFile ("shut/b.rpp"));
+    ASSERT_EQ (::chmod (root.getChildFile ("shut").getFullPathName().toRawUTF8(), 0), 0);
+    for (auto up = root; up != juce::File ("/"); up = up.getParentDirectory())
+        if (up.getFullPathName().startsWith ("/tmp/") || up == root)
+            ::chmod (up.getFullPathName().toRawUTF8(), 0755);
+
+    // The administrator opens every folder: the walk runs as nobody when the tests run as root.
+    EXPECT_EXIT (
+        {
+            if (::geteuid() == 0 && ::setuid (65534) != 0)
+                std::exit (2);
+            const auto walked = walkBelow (root);
+            const bool ok = walked.projects == Names { "open/a.rpp" }
+                            && walked.passedOver == Names { "shut | The folder cannot be opened: Permission denied" };
+            std::exit (ok ? 0 : 1);
+        },
+        testing::ExitedWithCode (0), "");
+    ::chmod (root.getChildFile ("shut").getFullPathName().toRawUTF8(), 0755);
 }
 
 TEST (ProjectWalk, TheRootIsEnteredEvenAsALinkOrUnderASkippedName)

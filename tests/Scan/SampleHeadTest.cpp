@@ -241,14 +241,15 @@ Bytes sampleArchive()
 
 TEST (SampleHead, HeadersOfZipEntriesInMemory)
 {
-    const auto zip = sampleArchive();
+    const auto bytes = sampleArchive();
+    const tonvik::ZipArchiveReader zip (bytes.data(), bytes.size());
     tonvik::AudioHeader header;
-    EXPECT_EQ (ProjectScan::readHeadFromZipEntry (zip.data(), zip.size(), "audio/Kick.wav", header), "");
+    EXPECT_EQ (ProjectScan::readHeadFromZipEntry (zip, "audio/Kick.wav", header), "");
     EXPECT_EQ (header, stereo16);
-    EXPECT_EQ (ProjectScan::readHeadFromZipEntry (zip.data(), zip.size(), "audio/far.wav", header), "");
-    EXPECT_EQ (ProjectScan::readHeadFromZipEntry (zip.data(), zip.size(), "audio/kick.wav", header),
+    EXPECT_EQ (ProjectScan::readHeadFromZipEntry (zip, "audio/far.wav", header), "");
+    EXPECT_EQ (ProjectScan::readHeadFromZipEntry (zip, "audio/kick.wav", header),
                "Eintrag nicht im Archiv: audio/kick.wav");
-    EXPECT_EQ (ProjectScan::readHeadFromZipEntry (zip.data(), zip.size(), "audio/empty.wav", header), "Audio: zu kurz (0 Bytes)");
+    EXPECT_EQ (ProjectScan::readHeadFromZipEntry (zip, "audio/empty.wav", header), "Audio: zu kurz (0 Bytes)");
 }
 
 TEST (SampleHead, HeadersOfProjectArchiveEntries)

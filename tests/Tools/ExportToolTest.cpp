@@ -67,7 +67,7 @@ TEST (ExportTool, BulkExportsTheGivenProjectsAndPrintsWhatItDid)
 
     const auto [output, code] = runTool (TONVIK_EXPORT, { "--bulk", database.getFullPathName(), target.getFullPathName(), "1001000",
                                                           uid, "gone-uid" });
-    EXPECT_EQ (code, 0) << output;
+    EXPECT_EQ (code, 3) << "published, but without a project: " << output;
     auto read = tonvik::readJson (output.data(), output.size());
     ASSERT_TRUE (read.value) << read.error << ": " << output;
     const auto& json = *read.value;
@@ -114,7 +114,7 @@ TEST (ExportTool, ExportsOneProjectOrABatchIntoADawFormat)
     ASSERT_EQ (rows.size(), 2u);
     EXPECT_EQ (*tonvik::jsonString (rows[0].member ("status")), "with gaps");
     EXPECT_EQ (*tonvik::jsonString (rows[1].member ("status")), "failed");
-    EXPECT_EQ (*tonvik::jsonString (rows[1].member ("reason")), "The project data could not be read");
+    EXPECT_EQ (*tonvik::jsonString (rows[1].member ("reason")), "Project no longer in library: gone-uid");
     EXPECT_TRUE (juce::File (juce::String (*tonvik::jsonString (read.value->member ("reportFile")))).existsAsFile());
 
     EXPECT_EQ (runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "cubase", target.getFullPathName() }).second, 2);

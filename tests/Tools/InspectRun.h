@@ -14,8 +14,10 @@
 namespace tonvik::test
 {
 /** Runs a built tool and gives its standard output and exit code: -1 when it did not start, 128 and the
-    signal's number when a signal ended it. Its errors go to the test's own, so that a failed run says why. */
-inline std::pair<std::string, int> runTool (const juce::String& program, const juce::StringArray& arguments)
+    signal's number when a signal ended it. Its errors go to the test's own, so that a failed run says why,
+    or to `errorFile` when one is named. */
+inline std::pair<std::string, int> runTool (const juce::String& program, const juce::StringArray& arguments,
+                                            const juce::File& errorFile = {})
 {
     std::vector<std::string> words { program.toStdString() };
     for (const auto& argument : arguments)
@@ -32,6 +34,9 @@ inline std::pair<std::string, int> runTool (const juce::String& program, const j
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_adddup2 (&actions, ends[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const auto errorPath = errorFile.getFullPathName().toStdString();
+    if (errorFile != juce::File())
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = -1;
     const bool started = ::posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy (&actions);

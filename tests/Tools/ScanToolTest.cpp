@@ -1,6 +1,7 @@
 #include "Core/AudioFixtures.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
+#include "Core/Utf8Sequence.h"
 #include "Library/TonvikDatabase.h"
 #include "Scan/ScanFixtures.h"
 #include "Support/TestSupport.h"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+
+#include <future>
 
 namespace
 {
@@ -127,5 +131,125 @@ TEST (ScanTool, AScanThatCannotRunOrWrongArgumentsExitWithOne)
         EXPECT_EQ (exitCode, 1) << arguments.joinIntoString (" ");
         EXPECT_TRUE (output.empty());
     }
+}
+/** Points the tools started meanwhile at a fresh data folder of their own. */
+class OwnDataFolder
+{
+public:
+    explicit OwnDataFolder (const juce::File& folder) : before (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
+    {
+        folder.createDirectory();
+        ::setenv ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~OwnDataFolder() { ::setenv ("XDG_DATA_HOME", before.toRawUTF8(), 1); }
+
+private:
+    juce::String before;
+};
+
+std::int64_t storedProjects (const juce::File& library)
+{
+    TonvikDatabase reader;
+    if (! reader.open (library, TonvikDatabase::Role::Reader))
+        return -1;
+    TonvikDatabase::Statement count (reader, "SELECT count(*) FROM projects");
+    return sqlite3_step (count.stmt) == SQLITE_ROW ? sqlite3_column_int64 (count.stmt, 0) : -1;
+}
+
+TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
+{
+    const auto music = juce::File (freshFolder ("racing").string());
+    for (const auto* name : { "a/one.dawproject", "a/two.dawproject", "b/three.dawproject" })
+        writeDawProject (music.getChildFile (name));
+
+    // The schema of a new library takes long enough to make that the two meet in it; a few
+    // rounds, on two folders and on one, make sure they did.
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto data = juce::File (freshFolder ("race-data").string());
+        const OwnDataFolder own (data);
+        const bool sameFolder = round % 2 == 1;
+        const auto first = music.getChildFile ("a").getFullPathName();
+        const auto second = sameFolder ? first : music.getChildFile ("b").getFullPathName();
+        const auto errors = data.getChildFile ("stderr-");
+        auto one = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { first }, errors.withFileExtension ("1")); });
+        auto two = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { second }, errors.withFileExtension ("2")); });
+        const auto runs = { one.get(), two.get() };
+        int which = 0;
+        for (const auto& [output, exitCode] : runs)
+        {
+            const auto said = errors.withFileExtension (juce::String (++which)).loadFileAsString();
+            EXPECT_FALSE (said.contains ("library not open")) << said;
+            EXPECT_EQ (field (summaryOf (output), "failed"), 0);
+            // Two scans of one folder may both store the same project; the one refused says why.
+            if (sameFolder && exitCode == 1)
+                EXPECT_TRUE (said.contains ("tonvik-scan: part of the scan could not be stored")) << said;
+            else
+                EXPECT_EQ (exitCode, 0) << output << said;
+        }
+        EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), sameFolder ? 2 : 3);
+    }
+}
+
+TEST (ScanTool, AScanWhoseWritesAllFailedOnAFullDiskExitsWithOne)
+{
+    const auto data = juce::File (freshFolder ("full-disk").string());
+    if (::mount ("tonvik-full", data.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (the test needs to run as root)";
+    const OwnDataFolder own (data);
+    const auto music = juce::File (freshFolder ("full-music").string());
+
+    // The library is made first; then the disk is filled to the last few blocks, which the
+    // opening still finds but no project's write does.
+    auto [output, exitCode] = runTool (TONVIK_SCAN, { music.getFullPathName() });
+    ASSERT_EQ (exitCode, 0) << output;
+    for (int i = 0; i < 40; ++i)
+        writeDawProject (music.getChildFile ("p" + juce::String (i) + ".dawproject"), std::string (20000, 'k') + std::to_string (i));
+    {
+        juce::FileOutputStream filler (data.getChildFile ("filler"));
+        const std::vector<char> block (4096, 'f');
+        while (filler.write (block.data(), block.size()) && filler.getPosition() < (64 << 20))
+            filler.flush();
+    }
+    const auto filler = data.getChildFile ("filler");
+    ASSERT_TRUE (filler.existsAsFile());
+    ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - 160 * 1024), 0);
+
+    const auto errors = juce::File (freshFolder ("full-errors").string()).getChildFile ("stderr");
+    std::tie (output, exitCode) = runTool (TONVIK_SCAN, { music.getFullPathName() }, errors);
+    ::umount2 (data.getFullPathName().toRawUTF8(), MNT_DETACH);
+    EXPECT_EQ (exitCode, 1) << output;
+    const auto summary = summaryOf (output);
+    EXPECT_EQ (field (summary, "read"), 0);
+    EXPECT_EQ (field (summary, "failed"), 40);
+    EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: no project could be written to the library (40 not written"))
+        << errors.loadFileAsString();
+}
+
+TEST (ScanTool, NamesAndReasonsWithRawBytesStayValidUtf8)
+{
+    const auto music = juce::File (freshFolder ("raw-names").string());
+    const auto raw = music.getFullPathName().toStdString();
+    writeText (raw + "/Gr\xFC\xDF.dawproject", "x");
+    // An archive whose entry name is raw bytes: the reader's reason quotes it.
+    const auto archive = buildZip ({ { { "project\xFF.xml", bytesOf ("<x/>") } } });
+    writeBytes (raw + "/bad.dawproject", archive);
+    writeDawProject (music.getChildFile ("good.dawproject"));
+
+    const auto [output, exitCode] = runTool (TONVIK_SCAN, { music.getFullPathName() });
+    EXPECT_EQ (exitCode, 0);
+    EXPECT_TRUE (tonvik::isValidUtf8 (output)) << output;
+    const auto summary = summaryOf (output);
+    EXPECT_EQ (field (summary, "read"), 1);
+    const auto* failures = summary.member ("failures");
+    ASSERT_NE (failures, nullptr);
+    std::vector<std::string> shown;
+    for (const auto& failure : failures->items)
+        shown.push_back (*tonvik::jsonString (failure.member ("file")) + " | " + *tonvik::jsonString (failure.member ("reason")));
+    std::sort (shown.begin(), shown.end());
+    ASSERT_EQ (shown.size(), 2u);
+    EXPECT_EQ (shown[0], raw + "/Gr\\xFC\\xDF.dawproject | The name is not valid UTF-8");
+    EXPECT_TRUE (shown[1].starts_with (raw + "/bad.dawproject | ")) << shown[1];
 }
 } // namespace

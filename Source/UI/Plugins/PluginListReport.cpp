@@ -1,6 +1,6 @@
 #include "UI/Plugins/PluginListReport.h"
 
-#include "Core/WindowsSafeFileName.h"
+#include "Core/SafeFileName.h"
 #include "Library/ReportPage.h"
 #include "UI/Plugins/PluginReportStyle.h"
 #include "Library/ReportsFolder.h"
@@ -95,7 +95,7 @@ juce::File writePluginListReport (const PluginListExport& list, bool asPage)
     const auto folder = ReportsFolder::ensure();
     if (folder == juce::File())
         return {};
-    const auto safe = tonvik::windowsSafeFileName (list.projectName.substring (0, 80).toStdString(), "Project");
+    const auto safe = tonvik::safeFileName (list.projectName.substring (0, 80).toStdString(), "Project");
     const auto base = juce::String::fromUTF8 (safe.c_str()) + " plugins";
     return ReportsFolder::writeNewFile (folder, base, asPage ? ".html" : ".txt",
                                         asPage ? pluginListReportHtml (list) : pluginListReportText (list));

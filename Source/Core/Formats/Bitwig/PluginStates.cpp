@@ -26,9 +26,8 @@ struct Unused
 
 struct Archive
 {
-    const std::uint8_t* bytes = nullptr;
-    std::size_t length = 0;
-    ZipDirectory directory;
+    const ZipArchiveReader& reader;
+    const ZipDirectory& directory;
     std::uint64_t acceptedBytes = 0;
 };
 
@@ -152,7 +151,7 @@ void readSettings (ExportPluginState& state, const std::string& fileName, Archiv
         return;
     }
 
-    auto content = readZipEntry (archive.bytes, archive.length, state.statePath);
+    auto content = archive.reader.read (state.statePath);
 
     if (! content.bytes)
     {
@@ -235,8 +234,8 @@ std::vector<ExportPluginState> readBitwigPluginStates (const std::uint8_t* bytes
     if (! read.error.empty() || ! read.document || read.dataEnd == 0 || read.dataEnd >= length)
         return states;
 
-    Archive archive { bytes + read.dataEnd, static_cast<std::size_t> (length - read.dataEnd), {}, 0 };
-    archive.directory = readZipDirectory (archive.bytes, archive.length);
+    const ZipArchiveReader reader (bytes + read.dataEnd, static_cast<std::size_t> (length - read.dataEnd));
+    Archive archive { reader, reader.directory(), 0 };
 
     if (! archive.directory.error.empty())
         return states;
