@@ -111,7 +111,7 @@ TEST (DawProjectExports, BareProjectFilePassesTheCheck)
     const auto path = folder / "bitwig-readme-example.project.xml";
 
     if (! std::filesystem::exists (path))
-        GTEST_SKIP() << "missing fixture " << path;
+        TONVIK_FIXTURE_MISSING ("missing fixture " << path);
 
     const auto bytes = test::readBytes (path);
     const auto read = readXml (bytes.data(), bytes.size());

@@ -18,6 +18,13 @@ fs::path& home()
     static fs::path folder;
     return folder;
 }
+
+fs::path fixturesBase()
+{
+    if (const char* fromEnvironment = std::getenv ("TONVIK_FIXTURES"))
+        return fromEnvironment;
+    return TONVIK_FIXTURES_DIR;
+}
 } // namespace
 
 void prepareTestHome()
@@ -52,11 +59,20 @@ fs::path freshFolder (const std::string& hint)
     return folder;
 }
 
+std::string fixturesRequiredBecause()
+{
+    // CI always has the fixtures beside its clone: a missing one there is a broken run.
+    if (const char* ci = std::getenv ("CI"); ci != nullptr && std::string (ci) == "true")
+        return "CI=true";
+    std::error_code error;
+    if (const auto base = fixturesBase(); fs::is_directory (base, error))
+        return base.string() + " is present";
+    return {};
+}
+
 fs::path sharedFixtures (const std::string& subfolder)
 {
-    fs::path base = TONVIK_FIXTURES_DIR;
-    if (const char* fromEnvironment = std::getenv ("TONVIK_FIXTURES"))
-        base = fromEnvironment;
+    const auto base = fixturesBase();
     auto folder = subfolder.empty() ? base : base / subfolder;
     // Canonical: the code under test names files by their resolved path, without "..".
     std::error_code error;
