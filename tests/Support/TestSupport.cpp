@@ -1,5 +1,7 @@
 #include "Support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -59,25 +61,23 @@ fs::path freshFolder (const std::string& hint)
     return folder;
 }
 
-std::string fixturesRequiredBecause()
-{
-    // CI always has the fixtures beside its clone: a missing one there is a broken run.
-    if (const char* ci = std::getenv ("CI"); ci != nullptr && std::string (ci) == "true")
-        return "CI=true";
-    std::error_code error;
-    if (const auto base = fixturesBase(); fs::is_directory (base, error))
-        return base.string() + " is present";
-    return {};
-}
-
 fs::path sharedFixtures (const std::string& subfolder)
 {
     const auto base = fixturesBase();
     auto folder = subfolder.empty() ? base : base / subfolder;
-    // Canonical: the code under test names files by their resolved path, without "..".
     std::error_code error;
     if (! fs::is_directory (folder, error))
+    {
+        // CI always has the fixtures beside its clone, and a machine that has their folder must
+        // have every one: there a missing fixture is a broken run, not a reason to skip.
+        const char* ci = std::getenv ("CI");
+        if (ci != nullptr && std::string (ci) == "true")
+            ADD_FAILURE() << "shared fixture folder " << folder << " is missing, and CI=true needs it";
+        else if (fs::is_directory (base, error))
+            ADD_FAILURE() << "shared fixture folder " << folder << " is missing beside the others in " << base;
         return {};
+    }
+    // Canonical: the code under test names files by their resolved path, without "..".
     auto resolved = fs::canonical (folder, error);
     return error ? folder : resolved;
 }

@@ -12,12 +12,8 @@ std::filesystem::path homeFolder();
 /** A new empty folder inside the test home; each call gives another one. */
 std::filesystem::path freshFolder (const std::string& hint = "dir");
 
-/** Folder of the shared real-world fixtures, or an empty path when they are absent. */
+/** Folder of the shared real fixtures, or empty when absent: a failure where they belong. */
 std::filesystem::path sharedFixtures (const std::string& subfolder = {});
-
-/** Why the shared fixtures must be on this machine ("CI=true", or that their folder is
-    present), or empty where they may be absent (a clone without them beside it). */
-std::string fixturesRequiredBecause();
 
 std::vector<unsigned char> readBytes (const std::filesystem::path& file);
 void writeBytes (const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
@@ -28,21 +24,8 @@ void prepareTestHome();
 void removeTestHome();
 } // namespace tonvik::test
 
-/** Ends the current test because a shared fixture is missing: where the fixtures must be
-    present that is a failure, elsewhere a skip with the message (scripts/test lists skips).
-    The message may be a chain of streamed parts. */
-#define TONVIK_FIXTURE_MISSING(message)                                                   \
-    do                                                                                    \
-    {                                                                                     \
-        if (const auto tonvikRequired = ::tonvik::test::fixturesRequiredBecause();        \
-            ! tonvikRequired.empty())                                                     \
-            FAIL() << message << " (the fixtures are required here: " << tonvikRequired << ")"; \
-        else                                                                              \
-            GTEST_SKIP() << message;                                                      \
-    } while (false)
-
-/** Names the folder of a shared fixture, or ends the test as TONVIK_FIXTURE_MISSING does. */
+/** Skips the current test with a message when a shared fixture folder is absent. */
 #define TONVIK_REQUIRE_FIXTURES(dirVar, subfolder)                                      \
     const auto dirVar = ::tonvik::test::sharedFixtures (subfolder);                     \
     if (dirVar.empty())                                                                 \
-        TONVIK_FIXTURE_MISSING ("shared fixtures '" << (subfolder) << "' are not on this machine")
+        GTEST_SKIP() << "shared fixtures '" << (subfolder) << "' are not on this machine"
