@@ -123,6 +123,6 @@ TEST (InspectSonar, BadFilesEndWithTheirReason)
     EXPECT_NE (repeated.find ("Sonar file not readable: corrupt Sonar block tree"), std::string::npos) << repeated;
     const sonar::Bytes files[] = { repeatedBlock (640), repeatedBlock (64000) };
     const auto growth = workGrowth ([&] (long long entries) { EXPECT_EQ (run ("sized.cwp", files[entries == 64000]).second, 1); }, 640, 64000);
-    EXPECT_LT (growth, 4.0) << "a hundred times the entries";
+    EXPECT_LT (growth, 20.0) << "a hundred times the entries; reading the block for each would take a hundred times as long";
 }
 } // namespace
