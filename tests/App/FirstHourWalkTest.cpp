@@ -130,9 +130,9 @@ std::optional<juce::Rectangle<int>> rightmostOf (const std::vector<juce::Rectang
 
 TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 {
-    const auto projects = juce::File (TONVIK_FIXTURES_DIR).getChildFile ("dawproject");
-    if (! projects.getChildFile ("opendaw-note-regions.dawproject").existsAsFile())
-        GTEST_SKIP() << "the shared real files are not beside the checkout: " << projects.getFullPathName();
+    TONVIK_REQUIRE_FIXTURES (shared, "dawproject");
+    const juce::File projects (shared.string());
+    ASSERT_TRUE (projects.getChildFile ("opendaw-note-regions.dawproject").existsAsFile()) << projects.getFullPathName();
     if (! ScreenDriver::available())
         GTEST_SKIP() << "needs xdotool (scripts/setup installs it)";
 

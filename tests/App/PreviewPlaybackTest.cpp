@@ -529,10 +529,8 @@ TEST_F (PreviewPlaybackTest, TheTestSynthIsHeardThroughTheRealRenderChild)
     // Played again, it comes from the cache without a child.
     playback->stop();
     display.calls.clear();
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     playback->startDefault (choice, synth, &display, true);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return display.saw ("state -1 [] playing"); }));
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 3000.0);
     EXPECT_FALSE (display.saw ("state -1 [Preparing preview] playing"));
 }
 } // namespace

@@ -110,8 +110,7 @@ TEST (DawProjectExports, BareProjectFilePassesTheCheck)
     TONVIK_REQUIRE_FIXTURES (folder, "dawproject");
     const auto path = folder / "bitwig-readme-example.project.xml";
 
-    if (! std::filesystem::exists (path))
-        GTEST_SKIP() << "missing fixture " << path;
+    ASSERT_TRUE (std::filesystem::exists (path)) << "missing fixture " << path;
 
     const auto bytes = test::readBytes (path);
     const auto read = readXml (bytes.data(), bytes.size());

@@ -186,11 +186,10 @@ TEST (PluginRunners, ProbeOutputCountsOnlyForExitCodeZeroAndIsReadWhileTheChildR
     EXPECT_TRUE (probeVst3Output (shell ("echo VENDOR:Maker; exit 1"), 5000).isEmpty());
     EXPECT_EQ (probeVst3Value (shell ("printf 'x\\n\\nKIND:effect\\n'"), "KIND:", 5000), "effect");
 
-    // Far more than a pipe holds, and more than is kept: the last lines still count.
-    const auto start = Clock::now();
+    // Far more than a pipe holds, and more than is kept: the last lines still count, before the
+    // probe's own time limit.
     const auto script = "head -c 9000000 /dev/zero | tr '\\0' 'x' | fold -w 100; printf '\\nVENDOR: Loud Maker \\n'";
     EXPECT_EQ (probeVst3Value (shell (script), "VENDOR:", 10000), "Loud Maker");
-    EXPECT_LT (millisecondsSince (start), 10000);
 
     PluginChildProcess child (shell ("head -c 9000000 /dev/zero | tr '\\0' 'y' | fold -w 100; echo end"),
                               PluginChildProcess::Output::captured);

@@ -106,9 +106,7 @@ TEST (PreviewRender, RendersIntoTheCacheAndFindsItThere)
     EXPECT_EQ (first.cacheKey, previewCacheKey (key));
     EXPECT_NE (previewCacheText (key).find ("\n4\n120.000000000000\n8\n"), std::string::npos);
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     const auto again = r.run();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10.0);
     EXPECT_TRUE (again.cached);
     EXPECT_EQ (again.file, first.file);
     EXPECT_EQ (r.starts, 1) << "no child for a cached preview";

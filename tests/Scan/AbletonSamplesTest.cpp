@@ -7,11 +7,11 @@
 #include "Scan/SampleChoiceTable.h"
 #include "Scan/SampleFolders.h"
 #include "Support/TestSupport.h"
+#include "Support/WorkGrowth.h"
 #include "TreeSearch.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <sys/stat.h>
 
@@ -301,15 +301,22 @@ TEST_F (LiveSetSamples, LinkLoopsPipesAndManyClipsDoNotStopTheRead)
                                 "<Data>000000000170000200000C4D6163696E746F73682048440000000000000000</Data>"
                                 R"(<SearchHint><PathHint><RelativePathElement Dir="Users"/><RelativePathElement Dir="mark"/></PathHint>)"
                                 R"(<FileSize Value="19121410"/></SearchHint>)");
-    std::vector<std::string> clips { clipPlaying (relative ("Pipe.wav")), clipPlaying (old, "4") };
-    for (int i = 0; i < 3000; ++i)
-        clips.push_back (clipPlaying (relative (i % 2 == 0 ? "Samples/Kick.wav" : "Samples/Missing " + std::to_string (i) + ".wav"),
-                                      std::to_string (8 + 4 * i)));
+    const auto setOf = [&] (long long count)
+    {
+        std::vector<std::string> clips { clipPlaying (relative ("Pipe.wav")), clipPlaying (old, "4") };
+        for (int i = 0; i < count; ++i)
+            clips.push_back (clipPlaying (relative (i % 2 == 0 ? "Samples/Kick.wav" : "Samples/Missing " + std::to_string (i) + ".wav"),
+                                          std::to_string (8 + 4 * i)));
+        return audioSet (clips);
+    };
 
-    const auto started = std::chrono::steady_clock::now();
-    const auto result = read (audioSet (clips));
+    // Each missing sample is looked for without walking the folders again for it.
+    const decltype (setOf (0)) sets[] = { setOf (375), setOf (3000) };
+    const auto growth = workGrowth ([&] (long long count) { EXPECT_EQ (read (sets[count == 3000]).error, ""); }, 375, 3000, 2);
+    EXPECT_LT (growth, 24.0) << "eight times the clips";
+
+    const auto result = read (sets[1]);
     ASSERT_EQ (result.error, "");
-    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (20));
     EXPECT_EQ (countNamed (tree, "Audio"), 1500);
     EXPECT_EQ (result.project.sampleRefs.front().state, "nicht_gefunden");
     EXPECT_EQ (result.project.sampleRefs[1].state, "nicht_gefunden");

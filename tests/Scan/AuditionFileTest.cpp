@@ -155,14 +155,14 @@ TEST (AuditionFile, SpecialFilesAndLinkLoopsNeverHoldTheSearch)
     fifoAt (folder / "pipe.wav");
     const auto devicePath = "/dev/zero";
 
-    const auto started = std::chrono::steady_clock::now();
+    // A pipe opened for reading or a device read to its end would never return: the case's
+    // time-out catches that.
     ProjectScan::AuditionAudioSearch search (session, nullptr, nullptr, {});
     const auto take = search.resolve (reference ("", "/nowhere/take.wav"));
     EXPECT_EQ (take.path, (folder / "Takes" / "take.wav").string()) << "a folder reached again through links is listed once";
     EXPECT_FALSE (take.ambiguous);
     EXPECT_EQ (search.resolve (reference ("pipe.wav", (folder / "pipe.wav").string())).path, "");
     EXPECT_EQ (search.resolve (reference ("", devicePath)).path, "");
-    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (10));
 }
 
 TEST (AuditionFile, TheUsersChoiceAndTheSampleFolders)

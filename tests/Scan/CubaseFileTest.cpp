@@ -216,9 +216,7 @@ TEST (CubaseFile, AnAudioErrorFailsTheFile)
 
 TEST (CubaseFile, TheSharedProjects)
 {
-    const auto folder = tonvik::test::sharedFixtures ("cubase-cpr");
-    if (! fs::is_directory (folder))
-        GTEST_SKIP() << "no shared Cubase projects";
+    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
 
     struct Expected
     {

@@ -164,9 +164,7 @@ std::string hex4 (unsigned value)
 
 TEST (SidFile, FixturesReadOrFailWithTheirText)
 {
-    const auto shared = sharedFixtures ("sid");
-    if (shared.empty())
-        GTEST_SKIP() << "the shared SID fixtures are not here";
+    TONVIK_REQUIRE_FIXTURES (shared, "sid");
 
     const std::set<std::string> failureTexts { prefix + "The SID file contains no readable notes" };
     const std::map<std::string, std::int64_t> extraChips { { "tunes-Phat_Frog_2SID.sid", 1 }, { "sidplayer-fallinginlove.sid", 1 },
@@ -229,10 +227,10 @@ TEST (SidFile, FixturesReadOrFailWithTheirText)
 
 TEST (SidFile, HeadersAgreeWithASidPlayer)
 {
-    const auto shared = sharedFixtures ("sid");
+    TONVIK_REQUIRE_FIXTURES (shared, "sid");
     const auto player = programOnPath ("sidplayfp");
-    if (shared.empty() || ! player)
-        GTEST_SKIP() << "needs the shared SID fixtures and sidplayfp";
+    if (! player)
+        GTEST_SKIP() << "sidplayfp is not installed";
 
     for (const auto& entry : fs::directory_iterator (shared))
     {

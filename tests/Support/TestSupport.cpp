@@ -1,5 +1,7 @@
 #include "Support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,13 @@ fs::path& home()
 {
     static fs::path folder;
     return folder;
+}
+
+fs::path fixturesBase()
+{
+    if (const char* fromEnvironment = std::getenv ("TONVIK_FIXTURES"))
+        return fromEnvironment;
+    return TONVIK_FIXTURES_DIR;
 }
 } // namespace
 
@@ -54,14 +63,21 @@ fs::path freshFolder (const std::string& hint)
 
 fs::path sharedFixtures (const std::string& subfolder)
 {
-    fs::path base = TONVIK_FIXTURES_DIR;
-    if (const char* fromEnvironment = std::getenv ("TONVIK_FIXTURES"))
-        base = fromEnvironment;
+    const auto base = fixturesBase();
     auto folder = subfolder.empty() ? base : base / subfolder;
-    // Canonical: the code under test names files by their resolved path, without "..".
     std::error_code error;
     if (! fs::is_directory (folder, error))
+    {
+        // CI always has the fixtures beside its clone, and a machine that has their folder must
+        // have every one: there a missing fixture is a broken run, not a reason to skip.
+        const char* ci = std::getenv ("CI");
+        if (ci != nullptr && std::string (ci) == "true")
+            ADD_FAILURE() << "shared fixture folder " << folder << " is missing, and CI=true needs it";
+        else if (fs::is_directory (base, error))
+            ADD_FAILURE() << "shared fixture folder " << folder << " is missing beside the others in " << base;
         return {};
+    }
+    // Canonical: the code under test names files by their resolved path, without "..".
     auto resolved = fs::canonical (folder, error);
     return error ? folder : resolved;
 }

@@ -12,7 +12,7 @@ std::filesystem::path homeFolder();
 /** A new empty folder inside the test home; each call gives another one. */
 std::filesystem::path freshFolder (const std::string& hint = "dir");
 
-/** Folder of the shared real-world fixtures, or an empty path when they are absent. */
+/** Folder of the shared real fixtures, or empty when absent: a failure where they belong. */
 std::filesystem::path sharedFixtures (const std::string& subfolder = {});
 
 std::vector<unsigned char> readBytes (const std::filesystem::path& file);

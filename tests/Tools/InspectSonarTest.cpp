@@ -3,13 +3,13 @@
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
 #include "Support/TestSupport.h"
+#include "Support/WorkGrowth.h"
 #include "Tools/InspectRun.h"
 
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace
@@ -106,18 +106,23 @@ TEST (InspectSonar, BadFilesEndWithTheirReason)
     EXPECT_EQ (groupExit, 1);
     EXPECT_NE (group.find ("Sonar file not readable: corrupt Sonar block tree"), std::string::npos) << group;
 
-    // One 64 KB track block named by 10,000 index entries.
-    sonar::Project many;
-    sonar::Track big { "Big", {} };
-    big.clips.push_back (sonar::Bytes (65536, 0x11));
-    many.extraBody = sonar::newerTrack (big);
-    for (int i = 0; i < 10000; ++i)
-        many.extraIndex.emplace_back (2, 0);
-    const auto started = std::chrono::steady_clock::now();
-    const auto [repeated, repeatedExit] = run ("repeated.cwp", sonar::write (many));
-    const auto took = std::chrono::steady_clock::now() - started;
+    // One 64 KB track block named by many index entries: the scan budget ends the reading
+    // however many there are, where reading the block for each entry grows with them.
+    const auto repeatedBlock = [] (long long entries)
+    {
+        sonar::Project many;
+        sonar::Track big { "Big", {} };
+        big.clips.push_back (sonar::Bytes (65536, 0x11));
+        many.extraBody = sonar::newerTrack (big);
+        for (long long i = 0; i < entries; ++i)
+            many.extraIndex.emplace_back (2, 0);
+        return sonar::write (many);
+    };
+    const auto [repeated, repeatedExit] = run ("repeated.cwp", repeatedBlock (10000));
     EXPECT_EQ (repeatedExit, 1);
     EXPECT_NE (repeated.find ("Sonar file not readable: corrupt Sonar block tree"), std::string::npos) << repeated;
-    EXPECT_LT (took, std::chrono::seconds (1));
+    const sonar::Bytes files[] = { repeatedBlock (640), repeatedBlock (64000) };
+    const auto growth = workGrowth ([&] (long long entries) { EXPECT_EQ (run ("sized.cwp", files[entries == 64000]).second, 1); }, 640, 64000);
+    EXPECT_LT (growth, 20.0) << "a hundred times the entries; reading the block for each would take a hundred times as long";
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "Library/ProjectListQuery.h"
 #include "ViewModel/FolderHints.h"
 #include "ViewModel/ProjectListModel.h"
+#include "Support/WorkGrowth.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,22 @@ TEST (FolderHints, EqualNamesAreToldApartByTheirNearestDifferingFolders)
 
 TEST (FolderHints, ThousandsOfEqualNamesStayFast)
 {
-    // 3,000 "Untitled" in 2,000 folders, the shape that stalled comparing every pair.
-    std::vector<FolderHints::Entry> entries;
-    for (int i = 0; i < 3000; ++i)
-        entries.push_back ({ "Untitled", "Untitled",
-                             "/home/u/Projects/" + juce::String (i % 2000) + "/Session/Untitled.dawproject" });
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // "Untitled" in two thirds as many folders, the shape that stalled comparing every pair.
+    const auto entriesOf = [] (int count)
+    {
+        std::vector<FolderHints::Entry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back ({ "Untitled", "Untitled",
+                                 "/home/u/Projects/" + juce::String (i % (count * 2 / 3)) + "/Session/Untitled.dawproject" });
+        return entries;
+    };
+    const auto entries = entriesOf (3000);
     const auto hints = FolderHints::hintsFor (entries);
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_EQ (hints[0], "home/u/Projects/0/Session") << "folders 0 to 999 hold two: they share every suffix";
     EXPECT_EQ (hints[1500], "1500/Session") << "folders 1000 to 1999 hold one each";
-    EXPECT_LT (elapsed, 500.0);
+
+    const decltype (entries) sizes[] = { entriesOf (375), entries };
+    const auto growth = tonvik::test::workGrowth ([&] (long long count) { EXPECT_EQ (FolderHints::hintsFor (sizes[count == 3000]).size(), (size_t) count); },
+                                    375, 3000);
+    EXPECT_LT (growth, 24.0) << "eight times the projects; comparing every pair takes 64 times as long";
 }

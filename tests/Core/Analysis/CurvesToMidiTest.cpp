@@ -1,10 +1,10 @@
 #include "Core/Analysis/CurvesToMidi.h"
 #include "Core/MidiValues.h"
 #include "Core/NumberText.h"
+#include "Support/WorkGrowth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 namespace tonvik
@@ -233,11 +233,10 @@ TEST (CurvesToMidi, TheQuickRampWalkGivesWhatSamplingOneByOneGives)
 TEST (CurvesToMidi, ARampOverAHugeSpanEndsQuickly)
 {
     const std::int64_t huge = std::int64_t { 1 } << 52;
+    const auto rampOver = [] (std::int64_t span)
+    { return curvesToMidi ({ curveOf ("pitchBend", { at (0, "0", "linear"), at (span, "1") }) }, span + 1); };
 
-    const auto started = std::chrono::steady_clock::now();
-    const auto result = curvesToMidi ({ curveOf ("pitchBend", { at (0, "0", "linear"), at (huge, "1") }) }, huge + 1);
-    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
-
+    const auto result = rampOver (huge);
     ASSERT_EQ (result.events.size(), 16384u);
     EXPECT_EQ (result.events.front(), (RawMidiEvent { 0, 0xE0, 0, 0 }));
     EXPECT_EQ (result.events.back().data1, 127);
@@ -245,6 +244,11 @@ TEST (CurvesToMidi, ARampOverAHugeSpanEndsQuickly)
     EXPECT_LT (result.events.back().tick, huge);
     for (std::size_t i = 1; i < result.events.size(); ++i)
         ASSERT_LT (result.events[i - 1].tick, result.events[i].tick);
-    EXPECT_LT (seconds, 5.0);
+
+    // The work follows the events, which the pitch bend steps bound, never the span's ticks:
+    // 4096 times the span costs about what finding each step in a longer span costs.
+    const auto growth = tonvik::test::workGrowth ([&] (long long span) { EXPECT_EQ (rampOver (span).events.size(), 16384u); },
+                                                  std::int64_t { 1 } << 40, huge, 5);
+    EXPECT_LT (growth, 8.0);
 }
 } // namespace tonvik

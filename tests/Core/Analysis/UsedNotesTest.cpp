@@ -2,10 +2,10 @@
 #include "Core/Analysis/UsedNotes.h"
 #include "Core/DawProjectCheck.h"
 #include "DawTreeFixtures.h"
+#include "Support/WorkGrowth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 namespace tonvik
 {
@@ -443,19 +443,21 @@ TEST (UsedNotes, ExpressionPointsOfLoopedNotesAreLimited)
 
 TEST (UsedNotes, LongLoopsOverManyNotesStayQuick)
 {
-    // 100000 passes over 40000 notes that all lie outside the loop: nothing sounds, and each
-    // pass must not look at every note.
+    // Passes over 40000 notes that all lie outside the loop: nothing sounds, and each pass must
+    // not look at every note.
     std::vector<std::string> each;
     for (int i = 0; i < 40000; ++i)
         each.push_back (noteXml ("5", "1", 60));
+    const auto clip = notes (each);
+    const auto playedFor = [&] (long long passes)
+    { return playedAt (R"(duration=")" + std::to_string (passes) + R"(" loopStart="0" loopEnd="1")", clip); };
 
-    const auto started = std::chrono::steady_clock::now();
-    const auto played = playedAt (R"(duration="100000" loopStart="0" loopEnd="1")", notes (each));
-    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
-
+    const auto played = playedFor (100000);
     ASSERT_TRUE (played.known) << played.reason;
     EXPECT_TRUE (played.value.notes.empty());
-    EXPECT_LT (seconds, 2.0);
+
+    const auto growth = workGrowth ([&] (long long passes) { EXPECT_TRUE (playedFor (passes).known); }, 1000, 100000);
+    EXPECT_LT (growth, 10.0) << "a hundred times the passes over the same notes";
 }
 
 TEST (UsedNotes, ACheckedProjectFromItsXml)

@@ -3,10 +3,10 @@
 #include "Core/Formats/TreeXml.h"
 #include "LiveSetFixtures.h"
 #include "Support/LiveBinaryWriter.h"
+#include "Support/WorkGrowth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -290,12 +290,17 @@ TEST (AbletonBinary, ElementsStayWithinTheirBudget)
         {
             if (! tonvik::test::capAddressSpace (256 << 20, 512 << 20))
                 std::exit (2);
-            const auto started = std::chrono::steady_clock::now();
             const auto result = read (bomb);
-            const auto took = std::chrono::steady_clock::now() - started;
-            std::exit (result.error == "too many elements" && ! result.tree && took < std::chrono::milliseconds (100) ? 0 : 1);
+            std::exit (result.error == "too many elements" && ! result.tree ? 0 : 1);
         },
         testing::ExitedWithCode (0), "");
+    if (HasFailure())
+        return;
+
+    // The reading stops at the budget: 256 times the elements that would be, about the same work.
+    const Bytes bombs[] = { elementBomb (2, 16), bomb };
+    const auto growth = tonvik::test::workGrowth ([&] (long long depth) { EXPECT_EQ (read (bombs[depth == 24]).error, "too many elements"); }, 16, 24, 5);
+    EXPECT_LT (growth, 16.0);
 }
 
 TEST (AbletonBinary, ASongIsShapedForTheConverter)

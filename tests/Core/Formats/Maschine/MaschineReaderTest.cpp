@@ -1,9 +1,9 @@
 #include "Core/Formats/Maschine/MaschineBytes.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
+#include "Support/WorkGrowth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 using namespace maschinebytes;
@@ -217,25 +217,32 @@ TEST (MaschineReader, OverlappingSearchesSpendTheBudget)
 {
     // Every group's name is searched from its sound to its pattern; with all sounds first and
     // all patterns after, those stretches overlap and the searches grow with the square.
-    Project project;
-    project.lists = { { 100, { { 0, 240, 36, 100 } }, {} } };
-    const int count = 4000;
-    for (int i = 0; i < count; ++i)
+    const auto projectOf = [] (int count)
     {
-        Sound sound;
-        sound.reference = 10000 + 10 * i;
-        sound.name = "S";
-        project.sounds.push_back (sound);
-        Pattern pattern;
-        pattern.id = 100000 + 100 * i;
-        pattern.slots = { { sound.reference, 100 } };
-        project.patterns.push_back (pattern);
-    }
-    project.scenes = { { 900000, "A", { 100000 } } };
-    const auto started = std::chrono::steady_clock::now();
+        Project project;
+        project.lists = { { 100, { { 0, 240, 36, 100 } }, {} } };
+        for (int i = 0; i < count; ++i)
+        {
+            Sound sound;
+            sound.reference = 10000 + 10 * i;
+            sound.name = "S";
+            project.sounds.push_back (sound);
+            Pattern pattern;
+            pattern.id = 100000 + 100 * i;
+            pattern.slots = { { sound.reference, 100 } };
+            project.patterns.push_back (pattern);
+        }
+        project.scenes = { { 900000, "A", { 100000 } } };
+        return project;
+    };
+    auto project = projectOf (4000);
     const auto read = readProject (project);
     EXPECT_EQ (read.error, "Maschine archive not readable: search too long");
-    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (1));
+
+    // Past the budget more groups cost only their reading; the square would take 64 times as long.
+    const Project sizes[] = { project, projectOf (32000) };
+    const auto growth = tonvik::test::workGrowth ([&] (long long count) { EXPECT_FALSE (readProject (sizes[count == 32000]).document); }, 4000, 32000);
+    EXPECT_LT (growth, 24.0) << "eight times the groups";
 
     project.sounds.resize (50);
     project.patterns.resize (50);

@@ -1,8 +1,8 @@
 #include "ReaperFixtures.h"
+#include "Support/WorkGrowth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 namespace
 {
@@ -141,16 +141,28 @@ TEST (ReaperConversion, AnUnreadableNumberEndsTheConversionWithItsLine)
 
 TEST (ReaperConversion, DamagedInputEndsQuickly)
 {
-    const auto started = std::chrono::steady_clock::now();
-    std::string deep = "<REAPER_PROJECT\n";
-    for (int i = 0; i < 100000; ++i)
-        deep += "<A\n";
-    EXPECT_FALSE (tonvik::reaper::read (deep).document);
+    const auto deepOf = [] (long long depth)
+    {
+        std::string deep = "<REAPER_PROJECT\n";
+        for (long long i = 0; i < depth; ++i)
+            deep += "<A\n";
+        return deep;
+    };
+    const auto folderOf = [] (long long depth)
+    { return reaperAt120 (reaperTrack ("ISBUS 1 " + std::to_string (depth) + "\n") + reaperTrack ("NAME b\n")); };
 
-    const auto huge = reaperConversion (reaperAt120 (reaperTrack ("ISBUS 1 2000000000\n") + reaperTrack ("NAME b\n")));
+    EXPECT_FALSE (tonvik::reaper::read (deepOf (100000)).document);
+    const auto huge = reaperConversion (folderOf (2000000000));
     ASSERT_TRUE (huge.project);
     EXPECT_EQ (findingSummary (huge.findings), (std::vector<std::string> { "reaper_ordner_unklar" })) << "the folder never closes";
-    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (1));
+
+    // Nesting costs its length, never its square; a folder's depth costs nothing.
+    const std::string deep[] = { deepOf (12500), deepOf (100000) };
+    EXPECT_LT (workGrowth ([&] (long long depth) { EXPECT_FALSE (tonvik::reaper::read (deep[depth == 100000]).document); }, 12500, 100000),
+               24.0);
+    const std::string folders[] = { folderOf (2), folderOf (2000000000) };
+    EXPECT_LT (workGrowth ([&] (long long depth) { EXPECT_TRUE (reaperConversion (folders[depth == 2000000000]).project); }, 2, 2000000000, 5),
+               8.0);
 }
 
 TEST (ReaperConversion, FoldersDeeperThanTheCheckTakesEndTheConversion)
