@@ -1,10 +1,10 @@
 #include "Scan/ProjectWalk.h"
 
+#include "Scan/FormatTable.h"
 #include "Scan/ProjectBundle.h"
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,19 +12,6 @@ namespace ProjectWalk
 {
 namespace
 {
-const std::set<std::string>& projectExtensions()
-{
-    static const std::set<std::string> extensions {
-        "dawproject", "als", "bwproject", "flp", "cpr", "npr", "ptx", "ptxt", "song", "rpp",
-        "reason", "reasonfree", "rns", "rsndemo", "reedemo", "acd", "acd-zip", "cwp", "wrk", "mx8",
-        "mx9", "mx10", "mxprj", "xpj", "xpa", "logicx", "band", "tracktionedit", "trkedit", "sesx",
-        "ses", "all", "arr", "sng", "mod", "stk", "nst", "m15", "s3m", "xm",
-        "it", "mtm", "med", "mt2", "mmd0", "mmd1", "mmd2", "mmd3", "xrns", "son",
-        "pat", "cub", "perf", "dpdoc", "dp", "mdproject", "mus", "sid", "luna"
-    };
-    return extensions;
-}
-
 constexpr std::array skippedNames { "$Recycle.Bin", "System Volume Information", "node_modules", ".git", ".Trash",
                                     ".Trashes", ".Spotlight-V100", ".fseventsd", ".DocumentRevisions-V100" };
 
@@ -46,10 +33,15 @@ std::vector<juce::File> userCacheFolders()
 
 bool hasProjectExtension (const juce::File& file)
 {
+    return hasProjectExtension (ProjectScan::FormatTable::program(), file);
+}
+
+bool hasProjectExtension (const ProjectScan::FormatTable& formats, const juce::File& file)
+{
     const auto extension = file.getFileExtension();
     if (extension.length() < 2)
         return false;
-    return projectExtensions().count (extension.substring (1).toLowerCase().toStdString()) != 0;
+    return formats.isProjectExtension (extension.substring (1).toLowerCase().toStdString());
 }
 
 bool skipsFolder (const juce::File& folder)
@@ -66,6 +58,13 @@ bool skipsFolder (const juce::File& folder)
 }
 
 void walk (const juce::File& root, const std::function<bool()>& shouldStop,
+           const std::function<void (const juce::File&)>& onFolder,
+           const std::function<void (const juce::File&)>& onProject)
+{
+    walk (ProjectScan::FormatTable::program(), root, shouldStop, onFolder, onProject);
+}
+
+void walk (const ProjectScan::FormatTable& formats, const juce::File& root, const std::function<bool()>& shouldStop,
            const std::function<void (const juce::File&)>& onFolder,
            const std::function<void (const juce::File&)>& onProject)
 {
@@ -86,7 +85,7 @@ void walk (const juce::File& root, const std::function<bool()>& shouldStop,
             const auto& file = entry.getFile();
             if (! entry.isDirectory())
             {
-                if (hasProjectExtension (file))
+                if (hasProjectExtension (formats, file))
                     onProject (file);
             }
             else if (ProjectScan::isProjectBundle (file))

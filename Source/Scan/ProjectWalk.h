@@ -4,12 +4,20 @@
 
 #include <functional>
 
+namespace ProjectScan
+{
+class FormatTable;
+}
+
 /** Finds the project files below a folder without reading any of them. */
 namespace ProjectWalk
 {
 /** The file's extension, in lower case, is one a project of some supported format carries.
     A name without extension gives false. Thread-safe. */
 bool hasProjectExtension (const juce::File& file);
+
+/** The same for the families of `formats`. */
+bool hasProjectExtension (const ProjectScan::FormatTable& formats, const juce::File& file);
 
 /** A folder the walk never enters: system, trash, cache, package-manager and version-control
     folders, by name (any case) or as whole paths, and application bundles ("*.app"). */
@@ -22,6 +30,11 @@ bool skipsFolder (const juce::File& folder);
     asked before each folder and each entry; a yes ends the walk at once. All three run on the
     calling thread and must be set. Unreadable folders list nothing; the walk never fails. */
 void walk (const juce::File& root, const std::function<bool()>& shouldStop,
+           const std::function<void (const juce::File&)>& onFolder,
+           const std::function<void (const juce::File&)>& onProject);
+
+/** The same walk, taking the files that the families of `formats` read. */
+void walk (const ProjectScan::FormatTable& formats, const juce::File& root, const std::function<bool()>& shouldStop,
            const std::function<void (const juce::File&)>& onFolder,
            const std::function<void (const juce::File&)>& onProject);
 } // namespace ProjectWalk
