@@ -21,6 +21,7 @@ const RoadTexts texts { .notLoaded = "Nicht geladen: ",
 struct ToldSteps
 {
     std::string failAt;
+    int sameIdTracks = 0;
     std::string ran {};
     tonvik::XmlNode converted {};
     std::size_t bytesRead = 0;
@@ -35,10 +36,10 @@ struct ToldSteps
     StepFailure convert (const juce::File&)
     {
         ran += "convert ";
-        // A track without its content type is refused by the check.
+        // Every track after the first with the same id is one problem of the check.
         std::vector<tonvik::XmlNode> tracks;
-        if (failAt == "check")
-            tracks.push_back (tonvik::xmlElement ("Track", { { "id", "t1" } }));
+        for (int i = 0; i < sameIdTracks; ++i)
+            tracks.push_back (tonvik::xmlElement ("Track", { { "id", "t1" }, { "contentType", "notes" } }));
         converted = tonvik::projectTree ("Told", "1", {}, std::move (tracks), {}, {});
         return failAt == "convert" ? StepFailure ("no tree") : StepFailure();
     }
@@ -101,14 +102,18 @@ TEST (ReadingRoad, AFileThatDoesNotLoadNamesItsPathAndRunsNoStep)
 
 TEST (ReadingRoad, ARefusedTreeCountsTheFurtherProblemsAndStillReachesTheCaller)
 {
-    ToldSteps steps { "check" };
-    tonvik::XmlNode handed;
-    const auto result = readOnRoad (songFile ("abc"), texts, steps, &handed);
-    EXPECT_TRUE (result.error.starts_with ("Umgewandeltes Projekt nicht lesbar: ")) << result.error;
-    EXPECT_TRUE (result.error.ends_with (" weitere)")) << result.error;
-    EXPECT_EQ (steps.ran, "read convert audio ");
-    EXPECT_EQ (handed.name, "Project");
-    EXPECT_TRUE (result.project.sourceFormat.empty());
+    for (const auto& [tracks, further] : { std::pair { 2, " (und 0 weitere)" }, std::pair { 4, " (und 2 weitere)" } })
+    {
+        ToldSteps steps { "", tracks };
+        tonvik::XmlNode handed;
+        const auto result = readOnRoad (songFile ("abc"), texts, steps, &handed);
+        EXPECT_TRUE (result.error.starts_with ("Umgewandeltes Projekt nicht lesbar: ")) << result.error;
+        EXPECT_NE (result.error.find ("duplicate id"), std::string::npos) << result.error;
+        EXPECT_TRUE (result.error.ends_with (further)) << result.error;
+        EXPECT_EQ (steps.ran, "read convert audio ");
+        EXPECT_EQ (handed.name, "Project");
+        EXPECT_TRUE (result.project.sourceFormat.empty());
+    }
 }
 
 TEST (ReadingRoad, AReadThatGoesThroughIsModelledUnderTheFamilysWordAndCompleted)
