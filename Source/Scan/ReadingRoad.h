@@ -20,12 +20,12 @@ namespace ProjectScan
 struct RoadTexts
 {
     /** Followed by the file's full path: "Datei nicht lesbar: " or "File not readable: ". */
-    std::string_view notLoaded;
-    std::string_view notRead;
-    std::string_view notConverted;
-    std::string_view audioFailed;
+    std::string_view notLoaded {};
+    std::string_view notRead {};
+    std::string_view notConverted {};
+    std::string_view audioFailed {};
     /** "Umgewandeltes Projekt nicht lesbar: " or "Converted project not readable: ". */
-    std::string_view notChecked;
+    std::string_view notChecked {};
     /** How the check's failure counts the problems after the first. */
     FurtherProblems further = FurtherProblems::unsaid;
 };

@@ -20,8 +20,10 @@ TEST (FormatTable, EveryFormatWordHasExactlyOneEntry)
         EXPECT_EQ (count, 1) << key;
 
     for (const auto& word : UsageKeys::formats())
+    {
         if (word != "other")
             EXPECT_EQ (entriesOfKey.count (word.toStdString()), 1u) << word;
+    }
 
     // Each family can be found by its key, and says what users and the catalogue call it.
     for (const auto* family : table.entries())
