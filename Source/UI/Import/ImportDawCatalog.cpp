@@ -23,11 +23,10 @@ std::vector<ImportDawCatalog::Entry> ImportDawCatalog::of (const ProjectScan::Fo
     std::vector<Entry> table;
     for (const auto* family : formats.entries())
     {
-        const auto& line = family->catalogue;
-        std::vector<Version> versions;
-        for (const auto& version : line.versions)
-            versions.push_back ({ version.level, version.text });
-        table.push_back ({ family->key.data(), line.name, line.extensions, std::move (versions), line.limits });
+        Entry entry;
+        static_cast<ProjectScan::CatalogueLine&> (entry) = family->catalogue;
+        entry.key = family->key.data();
+        table.push_back (std::move (entry));
     }
     return table;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Scan/FormatEntry.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -19,24 +21,13 @@ struct ImportDawCatalog
     /** The number of families the program reads. */
     static constexpr int size = 26;
 
-    struct Version
-    {
-        /** 0 Read, 1 Partly, 2 Not tested, 3 Not read. */
-        std::uint64_t level = 0;
-        const char* text = "";
-    };
+    using Version = ProjectScan::CatalogueVersion;
 
-    struct Entry
+    /** A family's catalogue line under the DAW key used throughout the program ("ableton",
+        "reaper", ...). */
+    struct Entry : ProjectScan::CatalogueLine
     {
-        /** The DAW key used throughout the program ("ableton", "reaper", ...). */
         const char* key = "";
-        const char* name = "";
-        /** Each with its dot, separated by single spaces. */
-        const char* extensions = "";
-        /** In the order they are shown. */
-        std::vector<Version> versions;
-        /** What is not read; nullptr when there is nothing to say. */
-        const char* limits = nullptr;
     };
 
     /** The 26 entries in their fixed order; the same list on every call, from any thread. */
