@@ -1,81 +1,28 @@
 #include "Plugins/ExportPluginSources.h"
 
-#include "Core/DawProjectPluginStates.h"
-#include "Core/Formats/Ableton/LivePluginStates.h"
-#include "Core/Formats/Audition/AuditionDevices.h"
-#include "Core/Formats/Bitwig/PluginStates.h"
-#include "Core/Formats/Cubase/CubaseDevices.h"
-#include "Core/Formats/DigitalPerformer/DpPluginStates.h"
-#include "Core/Formats/FlStudio/FlPluginStates.h"
-#include "Core/Formats/Maschine/MaschineExportStates.h"
-#include "Core/Formats/MorningDaw/MdPluginStates.h"
-#include "Core/Formats/Reaper/ReaperPluginStates.h"
-#include "Core/Formats/Reason/ReasonPluginStates.h"
-#include "Core/Formats/Renoise/RenoisePluginStates.h"
-#include "Core/Formats/Sonar/SonarPluginStates.h"
-#include "Core/Formats/StudioOne/StudioOnePluginStates.h"
-#include "Core/Formats/Tracktion/TracktionPluginStateReader.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/Sha256.h"
 #include "Plugins/ExportLogicSource.h"
 #include "Plugins/ExportLunaSource.h"
+#include "Scan/FormatTable.h"
 #include "Scan/RegularFile.h"
 
 #include <algorithm>
-#include <array>
 
 namespace tonvik
 {
 namespace
 {
-using StatesReader = std::vector<ExportPluginState> (*) (const std::uint8_t*, std::size_t);
-
-std::vector<ExportPluginState> dawProjectStates (const std::uint8_t* bytes, std::size_t size)
+const ProjectScan::FormatEntry* familyOf (std::string_view key)
 {
-    return readDawProjectPluginStates (bytes, size).states;
-}
-
-struct WholeFileSource
-{
-    std::string_view key;
-    StatesReader read;
-};
-
-// Every format read from one whole file; "logic", "garageband" and "luna" are bundles.
-constexpr std::array<WholeFileSource, 16> wholeFileSources { {
-    { "ableton", readAbletonPluginStates },
-    { "bitwig", readBitwigPluginStates },
-    { "dawproject", dawProjectStates },
-    { "reaper", readReaperPluginStates },
-    { "renoise", readRenoisePluginStates },
-    { "maschine", readMaschinePluginStates },
-    { "tracktion", readTracktionPluginStates },
-    { "sonar", readSonarPluginStates },
-    { "reason", readReasonPluginStates },
-    { "audition", readAuditionPluginStates },
-    { "cubase", readCubasePluginStates },
-    { "nuendo", readCubasePluginStates },
-    { "flstudio", readFlStudioPluginStates },
-    { "studioone", readStudioOnePluginStates },
-    { "morningdaw", readMorningDawPluginStates },
-    { "digitalperformer", readDigitalPerformerPluginStates },
-} };
-
-const WholeFileSource* wholeFileSourceOf (std::string_view key)
-{
-    const auto found = std::find_if (wholeFileSources.begin(), wholeFileSources.end(), [key] (const auto& s) { return s.key == key; });
-    return found != wholeFileSources.end() ? &*found : nullptr;
-}
-
-bool isBundleSource (std::string_view key)
-{
-    return key == "logic" || key == "garageband" || key == "luna";
+    return ProjectScan::FormatTable::program().ofKey (key);
 }
 } // namespace
 
 bool isPluginExportSource (std::string_view formatKey)
 {
-    return isBundleSource (formatKey) || wholeFileSourceOf (formatKey) != nullptr;
+    const auto* family = familyOf (formatKey);
+    return family != nullptr && (family->pluginStatesFromBundle || family->pluginStates != nullptr);
 }
 
 bool readPluginSourceFile (const juce::File& file, std::vector<std::uint8_t>& bytes)
@@ -105,7 +52,7 @@ bool loadExportPluginSources (const Project& project, tonvikExport::Plan& plan)
     if (! isPluginExportSource (key))
         return true;
 
-    if (key == "logic" || key == "garageband" || key == "luna")
+    if (familyOf (key)->pluginStatesFromBundle)
     {
         if (! (key == "luna" ? loadLunaPluginStates (project, plan) : loadLogicPluginStates (project, plan)))
             return false;
@@ -119,7 +66,7 @@ bool loadExportPluginSources (const Project& project, tonvikExport::Plan& plan)
     if (project.sourceChecksum.empty() || sha256Hex (bytes.data(), bytes.size()) != project.sourceChecksum)
         return false;
 
-    plan.pluginStates = wholeFileSourceOf (key)->read (bytes.data(), bytes.size());
+    plan.pluginStates = familyOf (key)->pluginStates (bytes.data(), bytes.size());
     noteTracklessPlugins (plan);
     return true;
 }

@@ -6,7 +6,7 @@
 #include "Core/ZipReader.h"
 #include "Scan/FileExtension.h"
 #include "Scan/MissingSamples.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/RegularFile.h"
 #include "Scan/SampleFolderSearch.h"
 #include "Scan/SampleHead.h"
@@ -119,74 +119,80 @@ public:
     std::map<std::string, tonvik::AudioHeader> headers;
     std::vector<MissingCandidate> missing;
 };
-} // namespace
 
-FileResult readAcidFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
-                         const std::string& projectUid, tonvik::XmlNode* convertedTree)
+struct AcidSteps
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
+    SampleFolders* sampleFolders;
+    const SampleChoiceTable* sampleChoices;
+    const std::string& projectUid;
+    bool isArchive;
     // An archive stays in memory: its audio entries are looked up after the conversion.
-    std::optional<tonvik::ZipDirectory> directory;
-    std::vector<std::uint8_t> projectBytes;
-    const bool isArchive = lowerExtension (file) == "acd-zip";
-    if (isArchive)
+    juce::MemoryBlock archive {};
+    std::optional<tonvik::ZipDirectory> directory {};
+    decltype (tonvik::readAcid (nullptr, 0)) parsed {};
+    decltype (tonvik::convertAcid (*parsed.document)) conversion {};
+    std::optional<AcidAudioSearch> search {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
     {
-        directory = tonvik::readZipDirectory (bytes.getData(), bytes.getSize());
+        if (! isArchive)
+        {
+            parsed = tonvik::readAcid (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+            return parsed.document ? StepFailure() : parsed.error;
+        }
+        archive.swapWith (bytes);
+        directory = tonvik::readZipDirectory (archive.getData(), archive.getSize());
         if (! directory->error.empty())
-            return FileResult::failure ("ACID file not readable: " + directory->error);
+            return directory->error;
         const tonvik::ZipEntry* project = nullptr;
         for (const auto& entry : directory->entries)
         {
             if (! endsWithAcd (entry.name))
                 continue;
             if (project != nullptr)
-                return FileResult::failure ("ACID file not readable: more than one .acd file in the .acd-zip");
+                return "more than one .acd file in the .acd-zip";
             project = &entry;
         }
         if (project == nullptr)
-            return FileResult::failure ("ACID file not readable: .acd-zip without an .acd file");
-        auto content = tonvik::readZipEntry (bytes.getData(), bytes.getSize(), project->name);
+            return ".acd-zip without an .acd file";
+        auto content = tonvik::readZipEntry (archive.getData(), archive.getSize(), project->name);
         if (! content.bytes)
-            return FileResult::failure ("ACID file not readable: " + content.error);
-        projectBytes = std::move (*content.bytes);
+            return content.error;
+        parsed = tonvik::readAcid (content.bytes->data(), content.bytes->size());
+        return parsed.document ? StepFailure() : parsed.error;
     }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertAcid (*parsed.document);
+        parsed.document.reset();
+        return conversion.project ? StepFailure() : conversion.error;
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& file, tonvik::XmlNode& tree)
+    {
+        search.emplace (file, &archive, directory ? &*directory : nullptr, sampleFolders, sampleChoices, projectUid);
+        std::vector<tonvik::AcidAudioResolution> resolutions;
+        resolutions.reserve (conversion.audio.size());
+        for (const auto& reference : conversion.audio)
+            resolutions.push_back (search->resolve (reference, tree));
+        return failureOf (tonvik::applyAcidAudio (conversion.audio, resolutions, tree, conversion.findings));
+    }
+    std::string formatWord() const { return "acid"; }
+    void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = std::move (conversion.devices);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        search->search.addFinds (project);
+        addSampleHeaders (project, [this] (const std::string& path, tonvik::AudioHeader& header) { return search->headerFor (path, header); });
+        addMissingSamples (project, search->missing, file.getParentDirectory());
+    }
+};
+} // namespace
 
-    auto read = isArchive ? tonvik::readAcid (projectBytes.data(), projectBytes.size())
-                          : tonvik::readAcid (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    projectBytes = {};
-    if (! isArchive)
-        bytes.reset();
-    if (! read.document)
-        return FileResult::failure ("ACID file not readable: " + read.error);
-
-    auto conversion = tonvik::convertAcid (*read.document);
-    read.document.reset();
-    if (! conversion.project)
-        return FileResult::failure ("ACID cannot be converted: " + conversion.error);
-    auto& tree = *conversion.project;
-
-    AcidAudioSearch search (file, &bytes, directory ? &*directory : nullptr, sampleFolders, sampleChoices, projectUid);
-    std::vector<tonvik::AcidAudioResolution> resolutions;
-    resolutions.reserve (conversion.audio.size());
-    for (const auto& reference : conversion.audio)
-        resolutions.push_back (search.resolve (reference, tree));
-    if (auto error = tonvik::applyAcidAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
-        return FileResult::failure ("ACID audio: " + error);
-
-    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "acid", checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid));
-    auto& project = result.project;
-    project.devices = std::move (conversion.devices);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    search.search.addFinds (project);
-    addSampleHeaders (project, [&search] (const std::string& path, tonvik::AudioHeader& header) { return search.headerFor (path, header); });
-    addMissingSamples (project, search.missing, file.getParentDirectory());
-    return result;
+FileResult readAcidFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                         const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    AcidSteps steps { sampleFolders, sampleChoices, projectUid, lowerExtension (file) == "acd-zip" };
+    return readOnRoad (file, acidFormat().textsFor ("acd"), steps, convertedTree);
 }
 } // namespace ProjectScan

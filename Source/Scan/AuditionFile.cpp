@@ -5,46 +5,59 @@
 #include "Core/Formats/Audition/CoolEditSession.h"
 #include "Scan/AuditionAudioFiles.h"
 #include "Scan/FileExtension.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/SearchResults.h"
 
 namespace ProjectScan
 {
+namespace
+{
+struct AuditionSteps
+{
+    SampleFolders* sampleFolders;
+    const SampleChoiceTable* sampleChoices;
+    const std::string& projectUid;
+    bool coolEdit;
+    decltype (tonvik::readAuditionSession (nullptr, 0)) parsed {};
+    decltype (tonvik::convertAudition (*parsed.session)) conversion {};
+    std::optional<AuditionAudioSearch> search {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+        parsed = coolEdit ? tonvik::readCoolEditSession (data, bytes.getSize()) : tonvik::readAuditionSession (data, bytes.getSize());
+        if (parsed.session)
+            return {};
+        return parsed.error == tonvik::notAuditionSession ? tonvik::notAuditionSession : tonvik::auditionNotReadable;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertAudition (*parsed.session);
+        return conversion.project ? StepFailure() : tonvik::auditionNotReadable;
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& file, tonvik::XmlNode& tree)
+    {
+        search.emplace (file, sampleFolders, sampleChoices, projectUid);
+        std::vector<tonvik::AuditionAudioResolution> resolutions;
+        for (const auto& reference : conversion.audioReferences)
+            resolutions.push_back (search->resolve (reference));
+        return failureOf (tonvik::applyAuditionAudio (conversion.audioReferences, resolutions, tree, conversion.findings));
+    }
+    std::string formatWord() const { return "audition"; }
+    void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = std::move (conversion.devices);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        addSearchResults (project, *search, file.getParentDirectory());
+    }
+};
+} // namespace
+
 FileResult readAuditionFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                              const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
-    const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
-    const auto read = lowerExtension (file) == "ses" ? tonvik::readCoolEditSession (data, bytes.getSize())
-                                                      : tonvik::readAuditionSession (data, bytes.getSize());
-    bytes.reset();
-    if (! read.session)
-        return FileResult::failure (read.error == tonvik::notAuditionSession ? tonvik::notAuditionSession : tonvik::auditionNotReadable);
-
-    auto conversion = tonvik::convertAudition (*read.session);
-    if (! conversion.project)
-        return FileResult::failure (tonvik::auditionNotReadable);
-    auto& tree = *conversion.project;
-
-    AuditionAudioSearch search (file, sampleFolders, sampleChoices, projectUid);
-    std::vector<tonvik::AuditionAudioResolution> resolutions;
-    for (const auto& reference : conversion.audioReferences)
-        resolutions.push_back (search.resolve (reference));
-    if (auto error = tonvik::applyAuditionAudio (conversion.audioReferences, resolutions, tree, conversion.findings); ! error.empty())
-        return FileResult::failure ("Audition-Audio: " + error);
-
-    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "audition", checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid));
-    auto& project = result.project;
-    project.devices = std::move (conversion.devices);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    addSearchResults (project, search, file.getParentDirectory());
-    return result;
+    AuditionSteps steps { sampleFolders, sampleChoices, projectUid, lowerExtension (file) == "ses" };
+    return readOnRoad (file, auditionFormat().textsFor ("sesx"), steps, convertedTree);
 }
 } // namespace ProjectScan

@@ -5,7 +5,7 @@
 #include "Core/Formats/Bitwig/BitwigReader.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/ProjectArchive.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/SampleFolderSearch.h"
 #include "Scan/SampleHead.h"
 
@@ -107,113 +107,104 @@ std::string pathInRun (std::string_view run)
 
     return std::string (path);
 }
+
+struct BitwigSteps
+{
+    SampleFolderSearch search;
+    std::string_view notRead;
+    decltype (tonvik::readBitwig (nullptr, 0)) parsed {};
+    decltype (tonvik::convertBitwig (*parsed.document, {}, {}, bitwigPackageRoots())) conversion {};
+    ProbeCache probes {};
+    Renames renames {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readBitwig (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        if (! parsed.error.empty())
+            return std::string (notRead) + parsed.error;
+        if (parsed.objectEnd != parsed.dataEnd)
+            return "Bitwig-Datei nur teilweise gelesen: der Objektstrom endet bei " + std::to_string (parsed.objectEnd) + " statt bei "
+                 + std::to_string (parsed.dataEnd);
+        return {};
+    }
+    // The conversion asks for every sample as it goes, so most audio is found while converting.
+    StepFailure convert (const juce::File& file)
+    {
+        const auto projectFolder = file.getParentDirectory();
+        const auto convertOnce = [&]
+        {
+            const auto lookup = [this] (const std::string& path)
+            {
+                const auto renamed = renames.find (path);
+                return probeSample (renamed != renames.end() ? renamed->second : path, probes);
+            };
+            return tonvik::convertBitwig (*parsed.document, slashPath (projectFolder), lookup, bitwigPackageRoots());
+        };
+
+        conversion = convertOnce();
+        if (conversion.error.empty())
+        {
+            renames = searchMissing (conversion.missingSamples, projectFolder, search);
+
+            // The conversion sees the found files only when it asks for them again.
+            if (! renames.empty())
+                conversion = convertOnce();
+        }
+        return failureOf (conversion.error);
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)
+    {
+        // The converter writes every file as external.
+        renameExternalFiles (tree, renames);
+        return {};
+    }
+    std::string formatWord() const { return "bitwig"; }
+    void complete (const juce::File& file, tonvik::Project& project, const CheckedModel& checked)
+    {
+        applyTempoHistoryRule (project, checked.tempoMapComplete);
+        project.devices = std::move (conversion.devices);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+
+        std::map<std::string, ArchiveEntry> archiveEntries;
+        for (auto& sample : conversion.instrumentSamples)
+        {
+            if (sample.archive && sample.path.size() > sample.archive->size())
+                archiveEntries[sample.path] = { *sample.archive, sample.path.substr (sample.archive->size() + 1) };
+            else if (const auto renamed = renames.find (sample.path); renamed != renames.end())
+                sample.path = renamed->second;
+        }
+
+        tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+        search.addFinds (project);
+
+        std::map<std::string, tonvik::ProjectArchive> archives;
+        addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header) -> std::string
+        {
+            const auto inArchive = archiveEntries.find (path);
+            if (inArchive == archiveEntries.end())
+                return headerFromProbe (probes, path, header);
+
+            const auto& [archivePath, entry] = inArchive->second;
+            auto opened = archives.find (archivePath);
+            if (opened == archives.end())
+                opened = archives.emplace (archivePath, tonvik::ProjectArchive::ofFile (juce::File (pathKey (archivePath)))).first;
+            return readHeadFromArchiveEntry (opened->second, entry, header);
+        });
+
+        addMissingSamples (project, missingCandidates (conversion.missingSamples, search), file.getParentDirectory());
+    }
+};
 } // namespace
 
 FileResult readBitwigFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                            const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-
-    const auto checksum = checksumOf (bytes);
-    auto read = tonvik::readBitwig (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    bytes.reset();
-
-    if (! read.error.empty())
-    {
-        result.error = "Bitwig-Datei nicht lesbar: " + read.error;
-        return result;
-    }
-
-    if (read.objectEnd != read.dataEnd)
-    {
-        result.error = "Bitwig-Datei nur teilweise gelesen: der Objektstrom endet bei " + std::to_string (read.objectEnd) + " statt bei "
-                     + std::to_string (read.dataEnd);
-        return result;
-    }
-
-    SampleFolderSearch search (sampleFolders, sampleChoices, projectUid);
-    const auto projectFolder = file.getParentDirectory();
-    ProbeCache probes;
-    Renames renames;
-
-    const auto convert = [&]
-    {
-        const auto lookup = [&] (const std::string& path)
-        {
-            const auto renamed = renames.find (path);
-            return probeSample (renamed != renames.end() ? renamed->second : path, probes);
-        };
-
-        return tonvik::convertBitwig (*read.document, slashPath (projectFolder), lookup, bitwigPackageRoots());
-    };
-
-    auto conversion = convert();
-
-    if (conversion.error.empty())
-    {
-        renames = searchMissing (conversion.missingSamples, projectFolder, search);
-
-        // The conversion sees the found files only when it asks for them again.
-        if (! renames.empty())
-            conversion = convert();
-    }
-
-    if (! conversion.error.empty())
-    {
-        result.error = "Bitwig nicht umwandelbar: " + conversion.error;
-        return result;
-    }
-
-    // The converter writes every file as external.
-    renameExternalFiles (*conversion.project, renames);
-
-    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "bitwig", checksum), result.project);
-    if (! checked.problems.empty())
-    {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::german);
-        return result;
-    }
-    auto& project = result.project;
-    applyTempoHistoryRule (project, checked.tempoMapComplete);
-    project.devices = std::move (conversion.devices);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-
-    std::map<std::string, ArchiveEntry> archiveEntries;
-
-    for (auto& sample : conversion.instrumentSamples)
-    {
-        if (sample.archive && sample.path.size() > sample.archive->size())
-            archiveEntries[sample.path] = { *sample.archive, sample.path.substr (sample.archive->size() + 1) };
-        else if (const auto renamed = renames.find (sample.path); renamed != renames.end())
-            sample.path = renamed->second;
-    }
-
-    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
-    search.addFinds (project);
-
-    std::map<std::string, tonvik::ProjectArchive> archives;
-    addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header) -> std::string
-    {
-        const auto inArchive = archiveEntries.find (path);
-
-        if (inArchive == archiveEntries.end())
-            return headerFromProbe (probes, path, header);
-
-        const auto& [archivePath, entry] = inArchive->second;
-        auto opened = archives.find (archivePath);
-
-        if (opened == archives.end())
-            opened = archives.emplace (archivePath, tonvik::ProjectArchive::ofFile (juce::File (pathKey (archivePath)))).first;
-
-        return readHeadFromArchiveEntry (opened->second, entry, header);
-    });
-
-    addMissingSamples (project, missingCandidates (conversion.missingSamples, search), projectFolder);
-    return result;
+    auto texts = bitwigFormat().textsFor ("bwproject");
+    BitwigSteps steps { SampleFolderSearch (sampleFolders, sampleChoices, projectUid), texts.notRead };
+    // The read step words its failures whole: the reader's reason, or an object stream cut short.
+    texts.notRead = {};
+    return readOnRoad (file, texts, steps, convertedTree);
 }
 
 juce::File bitwigPreferencesFolder()

@@ -4,57 +4,57 @@
 #include "Core/Formats/Cubase/CubaseReader.h"
 #include "Scan/CubaseAudioFiles.h"
 #include "Scan/FileExtension.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 
 namespace ProjectScan
 {
 namespace
 {
-std::string formatWord (const tonvik::CubaseDocument& document, const juce::File& file)
+struct CubaseSteps
 {
-    if (document.application)
-        return document.application->starts_with ("Nuendo") ? "nuendo" : "cubase";
-    return lowerExtension (file) == "npr" ? "nuendo" : "cubase";
-}
+    SampleFolders* sampleFolders;
+    const SampleChoiceTable* sampleChoices;
+    const std::string& projectUid;
+    bool nuendoFile;
+    decltype (tonvik::readCubase (nullptr, 0)) parsed {};
+    decltype (tonvik::convertCubase (*parsed.document)) conversion {};
+    std::optional<CubaseAudioSearch> audio {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readCubase (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    std::string diagnosis() { return std::move (parsed.diagnosis); }
+    StepFailure convert (const juce::File&) { return failureOf (std::move ((conversion = tonvik::convertCubase (*parsed.document)).error)); }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& file, tonvik::XmlNode&)
+    {
+        audio.emplace (file, sampleFolders, sampleChoices, projectUid);
+        return failureOf (audio->apply (conversion));
+    }
+    std::string formatWord() const
+    {
+        if (const auto& application = parsed.document->application)
+            return application->starts_with ("Nuendo") ? "nuendo" : "cubase";
+        return nuendoFile ? "nuendo" : "cubase";
+    }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        auto& document = *parsed.document;
+        project.devices = std::move (document.devices);
+        project.barOffset = document.barOffset ? tonvik::Value<std::int32_t>::of (*document.barOffset)
+                                               : tonvik::Value<std::int32_t>::none ("Taktversatz nicht gelesen");
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        audio->finish (project);
+    }
+};
 } // namespace
 
 FileResult readCubaseFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                            const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "File not readable: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
-    auto read = tonvik::readCubase (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    bytes.reset();
-    if (! read.document)
-    {
-        result.error = "Cubase file not readable: " + read.error;
-        result.diagnosis = std::move (read.diagnosis);
-        return result;
-    }
-    auto& document = *read.document;
-
-    auto conversion = tonvik::convertCubase (document);
-    if (! conversion.error.empty())
-        return FileResult::failure ("Cubase cannot be converted: " + conversion.error);
-
-    CubaseAudioSearch audio (file, sampleFolders, sampleChoices, projectUid);
-    if (auto error = audio.apply (conversion); ! error.empty())
-        return FileResult::failure ("Cubase audio: " + error);
-
-    auto& tree = *conversion.project;
-    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, formatWord (document, file), checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::german));
-    auto& project = result.project;
-    project.devices = std::move (document.devices);
-    project.barOffset = document.barOffset ? tonvik::Value<std::int32_t>::of (*document.barOffset)
-                                           : tonvik::Value<std::int32_t>::none ("Taktversatz nicht gelesen");
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    audio.finish (project);
-    return result;
+    CubaseSteps steps { sampleFolders, sampleChoices, projectUid, lowerExtension (file) == "npr" };
+    return readOnRoad (file, cubaseFormat().textsFor ("cpr"), steps, convertedTree);
 }
 } // namespace ProjectScan

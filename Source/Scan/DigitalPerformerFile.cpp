@@ -1,6 +1,6 @@
 #include "Scan/DigitalPerformerFile.h"
 
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/RegularFile.h"
 #include "Scan/SampleHead.h"
 
@@ -58,43 +58,51 @@ bool looksLikeDigitalPerformerFile (const juce::File& file)
     return count > 0 && tonvik::looksLikeDigitalPerformer (head.data(), static_cast<std::size_t> (count));
 }
 
+namespace
+{
+struct DigitalPerformerSteps
+{
+    const tonvik::DpImporter& importer;
+    tonvik::DpRead parsed {};
+    tonvik::DpConversion conversion {};
+
+    StepFailure checkHead (const juce::File& file)
+    {
+        return looksLikeDigitalPerformerFile (file) ? StepFailure() : "Not a Digital Performer project";
+    }
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = importer.read (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = importer.convert (*parsed.document);
+        parsed.document.reset();
+        return conversion.project ? StepFailure() : "the project has no readable notes or audio clips";
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& file, tonvik::XmlNode& tree)
+    {
+        const auto projectFolder = file.getParentDirectory();
+        std::vector<tonvik::DpAudioResolution> resolutions;
+        resolutions.reserve (conversion.audio.size());
+        for (const auto& reference : conversion.audio)
+            resolutions.push_back (resolved (locationsOf (reference, projectFolder)));
+        return failureOf (importer.applyAudio (conversion.audio, resolutions, tree, conversion.findings));
+    }
+    std::string formatWord() const { return "digitalperformer"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = conversion.devices;
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    }
+};
+} // namespace
+
 FileResult readDigitalPerformerFile (const juce::File& file, tonvik::XmlNode* convertedTree, const tonvik::DpImporter& importer)
 {
-    if (! looksLikeDigitalPerformerFile (file))
-        return FileResult::failure ("Digital Performer file not readable: Not a Digital Performer project");
-
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "File not readable: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
-    auto read = importer.read (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    bytes.reset();
-    if (! read.document)
-        return FileResult::failure ("Digital Performer file not readable: " + read.error);
-
-    const auto conversion = importer.convert (*read.document);
-    read.document.reset();
-    if (! conversion.project)
-        return FileResult::failure ("Digital Performer cannot be converted: the project has no readable notes or audio clips");
-    auto tree = *conversion.project;
-    auto findings = conversion.findings;
-
-    const auto projectFolder = file.getParentDirectory();
-    std::vector<tonvik::DpAudioResolution> resolutions;
-    resolutions.reserve (conversion.audio.size());
-    for (const auto& reference : conversion.audio)
-        resolutions.push_back (resolved (locationsOf (reference, projectFolder)));
-    if (auto error = importer.applyAudio (conversion.audio, resolutions, tree, findings); ! error.empty())
-        return FileResult::failure ("Converted project not readable: " + error);
-
-    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "digitalperformer", checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::unsaid));
-    auto& project = result.project;
-    project.devices = conversion.devices;
-    project.importFindings = mergedFindings (findings, project.importFindings);
-    return result;
+    DigitalPerformerSteps steps { importer };
+    return readOnRoad (file, digitalPerformerFormat().textsFor ("perf"), steps, convertedTree);
 }
 } // namespace ProjectScan

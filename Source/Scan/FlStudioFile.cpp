@@ -4,7 +4,7 @@
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
 #include "Scan/MissingSamples.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/SampleFolderSearch.h"
 #include "Scan/SampleHead.h"
 
@@ -56,60 +56,67 @@ const tonvik::flstudio::PlaceholderRoots& flStudioPlaceholderRoots()
     return roots;
 }
 
+namespace
+{
+struct FlStudioSteps
+{
+    SampleFolderSearch search;
+    // The converter reads plugin and sample data from the file's bytes too.
+    juce::MemoryBlock bytes {};
+    decltype (tonvik::readFlStudio (nullptr, 0)) parsed {};
+    tonvik::FlConversion conversion {};
+    ProbeCache probes {};
+
+    const std::uint8_t* data() const { return static_cast<const std::uint8_t*> (bytes.getData()); }
+
+    StepFailure read (juce::MemoryBlock& loaded)
+    {
+        bytes.swapWith (loaded);
+        parsed = tonvik::readFlStudio (data(), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    // The conversion asks for every sample as it goes, so most audio is found while converting.
+    StepFailure convert (const juce::File& file)
+    {
+        const auto& document = *parsed.document;
+        const auto& roots = flStudioPlaceholderRoots();
+        const auto projectFolder = slashPath (file.getParentDirectory());
+        const tonvik::SampleLookup lookup = [this] (const std::string& path) { return probeSample (search.redirected (path), probes); };
+
+        conversion = tonvik::convertFlStudio (document, data(), bytes.getSize(), projectFolder, lookup, roots);
+        // What the search found is asked for again; the probes of the first run stay.
+        if (conversion.error.empty() && search.askAll (conversion.missing))
+            conversion = tonvik::convertFlStudio (document, data(), bytes.getSize(), projectFolder, lookup, roots);
+        return failureOf (conversion.error);
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)
+    {
+        search.renameFiles (tree);
+        return {};
+    }
+    std::string formatWord() const { return "flstudio"; }
+    void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
+    {
+        const auto latest = file.getLastModificationTime().toMilliseconds() / 1000 + 86400;
+        project.dateInFile = tonvik::flCreatedDate (*parsed.document, data(), bytes.getSize(), latest);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        for (auto& sample : conversion.instrumentSamples)
+            sample.path = search.redirected (sample.path);
+        tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+        project.devices = std::move (conversion.devices);
+        search.addFinds (project);
+        addSampleHeaders (project, [this] (const std::string& path, tonvik::AudioHeader& header)
+                          { return headerFromProbe (probes, path, header); });
+        addMissingSamples (project, missingCandidates (conversion.missing, search), file.getParentDirectory());
+    }
+};
+} // namespace
+
 FileResult readFlStudioFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                              const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-    const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
-    const auto size = bytes.getSize();
-
-    const auto read = tonvik::readFlStudio (data, size);
-    if (! read.document)
-    {
-        result.error = "FL-Studio-Datei nicht lesbar: " + read.error;
-        return result;
-    }
-    const auto& document = *read.document;
-
-    ProbeCache probes;
-    SampleFolderSearch search (sampleFolders, sampleChoices, projectUid);
-    const auto& roots = flStudioPlaceholderRoots();
-    const auto projectFolder = slashPath (file.getParentDirectory());
-    const tonvik::SampleLookup lookup = [&] (const std::string& path) { return probeSample (search.redirected (path), probes); };
-
-    auto conversion = tonvik::convertFlStudio (document, data, size, projectFolder, lookup, roots);
-    // What the search found is asked for again; the probes of the first run stay.
-    if (conversion.error.empty() && search.askAll (conversion.missing))
-        conversion = tonvik::convertFlStudio (document, data, size, projectFolder, lookup, roots);
-    if (! conversion.error.empty())
-    {
-        result.error = "FL Studio nicht umwandelbar: " + conversion.error;
-        return result;
-    }
-
-    search.renameFiles (*conversion.project);
-    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "flstudio", checksum), result.project);
-    if (! checked.problems.empty())
-    {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::german);
-        return result;
-    }
-    auto& project = result.project;
-    const auto latest = file.getLastModificationTime().toMilliseconds() / 1000 + 86400;
-    project.dateInFile = tonvik::flCreatedDate (document, data, size, latest);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    for (auto& sample : conversion.instrumentSamples)
-        sample.path = search.redirected (sample.path);
-    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
-    project.devices = std::move (conversion.devices);
-    search.addFinds (project);
-    addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header)
-                      { return headerFromProbe (probes, path, header); });
-    addMissingSamples (project, missingCandidates (conversion.missing, search), file.getParentDirectory());
-    return result;
+    FlStudioSteps steps { SampleFolderSearch (sampleFolders, sampleChoices, projectUid) };
+    return readOnRoad (file, flStudioFormat().textsFor ("flp"), steps, convertedTree);
 }
 } // namespace ProjectScan

@@ -8,6 +8,7 @@
 #include "Library/TonvikVersion.h"
 #include "Scan/FileExtension.h"
 #include "Scan/FolderScanCleanup.h"
+#include "Scan/FormatTable.h"
 #include "Scan/ProjectBundle.h"
 #include "Scan/ProjectFile.h"
 #include "Scan/ProjectFileFilters.h"
@@ -37,8 +38,7 @@ constexpr std::int64_t maxNotesTogether = 100000;
     which are read only when a walk finds them. */
 bool hasSingleProjectExtension (const juce::File& file)
 {
-    const auto extension = ProjectScan::lowerExtension (file);
-    return ProjectWalk::hasProjectExtension (file) && extension != "mus" && extension != "sid";
+    return ProjectWalk::hasProjectExtension (file) && ProjectScan::FormatTable::program().readsAsRoot (ProjectScan::lowerExtension (file));
 }
 
 /** The writer's answer to one project write, shared by the scan thread and the completion. */

@@ -4,7 +4,7 @@
 #include "Core/Formats/Maschine/MaschineConversion.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
 #include "Scan/MissingSamples.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/SampleFolderSearch.h"
 #include "Scan/SampleHead.h"
 
@@ -99,84 +99,101 @@ std::string maschineRelativePart (const std::string& reference)
     return reference;
 }
 
+namespace
+{
+struct MaschineSteps
+{
+    SampleFolderSearch search;
+    const RoadTexts& texts;
+    const juce::File& file;
+    decltype (tonvik::readMaschine (nullptr, 0)) parsed {};
+    Lookups lookups { file, search, {}, {}, {} };
+    decltype (tonvik::convertMaschine (*parsed.document, {})) conversion {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readMaschine (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        if (parsed.document)
+            return {};
+        juce::Logger::writeToLog ("Scan | Maschine | " + file.getFullPathName() + " | " + juce::String::fromUTF8 (parsed.error.c_str()));
+        if (parsed.error == "Maschine project without notes and audio")
+            return parsed.error;
+        return std::string (texts.notRead) + parsed.error.substr (0, parsed.error.find (':'));
+    }
+    // The conversion asks for every sample as it goes, so the audio is found while converting.
+    StepFailure convert (const juce::File&)
+    {
+        const tonvik::SampleLookup lookup = [this] (const std::string& reference) { return lookups.answer (reference); };
+        conversion = tonvik::convertMaschine (*parsed.document, lookup);
+
+        bool answered = false;
+        for (const auto& ref : conversion.missing)
+            if (lookups.ambiguous.count (ref.lookupPath) != 0)
+                answered = search.askChoiceOnly (ref, conversion.missing) || answered;
+        if (! answered)
+        {
+            std::vector<tonvik::MissingSampleRef> plain;
+            for (const auto& ref : conversion.missing)
+                if (lookups.ambiguous.count (ref.lookupPath) == 0)
+                    plain.push_back (ref);
+            answered = search.askAll (plain);
+        }
+        if (answered)
+        {
+            lookups.ambiguous.clear();
+            conversion = tonvik::convertMaschine (*parsed.document, lookup);
+        }
+        if (! lookups.ambiguous.empty())
+        {
+            const auto count = static_cast<std::int64_t> (lookups.ambiguous.size());
+            conversion.findings.push_back ({ "maschine_sample_mehrdeutig", std::to_string (count) + " Samples", count });
+        }
+        return {};
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)
+    {
+        lookups.renameFiles (tree);
+        return {};
+    }
+    std::string formatWord() const { return "maschine"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = std::move (conversion.devices);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        for (auto& sample : conversion.instrumentSamples)
+            sample.path = lookups.resolved (sample.path);
+        tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+        search.addFinds (project);
+        addSampleHeaders (project, [this] (const std::string& path, tonvik::AudioHeader& header)
+                          { return headerFromProbe (lookups.probes, path, header); });
+
+        const auto libraryFolder = file.getParentDirectory().getParentDirectory();
+        auto missing = conversion.missing;
+        std::set<std::string> ambiguousPaths;
+        for (auto& ref : missing)
+        {
+            if (const auto relative = maschineRelativePart (ref.path); ! relative.empty())
+                ref.path = slashPath (libraryFolder.getChildFile (juce::String (relative).replaceCharacter ('\\', '/')));
+            if (lookups.ambiguous.count (ref.lookupPath) != 0)
+                ambiguousPaths.insert (ref.path);
+        }
+        auto candidatesOfMissing = missingCandidates (missing, search);
+        for (auto& candidate : candidatesOfMissing)
+            candidate.reportWhenPresent = ambiguousPaths.count (slashPath (candidate.file)) != 0;
+        addMissingSamples (project, candidatesOfMissing, file.getParentDirectory());
+    }
+};
+} // namespace
+
 FileResult readMaschineFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                              const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-    const auto read = tonvik::readMaschine (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    if (! read.document)
-    {
-        juce::Logger::writeToLog ("Scan | Maschine | " + file.getFullPathName() + " | " + juce::String::fromUTF8 (read.error.c_str()));
-        if (read.error == "Maschine project without notes and audio")
-            result.error = read.error;
-        else
-            result.error = "Maschine-Datei nicht lesbar: " + read.error.substr (0, read.error.find (':'));
-        return result;
-    }
-
-    SampleFolderSearch search (sampleFolders, sampleChoices, projectUid);
-    Lookups lookups { file, search, {}, {}, {} };
-    const tonvik::SampleLookup lookup = [&] (const std::string& reference) { return lookups.answer (reference); };
-    auto conversion = tonvik::convertMaschine (*read.document, lookup);
-
-    bool answered = false;
-    for (const auto& ref : conversion.missing)
-        if (lookups.ambiguous.count (ref.lookupPath) != 0)
-            answered = search.askChoiceOnly (ref, conversion.missing) || answered;
-    if (! answered)
-    {
-        std::vector<tonvik::MissingSampleRef> plain;
-        for (const auto& ref : conversion.missing)
-            if (lookups.ambiguous.count (ref.lookupPath) == 0)
-                plain.push_back (ref);
-        answered = search.askAll (plain);
-    }
-    if (answered)
-    {
-        lookups.ambiguous.clear();
-        conversion = tonvik::convertMaschine (*read.document, lookup);
-    }
-    if (! lookups.ambiguous.empty())
-    {
-        const auto count = static_cast<std::int64_t> (lookups.ambiguous.size());
-        conversion.findings.push_back ({ "maschine_sample_mehrdeutig", std::to_string (count) + " Samples", count });
-    }
-
-    lookups.renameFiles (*conversion.project);
-    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "maschine", checksum), result.project);
-    if (! checked.problems.empty())
-    {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
-        return result;
-    }
-    auto& project = result.project;
-    project.devices = std::move (conversion.devices);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    for (auto& sample : conversion.instrumentSamples)
-        sample.path = lookups.resolved (sample.path);
-    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
-    search.addFinds (project);
-    addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header)
-                      { return headerFromProbe (lookups.probes, path, header); });
-
-    const auto libraryFolder = file.getParentDirectory().getParentDirectory();
-    auto missing = conversion.missing;
-    std::set<std::string> ambiguousPaths;
-    for (auto& ref : missing)
-    {
-        if (const auto relative = maschineRelativePart (ref.path); ! relative.empty())
-            ref.path = slashPath (libraryFolder.getChildFile (juce::String (relative).replaceCharacter ('\\', '/')));
-        if (lookups.ambiguous.count (ref.lookupPath) != 0)
-            ambiguousPaths.insert (ref.path);
-    }
-    auto candidatesOfMissing = missingCandidates (missing, search);
-    for (auto& candidate : candidatesOfMissing)
-        candidate.reportWhenPresent = ambiguousPaths.count (slashPath (candidate.file)) != 0;
-    addMissingSamples (project, candidatesOfMissing, file.getParentDirectory());
-    return result;
+    const auto& texts = maschineFormat().textsFor ("mxprj");
+    MaschineSteps steps { SampleFolderSearch (sampleFolders, sampleChoices, projectUid), texts, file };
+    // The read step words its failure whole, the entry's read text included.
+    auto road = texts;
+    road.notRead = {};
+    return readOnRoad (file, road, steps, convertedTree);
 }
 } // namespace ProjectScan

@@ -1,5 +1,6 @@
 #include "Scan/MasterSearch.h"
 
+#include "Scan/FormatTable.h"
 #include "Scan/ProjectBundle.h"
 
 #include <filesystem>
@@ -12,14 +13,6 @@ namespace
 const char* const audioExtensions[] = { ".wav", ".aiff", ".aif", ".mp3", ".flac", ".m4a", ".ogg" };
 
 const char* const mixFolderNames[] = { "Bounces", "Export", "Exports", "Mixdown", "Render", "Renders", "Output", "Masters" };
-
-const char* const projectExtensions[] = {
-    ".als", ".dawproject", ".bwproject", ".flp", ".sid", ".cpr", ".all", ".arr", ".sng", ".npr", ".ptx", ".ptxt",
-    ".song", ".rpp", ".reason", ".reasonfree", ".acd", ".acd-zip", ".cwp", ".wrk", ".mx8", ".mx9", ".mx10", ".mxprj",
-    ".xpj", ".xpa", ".tracktionedit", ".trkedit", ".sesx", ".ses", ".xrns", ".son", ".pat", ".cub", ".perf", ".dpdoc",
-    ".dp", ".mdproject", ".mus", ".mod", ".stk", ".nst", ".m15", ".s3m", ".xm", ".it", ".mtm", ".med", ".mt2",
-    ".mmd0", ".mmd1", ".mmd2", ".mmd3"
-};
 
 const char* const mixWords[] = { "master", "mix", "bounce", "render", "export", "final" };
 
@@ -53,10 +46,7 @@ bool isProjectFileName (const juce::String& name)
     const auto extension = extensionOf (name);
     if (extension.isEmpty())
         return false;
-    for (const auto* known : projectExtensions)
-        if (extension.equalsIgnoreCase (known))
-            return true;
-    return false;
+    return ProjectScan::FormatTable::program().namesMaster (extension.substring (1).toLowerCase().toStdString());
 }
 
 bool hasMixWord (const juce::String& text)

@@ -13,6 +13,8 @@ class SampleFolders;
 
 namespace ProjectScan
 {
+class FormatTable;
+
 /** The outcome of reading one project file: the project, or why there is none. */
 struct FileResult
 {
@@ -49,6 +51,11 @@ struct FileResult
     When `convertedTree` is not null it receives the DAWproject-shaped tree handed to the check,
     also when the check refuses it; it is left alone when the read fails before that. */
 FileResult readAnyProjectFile (const juce::File& file, SampleFolders* sampleFolders,
+                               const SampleChoiceTable* sampleChoices, const std::string& projectUid,
+                               tonvik::XmlNode* convertedTree = nullptr);
+
+/** The same, with the reader that `formats` chooses. */
+FileResult readAnyProjectFile (const FormatTable& formats, const juce::File& file, SampleFolders* sampleFolders,
                                const SampleChoiceTable* sampleChoices, const std::string& projectUid,
                                tonvik::XmlNode* convertedTree = nullptr);
 

@@ -1,6 +1,7 @@
 #include "Scan/ProjectWalk.h"
 
 #include "Core/Utf8Sequence.h"
+#include "Scan/FormatTable.h"
 #include "Scan/ProjectBundle.h"
 
 #include <dirent.h>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,19 +21,6 @@ namespace ProjectWalk
 {
 namespace
 {
-const std::set<std::string>& projectExtensions()
-{
-    static const std::set<std::string> extensions {
-        "dawproject", "als", "bwproject", "flp", "cpr", "npr", "ptx", "ptxt", "song", "rpp",
-        "reason", "reasonfree", "rns", "rsndemo", "reedemo", "acd", "acd-zip", "cwp", "wrk", "mx8",
-        "mx9", "mx10", "mxprj", "xpj", "xpa", "logicx", "band", "tracktionedit", "trkedit", "sesx",
-        "ses", "all", "arr", "sng", "mod", "stk", "nst", "m15", "s3m", "xm",
-        "it", "mtm", "med", "mt2", "mmd0", "mmd1", "mmd2", "mmd3", "xrns", "son",
-        "pat", "cub", "perf", "dpdoc", "dp", "mdproject", "mus", "sid", "luna"
-    };
-    return extensions;
-}
-
 constexpr std::array skippedNames { "$Recycle.Bin", "System Volume Information", "node_modules", ".git", ".Trash",
                                     ".Trashes", ".Spotlight-V100", ".fseventsd", ".DocumentRevisions-V100" };
 
@@ -55,16 +42,21 @@ std::vector<juce::File> userCacheFolders()
 
 bool hasProjectExtension (const juce::File& file)
 {
+    return hasProjectExtension (ProjectScan::FormatTable::program(), file);
+}
+
+bool hasProjectExtension (const ProjectScan::FormatTable& formats, const juce::File& file)
+{
     const auto extension = file.getFileExtension();
     if (extension.length() < 2)
         return false;
-    return projectExtensions().count (extension.substring (1).toLowerCase().toStdString()) != 0;
+    return formats.isProjectExtension (extension.substring (1).toLowerCase().toStdString());
 }
 
 namespace
 {
 /** The same test on a name's raw bytes, which need not be UTF-8. */
-bool hasProjectExtension (const std::string& name)
+bool hasProjectExtension (const ProjectScan::FormatTable& formats, const std::string& name)
 {
     const auto dot = name.rfind ('.');
     if (dot == std::string::npos || dot + 1 >= name.size())
@@ -72,7 +64,7 @@ bool hasProjectExtension (const std::string& name)
     auto extension = name.substr (dot + 1);
     for (auto& c : extension)
         c = static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
-    return projectExtensions().count (extension) != 0;
+    return formats.isProjectExtension (extension);
 }
 
 struct Listed
@@ -136,6 +128,14 @@ void walk (const juce::File& root, const std::function<bool()>& shouldStop,
            const std::function<void (const juce::File&)>& onProject,
            const std::function<void (const juce::String& path, const juce::String& reason)>& onPassedOver)
 {
+    walk (ProjectScan::FormatTable::program(), root, shouldStop, onFolder, onProject, onPassedOver);
+}
+
+void walk (const ProjectScan::FormatTable& formats, const juce::File& root, const std::function<bool()>& shouldStop,
+           const std::function<void (const juce::File&)>& onFolder,
+           const std::function<void (const juce::File&)>& onProject,
+           const std::function<void (const juce::String& path, const juce::String& reason)>& onPassedOver)
+{
     // Paths stay bytes until they are known to be UTF-8: a name converted first could no
     // longer be opened, and would vanish without a word.
     std::vector<std::string> pending { root.getFullPathName().toStdString() };
@@ -161,7 +161,7 @@ void walk (const juce::File& root, const std::function<bool()>& shouldStop,
             if (shouldStop())
                 return;
             const auto path = (folderPath == "/" ? std::string() : folderPath) + "/" + entry.name;
-            const bool isProjectName = hasProjectExtension (entry.name);
+            const bool isProjectName = hasProjectExtension (formats, entry.name);
             if (! entry.folder && ! isProjectName)
                 continue;
             if (! tonvik::isValidUtf8 (entry.name))

@@ -4,12 +4,20 @@
 
 #include <functional>
 
+namespace ProjectScan
+{
+class FormatTable;
+}
+
 /** Finds the project files below a folder without reading any of them. */
 namespace ProjectWalk
 {
 /** The file's extension, in lower case, is one a project of some supported format carries.
     A name without extension gives false. Thread-safe. */
 bool hasProjectExtension (const juce::File& file);
+
+/** The same for the families of `formats`. */
+bool hasProjectExtension (const ProjectScan::FormatTable& formats, const juce::File& file);
 
 /** A folder the walk never enters: system, trash, cache, package-manager and version-control
     folders, by name (any case) or as whole paths, and application bundles ("*.app"). */
@@ -33,4 +41,10 @@ void walk (const juce::File& root, const std::function<bool()>& shouldStop,
 inline constexpr const char* nameNotUtf8Reason = "The name is not valid UTF-8";
 inline constexpr const char* pathTooLongReason = "The path is longer than the system allows";
 inline constexpr const char* folderNotOpenedReason = "The folder cannot be opened: ";
+
+/** The same walk, taking the files that the families of `formats` read. */
+void walk (const ProjectScan::FormatTable& formats, const juce::File& root, const std::function<bool()>& shouldStop,
+           const std::function<void (const juce::File&)>& onFolder,
+           const std::function<void (const juce::File&)>& onProject,
+           const std::function<void (const juce::String& path, const juce::String& reason)>& onPassedOver);
 } // namespace ProjectWalk

@@ -4,7 +4,7 @@
 #include "Core/Formats/Reaper/ReaperSaveDate.h"
 #include "Core/NumberText.h"
 #include "Scan/ReaperAudioFiles.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/SampleHead.h"
 
 namespace ProjectScan
@@ -39,66 +39,60 @@ void addTempoChanges (const tonvik::reaper::TempoMap& tempo, tonvik::Project& pr
         }
     }
 }
+
+struct ReaperSteps
+{
+    SampleFolderSearch search;
+    decltype (tonvik::reaper::read ({})) parsed {};
+    decltype (tonvik::reaper::convert (*parsed.document, {})) conversion {};
+    ReaperAudioFiles audio {};
+    std::vector<MissingCandidate> missing {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::reaper::read ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File& file)
+    {
+        conversion = tonvik::reaper::convert (*parsed.document, slashPath (file.getParentDirectory()));
+        return conversion.project ? StepFailure() : conversion.error;
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)
+    {
+        audio = findReaperAudio (conversion.audio, search);
+        missing = missingReaperAudio (conversion.audio, audio.resolutions, tree, search);
+        return failureOf (tonvik::reaper::applyAudio (conversion.audio, audio.resolutions, tree, conversion.findings));
+    }
+    std::string formatWord() const { return "reaper"; }
+    void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
+    {
+        const auto& document = *parsed.document;
+        applyTempoHistoryRule (project, true);
+        addTempoChanges (document.tempo, project);
+        project.devices = document.devices;
+        const auto modifiedSeconds = file.getLastModificationTime().toMilliseconds() / 1000;
+        project.dateInFile = tonvik::reaper::savedDate (document, modifiedSeconds + 86400);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        search.addFinds (project);
+        addSampleHeaders (project, [this] (const std::string& path, tonvik::AudioHeader& header) -> std::string
+        {
+            const auto known = audio.headers.find (path);
+            if (known == audio.headers.end())
+                return "kein gelesener REAPER-Audiokopf";
+            header = known->second;
+            return {};
+        });
+        addMissingSamples (project, missing, file.getParentDirectory());
+    }
+};
 } // namespace
 
 FileResult readReaperFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                            const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
-    auto read = tonvik::reaper::read ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
-    bytes.reset();
-    if (! read.document)
-    {
-        result.error = "REAPER-Datei nicht lesbar: " + read.error;
-        return result;
-    }
-    const auto& document = *read.document;
-
-    auto conversion = tonvik::reaper::convert (document, slashPath (file.getParentDirectory()));
-    if (! conversion.project)
-    {
-        result.error = "REAPER nicht umwandelbar: " + conversion.error;
-        return result;
-    }
-    auto& tree = *conversion.project;
-
-    SampleFolderSearch search (sampleFolders, sampleChoices, projectUid);
-    const auto audio = findReaperAudio (conversion.audio, search);
-    const auto missing = missingReaperAudio (conversion.audio, audio.resolutions, tree, search);
-    if (auto error = tonvik::reaper::applyAudio (conversion.audio, audio.resolutions, tree, conversion.findings); ! error.empty())
-    {
-        result.error = "REAPER-Audio: " + error;
-        return result;
-    }
-
-    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "reaper", checksum), result.project);
-    if (! checked.problems.empty())
-    {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
-        return result;
-    }
-    auto& project = result.project;
-    applyTempoHistoryRule (project, true);
-    addTempoChanges (document.tempo, project);
-    project.devices = document.devices;
-    const auto modifiedSeconds = file.getLastModificationTime().toMilliseconds() / 1000;
-    project.dateInFile = tonvik::reaper::savedDate (document, modifiedSeconds + 86400);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    search.addFinds (project);
-    addSampleHeaders (project, [&audio] (const std::string& path, tonvik::AudioHeader& header) -> std::string
-    {
-        const auto known = audio.headers.find (path);
-        if (known == audio.headers.end())
-            return "kein gelesener REAPER-Audiokopf";
-        header = known->second;
-        return {};
-    });
-    addMissingSamples (project, missing, file.getParentDirectory());
-    return result;
+    ReaperSteps steps { SampleFolderSearch (sampleFolders, sampleChoices, projectUid) };
+    return readOnRoad (file, reaperFormat().textsFor ("rpp"), steps, convertedTree);
 }
 } // namespace ProjectScan

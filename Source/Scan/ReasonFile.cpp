@@ -3,7 +3,7 @@
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonConversion.h"
 #include "Core/Formats/Reason/ReasonSongReader.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/SampleHead.h"
 
 namespace ProjectScan
@@ -18,32 +18,41 @@ std::string reasonSampleHeader (const tonvik::ReasonDocument& document, const st
     return {};
 }
 
+namespace
+{
+struct ReasonSteps
+{
+    decltype (tonvik::readReason (nullptr, 0)) parsed {};
+    decltype (tonvik::convertReason (*parsed.document)) conversion {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readReason (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertReason (*parsed.document);
+        return conversion.project ? StepFailure() : conversion.error;
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File&, tonvik::XmlNode&) { return {}; }
+    std::string formatWord() const { return "reason"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = conversion.devices;
+        const auto& document = *parsed.document;
+        addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header)
+                          { return reasonSampleHeader (document, path, header); });
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    }
+};
+} // namespace
+
 FileResult readReasonFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&,
                            tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
-    const auto read = tonvik::readReason (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    bytes.reset();
-    if (! read.document)
-        return FileResult::failure ("Reason file not readable: " + read.error);
-    const auto& document = *read.document;
-
-    auto conversion = tonvik::convertReason (document);
-    if (! conversion.project)
-        return FileResult::failure ("Reason cannot be converted: " + conversion.error);
-    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "reason", checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::german));
-    auto& project = result.project;
-    project.devices = conversion.devices;
-    addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header)
-                      { return reasonSampleHeader (document, path, header); });
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    return result;
+    ReasonSteps steps;
+    return readOnRoad (file, reasonFormat().textsFor ("reason"), steps, convertedTree);
 }
 } // namespace ProjectScan

@@ -3,46 +3,57 @@
 #include "Core/Formats/Sonar/SonarAudio.h"
 #include "Core/Formats/Sonar/SonarConversion.h"
 #include "Core/Formats/Sonar/SonarReader.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/SearchResults.h"
 #include "Scan/SonarAudioFiles.h"
 
 namespace ProjectScan
 {
+namespace
+{
+struct SonarSteps
+{
+    SampleFolders* sampleFolders;
+    const SampleChoiceTable* sampleChoices;
+    const std::string& projectUid;
+    decltype (tonvik::readSonar (nullptr, 0)) parsed {};
+    tonvik::SonarConversion conversion {};
+    std::optional<SonarAudioSearch> search {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readSonar (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertSonar (*parsed.document);
+        return conversion.project ? StepFailure() : "no project was built";
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& file, tonvik::XmlNode& tree)
+    {
+        search.emplace (file, sampleFolders, sampleChoices, projectUid, parsed.document->sampleRate);
+        std::vector<tonvik::SonarAudioResolution> resolutions;
+        resolutions.reserve (conversion.audio.size());
+        for (const auto& reference : conversion.audio)
+            resolutions.push_back (search->resolve (reference, tree));
+        return failureOf (tonvik::applySonarAudio (conversion.audio, resolutions, tree, conversion.findings));
+    }
+    std::string formatWord() const { return "sonar"; }
+    void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = std::move (parsed.document->devices);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        addSearchResults (project, *search, file.getParentDirectory());
+    }
+};
+} // namespace
+
 FileResult readSonarFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                           const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "File not readable: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
-    auto read = tonvik::readSonar (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    bytes.reset();
-    if (! read.document)
-        return FileResult::failure ("Sonar file not readable: " + read.error);
-
-    auto conversion = tonvik::convertSonar (*read.document);
-    if (! conversion.project)
-        return FileResult::failure ("Sonar cannot be converted: no project was built");
-    auto& tree = *conversion.project;
-
-    SonarAudioSearch search (file, sampleFolders, sampleChoices, projectUid, read.document->sampleRate);
-    std::vector<tonvik::SonarAudioResolution> resolutions;
-    resolutions.reserve (conversion.audio.size());
-    for (const auto& reference : conversion.audio)
-        resolutions.push_back (search.resolve (reference, tree));
-    if (auto error = tonvik::applySonarAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
-        return FileResult::failure ("Sonar audio: " + error);
-
-    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "sonar", checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::unsaid));
-    auto& project = result.project;
-    project.devices = std::move (read.document->devices);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    addSearchResults (project, search, file.getParentDirectory());
-    return result;
+    SonarSteps steps { sampleFolders, sampleChoices, projectUid };
+    return readOnRoad (file, sonarFormat().textsFor ("cwp"), steps, convertedTree);
 }
 } // namespace ProjectScan

@@ -7,7 +7,7 @@
 #include "Core/ProjectKeys.h"
 #include "Scan/MissingSamples.h"
 #include "Scan/OwnFolderFiles.h"
-#include "Scan/ReaderSteps.h"
+#include "Scan/FormatEntries.h"
 #include "Scan/SampleFolderSearch.h"
 #include "Scan/SampleHead.h"
 
@@ -89,83 +89,90 @@ std::string pathOfStoredUrl (const std::string& url)
     return drivePath ? path : "/" + path;
 }
 
+namespace
+{
+struct StudioOneSteps
+{
+    SampleFolderSearch choices;
+    SampleFolderSearch folders;
+    decltype (tonvik::readStudioOne (nullptr, 0)) parsed {};
+    decltype (tonvik::convertStudioOne (*parsed.document)) conversion {};
+    std::map<std::string, tonvik::AudioHeader> headers {};
+    std::vector<MissingCandidate> missing {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readStudioOne (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertStudioOne (*parsed.document);
+        return conversion.project ? StepFailure() : conversion.error;
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& file, tonvik::XmlNode& tree)
+    {
+        const auto& document = *parsed.document;
+        const auto& references = conversion.audioReferences;
+        auto resolutions = tonvik::resolveStudioOneAudio (references, document, listMediaFolder (file));
+        for (std::size_t i = 0; i < references.size(); ++i)
+        {
+            auto& resolution = resolutions[i];
+            const auto url = storedUrlOf (references[i], document);
+            if (! resolution.path.empty() || url.empty())
+                continue;
+            const auto key = SampleChoiceKey::of (url, "");
+            resolution.path = choices.ask (url, std::nullopt, key);
+            if (choices.choiceFor (key))
+                continue;
+            resolution.path = stillFittingFile (url, *clipOf (references[i], document));
+            if (resolution.path.empty())
+                resolution.path = folders.ask (url, std::nullopt, SampleChoiceKey {});
+        }
+
+        for (auto& resolution : resolutions)
+            if (! resolution.path.empty())
+                resolution.header = headerReadOnce (headers, resolution.path);
+
+        const auto mediaFolder = songFolderForMedia (file).getChildFile ("Media");
+        for (std::size_t i = 0; i < references.size(); ++i)
+        {
+            const auto url = storedUrlOf (references[i], document);
+            if (! resolutions[i].path.empty() || url.empty())
+                continue;
+            MissingCandidate candidate;
+            candidate.place = clipPlace (tree, laneClipSteps (tree, references[i].clipsIndex, references[i].clipIndex));
+            candidate.file = mediaFolder.getChildFile (juce::String::fromUTF8 (url.substr (url.rfind ('/') + 1).c_str()));
+            const auto matches = folders.matches (url, std::nullopt);
+            candidate.folderMatches = matches.count;
+            candidate.folderSearched = matches.searched;
+            const auto key = SampleChoiceKey::of (url, "");
+            candidate.lookup = choices.lookupFor (key);
+            candidate.goneChoice = choices.goneChoice (key);
+            missing.push_back (std::move (candidate));
+        }
+
+        return failureOf (tonvik::applyStudioOneAudio (references, resolutions, document, tree, conversion.findings));
+    }
+    std::string formatWord() const { return "studioone"; }
+    void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = std::move (parsed.document->devices);
+        project.declaredKey = std::move (conversion.songKey);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        choices.addFinds (project);
+        folders.addFinds (project);
+        addSampleHeaders (project, cachedHeaderSource (headers, "no Studio One audio header read"));
+        addMissingSamples (project, missing, songFolderForMedia (file));
+    }
+};
+} // namespace
+
 FileResult readStudioOneFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                               const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "File not readable: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
-    auto read = tonvik::readStudioOne (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    bytes.reset();
-    if (! read.document)
-        return FileResult::failure ("Studio One file not readable: " + read.error);
-    auto& document = *read.document;
-
-    auto conversion = tonvik::convertStudioOne (document);
-    if (! conversion.project)
-        return FileResult::failure ("Studio One cannot be converted: " + conversion.error);
-    auto& tree = *conversion.project;
-    const auto& references = conversion.audioReferences;
-
-    auto resolutions = tonvik::resolveStudioOneAudio (references, document, listMediaFolder (file));
-    SampleFolderSearch choices (nullptr, sampleChoices, projectUid);
-    SampleFolderSearch folders (sampleFolders, nullptr, projectUid);
-    for (std::size_t i = 0; i < references.size(); ++i)
-    {
-        auto& resolution = resolutions[i];
-        const auto url = storedUrlOf (references[i], document);
-        if (! resolution.path.empty() || url.empty())
-            continue;
-        const auto key = SampleChoiceKey::of (url, "");
-        resolution.path = choices.ask (url, std::nullopt, key);
-        if (choices.choiceFor (key))
-            continue;
-        resolution.path = stillFittingFile (url, *clipOf (references[i], document));
-        if (resolution.path.empty())
-            resolution.path = folders.ask (url, std::nullopt, SampleChoiceKey {});
-    }
-
-    std::map<std::string, tonvik::AudioHeader> headers;
-    for (auto& resolution : resolutions)
-        if (! resolution.path.empty())
-            resolution.header = headerReadOnce (headers, resolution.path);
-
-    const auto mediaFolder = songFolderForMedia (file).getChildFile ("Media");
-    std::vector<MissingCandidate> missing;
-    for (std::size_t i = 0; i < references.size(); ++i)
-    {
-        const auto url = storedUrlOf (references[i], document);
-        if (! resolutions[i].path.empty() || url.empty())
-            continue;
-        MissingCandidate candidate;
-        candidate.place = clipPlace (tree, laneClipSteps (tree, references[i].clipsIndex, references[i].clipIndex));
-        candidate.file = mediaFolder.getChildFile (juce::String::fromUTF8 (url.substr (url.rfind ('/') + 1).c_str()));
-        const auto matches = folders.matches (url, std::nullopt);
-        candidate.folderMatches = matches.count;
-        candidate.folderSearched = matches.searched;
-        const auto key = SampleChoiceKey::of (url, "");
-        candidate.lookup = choices.lookupFor (key);
-        candidate.goneChoice = choices.goneChoice (key);
-        missing.push_back (std::move (candidate));
-    }
-
-    if (auto error = tonvik::applyStudioOneAudio (references, resolutions, document, tree, conversion.findings); ! error.empty())
-        return FileResult::failure ("Studio One audio: " + error);
-
-    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "studioone", checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::english));
-    auto& project = result.project;
-    project.devices = std::move (document.devices);
-    project.declaredKey = std::move (conversion.songKey);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    choices.addFinds (project);
-    folders.addFinds (project);
-    addSampleHeaders (project, cachedHeaderSource (headers, "no Studio One audio header read"));
-    addMissingSamples (project, missing, songFolderForMedia (file));
-    return result;
+    StudioOneSteps steps { SampleFolderSearch (nullptr, sampleChoices, projectUid), SampleFolderSearch (sampleFolders, nullptr, projectUid) };
+    return readOnRoad (file, studioOneFormat().textsFor ("song"), steps, convertedTree);
 }
 } // namespace ProjectScan

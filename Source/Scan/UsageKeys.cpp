@@ -1,10 +1,8 @@
 #include "Scan/UsageKeys.h"
 
-#include "Core/Formats/Tracker/TrackerProbe.h"
+#include "Scan/FormatTable.h"
 
 #include <initializer_list>
-#include <utility>
-#include <vector>
 
 namespace UsageKeys
 {
@@ -79,10 +77,17 @@ juce::String reasonOfError (const juce::String& error)
 
 const juce::StringArray& formats()
 {
-    static const juce::StringArray list { "acid", "sonar", "mixcraft", "maschine", "tracktion", "audition", "dawproject",
-                                          "ableton", "bitwig", "cubase", "nuendo", "digitalperformer", "flstudio",
-                                          "morningdaw", "garageband", "kcs", "logic", "luna", "c64", "mpc", "protools",
-                                          "reaper", "renoise", "reason", "studioone", "other" };
+    static const juce::StringArray list = formats (ProjectScan::FormatTable::program());
+    return list;
+}
+
+
+juce::StringArray formats (const ProjectScan::FormatTable& table)
+{
+    juce::StringArray list;
+    for (const auto* family : table.usageFamilies())
+        list.add (juce::String (family->key.data(), family->key.size()));
+    list.add ("other");
     return list;
 }
 
@@ -95,18 +100,20 @@ const juce::StringArray& reasons()
 
 const juce::StringArray& errors()
 {
-    static const juce::StringArray list = []
-    {
-        juce::StringArray keys { "app.unclean_exit", "scan.not_written" };
-        for (const auto& format : formats())
-        {
-            keys.add ("scan.unreadable." + format);
-            for (const auto& reason : reasons())
-                keys.add ("scan.reason." + format + "." + reason);
-        }
-        return keys;
-    }();
+    static const juce::StringArray list = errors (ProjectScan::FormatTable::program());
     return list;
+}
+
+juce::StringArray errors (const ProjectScan::FormatTable& table)
+{
+    juce::StringArray keys { "app.unclean_exit", "scan.not_written" };
+    for (const auto& format : formats (table))
+    {
+        keys.add ("scan.unreadable." + format);
+        for (const auto& reason : reasons())
+            keys.add ("scan.reason." + format + "." + reason);
+    }
+    return keys;
 }
 
 const juce::StringArray& features()
@@ -120,58 +127,16 @@ const juce::StringArray& features()
 
 juce::String formatOfExtension (const juce::String& extension)
 {
-    // The first matching row decides: "xrns" is Renoise before the tracker test sees it.
-    static const std::pair<const char*, std::vector<const char*>> beforeTrackers[] = {
-        { "dawproject", { "dawproject" } },
-        { "ableton", { "als" } },
-        { "bitwig", { "bwproject" } },
-        { "flstudio", { "flp" } },
-        { "cubase", { "cpr", "all", "arr", "sng" } },
-        { "nuendo", { "npr" } },
-        { "protools", { "ptx", "ptxt" } },
-        { "acid", { "acd", "acd-zip" } },
-        { "sonar", { "cwp", "wrk" } },
-        { "mixcraft", { "mx8", "mx9", "mx10" } },
-        { "kcs", { "cub" } },
-        { "digitalperformer", { "perf", "dpdoc", "dp" } },
-        { "morningdaw", { "mdproject" } },
-        { "logic", { "son", "pat" } },
-        { "c64", { "mus", "sid" } },
-        { "tracktion", { "tracktionedit", "trkedit" } },
-        { "audition", { "sesx", "ses" } },
-        { "renoise", { "xrns" } },
-    };
-    static const std::pair<const char*, std::vector<const char*>> afterTrackers[] = {
-        { "maschine", { "mxprj" } },
-        { "studioone", { "song" } },
-        { "reaper", { "rpp" } },
-        { "reason", { "reason", "reasonfree", "rns", "rsndemo", "reedemo" } },
-        { "logic", { "logicx" } },
-        { "luna", { "luna" } },
-        { "garageband", { "band" } },
-        { "mpc", { "xpj", "xpa" } },
-    };
+    return formatOfExtension (ProjectScan::FormatTable::program(), extension);
+}
 
+juce::String formatOfExtension (const ProjectScan::FormatTable& table, const juce::String& extension)
+{
     auto bare = extension;
     while (bare.startsWithChar ('.'))
         bare = bare.substring (1);
-    bare = bare.toLowerCase();
-
-    const auto find = [&bare] (const auto& rows) -> const char*
-    {
-        for (const auto& [format, extensions] : rows)
-            for (const auto* candidate : extensions)
-                if (bare == candidate)
-                    return format;
-        return nullptr;
-    };
-    if (const auto* format = find (beforeTrackers))
-        return format;
-    if (tonvik::isTrackerExtension (bare.toStdString()))
-        return "tracker";
-    if (const auto* format = find (afterTrackers))
-        return format;
-    return "other";
+    const auto* family = table.counterOf (bare.toLowerCase().toStdString());
+    return family != nullptr ? juce::String (family->key.data(), family->key.size()) : juce::String ("other");
 }
 
 juce::String scanReason (const juce::String& extension, const juce::String& reason)

@@ -1,40 +1,40 @@
 #pragma once
 
+#include "Scan/FormatEntry.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+namespace ProjectScan
+{
+class FormatTable;
+}
+
 /** The DAWs the program reads, as the user sees them: key, name, extensions, which versions
     are read and how well, and what is not read. Display only: it decides nothing about how a
     file is read. The texts are English; callers translate them when they show them. */
 struct ImportDawCatalog
 {
+    /** The number of families the program reads. */
     static constexpr int size = 26;
 
-    struct Version
-    {
-        /** 0 Read, 1 Partly, 2 Not tested, 3 Not read. */
-        std::uint64_t level = 0;
-        const char* text = "";
-    };
+    using Version = ProjectScan::CatalogueVersion;
 
-    struct Entry
+    /** A family's catalogue line under the DAW key used throughout the program ("ableton",
+        "reaper", ...). */
+    struct Entry : ProjectScan::CatalogueLine
     {
-        /** The DAW key used throughout the program ("ableton", "reaper", ...). */
         const char* key = "";
-        const char* name = "";
-        /** Each with its dot, separated by single spaces. */
-        const char* extensions = "";
-        /** In the order they are shown. */
-        std::vector<Version> versions;
-        /** What is not read; nullptr when there is nothing to say. */
-        const char* limits = nullptr;
     };
 
-    /** The 26 entries in their fixed order; the same array on every call, from any thread. */
+    /** The 26 entries in their fixed order; the same list on every call, from any thread. */
     static const std::array<Entry, size>& entries();
+
+    /** The entries of the families of `formats`, in their order. */
+    static std::vector<Entry> of (const ProjectScan::FormatTable& formats);
 
     /** The untranslated display name of the entry whose key matches byte for byte; empty for
         an unknown key. */

@@ -10,6 +10,7 @@
 #include "Core/Formats/Ableton/LiveTempo.h"
 #include "Core/Formats/Ableton/LiveTracks.h"
 #include "Core/Formats/Ableton/SessionMidi.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <array>
@@ -36,14 +37,15 @@ std::string attributeText (const XmlNode& node, std::string_view name)
     return value != nullptr ? *value : std::string();
 }
 
-XmlNode application (const std::string& creator)
+/** The application's name and version from the set's creator text. */
+std::pair<std::string, std::string> application (const std::string& creator)
 {
     constexpr std::string_view prefix = "Ableton Live ";
 
     if (creator.size() > prefix.size() && creator.starts_with (prefix))
-        return element ("Application", { { "name", "Ableton Live" }, { "version", creator.substr (prefix.size()) } });
+        return { "Ableton Live", creator.substr (prefix.size()) };
 
-    return element ("Application", { { "name", creator.empty() ? "Ableton Live" : creator }, { "version", "" } });
+    return { creator.empty() ? "Ableton Live" : creator, "" };
 }
 
 AbletonSource readSource (const XmlNode& root)
@@ -129,25 +131,25 @@ AbletonConversion convertAbletonStructure (const XmlNode& root)
         findings.push_back ({ "vorhoerspur_ausgeschlossen", std::to_string (preHear) + " Vorhoerspur(en) nicht als Spur uebernommen",
                               static_cast<std::int64_t> (preHear) });
 
-    auto project = element ("Project", { { "version", "0.1" } });
-    project.children.push_back (application (creator));
+    std::vector<XmlNode> parts;
 
     if (! transport.children.empty())
-        project.children.push_back (std::move (transport));
+        parts.push_back (std::move (transport));
 
-    project.children.push_back (std::move (structure));
+    parts.push_back (std::move (structure));
 
     if (arrangement)
-        project.children.push_back (std::move (*arrangement));
+        parts.push_back (std::move (*arrangement));
 
     if (! scenes.empty())
     {
         auto wrapper = element ("Scenes");
         wrapper.children = std::move (scenes);
-        project.children.push_back (std::move (wrapper));
+        parts.push_back (std::move (wrapper));
     }
 
-    conversion.project = std::move (project);
+    auto [name, version] = application (creator);
+    conversion.project = projectRoot (std::move (name), std::move (version), std::move (parts), "0.1");
     conversion.source = readSource (root);
     return conversion;
 }

@@ -5,6 +5,7 @@
 #include "Core/Formats/Acid/AcidReader.h"
 #include "Core/Formats/Acid/AcidTempoMap.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 namespace tonvik
 {
@@ -134,13 +135,7 @@ AcidConversion convertAcid (const AcidDocument& document)
     finding (findings, "acid_ereignisse_nicht_gelesen", "Ereignisse", totals.eventsNotRead);
     finding (findings, "acid_tonhoehe_nicht_uebernommen", "Audioclips", totals.audioClipsWithPitch);
 
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.push_back (xmlElement ("Application", { { "name", "ACID" }, { "version", std::to_string (version) } }));
-    project.children.push_back (xmlElement ("Transport", {}, std::move (transport)));
-    project.children.push_back (xmlElement ("Structure", {}, std::move (structure)));
-    if (! arrangement.empty())
-        project.children.push_back (xmlElement ("Arrangement", {}, std::move (arrangement)));
-    conversion.project = std::move (project);
+    conversion.project = projectTree ("ACID", std::to_string (version), std::move (transport), std::move (structure), std::move (arrangement), {});
     return conversion;
 }
 } // namespace tonvik

@@ -8,6 +8,7 @@
 #include "Core/Formats/Bitwig/TrackStructure.h"
 #include "Core/Formats/Bitwig/TransportAutomation.h"
 #include "Core/Formats/Bitwig/ValueTexts.h"
+#include "Core/ProjectTree.h"
 
 #include <optional>
 
@@ -109,7 +110,6 @@ BitwigConversion convertBitwig (const BwDocument& document, const std::string& p
     }
 
     std::vector<XmlNode> children;
-    children.push_back (xmlElement ("Application", { { "name", "Bitwig Studio" }, { "version", conversion.applicationVersion } }));
 
     const auto* transport = childWithClass (document, root, cls::transport);
 
@@ -151,7 +151,7 @@ BitwigConversion convertBitwig (const BwDocument& document, const std::string& p
     addAudioFindings (context, conversion.findings);
     conversion.missingSamples = std::move (context.missingSamples);
 
-    conversion.project = holding ("Project", std::move (children), { { "version", "1.0" } });
+    conversion.project = projectRoot ("Bitwig Studio", conversion.applicationVersion, std::move (children));
     return conversion;
 }
 } // namespace tonvik

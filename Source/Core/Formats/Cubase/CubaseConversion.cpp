@@ -3,6 +3,7 @@
 #include "Core/Formats/Cubase/CubaseConversionSteps.h"
 #include "Core/Formats/Cubase/CubaseTime.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <array>
 #include <cmath>
@@ -152,8 +153,6 @@ CubaseConversion convertCubase (const CubaseDocument& document)
     CubaseConversion conversion;
     auto& findings = conversion.findings;
 
-    XmlNode application = xmlElement ("Application", { { "name", document.application.value_or ("") },
-                                                       { "version", document.version.value_or ("") } });
     XmlNode transport = xmlElement ("Transport");
 
     const auto& points = document.tempoPoints;
@@ -213,7 +212,7 @@ CubaseConversion convertCubase (const CubaseDocument& document)
         lanes.push_back (xmlElement ("Clips", { { "track", "cubase_track_" + std::to_string (i) } }, std::move (clips)));
     }
 
-    XmlNode structureElement = xmlElement ("Structure", {}, structure.finish());
+    auto structureTracks = structure.finish();
 
     std::vector<XmlNode> arrangement;
     if (! lanes.empty())
@@ -244,14 +243,8 @@ CubaseConversion convertCubase (const CubaseDocument& document)
 
     addFindings (findings, document, counts);
 
-    XmlNode project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.reserve (4);
-    project.children.push_back (std::move (application));
-    project.children.push_back (std::move (transport));
-    project.children.push_back (std::move (structureElement));
-    if (! arrangement.empty())
-        project.children.push_back (xmlElement ("Arrangement", {}, std::move (arrangement)));
-    conversion.project = std::move (project);
+    conversion.project = projectTree (document.application.value_or (""), document.version.value_or (""), std::move (transport.children),
+                                      std::move (structureTracks), std::move (arrangement), {});
     return conversion;
 }
 } // namespace tonvik

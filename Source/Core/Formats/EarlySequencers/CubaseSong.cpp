@@ -1,5 +1,7 @@
 #include "Core/Formats/EarlySequencers/CubaseSong.h"
 
+#include "Core/ProjectTree.h"
+
 namespace tonvik
 {
 namespace
@@ -22,8 +24,6 @@ CubaseSongRead readCubaseArrangement (const std::uint8_t*, std::size_t)
 
 CubaseSongConversion convertCubaseSong (const CubaseSong&)
 {
-    return { xmlElement ("Project", { { "version", "1.0" } },
-                         { xmlElement ("Application", { { "name", "Cubase" }, { "version", "" } }), xmlElement ("Transport"), xmlElement ("Structure") }),
-             {} };
+    return { projectTree ("Cubase", "", {}, {}, {}, {}), {} };
 }
 } // namespace tonvik

@@ -17,4 +17,12 @@ std::vector<XmlNode> nodes (Nodes&&... given)
     (list.push_back (std::forward<Nodes> (given)), ...);
     return list;
 }
+
+/** An arrangement's children: its one Lanes element, or none when there are no lanes. */
+inline std::vector<XmlNode> lanesArrangement (std::vector<XmlNode> lanes)
+{
+    if (lanes.empty())
+        return {};
+    return nodes (xmlElement ("Lanes", {}, std::move (lanes)));
+}
 } // namespace tonvik::early

@@ -3,6 +3,7 @@
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <cmath>
 
@@ -129,16 +130,9 @@ KcsConversion convertKcs (const KcsDocument& document)
         raise (findings, "kcs_tempo_unbekannt", 1);
     raise (findings, "kcs_taktart_unbekannt", 1);
 
-    auto children = early::nodes (xmlElement ("Application", { { "name", document.inContainer ? "Tiger Cub" : "KCS" }, { "version", "" } }),
-                                    xmlElement ("Transport", {}, std::move (transport)),
-                                    xmlElement ("Structure", {}, std::move (structure)));
-    if (! lanes.empty())
-        children.push_back (xmlElement ("Arrangement", {}, early::nodes (xmlElement ("Lanes", {}, std::move (lanes)))));
-    if (! scenes.empty())
-        children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
-
     KcsConversion conversion;
-    conversion.project = xmlElement ("Project", { { "version", "1.0" } }, std::move (children));
+    conversion.project = projectTree (document.inContainer ? "Tiger Cub" : "KCS", "", std::move (transport), std::move (structure),
+                                      early::lanesArrangement (std::move (lanes)), std::move (scenes));
     conversion.findings = tallyFindings (findings);
     return conversion;
 }

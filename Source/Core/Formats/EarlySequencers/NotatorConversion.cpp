@@ -3,6 +3,7 @@
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <set>
@@ -105,16 +106,9 @@ void countDroppedNotes (const NotatorTrack& track, FindingTally& findings)
 NotatorConversion notatorProject (std::vector<XmlNode> transport, std::vector<XmlNode> structure, std::vector<XmlNode> lanes,
                                   std::vector<XmlNode> scenes, const FindingTally& findings)
 {
-    auto children = early::nodes (xmlElement ("Application", { { "name", "C-Lab Notator" }, { "version", "" } }),
-                                    xmlElement ("Transport", {}, std::move (transport)),
-                                    xmlElement ("Structure", {}, std::move (structure)));
-    if (! lanes.empty())
-        children.push_back (xmlElement ("Arrangement", {}, early::nodes (xmlElement ("Lanes", {}, std::move (lanes)))));
-    if (! scenes.empty())
-        children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
-
     NotatorConversion conversion;
-    conversion.project = xmlElement ("Project", { { "version", "1.0" } }, std::move (children));
+    conversion.project = projectTree ("C-Lab Notator", "", std::move (transport), std::move (structure),
+                                      early::lanesArrangement (std::move (lanes)), std::move (scenes));
     conversion.findings = tallyFindings (findings);
     return conversion;
 }

@@ -3,6 +3,7 @@
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 namespace tonvik
 {
@@ -82,11 +83,8 @@ Pro24Conversion convertPro24 (const Pro24Document& document)
     raise (findings, "pro24_taktart_unbekannt", 1);
 
     conversion.findings = tallyFindings (findings);
-    conversion.project = xmlElement ("Project", { { "version", "1.0" } },
-                                     early::nodes (xmlElement ("Application", { { "name", "Steinberg Pro-24" }, { "version", document.headSize == 2946 ? "III" : "" } }),
-                                                   xmlElement ("Transport", {}, std::move (transport)),
-                                                   xmlElement ("Structure", {}, std::move (tracks)),
-                                                   xmlElement ("Arrangement", {}, early::nodes (xmlElement ("Lanes", {}, std::move (lanes))))));
+    conversion.project = projectTree ("Steinberg Pro-24", document.headSize == 2946 ? "III" : "", std::move (transport), std::move (tracks),
+                                      early::nodes (xmlElement ("Lanes", {}, std::move (lanes))), {});
     return conversion;
 }
 } // namespace tonvik

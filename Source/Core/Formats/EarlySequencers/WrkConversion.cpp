@@ -3,6 +3,7 @@
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <array>
@@ -252,14 +253,9 @@ WrkConversion convertWrk (const WrkDocument& document)
     raise (findings, "wrk_liedtexte_nicht_uebernommen", static_cast<std::int64_t> (document.lyricEvents));
     raise (findings, "wrk_sysex_nicht_uebernommen", static_cast<std::int64_t> (document.sysexBlocks));
 
-    auto children = early::nodes (xmlElement ("Application", { { "name", "Cakewalk" }, { "version", document.softwareVersion } }),
-                                    xmlElement ("Transport", {}, std::move (transport)),
-                                    xmlElement ("Structure", {}, std::move (trackElements)));
-    if (! arrangement.empty())
-        children.push_back (xmlElement ("Arrangement", {}, std::move (arrangement)));
-
     WrkConversion conversion;
-    conversion.project = xmlElement ("Project", { { "version", "1.0" } }, std::move (children));
+    conversion.project = projectTree ("Cakewalk", document.softwareVersion, std::move (transport), std::move (trackElements),
+                                      std::move (arrangement), {});
     conversion.findings = tallyFindings (findings);
     return conversion;
 }

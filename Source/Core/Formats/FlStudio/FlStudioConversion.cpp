@@ -8,6 +8,7 @@
 #include "Core/Formats/FlStudio/FlMixer.h"
 #include "Core/Formats/FlStudio/FlPatternContent.h"
 #include "Core/MidiValues.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <set>
@@ -61,8 +62,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
     if (ppq < 1)
         return failed ("der Dateikopf nennt " + std::to_string (ppq) + " Ticks je Viertelnote; damit ist keine Zeit zu rechnen");
 
-    XmlNode project = element ("Project", { { "version", "1.0" } });
-    project.children.push_back (element ("Application", { { "name", "FL Studio" }, { "version", document.version.text } }));
+    std::vector<XmlNode> parts;
     auto transport = element ("Transport");
     if (gathered.tempoText)
         transport.children.push_back (element ("Tempo", { { "unit", "bpm" }, { "value", *gathered.tempoText } }));
@@ -70,7 +70,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
         transport.children.push_back (element ("TimeSignature", { { "numerator", std::to_string (*gathered.numerator) },
                                                                   { "denominator", std::to_string (*gathered.denominator) } }));
     if (! transport.children.empty())
-        project.children.push_back (std::move (transport));
+        parts.push_back (std::move (transport));
 
     auto audio = audioClips (gathered, ppq, projectFolder, placeholderRoots, sampleLookup, result.missing, result.findings);
     std::set<std::int32_t> audioChannels;
@@ -90,7 +90,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
     }
     for (auto& insert : flInsertNodes (gathered))
         structure.children.push_back (std::move (insert));
-    project.children.push_back (std::move (structure));
+    parts.push_back (std::move (structure));
 
     samplerSamples (gathered, projectFolder, placeholderRoots, sampleLookup, result.instrumentSamples, result.missing,
                     result.findings);
@@ -137,7 +137,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
             result.findings.push_back ({ "fl_tempoautomation_nicht_uebernommen", std::to_string (gathered.tempoLinks) + " Automationsclips",
                                          gathered.tempoLinks });
         }
-        project.children.push_back (std::move (arrangement));
+        parts.push_back (std::move (arrangement));
     }
 
     auto scenes = element ("Scenes");
@@ -170,7 +170,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
         scenes.children.push_back (std::move (scene));
     }
     if (! scenes.children.empty())
-        project.children.push_back (std::move (scenes));
+        parts.push_back (std::move (scenes));
 
     if (withoutNotes > 0)
         result.findings.push_back ({ "muster_ohne_noten",
@@ -179,7 +179,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
                                      static_cast<std::int64_t> (withoutNotes) });
     countCurveLosses (gathered, ppq, result.findings);
 
-    result.project = std::move (project);
+    result.project = projectRoot ("FL Studio", document.version.text, std::move (parts));
     return result;
 }
 } // namespace tonvik

@@ -2,6 +2,7 @@
 
 #include "Core/FindingTally.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <string>
@@ -256,14 +257,9 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
     findings["goattracker_taktart_unbekannt"] += 1;
     findings["goattracker_takte_unbekannt"] += 1;
 
-    auto project = xmlElement ("Project", { { "version", "1.0" } },
-                               { xmlElement ("Application", { { "name", "GoatTracker" }, { "version", document.identifier } }), xmlElement ("Transport") });
-    project.children.push_back (xmlElement ("Structure", {}, std::move (tracks)));
-    project.children.push_back (withChild (xmlElement ("Arrangement"), std::move (lanes)));
-    if (! scenes.empty())
-        project.children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
-
-    conversion.project = std::move (project);
+    std::vector<XmlNode> arrangement;
+    arrangement.push_back (std::move (lanes));
+    conversion.project = projectTree ("GoatTracker", document.identifier, {}, std::move (tracks), std::move (arrangement), std::move (scenes));
     conversion.findings = tallyFindings (findings);
     return conversion;
 }

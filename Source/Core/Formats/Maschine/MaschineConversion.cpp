@@ -4,6 +4,7 @@
 #include "Core/Formats/Maschine/MaschineGroups.h"
 #include "Core/MidiValues.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,25 +329,11 @@ MaschineConversion Conversion::run()
     else if (! document.scenes)
         result.findings.push_back ({ "maschine_szenen_unbekannt", "Szenen", 1 });
 
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.push_back (xmlElement ("Application", { { "name", "Maschine" }, { "version", document.version } }));
-    project.children.push_back (std::move (transport));
-    auto structure = xmlElement ("Structure");
-    structure.children = std::move (structureTracks);
-    project.children.push_back (std::move (structure));
+    std::vector<XmlNode> arrangement;
     if (lanes)
-    {
-        auto arrangementNode = xmlElement ("Arrangement");
-        arrangementNode.children.push_back (std::move (*lanes));
-        project.children.push_back (std::move (arrangementNode));
-    }
-    if (! scenes.empty())
-    {
-        auto scenesNode = xmlElement ("Scenes");
-        scenesNode.children = std::move (scenes);
-        project.children.push_back (std::move (scenesNode));
-    }
-    result.project = std::move (project);
+        arrangement.push_back (std::move (*lanes));
+    result.project = projectTree ("Maschine", document.version, std::move (transport.children), std::move (structureTracks),
+                                  std::move (arrangement), std::move (scenes));
     return result;
 }
 } // namespace

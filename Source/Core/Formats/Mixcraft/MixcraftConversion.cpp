@@ -4,6 +4,7 @@
 #include "Core/Formats/Mixcraft/MixcraftClips.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <cmath>
 
@@ -128,13 +129,8 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
     if (signatureChanges)
         arrangement.children.push_back (xmlElement ("TimeSignatureAutomation"));
 
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.push_back (xmlElement ("Application", { { "name", "Mixcraft" }, { "version", "" } }));
-    project.children.push_back (std::move (transport));
-    project.children.push_back (std::move (structure));
-    if (! arrangement.children.empty())
-        project.children.push_back (std::move (arrangement));
-    conversion.project = std::move (project);
+    conversion.project = projectTree ("Mixcraft", "", std::move (transport.children), std::move (structure.children),
+                                      std::move (arrangement.children), {});
     return conversion;
 }
 } // namespace tonvik

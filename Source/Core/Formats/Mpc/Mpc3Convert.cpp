@@ -4,6 +4,7 @@
 #include "Core/Formats/Mpc/Mpc3InstrumentSamples.h"
 #include "Core/Formats/Mpc/Mpc3Scenes.h"
 #include "Core/Formats/Mpc/MpcAudioClips.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <array>
@@ -238,13 +239,7 @@ MpcConversion convertMpc3 (const Mpc3Project& project, const std::string& dataFo
     std::vector<XmlNode> structure;
     for (std::size_t n = 0; n < tracks.names().size(); ++n)
         structure.push_back (xmlElement ("Track", { { "id", mpc3TrackId (n) }, { "name", tracks.names()[n] }, { "contentType", "notes" } }));
-    auto tree = xmlElement ("Project", { { "version", "1.0" } });
-    tree.children.push_back (xmlElement ("Application", { { "name", "MPC" }, { "version", project.headerVersion } }));
-    tree.children.push_back (xmlElement ("Transport", {}, std::move (transport)));
-    tree.children.push_back (xmlElement ("Structure", {}, std::move (structure)));
-    if (! scenes.empty())
-        tree.children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
-    result.project = std::move (tree);
+    result.project = projectTree ("MPC", project.headerVersion, std::move (transport), std::move (structure), {}, std::move (scenes));
     return result;
 }
 } // namespace tonvik

@@ -6,6 +6,7 @@
 #include "Core/Formats/Mpc/MpcTrackLevels.h"
 #include "Core/MidiValues.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <set>
@@ -224,15 +225,8 @@ MpcConversion convertMpc (const MpcInput& input, const SampleLookup& sampleLooku
         addMpcTrackLevels (input, programTracks, structureElements);
     addMpcDevices (input, programTracks, conversion);
 
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.push_back (xmlElement ("Application", { { "name", "MPC" }, { "version", input.project.applicationVersion } }));
-    project.children.push_back (xmlElement ("Transport", {}, std::move (transport)));
-    project.children.push_back (xmlElement ("Structure", {}, std::move (structureElements)));
-    if (! song.children.empty())
-        project.children.push_back (xmlElement ("Arrangement", {}, std::move (song.children)));
-    if (! sceneElements.empty())
-        project.children.push_back (xmlElement ("Scenes", {}, std::move (sceneElements)));
-    conversion.project = std::move (project);
+    conversion.project = projectTree ("MPC", input.project.applicationVersion, std::move (transport), std::move (structureElements),
+                                      std::move (song.children), std::move (sceneElements));
     return conversion;
 }
 } // namespace tonvik

@@ -3,6 +3,7 @@
 #include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "Core/Formats/Reaper/ReaperMarkers.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <limits>
@@ -125,12 +126,11 @@ Conversion convert (const Document& document, const std::string& folder)
         if (! convertTrack (state, i))
             return failed (state);
 
-    XmlNode project { "Project", { { "version", "1.0" } }, {}, {} };
-    project.children.push_back ({ "Application", { { "name", "REAPER" }, { "version", document.version } }, {}, {} });
-    project.children.push_back (transportOf (document.tempo));
-    project.children.push_back ({ "Structure", {}, nestTracks (state), {} });
-    project.children.push_back (arrangementOf (state));
-    state.result.project = std::move (project);
+    std::vector<XmlNode> parts;
+    parts.push_back (transportOf (document.tempo));
+    parts.push_back ({ "Structure", {}, nestTracks (state), {} });
+    parts.push_back (arrangementOf (state));
+    state.result.project = projectRoot ("REAPER", document.version, std::move (parts));
     addCountedFindings (state);
     return std::move (state.result);
 }

@@ -8,6 +8,7 @@
 #include "Core/Formats/Reason/ReasonRack.h"
 #include "Core/Formats/Reason/ReasonRecordings.h"
 #include "Core/Formats/Reason/ReasonTransport.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <map>
@@ -310,25 +311,19 @@ ReasonConversion convertReason (const ReasonDocument& document)
             break;
         }
     }
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.push_back (xmlElement ("Application", { { "name", "Reason" }, { "version", programVersion } }));
-    auto transportNode = xmlElement ("Transport");
+    std::vector<XmlNode> transportParts;
     if (transport.tempo)
-        transportNode.children.push_back (std::move (*transport.tempo));
+        transportParts.push_back (std::move (*transport.tempo));
     if (transport.timeSignature)
-        transportNode.children.push_back (std::move (*transport.timeSignature));
-    project.children.push_back (std::move (transportNode));
-    project.children.push_back (xmlElement ("Structure", {}, std::move (tracks)));
-    auto arrangement = xmlElement ("Arrangement");
+        transportParts.push_back (std::move (*transport.timeSignature));
+    std::vector<XmlNode> arrangement;
     if (! laneClips.empty())
-        arrangement.children.push_back (xmlElement ("Lanes", {}, std::move (laneClips)));
+        arrangement.push_back (xmlElement ("Lanes", {}, std::move (laneClips)));
     if (transport.tempoChanges)
-        arrangement.children.push_back (xmlElement ("TempoAutomation"));
+        arrangement.push_back (xmlElement ("TempoAutomation"));
     if (transport.signatureChanges)
-        arrangement.children.push_back (xmlElement ("TimeSignatureAutomation"));
-    if (! arrangement.children.empty())
-        project.children.push_back (std::move (arrangement));
-    conversion.project = std::move (project);
+        arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
+    conversion.project = projectTree ("Reason", programVersion, std::move (transportParts), std::move (tracks), std::move (arrangement), {});
 
     const auto& counts = walk.counts;
     auto& findings = conversion.findings;

@@ -1,6 +1,7 @@
 #include "Core/Formats/Sid/SidConversion.h"
 
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <string>
@@ -110,14 +111,8 @@ SidConversion convertSid (const PsidFile& file, const SidSongs& songs)
                                       { xmlElement ("Lanes", {}, std::move (slots)) }));
     }
 
-    std::vector<XmlNode> children;
-    children.push_back (xmlElement ("Application", { { "name", "SID" }, { "version", (file.isRsid ? "RSID " : "PSID ") + std::to_string (file.version) } }));
-    children.push_back (xmlElement ("Transport"));
-    children.push_back (xmlElement ("Structure", {}, std::move (tracks)));
-    children.push_back (xmlElement ("Arrangement", {}, { xmlElement ("Lanes", {}, std::move (lanes)) }));
-    if (! scenes.empty())
-        children.push_back (xmlElement ("Scenes", {}, std::move (scenes)));
-    conversion.project = xmlElement ("Project", { { "version", "1.0" } }, std::move (children));
+    conversion.project = projectTree ("SID", (file.isRsid ? "RSID " : "PSID ") + std::to_string (file.version), {}, std::move (tracks),
+                                      { xmlElement ("Lanes", {}, std::move (lanes)) }, std::move (scenes));
     return conversion;
 }
 } // namespace tonvik

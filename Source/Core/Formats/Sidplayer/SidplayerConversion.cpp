@@ -3,6 +3,7 @@
 #include "Core/FindingTally.h"
 #include "Core/Formats/Sidplayer/SidplayerSchedule.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <map>
@@ -127,11 +128,11 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
         arrangement.children.push_back (std::move (list));
     }
 
-    auto project = xmlElement ("Project", { { "version", "1.0" } }, { xmlElement ("Application", { { "name", "Compute! Sidplayer" }, { "version", "" } }) });
-    project.children.push_back (std::move (transport));
-    project.children.push_back (xmlElement ("Structure", {}, std::move (tracks)));
-    project.children.push_back (std::move (arrangement));
-    conversion.project = std::move (project);
+    std::vector<XmlNode> parts;
+    parts.push_back (std::move (transport));
+    parts.push_back (xmlElement ("Structure", {}, std::move (tracks)));
+    parts.push_back (std::move (arrangement));
+    conversion.project = projectRoot ("Compute! Sidplayer", "", std::move (parts));
     conversion.findings = tallyFindings (findings);
     if (! early.empty())
     {

@@ -6,6 +6,7 @@
 #include "Core/Formats/Sonar/SonarLimits.h"
 #include "Core/LittleEndian.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <cstring>
 
@@ -268,13 +269,8 @@ SonarConversion convertSonar (const SonarDocument& d)
         if (count != 0)
             addFinding (findings, code, static_cast<std::int64_t> (count));
 
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
-    project.children.push_back (xmlElement ("Application", { { "name", "Cakewalk Sonar" }, { "version", d.version } }));
-    project.children.push_back (std::move (transport));
-    project.children.push_back (std::move (structure));
-    if (! arrangement.children.empty())
-        project.children.push_back (std::move (arrangement));
-    conversion.project = std::move (project);
+    conversion.project = projectTree ("Cakewalk Sonar", d.version, std::move (transport.children), std::move (structure.children),
+                                      std::move (arrangement.children), {});
     return conversion;
 }
 } // namespace tonvik

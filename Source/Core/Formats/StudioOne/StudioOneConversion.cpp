@@ -3,6 +3,7 @@
 #include "Core/Analysis/KeyNames.h"
 #include "Core/Formats/StudioOne/StudioOneClips.h"
 #include "Core/NumberText.h"
+#include "Core/ProjectTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,7 +198,6 @@ std::optional<KeyName> studioOneKeyFromRootScale (std::int32_t root, const std::
 StudioOneConversion convertStudioOne (const StudioOneDocument& document)
 {
     StudioOneConversion conversion;
-    auto project = xmlElement ("Project", { { "version", "1.0" } });
 
     std::string name, version;
     if (document.generator)
@@ -207,7 +207,6 @@ StudioOneConversion convertStudioOne (const StudioOneDocument& document)
         if (slash != std::string::npos)
             version = document.generator->substr (slash + 1);
     }
-    project.children.push_back (xmlElement ("Application", { { "name", name }, { "version", version } }));
 
     auto transport = xmlElement ("Transport");
     if (! document.tempoProblem.empty())
@@ -227,7 +226,6 @@ StudioOneConversion convertStudioOne (const StudioOneDocument& document)
     else
         transport.children.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (document.signatures.front().numerator) },
                                                                      { "denominator", std::to_string (document.signatures.front().denominator) } }));
-    project.children.push_back (std::move (transport));
 
     convertSongKey (document, conversion);
 
@@ -240,7 +238,6 @@ StudioOneConversion convertStudioOne (const StudioOneDocument& document)
         conversion.error = std::move (error);
         return conversion;
     }
-    project.children.push_back (std::move (structure));
 
     auto arrangement = xmlElement ("Arrangement");
     if (! lanes.empty())
@@ -258,11 +255,10 @@ StudioOneConversion convertStudioOne (const StudioOneDocument& document)
         signatures.emplace (signature.numerator, signature.denominator);
     if (signatures.size() >= 2)
         arrangement.children.push_back (xmlElement ("TimeSignatureAutomation"));
-    if (! arrangement.children.empty())
-        project.children.push_back (std::move (arrangement));
 
     closingFindings (document, counters, conversion.findings);
-    conversion.project = std::move (project);
+    conversion.project = projectTree (std::move (name), std::move (version), std::move (transport.children), std::move (structure.children),
+                                      std::move (arrangement.children), {});
     conversion.audioReferences = std::move (references);
     return conversion;
 }
