@@ -77,6 +77,8 @@ void MainContent::runUpdateCheck (bool atStart, std::function<void (AboutOverlay
     // Without a configured server there is nobody to ask, and no connection has failed.
     if (! TonvikWeb::isServiceAddress (UpdateCheck::configured().versionFile))
     {
+        if (TonvikWeb::firstNotice ("update"))
+            juce::Logger::writeToLog ("Update | service not configured");
         updateCheck.reset();
         updateState = AboutOverlay::UpdateState::Kind::NotSetUp;
         updateVersion = {};

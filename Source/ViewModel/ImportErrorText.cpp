@@ -368,6 +368,7 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         if (instead != Text::npos)
             return withPlaceholders (TRANS ("Bitwig file read only in part: its objects end at byte END instead of SIZE"),
                                      { { "END", stringOf (rest.substr (0, instead)) }, { "SIZE", stringOf (rest.substr (instead + 11)) } });
+        return withPlaceholders (TRANS ("Bitwig file read only in part: DETAIL"), { { "DETAIL", stringOf (rest) } });
     }
     for (const auto& whole : wholeReasons)
         if (text == whole.stored)
