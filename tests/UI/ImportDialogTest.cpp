@@ -638,6 +638,7 @@ TEST (ImportDialog, HelpNamesOnlyConfiguredAddresses)
         else
             dialog.setRuns ({ finished ("Album", 2, 0, 0, 2) }, false);
         EXPECT_EQ (dialog.helpBody(), c.body) << c.address << " | " << c.service;
+        EXPECT_EQ (dialog.getEmailButton().isVisible(), juce::String (c.address).isNotEmpty()) << c.address << " | " << c.service;
     }
 
     Dialog fresh;

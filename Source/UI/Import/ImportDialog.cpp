@@ -701,7 +701,8 @@ void ImportDialog::resized()
 
     const auto L = computeResultLayout();
     dawTiles.setVisible (false);
-    emailButton.setVisible (L.helpMode != 0);
+    // A mail to nobody helps no one: without a support address the help only points at the list.
+    emailButton.setVisible (L.helpMode != 0 && supportAddress.isNotEmpty());
     int panelBottom = f.buttonRow.getY();
     if (L.helpMode == 3)
     {
