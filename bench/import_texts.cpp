@@ -1,6 +1,6 @@
 // The texts of a large failed import: the user's wording of 100,000 stored reasons of the
 // kinds the readers give, and the failure mail of 10,000 failed files cut to its link limit.
-#include "UI/Import/ImportErrorText.h"
+#include "ViewModel/ImportErrorText.h"
 #include "UI/Import/ImportMail.h"
 
 #include "BenchGoals.h"

@@ -315,6 +315,14 @@ void DnaSummaryFlow::send (Open& state)
         return;
     const auto page = pageFor (state);
     const auto requestFilter = state.figures->filter;
+    // Without a configured service no request is made, and no connection is to blame.
+    if (! TonvikWeb::isServiceAddress (TonvikWeb::dnaSummary()) || ! TonvikWeb::isToken (DnaSummarySender::configured().token))
+    {
+        messageKey = DnaSummaryStore::filterKey (requestFilter);
+        message = TRANS ("Describing music is not set up: no description service is configured.");
+        refresh (requestFilter);
+        return;
+    }
     sendingKey = DnaSummaryStore::filterKey (requestFilter);
     messageKey.clear();
     message.clear();

@@ -1,7 +1,7 @@
 #include "App/ImportViews.h"
 
 #include "Scan/ProjectBundle.h"
-#include "UI/Import/ImportErrorText.h"
+#include "ViewModel/ImportErrorText.h"
 
 namespace ImportViews
 {

@@ -132,7 +132,7 @@ void MainContent::showLibraryProblem()
 void MainContent::startWithOpenLibrary (bool lastRunUnclean)
 {
     TonvikWeb::use (TonvikWeb::read (settings));
-    libraryView.importDialog().setHelpContacts (TonvikWeb::feedbackAddress(), libraryView.importDialog().helpTransferService());
+    libraryView.importDialog().setHelpContacts (TonvikWeb::feedbackAddress(), TonvikWeb::transferService());
     navigation.currentFolder = settings.lastFolder();
 
     auto started = juce::Time::getMillisecondCounterHiRes();

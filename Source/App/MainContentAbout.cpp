@@ -74,6 +74,18 @@ void MainContent::checkForUpdatesAtStart()
 
 void MainContent::runUpdateCheck (bool atStart, std::function<void (AboutOverlay::UpdateState)> onState)
 {
+    // Without a configured server there is nobody to ask, and no connection has failed.
+    if (! TonvikWeb::isServiceAddress (UpdateCheck::configured().versionFile))
+    {
+        if (TonvikWeb::firstNotice ("update"))
+            juce::Logger::writeToLog ("Update | service not configured");
+        updateCheck.reset();
+        updateState = AboutOverlay::UpdateState::Kind::NotSetUp;
+        updateVersion = {};
+        if (onState)
+            onState (stateOf (updateState, updateVersion));
+        return;
+    }
     if (atStart)
         updateCheckAtStart = true;
     juce::Component::SafePointer<MainContent> self (this);

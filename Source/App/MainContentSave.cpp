@@ -216,7 +216,7 @@ void MainContentCommands::showSaveResult (const tonvikSaveCopies::Result& result
     }
     if (reveal)
     {
-        options.acceptText = TRANS ("Show in Finder");
+        options.acceptText = TRANS ("Show in folder");
         options.cancelText = TRANS ("OK");
     }
 

@@ -30,7 +30,7 @@ std::vector<ShortcutCommands::Entry> buildTable()
         { 15, "Next tab in project", "Navigation", { key (K::rightKey, cmd | shift), key (K::tabKey) } },
         { 16, "Add projects", "Project", { key ('O', cmd) } },
         { 17, "Favorite on / off", "Project", { key ('D', cmd) } },
-        { 18, "Show in Finder", "Project", { key ('R', cmd) } },
+        { 18, "Show in folder", "Project", { key ('R', cmd) } },
         { 19, "Open in DAW", "Project", { key ('O', cmd | shift) } },
         { 20, "Export", "Project", { key ('E', cmd) } },
         { 21, "Read this project again", "Project", { key ('R', cmd | shift) } },

@@ -11,7 +11,7 @@ namespace
 {
 struct Fixed
 {
-    juce::String site, reports, token, feedback;
+    juce::String site, reports, token, feedback, transfer;
 };
 
 std::mutex& lock()
@@ -60,7 +60,7 @@ bool isHostName (const juce::String& host)
 Settings read (AppConfig& config)
 {
     return { config.readText (siteKey), config.readText (reportsKey), config.readText (tokenKey),
-             config.readText (feedbackKey) };
+             config.readText (feedbackKey), config.readText (transferKey) };
 }
 
 void use (const Settings& settings)
@@ -71,6 +71,7 @@ void use (const Settings& settings)
     next.token = isToken (settings.token) ? settings.token : juce::String();
     const auto mail = settings.feedback.trim();
     next.feedback = mail.containsChar ('@') && ! mail.containsAnyOf (" \t\r\n<>\"") ? mail : juce::String();
+    next.transfer = baseOf (settings.transfer);
 
     const std::lock_guard<std::mutex> guard (lock());
     fixed() = next;
@@ -136,11 +137,8 @@ juce::String dnaSummary() { return below (current().reports, "/tonvik/dna-summar
 juce::String dnaSummaryLeft() { return below (dnaSummary(), "/left"); }
 juce::String ingestToken() { return current().token; }
 
-juce::String feedbackAddress()
-{
-    const auto mail = current().feedback;
-    return mail.isNotEmpty() ? mail : juce::String (defaultFeedbackAddress);
-}
+juce::String feedbackAddress() { return current().feedback; }
+juce::String transferService() { return current().transfer; }
 
 bool firstNotice (const juce::String& service)
 {

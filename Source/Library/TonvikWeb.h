@@ -22,16 +22,16 @@ inline constexpr const char* reportsKey = "web.reports";
 inline constexpr const char* tokenKey = "web.token";
 /** The support mail address. */
 inline constexpr const char* feedbackKey = "web.feedback";
-
-inline constexpr const char* defaultFeedbackAddress = "support@tonvik.app";
+/** The file transfer service the import help suggests for large projects. */
+inline constexpr const char* transferKey = "web.transfer";
 
 /** The settings as stored, untouched. */
 struct Settings
 {
-    juce::String site, reports, token, feedback;
+    juce::String site, reports, token, feedback, transfer;
 };
 
-/** The four settings of the library. */
+/** The settings of the library. */
 Settings read (AppConfig& config);
 
 /** Fixes the addresses for this run; every "not configured" notice may be given once more. */
@@ -70,8 +70,10 @@ juce::String dnaSummaryLeft();
 /** The ingest token; empty unless the setting is a well-formed token. Never log it. */
 juce::String ingestToken();
 
-/** The support mail address: the setting, or the default while it holds no address. */
+/** The support mail address; empty while the setting holds no address. */
 juce::String feedbackAddress();
+/** The file transfer service: its base, empty while the setting holds none. */
+juce::String transferService();
 
 /** True the first time it is asked for a service since the last `use`, so that a service
     without settings says so once per run rather than at every attempt. */

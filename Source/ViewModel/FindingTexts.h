@@ -1,20 +1,14 @@
 #pragma once
 
+#include "Core/FindingCodes.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-/** What an import finding code means to the user. */
-struct FindingText
-{
-    /** Lower-case German words joined by "_" (a few importers write English sentences). */
-    const char* code;
-    /** The shown English text; the key of its translation. */
-    const char* text;
-    /** Something was actually left out, as opposed to a note on how it was read. */
-    bool loss;
-};
+/** What an import finding code means to the user: a row of the finding code table. */
+using FindingText = tonvik::FindingCode;
 
 /** The text of a finding code, compared exactly; null for a code without one. */
 const FindingText* findingText (std::string_view code);

@@ -198,6 +198,21 @@ TEST_F (DnaSummaryFlowTest, FailedAnswersBecomeMessagesUnderTheRequestsFilter)
     EXPECT_FALSE (everyLog().contains (token));
 }
 
+// Without a configured service nothing is sent, and no connection is blamed.
+TEST_F (DnaSummaryFlowTest, WithoutAServiceSendSaysItIsNotSetUp)
+{
+    server.reply ({ 500, "{}" });
+    auto* card = openDialog();
+    ASSERT_NE (card, nullptr);
+    const auto asked = server.requestCount();
+    TonvikWeb::use ({ {}, {}, token, {} });
+    sendAndWait (*card);
+    EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::message);
+    EXPECT_EQ (view().summary().shown().messageText, "Describing music is not set up: no description service is configured.");
+    pumpMessagesFor (200);
+    EXPECT_EQ (server.requestCount(), asked) << "no description was requested";
+}
+
 TEST_F (DnaSummaryFlowTest, UsedUpQuotaDisablesSendAndAsksAgainAfterTheResetWhileOpen)
 {
     server.reply ({ 200, quotaAnswer (0, juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds (500)) });

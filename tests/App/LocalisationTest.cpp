@@ -239,3 +239,11 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
     EXPECT_GT (calls, 0) << "the scan found no translated text at all in " << sourceFolder().string();
     EXPECT_TRUE (missing.isEmpty()) << "keys missing from Localization/en.txt:\n" << missing.joinIntoString ("\n");
 }
+
+// Linux has no Finder: the file manager is opened through the desktop, and the texts say so.
+TEST (Localisation, NoTextNamesTheFinder)
+{
+    const juce::LocalisedStrings english (TonvikLocalisation::translationFor ("en"), false);
+    for (const auto& key : english.getMappings().getAllKeys())
+        EXPECT_FALSE (key.contains ("Finder")) << key;
+}

@@ -1,7 +1,7 @@
 #include "ControllerFixture.h"
 
 #include "Scan/ScanFixtures.h"
-#include "UI/Import/ImportErrorText.h"
+#include "ViewModel/ImportErrorText.h"
 
 namespace
 {

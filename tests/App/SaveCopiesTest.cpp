@@ -150,7 +150,7 @@ TEST_F (SaveAs, TheResultCardSaysWhatWasSaved)
     ASSERT_NE (card, nullptr);
     EXPECT_EQ (card->shownOptions().title, "File saved");
     EXPECT_EQ (card->shownOptions().status, 1);
-    EXPECT_EQ (card->shownOptions().acceptText, "Show in Finder");
+    EXPECT_EQ (card->shownOptions().acceptText, "Show in folder");
     EXPECT_EQ (card->shownOptions().cancelText, "OK");
     EXPECT_TRUE (card->shownOptions().dismissable);
     card->finish (false);

@@ -2,7 +2,7 @@
 
 #include "App/ImportViews.h"
 #include "Scan/ScanLeftBehind.h"
-#include "UI/Import/ImportErrorText.h"
+#include "ViewModel/ImportErrorText.h"
 
 using namespace tonvik::test;
 using Note = ReadingProgressChip::UpdateNote;

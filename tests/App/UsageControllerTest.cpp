@@ -300,7 +300,8 @@ TEST_F (UsageControllerTest, WithoutWebSettingsNothingIsAskedOfAnyServer)
     withProject();
     auto& controller = start();
     controller.checkForUpdatesAtStart();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return controller.updateStateForTest() == AboutOverlay::UpdateState::Kind::Failed; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return controller.updateStateForTest() == AboutOverlay::UpdateState::Kind::NotSetUp; }))
+        << "no server was asked, so none failed";
     controller.maybeAskUsageConsent();
     auto* question = card();
     ASSERT_NE (question, nullptr);
@@ -312,6 +313,19 @@ TEST_F (UsageControllerTest, WithoutWebSettingsNothingIsAskedOfAnyServer)
     EXPECT_TRUE (controller.usageSessionForTest()->counterForTest().state().hasPending()) << "kept for a later try";
     EXPECT_FALSE (log.lines().joinIntoString ("\n").contains ("example.org"));
     noTokenAnywhere();
+
+    // Asked again from the About card, the answer is the same and names no connection.
+    content->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    content->setVisible (true);
+    controller.showAboutForTest();
+    auto* aboutCard = about();
+    ASSERT_NE (aboutCard, nullptr);
+    aboutCard->updateButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return aboutCard->currentUpdate().kind == AboutOverlay::UpdateState::Kind::NotSetUp; }));
+    EXPECT_EQ (aboutCard->updateText(), "The update check is not set up: no update server is configured.");
+    EXPECT_EQ (server.requestCount(), 0);
+    aboutCard->close();
+    content->removeFromDesktop();
 }
 } // namespace
 } // namespace tonvik::test

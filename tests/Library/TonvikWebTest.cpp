@@ -41,10 +41,11 @@ TEST_F (TonvikWebTest, NoAddressWithoutItsSettingAndEachBelowItsBase)
     for (const auto& address : { TonvikWeb::website(), TonvikWeb::versionFile(), TonvikWeb::installerFile(),
                                  TonvikWeb::usageReport(), TonvikWeb::dnaSummaryLeft(), TonvikWeb::ingestToken() })
         EXPECT_TRUE (address.isEmpty()) << address;
-    EXPECT_EQ (TonvikWeb::feedbackAddress(), "support@tonvik.app");
+    EXPECT_EQ (TonvikWeb::feedbackAddress(), "") << "no built-in support address";
+    EXPECT_EQ (TonvikWeb::transferService(), "") << "no built-in transfer service";
 
     const auto token = juce::String::repeatedString ("0f", 32);
-    TonvikWeb::use ({ " https://site.example/ ", "https://reports.example", token, "help@site.example" });
+    TonvikWeb::use ({ " https://site.example/ ", "https://reports.example", token, "help@site.example", "https://send.example/" });
     EXPECT_EQ (TonvikWeb::website(), "https://site.example/tonvik/");
     EXPECT_EQ (TonvikWeb::downloads(), "https://site.example/downloads/tonvik/");
     EXPECT_EQ (TonvikWeb::versionFile(), "https://site.example/downloads/tonvik/version.json");
@@ -57,13 +58,15 @@ TEST_F (TonvikWebTest, NoAddressWithoutItsSettingAndEachBelowItsBase)
     EXPECT_EQ (TonvikWeb::dnaSummaryLeft(), "https://reports.example/tonvik/dna-summary/left");
     EXPECT_EQ (TonvikWeb::ingestToken(), token);
     EXPECT_EQ (TonvikWeb::feedbackAddress(), "help@site.example");
+    EXPECT_EQ (TonvikWeb::transferService(), "https://send.example");
 
     // Malformed settings are treated as missing ones.
-    TonvikWeb::use ({ "http://site.example", "https://reports.example/?a=1", token.toUpperCase(), "no address" });
+    TonvikWeb::use ({ "http://site.example", "https://reports.example/?a=1", token.toUpperCase(), "no address", "ftp://send.example" });
     EXPECT_EQ (TonvikWeb::website(), "");
     EXPECT_EQ (TonvikWeb::usageReport(), "");
     EXPECT_EQ (TonvikWeb::ingestToken(), "");
-    EXPECT_EQ (TonvikWeb::feedbackAddress(), "support@tonvik.app");
+    EXPECT_EQ (TonvikWeb::feedbackAddress(), "");
+    EXPECT_EQ (TonvikWeb::transferService(), "");
 }
 
 TEST_F (TonvikWebTest, ANoticeIsGivenOncePerService)

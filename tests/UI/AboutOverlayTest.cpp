@@ -60,6 +60,8 @@ TEST (AboutOverlay, UpdateStatesShowTheirLineAndButton)
         { "checking", true, Kind::Checking, "Checking for updates...", true, false, "Check for updates", TonvikButton::Tier::Secondary },
         { "up to date", true, Kind::UpToDate, "Tonvik is up to date.", true, true, "Check for updates", TonvikButton::Tier::Secondary },
         { "failed", true, Kind::Failed, "Could not reach the update server.", true, true, "Try again", TonvikButton::Tier::Secondary },
+        { "not set up", true, Kind::NotSetUp, "The update check is not set up: no update server is configured.", true, true, "Check for updates",
+          TonvikButton::Tier::Secondary },
     };
     for (const auto& c : cases)
     {

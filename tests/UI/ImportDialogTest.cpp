@@ -470,6 +470,7 @@ TEST (ImportDialog, HelpForFailuresShrinksWithTheWindow)
     Dialog d;
     auto& dialog = d.dialog;
     dialog.setState (State::Result);
+    dialog.setHelpContacts ("help@example.org", "https://send.example.org");
     dialog.setRuns ({ finished ("Album", 2, 0, 0, 3) }, false);
     EXPECT_EQ (dialog.failedFileCount(), 3);
     EXPECT_EQ (dialog.helpHeadline(), "3 projects could not be read.");
@@ -530,8 +531,8 @@ TEST (ImportDialog, HelpHeadlinesByWhatFailed)
     dialog.setRuns ({ finished ("Album", 2, 0, 0, 0), run ("Gone", ImportRunState::failed) }, false);
     EXPECT_TRUE (dialog.hasFolderFailure());
     EXPECT_EQ (dialog.helpHeadline(), "A folder could not be read.");
-    EXPECT_TRUE (dialog.helpBody().endsWith ("and I will look into it."));
     dialog.setHelpContacts ("help@example.org", "https://send.example.org");
+    EXPECT_TRUE (dialog.helpBody().endsWith ("and I will look into it."));
     EXPECT_TRUE (dialog.helpBody().contains ("help@example.org"));
     EXPECT_EQ (dialog.computeResultLayout().helpMode, 1);
 
@@ -601,4 +602,47 @@ TEST (ImportDialog, RevealAndTheDropStateReachTheirParts)
     dialog.setVisible (true);
     EXPECT_TRUE (dialog.getDropArea().isActive());
     EXPECT_TRUE (dialog.getDropArea().isTimerRunning()) << "plays again each time the dialog opens on Choose";
+}
+
+// The help names only the addresses the settings give; none is built in.
+TEST (ImportDialog, HelpNamesOnlyConfiguredAddresses)
+{
+    struct Case
+    {
+        const char* address;
+        const char* service;
+        bool folderFailed;
+        const char* body;
+    };
+    const Case cases[] = {
+        { "", "", false, "The reason for each file is shown in the list." },
+        { "", "https://send.example.org", false, "The reason for each file is shown in the list." },
+        { "", "", true, "Check that the folder still exists and that you may read it." },
+        { "help@example.org", "", false,
+          "Send them to me and I will add support. One or two small projects go by email. For larger projects, please send a "
+          "download link from a file transfer service to help@example.org. The email lists the names of the failed files." },
+        { "help@example.org", "https://send.example.org", false,
+          "Send them to me and I will add support. One or two small projects go by email. For larger projects, please send a "
+          "download link from a file transfer service such as https://send.example.org to help@example.org. The email lists "
+          "the names of the failed files." },
+        { "help@example.org", "", true, "Please write to help@example.org with the name of the folder, and I will look into it." },
+    };
+    for (const auto& c : cases)
+    {
+        Dialog d;
+        auto& dialog = d.dialog;
+        dialog.setState (State::Result);
+        dialog.setHelpContacts (c.address, c.service);
+        if (c.folderFailed)
+            dialog.setRuns ({ run ("Gone", ImportRunState::failed) }, false);
+        else
+            dialog.setRuns ({ finished ("Album", 2, 0, 0, 2) }, false);
+        EXPECT_EQ (dialog.helpBody(), c.body) << c.address << " | " << c.service;
+        EXPECT_EQ (dialog.getEmailButton().isVisible(), juce::String (c.address).isNotEmpty()) << c.address << " | " << c.service;
+    }
+
+    Dialog fresh;
+    fresh.dialog.setState (State::Result);
+    fresh.dialog.setRuns ({ finished ("Album", 2, 0, 0, 2) }, false);
+    EXPECT_FALSE (fresh.dialog.helpBody().contains ("tonvik")) << "a dialog before any settings names no built-in address";
 }

@@ -84,6 +84,12 @@ TEST (ImportNotesRows, FindingsBecomeRows)
     expectRows (R"([{"code":"tempo_mehrfach","count":9223372036854775807},{"code":"tempo_mehrfach","count":5}])",
                 { { "The file gives the tempo more than once", "9223372036854775807", true, true } });
 
+    // German count labels of a detail are worded; anything else in it stays.
+    expectRows (R"([{"code":"audio_warp_zeit_uebernommen","detail":"Warps-Knoten: 0; Warp-Punkte: 12"},)"
+                R"({"code":"audio_warp_zeit_uebernommen","detail":"Warps-Knoten: 3; Fremd: 1"}])",
+                { { "Warp markers were imported", "Warps elements: 0; warp points: 12", true, false },
+                  { "Warp markers were imported", "Warps elements: 3; Fremd: 1", true, false } });
+
     expectRows (R"([{"code":"clip_kurve_ziel_unpassend","detail":"pitchBend"},{"code":"The project tempo is unknown"}])",
                 { { "Clip curves whose target does not fit their kind were left out", "pitchBend", true, true },
                   { "The project tempo is unknown", "", true, false } });
@@ -93,7 +99,7 @@ TEST (ImportNotesRows, TheFindingTable)
 {
     const auto codes = findingTableCodes();
     const std::set<std::string> unique (codes.begin(), codes.end());
-    EXPECT_EQ (codes.size(), 481u);
+    EXPECT_EQ (codes.size(), 513u);
     EXPECT_EQ (unique.size(), codes.size()) << "codes are unique";
     int losses = 0;
     for (const auto& code : codes)
@@ -103,7 +109,7 @@ TEST (ImportNotesRows, TheFindingTable)
         EXPECT_NE (std::string (text->text), "") << code;
         losses += text->loss ? 1 : 0;
     }
-    EXPECT_EQ (losses, 346);
+    EXPECT_EQ (losses, 373);
     EXPECT_EQ (codes.front(), "track_ohne_id");
 
     const auto family = findingTableFamilyTexts();

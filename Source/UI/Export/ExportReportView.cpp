@@ -34,7 +34,7 @@ void drawCheck (juce::Graphics& g, juce::Point<float> a, juce::Point<float> b, j
 
 ExportReportView::ExportReportView()
     : copy (juce::translate ("Copy")), openText (juce::translate ("Open as text file")),
-      openWeb (juce::translate ("Open as web page")), showFolder (juce::translate ("Show in Finder")),
+      openWeb (juce::translate ("Open as web page")), showFolder (juce::translate ("Show in folder")),
       another (juce::translate ("Another export")), done (juce::translate ("Done"))
 {
     text.setMultiLine (true, true);

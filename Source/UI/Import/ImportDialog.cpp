@@ -16,9 +16,6 @@ constexpr int runRowHeight = 22;
 constexpr int tilesHeight = 154;
 constexpr int stripHeight = 30;
 
-// Used until the controller passes the configured ones.
-const char* const defaultTransferService = "https://transfer.tonvik.app";
-
 juce::TextLayout wrappedLayout (const juce::String& text, const juce::Font& font, juce::Colour colour, int width)
 {
     juce::AttributedString attributed;
@@ -46,7 +43,7 @@ ImportDialog::ImportDialog (Clock clock)
       copyButton (TRANS ("Copy"), TonvikButton::Tier::Secondary),
       emailButton (TRANS ("Open email"), TonvikButton::Tier::Primary),
       supportAddress (TonvikWeb::feedbackAddress()),
-      transferService (defaultTransferService)
+      transferService (TonvikWeb::transferService())
 {
     dawTiles.arrange();
     showUpdateButton.setNarrow (true);
@@ -410,13 +407,23 @@ juce::String ImportDialog::helpHeadline() const
 
 juce::String ImportDialog::helpBody() const
 {
-    if (failedFileCount() >= 1)
+    // Only addresses the settings give are named; without a support address there is nobody to write to.
+    const bool files = failedFileCount() >= 1;
+    if (supportAddress.isEmpty())
+        return files ? TRANS ("The reason for each file is shown in the list.")
+                     : TRANS ("Check that the folder still exists and that you may read it.");
+    if (! files)
+        return withPlaceholders (TRANS ("Please write to ADDRESS with the name of the folder, and I will look into it."),
+                                 { { "ADDRESS", supportAddress } });
+    if (transferService.isEmpty())
         return withPlaceholders (TRANS ("Send them to me and I will add support. One or two small projects go by email. "
                                         "For larger projects, please send a download link from a file transfer service "
-                                        "such as SERVICE to ADDRESS. The email lists the names of the failed files."),
-                                 { { "SERVICE", transferService }, { "ADDRESS", supportAddress } });
-    return withPlaceholders (TRANS ("Please write to ADDRESS with the name of the folder, and I will look into it."),
-                             { { "ADDRESS", supportAddress } });
+                                        "to ADDRESS. The email lists the names of the failed files."),
+                                 { { "ADDRESS", supportAddress } });
+    return withPlaceholders (TRANS ("Send them to me and I will add support. One or two small projects go by email. "
+                                    "For larger projects, please send a download link from a file transfer service "
+                                    "such as SERVICE to ADDRESS. The email lists the names of the failed files."),
+                             { { "SERVICE", transferService }, { "ADDRESS", supportAddress } });
 }
 
 juce::TextLayout ImportDialog::helpLayout (int width) const
@@ -694,7 +701,8 @@ void ImportDialog::resized()
 
     const auto L = computeResultLayout();
     dawTiles.setVisible (false);
-    emailButton.setVisible (L.helpMode != 0);
+    // A mail to nobody helps no one: without a support address the help only points at the list.
+    emailButton.setVisible (L.helpMode != 0 && supportAddress.isNotEmpty());
     int panelBottom = f.buttonRow.getY();
     if (L.helpMode == 3)
     {

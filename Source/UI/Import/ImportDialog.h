@@ -79,7 +79,6 @@ public:
 
     /** The support mail address and file-transfer service named in the failure help. */
     void setHelpContacts (const juce::String& supportAddress, const juce::String& transferService);
-    const juce::String& helpTransferService() const noexcept { return transferService; }
 
     /** Index of the first run being read, or -1. */
     int activeRunIndex() const;

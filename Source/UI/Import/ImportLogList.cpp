@@ -72,9 +72,7 @@ juce::String ImportLogList::detailText (const Row& row)
 
 juce::String ImportLogList::revealCaption()
 {
-    // The key is the one of the other desktops; English on Linux names the folder instead.
-    const auto caption = TRANS ("Show in Finder");
-    return caption == "Show in Finder" ? juce::String ("Show in folder") : caption;
+    return TRANS ("Show in folder");
 }
 
 void ImportLogList::setEmptyText (const juce::String& text)

@@ -415,7 +415,7 @@ juce::String PluginsTabView::tooltipAt (juce::Point<int> point) const
         }
         auto text = row.name + " | " + row.format + " | " + row.status;
         if (! row.files.isEmpty())
-            text << "\n" << TRANS ("Show in Finder");
+            text << "\n" << TRANS ("Show in folder");
         return text;
     }
     return {};

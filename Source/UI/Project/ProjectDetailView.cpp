@@ -31,9 +31,7 @@ std::vector<ProjectTabKind> initialTabKinds()
 
 juce::String showInFolderText()
 {
-    // The key names the macOS file browser; in English here it reads as what it does.
-    const auto text = TRANS ("Show in Finder");
-    return text == "Show in Finder" ? juce::String ("Show in folder") : text;
+    return TRANS ("Show in folder");
 }
 } // namespace
 

@@ -240,7 +240,7 @@ juce::AttributedString SampleLocateBox::subText() const
 juce::String SampleLocateBox::footHint() const
 {
     if (showsList())
-        return SamplesTexts::linuxWording (TRANS ("You can also drag a file from Finder onto the row."));
+        return TRANS ("You can also drag a file from your file manager onto the row.");
     if (shown.hasSampleFolders)
         return TRANS ("Tonvik will then look in the same folder for the other missing samples of this project.");
     return TRANS ("Tip: add your sample folders in Settings > Samples, and Tonvik will find many samples by itself.");
@@ -305,7 +305,7 @@ void SampleLocateBox::paint (juce::Graphics& g)
         dashedRoundedFrame (g, p.list.toFloat().reduced (0.5f));
         g.setColour (Palette::textMuted);
         g.setFont (plain (12.0f));
-        g.drawText (SamplesTexts::linuxWording (TRANS ("Choose the file, or drag it from Finder onto the row.")),
+        g.drawText (TRANS ("Choose the file, or drag it from your file manager onto the row."),
                     p.list.withHeight (p.list.getHeight() / 2).translated (0, 6), juce::Justification::centred, true);
     }
 

@@ -5,10 +5,6 @@
 /** Texts of the Samples tab that need more than a lookup. */
 namespace SamplesTexts
 {
-/** The translated text as this desktop words it: the English keys name the file manager of
-    the other desktops, so their English texts are given here; a translation passes through. */
-juce::String linuxWording (const juce::String& translated);
-
 /** "Drop to use FILE for SAMPLE", both filled in one pass: a file name from disk may itself
     hold the word SAMPLE. */
 juce::String dropHint (const juce::String& fileName, const juce::String& sampleName);

@@ -524,7 +524,7 @@ juce::PopupMenu SamplesView::rowMenu (int row)
                                 : TRANS ("Save as..."));
     if (r.missing || r.choiceRule)
         menu.addSeparator();
-    const auto reveal = SamplesTexts::linuxWording (TRANS ("Show in Finder"));
+    const auto reveal = TRANS ("Show in folder");
     if (r.missing)
     {
         menu.addItem (2, TRANS ("Locate..."), r.canLocate);

@@ -79,6 +79,7 @@ juce::String AboutOverlay::updateText() const
         case Kind::UpToDate: return TRANS ("Tonvik is up to date.");
         case Kind::Available: return TRANS ("Version VERSION is available.").replace ("VERSION", update.version);
         case Kind::Failed: return TRANS ("Could not reach the update server.");
+        case Kind::NotSetUp: return TRANS ("The update check is not set up: no update server is configured.");
         case Kind::None: break;
     }
     return {};

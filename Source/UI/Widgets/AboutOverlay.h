@@ -14,7 +14,8 @@ class AboutOverlay : public juce::Component
 public:
     struct UpdateState
     {
-        enum class Kind { None = 0, Checking = 1, UpToDate = 2, Available = 3, Failed = 4 };
+        /** NotSetUp: no update service is configured, so there is nothing to ask. */
+        enum class Kind { None = 0, Checking = 1, UpToDate = 2, Available = 3, Failed = 4, NotSetUp = 5 };
         Kind kind = Kind::None;
         /** The new version while an update is available. */
         juce::String version;

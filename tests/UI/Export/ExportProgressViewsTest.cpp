@@ -217,7 +217,7 @@ TEST (ExportReportView, ShowInFinderRevealsOnlyAnExistingFolder)
 {
     ExportReportView view;
     view.setSize (900, 440);
-    EXPECT_EQ (view.showFolderButton().getButtonText(), "Show in Finder");
+    EXPECT_EQ (view.showFolderButton().getButtonText(), "Show in folder");
     juce::StringArray revealed;
     view.onShowFolder = [&] (const juce::File& folder) { revealed.add (folder.getFullPathName()); };
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);

@@ -196,7 +196,7 @@ TEST (PluginsTabView, TilesWithFilesRevealThemAndTooltipsExplain)
     ASSERT_EQ (revealed.size(), 1u);
     EXPECT_EQ (revealed[0], (juce::StringArray { "/plugins/Serum.vst3" }));
 
-    EXPECT_EQ (tab.tooltipAt (serum.getCentre().translated (-40, 0)), "Serum | VST3 | Installed\nShow in Finder");
+    EXPECT_EQ (tab.tooltipAt (serum.getCentre().translated (-40, 0)), "Serum | VST3 | Installed\nShow in folder");
     EXPECT_EQ (tab.tooltipAt (echo.getCentre()), "Echo Boy | VST3 | Installed as AU");
     EXPECT_EQ (tab.tooltipAt (tab.tileTagBounds (tileIndexOf (tab, "Serum")).getCentre()),
                "The sound settings of this plugin are in the project file and Tonvik can read them.");

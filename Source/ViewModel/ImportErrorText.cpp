@@ -1,6 +1,7 @@
-#include "UI/Import/ImportErrorText.h"
+#include "ViewModel/ImportErrorText.h"
 
 #include "Core/NumberText.h"
+#include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <cstring>
@@ -89,6 +90,20 @@ const ShownText shownDetails[] = {
     { "Converted GoatTracker project could not be read", [] { return TRANS ("converted GoatTracker project could not be read"); } },
     { "sequence file is corrupt", [] { return TRANS ("a sequence file is corrupt"); } },
     { "verschlossen", [] { return TRANS ("Reason song from an older Reason version or a demo song: its content is locked"); } },
+    { "zu kurz fuer Gzip", [] { return TRANS ("too short for gzip data"); } },
+    { "kein Gzip-Kopf", [] { return TRANS ("no gzip header"); } },
+    { "Gzip-Kopf hat reservierte Flags", [] { return TRANS ("the gzip header has reserved flags"); } },
+    { "Gzip-Extra-Feld ist abgeschnitten", [] { return TRANS ("the gzip header is cut off"); } },
+    { "Gzip-Kopf-CRC ist abgeschnitten", [] { return TRANS ("the gzip header is cut off"); } },
+    { "Gzip enthaelt keine Deflate-Daten", [] { return TRANS ("the gzip data holds no compressed content"); } },
+    { "Gzip-Daten nicht entpackbar", [] { return TRANS ("the gzip data could not be unpacked"); } },
+    { "Gzip-Nachsatz ist abgeschnitten", [] { return TRANS ("the gzip data is cut off"); } },
+    { "unbekannter Grund", [] { return TRANS ("reason unknown"); } },
+    { "kein Projekt", [] { return TRANS ("no project"); } },
+    { "kein Notator-Kopf", [] { return TRANS ("not a Notator file"); } },
+    { "kein Pro-24-Kopf", [] { return TRANS ("not a Pro-24 file"); } },
+    { "kein Cakewalk-Kopf", [] { return TRANS ("not a Cakewalk file"); } },
+    { "keine KCS-Datei", [] { return TRANS ("not a KCS file"); } },
     { "locked", [] { return TRANS ("Reason song from an older Reason version or a demo song: its content is locked"); } },
 
     // Already in the user's words; they only need translating.
@@ -149,9 +164,30 @@ juce::String innerDetailText (Text detail)
         if (detail == entry.stored)
             return entry.shown();
 
+    if (startsWithThenRest (detail, "Kopflaenge ist ", rest))
+    {
+        const auto comma = rest.find (", erwartet ");
+        if (comma != Text::npos && tonvik::allDigits (rest.substr (0, comma)) && tonvik::allDigits (rest.substr (comma + 11)))
+            return withPlaceholders (TRANS ("the header is LENGTH bytes long instead of EXPECTED"),
+                                     { { "LENGTH", stringOf (rest.substr (0, comma)) }, { "EXPECTED", stringOf (rest.substr (comma + 11)) } });
+    }
+    if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
+        return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
+
     if (startsWithThenRest (detail, "Tracker-Format nicht unterst\xc3\xbctzt: ", rest))
         return withPlaceholders (TRANS ("tracker format not supported: FORMAT"), { { "FORMAT", stringOf (rest) } });
 
+    return stringOf (detail);
+}
+
+// The convert form keeps what the converter said, but for the few German words it uses.
+juce::String convertDetailText (Text detail)
+{
+    Text rest;
+    if (detail == "kein Projekt")
+        return TRANS ("no project");
+    if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
+        return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
     return stringOf (detail);
 }
 
@@ -237,6 +273,8 @@ const EnglishPrefix englishPrefixes[] = {
     { "Reason", "Reason", true, false },
     { "DAWproject", "DAWproject", false, false },
     { "Pro Tools", "Pro Tools", true, true },
+    { "MorningDAW", "MorningDAW", true, false },
+    { "Digital Performer", "Digital Performer", true, false },
 };
 
 struct GermanPrefix
@@ -267,6 +305,28 @@ const GermanPrefix germanPrefixes[] = {
     { "GarageBand-Datei", "GarageBand", "GarageBand", "GarageBand-Audio" },
     { "Ableton", "Ableton", "Ableton", "Session audio" },
     { "Audition-Sitzung", "Audition", "Adobe Audition", "Audition-Audio" },
+    { "Notator-Datei", "Notator", "Notator", {} },
+    { "KCS-Datei", "KCS", "KCS", {} },
+    { "Pro-24-.sng-Datei", "Pro-24", "Pro-24", {} },
+    { "Cakewalk-.wrk-Datei", "Cakewalk-.wrk-Datei", "Cakewalk", {} },
+};
+
+// Whole reasons of no DAW sentence.
+const ShownText wholeReasons[] = {
+    { "Archiv enthaelt project.xml nicht", [] { return TRANS ("the archive does not contain project.xml"); } },
+    { "Cakewalk-.wrk-Datei nicht umwandelbar", [] { return TRANS ("Cakewalk file cannot be converted"); } },
+    { "the archive does not contain this entry", [] { return TRANS ("the archive does not contain this entry"); } },
+    { "The GoatTracker file could not be read", [] { return TRANS ("the GoatTracker file could not be read"); } },
+    { "GoatTracker file contains no readable notes", [] { return TRANS ("GoatTracker file contains no readable notes"); } },
+    { "Converted GoatTracker project could not be read", [] { return TRANS ("converted GoatTracker project could not be read"); } },
+    { "The Sidplayer file could not be read", [] { return TRANS ("the Sidplayer file could not be read"); } },
+    { "The Sidplayer file contains no readable notes", [] { return TRANS ("the Sidplayer file contains no readable notes"); } },
+    { "Converted Sidplayer project could not be read", [] { return TRANS ("the converted Sidplayer project could not be read"); } },
+    { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
+    { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
+    { "The SID file could not be read", [] { return TRANS ("The SID file could not be read"); } },
+    { "The SID file contains no readable notes", [] { return TRANS ("The SID file contains no readable notes"); } },
+    { "The converted SID project could not be read", [] { return TRANS ("The converted SID project could not be read"); } },
 };
 
 // The stored name followed by one of the fixed endings, without building the joined text.
@@ -277,10 +337,42 @@ bool startsWithNameThen (Text text, Text name, Text ending, Text& rest)
 }
 } // namespace
 
-juce::String importErrorText (const juce::String& storedError)
+std::optional<juce::String> knownImportErrorText (const juce::String& storedError)
 {
     const Text text = viewOf (storedError);
     Text rest;
+
+    if (startsWithThenRest (text, "Leser fuer ", rest))
+    {
+        if (rest.ends_with (" fehlt noch"))
+            rest.remove_suffix (11);
+        return withPlaceholders (TRANS ("Tonvik cannot read DAW projects yet"), { { "DAW", dawDisplayName (stringOf (rest)) } });
+    }
+    if (startsWithThenRest (text, "Nicht entpackbar: ", rest))
+        return withPlaceholders (TRANS ("the file could not be unpacked: DETAIL"), { { "DETAIL", detailText (rest) } });
+    if (startsWithThenRest (text, "Kein lesbares XML: ", rest))
+        return withPlaceholders (TRANS ("the file is not readable XML: DETAIL"), { { "DETAIL", detailText (rest) } });
+    if (startsWithThenRest (text, "Sampleaufloesung gescheitert: ", rest))
+        return withPlaceholders (TRANS ("the samples could not be looked up: DETAIL"), { { "DETAIL", detailText (rest) } });
+    for (const Text entry : { Text ("project.xml"), Text ("metadata.xml") })
+    {
+        if (startsWithNameThen (text, entry, " ist kein lesbares XML: ", rest))
+            return withPlaceholders (TRANS ("NAME is not readable XML: DETAIL"), { { "NAME", stringOf (entry) }, { "DETAIL", detailText (rest) } });
+        if (startsWithNameThen (text, entry, " nicht lesbar: ", rest))
+            return withPlaceholders (TRANS ("NAME could not be read from the archive: DETAIL"),
+                                     { { "NAME", stringOf (entry) }, { "DETAIL", detailText (rest) } });
+    }
+    if (startsWithThenRest (text, "Bitwig-Datei nur teilweise gelesen: der Objektstrom endet bei ", rest))
+    {
+        const auto instead = rest.find (" statt bei ");
+        if (instead != Text::npos)
+            return withPlaceholders (TRANS ("Bitwig file read only in part: its objects end at byte END instead of SIZE"),
+                                     { { "END", stringOf (rest.substr (0, instead)) }, { "SIZE", stringOf (rest.substr (instead + 11)) } });
+        return withPlaceholders (TRANS ("Bitwig file read only in part: DETAIL"), { { "DETAIL", stringOf (rest) } });
+    }
+    for (const auto& whole : wholeReasons)
+        if (text == whole.stored)
+            return whole.shown();
 
     if (startsWithThenRest (text, "LUNA cannot be converted: ", rest))
         return inForm (Form::convert, "LUNA", stringOf (rest));
@@ -324,8 +416,13 @@ juce::String importErrorText (const juce::String& storedError)
         if (startsWithNameThen (text, prefix.read, " nicht lesbar: ", rest))
             return inForm (Form::read, prefix.display, detailText (rest));
         if (startsWithNameThen (text, prefix.convert, " nicht umwandelbar: ", rest))
-            return inForm (Form::convert, prefix.display, stringOf (rest));
+            return inForm (Form::convert, prefix.display, convertDetailText (rest));
     }
 
-    return storedError;
+    return std::nullopt;
+}
+
+juce::String importErrorText (const juce::String& storedError)
+{
+    return knownImportErrorText (storedError).value_or (storedError);
 }

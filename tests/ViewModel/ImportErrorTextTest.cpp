@@ -1,4 +1,4 @@
-#include "UI/Import/ImportErrorText.h"
+#include "ViewModel/ImportErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +219,40 @@ TEST (ImportErrorText, DeeplyNestedArchivePositionsAreAllWorded)
     stored += "file is cut off";
     shown += "the file is cut off";
     EXPECT_EQ (importErrorText (juce::String (stored)), juce::String (shown));
+}
+
+// Reasons the scan writes in German with no DAW sentence of their own, and German details after
+// a worded prefix.
+TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
+{
+    const Case cases[] = {
+        { "Leser fuer cubase fehlt noch", "Tonvik cannot read Cubase projects yet" },
+        { "Leser fuer unbekanntes fehlt noch", "Tonvik cannot read unbekanntes projects yet" },
+        { "Nicht entpackbar: zu kurz fuer Gzip", "the file could not be unpacked: too short for gzip data" },
+        { "Nicht entpackbar: CRC-32 ist 1, erwartet 2", "the file could not be unpacked: CRC-32 ist 1, erwartet 2" },
+        { "Archiv enthaelt project.xml nicht", "the archive does not contain project.xml" },
+        { "project.xml ist kein lesbares XML: unbekannter Grund", "project.xml is not readable XML: reason unknown" },
+        { "metadata.xml nicht lesbar: file is cut off", "metadata.xml could not be read from the archive: the file is cut off" },
+        { "Kein lesbares XML: unbekannter Grund", "the file is not readable XML: reason unknown" },
+        { "Sampleaufloesung gescheitert: x", "the samples could not be looked up: x" },
+        { "Bitwig-Datei nur teilweise gelesen: der Objektstrom endet bei 100 statt bei 120",
+          "Bitwig file read only in part: its objects end at byte 100 instead of 120" },
+        { "FL-Studio-Datei nicht lesbar: Kopflaenge ist 8, erwartet 6", "FL Studio file not readable: the header is 8 bytes long instead of 6" },
+        { "FL-Studio-Datei nicht lesbar: Kopflaenge ist acht, erwartet 6", "FL Studio file not readable: Kopflaenge ist acht, erwartet 6" },
+        { "Ableton nicht umwandelbar: altes Binaerformat: zu kurz fuer Gzip", "Ableton cannot be converted: old binary format: too short for gzip data" },
+        { "Notator-Datei nicht lesbar: kein Notator-Kopf", "Notator file not readable: not a Notator file" },
+        { "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf", "Pro-24 file not readable: not a Pro-24 file" },
+        { "KCS-Datei nicht lesbar: keine KCS-Datei", "KCS file not readable: not a KCS file" },
+        { "Cakewalk-.wrk-Datei nicht lesbar: kein Cakewalk-Kopf", "Cakewalk file not readable: not a Cakewalk file" },
+        { "Cakewalk-.wrk-Datei nicht umwandelbar", "Cakewalk file cannot be converted" },
+        { "Mixcraft nicht umwandelbar: kein Projekt", "Mixcraft cannot be converted: no project" },
+        { "MorningDAW file not readable: x", "MorningDAW file not readable: x" },
+        { "ProjectData is missing", "the project data (ProjectData) is missing" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (importErrorText (utf8 (c.stored)), utf8 (c.shown)) << c.stored;
+        EXPECT_TRUE (knownImportErrorText (utf8 (c.stored)).has_value()) << c.stored;
+    }
+    EXPECT_FALSE (knownImportErrorText ("Something else went wrong").has_value());
 }

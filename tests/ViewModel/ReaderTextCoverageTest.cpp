@@ -1,0 +1,151 @@
+#include "ViewModel/FindingTexts.h"
+#include "ViewModel/ImportErrorText.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+// The readers write findings and failure reasons as internal texts; the user reads them only
+// through the finding table and the reason translation. These tests read the readers' sources,
+// so a code or a reason added without its text fails here instead of reaching the user raw.
+namespace
+{
+namespace fs = std::filesystem;
+
+struct Source
+{
+    std::string file;
+    std::string text;
+};
+
+std::vector<Source> sourcesBelow (const fs::path& folder, bool recurse)
+{
+    std::vector<Source> sources;
+    const auto add = [&] (const fs::directory_entry& entry)
+    {
+        if (! entry.is_regular_file() || (entry.path().extension() != ".cpp" && entry.path().extension() != ".h"))
+            return;
+        std::ifstream in (entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        sources.push_back ({ fs::relative (entry.path(), TONVIK_SOURCE_ROOT).string(), text.str() });
+    };
+    if (recurse)
+        for (const auto& entry : fs::recursive_directory_iterator (folder))
+            add (entry);
+    else
+        for (const auto& entry : fs::directory_iterator (folder))
+            add (entry);
+    return sources;
+}
+
+std::vector<Source> readerSources()
+{
+    const fs::path root (TONVIK_SOURCE_ROOT);
+    auto sources = sourcesBelow (root / "Core", false);
+    for (auto& more : { sourcesBelow (root / "Core" / "Formats", true), sourcesBelow (root / "Scan", true) })
+        sources.insert (sources.end(), more.begin(), more.end());
+    return sources;
+}
+
+// Code-shaped words of the readers that name something else: states of a sample row or of a
+// resolution, counters inside a reader, device and element names, reasons of a value.
+const std::set<std::string> notFindingCodes = {
+    "ableton_drum_rack", "ableton_sampler", "ableton_simpler", "active_song", "als_main_track", "application_version_name",
+    "arr_clips", "audio_assets", "audio_clips", "audio_out_track", "bad_header", "base64_layout", "binaer_nicht_als_pfad_gedeutet",
+    "bitwig_drum_machine", "bitwig_sampler", "bytes_per_sample", "chunk_data", "clap_id", "clap_state", "dauer_nicht_schreibbar",
+    "doc_version", "ebenen_inaktiv", "file_read", "fl_sampler", "gefunden_bestaetigt", "gefunden_weicht_ab", "kein_tempo",
+    "keine_laenge", "keine_taktart", "kopf_nicht_lesbar", "kurven_nicht_uebernommen", "luna_sampler", "maschine_sampler",
+    "master_dsp", "mehrere_werte", "mpc_keygroup", "mpc_pad", "mpc_submix_1", "name_groesse", "nicht_ganzzahlig", "nicht_gefunden",
+    "nicht_im_namen", "nicht_zugaenglich", "no_data", "node_modules", "ordner_verweis_fehlt", "pattern_id", "pattern_offset",
+    "plugin_name", "plugin_vendor", "rdf_li", "renoise_sampler", "sample_rate", "song_file", "studio_patterns", "tb_reelbus", "tempo_map",
+    "time_signatures", "track_dsp", "track_ids", "track_inst", "track_instrument_dev", "track_mix", "tracker_sampler",
+    "tracktion_master", "uaudio_neve_console", "ungueltige_audioereignisse", "ungueltige_noten", "warp_scale", "warp_source",
+    "zu_pruefen", "zu_viele_sekunden", "zu_viele_taktanfaenge",
+};
+
+juce::StringArray englishKeys()
+{
+    const auto file = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile ("en.txt");
+    return juce::LocalisedStrings (file.loadFileAsString(), false).getMappings().getAllKeys();
+}
+} // namespace
+
+TEST (ReaderTextCoverage, EveryFindingCodeTheReadersWriteHasARow)
+{
+    static const std::regex codeShaped (R"re("([a-z][a-z0-9]*(?:_[a-z0-9]+)+)")re");
+    std::set<std::string> seen, lacking;
+    for (const auto& source : readerSources())
+        for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), codeShaped); it != std::sregex_iterator(); ++it)
+        {
+            const auto code = (*it)[1].str();
+            seen.insert (code);
+            if (! notFindingCodes.contains (code) && findingText (code) == nullptr)
+                lacking.insert (source.file + ": " + code);
+        }
+
+    std::string list;
+    for (const auto& entry : lacking)
+        list += "\n  " + entry;
+    EXPECT_TRUE (lacking.empty()) << "finding codes without a row in the finding table:" << list;
+
+    for (const auto& word : notFindingCodes)
+        EXPECT_TRUE (seen.contains (word)) << word << " is no longer written by a reader; drop it from the list";
+}
+
+TEST (ReaderTextCoverage, EveryFindingTextHasItsTranslationKey)
+{
+    const auto keys = englishKeys();
+    ASSERT_FALSE (keys.isEmpty());
+    std::set<std::string> codes;
+    for (const auto& row : tonvik::findingCodes())
+    {
+        EXPECT_TRUE (codes.insert (row.code).second) << row.code << " has two rows";
+        EXPECT_TRUE (keys.contains (juce::String::fromUTF8 (row.text))) << row.code << ": \"" << row.text << "\" is missing from en.txt";
+    }
+}
+
+// A reason is a stored prefix with the reader's detail after it; the detail may be anything,
+// so the prefix must be known on its own.
+TEST (ReaderTextCoverage, EveryFailureReasonTheReadersWriteIsWorded)
+{
+    // The literals a failure or an error text of the scan begins with, and whether more follows.
+    static const std::regex statement (R"re((?:\bfailure\s*\(|[.\s]error\s*=(?!=)|\bnotReadable\s*=)([^;]*);)re");
+    static const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
+    std::set<std::string> unworded;
+    int reasons = 0;
+    for (const auto& source : sourcesBelow (fs::path (TONVIK_SOURCE_ROOT) / "Scan", true))
+        for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), statement); it != std::sregex_iterator(); ++it)
+        {
+            const auto expression = (*it)[1].str();
+            for (auto part = std::sregex_iterator (expression.begin(), expression.end(), literal); part != std::sregex_iterator(); ++part)
+            {
+                const auto before = expression.substr (0, (size_t) part->position());
+                const auto after = expression.substr ((size_t) (part->position() + part->length()));
+                // Only a literal that opens the text (or one side of a choice); what is joined to it is
+                // the reader's detail.
+                if (before.find ('+') != std::string::npos)
+                    continue;
+                auto reason = (*part)[1].str();
+                if (reason.empty() || (! std::isupper ((unsigned char) reason[0]) && ! reason.starts_with ("the ")))
+                    continue;
+                const auto next = after.find_first_not_of (" \t\n");
+                if (next != std::string::npos && after[next] == '+')
+                    reason += "detail";
+                ++reasons;
+                if (! knownImportErrorText (juce::String::fromUTF8 (reason.c_str())).has_value())
+                    unworded.insert (source.file + ": " + reason);
+            }
+        }
+
+    EXPECT_GT (reasons, 0) << "no reason found; has the way the scan writes them changed?";
+    std::string list;
+    for (const auto& entry : unworded)
+        list += "\n  " + entry;
+    EXPECT_TRUE (unworded.empty()) << "reasons the user would read as stored:" << list;
+}
