@@ -83,8 +83,11 @@ TEST (MadeUpFormat, OneEntryIsFoundByTheWalkReadThroughTheRoadNamedInTheCatalogu
     root.getChildFile ("notes.txt").replaceWithText ("ZQX no");
 
     juce::StringArray found, foundByProgram;
-    ProjectWalk::walk (formats, root, [] { return false; }, [] (const juce::File&) {}, [&] (const juce::File& f) { found.add (f.getFileName()); });
-    ProjectWalk::walk (root, [] { return false; }, [] (const juce::File&) {}, [&] (const juce::File& f) { foundByProgram.add (f.getFileName()); });
+    const auto passedOver = [] (const juce::String&, const juce::String&) {};
+    ProjectWalk::walk (formats, root, [] { return false; }, [] (const juce::File&) {}, [&] (const juce::File& f) { found.add (f.getFileName()); },
+                       passedOver);
+    ProjectWalk::walk (root, [] { return false; }, [] (const juce::File&) {}, [&] (const juce::File& f) { foundByProgram.add (f.getFileName()); },
+                       passedOver);
     found.sort (true);
     EXPECT_EQ (found, juce::StringArray ({ "broken.zqx", "Tune.ZQX" }));
     EXPECT_TRUE (foundByProgram.isEmpty());
