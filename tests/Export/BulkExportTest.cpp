@@ -385,9 +385,9 @@ TEST_F (BulkExport, SamplesSwitchedOffWriteNoSampleFolderAndASkippedProjectNoFol
     EXPECT_EQ (all, (juce::StringArray { "Song_export", "Song_export/Audio tracks", "Song_export/Audio tracks/Drums.wav",
                                          "Tonvik export report.txt" }));
 
-    // A project whose arrangement cannot be read gives nothing, so it keeps no folder.
+    // A project that cannot be read when its turn comes gives nothing, so it keeps no folder.
     target.deleteRecursively();
-    stored.projectId = 0;
+    stored.uid = "gone-from-the-library";
     const auto skipped = exportAll ({ stored }, options);
     ASSERT_FALSE (skipped.tally.misses.empty());
     EXPECT_EQ (filesBelow (target.getChildFile ("Tonvik Export")), juce::StringArray { "Tonvik export report.txt" });
