@@ -15,6 +15,18 @@ namespace
         path.push_back (&last);
         return path;
     }
+
+    /** Why an element on the way to a clip changes what the clip plays; empty when it does not. */
+    std::string refusalOf (const DawNode& element)
+    {
+        if (! element.unsupported.empty())
+            return "nicht_unterstuetzt: " + element.name + ": " + element.unsupported.front();
+
+        for (const auto& child : element.children)
+            if (child.name == "Points" && ! asused::channelCurve (child))
+                return "nicht_unterstuetzt: Transponierung in <" + element.name + "> ausserhalb des Clips";
+        return {};
+    }
 } // namespace
 
 std::vector<Use> listUses (const DawNode& root)
@@ -114,6 +126,30 @@ namespace asused
                            });
             }
         }
+
+        // A clip list holds many clips: looked at per use, its children made all uses quadratic.
+        const auto note = [this] (const Found& found)
+        {
+            for (const auto* element : found.path)
+                if (refusals.find (element) == refusals.end())
+                    refusals.emplace (element, refusalOf (*element));
+        };
+        for (const auto& [track, found] : lanes)
+            for (const auto& use : found)
+                note (use);
+        for (const auto& [id, found] : slots)
+            note (found);
+    }
+
+    void UseIndex::checkOutside (const DawPath& path) const
+    {
+        for (const auto* element : path)
+        {
+            const auto known = refusals.find (element);
+            const auto refusal = known != refusals.end() ? known->second : refusalOf (*element);
+            if (! refusal.empty())
+                throw Stop (refusal);
+        }
     }
 
     Found UseIndex::find (const UseLocation& location) const
@@ -155,14 +191,8 @@ namespace asused
     void checkOutside (const DawPath& path)
     {
         for (const auto* element : path)
-        {
-            if (! element->unsupported.empty())
-                throw Stop ("nicht_unterstuetzt: " + element->name + ": " + element->unsupported.front());
-
-            for (const auto& child : element->children)
-                if (child.name == "Points" && ! channelCurve (child))
-                    throw Stop ("nicht_unterstuetzt: Transponierung in <" + element->name + "> ausserhalb des Clips");
-        }
+            if (const auto refusal = refusalOf (*element); ! refusal.empty())
+                throw Stop (refusal);
     }
 
     bool channelCurve (const DawNode& points) noexcept

@@ -62,8 +62,15 @@ namespace asused
         /** As findUse on the tree. */
         Found find (const UseLocation& location) const;
 
+        /** As the free checkOutside, for a path this index found, with each element looked at
+            once for the whole index rather than once per use. */
+        void checkOutside (const DawPath& path) const;
+
     private:
         bool hasArrangement = false;
+
+        /** Each path element's refusal, empty when it is clean. */
+        std::unordered_map<const DawNode*, std::string> refusals;
 
         /** Lane uses by track, in walk order. */
         std::unordered_map<std::string, std::vector<Found>> lanes;

@@ -120,7 +120,7 @@ namespace
         try
         {
             const auto found = tree.uses.find (location);
-            checkOutside (found.path);
+            tree.uses.checkOutside (found.path);
 
             PlayCount count;
             const auto clipEnvelope = envelope (*found.clip, found.timeUnit);

@@ -348,9 +348,7 @@ TEST (UsedCurves, EveryUseOfALargeProjectIsEvaluatedFromOneLookUp)
     }
     EXPECT_EQ (tree.usedNotes (laneUse (2 * clipsPerList, "t2")).reason, "fehler: keine Verwendung t2/10000");
 
-    // Each use still looks at every clip beside it for automation outside the clip, so the
-    // whole grows with the square (about 45 times for eight times the clips).
-    GTEST_SKIP() << "evaluating every use is still quadratic in the clips of one list";
+    // Each use also looks for automation outside its clip, in every clip list on its way.
     const auto growth = workGrowth ([&] (long long perList)
                                     { EXPECT_TRUE (everyUseKnown (perList == clipsPerList ? project : eighth, (int) perList)); },
                                     clipsPerList / 8, clipsPerList);
