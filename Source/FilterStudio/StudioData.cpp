@@ -4,6 +4,8 @@
 #include "Core/Bands.h"
 #include "Core/CalcList.h"
 
+#include <sqlite3.h>
+
 #include <set>
 
 namespace
@@ -117,7 +119,28 @@ juce::String readStudioData (TonvikDatabase& database, StudioData& data, const s
         return prefixed ("could not read clips", database.lastError);
 
     auto phase = now();
-    const auto stopped = [&shouldStop] { return shouldStop && shouldStop(); };
+    const std::function<bool()> stopped = [&shouldStop] { return shouldStop && shouldStop(); };
+
+    // A cancel that lands between two statements finds nothing to interrupt; asked between the
+    // steps of every statement, it ends the one that follows too.
+    struct StopBetweenSteps
+    {
+        sqlite3* handle;
+        StopBetweenSteps (sqlite3* db, const std::function<bool()>& stop) : handle (db)
+        {
+            if (handle != nullptr)
+                sqlite3_progress_handler (handle, 1000, [] (void* asked)
+                                          { return (*static_cast<const std::function<bool()>*> (asked))() ? 1 : 0; },
+                                          const_cast<std::function<bool()>*> (&stop));
+        }
+        ~StopBetweenSteps() { release(); }
+        void release()
+        {
+            if (handle != nullptr)
+                sqlite3_progress_handler (handle, 0, nullptr, nullptr);
+            handle = nullptr;
+        }
+    } stopBetweenSteps (database.getHandle(), stopped);
 
     const Read reads[] = {
         { [&] { return loadClips (database, data.clips, data.projectCalcs); }, "could not read clips", "clips" },
@@ -174,6 +197,7 @@ juce::String readStudioData (TonvikDatabase& database, StudioData& data, const s
         runOptional (loadSoundFeatures (database, data.soundFeatures), data.soundFeatures, "sound features",
                      "sound features");
 
+    stopBetweenSteps.release();
     const bool committed = database.execute ("COMMIT") || database.execute ("COMMIT");
     juce::Logger::writeToLog ("Filter studio | snapshot | ms " + juce::String (juce::roundToInt (now() - started)));
     if (error.isNotEmpty())
