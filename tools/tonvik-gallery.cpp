@@ -9,6 +9,7 @@
 #include "UI/Look/IconPaths.h"
 #include "UI/Look/LineIcon.h"
 #include "UI/Look/Palette.h"
+#include "UI/Look/QuietXErrors.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Look/TonvikWordmark.h"
 #include "UI/Look/TopBarIcons.h"
@@ -349,6 +350,7 @@ int main (int argc, char** argv)
     const int seconds = juce::jmax (1, argumentAfter (args, "--seconds").getIntValue());
 
     juce::ScopedJuceInitialiser_GUI juce;
+    ignoreXErrorsLikeTheApplication();
     TonvikLookAndFeel lookAndFeel;
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     {

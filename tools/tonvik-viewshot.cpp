@@ -96,6 +96,7 @@
 #include "UI/Library/ProjectTable.h"
 #include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
+#include "UI/Look/QuietXErrors.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginSheetView.h"
 #include "UI/Plugins/PluginStatusLook.h"
@@ -1380,6 +1381,7 @@ int main (int argc, char** argv)
 
     ensureWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
+    ignoreXErrorsLikeTheApplication();
     int result = exitFailed;
     {
         TonvikLookAndFeel lookAndFeel;

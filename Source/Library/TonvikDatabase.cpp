@@ -12,6 +12,10 @@
 
 namespace
 {
+// Retries of the switch to WAL: every 20 ms for up to 30 s, the busy timeout.
+constexpr int journalModeRetryMs = 20;
+constexpr int journalModeAttempts = 30000 / journalModeRetryMs;
+
 juce::String sqlHead (const juce::String& sql)
 {
     return sql.substring (0, 60);
@@ -426,7 +430,17 @@ bool TonvikDatabase::configureConnection (Role role)
     if (role == Role::Reader)
         return true;
 
-    return execute ("PRAGMA journal_mode=WAL") && execute ("PRAGMA synchronous=NORMAL");
+    // Turning a new file to WAL needs it to itself, and SQLite asks no busy handler for that:
+    // a second program opening the same new library at that moment tries again for as long
+    // as the busy timeout would have waited.
+    for (int attempt = 0; ! execute ("PRAGMA journal_mode=WAL"); ++attempt)
+    {
+        const auto code = sqlite3_errcode (handle) & 0xff;
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || attempt >= journalModeAttempts)
+            return false;
+        juce::Thread::sleep (journalModeRetryMs);
+    }
+    return execute ("PRAGMA synchronous=NORMAL");
 }
 
 //==============================================================================

@@ -169,11 +169,14 @@ public:
     /** The text/uri-list the drag source hands over; empty when it answers nothing. */
     std::string askFiles()
     {
+        // The drag takes the selection on its own thread's turn; asked before, nobody answers.
+        if (! tonvik::test::pumpMessagesUntil ([&] { return XGetSelectionOwner (display, selection) != None; }, 10000))
+            return {};
         XConvertSelection (display, selection, uriList, property, window, CurrentTime);
         XFlush (display);
         XEvent event {};
         const bool answered = tonvik::test::pumpMessagesUntil (
-            [&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event) == True; });
+            [&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event) == True; }, 10000);
         if (! answered || event.xselection.property == 0)
             return {};
 
