@@ -169,14 +169,11 @@ public:
     /** The text/uri-list the drag source hands over; empty when it answers nothing. */
     std::string askFiles()
     {
-        // The drag takes the selection on its own thread's turn; asked before, nobody answers.
-        if (! tonvik::test::pumpMessagesUntil ([&] { return XGetSelectionOwner (display, selection) != None; }, 10000))
-            return {};
         XConvertSelection (display, selection, uriList, property, window, CurrentTime);
         XFlush (display);
         XEvent event {};
         const bool answered = tonvik::test::pumpMessagesUntil (
-            [&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event) == True; }, 10000);
+            [&] { return XCheckTypedWindowEvent (display, window, SelectionNotify, &event) == True; });
         if (! answered || event.xselection.property == 0)
             return {};
 
@@ -234,7 +231,11 @@ TEST_F (DragOut, AFileDraggedOutReachesTheDropTargetAsAnEscapedAddress)
 
     content->startMidiFileDragOut (file, outside, {}, 0, std::nullopt);
     ASSERT_TRUE (content->isDragOutRunning()) << log.lines().joinIntoString ("\n");
-    EXPECT_EQ (target.askFiles(), ExternalFileDrag::fileUri (file.getFullPathName()).toStdString());
+    // A slow machine may not have the drag ready for the first question; asked again until it answers.
+    std::string offered;
+    for (int asked = 0; asked < 10 && offered.empty(); ++asked)
+        offered = target.askFiles();
+    EXPECT_EQ (offered, ExternalFileDrag::fileUri (file.getFullPathName()).toStdString());
     EXPECT_NE (ExternalFileDrag::fileUri (file.getFullPathName()).indexOf ("%20%232%20100%25%20%C3%84rger.mid"), -1);
 
     target.releaseButton (outside);
