@@ -82,8 +82,11 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
     // The audio stems play embedded samples from files; without samples in the export those
     // files lie outside it and go when the stems are done.
     const auto unpacked = options.samples ? out.folder.getChildFile ("Samples")
+                                          // Other programs unpack beside it: a name of its own, not the first free one.
                                           : juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                .getNonexistentChildFile ("tonvik-unpacked", {}, false);
+                                                .getNonexistentChildFile ("tonvik-unpacked-"
+                                                                              + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()),
+                                                                          {}, false);
     unpackEmbeddedArrangementSamples (model.clips, out.projectFile, unpacked, stopCheck);
     const auto plan = tonvikExport::buildArrangementPlan (model, tonvikExport::bulkExportSwitches);
     if (plan.complete)
