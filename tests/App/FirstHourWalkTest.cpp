@@ -37,18 +37,6 @@ juce::String libraryValue (const juce::File& database, const char* sql)
     return value;
 }
 
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= until)
-            return false;
-        pumpMessagesFor (200);
-    }
-    return true;
-}
-
 int changedPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
 {
     int changed = 0;
@@ -82,7 +70,7 @@ struct Walk
                                                 int timeoutMs = 10000)
     {
         std::optional<juce::Rectangle<int>> found;
-        waitFor ([&]
+        pumpMessagesUntil ([&]
                  {
                      found = pick (accentButtons (shot (name), area));
                      return found.has_value();
@@ -172,10 +160,10 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         if (const auto next = walk.button ("tour-step", belowBars, lowest, 5000))
         {
             walk.screen.click (next->getCentre());
-            waitFor ([&] { return tourSeen() || changedPixels (before, walk.shot ("tour-step"), *window) > 500; }, 8000);
+            pumpMessagesUntil ([&] { return tourSeen() || changedPixels (before, walk.shot ("tour-step"), *window) > 500; }, 8000);
         }
     }
-    ASSERT_TRUE (waitFor (tourSeen, 5000)) << "the tour did not end" << walk.where();
+    ASSERT_TRUE (pumpMessagesUntil (tourSeen, 5000)) << "the tour did not end" << walk.where();
 
     // After the tour an empty library offers to add projects; closing that shows the start view
     // (the library bar and its buttons belong to a library that holds projects).
@@ -202,7 +190,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     const auto stored = [&] { return libraryValue (database, "SELECT COUNT(*) FROM projects").getIntValue(); };
     ASSERT_TRUE (waitForLog (data, "Scan | found ", 60000)) << logText (data) << walk.where();
-    EXPECT_TRUE (waitFor ([&] { return stored() >= 4; }, 10000)) << stored() << " projects stored" << walk.where();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return stored() >= 4; }, 10000)) << stored() << " projects stored" << walk.where();
     // Once the result shows, Close turns into the dialog's accent button at its foot.
     const auto close = walk.button ("read", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
                                     {
@@ -225,7 +213,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                                     });
     ASSERT_TRUE (share.has_value()) << "no usage question" << walk.where();
     walk.screen.click ({ share->getX() - 40, share->getCentreY() });
-    EXPECT_TRUE (waitFor ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'") == "denied"; },
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'") == "denied"; },
                           5000));
 
     // The library shows the table with its bar now; a search keeps one project.
@@ -261,7 +249,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     pumpMessagesFor (700);
     const auto beforePlay = walk.shot ("before-play");
     walk.screen.key ("space");
-    EXPECT_TRUE (waitFor ([&] { return changedPixels (beforePlay, walk.shot ("after-play"), pageArea) > 200; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (beforePlay, walk.shot ("after-play"), pageArea) > 200; }, 5000))
         << "Play without a sound card showed nothing" << walk.where();
     walk.screen.key ("Escape");
     pumpMessagesFor (500);
@@ -281,7 +269,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (walk.chooseFolder ("Choose target folder", target)) << "no chooser for the storage location" << walk.where();
     pumpMessagesFor (500);
     walk.screen.click (runExport->getCentre());
-    EXPECT_TRUE (waitFor ([&]
+    EXPECT_TRUE (pumpMessagesUntil ([&]
                           {
                               juce::Array<juce::File> written;
                               target.findChildFiles (written, juce::File::findFiles, true, "*.mid");
