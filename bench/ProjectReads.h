@@ -3,8 +3,8 @@
 // A project file read as the scan reads it, timed over the benchmark's iterations.
 
 #include "BenchGoals.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "App/MainContent.h"
 #include "Audio/OfflineAudioDeviceType.h"
 #include "Library/ProjectWriter.h"
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 
 #include <juce_core/juce_core.h>
 

@@ -8,8 +8,8 @@
 #include "Core/GzipReader.h"
 #include "Core/ModelConversion.h"
 #include "Core/XmlReader.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "BenchGoals.h"
 

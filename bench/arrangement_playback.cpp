@@ -18,7 +18,7 @@
 #include "Audio/ArrangementMidiFeed.h"
 #include "Audio/ArrangementPlayback.h"
 #include "Audio/MidiSetup.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include "BenchGoals.h"
 #include "BenchRun.h"

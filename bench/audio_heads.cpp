@@ -3,7 +3,7 @@
 // Fixtures: $TONVIK_FIXTURES, else shared/fixtures beside the checkout.
 #include "AudioFixtureFiles.h"
 #include "Core/AudioHeaders.h"
-#include "Scan/SampleHead.h"
+#include "Scan/Samples/SampleHead.h"
 
 #include "BenchGoals.h"
 

@@ -9,9 +9,9 @@
 #include "Core/Formats/Audition/AuditionSessionReader.h"
 #include "Core/Formats/Luna/LunaConversion.h"
 #include "Core/ModelConversion.h"
-#include "Scan/LunaDatabase.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Luna/LunaDatabase.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>

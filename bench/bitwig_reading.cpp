@@ -9,8 +9,8 @@
 // "bytes_per_second" counts the project file.
 #include "Core/BigEndian.h"
 #include "Core/Formats/Bitwig/BitwigReader.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "../tests/Support/BitwigProjectFiles.h"
 #include "../tests/Support/BwStreamWriter.h"

@@ -8,8 +8,8 @@
 #include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
 #include "Core/ModelConversion.h"
 #include "Core/Formats/GoatTracker/GoatTrackerSong.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

@@ -3,8 +3,8 @@
 // as a scan reads it: the conversion and check should not be slower than that read.
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "../tests/Core/Formats/TreeXml.h"
 

@@ -8,8 +8,8 @@
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
 #include "Core/ModelConversion.h"
 #include "Core/Sha256.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

@@ -10,8 +10,8 @@
 #include "Core/Formats/Maschine/MaschineReader.h"
 #include "Core/Formats/Maschine/MaschineValues.h"
 #include "Core/ModelConversion.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

@@ -9,8 +9,8 @@
 #include "Core/GzipReader.h"
 #include "Core/JsonReader.h"
 #include "Core/ModelConversion.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "BenchGoals.h"
 #include "ProjectReads.h"

@@ -8,8 +8,8 @@
 #include "Core/Formats/Mpc/MpcConvert.h"
 #include "Core/Formats/Mpc/SxqReader.h"
 #include "Core/ModelConversion.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "BenchGoals.h"
 #include "ProjectReads.h"

@@ -17,7 +17,7 @@
 #include "Audio/TestTone.h"
 #include "Library/AppConfig.h"
 #include "Library/TonvikLibrary.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include "BenchGoals.h"
 #include "BenchRun.h"

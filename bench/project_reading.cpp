@@ -5,8 +5,8 @@
 #include "Core/DawProjectCheck.h"
 #include "Core/ModelConversion.h"
 #include "Core/ZipReader.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "BenchGoals.h"
 

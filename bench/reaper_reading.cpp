@@ -5,8 +5,8 @@
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Reaper/ReaperConversion.h"
 #include "Core/ModelConversion.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

@@ -6,9 +6,9 @@
 
 #include "Library/TonvikLibrary.h"
 #include "Library/TonvikPaths.h"
-#include "Scan/FolderScan.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Walk/FolderScan.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "BenchGoals.h"
 

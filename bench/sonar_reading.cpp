@@ -9,8 +9,8 @@
 #include "Core/Formats/Sonar/SonarConversion.h"
 #include "Core/Formats/Sonar/SonarReader.h"
 #include "Core/ModelConversion.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

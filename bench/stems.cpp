@@ -9,7 +9,7 @@
 //     same files with a bare juce::MidiFile.
 #include "Export/AudioStems.h"
 #include "Export/MidiStems.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include "ProcessMemory.h"
 

@@ -9,8 +9,8 @@
 #include "Core/ModelConversion.h"
 #include "Core/XmlReader.h"
 #include "Core/ZipReader.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

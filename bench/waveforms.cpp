@@ -3,9 +3,9 @@
 // A cached waveform should cost no more than reading its cache file.
 // Fixtures: $TONVIK_FIXTURES, else shared/fixtures beside the checkout.
 #include "AudioFixtureFiles.h"
-#include "Scan/SampleStream.h"
-#include "Scan/WaveCache.h"
-#include "Scan/WaveformProbe.h"
+#include "Scan/Samples/SampleStream.h"
+#include "Scan/Samples/WaveCache.h"
+#include "Scan/Samples/WaveformProbe.h"
 
 #include "BenchGoals.h"
 

@@ -7,7 +7,7 @@
 // is a project or an error, never both. At exit the target says how many inputs reached the
 // model step, for the run's summary.
 
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 
 #include <juce_core/juce_core.h>
 

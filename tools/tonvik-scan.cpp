@@ -14,9 +14,9 @@
 #include "Library/TonvikLibrary.h"
 #include "Library/TonvikLog.h"
 #include "Library/TonvikPaths.h"
-#include "Scan/FolderScan.h"
-#include "Scan/ProjectBundle.h"
-#include "Scan/SlowFileWatch.h"
+#include "Scan/Walk/FolderScan.h"
+#include "Scan/Road/ProjectBundle.h"
+#include "Scan/Walk/SlowFileWatch.h"
 
 #include <juce_events/juce_events.h>
 #include <sqlite3.h>

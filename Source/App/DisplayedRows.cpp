@@ -1,6 +1,6 @@
 #include "App/DisplayedRows.h"
 
-#include "Scan/ProjectBundle.h"
+#include "Scan/Road/ProjectBundle.h"
 
 #include <algorithm>
 #include <string_view>

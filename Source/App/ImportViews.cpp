@@ -1,6 +1,6 @@
 #include "App/ImportViews.h"
 
-#include "Scan/ProjectBundle.h"
+#include "Scan/Road/ProjectBundle.h"
 #include "ViewModel/ImportErrorText.h"
 
 namespace ImportViews

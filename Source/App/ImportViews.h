@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Scan/ImportProgress.h"
-#include "Scan/ScanProgress.h"
+#include "Scan/Walk/ImportProgress.h"
+#include "Scan/Walk/ScanProgress.h"
 
 #include <optional>
 #include <unordered_map>

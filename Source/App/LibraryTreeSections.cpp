@@ -1,7 +1,7 @@
 #include "App/LibraryTreeSections.h"
 
 #include "App/DisplayedRows.h"
-#include "Scan/ProjectBundle.h"
+#include "Scan/Road/ProjectBundle.h"
 
 #include <algorithm>
 #include <string>

@@ -3,8 +3,8 @@
 #include "Core/Ticks.h"
 #include "Export/ClipMidiFile.h"
 #include "Export/DragPreview.h"
-#include "Scan/SampleExport.h"
-#include "Scan/WaveCache.h"
+#include "Scan/Samples/SampleExport.h"
+#include "Scan/Samples/WaveCache.h"
 #include "UI/ExternalFileDrag.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "App/ArrangementCorner.h"
 #include "Library/ProjectUserData.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 // The playing half of the master slice: a project's master plays in the sample player under
 // "master:" and its uid, from the table's Master cell and the project page's strip; the user

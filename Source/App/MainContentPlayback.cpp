@@ -3,7 +3,7 @@
 #include "Audio/ClipProgrammeBuild.h"
 #include "Audio/InstrumentGuess.h"
 #include "Library/ProjectViewQueryClips.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 namespace
 {

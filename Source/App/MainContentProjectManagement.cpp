@@ -4,7 +4,7 @@
 #include "Library/ImportFolders.h"
 #include "Library/ProjectListQuery.h"
 #include "Library/ProjectUserData.h"
-#include "Scan/FoldersToRead.h"
+#include "Scan/Walk/FoldersToRead.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 // Removing projects from the library and putting them back, deleting removed ones for

@@ -4,8 +4,8 @@
 #include "App/LookupSize.h"
 #include "App/SampleChoiceLookup.h"
 #include "Library/QueryHelpers.h"
-#include "Scan/SampleHead.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleHead.h"
+#include "Scan/Samples/SampleStream.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "App/LookupSize.h"
 #include "App/SampleChoiceLookup.h"
 #include "App/SampleChoiceMessage.h"
-#include "Scan/MissingSamples.h"
-#include "Scan/PrecomposedText.h"
+#include "Scan/Samples/MissingSamples.h"
+#include "Scan/Road/PrecomposedText.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "App/FileOpening.h"
 #include "Export/ClipMidiFile.h"
 #include "Library/QueryHelpers.h"
-#include "Scan/SampleExport.h"
+#include "Scan/Samples/SampleExport.h"
 #include "UI/Widgets/SaveResultBox.h"
 #include "UI/Widgets/TonvikDialog.h"
 

@@ -6,8 +6,8 @@
 #include "Core/Analysis/KeyFits.h"
 #include "Core/Analysis/KeyNames.h"
 #include "Library/QueryHelpers.h"
-#include "Scan/SampleExport.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleExport.h"
+#include "Scan/Samples/SampleStream.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/ProjectPageModel.h"
 

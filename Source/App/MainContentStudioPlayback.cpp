@@ -6,7 +6,7 @@
 #include "Core/Ticks.h"
 #include "Export/ClipMidiFile.h"
 #include "Library/QueryHelpers.h"
-#include "Scan/SampleExport.h"
+#include "Scan/Samples/SampleExport.h"
 #include "Library/NotePackets.h"
 #include "Library/UsedNotePackets.h"
 

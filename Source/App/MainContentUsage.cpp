@@ -3,7 +3,7 @@
 #include "App/DetachedProcess.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TonvikLocalisation.h"
-#include "Scan/UsageKeys.h"
+#include "Scan/Road/UsageKeys.h"
 #include "UI/Widgets/ConsentLists.h"
 #include "UI/Widgets/TonvikDialog.h"
 

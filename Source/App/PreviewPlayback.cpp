@@ -4,7 +4,7 @@
 #include "Plugins/PreviewCache.h"
 #include "Plugins/PreviewNotesWindow.h"
 #include "Plugins/TrackPreviewWindow.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include <juce_events/juce_events.h>
 

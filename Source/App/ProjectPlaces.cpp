@@ -1,7 +1,7 @@
 #include "App/ProjectPlaces.h"
 
 #include "Library/ProjectRelocate.h"
-#include "Scan/ProjectBundle.h"
+#include "Scan/Road/ProjectBundle.h"
 
 #include <unordered_set>
 

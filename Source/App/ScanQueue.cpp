@@ -4,9 +4,9 @@
 #include "Library/LibraryDawCounts.h"
 #include "Library/SampleChoices.h"
 #include "Library/SearchAgainProjects.h"
-#include "Scan/FolderScan.h"
-#include "Scan/ProjectBundle.h"
-#include "Scan/ScanLeftBehind.h"
+#include "Scan/Walk/FolderScan.h"
+#include "Scan/Road/ProjectBundle.h"
+#include "Scan/Walk/ScanLeftBehind.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "App/ScanQueue.h"
 
 #include "Library/ImportFolders.h"
-#include "Scan/FoldersToRead.h"
+#include "Scan/Walk/FoldersToRead.h"
 
 #include <algorithm>
 

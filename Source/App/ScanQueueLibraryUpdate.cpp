@@ -2,7 +2,7 @@
 
 #include "App/ImportViews.h"
 #include "Core/CalcList.h"
-#include "Scan/OutdatedProjects.h"
+#include "Scan/Walk/OutdatedProjects.h"
 
 namespace
 {

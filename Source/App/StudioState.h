@@ -6,7 +6,7 @@
 #include "FilterStudio/SoundSimilarityProbe.h"
 #include "FilterStudio/StudioData.h"
 #include "FilterStudio/StudioLoader.h"
-#include "Scan/WaveformProbe.h"
+#include "Scan/Samples/WaveformProbe.h"
 #include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_core/juce_core.h>

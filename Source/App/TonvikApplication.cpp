@@ -3,7 +3,7 @@
 #include "App/FactoryReset.h"
 #include "App/LibraryStartWait.h"
 #include "App/QuitSignals.h"
-#include "Scan/ScanLeftBehind.h"
+#include "Scan/Walk/ScanLeftBehind.h"
 
 #include <cstdlib>
 

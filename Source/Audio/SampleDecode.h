@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Audio/SampleProgramme.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Audio/AudioSetup.h"
 #include "Audio/SampleProgramme.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include <juce_events/juce_events.h>
 

@@ -4,7 +4,7 @@
 #include "Core/TempoMap.h"
 #include "Core/SafeFileName.h"
 #include "Library/QueryHelpers.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "Export/AudioStems.h"
 #include "Export/TrackDragFiles.h"
 #include "Library/QueryHelpers.h"
-#include "Scan/SampleExport.h"
+#include "Scan/Samples/SampleExport.h"
 
 #include <algorithm>
 #include <cmath>

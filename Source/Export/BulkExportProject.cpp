@@ -14,8 +14,8 @@
 #include "Library/ListedProjectId.h"
 #include "Library/ProjectViewQuery.h"
 #include "Library/QueryHelpers.h"
-#include "Scan/MasterSearch.h"
-#include "Scan/SampleExport.h"
+#include "Scan/Road/MasterSearch.h"
+#include "Scan/Samples/SampleExport.h"
 
 #include <optional>
 

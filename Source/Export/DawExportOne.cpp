@@ -22,7 +22,7 @@
 #include "Plugins/ExportPluginSources.h"
 #include "Plugins/ExportSoundState.h"
 #include "Plugins/ExportUnlistedPlugins.h"
-#include "Scan/SampleExport.h"
+#include "Scan/Samples/SampleExport.h"
 #include "UI/Import/ImportDawCatalog.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Core/Sha256.h"
 #include "Plugins/ExportPluginSources.h"
-#include "Scan/ProjectBundle.h"
+#include "Scan/Road/ProjectBundle.h"
 
 namespace tonvik
 {

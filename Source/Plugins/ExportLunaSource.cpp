@@ -1,9 +1,9 @@
 #include "Plugins/ExportLunaSource.h"
 
 #include "Core/Formats/Luna/LunaDevices.h"
-#include "Scan/LunaChecksum.h"
-#include "Scan/LunaDatabase.h"
-#include "Scan/ProjectBundle.h"
+#include "Scan/Luna/LunaChecksum.h"
+#include "Scan/Luna/LunaDatabase.h"
+#include "Scan/Road/ProjectBundle.h"
 
 namespace tonvik
 {

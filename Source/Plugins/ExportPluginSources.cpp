@@ -4,8 +4,8 @@
 #include "Core/Sha256.h"
 #include "Plugins/ExportLogicSource.h"
 #include "Plugins/ExportLunaSource.h"
-#include "Scan/FormatTable.h"
-#include "Scan/RegularFile.h"
+#include "Scan/Road/FormatTable.h"
+#include "Scan/Road/RegularFile.h"
 
 #include <algorithm>
 

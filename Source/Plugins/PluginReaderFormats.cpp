@@ -1,6 +1,6 @@
 #include "Plugins/PluginReaderFormats.h"
 
-#include "Scan/FormatTable.h"
+#include "Scan/Road/FormatTable.h"
 
 namespace tonvik
 {

@@ -1,7 +1,7 @@
 #include "Usage/UsageReport.h"
 
 #include "Library/TonvikVersion.h"
-#include "Scan/UsageKeys.h"
+#include "Scan/Road/UsageKeys.h"
 #include "Usage/UsageStore.h"
 
 namespace UsageReport

@@ -1,6 +1,6 @@
 #include "ViewModel/DawNames.h"
 
-#include "Scan/FormatTable.h"
+#include "Scan/Road/FormatTable.h"
 
 juce::String dawDisplayName (const juce::String& key)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scan/MasterSearch.h"
+#include "Scan/Road/MasterSearch.h"
 
 #include <juce_core/juce_core.h>
 

@@ -5,7 +5,7 @@
 #include "Core/Value.h"
 #include "Library/ProjectViewRows.h"
 #include "Plugins/InstalledPlugins.h"
-#include "Scan/WaveformProbe.h"
+#include "Scan/Samples/WaveformProbe.h"
 #include "ViewModel/ArrangementData.h"
 #include "ViewModel/ImportNotesRows.h"
 #include "ViewModel/InstrumentsTabRows.h"

@@ -4,7 +4,7 @@
 
 #include "App/TonvikApplication.h"
 #include "Library/AppConfig.h"
-#include "Scan/ScanLeftBehind.h"
+#include "Scan/Walk/ScanLeftBehind.h"
 
 #include <gtest/gtest.h>
 

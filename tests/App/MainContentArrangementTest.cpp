@@ -5,7 +5,7 @@
 #include "Audio/SoundChecks.h"
 #include "Audio/TestSoundFont.h"
 #include "Core/ArchiveFixtures.h"
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 #include "UI/Widgets/PreviewNoticeOverlay.h"
 
 #include <cmath>

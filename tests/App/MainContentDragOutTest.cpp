@@ -1,7 +1,7 @@
 #include "ControllerFixture.h"
 
 #include "Export/ClipMidiFile.h"
-#include "Scan/SampleExport.h"
+#include "Scan/Samples/SampleExport.h"
 #include "UI/ExternalFileDrag.h"
 #include "ViewModel/PageRows.h"
 

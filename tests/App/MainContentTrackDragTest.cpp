@@ -4,7 +4,7 @@
 #include "Core/ArchiveFixtures.h"
 #include "Export/AudioTrackDrag.h"
 #include "Export/ExportFiles.h"
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "App/LookupSize.h"
 #include "App/SampleChoiceLookup.h"
-#include "Scan/SampleFolders.h"
+#include "Scan/Samples/SampleFolders.h"
 
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"

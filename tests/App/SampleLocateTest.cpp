@@ -1,6 +1,6 @@
 #include "SampleChoiceFixture.h"
 
-#include "Scan/SampleFolders.h"
+#include "Scan/Samples/SampleFolders.h"
 
 using namespace tonvik::test;
 

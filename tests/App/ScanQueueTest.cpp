@@ -1,7 +1,7 @@
 #include "App/ScanQueueFixture.h"
 
 #include "App/ImportViews.h"
-#include "Scan/ScanLeftBehind.h"
+#include "Scan/Walk/ScanLeftBehind.h"
 #include "ViewModel/ImportErrorText.h"
 
 using namespace tonvik::test;

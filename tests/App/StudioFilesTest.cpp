@@ -1,6 +1,6 @@
 #include "StudioResultsFixture.h"
 
-#include "Scan/SampleExport.h"
+#include "Scan/Samples/SampleExport.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -7,7 +7,7 @@
 #include "Export/DawExportRun.h"
 #include "Library/ProjectWriter.h"
 #include "Library/TonvikDatabase.h"
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>

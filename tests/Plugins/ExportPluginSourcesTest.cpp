@@ -8,8 +8,8 @@
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Plugins/ExportPluginSources.h"
-#include "Scan/LunaChecksum.h"
-#include "Scan/LunaDatabase.h"
+#include "Scan/Luna/LunaChecksum.h"
+#include "Scan/Luna/LunaDatabase.h"
 #include "Scan/LunaPackages.h"
 
 #include <gtest/gtest.h>

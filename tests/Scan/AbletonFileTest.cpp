@@ -1,7 +1,7 @@
 #include "Core/CalcList.h"
 #include "LiveSetFiles.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/LiveBinaryWriter.h"
 #include "Support/TestSupport.h"
 

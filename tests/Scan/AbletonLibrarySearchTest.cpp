@@ -1,4 +1,4 @@
-#include "Scan/AbletonLibrarySearch.h"
+#include "Scan/Ableton/AbletonLibrarySearch.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Acid/AcidWriter.h"
 #include "SampleFixtures.h"
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 #include "Support/TestSupport.h"
 #include "TreeSearch.h"
 

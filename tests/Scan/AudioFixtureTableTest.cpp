@@ -3,7 +3,7 @@
 // tests/audio_heads_vs_ffmpeg.py for the comparison and the few reasoned exceptions).
 #include "Core/AudioHeaders.h"
 #include "Core/OldWavDecoding.h"
-#include "Scan/SampleHead.h"
+#include "Scan/Samples/SampleHead.h"
 
 #include "Support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "Core/Project.h"
 #include "Core/XmlNode.h"
 #include "Core/XmlReader.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "Core/Formats/Audition/SessionFixtures.h"
 #include "SampleFixtures.h"
-#include "Scan/AuditionAudioFiles.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
-#include "Scan/SampleFolders.h"
+#include "Scan/Audition/AuditionAudioFiles.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Scan/Samples/SampleFolders.h"
 #include "Support/TestSupport.h"
 #include "TreeSearch.h"
 

@@ -1,7 +1,7 @@
-#include "Scan/BitwigFile.h"
+#include "Scan/Bitwig/BitwigFile.h"
 
 #include "SampleFixtures.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/BitwigProjectFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "Scan/CubaseFile.h"
+#include "Scan/Cubase/CubaseFile.h"
 
 #include "Core/Formats/Cubase/ArchiveWriter.h"
 #include "Core/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/ModelConversion.h"
 #include "SampleFixtures.h"
-#include "Scan/CubaseAudioFiles.h"
-#include "Scan/SampleChoiceTable.h"
-#include "Scan/SampleFolders.h"
+#include "Scan/Cubase/CubaseAudioFiles.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Scan/Samples/SampleFolders.h"
 
 #include <gtest/gtest.h>
 

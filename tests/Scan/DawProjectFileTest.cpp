@@ -1,7 +1,7 @@
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 
 #include "Core/Sha256.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "Core/ArchiveFixtures.h"
 #include "Core/AudioFixtures.h"

@@ -1,8 +1,8 @@
-#include "Scan/DigitalPerformerFile.h"
+#include "Scan/DigitalPerformer/DigitalPerformerFile.h"
 
 #include "Core/AudioFixtures.h"
-#include "Scan/ProjectFileFilters.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFileFilters.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "AudioTreeFixtures.h"
 

@@ -1,9 +1,9 @@
 #include "Core/Formats/EarlySequencers/KcsBytes.h"
 #include "Core/Formats/EarlySequencers/WrkBytes.h"
-#include "Scan/EarlySequencerFiles.h"
-#include "Scan/EarlySequencerSteps.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/EarlySequencers/EarlySequencerFiles.h"
+#include "Scan/EarlySequencers/EarlySequencerSteps.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

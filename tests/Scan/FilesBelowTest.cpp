@@ -1,4 +1,4 @@
-#include "Scan/FilesBelow.h"
+#include "Scan/Walk/FilesBelow.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

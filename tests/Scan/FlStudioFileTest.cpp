@@ -1,12 +1,12 @@
-#include "Scan/FlStudioFile.h"
+#include "Scan/FlStudio/FlStudioFile.h"
 
 #include "Core/AudioFixtures.h"
 #include "Core/Formats/FlStudio/FlpBytes.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
-#include "Scan/SampleFolders.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Scan/Samples/SampleFolders.h"
 #include "Support/TestSupport.h"
 #include "TreeSearch.h"
 

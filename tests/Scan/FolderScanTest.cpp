@@ -2,7 +2,7 @@
 
 #include "Library/ProjectUserData.h"
 #include "Library/TonvikVersion.h"
-#include "Scan/UsageFingerprint.h"
+#include "Scan/Road/UsageFingerprint.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "Scan/FormatTable.h"
+#include "Scan/Road/FormatTable.h"
 
-#include "Scan/UsageKeys.h"
+#include "Scan/Road/UsageKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Core/Formats/GoatTracker/GoatTrackerSongs.h"
 #include "Core/Sha256.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

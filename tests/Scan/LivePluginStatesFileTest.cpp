@@ -2,8 +2,8 @@
 // the same set: same track key, same slot.
 
 #include "Core/Formats/Ableton/LiveStateFixtures.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 
 #include <juce_core/juce_core.h>

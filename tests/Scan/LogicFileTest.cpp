@@ -1,10 +1,10 @@
-#include "Scan/LogicFile.h"
+#include "Scan/Logic/LogicFile.h"
 
 #include "Core/AudioFixtures.h"
 #include "Core/PlistFixtures.h"
 #include "Core/Sha256.h"
-#include "Scan/ProjectStamp.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectStamp.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "AudioTreeFixtures.h"
 

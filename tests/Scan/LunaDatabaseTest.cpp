@@ -1,8 +1,8 @@
 #include "Core/Sha256.h"
 #include "LunaPackages.h"
 #include "SampleFixtures.h"
-#include "Scan/LunaChecksum.h"
-#include "Scan/LunaDatabase.h"
+#include "Scan/Luna/LunaChecksum.h"
+#include "Scan/Luna/LunaDatabase.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

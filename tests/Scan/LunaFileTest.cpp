@@ -1,9 +1,9 @@
 #include "Core/PlistFixtures.h"
 #include "LunaPackages.h"
 #include "SampleFixtures.h"
-#include "Scan/LunaAudioFiles.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Luna/LunaAudioFiles.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "TreeSearch.h"
 

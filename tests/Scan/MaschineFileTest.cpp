@@ -1,11 +1,11 @@
-#include "Scan/MaschineFile.h"
+#include "Scan/Maschine/MaschineFile.h"
 
 #include "Core/AudioFixtures.h"
 #include "Core/Formats/Maschine/MaschineBytes.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonValue.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
 

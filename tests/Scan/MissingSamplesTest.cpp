@@ -1,7 +1,7 @@
-#include "Scan/MissingSamples.h"
+#include "Scan/Samples/MissingSamples.h"
 
 #include "Core/XmlReader.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "SampleFixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "Core/JsonReader.h"
 #include "Core/Sha256.h"
 #include "SampleFixtures.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleFolders.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleFolders.h"
 #include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
 

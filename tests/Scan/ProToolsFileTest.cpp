@@ -1,7 +1,7 @@
-#include "Scan/ProToolsFile.h"
+#include "Scan/ProTools/ProToolsFile.h"
 
 #include "Core/AudioFixtures.h"
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "AudioTreeFixtures.h"
 

@@ -1,5 +1,5 @@
-#include "Scan/ProjectBundle.h"
-#include "Scan/ProjectStamp.h"
+#include "Scan/Road/ProjectBundle.h"
+#include "Scan/Road/ProjectStamp.h"
 
 #include "Core/PlistFixtures.h"
 #include "Support/TestSupport.h"

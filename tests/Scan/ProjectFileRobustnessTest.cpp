@@ -1,8 +1,8 @@
 // Damaged project files through the whole read, the way a scan meets them: every outcome must be
 // a result (a project or one error text), never a crash or a hang.
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include "Core/ArchiveFixtures.h"
 #include "Core/AudioFixtures.h"

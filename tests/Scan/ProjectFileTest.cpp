@@ -1,6 +1,6 @@
-#include "Scan/ProjectFile.h"
+#include "Scan/Road/ProjectFile.h"
 
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Support/TestSupport.h"
 
-#include "Scan/ProjectFileFilters.h"
-#include "Scan/ProjectWalk.h"
+#include "Scan/Road/ProjectFileFilters.h"
+#include "Scan/Walk/ProjectWalk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Scan/ReaderSteps.h"
+#include "Scan/Road/ReaderSteps.h"
 
 #include "Core/CalcList.h"
 #include "Support/TestSupport.h"

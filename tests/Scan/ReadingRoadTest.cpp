@@ -1,4 +1,4 @@
-#include "Scan/ReadingRoad.h"
+#include "Scan/Road/ReadingRoad.h"
 
 #include "Core/ProjectTree.h"
 #include "Core/Sha256.h"

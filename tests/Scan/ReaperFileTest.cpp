@@ -1,9 +1,9 @@
 #include "Core/Formats/Reaper/ReaperAudio.h"
 #include "SampleFixtures.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/ReaperAudioFiles.h"
-#include "Scan/SampleChoiceTable.h"
-#include "Scan/SampleFolderSearch.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Reaper/ReaperAudioFiles.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Scan/Samples/SampleFolderSearch.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

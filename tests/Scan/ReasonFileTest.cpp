@@ -1,9 +1,9 @@
 #include "Core/Formats/Reason/ReasonSongReader.h"
 #include "SampleFixtures.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/ReasonFile.h"
-#include "Scan/SampleChoiceTable.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Reason/ReasonFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Scan/Samples/SampleStream.h"
 #include "Support/ReasonExampleSong.h"
 #include "Support/TestSupport.h"
 

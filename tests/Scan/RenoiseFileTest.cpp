@@ -1,8 +1,8 @@
 #include "Core/Formats/Renoise/SongFixtures.h"
 #include "SampleFixtures.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Scan/Samples/SampleStream.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Scan/SampleChoiceTable.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <gtest/gtest.h>
 

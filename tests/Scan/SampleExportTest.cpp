@@ -1,8 +1,8 @@
-#include "Scan/SampleExport.h"
+#include "Scan/Samples/SampleExport.h"
 
 #include "Core/Sha256.h"
-#include "Scan/SampleStream.h"
-#include "Scan/SourceStamp.h"
+#include "Scan/Samples/SampleStream.h"
+#include "Scan/Road/SourceStamp.h"
 #include "SampleFixtures.h"
 #include "Support/LogCapture.h"
 

@@ -1,7 +1,7 @@
-#include "Scan/SampleFolderSearch.h"
+#include "Scan/Samples/SampleFolderSearch.h"
 
 #include "Core/XmlReader.h"
-#include "Scan/SampleFolders.h"
+#include "Scan/Samples/SampleFolders.h"
 #include "Support/TestSupport.h"
 #include "AudioTreeFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "Scan/SampleFolders.h"
+#include "Scan/Samples/SampleFolders.h"
 
 #include "SampleFixtures.h"
 #include "Support/LogCapture.h"

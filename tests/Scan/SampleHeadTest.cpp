@@ -1,5 +1,5 @@
-#include "Scan/ProjectArchive.h"
-#include "Scan/SampleHead.h"
+#include "Scan/Road/ProjectArchive.h"
+#include "Scan/Samples/SampleHead.h"
 
 #include "Core/ArchiveFixtures.h"
 #include "Core/AudioFixtures.h"

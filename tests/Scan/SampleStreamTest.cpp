@@ -1,4 +1,4 @@
-#include "Scan/SampleStream.h"
+#include "Scan/Samples/SampleStream.h"
 
 #include "SampleFixtures.h"
 

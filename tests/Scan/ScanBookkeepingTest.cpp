@@ -1,9 +1,9 @@
 #include "ScanFixtures.h"
 
 #include "Library/ProjectUserData.h"
-#include "Scan/FolderScanCleanup.h"
-#include "Scan/FoldersToRead.h"
-#include "Scan/OutdatedProjects.h"
+#include "Scan/Walk/FolderScanCleanup.h"
+#include "Scan/Walk/FoldersToRead.h"
+#include "Scan/Walk/OutdatedProjects.h"
 
 using namespace tonvik::test;
 

@@ -4,7 +4,7 @@
 #include "Library/TonvikDatabase.h"
 #include "Library/TonvikLibrary.h"
 #include "Library/TonvikLog.h"
-#include "Scan/FolderScan.h"
+#include "Scan/Walk/FolderScan.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 

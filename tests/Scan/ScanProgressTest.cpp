@@ -1,5 +1,5 @@
-#include "Scan/ScanProgress.h"
-#include "Scan/SlowFileWatch.h"
+#include "Scan/Walk/ScanProgress.h"
+#include "Scan/Walk/SlowFileWatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Scan/ScanSampleProbe.h"
+#include "Scan/Samples/ScanSampleProbe.h"
 
 #include "Library/ProjectUserData.h"
 #include "SampleFixtures.h"
 #include "Scan/ScanFixtures.h"
-#include "Scan/WaveCache.h"
+#include "Scan/Samples/WaveCache.h"
 
 #include <gtest/gtest.h>
 

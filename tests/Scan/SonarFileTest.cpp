@@ -1,9 +1,9 @@
 #include "Core/Formats/Sonar/SonarWriter.h"
 #include "SampleFixtures.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
-#include "Scan/SampleFolders.h"
-#include "Scan/SonarAudioFiles.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Scan/Samples/SampleFolders.h"
+#include "Scan/Sonar/SonarAudioFiles.h"
 #include "Support/TestSupport.h"
 #include "TreeSearch.h"
 

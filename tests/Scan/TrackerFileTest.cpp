@@ -1,7 +1,7 @@
 #include "Core/Formats/Tracker/ModuleFixtures.h"
-#include "Scan/ProjectFile.h"
-#include "Scan/SampleChoiceTable.h"
-#include "Scan/SampleStream.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Scan/Samples/SampleStream.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

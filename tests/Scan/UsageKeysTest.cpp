@@ -1,7 +1,7 @@
 #include "Support/TestSupport.h"
 
-#include "Scan/UsageFingerprint.h"
-#include "Scan/UsageKeys.h"
+#include "Scan/Road/UsageFingerprint.h"
+#include "Scan/Road/UsageKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Scan/WaveCache.h"
+#include "Scan/Samples/WaveCache.h"
 
 #include "Core/Sha256.h"
-#include "Scan/SampleExport.h"
+#include "Scan/Samples/SampleExport.h"
 #include "SampleFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Scan/WaveformProbe.h"
+#include "Scan/Samples/WaveformProbe.h"
 
-#include "Scan/ProjectArchive.h"
+#include "Scan/Road/ProjectArchive.h"
 #include "SampleFixtures.h"
 #include "Support/MessagePump.h"
 

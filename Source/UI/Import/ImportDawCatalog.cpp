@@ -1,6 +1,6 @@
 #include "UI/Import/ImportDawCatalog.h"
 
-#include "Scan/FormatTable.h"
+#include "Scan/Road/FormatTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scan/FormatEntry.h"
+#include "Scan/Road/FormatEntry.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scan/ImportProgress.h"
+#include "Scan/Walk/ImportProgress.h"
 #include "UI/Import/ImportDawTiles.h"
 #include "UI/Import/ImportDropArea.h"
 #include "UI/Import/ImportPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scan/ImportProgress.h"
+#include "Scan/Walk/ImportProgress.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scan/ImportProgress.h"
+#include "Scan/Walk/ImportProgress.h"
 #include "UI/Import/ImportLogList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

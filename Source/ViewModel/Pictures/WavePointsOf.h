@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scan/WaveformProbe.h"
+#include "Scan/Samples/WaveformProbe.h"
 #include "ViewModel/Pictures/WavePoint.h"
 
 #include <vector>

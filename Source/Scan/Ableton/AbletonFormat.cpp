@@ -1,0 +1,31 @@
+#include "Scan/Road/FormatEntries.h"
+
+#include "Core/Formats/Ableton/LivePluginStates.h"
+#include "Scan/Ableton/AbletonFile.h"
+
+namespace ProjectScan
+{
+const FormatEntry& abletonFormat()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "ableton";
+        e.displayName = [] { return TRANS ("Ableton Live"); };
+        e.reads = {
+            FormatRead { .extensions = "als", .reader = readAbletonFile },
+        };
+        e.usageRank = 7;
+        e.recordsPlugins = true;
+        e.pluginStates = tonvik::readAbletonPluginStates;
+        e.catalogue = { "Ableton Live", ".als",
+              { { versionRead, "Live 8 to 12" },
+                { versionPartly, "Live 7 (binary format): colours and sample volume are missing" },
+                { versionPartly, "Live 5 and Live 6 beta (Mac): colours and sample volume are missing" },
+                { versionNotTested, "Live 6 release version, Live 4 and older" } },
+              "Take and freeze clips are not read." };
+        return e;
+    }();
+    return entry;
+}
+} // namespace ProjectScan

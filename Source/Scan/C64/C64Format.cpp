@@ -1,0 +1,50 @@
+#include "Scan/Road/FormatEntries.h"
+
+#include "Scan/EarlySequencers/EarlySequencerSteps.h"
+#include "Scan/C64/GoatTrackerFile.h"
+#include "Scan/C64/SidFile.h"
+#include "Scan/C64/SidplayerFile.h"
+
+#include <string_view>
+
+namespace ProjectScan
+{
+namespace
+{
+/** A ".sng" file is a GoatTracker song when it starts with one of its signatures; anything
+    else, unreadable files included, goes to the Pro-24 reader, which says what is wrong. */
+bool isGoatTrackerSong (const juce::File& file)
+{
+    const auto head = readFileHead (file, 4);
+    if (! head || head->bytes.size() != 4)
+        return false;
+    const std::string_view signature (reinterpret_cast<const char*> (head->bytes.data()), 4);
+    return signature == "GTS!" || signature == "GTS2" || signature == "GTS3" || signature == "GTS4" || signature == "GTS5";
+}
+} // namespace
+
+const FormatEntry& c64Format()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "c64";
+        e.displayName = [] { return TRANS ("Commodore 64"); };
+        e.reads = {
+            FormatRead { .extensions = "sid", .reader = readSidFile, .readsAsRoot = false },
+            FormatRead { .extensions = "mus", .reader = readsFileOnly<readSidplayerFile>, .readsAsRoot = false },
+            FormatRead { .extensions = "sng", .reader = readsFileOnly<readGoatTrackerFile>, .accepts = isGoatTrackerSong },
+        };
+        e.usageRank = 18;
+        e.catalogue = { "Commodore 64", ".mus .str .sng .sid",
+              { { versionPartly, "PSID .sid (notes transcribed from playback)" },
+                { versionPartly, "Sidplayer .mus/.str" },
+                { versionPartly, "GoatTracker 1.53 (GTS!)" },
+                { versionPartly, "GoatTracker 2.0 (GTS2)" },
+                { versionPartly, "GoatTracker 2.x, mono and stereo (GTS3 to GTS5)" } },
+              "PSID and RSID playback is transcribed into notes on a simplified C64. Notes may be wrong or missing. Voices 4 to 6 are read from .str files. With JIF, only if both files use the same tempo. .wds lyrics are not read." };
+        return e;
+    }();
+    return entry;
+}
+} // namespace ProjectScan

@@ -1,0 +1,63 @@
+#include "Scan/Road/FormatEntries.h"
+
+#include "Core/Formats/Cubase/CubaseDevices.h"
+
+#include "Scan/EarlySequencers/EarlySequencerFiles.h"
+
+namespace ProjectScan
+{
+const FormatEntry& cubaseFormat()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "cubase";
+        e.displayName = [] { return TRANS ("Cubase"); };
+        e.reads = {
+            FormatRead { .extensions = "all;arr", .reader = readCubaseSongFile },
+            FormatRead { .extensions = "cpr", .reader = nullptr, .pendingFormat = "cubase",
+                         .texts = { .notLoaded = "File not readable: ",
+                                    .notRead = "Cubase file not readable: ",
+                                    .notConverted = "Cubase cannot be converted: ",
+                                    .audioFailed = "Cubase audio: ",
+                                    .notChecked = "Converted project not readable: ",
+                                    .further = FurtherProblems::german } },
+            FormatRead { .extensions = "sng", .reader = readsFileOnly<readPro24File> },
+        };
+        e.usageRank = 9;
+        e.recordsPlugins = true;
+        e.pluginStates = tonvik::readCubasePluginStates;
+        e.catalogue = { "Cubase", ".cpr .all .arr .sng",
+              { { versionRead, "Cubase 6 to 15" },
+                { versionRead, "Cubase for Windows up to VST 5 (.all)" },
+                { versionRead, "Atari Cubase 2, Lite, 3, Score and Audio (.all, .arr)" },
+                { versionRead, "Steinberg Pro-24 III and an older Pro-24 version (.sng)" },
+                { versionNotTested, "Cubase SX 2 to Cubase 5: contents not checked" } },
+              "Atari songs: groups are not expanded. Pro-24: time signature, arrange chains and pattern settings are not read." };
+        return e;
+    }();
+    return entry;
+}
+
+const FormatEntry& nuendoFormat()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "nuendo";
+        e.displayName = [] { return TRANS ("Nuendo"); };
+        e.reads = {
+            FormatRead { .extensions = "npr", .reader = nullptr, .pendingFormat = "nuendo" },
+        };
+        e.usageRank = 10;
+        e.recordsPlugins = true;
+        e.pluginStates = tonvik::readCubasePluginStates;
+        e.catalogue = { "Nuendo", ".npr",
+              { { versionRead, "Nuendo 1, 2, 5, 7, 8 and 10 to 15" },
+                { versionNotTested, "Nuendo 5.5 and 6" } },
+              nullptr };
+        return e;
+    }();
+    return entry;
+}
+} // namespace ProjectScan

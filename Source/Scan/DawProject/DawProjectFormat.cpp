@@ -1,0 +1,36 @@
+#include "Scan/Road/FormatEntries.h"
+
+#include "Core/DawProjectPluginStates.h"
+#include "Scan/Road/ProjectFile.h"
+
+namespace ProjectScan
+{
+namespace
+{
+std::vector<tonvik::ExportPluginState> dawProjectPluginStates (const std::uint8_t* bytes, std::size_t size)
+{
+    return tonvik::readDawProjectPluginStates (bytes, size).states;
+}
+} // namespace
+
+const FormatEntry& dawProjectFormat()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "dawproject";
+        e.displayName = [] { return TRANS ("DAWproject"); };
+        e.reads = {
+            FormatRead { .extensions = "dawproject", .reader = readProjectFile },
+        };
+        e.usageRank = 6;
+        e.recordsPlugins = true;
+        e.pluginStates = dawProjectPluginStates;
+        e.catalogue = { "DAWproject", ".dawproject",
+              { { versionRead, "DAWproject files from any DAW" } },
+              "Values a file does not state stay unknown." };
+        return e;
+    }();
+    return entry;
+}
+} // namespace ProjectScan

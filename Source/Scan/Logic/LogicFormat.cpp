@@ -1,0 +1,65 @@
+#include "Scan/Road/FormatEntries.h"
+
+#include "Scan/EarlySequencers/EarlySequencerFiles.h"
+#include "Scan/Logic/LogicFile.h"
+#include "Scan/Road/ProjectBundle.h"
+
+namespace ProjectScan
+{
+namespace
+{
+FileResult readBundle (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                       const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    return readLogicFile (file, sampleFolders, sampleChoices, projectUid, convertedTree);
+}
+} // namespace
+
+const FormatEntry& garageBandFormat()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "garageband";
+        e.displayName = [] { return TRANS ("GarageBand"); };
+        e.reads = {
+            FormatRead { .extensions = "band", .reader = readBundle, .accepts = isProjectBundle, .namesMaster = false },
+        };
+        e.usageRank = 14;
+        e.recordsPlugins = true;
+        e.readsContent = false;
+        e.pluginStatesFromBundle = true;
+        e.catalogue = { "GarageBand", ".band",
+              { { versionRead, "GarageBand 10.3 and 10.4" },
+                { versionNotTested, "GarageBand before 10.3" } },
+              "Bundles without their ProjectData file are not read completely." };
+        return e;
+    }();
+    return entry;
+}
+
+const FormatEntry& logicFormat()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "logic";
+        e.displayName = [] { return TRANS ("Logic Pro"); };
+        e.reads = {
+            FormatRead { .extensions = "logicx", .reader = readBundle, .accepts = isProjectBundle, .namesMaster = false },
+            FormatRead { .extensions = "son;pat", .reader = readsFileOnly<readNotatorFile> },
+        };
+        e.usageRank = 16;
+        e.recordsPlugins = true;
+        e.readsContent = false;
+        e.pluginStatesFromBundle = true;
+        e.catalogue = { "Logic Pro", ".logicx .son .pat",
+              { { versionRead, "Logic Pro X (10) to 12" },
+                { versionRead, "C-Lab Notator and Creator songs and patterns (.son, .pat, Atari ST)" },
+                { versionNotRead, "Logic 9 and older (.logic, .lso)" } },
+              "Notator: arrangements with more than one part, ghost tracks, loops and track settings such as transpose are not read." };
+        return e;
+    }();
+    return entry;
+}
+} // namespace ProjectScan

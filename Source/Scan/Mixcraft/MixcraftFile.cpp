@@ -1,0 +1,61 @@
+#include "Scan/Mixcraft/MixcraftFile.h"
+
+#include "Core/FindingTally.h"
+#include "Core/Formats/Mixcraft/MixcraftAudio.h"
+#include "Core/Formats/Mixcraft/MixcraftConversion.h"
+#include "Core/Formats/Mixcraft/MixcraftReader.h"
+#include "Scan/Road/FormatEntries.h"
+#include "Scan/Mixcraft/MixcraftAudioFiles.h"
+#include "Scan/Walk/SearchResults.h"
+
+namespace ProjectScan
+{
+namespace
+{
+struct MixcraftSteps
+{
+    SampleFolders* sampleFolders;
+    const SampleChoiceTable* sampleChoices;
+    const std::string& projectUid;
+    decltype (tonvik::readMixcraft (nullptr, 0)) parsed {};
+    decltype (tonvik::convertMixcraft (*parsed.document)) conversion {};
+    std::optional<MixcraftAudioSearch> search {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readMixcraft (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertMixcraft (*parsed.document);
+        return conversion.project ? StepFailure() : "kein Projekt";
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& file, tonvik::XmlNode& tree)
+    {
+        search.emplace (file, sampleFolders, sampleChoices, projectUid);
+        std::vector<tonvik::MixcraftAudioResolution> resolutions;
+        resolutions.reserve (conversion.audioReferences.size());
+        for (const auto& reference : conversion.audioReferences)
+            resolutions.push_back (search->resolve (reference, tree));
+        tonvik::appendCountFinding (conversion.findings, "mixcraft_audio_wahl_laenge_abweichend", search->choiceLengthDiffers());
+        return failureOf (tonvik::applyMixcraftAudio (conversion.audioReferences, resolutions, tree, conversion.findings));
+    }
+    std::string formatWord() const { return "mixcraft"; }
+    void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = std::move (parsed.document->devices);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        addSearchResults (project, *search, file.getParentDirectory());
+    }
+};
+} // namespace
+
+FileResult readMixcraftFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
+                             const std::string& projectUid, tonvik::XmlNode* convertedTree)
+{
+    MixcraftSteps steps { sampleFolders, sampleChoices, projectUid };
+    return readOnRoad (file, mixcraftFormat().textsFor ("mx8"), steps, convertedTree);
+}
+} // namespace ProjectScan

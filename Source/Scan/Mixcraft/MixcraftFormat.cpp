@@ -1,0 +1,33 @@
+#include "Scan/Road/FormatEntries.h"
+
+#include "Scan/Mixcraft/MixcraftFile.h"
+
+namespace ProjectScan
+{
+const FormatEntry& mixcraftFormat()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "mixcraft";
+        e.displayName = [] { return TRANS ("Mixcraft"); };
+        e.reads = {
+            FormatRead { .extensions = "mx8;mx9;mx10", .reader = readMixcraftFile,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notRead = "Mixcraft-Datei nicht lesbar: ",
+                                    .notConverted = "Mixcraft nicht umwandelbar: ",
+                                    .audioFailed = "Mixcraft nicht umwandelbar: ",
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
+        };
+        e.usageRank = 2;
+        e.recordsPlugins = true;
+        e.catalogue = { "Mixcraft", ".mx8 .mx9 .mx10",
+              { { versionRead, "Mixcraft 8, 9 and 10.6" },
+                { versionNotTested, "MIDI clips from Mixcraft 9, Mixcraft 10 before 10.6" },
+                { versionNotRead, "Mixcraft 3 to 7 (.mx3 to .mx7)" } },
+              "MIDI clips across a tempo change are left out." };
+        return e;
+    }();
+    return entry;
+}
+} // namespace ProjectScan

@@ -1,0 +1,25 @@
+#include "Scan/Road/FormatEntries.h"
+
+#include "Scan/Mpc/MpcFile.h"
+
+namespace ProjectScan
+{
+const FormatEntry& mpcFormat()
+{
+    static const FormatEntry entry = []
+    {
+        FormatEntry e;
+        e.key = "mpc";
+        e.displayName = [] { return TRANS ("MPC"); };
+        e.reads = {
+            FormatRead { .extensions = "xpj;xpa", .reader = readMpcFile },
+        };
+        e.usageRank = 19;
+        e.catalogue = { "MPC", ".xpj .xpa",
+              { { versionRead, "MPC 2 and 3, MPC Beats, MPC Sample and Force" } },
+              "Only the first song of an MPC 2 project goes into the arrangement." };
+        return e;
+    }();
+    return entry;
+}
+} // namespace ProjectScan

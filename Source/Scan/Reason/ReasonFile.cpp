@@ -1,0 +1,58 @@
+#include "Scan/Reason/ReasonFile.h"
+
+#include "Core/Formats/Reason/ReasonAudio.h"
+#include "Core/Formats/Reason/ReasonConversion.h"
+#include "Core/Formats/Reason/ReasonSongReader.h"
+#include "Scan/Road/FormatEntries.h"
+#include "Scan/Samples/SampleHead.h"
+
+namespace ProjectScan
+{
+std::string reasonSampleHeader (const tonvik::ReasonDocument& document, const std::string& path, tonvik::AudioHeader& header)
+{
+    const auto number = tonvik::reasonAudioStream (path);
+    const auto stream = number ? document.audioStreams.find (*number) : document.audioStreams.end();
+    if (stream == document.audioStreams.end())
+        return "kein Audiostrom im Song fuer diesen Pfad";
+    header = { "wav", "ieee-float", stream->second.frames, static_cast<std::int32_t> (stream->second.channels), stream->second.sampleRate, 32 };
+    return {};
+}
+
+namespace
+{
+struct ReasonSteps
+{
+    decltype (tonvik::readReason (nullptr, 0)) parsed {};
+    decltype (tonvik::convertReason (*parsed.document)) conversion {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readReason (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertReason (*parsed.document);
+        return conversion.project ? StepFailure() : conversion.error;
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File&, tonvik::XmlNode&) { return {}; }
+    std::string formatWord() const { return "reason"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = conversion.devices;
+        const auto& document = *parsed.document;
+        addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header)
+                          { return reasonSampleHeader (document, path, header); });
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    }
+};
+} // namespace
+
+FileResult readReasonFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&,
+                           tonvik::XmlNode* convertedTree)
+{
+    ReasonSteps steps;
+    return readOnRoad (file, reasonFormat().textsFor ("reason"), steps, convertedTree);
+}
+} // namespace ProjectScan

@@ -1,0 +1,57 @@
+#include "Scan/Road/ProjectStamp.h"
+
+#include "Scan/Road/FileExtension.h"
+#include "Scan/Road/ProjectBundle.h"
+
+#include <algorithm>
+
+namespace ProjectScan
+{
+namespace
+{
+ProjectStamp stampOf (const juce::File& file)
+{
+    // A folder's own size on disk says nothing about the project; it counts as 0.
+    return { file.getLastModificationTime().toMilliseconds(), file.isDirectory() ? 0 : file.getSize(), {} };
+}
+
+ProjectStamp failed (std::string error)
+{
+    return { 0, 0, std::move (error) };
+}
+
+/** The main file's stamp, moved on by a companion file that is saved beside it. */
+ProjectStamp withCompanion (const juce::File& main, const juce::File& companion)
+{
+    auto stamp = stampOf (main);
+    if (companion.existsAsFile())
+    {
+        const auto other = stampOf (companion);
+        stamp.modified = std::max (stamp.modified, other.modified);
+        stamp.size += other.size;
+    }
+    return stamp;
+}
+} // namespace
+
+ProjectStamp projectStamp (const juce::File& file)
+{
+    if (file.isDirectory() && lowerExtension (file) == "luna")
+    {
+        const auto choice = chooseLunaDatabase (file);
+        if (! choice.error.empty())
+            return failed (choice.error);
+        return withCompanion (choice.database, juce::File (choice.database.getFullPathName() + "-wal"));
+    }
+
+    if (isProjectBundle (file))
+    {
+        const auto files = chooseProjectBundle (file);
+        if (! files.error.empty())
+            return failed (files.error);
+        return withCompanion (files.projectData, files.projectInformation);
+    }
+
+    return stampOf (file);
+}
+} // namespace ProjectScan

@@ -1,0 +1,124 @@
+#include "Scan/Road/ReaderSteps.h"
+
+#include "Core/CalcList.h"
+#include "Core/DawProjectCheck.h"
+#include "Core/JsonValue.h"
+#include "Core/ModelConversion.h"
+#include "Core/Sha256.h"
+#include "Scan/Road/RegularFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+namespace ProjectScan
+{
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes)
+{
+    const auto failed = failurePrefix + file.getFullPathName().toStdString();
+    auto opened = tonvik::openRegularFile (file);
+    if (opened.stream == nullptr)
+        return failed;
+
+    const auto length = opened.stream->getTotalLength();
+    if (length < 0)
+        return failed;
+    bytes.reset();
+    // Read in one go and make sure nothing was cut short: a file that shrank meanwhile is no project.
+    if (length > 0 && opened.stream->readIntoMemoryBlock (bytes, length) != static_cast<std::size_t> (length))
+        return failed;
+    return {};
+}
+
+std::string checksumOf (const juce::MemoryBlock& bytes)
+{
+    return tonvik::sha256Hex (bytes.getData(), bytes.getSize());
+}
+
+tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::string checksum)
+{
+    tonvik::SourceFacts facts;
+    facts.path = file.getFullPathName().toStdString();
+    facts.format = std::move (format);
+    facts.checksum = std::move (checksum);
+    facts.modified = file.getLastModificationTime().toMilliseconds();
+    facts.size = file.getSize();
+    return facts;
+}
+
+std::size_t problemCount (const std::vector<std::string>& problems)
+{
+    if (problems.size() == tonvik::maxDawProjectErrors + 1)
+    {
+        std::string_view last = problems.back();
+        constexpr std::string_view head = "and ", tail = " more";
+        if (last.size() > head.size() + tail.size() && last.starts_with (head) && last.ends_with (tail))
+        {
+            const auto digits = last.substr (head.size(), last.size() - head.size() - tail.size());
+            std::size_t more = 0;
+            const auto [end, status] = std::from_chars (digits.data(), digits.data() + digits.size(), more);
+            if (status == std::errc() && end == digits.data() + digits.size())
+                return tonvik::maxDawProjectErrors + more;
+        }
+    }
+    return problems.size();
+}
+
+std::string checkFailure (const std::string& prefix, const std::vector<std::string>& problems, FurtherProblems further)
+{
+    auto text = prefix + problems.front();
+    const auto others = std::to_string (problemCount (problems) - 1);
+    if (further == FurtherProblems::german)
+        text += " (und " + others + " weitere)";
+    else if (further == FurtherProblems::english)
+        text += " (and " + others + " more)";
+    return text;
+}
+
+void applyTempoHistoryRule (tonvik::Project& project, bool tempoHistoryRead)
+{
+    project.tempoCourseRead = tempoHistoryRead;
+    if (tempoHistoryRead)
+        return;
+    project.tempoChanges.clear();
+    std::erase_if (project.calcs, [] (const tonvik::CalcRun& calc) { return calc.name == tonvik::tempoCourseCalcName; });
+}
+
+std::string mergedFindings (const std::vector<tonvik::ImportFinding>& findings, const std::string& existing)
+{
+    if (findings.empty())
+        return existing;
+
+    std::string merged = "[";
+    for (const auto& finding : findings)
+    {
+        if (merged.size() > 1)
+            merged += ',';
+        merged += "{\"code\":" + tonvik::jsonString (finding.code) + ",\"detail\":" + tonvik::jsonString (finding.detail);
+        if (finding.count)
+            merged += ",\"count\":" + std::to_string (*finding.count);
+        merged += '}';
+    }
+    if (existing.size() > 2)
+    {
+        merged += ',';
+        merged.append (existing, 1, existing.size() - 2);
+    }
+    merged += ']';
+    return merged;
+}
+CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
+                            tonvik::Project& project)
+{
+    if (convertedTree != nullptr)
+        *convertedTree = tree;
+    auto checked = tonvik::readDawProject (tree);
+    CheckedModel result;
+    result.tempoMapComplete = checked.tempoMapComplete;
+    if (! checked.errors.empty())
+        result.problems = std::move (checked.errors);
+    else
+        project = tonvik::toProjectModel (*checked.project, nullptr, facts);
+    return result;
+}
+} // namespace ProjectScan

@@ -1,0 +1,169 @@
+#include "Scan/Samples/MissingSamples.h"
+
+#include <algorithm>
+
+namespace ProjectScan
+{
+bool foreignAbsolutePath (const std::string& text)
+{
+    if (text.size() < 3)
+        return false;
+    const auto first = text[0];
+    const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+    return letter && text[1] == ':' && (text[2] == '/' || text[2] == '\\');
+}
+
+std::string fileNameOfText (const std::string& path)
+{
+    const auto cut = path.find_last_of ("/\\");
+    return cut == std::string::npos ? path : path.substr (cut + 1);
+}
+
+std::vector<std::size_t> laneClipSteps (const tonvik::XmlNode& root, std::size_t lane, std::size_t clip)
+{
+    for (std::size_t a = 0; a < root.children.size(); ++a)
+    {
+        const auto& arrangement = root.children[a];
+        if (arrangement.name != "Arrangement")
+            continue;
+        for (std::size_t l = 0; l < arrangement.children.size(); ++l)
+            if (arrangement.children[l].name == "Lanes")
+                return { a, l, lane, clip };
+    }
+    return {};
+}
+
+std::optional<ClipPlace> clipPlace (const tonvik::XmlNode& root, const std::vector<std::size_t>& steps)
+{
+    if (steps.empty())
+        return std::nullopt;
+    ClipPlace place;
+    const auto* node = &root;
+    for (const auto step : steps)
+    {
+        if (step >= node->children.size())
+            return std::nullopt;
+        node = &node->children[step];
+        if (const auto* track = node->findAttribute ("track"))
+            place.track = *track;
+        if (node->name == "ClipSlot")
+            if (const auto* id = node->findAttribute ("id"))
+                place.slot = *id;
+    }
+    if (node->name != "Clip")
+        return std::nullopt;
+    if (const auto* time = node->findAttribute ("time"))
+        place.time = *time;
+    return place;
+}
+
+std::vector<MissingCandidate> missingCandidates (const std::vector<tonvik::MissingSampleRef>& refs,
+                                                 const SampleFolderSearch& search)
+{
+    std::vector<MissingCandidate> candidates;
+    for (const auto& ref : refs)
+    {
+        const bool foreign = foreignAbsolutePath (ref.path);
+        const bool here = ! ref.path.empty() && (ref.path.front() == '/' || ref.path.front() == '~');
+        if (! foreign && ! here)
+            continue;
+
+        MissingCandidate candidate;
+        candidate.place = ClipPlace { ref.track, ref.time, ref.slot };
+        if (foreign)
+            candidate.foreignPath = ref.path;
+        else
+            candidate.file = juce::File (juce::String::fromUTF8 (ref.path.data(), static_cast<int> (ref.path.size())));
+        const auto matches = search.matches (ref.path, std::nullopt);
+        candidate.folderMatches = matches.count;
+        candidate.folderSearched = matches.searched;
+        candidate.lookup = search.lookupFor (SampleChoiceKey::of (ref.lookupPath, ""));
+        candidate.goneChoice = search.goneChoice (SampleFolderSearch::choiceKey (ref, refs));
+        candidates.push_back (std::move (candidate));
+    }
+    return candidates;
+}
+
+namespace
+{
+/** The one clip a place names, or nothing when none or several fit. */
+std::optional<std::uint64_t> clipAt (const tonvik::Project& project, const ClipPlace& place)
+{
+    std::optional<std::uint64_t> match;
+    int matches = 0;
+    for (std::size_t i = 0; i < project.clips.size(); ++i)
+    {
+        const auto& clip = project.clips[i];
+        const bool fits = ! place.slot.empty()
+                            ? clip.placement == tonvik::Placement::scene && clip.slotDawId.value_or ("") == place.slot
+                            : clip.placement == tonvik::Placement::arrangement && clip.trackDawId == place.track
+                                  && clip.time.value_or ("") == place.time;
+        if (fits)
+        {
+            match = i;
+            ++matches;
+        }
+    }
+    return matches == 1 ? match : std::nullopt;
+}
+
+bool sameLookup (const tonvik::MissingSample& sample, const SampleFolderSearch::Lookup& lookup)
+{
+    return sample.lookupPath == lookup.path && sample.lookupSize == lookup.size && sample.lookupScope == lookup.scope;
+}
+} // namespace
+
+void addMissingSamples (tonvik::Project& project, const std::vector<MissingCandidate>& candidates,
+                        const juce::File& projectFolder)
+{
+    if (! projectFolder.isDirectory() || ! projectFolder.hasReadAccess())
+        return;
+
+    auto& missing = project.missingSamples;
+    for (const auto& candidate : candidates)
+    {
+        std::string expected;
+        if (! candidate.foreignPath.empty())
+            expected = candidate.foreignPath;
+        else if (candidate.file == juce::File())
+            continue;
+        else if (candidate.file.exists() && ! candidate.reportWhenPresent)
+            continue;
+        else
+            expected = candidate.file.getFullPathName().toStdString();
+
+        auto record = std::find_if (missing.begin(), missing.end(), [&] (const auto& sample) { return sample.expectedPath == expected; });
+        if (record != missing.end())
+        {
+            if (! sameLookup (*record, candidate.lookup) && record->lookupScope != "-")
+            {
+                record->lookupPath.clear();
+                record->lookupSize.clear();
+                record->lookupScope = "-";
+            }
+        }
+        else
+        {
+            tonvik::MissingSample sample;
+            sample.fileName = fileNameOfText (expected);
+            sample.expectedPath = expected;
+            if (candidate.folderSearched)
+                sample.folderMatches = candidate.folderMatches;
+            sample.lookupPath = candidate.lookup.path;
+            sample.lookupSize = candidate.lookup.size;
+            sample.lookupScope = candidate.lookup.scope;
+            sample.choiceId = candidate.goneChoice;
+            missing.push_back (std::move (sample));
+            record = missing.end() - 1;
+        }
+
+        if (! record->choiceId)
+            record->choiceId = candidate.goneChoice;
+
+        if (candidate.place)
+            if (const auto clip = clipAt (project, *candidate.place))
+                if (std::find (record->clipIndexes.begin(), record->clipIndexes.end(), *clip) == record->clipIndexes.end())
+                    record->clipIndexes.push_back (*clip);
+    }
+}
+} // namespace ProjectScan

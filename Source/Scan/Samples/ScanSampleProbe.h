@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Library/ProjectWriter.h"
+#include "Library/SampleFeatureIndex.h"
+#include "Library/TonvikDatabase.h"
+#include "Library/WriteQueue.h"
+#include "Scan/Road/MasterSearch.h"
+#include "Scan/Samples/WaveCache.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+/** What a scan does with a project once the writer has stored it, on the scan thread: it draws
+    each written sample into the waveform cache, computes the sound features and fitting keys
+    of the samples whose stored ones are not current, and caches the waveform of the project's
+    master file, so the library views draw both without waiting. One object per scan: it keeps
+    the cache, the audio readers and the folder listings of the master search for the whole
+    scan; archives are opened once per project and released with it. */
+class ScanSampleProbe
+{
+public:
+    /** How the probe reaches the scan that runs it. */
+    struct Hooks
+    {
+        /** The thread has been asked to exit (cancel or quit): no more samples, no job. */
+        std::function<bool()> shouldExit;
+
+        /** The scan is being torn down: stop the file step at once. */
+        std::function<bool()> stopping;
+
+        /** `done` of `total` samples probed. */
+        std::function<void (int done, int total)> samplesProgress;
+
+        /** The samples are done; the project's last steps run. */
+        std::function<void()> finishing;
+
+        /** Runs right before each sample's first block is read; empty in a scan, it lets a
+            test change a file while it is read. */
+        std::function<void()> beforeRead = {};
+    };
+
+    /** The outcome of the samples stage. */
+    struct Samples
+    {
+        /** The file step must stop at once. */
+        bool stop = false;
+
+        /** The write of the sound rows, to be posted as one ordinary job; none when the thread
+            was asked to exit. It records the calculations "klang-merkmale" and
+            "tonart-klang-passt" for the project unless one of its samples could not be read
+            this time. */
+        std::optional<WriteQueue::Job> featureJob;
+    };
+
+    explicit ScanSampleProbe (juce::File cacheFolder);
+
+    /** The samples stage for one written project, in the order the writer lists them. Reads
+        the library on `connection`, the scan's own. */
+    Samples probeSamples (TonvikDatabase& connection, const juce::File& projectFile,
+                          const ProjectWriter::Result& written, const Hooks& hooks);
+
+    /** Finds the project's master (the user's choice while it exists, else the mixdown the
+        project folder suggests) and caches its waveform. False when the file step must stop. */
+    bool cacheMaster (TonvikDatabase& connection, const juce::File& projectFile, const std::string& uid, const Hooks& hooks);
+
+    /** The write job of the sound rows. */
+    static WriteQueue::Job featureJob (std::int64_t projectId, std::vector<SoundFeatureIndex::Row> features,
+                                       std::vector<KeyFitsIndex::Row> keys, bool featuresComplete, bool keysComplete);
+
+    const tonvik::WaveCache& cache() const noexcept { return waves; }
+
+private:
+    const MasterSearch::FolderListing& listing (const juce::File& folder);
+    juce::File masterOf (TonvikDatabase& connection, const juce::File& projectFile, const std::string& uid);
+
+    tonvik::WaveCache waves;
+    juce::AudioFormatManager formats;
+    std::map<juce::String, MasterSearch::FolderListing> listings;
+};

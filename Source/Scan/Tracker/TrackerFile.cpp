@@ -1,0 +1,80 @@
+#include "Scan/Tracker/TrackerFile.h"
+
+#include "Core/AnalysisSlots.h"
+#include "Core/Formats/Tracker/TrackerConversion.h"
+#include "Core/Formats/Tracker/TrackerSampleWav.h"
+#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Samples/SampleHead.h"
+
+namespace ProjectScan
+{
+namespace
+{
+constexpr const char* noRate = "Tracker-Sample ohne bekannte Abtastrate";
+
+const tonvik::TrackerSample* sampleOfPath (const tonvik::TrackerSong& song, const std::string& path)
+{
+    const auto number = tonvik::trackerSampleSlot (path);
+    if (! number)
+        return nullptr;
+    for (const auto& sample : song.samples)
+        if (static_cast<std::int32_t> (sample.number) == *number)
+            return &sample;
+    return nullptr;
+}
+
+/** The header values of every sample from the module's own table: a rate the module stores
+    counts as read from the file, one the conversion worked out as computed. */
+void addModuleSampleHeaders (tonvik::Project& project, const tonvik::TrackerSong& song)
+{
+    using tonvik::Origin;
+    for (auto& [path, analysis] : project.sampleAnalyses)
+    {
+        const auto* sample = sampleOfPath (song, path);
+        if (sample == nullptr || sample->rate < 1)
+        {
+            analysis.headerDuration = tonvik::Value<double>::none (noRate, Origin::file);
+            analysis.headerChannels = tonvik::Value<std::int32_t>::none (noRate, Origin::file);
+            analysis.headerSampleRate = tonvik::Value<std::int32_t>::none (noRate, Origin::file);
+            continue;
+        }
+
+        const auto rateOrigin = sample->rateStored ? Origin::file : Origin::computed;
+        analysis.headerDuration = tonvik::Value<double>::of (static_cast<double> (sample->frames) / static_cast<double> (sample->rate), rateOrigin);
+        analysis.headerChannels = tonvik::Value<std::int32_t>::of (sample->channels, Origin::file);
+        analysis.headerSampleRate = tonvik::Value<std::int32_t>::of (static_cast<std::int32_t> (sample->rate), rateOrigin);
+    }
+    recordSampleHeaderCalc (project);
+}
+} // namespace
+
+FileResult readTrackerFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&,
+                            tonvik::XmlNode* convertedTree)
+{
+    FileResult result;
+    juce::MemoryBlock bytes;
+
+    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
+        return result;
+
+    auto read = tonvik::readTrackerSong (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    if (! read.song)
+    {
+        result.error = "Tracker-Datei nicht lesbar: " + read.error;
+        return result;
+    }
+
+    auto conversion = tonvik::convertTracker (*read.song);
+    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "tracker", checksumOf (bytes)), result.project);
+    if (! checked.problems.empty())
+    {
+        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
+        return result;
+    }
+    auto& project = result.project;
+    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+    addModuleSampleHeaders (project, *read.song);
+    return result;
+}
+} // namespace ProjectScan
