@@ -4,7 +4,7 @@
 // "project.xml" of an archive, so that a reader can be timed against the DAWproject read of
 // the same notes.
 
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <juce_core/juce_core.h>
 

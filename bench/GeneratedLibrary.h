@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Project.h"
-#include "Library/ProjectWriter.h"
-#include "Library/TonvikDatabase.h"
+#include "Core/Model/Project.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 // Projects the library benchmarks write: clips with notes and their analysis rows, audio clips,
 // and the large project of 200 tracks with 5,000 arrangement clips.
 
-#include "Core/Project.h"
+#include "Core/Model/Project.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 // the file, gunzip and a bare pugixml parse of the XML. One iteration is one read of the set.
 // Fixtures: $TONVIK_FIXTURES, else /work/shared/fixtures.
 
-#include "Core/GzipReader.h"
+#include "Core/Bytes/GzipReader.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

@@ -3,8 +3,8 @@
 #include "Audio/AudioSetup.h"
 #include "Audio/OfflineAudioDevice.h"
 #include "Audio/OfflineAudioDeviceType.h"
-#include "Library/AppConfig.h"
-#include "Library/TonvikLibrary.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 
 #include <juce_events/juce_events.h>
 

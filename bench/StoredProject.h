@@ -2,7 +2,7 @@
 
 #include "App/MainContent.h"
 #include "Audio/OfflineAudioDeviceType.h"
-#include "Library/ProjectWriter.h"
+#include "Library/Writing/ProjectWriter.h"
 #include "Scan/Road/ProjectFile.h"
 
 #include <juce_core/juce_core.h>

@@ -4,7 +4,7 @@
 // should stay within 3 times the walk: building the tree must cost little more than looking at
 // the bytes. "bytes_per_second" counts the stream.
 #include "Core/Formats/Ableton/AbletonBinary.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include "../tests/Support/LiveBinaryWriter.h"
 

@@ -3,11 +3,11 @@
 // set 50 times; the time is per set and "bytes_per_second" counts the uncompressed XML. Stages show where the time goes.
 #include "LargestLiveSet.h"
 
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
-#include "Core/GzipReader.h"
-#include "Core/ModelConversion.h"
-#include "Core/XmlReader.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Data/XmlReader.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -3,10 +3,10 @@
 // has 500 tracks of 20 clips (10,000 clips, a third of them MIDI naming 1,000 sources of 60
 // notes, about 200,000 notes in all). Goal: the scan's read takes at most three times the floor.
 #include "../tests/Core/Formats/Acid/AcidWriter.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Acid/AcidConversion.h"
 #include "Core/Formats/Acid/AcidReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

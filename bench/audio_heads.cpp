@@ -2,7 +2,7 @@
 // of the same prefixes. The parsing should cost less than a fifth on top of the read.
 // Fixtures: $TONVIK_FIXTURES, else shared/fixtures beside the checkout.
 #include "AudioFixtureFiles.h"
-#include "Core/AudioHeaders.h"
+#include "Core/Audio/AudioHeaders.h"
 #include "Scan/Samples/SampleHead.h"
 
 #include "BenchGoals.h"

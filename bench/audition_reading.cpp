@@ -4,11 +4,11 @@
 // package the plain SELECTs of every table the reader asks for, stepped to their last row on
 // the same database. Goal: each read at most 3 times its floor. Each runs 20 times; the time is
 // per read.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Audition/AuditionConversion.h"
 #include "Core/Formats/Audition/AuditionSessionReader.h"
 #include "Core/Formats/Luna/LunaConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Luna/LunaDatabase.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"

@@ -7,7 +7,7 @@
 // scan reads it, against the same content as a DAWproject archive read the same way (the tree
 // the Bitwig conversion gives, written as its project.xml): the Bitwig read should not be slower.
 // "bytes_per_second" counts the project file.
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Bitwig/BitwigReader.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"

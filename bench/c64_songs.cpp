@@ -4,9 +4,9 @@
 // once. Each runs 100 times; the time is per song. Goals: the read at most 3 times the floor,
 // and under 1 ms.
 #include "BenchGoals.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Core/Formats/GoatTracker/GoatTrackerSong.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"

@@ -1,7 +1,7 @@
 // A Cubase document of 200 tracks with 50 MIDI parts of 100 notes and 20 controller events
 // each, converted and checked, against the same tree written as a DAWproject archive and read
 // as a scan reads it: the conversion and check should not be slower than that read.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"

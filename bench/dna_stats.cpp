@@ -8,7 +8,7 @@
 //     transaction: goal under 1 s.
 
 #include "GeneratedLibrary.h"
-#include "Core/DnaTrends.h"
+#include "Core/Dna/DnaTrends.h"
 #include "MusicDna/DnaExtrasRead.h"
 
 #include "BenchGoals.h"

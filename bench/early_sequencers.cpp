@@ -6,10 +6,10 @@
 #include "BenchGoals.h"
 #include "ProjectReads.h"
 #include "DawProjectCopy.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/EarlySequencers/WrkConversion.h"
 #include "Core/Formats/EarlySequencers/WrkReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -5,16 +5,16 @@
 #include "WorkFolder.h"
 
 #include "Core/Export/ArrangementPlan.h"
-#include "Export/AbletonSetWriter.h"
-#include "Export/AbletonTemplates.h"
-#include "Export/DawExportOne.h"
-#include "Export/DawProjectWriter.h"
-#include "Export/FlStudioProjectWriter.h"
-#include "Export/LogicProjectWriter.h"
-#include "Export/ReaperProjectWriter.h"
-#include "Library/ArrangementExportQuery.h"
-#include "Library/ProjectWriter.h"
-#include "Library/TonvikDatabase.h"
+#include "Export/Ableton/AbletonSetWriter.h"
+#include "Export/Ableton/AbletonTemplates.h"
+#include "Export/Run/DawExportOne.h"
+#include "Export/DawProject/DawProjectWriter.h"
+#include "Export/FlStudio/FlStudioProjectWriter.h"
+#include "Export/Logic/LogicProjectWriter.h"
+#include "Export/Reaper/ReaperProjectWriter.h"
+#include "Library/Queries/ArrangementExportQuery.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include <benchmark/benchmark.h>
 

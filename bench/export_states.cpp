@@ -2,10 +2,10 @@
 // DAWproject of 200 tracks with 400 plugin states (an instrument and an effect each, 4 KiB of
 // settings apiece), against its floor, the same file read, hashed with SHA-256 and given to the
 // DAWproject state reader directly. Goal: the sources take at most 1.5 times the floor.
-#include "Core/DawProjectPluginStates.h"
+#include "Core/DawTree/DawProjectPluginStates.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Core/Sha256.h"
-#include "Plugins/ExportPluginSources.h"
+#include "Core/Bytes/Sha256.h"
+#include "Plugins/ExportSounds/ExportPluginSources.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

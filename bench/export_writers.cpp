@@ -14,13 +14,13 @@
 #include "WorkFolder.h"
 
 #include "Core/PluginStates/VstPreset.h"
-#include "Export/AbletonSetWriter.h"
-#include "Export/AbletonTemplates.h"
-#include "Export/DawProjectArchive.h"
-#include "Export/DawProjectWriter.h"
+#include "Export/Ableton/AbletonSetWriter.h"
+#include "Export/Ableton/AbletonTemplates.h"
+#include "Export/DawProject/DawProjectArchive.h"
+#include "Export/DawProject/DawProjectWriter.h"
 #include "Core/Export/LogicTemplates.h"
-#include "Export/LogicAudioConvert.h"
-#include "Export/LogicProjectWriter.h"
+#include "Export/Logic/LogicAudioConvert.h"
+#include "Export/Logic/LogicProjectWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -3,11 +3,11 @@
 // fixtures with the most events, and a generated song of 2,000 patterns of 16 notes on 8
 // channels, each placed once. Each runs 50 times; the time is per project. Goal: the scan's read
 // takes at most three times the floor.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
-#include "Core/ModelConversion.h"
-#include "Core/Sha256.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -1,7 +1,7 @@
 // Gzip and zip-entry inflation against zlib's own loops on the same data. The readers should
 // reach at least 0.9 of zlib's speed: their checks and limits must cost next to nothing.
-#include "Core/GzipReader.h"
-#include "Core/ZipReader.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include "../tests/Core/ArchiveFixtures.h"
 

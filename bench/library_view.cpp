@@ -1,7 +1,7 @@
 // The library screen of a large library: rebuilding the tree with "All projects" open at
 // 10,000 projects, and one paint of the whole screen (bar, DAW chips, tree and table) at
 // 1280 x 800.
-#include "Library/ProjectListQuery.h"
+#include "Library/Queries/ProjectListQuery.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "ViewModel/ProjectListModel.h"

@@ -2,8 +2,8 @@
 // updates, and the project table's row set and paint, on 10,000 generated projects of which
 // 3,000 are called "Untitled" and lie in 2,000 folders; with the version groups, the master
 // file finder and the wave slices.
-#include "Core/VersionGroups.h"
-#include "Library/ProjectListQuery.h"
+#include "Core/Music/VersionGroups.h"
+#include "Library/Queries/ProjectListQuery.h"
 #include "UI/Library/ProjectTable.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "ViewModel/ArrangementWaveSlices.h"

@@ -3,13 +3,13 @@
 // sounds in four groups, 200 patterns whose 3,200 note lists hold 100,000 notes, 50 scenes
 // and a song of 50 sections. It runs 50 times. Goal: the scan's read takes at most three times
 // the floor.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Maschine/MaschineBytes.h"
 #include "Core/Formats/Maschine/MaschineContainer.h"
 #include "Core/Formats/Maschine/MaschineConversion.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
 #include "Core/Formats/Maschine/MaschineValues.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -4,11 +4,11 @@
 // marker list of 2,000 tempo records, so every clip looks its tempo up among them. It is read
 // 20 times; the time is per read. Goal: the scan's read takes at most three times the floor.
 #include "../tests/Core/Formats/Mixcraft/MixcraftWriter.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Mixcraft/MixcraftBlocks.h"
 #include "Core/Formats/Mixcraft/MixcraftConversion.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -3,11 +3,11 @@
 // cells per track, the rest in 16 tracker patterns of 64 rows played in order; 2,000
 // arrangement clips place the studio patterns, so about 51,000 notes in all. It is read 50
 // times; the time is per read. Goal: the scan's read takes at most three times the floor.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/MorningDaw/MorningDawConversion.h"
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
-#include "Core/JsonReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

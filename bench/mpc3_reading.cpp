@@ -3,12 +3,12 @@
 // project holds about 30 MB of JSON: 200 sequences of 8 tracks and a 16-row clip matrix of 8
 // clips a row. Goal: the scan's read at most three times the floor. Each runs 5 times.
 #include "../tests/Core/Formats/Mpc/Mpc3Writer.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Mpc/Mpc3Convert.h"
 #include "Core/Formats/Mpc/Mpc3Reader.h"
-#include "Core/GzipReader.h"
-#include "Core/JsonReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

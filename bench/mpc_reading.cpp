@@ -4,10 +4,10 @@
 // notes each (204,800 notes) and one song that plays every sequence once, so the arrangement
 // holds them all again. Goal: the scan's read at most three times the floor. Each runs 20 times.
 #include "../tests/Core/Formats/Mpc/MpcWriter.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Mpc/MpcConvert.h"
 #include "Core/Formats/Mpc/SxqReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -8,9 +8,9 @@
 // fourth played by four drum pads), 500 findings and 300 devices, with the plugin rows checked
 // against 400 installed plugins. Goal: under 50 ms for the four together.
 
-#include "Core/CalcList.h"
-#include "Core/PluginNameKey.h"
-#include "Plugins/SimilarInstalled.h"
+#include "Core/Dna/CalcList.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/ProjectPageModel.h"
 

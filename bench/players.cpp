@@ -15,8 +15,8 @@
 #include "Audio/SamplePlayer.h"
 #include "Audio/SystemSynth.h"
 #include "Audio/TestTone.h"
-#include "Library/AppConfig.h"
-#include "Library/TonvikLibrary.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Scan/Samples/SampleStream.h"
 
 #include "BenchGoals.h"

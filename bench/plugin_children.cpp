@@ -1,7 +1,7 @@
 // One probe child from spawn to exit: "--vst3-class-id" of the program on the test synth,
 // against /bin/true started through the same runner (the cost of a process alone). Goal: the
 // probe under 300 ms.
-#include "Plugins/Vst3VendorProbe.h"
+#include "Plugins/Vst3/Vst3VendorProbe.h"
 
 #include <benchmark/benchmark.h>
 

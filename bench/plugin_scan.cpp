@@ -4,9 +4,9 @@
 //     CLAP and VST2), warm file system cache: goal under 2 s;
 //   - countProjectPlugins over 200,000 device rows of 10,000 projects against a scan of 1,500
 //     installed plugins, with install states and files: goal under 3 s.
-#include "Core/PluginNameKey.h"
-#include "Plugins/InstalledPlugins.h"
-#include "Plugins/ProjectPluginCounts.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
+#include "Plugins/Catalogue/ProjectPluginCounts.h"
 
 #include <benchmark/benchmark.h>
 

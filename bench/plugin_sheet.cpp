@@ -5,8 +5,8 @@
 // read to the rows given to the sound list (merge, rows, install answers, the list's rebuild),
 // in under 200 ms.
 
-#include "Core/PluginNameKey.h"
-#include "Plugins/SimilarInstalled.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
 #include "UI/Plugins/PluginSoundList.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
 #include "ViewModel/ClipInstrumentCells.h"

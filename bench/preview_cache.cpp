@@ -9,10 +9,10 @@
 
 #include "GeneratedLibrary.h"
 #include "LargeProject.h"
-#include "Library/StatementBind.h"
-#include "Plugins/ExportSoundClipNotes.h"
-#include "Plugins/PreviewNotesWindow.h"
-#include "Plugins/PreviewRender.h"
+#include "Library/Database/StatementBind.h"
+#include "Plugins/ExportSounds/ExportSoundClipNotes.h"
+#include "Plugins/Preview/PreviewNotesWindow.h"
+#include "Plugins/Preview/PreviewRender.h"
 
 #include "BenchGoals.h"
 

@@ -8,10 +8,10 @@
 
 #include "GeneratedLibrary.h"
 #include "LargeProject.h"
-#include "Library/ProjectListQuery.h"
-#include "Library/ProjectViewQuery.h"
-#include "Library/ProjectWriter.h"
-#include "Library/Queries.h"
+#include "Library/Queries/ProjectListQuery.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Queries/Queries.h"
 
 #include "BenchGoals.h"
 

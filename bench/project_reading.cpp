@@ -1,10 +1,10 @@
 // Reading DAWproject archives as a scan does, against the floor of any reader: loading the
 // file, unpacking its project.xml and a bare pugixml parse of it. Both run over the same 1,000
 // generated archives of 10 tracks, 100 clips and 5,000 notes each.
-#include "Core/DawProjectArchive.h"
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
-#include "Core/ZipReader.h"
+#include "Core/DawTree/DawProjectArchive.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/ZipReader.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -3,9 +3,9 @@
 // rows (packets and content hashes made beforehand) in one transaction. Reported: both times
 // and their ratio.
 
-#include "Library/ContentHash.h"
-#include "Library/NotePackets.h"
-#include "Library/ProjectWriter.h"
+#include "Library/Writing/ContentHash.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/ProjectWriter.h"
 
 #include "BenchGoals.h"
 

@@ -2,9 +2,9 @@
 // controller curve each, 25 items per track) as a scan does, against tokenizing the same bytes
 // alone, the floor of any reader of the text. Goal: the whole read takes at most 3 times the
 // tokenizing. Stages show where the time goes.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Reaper/ReaperConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

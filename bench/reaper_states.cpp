@@ -4,7 +4,7 @@
 // per read.
 #include "BenchGoals.h"
 #include "Core/Formats/Reaper/ReaperPluginStates.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Core/PluginStates/ReaperPluginBlock.h"
 

@@ -5,7 +5,7 @@
 #include "BenchGoals.h"
 #include "WorkFolder.h"
 
-#include "Export/ReaperProjectWriter.h"
+#include "Export/Reaper/ReaperProjectWriter.h"
 
 #include <benchmark/benchmark.h>
 

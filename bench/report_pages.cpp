@@ -4,8 +4,8 @@
 #include "BenchGoals.h"
 #include "WorkFolder.h"
 
-#include "Export/ExportReport.h"
-#include "Export/ExportReportHtml.h"
+#include "Export/Report/ExportReport.h"
+#include "Export/Report/ExportReportHtml.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // unchanged. Reported: files per second, the ratio of scanning to reading, and the unchanged
 // scan's time.
 
-#include "Library/TonvikLibrary.h"
-#include "Library/TonvikPaths.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Places/TonvikPaths.h"
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"

@@ -5,10 +5,10 @@
 // It is read 20 times; the time is per read. Goal: the scan's read takes at most three times
 // the floor.
 #include "../tests/Core/Formats/Sonar/SonarWriter.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Sonar/SonarConversion.h"
 #include "Core/Formats/Sonar/SonarReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

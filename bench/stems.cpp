@@ -7,8 +7,8 @@
 //     needs the room of one 690 MB file at a time (in /dev/shm when there is one);
 //   - MIDI: the stems of 200,000 notes on 20 tracks, against writing the same events in the
 //     same files with a bare juce::MidiFile.
-#include "Export/AudioStems.h"
-#include "Export/MidiStems.h"
+#include "Export/Stems/AudioStems.h"
+#include "Export/Stems/MidiStems.h"
 #include "Scan/Samples/SampleStream.h"
 
 #include "ProcessMemory.h"

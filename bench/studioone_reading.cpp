@@ -3,11 +3,11 @@
 // does, against the floor of any reader of it: unzipping every entry once and parsing its XML
 // with pugixml or its UBJSON alone. Goal: the read at most 3 times that floor. Each runs 10
 // times; the time is per read. Stages show where the time goes.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
 #include "Core/Formats/StudioOne/StudioOneReader.h"
 #include "Core/Formats/StudioOne/Ubjson.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -6,9 +6,9 @@
 // times, one after the other, and the quickest run counts, as the machine is shared.
 
 #include "App/MainContent.h"
-#include "Export/AudioStems.h"
-#include "Export/AudioTrackDrag.h"
-#include "Export/TrackDragFiles.h"
+#include "Export/Stems/AudioStems.h"
+#include "Export/Stems/AudioTrackDrag.h"
+#include "Export/Stems/TrackDragFiles.h"
 
 #include "GuiFramework.h"
 #include "StoredProject.h"

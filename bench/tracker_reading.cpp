@@ -3,12 +3,12 @@
 // module library loading the same bytes and rendering the song once at 8000 Hz, as a reader
 // that learns which rows play must; for the song it is unpacking "Song.xml" and a bare pugixml
 // parse. Each runs 20 times; the time is per file. Goal: each read at most 3 times its floor.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Renoise/RenoiseConversion.h"
 #include "Core/Formats/Tracker/TrackerModule.h"
-#include "Core/ModelConversion.h"
-#include "Core/XmlReader.h"
-#include "Core/ZipReader.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Data/XmlReader.h"
+#include "Core/Bytes/ZipReader.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

@@ -3,11 +3,11 @@
 // once as XML and once as a binary value tree, against the floor of any reader of it: a bare
 // pugixml parse of the XML text. Goal: each read at most 3 times that parse. Each runs 20
 // times; the time is per read. Stages show where the time goes.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Tracktion/TracktionConversion.h"
 #include "Core/Formats/Tracktion/TracktionEditReader.h"
-#include "Core/ModelConversion.h"
-#include "Core/NumberText.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/NumberText.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

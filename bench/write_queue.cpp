@@ -2,7 +2,7 @@
 // transaction with its completion on the message thread, against the same inserts in one
 // bare SQLite transaction. Reported: the ratio and the overhead per job in microseconds.
 
-#include "Library/WriteQueue.h"
+#include "Library/Writing/WriteQueue.h"
 
 #include "BenchGoals.h"
 

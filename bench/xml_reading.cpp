@@ -1,6 +1,6 @@
 // XML text to XmlNode tree, against a bare parse of the same bytes by the parser underneath.
 // The two share one run so that their times can be compared directly.
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include "BenchGoals.h"
 

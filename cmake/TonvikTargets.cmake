@@ -5,17 +5,22 @@ target_compile_definitions(tonvik_options INTERFACE _GLIBCXX_ASSERTIONS
     TONVIK_VERSION_TEXT="${PROJECT_VERSION}")
 target_include_directories(tonvik_options INTERFACE ${PROJECT_SOURCE_DIR}/Source)
 
-# tonvik_library(<target> <folder> [RECURSE] [EXCLUDE file...])
-# One static library per source folder; the files are found by glob so that a new
-# file needs no edit here.
+# tonvik_library(<target> <folder> [RECURSE] [EXCLUDE file...] [ALSO folder...])
+# One static library per source folder (with the folders ALSO names beside it); the files
+# are found by glob so that a new file needs no edit here.
 function(tonvik_library target folder)
-    cmake_parse_arguments(ARG "RECURSE" "" "EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "RECURSE" "" "EXCLUDE;ALSO" ${ARGN})
     set(dir ${PROJECT_SOURCE_DIR}/${folder})
-    if(ARG_RECURSE)
-        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/*.h)
-    else()
-        file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/*.h)
-    endif()
+    set(sources "")
+    foreach(each ${folder} ${ARG_ALSO})
+        set(eachDir ${PROJECT_SOURCE_DIR}/${each})
+        if(ARG_RECURSE)
+            file(GLOB_RECURSE found CONFIGURE_DEPENDS ${eachDir}/*.cpp ${eachDir}/*.c ${eachDir}/*.h)
+        else()
+            file(GLOB found CONFIGURE_DEPENDS ${eachDir}/*.cpp ${eachDir}/*.c ${eachDir}/*.h)
+        endif()
+        list(APPEND sources ${found})
+    endforeach()
     foreach(excluded ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${dir}/${excluded})
     endforeach()

@@ -3,7 +3,7 @@
 // A small metadata tree that the project check takes, so that a fuzzed project tree is judged
 // on its own and not refused for metadata that was never meant as such.
 
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -4,9 +4,9 @@
 // metadata tree the check takes) and, when the check passes, the model conversion, whose
 // findings are one JSON array and which gives one analysis per clip.
 
-#include "Core/DawProjectCheck.h"
-#include "Core/JsonReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "FixedMetadata.h"
 
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // The steps both MPC targets take after reading: sample answers that differ by path, and the
 // conversion, its sample key ranges, the project check and the model conversion.
 
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Mpc/MpcConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstdlib>
 #include <string>

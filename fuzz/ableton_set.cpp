@@ -2,12 +2,12 @@
 // samples against files made up from its own references, the project check and the model
 // conversion without crashing; a conversion either fails with an error and nothing else, or gives
 // a project tree whose top level is in schema order and whose clips are where its references say.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
 #include "Core/Formats/Ableton/ResolvedSamples.h"
-#include "Core/GzipReader.h"
-#include "Core/ModelConversion.h"
-#include "Core/XmlReader.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Data/XmlReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // answers for the audio references that differ by reference (found, in the archive, none, a
 // header without frames), the audio step, the project check and the model conversion. Every
 // reference names a clip of the tree, so the audio step never refuses them.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Acid/AcidAudio.h"
 #include "Core/Formats/Acid/AcidConversion.h"
 #include "Core/Formats/Acid/AcidReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

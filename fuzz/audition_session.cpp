@@ -2,10 +2,10 @@
 // head is in place, with one device per effect and references whose locations lie in the tree;
 // the audio is applied with every file missing, and the check and the model conversion take
 // the result without crashing.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Audition/AuditionConversion.h"
 #include "Core/Formats/Audition/AuditionSessionReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

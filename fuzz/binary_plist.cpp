@@ -1,6 +1,6 @@
 // Any bytes as a binary property list: the tree reader and the top-level key reading of
 // bundle information must agree on whether the bytes are readable.
-#include "Core/BinaryPlist.h"
+#include "Core/Data/BinaryPlist.h"
 #include "Core/Formats/Logic/LogicPlist.h"
 
 #include <cstddef>

@@ -1,10 +1,10 @@
 // Any bytes as a binary Cool Edit session: a session that reads has a rate and at least one
 // track; it converts, with every file found at the session's rate, to a project that the check
 // and the model conversion take.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Audition/AuditionConversion.h"
 #include "Core/Formats/Audition/CoolEditSession.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

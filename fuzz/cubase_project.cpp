@@ -4,7 +4,7 @@
 // read objects of particular layout, which may fail only with the archive's own failure. What
 // they read is converted: a tree exactly when there is no error, and every audio reference
 // points at a clip of it.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseArchive.h"
 #include "Core/Formats/Cubase/CubaseAudio.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"

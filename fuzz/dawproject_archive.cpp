@@ -1,8 +1,8 @@
 // Any bytes as a DAWproject archive, through every layer that reading one takes without the
 // file system: the archive's XML documents, the check and the model conversion.
-#include "Core/DawProjectArchive.h"
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
+#include "Core/DawTree/DawProjectArchive.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

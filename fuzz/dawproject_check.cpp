@@ -1,7 +1,7 @@
 // Any bytes that read as XML must give either a checked tree or a bounded list of errors,
 // never both, never a crash, and never a tree deeper than the one it came from.
-#include "Core/DawProjectCheck.h"
-#include "Core/XmlReader.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Data/XmlReader.h"
 #include "FixedMetadata.h"
 #include "TreeLevels.h"
 

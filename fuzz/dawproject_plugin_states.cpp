@@ -1,6 +1,6 @@
 // Any bytes as a DAWproject archive read for an export: an error and no states, or states that
 // each carry settings or a reason (or the note that the plugin has none), within the limits.
-#include "Core/DawProjectPluginStates.h"
+#include "Core/DawTree/DawProjectPluginStates.h"
 
 #include <cstddef>
 #include <cstdint>

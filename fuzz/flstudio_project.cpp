@@ -2,10 +2,10 @@
 // conversion with a sample lookup that finds every other path, the project check, the model
 // conversion and the creation date. A conversion either fails with its reason and nothing else,
 // or gives a project tree whose top level is in schema order.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Any bytes as a GoatTracker song. A read document keeps the reader's limits and its order
 // lists end in their end mark and a restart position before it; its conversion, when there is
 // one, passes the check and the model conversion without crashing.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as a gzip file: the result is bytes or an error, never both.
-#include "Core/GzipReader.h"
-#include "Core/UnpackLimit.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Bytes/UnpackLimit.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Any bytes must give either a value or one error text that ends in an offset inside the text.
-#include "Core/JsonReader.h"
+#include "Core/Data/JsonReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Any bytes go through the KCS read of a scan without the disk, bare and in Tiger Cub's
 // container: the layout test on the head and tail as the scan takes them, the reader, the
 // conversion, the project check and the model conversion. The reader agrees with the test.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/EarlySequencers/KcsConversion.h"
 #include "Core/Formats/EarlySequencers/KcsReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
 // Any bytes go through the Maschine read of a scan without the disk: the container, the archive
 // with its one work budget, the conversion with a sample lookup that finds every other path,
 // the project check and the model conversion. A read gives either a document or a reason.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Maschine/MaschineConversion.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // answers for every audio reference that differ by reference (found, several, none, a header
 // without channels), the audio step, the project check and the model conversion. A read without
 // a document holds nothing; every reference names a clip of the tree.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 #include "Core/Formats/Mixcraft/MixcraftConversion.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Any checked tree converts to a project whose findings text is one JSON array, with one
 // analysis per clip, whose tracks stand after their parents and whose destinations name
 // something else, never crashing.
-#include "Core/DawProjectCheck.h"
-#include "Core/JsonReader.h"
-#include "Core/ModelConversion.h"
-#include "Core/XmlReader.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Data/XmlReader.h"
 #include "FixedMetadata.h"
 
 #include <cstddef>

@@ -2,11 +2,11 @@
 // conversion, the candidate paths of every audio reference, the audio step with answers that
 // differ by path, the project check and the model conversion. A conversion without a tree holds
 // nothing else; every place of a reference lies in the tree.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/MorningDaw/MdAudio.h"
 #include "Core/Formats/MorningDaw/MorningDawConversion.h"
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

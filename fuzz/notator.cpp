@@ -1,10 +1,10 @@
 // Any bytes go through both Notator reads of a scan without the disk, as a song and as a
 // pattern file: the reader, the conversion, the project check and the model conversion.
 // Exactly one of document and reason is set; a conversion without a tree has no findings.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/EarlySequencers/NotatorConversion.h"
 #include "Core/Formats/EarlySequencers/NotatorReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

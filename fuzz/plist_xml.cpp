@@ -1,7 +1,7 @@
 // Any bytes as a binary property list converted to XML: the converter and the tree reader
 // keep the same rules on files this small, so they must agree on what is readable; the XML
 // of an accepted list goes on to the Audio Unit code reading as an export would.
-#include "Core/BinaryPlist.h"
+#include "Core/Data/BinaryPlist.h"
 #include "Core/PluginStates/AuPresetCodes.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
 

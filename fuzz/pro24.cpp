@@ -1,9 +1,9 @@
 // Any bytes go through the Pro-24 read of a scan without the disk: the reader, the conversion,
 // the project check and the model conversion. A conversion without a tree has no findings.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/EarlySequencers/Pro24Conversion.h"
 #include "Core/Formats/EarlySequencers/Pro24Reader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

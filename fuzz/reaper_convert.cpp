@@ -1,9 +1,9 @@
 // Any bytes that read as a REAPER project convert without crashing: a conversion fails with its
 // error and at most the tempo finding, or gives a project whose audio references all lead to
 // their clips; the tree with made-up audio files then goes through the check and the model.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Reaper/ReaperConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

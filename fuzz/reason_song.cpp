@@ -3,11 +3,11 @@
 // recording given out as WAV. A read names exactly one of document and error; a conversion
 // without a tree holds nothing else; devices and their places pair up; a recording's WAV is as
 // long as its header says and never longer than the song.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonConversion.h"
 #include "Core/Formats/Reason/ReasonSongReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

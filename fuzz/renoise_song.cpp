@@ -2,11 +2,11 @@
 // conversion, plain XML straight into a song, so the fuzzer reaches the song's structure.
 // Every song converts to a project whose head is in place, with one element per device, that
 // the check and the model conversion take without crashing, and has one plugin state per device.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Renoise/RenoiseConversion.h"
 #include "Core/Formats/Renoise/RenoisePluginStates.h"
-#include "Core/ModelConversion.h"
-#include "Core/XmlReader.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Data/XmlReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // machine within a small cycle budget, so one input takes milliseconds however hostile its code.
 // Every traced note is a real note, the findings are sorted and counted, and the converted tree
 // passes the project check.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Sid/PsidFile.h"
 #include "Core/Formats/Sid/SidConversion.h"
 #include "Core/Formats/Sid/SidSongs.h"

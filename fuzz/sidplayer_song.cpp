@@ -1,10 +1,10 @@
 // Any bytes as a Sidplayer song, read strictly and with the lenient retry, and as the six
 // voices of a song with its stereo file: every voice record is consistent and the
 // conversion passes the check and the model conversion without crashing.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Sidplayer/SidplayerConversion.h"
 #include "Core/Formats/Sidplayer/SidplayerSong.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

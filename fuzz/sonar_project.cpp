@@ -2,11 +2,11 @@
 // answers for every audio reference that differ by reference (found, several, none, a header
 // without frames), the audio step, the project check and the model conversion. A read without
 // a document holds nothing; every device has its blob; every reference names a clip of the tree.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Sonar/SonarAudio.h"
 #include "Core/Formats/Sonar/SonarConversion.h"
 #include "Core/Formats/Sonar/SonarReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // to a project whose head is in place or fails with one of the conversion's texts; a file given
 // to every audio reference is written without an error, and the check and the model conversion
 // take the result without crashing.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
 #include "Core/Formats/StudioOne/StudioOneReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Any bytes as a tracker module: a module that loads converts to a project whose samples each
 // name a sample of the song, that the check and the model conversion take, and every sample
 // with a rate comes out as a WAV file whose RIFF length is its own.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Tracker/TrackerConversion.h"
 #include "Core/Formats/Tracker/TrackerSampleWav.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,12 +2,12 @@
 // tracks and converts to a project whose head is in place; a file found for every audio
 // reference lands in the reference's own clip, and the check and the model conversion take the
 // result without crashing; the plugin states of an export come one per device.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Tracktion/TracktionAudio.h"
 #include "Core/Formats/Tracktion/TracktionConversion.h"
 #include "Core/Formats/Tracktion/TracktionEditReader.h"
 #include "Core/Formats/Tracktion/TracktionPluginStateReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

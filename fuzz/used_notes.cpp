@@ -3,8 +3,8 @@
 #include "Core/Analysis/ClipUses.h"
 #include "Core/Analysis/CurvesToMidi.h"
 #include "Core/Analysis/UsedNotes.h"
-#include "Core/DawProjectCheck.h"
-#include "Core/XmlReader.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Data/XmlReader.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
 // Any bytes go through the .wrk read of a scan without the disk: the reader, the conversion,
 // the project check and the model conversion. A failed read has a reason; a read always
 // converts to a tree.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/EarlySequencers/WrkConversion.h"
 #include "Core/Formats/EarlySequencers/WrkReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

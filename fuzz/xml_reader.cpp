@@ -1,5 +1,5 @@
 // Any bytes must give either a tree or exactly one reason, never both, and never a crash.
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 #include "TreeLevels.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Any bytes as a zip archive: the listing must end in entries or an error, and every listed
 // name must survive the file-name rule.
-#include "Core/SafeEntryFileName.h"
-#include "Core/ZipReader.h"
+#include "Core/Bytes/SafeEntryFileName.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>

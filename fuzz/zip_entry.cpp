@@ -1,6 +1,6 @@
 // Any bytes as a zip archive: every listed entry is extracted, and what comes out must be
 // exactly as large as the directory says.
-#include "Core/ZipReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>

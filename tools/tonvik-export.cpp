@@ -13,12 +13,12 @@
 // For --bulk the exit code is 0 when the export was published with every project, 3 when it
 // was published without some (gone from the library; the misses name them), 1 when it was not;
 // 2 for wrong arguments in every mode.
-#include "Core/JsonValue.h"
-#include "Export/BulkExportRun.h"
-#include "Export/DawBatchRun.h"
-#include "Export/DawExportRun.h"
-#include "Library/StatementBind.h"
-#include "Library/TonvikDatabase.h"
+#include "Core/Data/JsonValue.h"
+#include "Export/Bulk/BulkExportRun.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/DawExportRun.h"
+#include "Library/Database/StatementBind.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include <juce_core/juce_core.h>
 #include <sqlite3.h>

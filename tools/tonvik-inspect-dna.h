@@ -1,8 +1,8 @@
 // tonvik-inspect --dna: the Music DNA figures of a library, read as the loader reads them.
 #pragma once
 
-#include "Core/JsonReader.h"
-#include "Core/NumberText.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Bytes/NumberText.h"
 #include "MusicDna/DnaLoader.h"
 
 #include <iostream>

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "Core/Export/ArrangementPlan.h"
-#include "Core/JsonValue.h"
-#include "Core/NumberText.h"
-#include "Library/ArrangementExportQuery.h"
+#include "Core/Data/JsonValue.h"
+#include "Core/Bytes/NumberText.h"
+#include "Library/Queries/ArrangementExportQuery.h"
 
 #include <iostream>
 #include <optional>

@@ -5,10 +5,10 @@
 
 #pragma once
 
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonValue.h"
 #include "FilterStudio/StudioData.h"
 #include "FilterStudio/StudioWordSearch.h"
-#include "Library/QueriesStudioSearch.h"
+#include "Library/Queries/QueriesStudioSearch.h"
 
 #include <iostream>
 #include <optional>

@@ -8,12 +8,12 @@
 //    "failures":[{"file","reason"}]}
 // Exit code 0 when the scans ran (unreadable files are results), 1 when they could not run or
 // when every project read failed to be written.
-#include "Core/JsonValue.h"
-#include "Library/AppConfig.h"
-#include "Library/SampleChoices.h"
-#include "Library/TonvikLibrary.h"
-#include "Library/TonvikLog.h"
-#include "Library/TonvikPaths.h"
+#include "Core/Data/JsonValue.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Samples/SampleChoices.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Places/TonvikLog.h"
+#include "Library/Places/TonvikPaths.h"
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Walk/SlowFileWatch.h"

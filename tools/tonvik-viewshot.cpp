@@ -83,11 +83,11 @@
 // Exit code 0 when the picture was written, 1 when the library or the picture failed, 2 for
 // wrong arguments. Texts use "DejaVu Sans", so pictures do not depend on the installed fonts.
 
-#include "Core/PluginNameKey.h"
-#include "Library/ProjectListQuery.h"
-#include "Library/ProjectViewQuery.h"
-#include "Library/ProjectViewQueryPresence.h"
-#include "Library/TonvikDatabase.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Library/Queries/ProjectListQuery.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/ProjectViewQueryPresence.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "UI/Arrangement/ArrangementGeometry.h"
 #include "UI/Arrangement/ArrangementView.h"
 #include "UI/Arrangement/ArrangementZoomControl.h"

@@ -1,14 +1,14 @@
 #include "App/ChildJobs.h"
 
 #include "App/HelperCrashGuard.h"
-#include "Plugins/AuRender.h"
-#include "Plugins/ClapDefaultState.h"
-#include "Plugins/ClapDescriptions.h"
-#include "Plugins/ClapRender.h"
-#include "Plugins/Vst3DefaultState.h"
-#include "Plugins/Vst3FactoryClassId.h"
-#include "Plugins/Vst3PluginKind.h"
-#include "Plugins/Vst3Render.h"
+#include "Plugins/Hosting/AuRender.h"
+#include "Plugins/Clap/ClapDefaultState.h"
+#include "Plugins/Clap/ClapDescriptions.h"
+#include "Plugins/Clap/ClapRender.h"
+#include "Plugins/Vst3/Vst3DefaultState.h"
+#include "Plugins/Vst3/Vst3FactoryClassId.h"
+#include "Plugins/Vst3/Vst3PluginKind.h"
+#include "Plugins/Vst3/Vst3Render.h"
 
 ChildJobs ChildJobs::builtIn()
 {

@@ -2,7 +2,7 @@
 
 #include "App/DiagnosticCrashReports.h"
 #include "App/TonvikLocalisation.h"
-#include "Library/TonvikVersion.h"
+#include "Library/Database/TonvikVersion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

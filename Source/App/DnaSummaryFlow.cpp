@@ -1,7 +1,7 @@
 #include "App/DnaSummaryFlow.h"
 
-#include "Library/AppConfig.h"
-#include "Library/TonvikWeb.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Web/TonvikWeb.h"
 #include "MusicDna/DnaSendRows.h"
 #include "MusicDna/DnaSummaryCheck.h"
 #include "MusicDna/DnaSummaryPayload.h"

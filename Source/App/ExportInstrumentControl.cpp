@@ -3,11 +3,11 @@
 #include "App/ExportSoundChoice.h"
 #include "App/InstrumentProjectCounts.h"
 #include "Core/PluginStates/StockInstruments.h"
-#include "Library/QueryHelpers.h"
-#include "Plugins/ClapDescriptorReader.h"
-#include "Plugins/InstalledInstruments.h"
-#include "Plugins/Vst3ClassIdProbe.h"
-#include "Plugins/Vst3VendorReader.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Plugins/Clap/ClapDescriptorReader.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
+#include "Plugins/Vst3/Vst3ClassIdProbe.h"
+#include "Plugins/Vst3/Vst3VendorReader.h"
 #include "UI/Export/ExportInstrumentList.h"
 
 namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "App/InstrumentStateRead.h"
-#include "Library/AppConfig.h"
-#include "Plugins/ExportInstrumentChoice.h"
-#include "Plugins/InstalledPlugins.h"
+#include "Library/Places/AppConfig.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
 #include "UI/Export/ExportWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,9 +1,9 @@
 #include "App/ExportScopeText.h"
 
 #include "Core/Export/FlStudioTempoClip.h"
-#include "Library/ArrangementExportQuery.h"
-#include "Library/TonvikLibrary.h"
-#include "Plugins/ExportFeatures.h"
+#include "Library/Queries/ArrangementExportQuery.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Plugins/ExportSounds/ExportFeatures.h"
 #include "UI/Export/ExportWindow.h"
 #include "UI/Library/DawFilterBar.h"
 

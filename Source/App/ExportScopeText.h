@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Export/BulkExport.h"
+#include "Export/Bulk/BulkExport.h"
 #include "UI/Export/ExportFeatureBand.h"
 #include "UI/Export/ExportFormatCatalog.h"
 #include "ViewModel/ProjectListModel.h"

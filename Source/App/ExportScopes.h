@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Export/BulkExport.h"
+#include "Export/Bulk/BulkExport.h"
 #include "ViewModel/ProjectListModel.h"
 
 #include <juce_core/juce_core.h>

@@ -3,14 +3,14 @@
 #include "App/InstrumentProjectCounts.h"
 #include "App/PreviewPlayback.h"
 #include "App/PreviewRequests.h"
-#include "Plugins/PreviewNotesWindow.h"
-#include "Plugins/Vst3ClassIdProbe.h"
+#include "Plugins/Preview/PreviewNotesWindow.h"
+#include "Plugins/Vst3/Vst3ClassIdProbe.h"
 #include "UI/Sounds/ExportSoundTrackPictures.h"
 #include "UI/Sounds/ExportSoundUiProjects.h"
 #include "ViewModel/PatternPictures.h"
 
-#include "Library/AppConfig.h"
-#include "Library/QueryHelpers.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Database/QueryHelpers.h"
 
 #include <unordered_map>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "App/ExportSoundJobs.h"
-#include "Plugins/ExportInstrumentChoice.h"
-#include "Plugins/InstalledPlugins.h"
-#include "Plugins/SoundSources.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 #include "UI/Export/ExportSoundPicker.h"
 #include "UI/Export/ExportWindow.h"
 

@@ -1,8 +1,8 @@
 #include "App/ExportSoundJobs.h"
 
 #include "App/ExportSoundChoice.h"
-#include "Plugins/ExportSoundState.h"
-#include "Plugins/SoundSourceQuery.h"
+#include "Plugins/ExportSounds/ExportSoundState.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
 
 #include <juce_events/juce_events.h>
 

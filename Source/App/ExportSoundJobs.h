@@ -1,9 +1,9 @@
 #pragma once
 
 #include "App/HeldJob.h"
-#include "Library/TonvikDatabase.h"
-#include "Plugins/ExportInstrumentChoice.h"
-#include "Plugins/SoundSources.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <juce_core/juce_core.h>
 

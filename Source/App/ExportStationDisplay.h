@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Export/DawBatchRun.h"
-#include "Export/ExportRunResult.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/ExportRunResult.h"
 #include "UI/Export/ExportProjectList.h"
 #include "UI/Export/ExportStations.h"
 

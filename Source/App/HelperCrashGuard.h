@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugins/PluginChildCodes.h"
+#include "Plugins/Hosting/PluginChildCodes.h"
 
 /** Turns a crash inside a child-process job into a fixed exit code, so that the parent can
     tell a plugin that crashed from one that merely failed: an exception that nothing caught

@@ -1,12 +1,12 @@
 #include "App/InstrumentProjectCounts.h"
 
 #include "Core/PluginStates/StockInstruments.h"
-#include "Library/QueryHelpers.h"
-#include "Plugins/ClapDescriptorReader.h"
-#include "Plugins/InstalledInstruments.h"
-#include "Plugins/PluginArchitecture.h"
-#include "Plugins/SoundSourceQuery.h"
-#include "Plugins/Vst3VendorReader.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Plugins/Clap/ClapDescriptorReader.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
+#include "Plugins/Hosting/PluginArchitecture.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
+#include "Plugins/Vst3/Vst3VendorReader.h"
 
 #include <sqlite3.h>
 

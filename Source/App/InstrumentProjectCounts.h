@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Library/TonvikDatabase.h"
-#include "Plugins/InstalledPlugins.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
 #include "UI/Export/ExportFormatCatalog.h"
 #include "UI/Export/ExportInstrumentSort.h"
 

@@ -1,9 +1,9 @@
 #include "App/InstrumentStateRead.h"
 
 #include "App/InstrumentProjectCounts.h"
-#include "Plugins/ExportInstrumentState.h"
-#include "Plugins/InstalledInstruments.h"
-#include "Plugins/Vst3DefaultStateProbe.h"
+#include "Plugins/ExportSounds/ExportInstrumentState.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
+#include "Plugins/Vst3/Vst3DefaultStateProbe.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Plugins/ExportInstrumentChoice.h"
-#include "Plugins/InstalledPlugins.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
 #include "UI/Export/ExportWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

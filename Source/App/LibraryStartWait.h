@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/LibraryStart.h"
+#include "Library/Places/LibraryStart.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/LibraryDawFilter.h"
-#include "Library/ImportFolders.h"
+#include "Library/Places/ImportFolders.h"
 #include "UI/Library/ProjectTree.h"
 
 #include <functional>

@@ -8,12 +8,12 @@
 #include "App/Settings/SettingsWindow.h"
 #include "App/SampleChoiceLookup.h"
 #include "Audio/ScenePlayback.h"
-#include "Export/AudioTrackDrag.h"
-#include "Export/BulkExportRun.h"
-#include "Export/DawBatchRun.h"
-#include "Export/DawExportRun.h"
-#include "Library/IntegrityProbe.h"
-#include "Library/TonvikWeb.h"
+#include "Export/Stems/AudioTrackDrag.h"
+#include "Export/Bulk/BulkExportRun.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/DawExportRun.h"
+#include "Library/Database/IntegrityProbe.h"
+#include "Library/Web/TonvikWeb.h"
 
 namespace
 {

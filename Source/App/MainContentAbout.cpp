@@ -1,8 +1,8 @@
 #include "App/MainContent.h"
 
 #include "App/ShippedDocument.h"
-#include "Library/TonvikVersion.h"
-#include "Library/TonvikWeb.h"
+#include "Library/Database/TonvikVersion.h"
+#include "Library/Web/TonvikWeb.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 namespace

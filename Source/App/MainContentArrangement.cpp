@@ -2,8 +2,8 @@
 
 #include "App/ArrangementCorner.h"
 #include "Audio/InstrumentGuess.h"
-#include "Core/Ticks.h"
-#include "Library/UserTrackSettings.h"
+#include "Core/Music/Ticks.h"
+#include "Library/Writing/UserTrackSettings.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "App/MainContentClipPluginPreview.h"
 
 #include "App/MainContent.h"
-#include "Core/NumberText.h"
-#include "Library/TonvikDatabase.h"
-#include "Plugins/InstalledInstruments.h"
-#include "Plugins/SoundSourceQuery.h"
+#include "Core/Bytes/NumberText.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "UI/Project/ClipsView.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "App/PreviewPlayback.h"
-#include "Plugins/ExportInstrumentChoice.h"
-#include "Plugins/InstalledPlugins.h"
-#include "Plugins/PluginArchitecture.h"
-#include "Plugins/PreviewDisplay.h"
-#include "Plugins/SoundSources.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
+#include "Plugins/Hosting/PluginArchitecture.h"
+#include "Plugins/Preview/PreviewDisplay.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <juce_core/juce_core.h>
 

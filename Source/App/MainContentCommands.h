@@ -2,7 +2,7 @@
 
 #include "App/CommandAvailability.h"
 #include "App/SaveCopies.h"
-#include "Library/AppConfig.h"
+#include "Library/Places/AppConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

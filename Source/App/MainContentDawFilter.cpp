@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/LibraryDawFilter.h"
-#include "Library/ProjectUserData.h"
+#include "Library/Writing/ProjectUserData.h"
 
 bool MainContent::passesDawFilter (const ProjectRowView& row) const
 {

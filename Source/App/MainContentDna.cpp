@@ -3,7 +3,7 @@
 #include "App/DiagnosticReport.h"
 #include "App/FileOpening.h"
 #include "UI/MusicDna/MusicDnaUndatedBox.h"
-#include "Library/ProjectUserData.h"
+#include "Library/Writing/ProjectUserData.h"
 #include "MusicDna/DnaYearRows.h"
 #include "UI/Widgets/TonvikDialog.h"
 #include "ViewModel/PlaceholderText.h"

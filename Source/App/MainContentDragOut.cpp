@@ -1,8 +1,8 @@
 #include "App/MainContent.h"
 
-#include "Core/Ticks.h"
-#include "Export/ClipMidiFile.h"
-#include "Export/DragPreview.h"
+#include "Core/Music/Ticks.h"
+#include "Export/Stems/ClipMidiFile.h"
+#include "Export/Stems/DragPreview.h"
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/WaveCache.h"
 #include "UI/ExternalFileDrag.h"

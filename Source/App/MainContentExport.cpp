@@ -4,9 +4,9 @@
 #include "App/ExportSoundChoice.h"
 #include "App/FileOpening.h"
 #include "App/ReportOpening.h"
-#include "Export/BulkExportRun.h"
-#include "Export/DawBatchRun.h"
-#include "Export/DawExportRun.h"
+#include "Export/Bulk/BulkExportRun.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/DawExportRun.h"
 
 void MainContent::wireExportWindow()
 {

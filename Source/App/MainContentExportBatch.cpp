@@ -1,8 +1,8 @@
 #include "App/MainContent.h"
 
 #include "App/ExportStationDisplay.h"
-#include "Export/DawBatchRun.h"
-#include "Export/DawExportRun.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/DawExportRun.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
 #include "UI/Widgets/TonvikToggle.h"

@@ -1,9 +1,9 @@
 #include "App/MainContent.h"
 
 #include "App/ExportStationDisplay.h"
-#include "Export/BulkExportRun.h"
-#include "Export/DawBatchRun.h"
-#include "Export/DawExportRun.h"
+#include "Export/Bulk/BulkExportRun.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/DawExportRun.h"
 
 void MainContent::collectExport()
 {

@@ -1,6 +1,6 @@
 #include "App/PreviewRequests.h"
 
-#include "Plugins/InstalledInstruments.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
 #include "UI/Export/ExportSoundPicker.h"
 
 namespace

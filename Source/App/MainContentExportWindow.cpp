@@ -2,9 +2,9 @@
 
 #include "App/ExportSoundChoice.h"
 #include "App/FileOpening.h"
-#include "Export/BulkExportRun.h"
-#include "Export/DawBatchRun.h"
-#include "Export/DawExportRun.h"
+#include "Export/Bulk/BulkExportRun.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/DawExportRun.h"
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Widgets/TonvikDialog.h"
 

@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/ProjectPlaces.h"
-#include "Library/ProjectRelocate.h"
+#include "Library/Writing/ProjectRelocate.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 // Following a project or a folder that the user moved on disk: the stored paths move to

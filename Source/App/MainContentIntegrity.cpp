@@ -1,6 +1,6 @@
 #include "App/MainContent.h"
 
-#include "Library/IntegrityProbe.h"
+#include "Library/Database/IntegrityProbe.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 // The weekly check of the library database, and at once after a run that did not end

@@ -1,9 +1,9 @@
 #include "App/MainContent.h"
 
-#include "Library/ProjectListQuery.h"
-#include "Library/QueriesMidiCounts.h"
-#include "Library/QueriesStudioSearch.h"
-#include "Plugins/ProjectPluginCounts.h"
+#include "Library/Queries/ProjectListQuery.h"
+#include "Library/Queries/QueriesMidiCounts.h"
+#include "Library/Queries/QueriesStudioSearch.h"
+#include "Plugins/Catalogue/ProjectPluginCounts.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "App/MainContent.h"
 
 #include "FilterStudio/StudioWordSearch.h"
-#include "Library/ProjectListQuery.h"
-#include "Library/QueriesStudioSearch.h"
+#include "Library/Queries/ProjectListQuery.h"
+#include "Library/Queries/QueriesStudioSearch.h"
 
 void MainContent::searchLibraryLive (const juce::String& text)
 {

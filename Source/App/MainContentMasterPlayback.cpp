@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/ArrangementCorner.h"
-#include "Library/ProjectUserData.h"
+#include "Library/Writing/ProjectUserData.h"
 #include "Scan/Samples/SampleStream.h"
 
 // The playing half of the master slice: a project's master plays in the sample player under

@@ -2,8 +2,8 @@
 #include "App/LibraryTreeSections.h"
 #include "App/MainContent.h"
 
-#include "Library/ImportFolders.h"
-#include "Library/ProjectListQuery.h"
+#include "Library/Places/ImportFolders.h"
+#include "Library/Queries/ProjectListQuery.h"
 
 #include <algorithm>
 

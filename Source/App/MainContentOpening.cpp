@@ -1,11 +1,11 @@
 #include "App/MainContent.h"
 
-#include "Core/NotePictureView.h"
-#include "Core/Ticks.h"
-#include "Library/ArrangementTempoMapRead.h"
-#include "Library/ProjectUserData.h"
-#include "Library/ProjectViewQuery.h"
-#include "Library/ProjectViewQueryPresence.h"
+#include "Core/Music/NotePictureView.h"
+#include "Core/Music/Ticks.h"
+#include "Library/Queries/ArrangementTempoMapRead.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/ProjectViewQueryPresence.h"
 #include "ViewModel/ArrangementWaveSlices.h"
 #include "ViewModel/MiniArrangementOf.h"
 

@@ -2,7 +2,7 @@
 
 #include "Audio/ClipProgrammeBuild.h"
 #include "Audio/InstrumentGuess.h"
-#include "Library/ProjectViewQueryClips.h"
+#include "Library/Queries/ProjectViewQueryClips.h"
 #include "Scan/Samples/SampleStream.h"
 
 namespace

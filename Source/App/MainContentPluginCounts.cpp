@@ -1,8 +1,8 @@
 #include "App/MainContent.h"
 
 #include "FilterStudio/StudioDates.h"
-#include "Library/QueriesPluginProjectList.h"
-#include "Plugins/PluginTooltip.h"
+#include "Library/Queries/QueriesPluginProjectList.h"
+#include "Plugins/Catalogue/PluginTooltip.h"
 
 // The slice that recounts the plugins of every library project in the background and hands
 // the counts to the Plugins main tab, the project table's plugin cells, the library's plugin

@@ -2,8 +2,8 @@
 
 #include "App/DiagnosticReport.h"
 #include "App/FileOpening.h"
-#include "Core/SafeFileName.h"
-#include "Library/ReportsFolder.h"
+#include "Core/Bytes/SafeFileName.h"
+#include "Library/Places/ReportsFolder.h"
 #include "UI/Plugins/PluginOverviewList.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Widgets/TonvikDialog.h"

@@ -2,13 +2,13 @@
 
 #include "App/DiagnosticReport.h"
 #include "App/MainContentPluginOverviewState.h"
-#include "Core/SafeFileName.h"
-#include "Library/AppConfig.h"
-#include "Library/QueryHelpers.h"
-#include "Plugins/ImageClipboard.h"
-#include "Plugins/PluginLook.h"
-#include "Plugins/PluginLookPictures.h"
-#include "Plugins/SoundSourceQuery.h"
+#include "Core/Bytes/SafeFileName.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Plugins/Hosting/ImageClipboard.h"
+#include "Plugins/Hosting/PluginLook.h"
+#include "Plugins/Hosting/PluginLookPictures.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "UI/Plugins/PluginSoundList.h"
 
 #include <pthread.h>

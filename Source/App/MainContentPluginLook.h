@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugins/SoundSources.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 #include "UI/Plugins/PluginLookWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,9 +3,9 @@
 #include "App/MainContentPluginLook.h"
 #include "App/PreviewPlayback.h"
 #include "App/PreviewWarmup.h"
-#include "Plugins/PluginOverviewRow.h"
-#include "Plugins/PluginProjectListRow.h"
-#include "Plugins/SoundSources.h"
+#include "Plugins/Catalogue/PluginOverviewRow.h"
+#include "Plugins/Catalogue/PluginProjectListRow.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

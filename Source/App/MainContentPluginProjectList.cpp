@@ -1,10 +1,10 @@
 #include "App/MainContent.h"
 
 #include "App/FileOpening.h"
-#include "Core/SafeFileName.h"
+#include "Core/Bytes/SafeFileName.h"
 #include "FilterStudio/StudioDates.h"
-#include "Library/QueriesPluginProjectList.h"
-#include "Library/ReportsFolder.h"
+#include "Library/Queries/QueriesPluginProjectList.h"
+#include "Library/Places/ReportsFolder.h"
 #include "UI/Plugins/PluginProjectList.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Widgets/TonvikDialog.h"

@@ -4,7 +4,7 @@
 #include "App/MainContentPluginSound.h"
 #include "App/MainContentPluginSoundDrag.h"
 #include "App/PreviewRequests.h"
-#include "Plugins/InstalledInstruments.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
 #include "UI/Sounds/ExportSoundTrackPictures.h"
 
 #include <algorithm>

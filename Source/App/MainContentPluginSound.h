@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Plugins/ExportInstrumentChoice.h"
-#include "Plugins/SoundSources.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <juce_core/juce_core.h>
 

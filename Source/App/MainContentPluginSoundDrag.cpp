@@ -1,12 +1,12 @@
 #include "App/MainContentPluginSoundDrag.h"
 
-#include "Core/NumberText.h"
-#include "Core/SafeFileName.h"
-#include "Library/QueryHelpers.h"
-#include "Plugins/PreviewNotesMidi.h"
-#include "Plugins/PreviewNotesWindow.h"
-#include "Plugins/PreviewRender.h"
-#include "Plugins/TrackPreviewWindow.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Bytes/SafeFileName.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Plugins/Preview/PreviewNotesMidi.h"
+#include "Plugins/Preview/PreviewNotesWindow.h"
+#include "Plugins/Preview/PreviewRender.h"
+#include "Plugins/Preview/TrackPreviewWindow.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Library/TonvikLibrary.h"
-#include "Plugins/SoundSources.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,8 +3,8 @@
 #include "App/MainContentPluginSound.h"
 #include "App/PluginSoundSheetRead.h"
 #include "App/PreviewRequests.h"
-#include "Plugins/InstalledInstruments.h"
-#include "Plugins/PreviewCache.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
+#include "Plugins/Preview/PreviewCache.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
 
 #include <algorithm>

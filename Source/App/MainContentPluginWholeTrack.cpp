@@ -2,13 +2,13 @@
 
 #include "App/HeldJob.h"
 #include "App/MainContentPluginSound.h"
-#include "Core/SafeFileName.h"
-#include "Library/QueryHelpers.h"
-#include "Library/TonvikDatabase.h"
-#include "Plugins/InstalledInstruments.h"
-#include "Plugins/PreviewNotesWindow.h"
-#include "Plugins/PreviewRender.h"
-#include "Plugins/TrackPreviewWindow.h"
+#include "Core/Bytes/SafeFileName.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
+#include "Plugins/Preview/PreviewNotesWindow.h"
+#include "Plugins/Preview/PreviewRender.h"
+#include "Plugins/Preview/TrackPreviewWindow.h"
 
 namespace
 {

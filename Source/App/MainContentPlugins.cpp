@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/ReportOpening.h"
-#include "Plugins/PluginArchitecture.h"
+#include "Plugins/Hosting/PluginArchitecture.h"
 #include "UI/Plugins/PluginListReport.h"
 
 // The slice that decides when the plugin folders are scanned, scans them on the plugin pool

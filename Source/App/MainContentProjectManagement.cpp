@@ -1,9 +1,9 @@
 #include "App/MainContent.h"
 
 #include "App/ProjectPlaces.h"
-#include "Library/ImportFolders.h"
-#include "Library/ProjectListQuery.h"
-#include "Library/ProjectUserData.h"
+#include "Library/Places/ImportFolders.h"
+#include "Library/Queries/ProjectListQuery.h"
+#include "Library/Writing/ProjectUserData.h"
 #include "Scan/Walk/FoldersToRead.h"
 #include "UI/Widgets/TonvikDialog.h"
 

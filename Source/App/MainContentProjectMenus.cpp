@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/FileOpening.h"
-#include "Library/ProjectListQuery.h"
+#include "Library/Queries/ProjectListQuery.h"
 
 // The context menus of the project table, the tree's project, folder and removed entries
 // and the project page, and the operations their items run.

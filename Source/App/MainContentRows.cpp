@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/DisplayedRows.h"
-#include "Library/ImportFolders.h"
+#include "Library/Places/ImportFolders.h"
 
 namespace
 {

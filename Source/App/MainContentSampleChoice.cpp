@@ -3,7 +3,7 @@
 #include "App/FileOpening.h"
 #include "App/LookupSize.h"
 #include "App/SampleChoiceLookup.h"
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 #include "Scan/Samples/SampleHead.h"
 #include "Scan/Samples/SampleStream.h"
 

@@ -2,8 +2,8 @@
 #include "App/MainContentCommands.h"
 
 #include "App/FileOpening.h"
-#include "Export/ClipMidiFile.h"
-#include "Library/QueryHelpers.h"
+#include "Export/Stems/ClipMidiFile.h"
+#include "Library/Database/QueryHelpers.h"
 #include "Scan/Samples/SampleExport.h"
 #include "UI/Widgets/SaveResultBox.h"
 #include "UI/Widgets/TonvikDialog.h"

@@ -3,7 +3,7 @@
 #include "App/MailLink.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TonvikLocalisation.h"
-#include "Library/TonvikVersion.h"
+#include "Library/Database/TonvikVersion.h"
 #include "UI/Import/ImportMail.h"
 #include "Usage/LibraryUpdateNews.h"
 

@@ -2,7 +2,7 @@
 
 #include "Audio/InstrumentGuess.h"
 #include "Audio/ScenePlayback.h"
-#include "Library/UserTrackSettings.h"
+#include "Library/Writing/UserTrackSettings.h"
 
 #include <map>
 

@@ -4,11 +4,11 @@
 #include "App/StoredViewState.h"
 #include "Audio/PlayProgramme.h"
 #include "Core/Analysis/NotePicture.h"
-#include "Export/DragPreview.h"
+#include "Export/Stems/DragPreview.h"
 #include "FilterStudio/FilterStudioState.h"
-#include "Library/NotePackets.h"
-#include "Library/QueryHelpers.h"
-#include "Library/UsedNotePackets.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Library/Writing/UsedNotePackets.h"
 #include "ViewModel/ProjectPageModel.h"
 
 namespace

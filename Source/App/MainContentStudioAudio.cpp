@@ -5,7 +5,7 @@
 #include "App/StudioTileDates.h"
 #include "Core/Analysis/KeyFits.h"
 #include "Core/Analysis/KeyNames.h"
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/SampleStream.h"
 #include "ViewModel/Pictures/WavePointsOf.h"

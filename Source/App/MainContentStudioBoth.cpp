@@ -1,8 +1,8 @@
 #include "App/StudioResultParts.h"
 
 #include "App/StudioTileDates.h"
-#include "Core/Bands.h"
-#include "Library/QueryHelpers.h"
+#include "Core/Music/Bands.h"
+#include "Library/Database/QueryHelpers.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "App/MainContent.h"
 
 #include "App/StudioDockPlaces.h"
-#include "Core/Bars.h"
-#include "Core/Bands.h"
-#include "Core/Ticks.h"
-#include "Library/NotePackets.h"
-#include "Library/QueryHelpers.h"
+#include "Core/Music/Bars.h"
+#include "Core/Music/Bands.h"
+#include "Core/Music/Ticks.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Database/QueryHelpers.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <set>

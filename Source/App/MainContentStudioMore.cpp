@@ -1,9 +1,9 @@
 #include "App/MainContent.h"
 
 #include "Core/Analysis/KeyNames.h"
-#include "Core/Bands.h"
-#include "Core/NumberText.h"
-#include "Library/QueryHelpers.h"
+#include "Core/Music/Bands.h"
+#include "Core/Bytes/NumberText.h"
+#include "Library/Database/QueryHelpers.h"
 
 #include <algorithm>
 #include <map>

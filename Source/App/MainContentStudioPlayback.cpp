@@ -2,13 +2,13 @@
 
 #include "App/StudioDockPlaces.h"
 #include "Audio/ClipProgrammeBuild.h"
-#include "Core/Bands.h"
-#include "Core/Ticks.h"
-#include "Export/ClipMidiFile.h"
-#include "Library/QueryHelpers.h"
+#include "Core/Music/Bands.h"
+#include "Core/Music/Ticks.h"
+#include "Export/Stems/ClipMidiFile.h"
+#include "Library/Database/QueryHelpers.h"
 #include "Scan/Samples/SampleExport.h"
-#include "Library/NotePackets.h"
-#include "Library/UsedNotePackets.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/UsedNotePackets.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "App/MainContent.h"
 
 #include "App/PluginChoiceOrder.h"
-#include "Core/PluginNameKey.h"
-#include "Plugins/DeviceGroups.h"
-#include "Plugins/PluginTooltip.h"
-#include "Plugins/SimilarInstalled.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/Catalogue/DeviceGroups.h"
+#include "Plugins/Catalogue/PluginTooltip.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
 #include "UI/Library/DawFilterBar.h"
 
 #include <algorithm>

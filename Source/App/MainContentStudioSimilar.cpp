@@ -1,5 +1,5 @@
 #include "App/MainContent.h"
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "Core/Analysis/TypeLabels.h"
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "App/MainContent.h"
 
 #include "Audio/ArrangementPageInput.h"
-#include "Core/NotePictureView.h"
-#include "Core/Ticks.h"
-#include "Library/ArrangementTempoMapRead.h"
-#include "Library/ProjectViewQuery.h"
+#include "Core/Music/NotePictureView.h"
+#include "Core/Music/Ticks.h"
+#include "Library/Queries/ArrangementTempoMapRead.h"
+#include "Library/Queries/ProjectViewQuery.h"
 
 // The arrangement preview of a library row, for a project without a master: the row's play
 // button prepares it, the project is read on the message thread in one posted step, and it

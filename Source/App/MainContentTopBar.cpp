@@ -2,7 +2,7 @@
 
 #include "App/Settings/SettingsWindow.h"
 #include "App/TopBarPlan.h"
-#include "Export/DawExportRun.h"
+#include "Export/Run/DawExportRun.h"
 #include "UI/Look/EmbeddedImages.h"
 #include "UI/Look/IconPaths.h"
 #include "UI/Look/LineIcon.h"

@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
-#include "Export/AudioTrackDrag.h"
-#include "Export/TrackDragFiles.h"
+#include "Export/Stems/AudioTrackDrag.h"
+#include "Export/Stems/TrackDragFiles.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 juce::File MainContent::dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly)

@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
-#include "Core/VersionGroups.h"
-#include "Library/QueriesVersions.h"
+#include "Core/Music/VersionGroups.h"
+#include "Library/Queries/QueriesVersions.h"
 #include "ViewModel/VersionGroupRows.h"
 
 // The slice that folds versions of one song in the project table: the grouping on its pool,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/MainContent.h"
-#include "Library/AppConfig.h"
+#include "Library/Places/AppConfig.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "App/PluginSoundSheetRead.h"
 
-#include "Library/QueriesPluginProjectList.h"
-#include "Library/TonvikDatabase.h"
-#include "Plugins/SoundSourceQuery.h"
+#include "Library/Queries/QueriesPluginProjectList.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
 
 PluginSoundSheetRead readPluginSoundSheet (const juce::File& databaseFile, const std::vector<std::int64_t>& deviceIds)

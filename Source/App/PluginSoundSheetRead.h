@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugins/SoundSources.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,9 +1,9 @@
 #include "App/PreviewPlayback.h"
 
-#include "Library/TonvikDatabase.h"
-#include "Plugins/PreviewCache.h"
-#include "Plugins/PreviewNotesWindow.h"
-#include "Plugins/TrackPreviewWindow.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Plugins/Preview/PreviewCache.h"
+#include "Plugins/Preview/PreviewNotesWindow.h"
+#include "Plugins/Preview/TrackPreviewWindow.h"
 #include "Scan/Samples/SampleStream.h"
 
 #include <juce_events/juce_events.h>

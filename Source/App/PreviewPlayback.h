@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Audio/SamplePlayer.h"
-#include "Plugins/ExportInstrumentChoice.h"
-#include "Plugins/PreviewDisplay.h"
-#include "Plugins/PreviewRender.h"
-#include "Plugins/SoundSources.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
+#include "Plugins/Preview/PreviewDisplay.h"
+#include "Plugins/Preview/PreviewRender.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "App/PreviewWarmup.h"
 
 #include "App/PreviewPlayback.h"
-#include "Plugins/PreviewCache.h"
+#include "Plugins/Preview/PreviewCache.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/PreviewRequests.h"
-#include "Plugins/ExportSoundRows.h"
+#include "Plugins/ExportSounds/ExportSoundRows.h"
 
 #include <juce_events/juce_events.h>
 

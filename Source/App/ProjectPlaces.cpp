@@ -1,6 +1,6 @@
 #include "App/ProjectPlaces.h"
 
-#include "Library/ProjectRelocate.h"
+#include "Library/Writing/ProjectRelocate.h"
 #include "Scan/Road/ProjectBundle.h"
 
 #include <unordered_set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/ImportFolders.h"
+#include "Library/Places/ImportFolders.h"
 #include "ViewModel/ProjectRowView.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "App/ReportOpening.h"
 
 #include "App/FileOpening.h"
-#include "Export/ExportReportHtml.h"
+#include "Export/Report/ExportReportHtml.h"
 
 void openReportAsWebPage (const juce::File& reportFile, bool open)
 {

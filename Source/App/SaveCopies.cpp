@@ -1,6 +1,6 @@
 #include "App/SaveCopies.h"
 
-#include "Core/SafeFileName.h"
+#include "Core/Bytes/SafeFileName.h"
 
 #include <set>
 

@@ -1,9 +1,9 @@
 #include "App/ScanQueue.h"
 
-#include "Library/ImportFolders.h"
-#include "Library/LibraryDawCounts.h"
-#include "Library/SampleChoices.h"
-#include "Library/SearchAgainProjects.h"
+#include "Library/Places/ImportFolders.h"
+#include "Library/Queries/LibraryDawCounts.h"
+#include "Library/Samples/SampleChoices.h"
+#include "Library/Queries/SearchAgainProjects.h"
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Walk/ScanLeftBehind.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "App/ImportViews.h"
-#include "Library/AppConfig.h"
-#include "Library/SampleChoice.h"
-#include "Library/TonvikLibrary.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Samples/SampleChoice.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Scan/Walk/ImportProgress.h"
 #include "Scan/Walk/ScanProgress.h"
 #include "Scan/Walk/SlowFileWatch.h"

@@ -1,6 +1,6 @@
 #include "App/ScanQueue.h"
 
-#include "Library/ImportFolders.h"
+#include "Library/Places/ImportFolders.h"
 #include "Scan/Walk/FoldersToRead.h"
 
 #include <algorithm>

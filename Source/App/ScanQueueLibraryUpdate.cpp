@@ -1,7 +1,7 @@
 #include "App/ScanQueue.h"
 
 #include "App/ImportViews.h"
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 #include "Scan/Walk/OutdatedProjects.h"
 
 namespace

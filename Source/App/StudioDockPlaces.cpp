@@ -1,6 +1,6 @@
 #include "App/StudioDockPlaces.h"
 
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 #include "ViewModel/InstrumentPartText.h"
 #include "ViewModel/ProjectPageModel.h"
 

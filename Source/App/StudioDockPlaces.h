@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/QueriesStudio.h"
+#include "Library/Queries/QueriesStudio.h"
 #include "UI/Studio/StudioViewRecords.h"
 
 #include <juce_core/juce_core.h>

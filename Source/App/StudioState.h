@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/NotePictureView.h"
+#include "Core/Music/NotePictureView.h"
 #include "FilterStudio/FilterStudioModel.h"
 #include "FilterStudio/SimilarityProbe.h"
 #include "FilterStudio/SoundSimilarityProbe.h"

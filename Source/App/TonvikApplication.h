@@ -2,10 +2,10 @@
 
 #include "App/MainWindow.h"
 #include "App/RunMarker.h"
-#include "Library/LibraryStart.h"
-#include "Library/TonvikLibrary.h"
-#include "Library/TonvikLog.h"
-#include "Library/TonvikPaths.h"
+#include "Library/Places/LibraryStart.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Places/TonvikLog.h"
+#include "Library/Places/TonvikPaths.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

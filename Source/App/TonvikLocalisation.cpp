@@ -1,6 +1,6 @@
 #include "App/TonvikLocalisation.h"
 
-#include "Library/ActiveLanguage.h"
+#include "Library/Places/ActiveLanguage.h"
 #include "UI/Look/InterfaceFont.h"
 
 #include <TonvikBinaryData.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MusicDna/DnaViewModel.h"
-#include "Plugins/PluginOverviewRow.h"
+#include "Plugins/Catalogue/PluginOverviewRow.h"
 #include "UI/Studio/StudioViewRecords.h"
 #include "ViewModel/ArrangementData.h"
 #include "ViewModel/ProjectPageModel.h"

@@ -1,6 +1,6 @@
 #include "Audio/ArrangementAudioMix.h"
 
-#include "Core/ThreadName.h"
+#include "Core/Bytes/ThreadName.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,8 +3,8 @@
 #include "Audio/InstrumentChoice.h"
 #include "Core/Analysis/UsedClipCurve.h"
 #include "Core/Analysis/UsedNote.h"
-#include "Core/Clip.h"
-#include "Core/TempoChange.h"
+#include "Core/Music/Clip.h"
+#include "Core/Music/TempoChange.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Audio/ArrangementInput.h"
-#include "Library/TonvikDatabase.h"
-#include "Library/UserTrackSettings.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Writing/UserTrackSettings.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <string>

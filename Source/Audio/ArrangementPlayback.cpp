@@ -2,7 +2,7 @@
 
 #include "Audio/PlaybackOutput.h"
 #include "Audio/TrackGains.h"
-#include "Core/ThreadName.h"
+#include "Core/Bytes/ThreadName.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "Audio/ArrangementPreparation.h"
 
 #include "Audio/ArrangementProgrammeBuild.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <charconv>

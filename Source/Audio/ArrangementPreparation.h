@@ -5,7 +5,7 @@
 #include "Audio/ChannelPlan.h"
 #include "Audio/InstrumentGuess.h"
 #include "Audio/PlayProgramme.h"
-#include "Library/ArrangementAudioQuery.h"
+#include "Library/Queries/ArrangementAudioQuery.h"
 
 #include <juce_core/juce_core.h>
 

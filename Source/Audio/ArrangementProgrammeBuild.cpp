@@ -5,9 +5,9 @@
 #include "Audio/InstrumentGuess.h"
 #include "Core/Analysis/AudioAsUsed.h"
 #include "Core/Analysis/InnerAudioClip.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
-#include "Core/TempoMap.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
+#include "Core/Music/TempoMap.h"
 
 #include <algorithm>
 #include <cmath>

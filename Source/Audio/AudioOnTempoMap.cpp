@@ -1,6 +1,6 @@
 #include "Audio/AudioOnTempoMap.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "Audio/PlayProgramme.h"
 #include "Core/Analysis/AudioAsUsed.h"
-#include "Core/Clip.h"
-#include "Core/TempoMap.h"
+#include "Core/Music/Clip.h"
+#include "Core/Music/TempoMap.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/AppConfig.h"
+#include "Library/Places/AppConfig.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 

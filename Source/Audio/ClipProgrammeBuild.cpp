@@ -1,9 +1,9 @@
 #include "Audio/ClipProgrammeBuild.h"
 
 #include "Audio/InstrumentGuess.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,8 +5,8 @@
 #include "Core/Analysis/CurvesToMidi.h"
 #include "Core/Analysis/UsedExpressions.h"
 #include "Core/Analysis/UsedNote.h"
-#include "Core/Note.h"
-#include "Core/TempoMap.h"
+#include "Core/Music/Note.h"
+#include "Core/Music/TempoMap.h"
 
 #include <array>
 #include <cstdint>

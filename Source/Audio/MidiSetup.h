@@ -2,7 +2,7 @@
 
 #include "Audio/MidiChoice.h"
 #include "Audio/MidiPorts.h"
-#include "Library/AppConfig.h"
+#include "Library/Places/AppConfig.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "FilterStudio/FilterStudioModel.h"
 
 #include "Core/Analysis/ClipSimilarity.h"
-#include "Core/CalcList.h"
-#include "Core/Ticks.h"
+#include "Core/Dna/CalcList.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Bands.h"
-#include "Core/Value.h"
-#include "Library/QueriesStudio.h"
+#include "Core/Music/Bands.h"
+#include "Core/Music/Value.h"
+#include "Library/Queries/QueriesStudio.h"
 
 #include <cstdint>
 #include <functional>

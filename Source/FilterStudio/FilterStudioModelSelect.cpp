@@ -3,7 +3,7 @@
 
 #include "Core/Analysis/KeyNames.h"
 #include "Core/Analysis/TypeLabels.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "FilterStudio/FilterStudioState.h"
 
 #include "Core/Analysis/TypeLabels.h"
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 
 #include <cmath>
 

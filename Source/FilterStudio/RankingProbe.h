@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ThreadName.h"
+#include "Core/Bytes/ThreadName.h"
 
 #include <juce_core/juce_core.h>
 

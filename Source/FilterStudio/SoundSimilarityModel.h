@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/QueriesStudioSoundFeatures.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "FilterStudio/StudioData.h"
 
 #include "Core/Analysis/SampleForm.h"
-#include "Core/Bands.h"
-#include "Core/CalcList.h"
+#include "Core/Music/Bands.h"
+#include "Core/Dna/CalcList.h"
 
 #include <sqlite3.h>
 

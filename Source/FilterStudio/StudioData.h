@@ -2,11 +2,11 @@
 
 #include "FilterStudio/FilterStudioModel.h"
 #include "FilterStudio/StudioSearchIndex.h"
-#include "Library/QueriesStudio.h"
-#include "Library/QueriesStudioDevices.h"
-#include "Library/QueriesStudioSearch.h"
-#include "Library/QueriesStudioSoundFeatures.h"
-#include "Library/TonvikDatabase.h"
+#include "Library/Queries/QueriesStudio.h"
+#include "Library/Queries/QueriesStudioDevices.h"
+#include "Library/Queries/QueriesStudioSearch.h"
+#include "Library/Queries/QueriesStudioSoundFeatures.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include <juce_core/juce_core.h>
 

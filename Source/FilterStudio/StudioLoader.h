@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FilterStudio/StudioData.h"
-#include "Library/TonvikDatabase.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include <juce_core/juce_core.h>
 

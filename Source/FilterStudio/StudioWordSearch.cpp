@@ -1,6 +1,6 @@
 #include "FilterStudio/StudioWordSearch.h"
 
-#include "Library/Queries.h"
+#include "Library/Queries/Queries.h"
 
 #include <algorithm>
 #include <iterator>

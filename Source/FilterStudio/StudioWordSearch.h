@@ -2,7 +2,7 @@
 
 #include "FilterStudio/StudioSearchIndex.h"
 #include "FilterStudio/WordSearchParser.h"
-#include "Library/TonvikDatabase.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include <juce_core/juce_core.h>
 

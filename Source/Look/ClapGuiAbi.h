@@ -4,7 +4,7 @@
 // declarations: only the picture helper and its test plugin open plugin windows. On Linux a
 // window is an X11 window id.
 
-#include "Plugins/ClapAbi.h"
+#include "Plugins/Clap/ClapAbi.h"
 
 extern "C"
 {

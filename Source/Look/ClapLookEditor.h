@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Look/ClapGuiAbi.h"
-#include "Plugins/ClapInstance.h"
+#include "Plugins/Clap/ClapInstance.h"
 
 namespace tonvik
 {

@@ -1,7 +1,7 @@
 #include "Look/LookAuLoad.h"
 
-#include "Plugins/HostedPluginFormats.h"
-#include "Plugins/PluginJobs.h"
+#include "Plugins/Hosting/HostedPluginFormats.h"
+#include "Plugins/Hosting/PluginJobs.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "Look/LookClapLoad.h"
 
 #include "Core/PluginStates/ClapPreset.h"
-#include "Plugins/ClapInstance.h"
-#include "Plugins/ClapPluginFormat.h"
-#include "Plugins/PluginJobs.h"
+#include "Plugins/Clap/ClapInstance.h"
+#include "Plugins/Clap/ClapPluginFormat.h"
+#include "Plugins/Hosting/PluginJobs.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "Look/LookVst3Load.h"
 
 #include "Core/PluginStates/VstPreset.h"
-#include "Plugins/PluginJobs.h"
-#include "Plugins/Vst3FactoryClassId.h"
-#include "Plugins/Vst3PresetState.h"
+#include "Plugins/Hosting/PluginJobs.h"
+#include "Plugins/Vst3/Vst3FactoryClassId.h"
+#include "Plugins/Vst3/Vst3PresetState.h"
 
 #include <vector>
 

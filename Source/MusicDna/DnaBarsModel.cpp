@@ -1,6 +1,6 @@
 #include "MusicDna/DnaBarsModel.h"
 
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 #include "MusicDna/DnaFigures.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"

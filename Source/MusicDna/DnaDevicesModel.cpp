@@ -1,8 +1,8 @@
 #include "MusicDna/DnaDevicesModel.h"
 
 #include "MusicDna/DnaSongYear.h"
-#include "Plugins/DeviceGroups.h"
-#include "Plugins/PluginReaderFormats.h"
+#include "Plugins/Catalogue/DeviceGroups.h"
+#include "Plugins/Catalogue/PluginReaderFormats.h"
 #include "ViewModel/DawNames.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/DnaPeriods.h"
+#include "Core/Dna/DnaPeriods.h"
 #include "MusicDna/DnaDevicesRead.h"
 #include "MusicDna/DnaProjectRead.h"
 #include "MusicDna/DnaSongs.h"

@@ -1,6 +1,6 @@
 #include "MusicDna/DnaDevicesRead.h"
 
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 
 juce::String readDnaDevices (TonvikDatabase& database, std::vector<DnaDeviceRow>& rows, const std::function<bool()>& cancelled)
 {

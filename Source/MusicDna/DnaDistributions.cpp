@@ -1,6 +1,6 @@
 #include "MusicDna/DnaDistributions.h"
 
-#include "Core/ProjectKeys.h"
+#include "Core/Music/ProjectKeys.h"
 #include "MusicDna/DnaClock.h"
 #include "MusicDna/DnaFilter.h"
 

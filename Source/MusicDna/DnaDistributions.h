@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/DnaPeriods.h"
+#include "Core/Dna/DnaPeriods.h"
 #include "MusicDna/DnaProjectRead.h"
 #include "MusicDna/DnaSampleRead.h"
 #include "MusicDna/DnaSongYear.h"

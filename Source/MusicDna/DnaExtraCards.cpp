@@ -1,7 +1,7 @@
 #include "MusicDna/DnaExtraCards.h"
 
-#include "Core/DnaSpread.h"
-#include "Library/QueryHelpers.h"
+#include "Core/Dna/DnaSpread.h"
+#include "Library/Database/QueryHelpers.h"
 #include "MusicDna/DnaViewModel.h"
 #include "ViewModel/PlaceholderText.h"
 

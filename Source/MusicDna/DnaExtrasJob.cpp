@@ -1,6 +1,6 @@
 #include "MusicDna/DnaExtrasJob.h"
 
-#include "Core/ThreadName.h"
+#include "Core/Bytes/ThreadName.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/TonvikDatabase.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "MusicDna/DnaExtrasRead.h"
 
 #include <juce_core/juce_core.h>

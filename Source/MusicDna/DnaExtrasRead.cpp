@@ -1,7 +1,7 @@
 #include "MusicDna/DnaExtrasRead.h"
 
-#include "Core/NumberText.h"
-#include "Library/QueryHelpers.h"
+#include "Core/Bytes/NumberText.h"
+#include "Library/Database/QueryHelpers.h"
 #include "MusicDna/DnaProjectRead.h"
 #include "MusicDna/DnaSections.h"
 

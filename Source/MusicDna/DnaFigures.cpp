@@ -1,6 +1,6 @@
 #include "MusicDna/DnaFigures.h"
 
-#include "Core/ProjectKeys.h"
+#include "Core/Music/ProjectKeys.h"
 #include "MusicDna/DnaClock.h"
 #include "MusicDna/DnaLibraryRead.h"
 

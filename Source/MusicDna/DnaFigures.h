@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/DnaPeriods.h"
-#include "Core/DnaSpread.h"
-#include "Core/DnaTrends.h"
+#include "Core/Dna/DnaPeriods.h"
+#include "Core/Dna/DnaSpread.h"
+#include "Core/Dna/DnaTrends.h"
 #include "MusicDna/DnaDevicesModel.h"
 #include "MusicDna/DnaDistributions.h"
 #include "MusicDna/DnaFilter.h"

@@ -1,6 +1,6 @@
 #include "MusicDna/DnaLibraryRead.h"
 
-#include "Library/QueriesVersions.h"
+#include "Library/Queries/QueriesVersions.h"
 #include "MusicDna/DnaVersionGroups.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/TonvikDatabase.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaFilter.h"
 #include "MusicDna/DnaLibraryRead.h"

@@ -1,7 +1,7 @@
 #include "MusicDna/DnaReport.h"
 
-#include "Library/FirstFreeFile.h"
-#include "Library/ReportPage.h"
+#include "Library/Places/FirstFreeFile.h"
+#include "Library/Places/ReportPage.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 
 #include "MusicDna/DnaChartTick.h"
 #include "MusicDna/DnaReport.h"
-#include "Library/ReportPage.h"
+#include "Library/Places/ReportPage.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>

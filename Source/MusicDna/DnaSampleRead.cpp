@@ -1,6 +1,6 @@
 #include "MusicDna/DnaSampleRead.h"
 
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/TonvikDatabase.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "MusicDna/DnaSongs.h"
 
-#include "Core/ForeignNameWord.h"
-#include "Core/ProjectKeys.h"
-#include "Core/SongVersion.h"
+#include "Core/Conversion/ForeignNameWord.h"
+#include "Core/Music/ProjectKeys.h"
+#include "Core/Music/SongVersion.h"
 
 #include <algorithm>
 #include <array>

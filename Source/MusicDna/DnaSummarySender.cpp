@@ -1,6 +1,6 @@
 #include "MusicDna/DnaSummarySender.h"
 
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 
 DnaSummarySender::Service DnaSummarySender::configured()
 {

@@ -1,6 +1,6 @@
 #include "MusicDna/DnaVersionGroups.h"
 
-#include "Core/VersionGroups.h"
+#include "Core/Music/VersionGroups.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/QueriesVersions.h"
+#include "Library/Queries/QueriesVersions.h"
 #include "MusicDna/DnaProjectRead.h"
 
 #include <cstdint>

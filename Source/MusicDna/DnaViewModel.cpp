@@ -1,6 +1,6 @@
 #include "MusicDna/DnaViewModel.h"
 
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 #include "MusicDna/DnaBarsModel.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaHistory.h"

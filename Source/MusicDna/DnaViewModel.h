@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/DnaPeriods.h"
+#include "Core/Dna/DnaPeriods.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "Usage/LibraryUpdateNews.h"
 
-#include "Library/TonvikVersion.h"
+#include "Library/Database/TonvikVersion.h"
 
 namespace LibraryUpdateNews
 {

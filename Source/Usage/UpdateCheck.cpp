@@ -1,7 +1,7 @@
 #include "Usage/UpdateCheck.h"
 
-#include "Core/ThreadName.h"
-#include "Library/TonvikWeb.h"
+#include "Core/Bytes/ThreadName.h"
+#include "Library/Web/TonvikWeb.h"
 #include "Usage/VersionCompare.h"
 
 UpdateCheck::Service UpdateCheck::configured()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/WebRequest.h"
+#include "Library/Web/WebRequest.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #include "Usage/UsageConsent.h"
 
-#include "Library/AppConfig.h"
+#include "Library/Places/AppConfig.h"
 
 namespace UsageConsent
 {

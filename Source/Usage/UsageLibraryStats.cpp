@@ -1,7 +1,7 @@
 #include "Usage/UsageLibraryStats.h"
 
-#include "Library/TonvikDatabase.h"
-#include "Library/TonvikRead.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/TonvikRead.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "Usage/UsageReport.h"
 
-#include "Library/TonvikVersion.h"
+#include "Library/Database/TonvikVersion.h"
 #include "Scan/Road/UsageKeys.h"
 #include "Usage/UsageStore.h"
 

@@ -1,7 +1,7 @@
 #include "Usage/UsageSender.h"
 
-#include "Core/ThreadName.h"
-#include "Library/TonvikWeb.h"
+#include "Core/Bytes/ThreadName.h"
+#include "Library/Web/TonvikWeb.h"
 
 UsageSender::Service UsageSender::configured()
 {

@@ -1,7 +1,7 @@
 #include "Usage/UsageSession.h"
 
-#include "Library/AppConfig.h"
-#include "Library/TonvikLibrary.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Usage/UsageLibraryStats.h"
 #include "Usage/UsageReport.h"
 #include "Usage/UsageStore.h"

@@ -1,7 +1,7 @@
 #include "ViewModel/ArrangementWaveSlices.h"
 
 #include "Core/Analysis/AudioAsUsed.h"
-#include "Core/Ticks.h"
+#include "Core/Music/Ticks.h"
 #include "ViewModel/ProjectPageModel.h"
 
 std::map<std::int64_t, std::vector<WaveSlice>> arrangementWaveSlices (const std::vector<TonvikQueries::ArrangementAudioClip>& clips,

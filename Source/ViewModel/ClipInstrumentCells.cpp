@@ -1,13 +1,13 @@
 #include "ViewModel/ClipInstrumentCells.h"
 
-#include "Core/PluginNameKey.h"
-#include "Library/QueryHelpers.h"
-#include "Plugins/DeviceInstallCheck.h"
-#include "Plugins/ExportInstrumentChoice.h"
-#include "Plugins/InstalledInstruments.h"
-#include "Plugins/PresetReadable.h"
-#include "Plugins/ProjectPluginCounts.h"
-#include "Plugins/SoundSourceQuery.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Plugins/Catalogue/DeviceInstallCheck.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
+#include "Plugins/Catalogue/PresetReadable.h"
+#include "Plugins/Catalogue/ProjectPluginCounts.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Library/ProjectViewRows.h"
-#include "Plugins/InstalledPlugins.h"
-#include "Plugins/PluginArchitecture.h"
+#include "Library/Queries/ProjectViewRows.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
+#include "Plugins/Hosting/PluginArchitecture.h"
 #include "ViewModel/MidiRows.h"
 
 #include <juce_core/juce_core.h>

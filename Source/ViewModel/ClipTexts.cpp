@@ -1,8 +1,8 @@
 #include "ViewModel/ClipTexts.h"
 
 #include "Core/Analysis/KeyNames.h"
-#include "Core/Bars.h"
-#include "Core/Ticks.h"
+#include "Core/Music/Bars.h"
+#include "Core/Music/Ticks.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ReasonTexts.h"
 #include "ViewModel/StoredText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Value.h"
-#include "Library/ProjectViewRows.h"
+#include "Core/Music/Value.h"
+#include "Library/Queries/ProjectViewRows.h"
 #include "ViewModel/CellView.h"
 
 #include <juce_core/juce_core.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/FindingCodes.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "ViewModel/ProjectPageModel.h"
 
-#include "Core/JsonReader.h"
+#include "Core/Data/JsonReader.h"
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/ReasonTexts.h"
 #include "ViewModel/StoredText.h"

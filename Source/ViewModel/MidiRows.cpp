@@ -2,7 +2,7 @@
 
 #include "Core/Analysis/KeyFits.h"
 #include "Core/Analysis/NotePicture.h"
-#include "Core/Ticks.h"
+#include "Core/Music/Ticks.h"
 #include "ViewModel/ClipInstrumentCells.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/PageCalcs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/NotePictureView.h"
+#include "Core/Music/NotePictureView.h"
 #include "ViewModel/CellView.h"
 
 #include <juce_core/juce_core.h>

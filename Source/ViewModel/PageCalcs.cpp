@@ -1,6 +1,6 @@
 #include "ViewModel/PageCalcs.h"
 
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 #include "ViewModel/StoredText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/ProjectViewRows.h"
+#include "Library/Queries/ProjectViewRows.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,8 +1,8 @@
 #include "ViewModel/PatternPictures.h"
 
 #include "Core/Analysis/NotePicture.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 
 NotePictureView patternPicture (const std::vector<tonvik::Note>& notes)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Note.h"
-#include "Core/NotePictureView.h"
+#include "Core/Music/Note.h"
+#include "Core/Music/NotePictureView.h"
 
 #include <string_view>
 #include <vector>

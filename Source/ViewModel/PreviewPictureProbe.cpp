@@ -1,9 +1,9 @@
 #include "ViewModel/PreviewPictureProbe.h"
 
-#include "Core/Ticks.h"
-#include "Library/ArrangementTempoMapRead.h"
-#include "Library/ProjectViewQuery.h"
-#include "Library/TonvikDatabase.h"
+#include "Core/Music/Ticks.h"
+#include "Library/Queries/ArrangementTempoMapRead.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "ViewModel/MiniArrangementOf.h"
 #include "ViewModel/ProjectPageModel.h"
 

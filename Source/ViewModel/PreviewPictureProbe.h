@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/TempoMap.h"
+#include "Core/Music/TempoMap.h"
 #include "ViewModel/Pictures/MiniArrangementView.h"
 
 #include <juce_core/juce_core.h>

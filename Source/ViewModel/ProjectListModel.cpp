@@ -1,9 +1,9 @@
 #include "ViewModel/ProjectListModel.h"
 
-#include "Core/NumberText.h"
-#include "Library/ProjectListQuery.h"
-#include "Plugins/PluginReaderFormats.h"
-#include "Plugins/PluginTooltip.h"
+#include "Core/Bytes/NumberText.h"
+#include "Library/Queries/ProjectListQuery.h"
+#include "Plugins/Catalogue/PluginReaderFormats.h"
+#include "Plugins/Catalogue/PluginTooltip.h"
 #include "ViewModel/FolderHints.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ViewModel/ProjectPageModel.h"
 
-#include "Core/NumberText.h"
-#include "Plugins/PluginReaderFormats.h"
+#include "Core/Bytes/NumberText.h"
+#include "Plugins/Catalogue/PluginReaderFormats.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/RulerSections.h"

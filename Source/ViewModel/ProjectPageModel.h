@@ -2,9 +2,9 @@
 
 #include "Core/Analysis/UsedExpressions.h"
 #include "Core/Analysis/UsedNote.h"
-#include "Core/Value.h"
-#include "Library/ProjectViewRows.h"
-#include "Plugins/InstalledPlugins.h"
+#include "Core/Music/Value.h"
+#include "Library/Queries/ProjectViewRows.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Scan/Samples/WaveformProbe.h"
 #include "ViewModel/ArrangementData.h"
 #include "ViewModel/ImportNotesRows.h"

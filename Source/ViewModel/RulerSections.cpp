@@ -1,8 +1,8 @@
 #include "ViewModel/RulerSections.h"
 
-#include "Core/Bars.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/Music/Bars.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/ColourText.h"
 #include "ViewModel/PageCalcs.h"

@@ -1,7 +1,7 @@
 #include "ViewModel/SessionGridRows.h"
 
 #include "Core/Analysis/NotePicture.h"
-#include "Core/Ticks.h"
+#include "Core/Music/Ticks.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/ColourText.h"
 #include "ViewModel/PageCalcs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/NotePictureView.h"
+#include "Core/Music/NotePictureView.h"
 #include "ViewModel/CellView.h"
 #include "ViewModel/Pictures/WavePicture.h"
 #include "ViewModel/Pictures/WaveWindows.h"

@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
-#include "Library/ProjectWriter.h"
-#include "Library/TonvikLibrary.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 #include "UI/X11AtomGuard.h"

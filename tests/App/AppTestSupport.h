@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/Project.h"
-#include "Library/AppConfig.h"
-#include "Library/TonvikLibrary.h"
-#include "Library/TonvikPaths.h"
+#include "Core/Model/Project.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Places/TonvikPaths.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

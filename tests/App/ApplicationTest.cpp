@@ -3,7 +3,7 @@
 #include "Support/TestSupport.h"
 
 #include "App/TonvikApplication.h"
-#include "Library/AppConfig.h"
+#include "Library/Places/AppConfig.h"
 #include "Scan/Walk/ScanLeftBehind.h"
 
 #include <gtest/gtest.h>

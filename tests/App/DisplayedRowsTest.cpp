@@ -1,7 +1,7 @@
 #include "Support/TestSupport.h"
 
 #include "App/DisplayedRows.h"
-#include "Library/ProjectListQuery.h"
+#include "Library/Queries/ProjectListQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "App/DnaSummaryFlow.h"
 #include "App/Settings/SettingsWindow.h"
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 #include "MusicDna/DnaSummaryPayload.h"
 #include "MusicDna/DnaSummaryStore.h"
 

@@ -7,10 +7,10 @@
 
 #include "App/DiagnosticReport.h"
 #include "App/InstrumentStateRead.h"
-#include "Export/BulkExportRun.h"
-#include "Export/DawBatchRun.h"
-#include "Export/DawExportRun.h"
-#include "Library/AppConfig.h"
+#include "Export/Bulk/BulkExportRun.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/DawExportRun.h"
+#include "Library/Places/AppConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "Support/TestSupport.h"
 
 #include "App/ExportInstrumentControl.h"
-#include "Core/PluginNameKey.h"
-#include "Plugins/ExportInstrumentState.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/ExportSounds/ExportInstrumentState.h"
 
 #include <gtest/gtest.h>
 

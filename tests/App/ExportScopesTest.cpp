@@ -1,7 +1,7 @@
 #include "App/ExportScopeText.h"
 #include "App/ExportScopes.h"
-#include "Library/ProjectListQuery.h"
-#include "Plugins/ExportFeatures.h"
+#include "Library/Queries/ProjectListQuery.h"
+#include "Plugins/ExportSounds/ExportFeatures.h"
 #include "UI/Library/DawFilterBar.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "App/ExportSoundChoice.h"
 #include "App/PreviewPlayback.h"
-#include "Export/DawExportRun.h"
+#include "Export/Run/DawExportRun.h"
 #include "Library/ProjectBuilder.h"
 #include "Plugins/PluginRows.h"
 #include "Plugins/SourceProjects.h"

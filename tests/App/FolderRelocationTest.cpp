@@ -1,6 +1,6 @@
 #include "ManagementFixture.h"
 
-#include "Library/ProjectUserData.h"
+#include "Library/Writing/ProjectUserData.h"
 
 #include <gtest/gtest.h>
 

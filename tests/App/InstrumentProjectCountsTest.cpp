@@ -3,8 +3,8 @@
 #include "Support/TestSupport.h"
 
 #include "App/InstrumentProjectCounts.h"
-#include "Plugins/ClapDescriptorReader.h"
-#include "Plugins/PluginFingerprint.h"
+#include "Plugins/Clap/ClapDescriptorReader.h"
+#include "Plugins/Hosting/PluginFingerprint.h"
 
 #include <gtest/gtest.h>
 

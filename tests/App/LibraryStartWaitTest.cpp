@@ -1,7 +1,7 @@
 #include "Support/MessagePump.h"
 
 #include "App/LibraryStartWait.h"
-#include "Library/LibraryStart.h"
+#include "Library/Places/LibraryStart.h"
 #include "UI/UpdateWaitView.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "App/ScanQueueFixture.h"
 
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 
 using namespace tonvik::test;
 using BoxState = LibraryUpdateBox::State;

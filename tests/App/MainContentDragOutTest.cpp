@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
 
-#include "Export/ClipMidiFile.h"
+#include "Export/Stems/ClipMidiFile.h"
 #include "Scan/Samples/SampleExport.h"
 #include "UI/ExternalFileDrag.h"
 #include "ViewModel/PageRows.h"

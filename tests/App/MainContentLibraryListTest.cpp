@@ -1,6 +1,6 @@
 #include "ViewLibraryFixture.h"
 
-#include "Library/ProjectViewQuery.h"
+#include "Library/Queries/ProjectViewQuery.h"
 
 
 using namespace tonvik::test;

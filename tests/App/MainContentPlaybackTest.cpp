@@ -4,8 +4,8 @@
 #include "Audio/SampleFixtures.h"
 #include "Audio/SoundChecks.h"
 #include "Audio/TestSoundFont.h"
-#include "Core/Project.h"
-#include "Library/ProjectWriter.h"
+#include "Core/Model/Project.h"
+#include "Library/Writing/ProjectWriter.h"
 #include "UI/Widgets/DragPreviewCard.h"
 #include "ViewModel/PageRows.h"
 

@@ -4,7 +4,7 @@
 #include "Audio/ScenePlayback.h"
 #include "Audio/SoundChecks.h"
 #include "Audio/TestSoundFont.h"
-#include "Library/UserTrackSettings.h"
+#include "Library/Writing/UserTrackSettings.h"
 #include "UI/Widgets/PreviewNoticeOverlay.h"
 #include "ViewModel/PageRows.h"
 

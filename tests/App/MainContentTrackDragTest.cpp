@@ -2,7 +2,7 @@
 #include "ViewLibraryFixture.h"
 
 #include "Core/ArchiveFixtures.h"
-#include "Export/AudioTrackDrag.h"
+#include "Export/Stems/AudioTrackDrag.h"
 #include "Export/ExportFiles.h"
 #include "Scan/Road/ProjectFile.h"
 #include "UI/Widgets/TonvikDialog.h"

@@ -3,9 +3,9 @@
 #include "AppTestSupport.h"
 
 #include "App/MainContent.h"
-#include "Library/AppConfig.h"
-#include "Library/ImportFolders.h"
-#include "Library/ProjectWriter.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/ImportFolders.h"
+#include "Library/Writing/ProjectWriter.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 

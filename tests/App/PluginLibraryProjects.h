@@ -1,8 +1,8 @@
 #pragma once
 
 // Library projects for the Plugins tab's controller tests.
-#include "Core/CalcList.h"
-#include "Core/Project.h"
+#include "Core/Dna/CalcList.h"
+#include "Core/Model/Project.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,14 +1,14 @@
 #include "AppTestSupport.h"
 #include "Core/ArchiveFixtures.h"
 #include "Core/PluginStates/PluginStateFixtures.h"
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 #include "UI/Plugins/SoundProjectsForTest.h"
 
 #include "App/MainContentPluginLook.h"
 #include "App/MainContentPluginOverviewState.h"
-#include "Plugins/PluginLook.h"
+#include "Plugins/Hosting/PluginLook.h"
 #include "UI/Plugins/PluginSoundList.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "OpenCards.h"
 #include "PluginLibraryProjects.h"
 
-#include "Core/PluginNameKey.h"
+#include "Core/PluginIds/PluginNameKey.h"
 #include "App/PluginChoiceOrder.h"
 #include "App/RevealPluginFiles.h"
 #include "UI/Plugins/PluginProjectListBox.h"

@@ -2,7 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "App/MainContentPluginSoundDrag.h"
-#include "Core/SafeFileName.h"
+#include "Core/Bytes/SafeFileName.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

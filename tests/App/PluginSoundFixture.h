@@ -7,12 +7,12 @@
 #include "Library/ProjectBuilder.h"
 
 #include "Core/ArchiveFixtures.h"
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Core/Sha256.h"
-#include "Plugins/PluginChildProcess.h"
+#include "Core/Bytes/Sha256.h"
+#include "Plugins/Hosting/PluginChildProcess.h"
 #include "Plugins/PluginRows.h"
-#include "Plugins/SoundSourceQuery.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "TestPlugins/TestPluginKeys.h"
 #include "UI/Sounds/ExportSoundUiProjects.h"
 

@@ -4,11 +4,11 @@
 #include "PluginLibraryProjects.h"
 #include "Plugins/PluginRows.h"
 
-#include "Core/PluginNameKey.h"
-#include "Core/Sha256.h"
-#include "Plugins/PreviewCache.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Core/Bytes/Sha256.h"
+#include "Plugins/Preview/PreviewCache.h"
 #include "Plugins/SourceProjects.h"
-#include "Plugins/InstalledPlugins.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
 
 #include <sqlite3.h>
 

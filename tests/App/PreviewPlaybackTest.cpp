@@ -10,9 +10,9 @@
 
 #include "App/PreviewPlayback.h"
 #include "App/PreviewRequests.h"
-#include "Plugins/PreviewCache.h"
-#include "Plugins/PreviewNotes.h"
-#include "Plugins/PreviewNotesWindow.h"
+#include "Plugins/Preview/PreviewCache.h"
+#include "Plugins/Preview/PreviewNotes.h"
+#include "Plugins/Preview/PreviewNotesWindow.h"
 #include "UI/Export/ExportSoundPicker.h"
 
 #include <gtest/gtest.h>

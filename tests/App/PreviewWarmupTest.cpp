@@ -5,7 +5,7 @@
 
 #include "App/PreviewPlayback.h"
 #include "App/PreviewWarmup.h"
-#include "Plugins/PreviewCache.h"
+#include "Plugins/Preview/PreviewCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ManagementFixture.h"
 
 #include "App/ProjectMenus.h"
-#include "Library/ProjectUserData.h"
+#include "Library/Writing/ProjectUserData.h"
 
 #include <gtest/gtest.h>
 

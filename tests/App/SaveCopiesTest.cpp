@@ -3,7 +3,7 @@
 
 #include "App/MainContentCommands.h"
 #include "App/SaveCopies.h"
-#include "Core/SafeFileName.h"
+#include "Core/Bytes/SafeFileName.h"
 #include "UI/Widgets/SaveResultBox.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ControllerFixture.h"
 #include "Library/QueryFixture.h"
 
-#include "Library/TonvikRead.h"
+#include "Library/Places/TonvikRead.h"
 
 #include <sqlite3.h>
 

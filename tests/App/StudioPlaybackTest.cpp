@@ -2,8 +2,8 @@
 
 #include "App/MainContentCommands.h"
 #include "Audio/PlayProgramme.h"
-#include "Export/ClipMidiFile.h"
-#include "Library/UsedNotePackets.h"
+#include "Export/Stems/ClipMidiFile.h"
+#include "Library/Writing/UsedNotePackets.h"
 
 using tonvik::test::StudioController;
 

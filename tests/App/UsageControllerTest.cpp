@@ -2,7 +2,7 @@
 #include "Support/LoopbackHttpServer.h"
 
 #include "App/Settings/SettingsWindow.h"
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 #include "UI/Widgets/ConsentLists.h"
 #include "UI/Widgets/TonvikDialog.h"
 

@@ -4,7 +4,7 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 #include "Usage/UsageLibraryStats.h"
 #include "Usage/UsageSession.h"
 #include "Usage/UsageStore.h"

@@ -1,5 +1,5 @@
 #include "Audio/ArrangementPageInput.h"
-#include "Library/UserTrackSettings.h"
+#include "Library/Writing/UserTrackSettings.h"
 #include "Support/TestSupport.h"
 #include "ViewModel/PageRows.h"
 

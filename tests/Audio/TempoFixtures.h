@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/TempoChange.h"
+#include "Core/Music/TempoChange.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Core/AnalysisSlots.h"
+#include "Core/Model/AnalysisSlots.h"
 #include "Core/Analysis/KeyOfNotes.h"
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 
 #include "ConversionFixtures.h"
 

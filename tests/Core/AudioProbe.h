@@ -2,7 +2,7 @@
 
 // Runs the audio header reader on test bytes and keeps everything it says.
 
-#include "Core/AudioHeaders.h"
+#include "Core/Audio/AudioHeaders.h"
 
 #include "ArchiveFixtures.h"
 

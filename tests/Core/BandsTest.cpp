@@ -1,4 +1,4 @@
-#include "Core/Bands.h"
+#include "Core/Music/Bands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/Bars.h"
+#include "Core/Music/Bars.h"
 
 #include <gtest/gtest.h>
 

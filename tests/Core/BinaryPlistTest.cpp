@@ -1,4 +1,4 @@
-#include "Core/BinaryPlist.h"
+#include "Core/Data/BinaryPlist.h"
 
 #include "Core/PlistFixtures.h"
 

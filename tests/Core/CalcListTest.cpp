@@ -1,4 +1,4 @@
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 
 #include <gtest/gtest.h>
 

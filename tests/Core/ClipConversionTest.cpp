@@ -1,4 +1,4 @@
-#include "Core/ClipConversion.h"
+#include "Core/Conversion/ClipConversion.h"
 
 #include "ConversionFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "Core/ContentNotCaptured.h"
+#include "Core/Model/ContentNotCaptured.h"
 
 #include "ConversionFixtures.h"
 

@@ -3,7 +3,7 @@
 // Trees for the model conversion tests are written as XML text, checked by the real check and
 // converted, so every case goes the way an importer's tree does.
 
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include "DawCheckFixtures.h"
 

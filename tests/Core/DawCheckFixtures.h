@@ -3,8 +3,8 @@
 // Small helpers for the DAWproject check tests: trees are written as XML text, read with the
 // program's own reader and checked.
 
-#include "Core/DawProjectCheck.h"
-#include "Core/XmlReader.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Data/XmlReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What becomes of automation: tempo and time-signature curves, expressions and transposition.
 
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 
 #include "DawCheckFixtures.h"
 

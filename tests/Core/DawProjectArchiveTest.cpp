@@ -1,5 +1,5 @@
-#include "Core/DawProjectArchive.h"
-#include "Core/ZipReader.h"
+#include "Core/DawTree/DawProjectArchive.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include "Core/ArchiveFixtures.h"
 

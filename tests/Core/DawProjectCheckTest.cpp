@@ -1,4 +1,4 @@
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 
 #include "DawCheckFixtures.h"
 

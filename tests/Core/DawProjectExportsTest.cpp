@@ -1,11 +1,11 @@
 // Real exports made by other programs must pass the check unchanged and convert whole.
 
-#include "Core/DawProjectCheck.h"
-#include "Core/DawProjectPluginStates.h"
-#include "Core/ModelConversion.h"
-#include "Core/Sha256.h"
-#include "Core/XmlReader.h"
-#include "Core/ZipReader.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectPluginStates.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/Sha256.h"
+#include "Core/Data/XmlReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include "DawCheckFixtures.h"
 #include "Support/TestSupport.h"

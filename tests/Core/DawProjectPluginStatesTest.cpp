@@ -1,4 +1,4 @@
-#include "Core/DawProjectPluginStates.h"
+#include "Core/DawTree/DawProjectPluginStates.h"
 
 #include "ArchiveFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "Core/DawProjectSubset.h"
+#include "Core/DawTree/DawProjectSubset.h"
 
 #include <gtest/gtest.h>
 

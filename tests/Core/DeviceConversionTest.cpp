@@ -1,8 +1,8 @@
-#include "Core/ChannelLevels.h"
-#include "Core/DeviceConversion.h"
-#include "Core/NumberText.h"
-#include "Core/SteinbergDeviceIds.h"
-#include "Core/StudioOneAuPluginId.h"
+#include "Core/DawTree/ChannelLevels.h"
+#include "Core/Conversion/DeviceConversion.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/PluginIds/SteinbergDeviceIds.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
 
 #include "ConversionFixtures.h"
 

@@ -1,5 +1,5 @@
-#include "Core/DnaPeriods.h"
-#include "Core/DnaSpread.h"
+#include "Core/Dna/DnaPeriods.h"
+#include "Core/Dna/DnaSpread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/DnaTrends.h"
+#include "Core/Dna/DnaTrends.h"
 
 #include <gtest/gtest.h>
 

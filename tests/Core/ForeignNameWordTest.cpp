@@ -1,4 +1,4 @@
-#include "Core/ForeignNameWord.h"
+#include "Core/Conversion/ForeignNameWord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Core/GzipReader.h"
-#include "Core/UnpackLimit.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Bytes/UnpackLimit.h"
 
 #include "AddressSpaceCap.h"
 #include "ArchiveFixtures.h"

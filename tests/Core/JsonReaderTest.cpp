@@ -1,4 +1,4 @@
-#include "Core/JsonReader.h"
+#include "Core/Data/JsonReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/MidiValues.h"
+#include "Core/Music/MidiValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Core/DawNodeLookup.h"
-#include "Core/ImportFinding.h"
-#include "Core/ModelConversion.h"
-#include "Core/NumberText.h"
+#include "Core/DawTree/DawNodeLookup.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/NumberText.h"
 
 #include "ConversionFixtures.h"
 

@@ -1,6 +1,6 @@
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 
 #include "CommaDecimalLocale.h"
 

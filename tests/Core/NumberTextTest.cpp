@@ -1,4 +1,4 @@
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include "CommaDecimalLocale.h"
 

@@ -1,4 +1,4 @@
-#include "Core/OldWavDecoding.h"
+#include "Core/Audio/OldWavDecoding.h"
 
 #include "AudioFixtures.h"
 #include "AudioProbe.h"

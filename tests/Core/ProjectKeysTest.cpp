@@ -1,4 +1,4 @@
-#include "Core/ProjectKeys.h"
+#include "Core/Music/ProjectKeys.h"
 
 #include <gtest/gtest.h>
 

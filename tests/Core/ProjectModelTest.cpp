@@ -1,4 +1,4 @@
-#include "Core/ProjectCounts.h"
+#include "Core/Model/ProjectCounts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/RoutingDestinations.h"
+#include "Core/Model/RoutingDestinations.h"
 
 #include "ConversionFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "Core/SafeEntryFileName.h"
+#include "Core/Bytes/SafeEntryFileName.h"
 
 #include <gtest/gtest.h>
 

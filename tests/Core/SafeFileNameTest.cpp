@@ -1,4 +1,4 @@
-#include "Core/SafeFileName.h"
+#include "Core/Bytes/SafeFileName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/SampleTempo.h"
+#include "Core/Model/SampleTempo.h"
 
 #include <gtest/gtest.h>
 

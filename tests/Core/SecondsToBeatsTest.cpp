@@ -1,4 +1,4 @@
-#include "Core/SecondsToBeats.h"
+#include "Core/DawTree/SecondsToBeats.h"
 
 #include "DawCheckFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 
 #include <gtest/gtest.h>
 

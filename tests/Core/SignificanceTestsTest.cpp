@@ -1,4 +1,4 @@
-#include "Core/SignificanceTests.h"
+#include "Core/Dna/SignificanceTests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/SongVersion.h"
+#include "Core/Music/SongVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/TempoMap.h"
+#include "Core/Music/TempoMap.h"
 
 #include <gtest/gtest.h>
 

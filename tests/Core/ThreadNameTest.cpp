@@ -1,4 +1,4 @@
-#include "Core/ThreadName.h"
+#include "Core/Bytes/ThreadName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/Ticks.h"
+#include "Core/Music/Ticks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/VersionGroups.h"
+#include "Core/Music/VersionGroups.h"
 
 #include <gtest/gtest.h>
 

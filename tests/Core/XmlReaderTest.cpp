@@ -1,4 +1,4 @@
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <gtest/gtest.h>
 

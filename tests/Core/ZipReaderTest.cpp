@@ -1,5 +1,5 @@
-#include "Core/UnpackLimit.h"
-#include "Core/ZipReader.h"
+#include "Core/Bytes/UnpackLimit.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include "AddressSpaceCap.h"
 #include "ArchiveFixtures.h"

@@ -1,8 +1,8 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/AbletonPaths.h"
-#include "Export/AbletonSetWriter.h"
-#include "Export/AbletonTemplates.h"
+#include "Export/Ableton/AbletonPaths.h"
+#include "Export/Ableton/AbletonSetWriter.h"
+#include "Export/Ableton/AbletonTemplates.h"
 
 #include <gtest/gtest.h>
 

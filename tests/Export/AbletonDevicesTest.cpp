@@ -4,9 +4,9 @@
 #include "Core/PluginStates/StockInstruments.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/PluginStates/VstProgramFiles.h"
-#include "Export/AbletonSetWriter.h"
-#include "Export/AbletonTemplates.h"
-#include "Export/AbletonVst2PluginXml.h"
+#include "Export/Ableton/AbletonSetWriter.h"
+#include "Export/Ableton/AbletonTemplates.h"
+#include "Export/Ableton/AbletonVst2PluginXml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/AbletonSetWriter.h"
-#include "Export/AbletonSetXml.h"
-#include "Export/AbletonTemplates.h"
+#include "Export/Ableton/AbletonSetWriter.h"
+#include "Export/Ableton/AbletonSetXml.h"
+#include "Export/Ableton/AbletonTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/AbletonSetXml.h"
-#include "Export/AbletonTemplates.h"
+#include "Export/Ableton/AbletonSetXml.h"
+#include "Export/Ableton/AbletonTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/AbletonSetWriter.h"
-#include "Export/AbletonTemplates.h"
+#include "Export/Ableton/AbletonSetWriter.h"
+#include "Export/Ableton/AbletonTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ExportFiles.h"
 
-#include "Export/AudioStems.h"
+#include "Export/Stems/AudioStems.h"
 
 #include <gtest/gtest.h>
 

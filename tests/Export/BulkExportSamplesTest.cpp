@@ -1,6 +1,6 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/BulkExportSamples.h"
+#include "Export/Bulk/BulkExportSamples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ExportFiles.h"
 
-#include "Core/SafeFileName.h"
-#include "Export/BulkExportRun.h"
-#include "Export/VersionLines.h"
-#include "Library/ProjectWriter.h"
+#include "Core/Bytes/SafeFileName.h"
+#include "Export/Bulk/BulkExportRun.h"
+#include "Export/Run/VersionLines.h"
+#include "Library/Writing/ProjectWriter.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>

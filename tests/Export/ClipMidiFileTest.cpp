@@ -1,6 +1,6 @@
 #include "ExportFiles.h"
 
-#include "Export/ClipMidiFile.h"
+#include "Export/Stems/ClipMidiFile.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

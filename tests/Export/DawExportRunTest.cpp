@@ -1,12 +1,12 @@
 #include "ExportFiles.h"
 
 #include "Core/Export/FlStudioEvents.h"
-#include "Core/SafeFileName.h"
-#include "Export/DawBatchRun.h"
-#include "Export/DawExportOne.h"
-#include "Export/DawExportRun.h"
-#include "Library/ProjectWriter.h"
-#include "Library/TonvikDatabase.h"
+#include "Core/Bytes/SafeFileName.h"
+#include "Export/Bulk/DawBatchRun.h"
+#include "Export/Run/DawExportOne.h"
+#include "Export/Run/DawExportRun.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Support/LogCapture.h"
 

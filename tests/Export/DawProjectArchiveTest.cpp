@@ -1,6 +1,6 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/DawProjectArchive.h"
+#include "Export/DawProject/DawProjectArchive.h"
 
 #include <gtest/gtest.h>
 

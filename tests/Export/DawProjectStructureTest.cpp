@@ -1,6 +1,6 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/DawProjectWriter.h"
+#include "Export/DawProject/DawProjectWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/DawProjectArrangement.h"
-#include "Export/DawProjectWriter.h"
+#include "Export/DawProject/DawProjectArrangement.h"
+#include "Export/DawProject/DawProjectWriter.h"
 
 #include <gtest/gtest.h>
 

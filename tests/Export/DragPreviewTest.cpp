@@ -1,6 +1,6 @@
 #include "Support/TestSupport.h"
 
-#include "Export/DragPreview.h"
+#include "Export/Stems/DragPreview.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,8 +1,8 @@
 #include "Support/HtmlQuery.h"
 #include "Support/TestSupport.h"
 
-#include "Export/ExportReport.h"
-#include "Export/ExportReportHtml.h"
+#include "Export/Report/ExportReport.h"
+#include "Export/Report/ExportReportHtml.h"
 
 #include <gtest/gtest.h>
 

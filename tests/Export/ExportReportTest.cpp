@@ -1,8 +1,8 @@
 #include "Support/TestSupport.h"
 
-#include "Export/ExportReport.h"
-#include "Export/VersionLines.h"
-#include "Library/TonvikVersion.h"
+#include "Export/Report/ExportReport.h"
+#include "Export/Run/VersionLines.h"
+#include "Library/Database/TonvikVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ExportWriterFixtures.h"
 
-#include "Export/AbletonSetWriter.h"
-#include "Export/AbletonTemplates.h"
-#include "Export/DawProjectWriter.h"
-#include "Export/ReaperProjectWriter.h"
+#include "Export/Ableton/AbletonSetWriter.h"
+#include "Export/Ableton/AbletonTemplates.h"
+#include "Export/DawProject/DawProjectWriter.h"
+#include "Export/Reaper/ReaperProjectWriter.h"
 
 #include <gtest/gtest.h>
 

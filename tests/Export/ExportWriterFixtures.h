@@ -3,9 +3,9 @@
 #include "Support/TestSupport.h"
 
 #include "Core/Export/ExportPlan.h"
-#include "Export/AbletonSetWriter.h"
-#include "Export/AbletonTemplates.h"
-#include "Export/DawProjectWriter.h"
+#include "Export/Ableton/AbletonSetWriter.h"
+#include "Export/Ableton/AbletonTemplates.h"
+#include "Export/DawProject/DawProjectWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>

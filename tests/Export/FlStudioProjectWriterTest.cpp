@@ -1,7 +1,7 @@
 #include "ExportWriterFixtures.h"
 
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
-#include "Export/FlStudioProjectWriter.h"
+#include "Export/FlStudio/FlStudioProjectWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "LogicWriterFixtures.h"
 
-#include "Export/LogicAudioConvert.h"
+#include "Export/Logic/LogicAudioConvert.h"
 
 #include <gtest/gtest.h>
 

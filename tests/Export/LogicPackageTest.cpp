@@ -1,7 +1,7 @@
 #include "LogicWriterFixtures.h"
 
-#include "Core/BinaryPlist.h"
-#include "Export/LogicPackage.h"
+#include "Core/Data/BinaryPlist.h"
+#include "Export/Logic/LogicPackage.h"
 
 #include <gtest/gtest.h>
 

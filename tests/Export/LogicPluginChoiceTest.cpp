@@ -1,7 +1,7 @@
 #include "LogicWriterFixtures.h"
 
-#include "Export/LogicEffectChoice.h"
-#include "Export/LogicInstrumentChoice.h"
+#include "Export/Logic/LogicEffectChoice.h"
+#include "Export/Logic/LogicInstrumentChoice.h"
 
 #include <gtest/gtest.h>
 

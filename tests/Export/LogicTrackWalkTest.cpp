@@ -1,7 +1,7 @@
 #include "LogicWriterFixtures.h"
 
-#include "Export/LogicOutputReport.h"
-#include "Export/LogicTrackWalk.h"
+#include "Export/Logic/LogicOutputReport.h"
+#include "Export/Logic/LogicTrackWalk.h"
 
 #include <gtest/gtest.h>
 

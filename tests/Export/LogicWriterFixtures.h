@@ -3,8 +3,8 @@
 #include "ExportWriterFixtures.h"
 
 #include "Core/Export/LogicBlockFile.h"
-#include "Export/LogicAudioFiles.h"
-#include "Export/LogicProjectWriter.h"
+#include "Export/Logic/LogicAudioFiles.h"
+#include "Export/Logic/LogicProjectWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,6 +1,6 @@
 #include "ExportFiles.h"
 
-#include "Export/MidiStems.h"
+#include "Export/Stems/MidiStems.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

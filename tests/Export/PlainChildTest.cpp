@@ -1,5 +1,5 @@
-#include "Export/BulkPublish.h"
-#include "Export/PlainChild.h"
+#include "Export/Bulk/BulkPublish.h"
+#include "Export/Run/PlainChild.h"
 
 #include "Support/TestSupport.h"
 

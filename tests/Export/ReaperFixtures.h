@@ -2,7 +2,7 @@
 
 #include "ExportWriterFixtures.h"
 
-#include "Export/ReaperProjectWriter.h"
+#include "Export/Reaper/ReaperProjectWriter.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,10 +1,10 @@
 #include "ReaperFixtures.h"
 
 #include "Core/PluginStates/StockInstruments.h"
-#include "Export/ReaperMidiSource.h"
-#include "Export/ReaperPluginWriter.h"
-#include "Export/ReaperTrackBlock.h"
-#include "Core/NumberText.h"
+#include "Export/Reaper/ReaperMidiSource.h"
+#include "Export/Reaper/ReaperPluginWriter.h"
+#include "Export/Reaper/ReaperTrackBlock.h"
+#include "Core/Bytes/NumberText.h"
 #include "Support/Mp3FrameBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Export/ReportText.h"
+#include "Export/Report/ReportText.h"
 
 #include <gtest/gtest.h>
 

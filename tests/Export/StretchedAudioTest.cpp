@@ -1,6 +1,6 @@
 #include "ExportFiles.h"
 
-#include "Export/StretchedAudio.h"
+#include "Export/Stems/StretchedAudio.h"
 
 #include <gtest/gtest.h>
 

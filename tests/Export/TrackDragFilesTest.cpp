@@ -1,7 +1,7 @@
 #include "ExportFiles.h"
 
-#include "Export/TrackDragFiles.h"
-#include "Library/ProjectWriter.h"
+#include "Export/Stems/TrackDragFiles.h"
+#include "Library/Writing/ProjectWriter.h"
 #include "Support/LogCapture.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,7 +1,7 @@
 #include "FilterStudio/StudioRows.h"
 
 #include "Core/Analysis/ClipSimilarity.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <gtest/gtest.h>
 

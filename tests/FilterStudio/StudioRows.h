@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 #include "FilterStudio/FilterStudioModel.h"
 
 #include <algorithm>

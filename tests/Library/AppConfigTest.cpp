@@ -2,7 +2,7 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Library/AppConfig.h"
+#include "Library/Places/AppConfig.h"
 
 #include <gtest/gtest.h>
 

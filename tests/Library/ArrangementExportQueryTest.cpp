@@ -1,8 +1,8 @@
 #include "QueryFixture.h"
 
-#include "Core/CalcList.h"
-#include "Library/ArrangementExportQuery.h"
-#include "Library/TempoChangesQuery.h"
+#include "Core/Dna/CalcList.h"
+#include "Library/Queries/ArrangementExportQuery.h"
+#include "Library/Queries/TempoChangesQuery.h"
 
 using namespace tonvik;
 using namespace tonvik::test;

@@ -1,4 +1,4 @@
-#include "Library/ArrangementTempoMapRead.h"
+#include "Library/Queries/ArrangementTempoMapRead.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

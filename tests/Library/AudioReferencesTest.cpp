@@ -1,6 +1,6 @@
 #include "StudioFixture.h"
 
-#include "Library/QueriesStudio.h"
+#include "Library/Queries/QueriesStudio.h"
 
 using namespace tonvik;
 using namespace tonvik::test;

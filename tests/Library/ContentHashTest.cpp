@@ -1,7 +1,7 @@
 #include "ProjectBuilder.h"
 
-#include "Core/Sha256.h"
-#include "Library/ContentHash.h"
+#include "Core/Bytes/Sha256.h"
+#include "Library/Writing/ContentHash.h"
 
 #include <gtest/gtest.h>
 

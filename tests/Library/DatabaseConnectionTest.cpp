@@ -1,9 +1,9 @@
 #include "LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
-#include "Library/SqlRow.h"
-#include "Library/TonvikDatabase.h"
-#include "Library/TonvikRead.h"
+#include "Library/Database/SqlRow.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/TonvikRead.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

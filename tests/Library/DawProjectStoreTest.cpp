@@ -1,16 +1,16 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
-#include "Core/Sha256.h"
-#include "Core/XmlReader.h"
-#include "Core/ZipReader.h"
-#include "Library/NotePackets.h"
-#include "Library/UsedNotePackets.h"
-#include "Library/ProjectWriter.h"
-#include "Library/TonvikRead.h"
-#include "Library/WriteQueue.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/Sha256.h"
+#include "Core/Data/XmlReader.h"
+#include "Core/Bytes/ZipReader.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/UsedNotePackets.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Places/TonvikRead.h"
+#include "Library/Writing/WriteQueue.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

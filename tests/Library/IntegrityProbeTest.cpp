@@ -2,7 +2,7 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Library/IntegrityProbe.h"
+#include "Library/Database/IntegrityProbe.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,10 +1,10 @@
 #include "LibraryTestSupport.h"
 #include "StudioFixture.h"
 
-#include "Library/IndexHints.h"
-#include "Library/QueriesMidiCounts.h"
-#include "Library/QueriesStudioDevices.h"
-#include "Library/QueriesVersions.h"
+#include "Library/Database/IndexHints.h"
+#include "Library/Queries/QueriesMidiCounts.h"
+#include "Library/Queries/QueriesStudioDevices.h"
+#include "Library/Queries/QueriesVersions.h"
 
 #include <algorithm>
 

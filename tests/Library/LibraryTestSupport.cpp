@@ -1,7 +1,7 @@
 #include "LibraryTestSupport.h"
 
-#include "Library/FoldedTrigramTokenizer.h"
-#include "Library/TonvikSchema.h"
+#include "Library/Database/FoldedTrigramTokenizer.h"
+#include "Library/Database/TonvikSchema.h"
 
 #include <gtest/gtest.h>
 #include <juce_cryptography/juce_cryptography.h>

@@ -1,8 +1,8 @@
 #include "Core/AddressSpaceCap.h"
 #include "ProjectBuilder.h"
 
-#include "Library/NotePackets.h"
-#include "Library/PacketFrame.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/PacketFrame.h"
 
 #include <gtest/gtest.h>
 

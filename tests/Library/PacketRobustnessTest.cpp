@@ -1,6 +1,6 @@
-#include "Library/NotePackets.h"
-#include "Library/PacketFrame.h"
-#include "Library/UsedNotePackets.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/PacketFrame.h"
+#include "Library/Writing/UsedNotePackets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "QueryFixture.h"
 
-#include "Core/CalcList.h"
-#include "Library/QueriesPluginCounts.h"
-#include "Library/QueriesPluginProjectList.h"
+#include "Core/Dna/CalcList.h"
+#include "Library/Queries/QueriesPluginCounts.h"
+#include "Library/Queries/QueriesPluginProjectList.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 #include "LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikRead.h"
+#include "Library/Places/TonvikRead.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #include "QueryFixture.h"
 
-#include "Library/ProjectListQuery.h"
-#include "Library/ProjectUserData.h"
-#include "Library/Queries.h"
+#include "Library/Queries/ProjectListQuery.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Queries/Queries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "UserDataFixture.h"
 
-#include "Library/ProjectRelocate.h"
+#include "Library/Writing/ProjectRelocate.h"
 
 using tonvik::test::UserDataDb;
 

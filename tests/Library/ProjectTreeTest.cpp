@@ -1,8 +1,8 @@
 #include "ProjectBuilder.h"
 
-#include "Library/ContentHash.h"
-#include "Library/NotePackets.h"
-#include "Library/UsedNotePackets.h"
+#include "Library/Writing/ContentHash.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/UsedNotePackets.h"
 
 #include <gtest/gtest.h>
 

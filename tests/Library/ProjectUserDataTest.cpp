@@ -1,10 +1,10 @@
 #include "LibraryTestSupport.h"
 #include "UserDataFixture.h"
 
-#include "Library/ImportFolders.h"
-#include "Library/LibraryDawCounts.h"
-#include "Library/ProjectUserData.h"
-#include "Library/UserTrackSettings.h"
+#include "Library/Places/ImportFolders.h"
+#include "Library/Queries/LibraryDawCounts.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Writing/UserTrackSettings.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "QueryFixture.h"
 
-#include "Library/NotePackets.h"
-#include "Library/ProjectViewQuery.h"
-#include "Library/ProjectViewQueryClips.h"
-#include "Library/UsedNotePackets.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/ProjectViewQueryClips.h"
+#include "Library/Writing/UsedNotePackets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QueryFixture.h"
 
-#include "Library/ProjectViewQuery.h"
-#include "Library/SampleChoices.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Samples/SampleChoices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QueryFixture.h"
 
-#include "Library/ProjectUserData.h"
-#include "Library/ProjectViewQuery.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Queries/ProjectViewQuery.h"
 
 #include <gtest/gtest.h>
 

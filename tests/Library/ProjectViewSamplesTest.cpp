@@ -1,10 +1,10 @@
 #include "QueryFixture.h"
 
-#include "Core/CalcList.h"
-#include "Library/ProjectViewQuery.h"
-#include "Library/ProjectViewQueryClips.h"
-#include "Library/ProjectViewQueryPresence.h"
-#include "Library/SampleFeatureIndex.h"
+#include "Core/Dna/CalcList.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/ProjectViewQueryClips.h"
+#include "Library/Queries/ProjectViewQueryPresence.h"
+#include "Library/Samples/SampleFeatureIndex.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

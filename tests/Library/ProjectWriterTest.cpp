@@ -2,7 +2,7 @@
 #include "ProjectBuilder.h"
 #include "Support/MessagePump.h"
 
-#include "Library/WriteQueue.h"
+#include "Library/Writing/WriteQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QueryFixture.h"
 
-#include "Library/NotePackets.h"
-#include "Library/QueriesClip.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Queries/QueriesClip.h"
 
 #include <gtest/gtest.h>
 

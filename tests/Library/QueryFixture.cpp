@@ -1,7 +1,7 @@
 #include "QueryFixture.h"
 
-#include "Core/CalcList.h"
-#include "Library/ProjectViewQuery.h"
+#include "Core/Dna/CalcList.h"
+#include "Library/Queries/ProjectViewQuery.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 #include "ProjectBuilder.h"
 
 #include "Core/Analysis/UsedNote.h"
-#include "Library/ProjectViewRows.h"
+#include "Library/Queries/ProjectViewRows.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "UserDataFixture.h"
 
-#include "Library/ProjectUserData.h"
-#include "Library/SampleChoices.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Samples/SampleChoices.h"
 
 using tonvik::test::UserDataDb;
 

@@ -1,6 +1,6 @@
 #include "ProjectBuilder.h"
 
-#include "Library/SampleRows.h"
+#include "Library/Samples/SampleRows.h"
 
 #include <gtest/gtest.h>
 

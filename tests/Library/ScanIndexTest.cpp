@@ -1,11 +1,11 @@
 #include "UserDataFixture.h"
 
 #include "Core/Analysis/SoundFeatureText.h"
-#include "Core/CalcList.h"
-#include "Library/ProjectUserData.h"
-#include "Library/SampleFeatureIndex.h"
-#include "Library/ScanIndex.h"
-#include "Library/SearchAgainProjects.h"
+#include "Core/Dna/CalcList.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Samples/SampleFeatureIndex.h"
+#include "Library/Database/ScanIndex.h"
+#include "Library/Queries/SearchAgainProjects.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
 #include "LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikBackup.h"
-#include "Library/TonvikDatabase.h"
-#include "Library/TonvikSchema.h"
+#include "Library/Database/TonvikBackup.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Database/TonvikSchema.h"
 
 #include <gtest/gtest.h>
 

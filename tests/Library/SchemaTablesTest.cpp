@@ -4,8 +4,8 @@
 #include "LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikDatabase.h"
-#include "Library/TonvikSchema.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Database/TonvikSchema.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "StudioFixture.h"
 
-#include "Library/ProjectUserData.h"
+#include "Library/Writing/ProjectUserData.h"
 
 namespace tonvik::test
 {

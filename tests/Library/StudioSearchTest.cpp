@@ -1,8 +1,8 @@
 #include "StudioFixture.h"
 
 #include "Core/Analysis/SoundFeatureText.h"
-#include "Library/QueriesStudioSearch.h"
-#include "Library/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/QueriesStudioSearch.h"
+#include "Library/Queries/QueriesStudioSoundFeatures.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "StudioFixture.h"
 
-#include "Library/CurrentCalcVersion.h"
-#include "Library/ProjectUserData.h"
-#include "Library/QueriesStudio.h"
-#include "Library/UsedNotePackets.h"
+#include "Library/Database/CurrentCalcVersion.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Queries/QueriesStudio.h"
+#include "Library/Writing/UsedNotePackets.h"
 
 #include <sqlite3.h>
 

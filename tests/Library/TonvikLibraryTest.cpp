@@ -2,8 +2,8 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Library/LibraryStart.h"
-#include "Library/TonvikLibrary.h"
+#include "Library/Places/LibraryStart.h"
+#include "Library/Places/TonvikLibrary.h"
 
 #include <gtest/gtest.h>
 

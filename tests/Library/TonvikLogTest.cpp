@@ -1,7 +1,7 @@
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikLog.h"
-#include "Library/TonvikVersion.h"
+#include "Library/Places/TonvikLog.h"
+#include "Library/Database/TonvikVersion.h"
 
 #include <gtest/gtest.h>
 

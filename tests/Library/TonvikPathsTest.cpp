@@ -1,6 +1,6 @@
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikPaths.h"
+#include "Library/Places/TonvikPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "QueryFixture.h"
 
-#include "Core/LittleEndian.h"
-#include "Library/NotePackets.h"
-#include "Library/PacketFrame.h"
-#include "Library/UsedNotePackets.h"
+#include "Core/Bytes/LittleEndian.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/PacketFrame.h"
+#include "Library/Writing/UsedNotePackets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "UserDataFixture.h"
 
-#include "Library/TonvikRead.h"
+#include "Library/Places/TonvikRead.h"
 #include "Support/TestSupport.h"
 
 #include <sqlite3.h>

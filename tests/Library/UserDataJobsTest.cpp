@@ -1,12 +1,12 @@
 #include "LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
-#include "Library/ImportFolders.h"
-#include "Library/ProjectRelocate.h"
-#include "Library/ProjectUserData.h"
-#include "Library/SampleChoices.h"
-#include "Library/TonvikLibrary.h"
-#include "Library/UserTrackSettings.h"
+#include "Library/Places/ImportFolders.h"
+#include "Library/Writing/ProjectRelocate.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Samples/SampleChoices.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Writing/UserTrackSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Library/WriteQueue.h"
+#include "Library/Writing/WriteQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Library/WriteQueue.h"
+#include "Library/Writing/WriteQueue.h"
 
 #include <juce_events/juce_events.h>
 

@@ -2,7 +2,7 @@
 // its pictures and how long the capture takes for editors that misbehave.
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Plugins/Vst3DefaultState.h"
+#include "Plugins/Vst3/Vst3DefaultState.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TestSupport.h"
 #include "TestPlugins/TestPluginKeys.h"

@@ -1,6 +1,6 @@
 #include "DnaLibraryFixture.h"
 
-#include "Library/ProjectWriter.h"
+#include "Library/Writing/ProjectWriter.h"
 #include "Support/TestSupport.h"
 
 #include <sqlite3.h>

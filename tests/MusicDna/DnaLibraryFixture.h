@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Project.h"
-#include "Library/TonvikDatabase.h"
+#include "Core/Model/Project.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "MusicDna/DnaReport.h"
-#include "Library/ReportPage.h"
+#include "Library/Places/ReportPage.h"
 
 #include "Support/LocalTimeIsUtc.h"
 #include "Support/TestSupport.h"

@@ -2,7 +2,7 @@
 #include "Support/LoopbackHttpServer.h"
 #include "Support/MessagePump.h"
 
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 #include "MusicDna/DnaQuota.h"
 #include "MusicDna/DnaSummarySender.h"
 

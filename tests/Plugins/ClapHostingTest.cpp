@@ -1,11 +1,11 @@
 // The CLAP module, host, instance and format, on the test CLAP loaded into this process.
 #include "HostingSupport.h"
 
-#include "Plugins/ClapHost.h"
-#include "Plugins/ClapInstance.h"
-#include "Plugins/ClapModule.h"
-#include "Plugins/ClapPluginFormat.h"
-#include "Plugins/Vst3BinaryPath.h"
+#include "Plugins/Clap/ClapHost.h"
+#include "Plugins/Clap/ClapInstance.h"
+#include "Plugins/Clap/ClapModule.h"
+#include "Plugins/Clap/ClapPluginFormat.h"
+#include "Plugins/Vst3/Vst3BinaryPath.h"
 #include "Support/LogCapture.h"
 #include "Support/MessagePump.h"
 

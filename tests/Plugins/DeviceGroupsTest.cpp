@@ -1,6 +1,6 @@
 #include "PluginRows.h"
 
-#include "Plugins/DeviceGroups.h"
+#include "Plugins/Catalogue/DeviceGroups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PluginRows.h"
 
-#include "Plugins/DeviceInstallCheck.h"
+#include "Plugins/Catalogue/DeviceInstallCheck.h"
 
 #include <gtest/gtest.h>
 

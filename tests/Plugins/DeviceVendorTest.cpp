@@ -1,6 +1,6 @@
 #include "PluginRows.h"
 
-#include "Plugins/DeviceVendor.h"
+#include "Plugins/Catalogue/DeviceVendor.h"
 
 #include <gtest/gtest.h>
 

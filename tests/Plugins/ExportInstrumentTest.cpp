@@ -1,11 +1,11 @@
 #include "SourceProjects.h"
 
 #include "Core/PluginStates/ClapPreset.h"
-#include "Library/AppConfig.h"
-#include "Library/TonvikLibrary.h"
-#include "Library/TonvikPaths.h"
-#include "Library/WriteQueue.h"
-#include "Plugins/ExportInstrumentState.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Places/TonvikPaths.h"
+#include "Library/Writing/WriteQueue.h"
+#include "Plugins/ExportSounds/ExportInstrumentState.h"
 #include "Support/MessagePump.h"
 
 #include <gtest/gtest.h>

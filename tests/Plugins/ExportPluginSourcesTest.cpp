@@ -4,10 +4,10 @@
 #include "Core/Formats/Maschine/MaschineBytes.h"
 #include "Core/Formats/Maschine/MaschineExportStates.h"
 
-#include "Core/DawProjectPluginStates.h"
+#include "Core/DawTree/DawProjectPluginStates.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/PluginStates/ExportStateFillers.h"
-#include "Plugins/ExportPluginSources.h"
+#include "Plugins/ExportSounds/ExportPluginSources.h"
 #include "Scan/Luna/LunaChecksum.h"
 #include "Scan/Luna/LunaDatabase.h"
 #include "Scan/LunaPackages.h"

@@ -1,5 +1,5 @@
-#include "Plugins/ExportFeatures.h"
-#include "Plugins/ExportUnlistedPlugins.h"
+#include "Plugins/ExportSounds/ExportFeatures.h"
+#include "Plugins/ExportSounds/ExportUnlistedPlugins.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Plugins/ImageClipboard.h"
+#include "Plugins/Hosting/ImageClipboard.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PluginRows.h"
 
-#include "Plugins/InstalledInstruments.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
 
 #include <gtest/gtest.h>
 

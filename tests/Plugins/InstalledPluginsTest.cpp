@@ -1,7 +1,7 @@
 // The scan of the plugin folders over trees built in the test.
 #include "Core/PlistFixtures.h"
-#include "Plugins/InstalledPlugins.h"
-#include "Plugins/Vst3VendorCache.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
+#include "Plugins/Vst3/Vst3VendorCache.h"
 #include "Support/TestSupport.h"
 
 #include <juce_core/juce_core.h>

@@ -2,10 +2,10 @@
 // child processes of the program.
 #include "HostingSupport.h"
 
-#include "Plugins/ClapDescriptorReader.h"
-#include "Plugins/PluginFingerprint.h"
-#include "Plugins/Vst3FactoryClassId.h"
-#include "Plugins/Vst3VendorReader.h"
+#include "Plugins/Clap/ClapDescriptorReader.h"
+#include "Plugins/Hosting/PluginFingerprint.h"
+#include "Plugins/Vst3/Vst3FactoryClassId.h"
+#include "Plugins/Vst3/Vst3VendorReader.h"
 #include "Support/MessagePump.h"
 
 #include <gtest/gtest.h>

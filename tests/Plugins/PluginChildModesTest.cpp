@@ -3,9 +3,9 @@
 
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Plugins/PluginChildProcess.h"
-#include "Plugins/Vst3RenderProbe.h"
-#include "Plugins/Vst3VendorProbe.h"
+#include "Plugins/Hosting/PluginChildProcess.h"
+#include "Plugins/Vst3/Vst3RenderProbe.h"
+#include "Plugins/Vst3/Vst3VendorProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Plugins/PluginFilter.h"
+#include "Plugins/Catalogue/PluginFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "SourceProjects.h"
 
-#include "Core/StudioOneAuPluginId.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
 #include "Core/PluginStates/ClapPreset.h"
-#include "Plugins/ExportSoundState.h"
-#include "Plugins/PluginLook.h"
-#include "Plugins/PluginLookPictures.h"
+#include "Plugins/ExportSounds/ExportSoundState.h"
+#include "Plugins/Hosting/PluginLook.h"
+#include "Plugins/Hosting/PluginLookPictures.h"
 #include "Support/LogCapture.h"
 
 #include <juce_graphics/juce_graphics.h>

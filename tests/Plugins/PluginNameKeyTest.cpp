@@ -1,5 +1,5 @@
-#include "Core/PluginNameKey.h"
-#include "Plugins/PluginCatalogue.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/Catalogue/PluginCatalogue.h"
 
 #include <set>
 

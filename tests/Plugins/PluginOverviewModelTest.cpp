@@ -1,7 +1,7 @@
 #include "PluginRows.h"
 
-#include "Plugins/PluginOverviewModel.h"
-#include "Plugins/SimilarInstalled.h"
+#include "Plugins/Catalogue/PluginOverviewModel.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

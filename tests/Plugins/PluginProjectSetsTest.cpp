@@ -1,5 +1,5 @@
-#include "Plugins/PluginProjectSets.h"
-#include "Plugins/ProjectPluginCounts.h"
+#include "Plugins/Catalogue/PluginProjectSets.h"
+#include "Plugins/Catalogue/ProjectPluginCounts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/PluginNameKey.h"
-#include "Core/ProjectDevice.h"
-#include "Plugins/InstalledPlugins.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
 
 #include <cstdint>
 #include <optional>

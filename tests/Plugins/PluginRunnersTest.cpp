@@ -2,12 +2,12 @@
 // a child can end, and that nothing of a child outlives its runner.
 #include "HostingSupport.h"
 
-#include "Plugins/PluginChildProcess.h"
-#include "Plugins/PluginArchitecture.h"
-#include "Plugins/Vst3ClassIdProbe.h"
-#include "Plugins/Vst3DefaultStateProbe.h"
-#include "Plugins/Vst3RenderProbe.h"
-#include "Plugins/Vst3VendorProbe.h"
+#include "Plugins/Hosting/PluginChildProcess.h"
+#include "Plugins/Hosting/PluginArchitecture.h"
+#include "Plugins/Vst3/Vst3ClassIdProbe.h"
+#include "Plugins/Vst3/Vst3DefaultStateProbe.h"
+#include "Plugins/Vst3/Vst3RenderProbe.h"
+#include "Plugins/Vst3/Vst3VendorProbe.h"
 
 #include <gtest/gtest.h>
 

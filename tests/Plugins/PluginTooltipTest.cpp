@@ -1,8 +1,8 @@
 #include "PluginRows.h"
 
-#include "Plugins/PluginReaderFormats.h"
-#include "Plugins/PluginTooltip.h"
-#include "Plugins/SimilarInstalled.h"
+#include "Plugins/Catalogue/PluginReaderFormats.h"
+#include "Plugins/Catalogue/PluginTooltip.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PluginRows.h"
 
-#include "Plugins/PresetReadable.h"
+#include "Plugins/Catalogue/PresetReadable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "HostingSupport.h"
 
-#include "Plugins/PreviewNotes.h"
+#include "Plugins/Preview/PreviewNotes.h"
 
 #include <gtest/gtest.h>
 

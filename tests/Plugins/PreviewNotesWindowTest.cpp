@@ -1,8 +1,8 @@
 // The phrase a sound preview plays, and its MIDI file.
 #include "HostingSupport.h"
 
-#include "Plugins/PreviewNotesMidi.h"
-#include "Plugins/PreviewNotesWindow.h"
+#include "Plugins/Preview/PreviewNotesMidi.h"
+#include "Plugins/Preview/PreviewNotesWindow.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

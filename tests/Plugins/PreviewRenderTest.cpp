@@ -3,9 +3,9 @@
 #include "SourceProjects.h"
 
 #include "Core/PluginStates/VstPreset.h"
-#include "Plugins/PluginChildProcess.h"
-#include "Plugins/PreviewCache.h"
-#include "Plugins/PreviewRender.h"
+#include "Plugins/Hosting/PluginChildProcess.h"
+#include "Plugins/Preview/PreviewCache.h"
+#include "Plugins/Preview/PreviewRender.h"
 #include "Support/LogCapture.h"
 #include "TestPlugins/TestPluginKeys.h"
 

@@ -1,6 +1,6 @@
 #include "PluginRows.h"
 
-#include "Plugins/ProjectPluginCounts.h"
+#include "Plugins/Catalogue/ProjectPluginCounts.h"
 
 #include <gtest/gtest.h>
 

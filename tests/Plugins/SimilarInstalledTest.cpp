@@ -1,6 +1,6 @@
 #include "PluginRows.h"
 
-#include "Plugins/SimilarInstalled.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
 
 #include <gtest/gtest.h>
 

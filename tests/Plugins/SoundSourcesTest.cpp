@@ -1,11 +1,11 @@
 // Which library tracks give a plugin's sound, and what a preview of one plays.
-#include "Core/Project.h"
+#include "Core/Model/Project.h"
 #include "PluginRows.h"
-#include "Library/ProjectWriter.h"
-#include "Library/TonvikDatabase.h"
-#include "Plugins/ExportSoundClipNotes.h"
-#include "Plugins/ExportSoundState.h"
-#include "Plugins/SoundSourceQuery.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Plugins/ExportSounds/ExportSoundClipNotes.h"
+#include "Plugins/ExportSounds/ExportSoundState.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "Core/ArchiveFixtures.h"
 #include "Core/PluginStates/PluginStateFixtures.h"
-#include "Core/Project.h"
-#include "Core/Sha256.h"
+#include "Core/Model/Project.h"
+#include "Core/Bytes/Sha256.h"
 #include "Support/TestSupport.h"
 
 #include <filesystem>

@@ -6,11 +6,11 @@
 #include "Core/Export/ExportPlan.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Plugins/ExportSoundState.h"
-#include "Plugins/PreviewCache.h"
-#include "Plugins/PreviewLoopFold.h"
-#include "Plugins/PreviewRender.h"
-#include "Plugins/PreviewWave.h"
+#include "Plugins/ExportSounds/ExportSoundState.h"
+#include "Plugins/Preview/PreviewCache.h"
+#include "Plugins/Preview/PreviewLoopFold.h"
+#include "Plugins/Preview/PreviewRender.h"
+#include "Plugins/Preview/PreviewWave.h"
 #include "Support/TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

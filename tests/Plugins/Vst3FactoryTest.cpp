@@ -1,11 +1,11 @@
 // The VST3 factory readers, the bundle's binary and the state the framework's VST3 host takes.
 #include "HostingSupport.h"
 
-#include "Plugins/HostedPluginFormats.h"
-#include "Plugins/PluginFingerprint.h"
-#include "Plugins/Vst3BinaryPath.h"
-#include "Plugins/Vst3FactoryClassId.h"
-#include "Plugins/Vst3PresetState.h"
+#include "Plugins/Hosting/HostedPluginFormats.h"
+#include "Plugins/Hosting/PluginFingerprint.h"
+#include "Plugins/Vst3/Vst3BinaryPath.h"
+#include "Plugins/Vst3/Vst3FactoryClassId.h"
+#include "Plugins/Vst3/Vst3PresetState.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 

@@ -1,4 +1,4 @@
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 #include "LiveSetFiles.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Core/ArrangementLanes.h"
-#include "Core/ExternalAudio.h"
-#include "Core/Project.h"
-#include "Core/XmlNode.h"
-#include "Core/XmlReader.h"
+#include "Core/Music/ArrangementLanes.h"
+#include "Core/Audio/ExternalAudio.h"
+#include "Core/Model/Project.h"
+#include "Core/Data/XmlNode.h"
+#include "Core/Data/XmlReader.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "Scan/Cubase/CubaseFile.h"
 
 #include "Core/Formats/Cubase/ArchiveWriter.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "SampleFixtures.h"
 #include "Scan/Cubase/CubaseAudioFiles.h"
 #include "Scan/Samples/SampleChoiceTable.h"

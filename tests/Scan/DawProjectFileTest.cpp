@@ -1,6 +1,6 @@
 #include "Scan/Road/ProjectFile.h"
 
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 
 #include "Core/ArchiveFixtures.h"

@@ -2,8 +2,8 @@
 
 #include "Core/AudioFixtures.h"
 #include "Core/Formats/FlStudio/FlpBytes.h"
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"

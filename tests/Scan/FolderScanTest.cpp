@@ -1,7 +1,7 @@
 #include "ScanFixtures.h"
 
-#include "Library/ProjectUserData.h"
-#include "Library/TonvikVersion.h"
+#include "Library/Writing/ProjectUserData.h"
+#include "Library/Database/TonvikVersion.h"
 #include "Scan/Road/UsageFingerprint.h"
 
 #include <atomic>

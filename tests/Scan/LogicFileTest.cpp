@@ -2,7 +2,7 @@
 
 #include "Core/AudioFixtures.h"
 #include "Core/PlistFixtures.h"
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Road/ProjectStamp.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"

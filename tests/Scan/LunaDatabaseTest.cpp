@@ -1,4 +1,4 @@
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "LunaPackages.h"
 #include "SampleFixtures.h"
 #include "Scan/Luna/LunaChecksum.h"

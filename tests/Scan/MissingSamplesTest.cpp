@@ -1,6 +1,6 @@
 #include "Scan/Samples/MissingSamples.h"
 
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "SampleFixtures.h"
 

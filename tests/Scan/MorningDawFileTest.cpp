@@ -1,6 +1,6 @@
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/TreeXml.h"
-#include "Core/ProjectTree.h"
+#include "Core/Music/ProjectTree.h"
 #include "SampleFixtures.h"
 #include "Scan/MorningDaw/MorningDawFile.h"
 #include "Scan/Road/ProjectFile.h"

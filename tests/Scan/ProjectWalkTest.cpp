@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

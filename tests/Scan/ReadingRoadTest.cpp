@@ -1,7 +1,7 @@
 #include "Scan/Road/ReadingRoad.h"
 
-#include "Core/ProjectTree.h"
-#include "Core/Sha256.h"
+#include "Core/Music/ProjectTree.h"
+#include "Core/Bytes/Sha256.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Scan/Samples/SampleExport.h"
 
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Samples/SampleStream.h"
 #include "Scan/Road/SourceStamp.h"
 #include "SampleFixtures.h"

@@ -1,6 +1,6 @@
 #include "Scan/Samples/SampleFolderSearch.h"
 
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Support/TestSupport.h"
 #include "AudioTreeFixtures.h"

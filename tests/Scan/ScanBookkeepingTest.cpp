@@ -1,6 +1,6 @@
 #include "ScanFixtures.h"
 
-#include "Library/ProjectUserData.h"
+#include "Library/Writing/ProjectUserData.h"
 #include "Scan/Walk/FolderScanCleanup.h"
 #include "Scan/Walk/FoldersToRead.h"
 #include "Scan/Walk/OutdatedProjects.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/ArchiveFixtures.h"
-#include "Library/TonvikDatabase.h"
-#include "Library/TonvikLibrary.h"
-#include "Library/TonvikLog.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Places/TonvikLog.h"
 #include "Scan/Walk/FolderScan.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "Scan/Samples/ScanSampleProbe.h"
 
-#include "Library/ProjectUserData.h"
+#include "Library/Writing/ProjectUserData.h"
 #include "SampleFixtures.h"
 #include "Scan/ScanFixtures.h"
 #include "Scan/Samples/WaveCache.h"

@@ -1,5 +1,5 @@
 #include "Core/Formats/Sidplayer/SidplayerSongs.h"
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"

@@ -2,7 +2,7 @@
 
 // Looking into the DAWproject-shaped tree a reader gave its check.
 
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "Scan/Samples/WaveCache.h"
 
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Samples/SampleExport.h"
 #include "SampleFixtures.h"
 

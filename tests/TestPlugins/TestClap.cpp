@@ -12,7 +12,7 @@
 // initialisation fails), TONVIK_TEST_CLAP_NO_FACTORY (it offers no plugin factory) and
 // TONVIK_TEST_CLAP_EFFECTS_ONLY (it lists its effect alone).
 #include "Look/ClapGuiAbi.h"
-#include "Plugins/ClapAbi.h"
+#include "Plugins/Clap/ClapAbi.h"
 #include "TestPluginKeys.h"
 
 #include <X11/Xlib.h>

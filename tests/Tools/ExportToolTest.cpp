@@ -1,7 +1,7 @@
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
-#include "Library/ProjectWriter.h"
-#include "Library/TonvikDatabase.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 

@@ -1,7 +1,7 @@
 #include "Core/AudioFixtures.h"
 #include "Core/Formats/Acid/AcidWriter.h"
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Formats/Audition/SessionFixtures.h"
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Scan/LunaPackages.h"
 #include "Scan/SampleFixtures.h"

@@ -2,8 +2,8 @@
 #include "Core/Formats/EarlySequencers/NotatorBytes.h"
 #include "Core/Formats/EarlySequencers/Pro24Bytes.h"
 #include "Core/Formats/EarlySequencers/WrkBytes.h"
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 

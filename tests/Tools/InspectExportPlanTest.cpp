@@ -1,7 +1,7 @@
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
-#include "Library/TonvikDatabase.h"
-#include "Library/TonvikPaths.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/TonvikPaths.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 

@@ -1,8 +1,8 @@
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 
-#include "Core/JsonReader.h"
-#include "Library/ProjectWriter.h"
+#include "Core/Data/JsonReader.h"
+#include "Library/Writing/ProjectWriter.h"
 
 #include <gtest/gtest.h>
 

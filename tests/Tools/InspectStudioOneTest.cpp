@@ -1,6 +1,6 @@
 #include "Core/Formats/StudioOne/SongFixtures.h"
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 

@@ -2,7 +2,7 @@
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 
-#include "Core/JsonReader.h"
+#include "Core/Data/JsonReader.h"
 
 #include <gtest/gtest.h>
 

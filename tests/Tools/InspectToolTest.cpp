@@ -1,7 +1,7 @@
 #include "Core/ArchiveFixtures.h"
 #include "Core/Formats/Ableton/LiveStateFixtures.h"
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 

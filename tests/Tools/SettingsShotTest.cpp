@@ -1,4 +1,4 @@
-#include "Library/TonvikPaths.h"
+#include "Library/Places/TonvikPaths.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "UI/Look/Palette.h"

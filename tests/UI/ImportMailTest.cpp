@@ -1,6 +1,6 @@
 #include "UI/Import/ImportMail.h"
 
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 
 #include <gtest/gtest.h>
 

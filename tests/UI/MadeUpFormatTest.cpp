@@ -1,6 +1,6 @@
 // A family the program does not know, added with one entry, reaches every place that lists
 // formats: the walk, the dispatch and its reading road, the import catalogue and the usage keys.
-#include "Core/ProjectTree.h"
+#include "Core/Music/ProjectTree.h"
 #include "Scan/Road/FormatTable.h"
 #include "Scan/Walk/ProjectWalk.h"
 #include "Scan/Road/UsageKeys.h"

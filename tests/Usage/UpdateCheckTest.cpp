@@ -3,7 +3,7 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 #include "Usage/LibraryUpdateNews.h"
 #include "Usage/UpdateCheck.h"
 #include "Usage/VersionCompare.h"

@@ -3,7 +3,7 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 #include "Usage/UsageSender.h"
 
 #include <gtest/gtest.h>

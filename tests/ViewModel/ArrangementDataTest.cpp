@@ -1,7 +1,7 @@
 #include "PageRows.h"
 #include "Support/LogCapture.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 #include "ViewModel/ColourText.h"
 #include "ViewModel/ProjectPageModel.h"
 

@@ -1,6 +1,6 @@
 #include "ViewModel/ArrangementWaveSlices.h"
 
-#include "Library/ProjectViewQuery.h"
+#include "Library/Queries/ProjectViewQuery.h"
 #include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
 #include "Support/ViewLibrary.h"

@@ -1,4 +1,4 @@
-#include "Library/ProjectListQuery.h"
+#include "Library/Queries/ProjectListQuery.h"
 #include "ViewModel/FolderHints.h"
 #include "ViewModel/ProjectListModel.h"
 #include "Support/WorkGrowth.h"

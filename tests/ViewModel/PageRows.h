@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/CalcList.h"
-#include "Library/ProjectViewRows.h"
+#include "Core/Dna/CalcList.h"
+#include "Library/Queries/ProjectViewRows.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "PageRows.h"
 
-#include "Core/PluginNameKey.h"
-#include "Plugins/SimilarInstalled.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 #include "Support/ViewLibrary.h"
 #include "ViewModel/StoredProjectId.h"
 
-#include "Core/NotePictureView.h"
-#include "Library/ProjectViewQuery.h"
-#include "Library/ProjectViewQueryPresence.h"
-#include "Library/TonvikDatabase.h"
+#include "Core/Music/NotePictureView.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/ProjectViewQueryPresence.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <gtest/gtest.h>

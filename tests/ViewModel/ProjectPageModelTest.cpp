@@ -1,6 +1,6 @@
 #include "PageRows.h"
 
-#include "Core/CalcList.h"
+#include "Core/Dna/CalcList.h"
 #include "ViewModel/PageCalcs.h"
 #include "ViewModel/ProjectPageModel.h"
 

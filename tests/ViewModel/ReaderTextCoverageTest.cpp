@@ -47,9 +47,16 @@ std::vector<Source> sourcesBelow (const fs::path& folder, bool recurse)
 std::vector<Source> readerSources()
 {
     const fs::path root (TONVIK_SOURCE_ROOT);
-    auto sources = sourcesBelow (root / "Core", false);
-    for (auto& more : { sourcesBelow (root / "Core" / "Formats", true), sourcesBelow (root / "Scan", true) })
-        sources.insert (sources.end(), more.begin(), more.end());
+    // Core's shared model and tree folders, every format and the file sides; not the analyses,
+    // the export side or the state formats, whose code-shaped words are not findings.
+    static const std::set<std::string> elsewhere = { "Analysis", "Export", "PluginStates", "Text", "Formats" };
+    std::vector<Source> sources;
+    const auto append = [&] (std::vector<Source> more) { sources.insert (sources.end(), more.begin(), more.end()); };
+    for (const auto& entry : fs::directory_iterator (root / "Core"))
+        if (entry.is_directory() && ! elsewhere.contains (entry.path().filename().string()))
+            append (sourcesBelow (entry.path(), false));
+    append (sourcesBelow (root / "Core" / "Formats", true));
+    append (sourcesBelow (root / "Scan", true));
     return sources;
 }
 

@@ -20,7 +20,7 @@
 // automation channel (type 5, whose event 234 holds two points).
 #include "Core/Export/FlStudioEvents.h"
 #include "Core/Export/FlStudioLimits.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "../embedded-templates.h"
 
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/AppConfig.h"
+#include "Library/Places/AppConfig.h"
 #include "UI/Widgets/SettingRow.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikToggle.h"

@@ -1,6 +1,6 @@
 #include "Core/Analysis/AsUsedReading.h"
 
-#include "Core/Ticks.h"
+#include "Core/Music/Ticks.h"
 
 namespace tonvik
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/DawNode.h"
+#include "Core/DawTree/DawNode.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "Core/Analysis/AudioAsUsed.h"
 
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 

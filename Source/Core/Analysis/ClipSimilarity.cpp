@@ -1,7 +1,7 @@
 #include "Core/Analysis/ClipSimilarity.h"
 
-#include "Core/Bars.h"
-#include "Core/Ticks.h"
+#include "Core/Music/Bars.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "Core/Analysis/TimelineWalk.h"
 #include "Core/Analysis/UseLocation.h"
-#include "Core/DawNode.h"
-#include "Core/Value.h"
+#include "Core/DawTree/DawNode.h"
+#include "Core/Music/Value.h"
 
 #include <cstdint>
 #include <string>

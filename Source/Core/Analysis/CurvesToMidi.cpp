@@ -1,8 +1,8 @@
 #include "Core/Analysis/CurvesToMidi.h"
 
-#include "Core/DawProjectSubset.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
+#include "Core/DawTree/DawProjectSubset.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <optional>

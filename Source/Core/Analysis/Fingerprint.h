@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Analysis/UsedNote.h"
-#include "Core/Value.h"
+#include "Core/Music/Value.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Core/Analysis/InnerAudioClip.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Clip.h"
+#include "Core/Music/Clip.h"
 
 #include <optional>
 

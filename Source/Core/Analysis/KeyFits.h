@@ -2,7 +2,7 @@
 
 #include "Core/Analysis/KeyName.h"
 #include "Core/Analysis/UsedNote.h"
-#include "Core/Value.h"
+#include "Core/Music/Value.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Value.h"
+#include "Core/Music/Value.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "Core/Analysis/KeyName.h"
 #include "Core/Analysis/RealFft.h"
-#include "Core/Value.h"
+#include "Core/Music/Value.h"
 
 #include <array>
 #include <cstdint>

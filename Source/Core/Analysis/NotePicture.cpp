@@ -1,7 +1,7 @@
 #include "Core/Analysis/NotePicture.h"
 
-#include "Core/MidiValues.h"
-#include "Core/Ticks.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <optional>

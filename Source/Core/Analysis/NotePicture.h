@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Analysis/UsedNote.h"
-#include "Core/Note.h"
-#include "Core/Value.h"
+#include "Core/Music/Note.h"
+#include "Core/Music/Value.h"
 
 #include <cstdint>
 #include <vector>

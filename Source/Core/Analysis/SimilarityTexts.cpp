@@ -1,6 +1,6 @@
 #include "Core/Analysis/SimilarityTexts.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <charconv>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "Core/Analysis/MelCepstrum.h"
 #include "Core/Analysis/RealFft.h"
 #include "Core/Analysis/SoundFeatures.h"
-#include "Core/Value.h"
+#include "Core/Music/Value.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Core/Analysis/AsUsedReading.h"
 #include "Core/Analysis/UsedNotes.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

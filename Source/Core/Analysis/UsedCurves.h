@@ -4,8 +4,8 @@
 #include "Core/Analysis/UseLocation.h"
 #include "Core/Analysis/UsedClip.h"
 #include "Core/Analysis/UsedClipCurve.h"
-#include "Core/DawNode.h"
-#include "Core/Value.h"
+#include "Core/DawTree/DawNode.h"
+#include "Core/Music/Value.h"
 
 #include <cstdint>
 #include <optional>

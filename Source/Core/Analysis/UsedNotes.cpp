@@ -2,9 +2,9 @@
 
 #include "Core/Analysis/ClipUses.h"
 #include "Core/Analysis/UsedCurves.h"
-#include "Core/DawProjectSubset.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/DawTree/DawProjectSubset.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <numeric>

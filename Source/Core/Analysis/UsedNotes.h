@@ -5,8 +5,8 @@
 #include "Core/Analysis/UsedCurves.h"
 #include "Core/Analysis/UseLocation.h"
 #include "Core/Analysis/UsedClip.h"
-#include "Core/DawNode.h"
-#include "Core/Value.h"
+#include "Core/DawTree/DawNode.h"
+#include "Core/Music/Value.h"
 
 #include <cstdint>
 #include <optional>

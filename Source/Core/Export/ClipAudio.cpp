@@ -2,8 +2,8 @@
 #include "Core/Export/ClipPass.h"
 #include "Core/Export/ModelReading.h"
 #include "Core/Export/PlaceText.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "Core/Analysis/CurvesToMidi.h"
 #include "Core/Export/ModelReading.h"
 #include "Core/Export/PlaceText.h"
-#include "Core/MidiValues.h"
-#include "Core/Ticks.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <cmath>

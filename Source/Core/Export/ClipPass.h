@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/TempoMap.h"
+#include "Core/Music/TempoMap.h"
 
 #include "Core/Analysis/AudioAsUsed.h"
 #include "Core/Analysis/UsedClipCurve.h"

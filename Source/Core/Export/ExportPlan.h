@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/ExportPluginState.h"
-#include "Core/Project.h"
+#include "Core/PluginIds/ExportPluginState.h"
+#include "Core/Model/Project.h"
 
 #include <cstdint>
 #include <optional>

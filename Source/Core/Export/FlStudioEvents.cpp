@@ -1,7 +1,7 @@
 #include "Core/Export/FlStudioEvents.h"
 
-#include "Core/HexDigit.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <bit>

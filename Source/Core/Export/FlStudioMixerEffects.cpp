@@ -2,7 +2,7 @@
 
 #include "Core/Export/FlStudioLimits.h"
 #include "Core/Export/FlStudioWrapperStates.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 

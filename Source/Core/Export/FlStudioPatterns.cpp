@@ -1,7 +1,7 @@
 #include "Core/Export/FlStudioPatterns.h"
 
 #include "Core/Export/FlStudioLimits.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "Core/Export/FlStudioLimits.h"
 #include "Core/Export/FlStudioWriteResult.h"
 #include "Core/Export/TrackGroups.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <bit>
 

@@ -5,7 +5,7 @@
 #include "Core/Export/FlStudioWriteResult.h"
 #include "Core/Export/ModelReading.h"
 #include "Core/Export/TempoPoints.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <bit>

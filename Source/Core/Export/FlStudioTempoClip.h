@@ -2,7 +2,7 @@
 
 #include "Core/Export/ExportPlan.h"
 #include "Core/Export/FlStudioEvents.h"
-#include "Core/Project.h"
+#include "Core/Model/Project.h"
 
 #include <cstdint>
 #include <vector>

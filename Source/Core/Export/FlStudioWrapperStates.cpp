@@ -1,7 +1,7 @@
 #include "Core/Export/FlStudioWrapperStates.h"
 
-#include "Core/HexDigit.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/AuPresetCodes.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"

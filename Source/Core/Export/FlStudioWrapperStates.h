@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Export/FlStudioEvents.h"
-#include "Core/ExportPluginState.h"
+#include "Core/PluginIds/ExportPluginState.h"
 
 #include <cstdint>
 #include <string>

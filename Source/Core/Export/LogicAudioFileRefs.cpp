@@ -1,7 +1,7 @@
 #include "Core/Export/LogicAudioRegions.h"
 
 #include "Core/Export/LogicBytes.h"
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Core/Export/LogicBlockFile.h"
 
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "Core/Export/LogicBytes.h"
 #include "Core/Export/LogicEvents.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Export/LogicBlockFile.h"
-#include "Core/TempoChange.h"
+#include "Core/Music/TempoChange.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "Core/Export/LogicBytes.h"
 #include "Core/Export/LogicSignatures.h"
 #include "Core/Export/TempoPoints.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <optional>

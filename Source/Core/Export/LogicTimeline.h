@@ -3,7 +3,7 @@
 #include "Core/Export/LogicBlockFile.h"
 #include "Core/Export/LogicEvents.h"
 #include "Core/Export/LogicMarkers.h"
-#include "Core/TempoChange.h"
+#include "Core/Music/TempoChange.h"
 
 #include <cstdint>
 #include <string>

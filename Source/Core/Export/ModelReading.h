@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Clip.h"
-#include "Core/NumberText.h"
+#include "Core/Music/Clip.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <optional>

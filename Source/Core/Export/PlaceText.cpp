@@ -1,7 +1,7 @@
 #include "Core/Export/PlaceText.h"
 
 #include "Core/Export/ControlCharacters.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Core/Export/SceneLayout.h"
 
 #include "Core/Export/ModelReading.h"
-#include "Core/NumberText.h"
-#include "Core/Ticks.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/Ticks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Export/SceneClipRef.h"
-#include "Core/Project.h"
+#include "Core/Model/Project.h"
 
 #include <cstddef>
 #include <optional>

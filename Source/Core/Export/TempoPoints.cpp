@@ -1,7 +1,7 @@
 #include "Core/Export/TempoPoints.h"
 
 #include "Core/Export/ModelReading.h"
-#include "Core/TempoMap.h"
+#include "Core/Music/TempoMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Core/PluginStates/Base64Text.h"
 
-#include "Core/ExportPluginState.h"
+#include "Core/PluginIds/ExportPluginState.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "Core/PluginStates/BinaryPlistXml.h"
 
-#include "Core/BinaryPlistFrame.h"
+#include "Core/Data/BinaryPlistFrame.h"
 #include "Core/PluginStates/Base64Text.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/BinaryPlistFrame.h"
+#include "Core/Data/BinaryPlistFrame.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Core/PluginStates/ClapPreset.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
 #include "Core/PluginStates/ExportStateFillers.h"
 
-#include "Core/BigEndian.h"
-#include "Core/PluginIdText.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/PluginIds/PluginIdText.h"
 #include "Core/PluginStates/AuPresetCodes.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/PluginStates/VstProgramFiles.h"
-#include "Core/StudioOneAuPluginId.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
 
 namespace tonvik
 {

@@ -1,7 +1,7 @@
 #include "Core/PluginStates/ReaperPluginBlock.h"
 
-#include "Core/BigEndian.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/AuPresetCodes.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Core/PluginStates/ClapPreset.h"

@@ -1,6 +1,6 @@
 #include "Core/PluginStates/TracktionPluginStates.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Core/PluginStates/DeviceStates.h"
 #include "Core/PluginStates/ExportStateFillers.h"

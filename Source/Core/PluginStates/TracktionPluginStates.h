@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/ExportPluginState.h"
-#include "Core/ProjectDevice.h"
-#include "Core/XmlNode.h"
+#include "Core/PluginIds/ExportPluginState.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Data/XmlNode.h"
 
 #include <string_view>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Core/PluginStates/Vst3ClassIdRecovery.h"
 
-#include "Core/HexDigit.h"
+#include "Core/Bytes/HexDigit.h"
 
 #include <algorithm>
 #include <vector>

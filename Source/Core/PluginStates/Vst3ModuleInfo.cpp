@@ -1,6 +1,6 @@
 #include "Core/PluginStates/Vst3ModuleInfo.h"
 
-#include "Core/JsonReader.h"
+#include "Core/Data/JsonReader.h"
 
 #include <algorithm>
 

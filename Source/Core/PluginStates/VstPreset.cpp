@@ -1,8 +1,8 @@
 #include "Core/PluginStates/VstPreset.h"
 
-#include "Core/BigEndian.h"
-#include "Core/LittleEndian.h"
-#include "Core/PluginIdText.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/Bytes/LittleEndian.h"
+#include "Core/PluginIds/PluginIdText.h"
 
 #include <cstring>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "Core/PluginStates/VstProgramFiles.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/BinaryPlist.h"
+#include "Core/Data/BinaryPlist.h"
 
 #include <cstddef>
 #include <cstdint>

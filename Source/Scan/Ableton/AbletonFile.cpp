@@ -1,10 +1,10 @@
 #include "Scan/Ableton/AbletonFile.h"
 
-#include "Core/AnalysisSlots.h"
+#include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Ableton/AbletonBinary.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
-#include "Core/GzipReader.h"
-#include "Core/XmlReader.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Data/XmlReader.h"
 #include "Scan/Ableton/AbletonSamples.h"
 #include "Scan/Road/ReaderSteps.h"
 #include "Scan/Samples/SampleFolderSearch.h"

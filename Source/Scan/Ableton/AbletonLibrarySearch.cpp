@@ -1,6 +1,6 @@
 #include "Scan/Ableton/AbletonLibrarySearch.h"
 
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Scan/Road/RegularFile.h"
 #include "Scan/Samples/SampleHead.h"

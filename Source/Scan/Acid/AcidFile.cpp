@@ -3,7 +3,7 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 #include "Core/Formats/Acid/AcidConversion.h"
 #include "Core/Formats/Acid/AcidReader.h"
-#include "Core/ZipReader.h"
+#include "Core/Bytes/ZipReader.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Road/FormatEntries.h"

@@ -1,6 +1,6 @@
 #include "Scan/Bitwig/BitwigFile.h"
 
-#include "Core/AnalysisSlots.h"
+#include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Bitwig/BitwigConversion.h"
 #include "Core/Formats/Bitwig/BitwigReader.h"
 #include "Scan/Samples/MissingSamples.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Sidplayer/SidplayerConversion.h"
 #include "Core/Formats/Sidplayer/SidplayerSong.h"
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Road/ReaderSteps.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Scan/Road/ProjectFile.h"
 
-#include "Core/DawProjectArchive.h"
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
+#include "Core/DawTree/DawProjectArchive.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Road/ReaderSteps.h"
 #include "Scan/Samples/SampleFolderSearch.h"

@@ -1,6 +1,6 @@
 #include "Scan/Road/FormatEntries.h"
 
-#include "Core/DawProjectPluginStates.h"
+#include "Core/DawTree/DawProjectPluginStates.h"
 #include "Scan/Road/ProjectFile.h"
 
 namespace ProjectScan

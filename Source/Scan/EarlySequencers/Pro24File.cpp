@@ -1,4 +1,4 @@
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/EarlySequencers/Pro24Conversion.h"
 #include "Core/Formats/EarlySequencers/Pro24Reader.h"
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"

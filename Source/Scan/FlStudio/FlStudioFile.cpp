@@ -1,6 +1,6 @@
 #include "Scan/FlStudio/FlStudioFile.h"
 
-#include "Core/AnalysisSlots.h"
+#include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
 #include "Scan/Samples/MissingSamples.h"

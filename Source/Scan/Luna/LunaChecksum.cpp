@@ -1,6 +1,6 @@
 #include "Scan/Luna/LunaChecksum.h"
 
-#include "Core/Sha256.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Road/RegularFile.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "Scan/Luna/LunaDatabase.h"
 
-#include "Core/ExportPluginState.h"
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
-#include "Core/NumberText.h"
+#include "Core/PluginIds/ExportPluginState.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
+#include "Core/Bytes/NumberText.h"
 #include "Scan/Road/RegularFile.h"
 
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Luna/LunaSession.h"
-#include "Core/ImportFinding.h"
+#include "Core/Findings/ImportFinding.h"
 
 #include <juce_core/juce_core.h>
 

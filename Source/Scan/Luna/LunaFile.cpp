@@ -1,9 +1,9 @@
 #include "Scan/Luna/LunaFile.h"
 
-#include "Core/AnalysisSlots.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/Model/AnalysisSlots.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Luna/LunaConversion.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Luna/LunaAudioFiles.h"
 #include "Scan/Luna/LunaChecksum.h"
 #include "Scan/Luna/LunaDatabase.h"

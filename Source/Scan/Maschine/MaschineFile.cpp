@@ -1,6 +1,6 @@
 #include "Scan/Maschine/MaschineFile.h"
 
-#include "Core/AnalysisSlots.h"
+#include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Maschine/MaschineConversion.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
 #include "Scan/Samples/MissingSamples.h"

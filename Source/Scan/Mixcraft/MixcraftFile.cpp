@@ -1,6 +1,6 @@
 #include "Scan/Mixcraft/MixcraftFile.h"
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 #include "Core/Formats/Mixcraft/MixcraftConversion.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"

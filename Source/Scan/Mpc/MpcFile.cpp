@@ -1,6 +1,6 @@
 #include "Scan/Mpc/MpcFile.h"
 
-#include "Core/AnalysisSlots.h"
+#include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Mpc/Mpc3Convert.h"
 #include "Core/Formats/Mpc/Mpc3Reader.h"
 #include "Core/Formats/Mpc/MpcArchive.h"

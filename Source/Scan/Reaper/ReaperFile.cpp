@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Reaper/ReaperConversion.h"
 #include "Core/Formats/Reaper/ReaperSaveDate.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 #include "Scan/Reaper/ReaperAudioFiles.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleHead.h"

@@ -1,6 +1,6 @@
 #include "Scan/Renoise/RenoiseFile.h"
 
-#include "Core/AnalysisSlots.h"
+#include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Renoise/RenoiseConversion.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleHead.h"

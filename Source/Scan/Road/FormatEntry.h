@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ExportPluginState.h"
+#include "Core/PluginIds/ExportPluginState.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Road/ReadingRoad.h"
 

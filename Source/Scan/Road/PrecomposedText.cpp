@@ -1,6 +1,6 @@
 #include "Scan/Road/PrecomposedText.h"
 
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>

@@ -1,8 +1,8 @@
 #include "Scan/Road/ProjectBundle.h"
 
 #include "Core/Formats/Logic/LogicPlist.h"
-#include "Core/JsonReader.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Road/ReaderSteps.h"
 

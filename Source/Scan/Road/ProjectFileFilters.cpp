@@ -1,7 +1,7 @@
 #include "Scan/Road/ProjectFileFilters.h"
 
 #include "Core/Formats/Tracker/TrackerProbe.h"
-#include "Core/ProjectKeys.h"
+#include "Core/Music/ProjectKeys.h"
 #include "Scan/DigitalPerformer/DigitalPerformerFile.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/MorningDaw/MorningDawFile.h"

@@ -1,10 +1,10 @@
 #include "Scan/Road/ReaderSteps.h"
 
-#include "Core/CalcList.h"
-#include "Core/DawProjectCheck.h"
-#include "Core/JsonValue.h"
-#include "Core/ModelConversion.h"
-#include "Core/Sha256.h"
+#include "Core/Dna/CalcList.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Data/JsonValue.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Road/RegularFile.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/ImportFinding.h"
-#include "Core/Project.h"
-#include "Core/SourceFacts.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Model/Project.h"
+#include "Core/Music/SourceFacts.h"
+#include "Core/Data/XmlNode.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/SampleChoice.h"
+#include "Library/Samples/SampleChoice.h"
 
 #include <map>
 #include <string>

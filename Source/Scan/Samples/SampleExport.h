@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Clip.h"
+#include "Core/Music/Clip.h"
 #include "Scan/Samples/WaveCache.h"
 
 #include <juce_core/juce_core.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Project.h"
-#include "Core/XmlNode.h"
+#include "Core/Model/Project.h"
+#include "Core/Data/XmlNode.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"
 

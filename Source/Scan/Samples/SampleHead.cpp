@@ -1,7 +1,7 @@
 #include "Scan/Samples/SampleHead.h"
 
-#include "Core/AudioHeaders.h"
-#include "Core/ZipReader.h"
+#include "Core/Audio/AudioHeaders.h"
+#include "Core/Bytes/ZipReader.h"
 #include "Scan/Road/ProjectArchive.h"
 #include "Scan/Road/RegularFile.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Core/AudioHeader.h"
-#include "Core/Project.h"
-#include "Core/SampleFile.h"
-#include "Core/ZipReader.h"
-#include "Library/PathKey.h"
+#include "Core/Audio/AudioHeader.h"
+#include "Core/Model/Project.h"
+#include "Core/Audio/SampleFile.h"
+#include "Core/Bytes/ZipReader.h"
+#include "Library/Places/PathKey.h"
 
 #include <juce_core/juce_core.h>
 

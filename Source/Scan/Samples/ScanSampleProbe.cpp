@@ -1,7 +1,7 @@
 #include "Scan/Samples/ScanSampleProbe.h"
 
-#include "Library/QueryHelpers.h"
-#include "Library/TonvikRead.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Library/Places/TonvikRead.h"
 #include "Scan/Road/ProjectArchive.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Samples/SampleHead.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Library/ProjectWriter.h"
-#include "Library/SampleFeatureIndex.h"
-#include "Library/TonvikDatabase.h"
-#include "Library/WriteQueue.h"
+#include "Library/Writing/ProjectWriter.h"
+#include "Library/Samples/SampleFeatureIndex.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Writing/WriteQueue.h"
 #include "Scan/Road/MasterSearch.h"
 #include "Scan/Samples/WaveCache.h"
 

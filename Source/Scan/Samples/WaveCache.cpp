@@ -1,7 +1,7 @@
 #include "Scan/Samples/WaveCache.h"
 
-#include "Core/LittleEndian.h"
-#include "Core/Sha256.h"
+#include "Core/Bytes/LittleEndian.h"
+#include "Core/Bytes/Sha256.h"
 #include "Scan/Road/WholeFileWrite.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "Core/Analysis/DecodedSampleBytes.h"
 #include "Core/Analysis/KeyFromSoundExtractor.h"
 #include "Core/Analysis/SoundFeatureExtractor.h"
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Scan/Road/ProjectArchive.h"
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/SampleHead.h"

@@ -3,7 +3,7 @@
 #include "Core/Analysis/KeyName.h"
 #include "Core/Analysis/SoundFeatures.h"
 #include "Core/Analysis/Waveform.h"
-#include "Core/Value.h"
+#include "Core/Music/Value.h"
 #include "Scan/Samples/SampleStream.h"
 #include "Scan/Samples/WaveCache.h"
 

@@ -1,10 +1,10 @@
 #include "Scan/StudioOne/StudioOneFile.h"
 
-#include "Core/HexDigit.h"
+#include "Core/Bytes/HexDigit.h"
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
 #include "Core/Formats/StudioOne/StudioOneReader.h"
-#include "Core/ProjectKeys.h"
+#include "Core/Music/ProjectKeys.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Walk/OwnFolderFiles.h"
 #include "Scan/Road/FormatEntries.h"

@@ -1,6 +1,6 @@
 #include "Scan/Tracker/TrackerFile.h"
 
-#include "Core/AnalysisSlots.h"
+#include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Tracker/TrackerConversion.h"
 #include "Core/Formats/Tracker/TrackerSampleWav.h"
 #include "Scan/Road/ReaderSteps.h"

@@ -1,6 +1,6 @@
 #include "Scan/Tracktion/TracktionFile.h"
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Tracktion/TracktionConversion.h"
 #include "Core/Formats/Tracktion/TracktionEditReader.h"
 #include "Scan/Road/FormatEntries.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Library/SampleChoice.h"
-#include "Library/WriteQueue.h"
+#include "Library/Samples/SampleChoice.h"
+#include "Library/Writing/WriteQueue.h"
 #include "Scan/Walk/ScanProgress.h"
 
 #include <juce_core/juce_core.h>

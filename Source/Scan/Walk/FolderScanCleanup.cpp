@@ -1,6 +1,6 @@
 #include "Scan/Walk/FolderScanCleanup.h"
 
-#include "Library/SampleFeatureIndex.h"
+#include "Library/Samples/SampleFeatureIndex.h"
 
 namespace FolderScanCleanup
 {

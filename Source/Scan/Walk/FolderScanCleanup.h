@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/TonvikDatabase.h"
+#include "Library/Database/TonvikDatabase.h"
 
 /** The last write job of every scan. */
 namespace FolderScanCleanup

@@ -1,6 +1,6 @@
 #include "Scan/Walk/OutdatedProjects.h"
 
-#include "Library/ScanIndex.h"
+#include "Library/Database/ScanIndex.h"
 
 namespace OutdatedProjects
 {

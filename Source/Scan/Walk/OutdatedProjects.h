@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/TonvikDatabase.h"
+#include "Library/Database/TonvikDatabase.h"
 
 /** The stored projects that a library update after a program update reads again: those whose
     stored calculations are not all current for their format. */

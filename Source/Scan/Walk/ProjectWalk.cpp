@@ -1,6 +1,6 @@
 #include "Scan/Walk/ProjectWalk.h"
 
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/Utf8Sequence.h"
 #include "Scan/Road/FormatTable.h"
 #include "Scan/Road/ProjectBundle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Project.h"
+#include "Core/Model/Project.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Samples/SampleHead.h"
 

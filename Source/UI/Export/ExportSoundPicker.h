@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/NotePictureView.h"
-#include "Plugins/ExportSoundRows.h"
-#include "Plugins/PreviewDisplay.h"
+#include "Core/Music/NotePictureView.h"
+#include "Plugins/ExportSounds/ExportSoundRows.h"
+#include "Plugins/Preview/PreviewDisplay.h"
 #include "UI/Export/ExportInstrumentList.h"
 #include "UI/Export/ExportOptionCard.h"
 #include "UI/Sounds/ExportSoundProjectRow.h"

@@ -4,7 +4,7 @@
 #include "ViewModel/PlaceholderText.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "Library/TonvikWeb.h"
+#include "Library/Web/TonvikWeb.h"
 
 #include <cmath>
 

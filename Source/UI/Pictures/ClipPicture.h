@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/NotePictureView.h"
+#include "Core/Music/NotePictureView.h"
 #include "UI/Motion/BarMotion.h"
 #include "ViewModel/Pictures/WavePicture.h"
 #include "ViewModel/Pictures/WaveSlice.h"

@@ -1,9 +1,9 @@
 #include "UI/Plugins/PluginListReport.h"
 
-#include "Core/SafeFileName.h"
-#include "Library/ReportPage.h"
+#include "Core/Bytes/SafeFileName.h"
+#include "Library/Places/ReportPage.h"
 #include "UI/Plugins/PluginReportStyle.h"
-#include "Library/ReportsFolder.h"
+#include "Library/Places/ReportsFolder.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "UI/Plugins/PluginOverviewList.h"
 
-#include "Library/ReportPage.h"
+#include "Library/Places/ReportPage.h"
 #include "UI/Plugins/PluginReportStyle.h"
-#include "Library/TonvikVersion.h"
+#include "Library/Database/TonvikVersion.h"
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
 

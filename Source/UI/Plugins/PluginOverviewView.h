@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugins/PluginOverviewRow.h"
+#include "Plugins/Catalogue/PluginOverviewRow.h"
 #include "UI/Plugins/PluginActiveFilters.h"
 #include "UI/Plugins/PluginColumnFilterBox.h"
 #include "UI/Plugins/PluginOverviewChips.h"

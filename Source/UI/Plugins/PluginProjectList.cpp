@@ -1,6 +1,6 @@
 #include "UI/Plugins/PluginProjectList.h"
 
-#include "Library/ReportPage.h"
+#include "Library/Places/ReportPage.h"
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Plugins/PluginOverviewList.h"
 #include "UI/Plugins/PluginStatusLook.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Plugins/PluginOverviewRow.h"
-#include "Plugins/PluginProjectListRow.h"
+#include "Plugins/Catalogue/PluginOverviewRow.h"
+#include "Plugins/Catalogue/PluginProjectListRow.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugins/PluginOverviewRow.h"
+#include "Plugins/Catalogue/PluginOverviewRow.h"
 #include "UI/Plugins/PluginSoundList.h"
 #include "UI/Widgets/TonvikButton.h"
 #include "UI/Widgets/TonvikTabBar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugins/ExportSoundRows.h"
+#include "Plugins/ExportSounds/ExportSoundRows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

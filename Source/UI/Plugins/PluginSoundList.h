@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Plugins/ExportSoundRows.h"
-#include "Plugins/PreviewDisplay.h"
+#include "Plugins/ExportSounds/ExportSoundRows.h"
+#include "Plugins/Preview/PreviewDisplay.h"
 #include "UI/Plugins/PluginLookTile.h"
 #include "UI/Plugins/PluginSoundHeads.h"
 #include "UI/Plugins/PluginSoundSearch.h"

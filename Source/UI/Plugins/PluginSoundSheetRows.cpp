@@ -1,7 +1,7 @@
 #include "UI/Plugins/PluginSoundSheetRows.h"
 
-#include "Plugins/InstalledInstruments.h"
-#include "Plugins/SoundSourceQuery.h"
+#include "Plugins/Catalogue/InstalledInstruments.h"
+#include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Sounds/ExportSoundUiProjects.h"
 

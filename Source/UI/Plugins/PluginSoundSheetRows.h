@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Plugins/ExportSoundRows.h"
-#include "Plugins/InstalledPlugins.h"
-#include "Plugins/PluginArchitecture.h"
-#include "Plugins/PluginOverviewRow.h"
-#include "Plugins/SoundSources.h"
+#include "Plugins/ExportSounds/ExportSoundRows.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
+#include "Plugins/Hosting/PluginArchitecture.h"
+#include "Plugins/Catalogue/PluginOverviewRow.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <vector>
 

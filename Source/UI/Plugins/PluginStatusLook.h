@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugins/PluginOverviewRow.h"
+#include "Plugins/Catalogue/PluginOverviewRow.h"
 
 #include <juce_graphics/juce_graphics.h>
 

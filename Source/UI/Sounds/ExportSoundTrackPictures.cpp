@@ -1,9 +1,9 @@
 #include "UI/Sounds/ExportSoundTrackPictures.h"
 
-#include "Library/TonvikDatabase.h"
-#include "Plugins/ExportSoundClipNotes.h"
-#include "Plugins/ExportSoundState.h"
-#include "Plugins/PreviewNotesWindow.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Plugins/ExportSounds/ExportSoundClipNotes.h"
+#include "Plugins/ExportSounds/ExportSoundState.h"
+#include "Plugins/Preview/PreviewNotesWindow.h"
 #include "ViewModel/PatternPictures.h"
 
 std::vector<ExportSoundTrackPicture> exportSoundTrackPictures (const juce::File& databaseFile, const tonvik::SoundSourceProject& project)

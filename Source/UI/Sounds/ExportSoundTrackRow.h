@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/NotePictureView.h"
-#include "Plugins/ExportSoundRows.h"
+#include "Core/Music/NotePictureView.h"
+#include "Plugins/ExportSounds/ExportSoundRows.h"
 #include "UI/Motion/BarMotion.h"
 #include "UI/Plugins/PluginLookTile.h"
 #include "UI/Sounds/ExportSoundPlayButton.h"

@@ -1,6 +1,6 @@
 #include "UI/Sounds/ExportSoundUiProjects.h"
 
-#include "Library/QueryHelpers.h"
+#include "Library/Database/QueryHelpers.h"
 #include "UI/Library/DawFilterBar.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Plugins/ExportSoundRows.h"
-#include "Plugins/SoundSources.h"
+#include "Plugins/ExportSounds/ExportSoundRows.h"
+#include "Plugins/ExportSounds/SoundSources.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Library/PluginFilterChoice.h"
-#include "Core/NotePictureView.h"
+#include "Core/Music/NotePictureView.h"
 #include "ViewModel/Pictures/WavePoint.h"
 
 #include <juce_core/juce_core.h>

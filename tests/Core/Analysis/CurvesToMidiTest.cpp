@@ -1,6 +1,6 @@
 #include "Core/Analysis/CurvesToMidi.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
 #include "Support/WorkGrowth.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // becomes the node's list of content not carried over (items separated by "|").
 
 #include "Core/Analysis/UseLocation.h"
-#include "Core/DawNode.h"
-#include "Core/XmlReader.h"
+#include "Core/DawTree/DawNode.h"
+#include "Core/Data/XmlReader.h"
 
 #include <gtest/gtest.h>
 

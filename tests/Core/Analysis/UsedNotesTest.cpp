@@ -1,6 +1,6 @@
 #include "Core/Analysis/ClipUses.h"
 #include "Core/Analysis/UsedNotes.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "DawTreeFixtures.h"
 #include "Support/WorkGrowth.h"
 

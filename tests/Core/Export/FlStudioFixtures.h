@@ -2,7 +2,7 @@
 
 #include "Core/Export/FlStudioEvents.h"
 #include "Core/Export/FlStudioProject.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "FlStudioTemplateData.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Core/Export/TempoPoints.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 #include "PlanFixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 // Converted trees compared as compact XML text, attributes in their order.
 
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <string>
 #include <string_view>

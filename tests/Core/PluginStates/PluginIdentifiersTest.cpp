@@ -1,5 +1,5 @@
 #include "Core/PluginStates/Vst3ClassIdRecovery.h"
-#include "Core/StudioOneAuPluginId.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
 
 #include "PluginStateFixtures.h"
 

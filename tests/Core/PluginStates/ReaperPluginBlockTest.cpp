@@ -1,6 +1,6 @@
 #include "Core/PluginStates/ReaperPluginBlock.h"
 
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/StockInstruments.h"

@@ -1,6 +1,6 @@
 #include "Core/PluginStates/TracktionPluginStates.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/PluginStates/Vst3ClassIdRecovery.h"
 #include "Core/PluginStates/VstProgramFiles.h"
 #include "PluginStateFixtures.h"

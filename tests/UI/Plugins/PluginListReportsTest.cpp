@@ -2,8 +2,8 @@
 #include "Support/TestSupport.h"
 #include "UI/Plugins/OverviewRowsForTest.h"
 
-#include "Library/ReportsFolder.h"
-#include "Library/TonvikVersion.h"
+#include "Library/Places/ReportsFolder.h"
+#include "Library/Database/TonvikVersion.h"
 #include "UI/Plugins/PluginListReport.h"
 #include "UI/Plugins/PluginOverviewList.h"
 #include "UI/Plugins/PluginProjectList.h"

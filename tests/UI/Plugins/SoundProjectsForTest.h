@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plugins/ExportSoundRows.h"
+#include "Plugins/ExportSounds/ExportSoundRows.h"
 
 namespace tonvik::test
 {

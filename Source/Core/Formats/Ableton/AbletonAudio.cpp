@@ -5,7 +5,7 @@
 #include "Core/Formats/Ableton/LiveScenes.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Formats/Ableton/SessionMidi.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <set>
 

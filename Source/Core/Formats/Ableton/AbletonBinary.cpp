@@ -1,11 +1,11 @@
 #include "Core/Formats/Ableton/AbletonBinary.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Ableton/AbletonBinaryShape.h"
-#include "Core/HexDigit.h"
-#include "Core/LittleEndian.h"
-#include "Core/NumberText.h"
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Bytes/LittleEndian.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 #include <algorithm>
 #include <bit>

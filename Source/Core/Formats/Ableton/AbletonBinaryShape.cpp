@@ -1,6 +1,6 @@
 #include "Core/Formats/Ableton/AbletonBinaryShape.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <array>

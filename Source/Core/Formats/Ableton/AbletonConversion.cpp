@@ -10,7 +10,7 @@
 #include "Core/Formats/Ableton/LiveTempo.h"
 #include "Core/Formats/Ableton/LiveTracks.h"
 #include "Core/Formats/Ableton/SessionMidi.h"
-#include "Core/ProjectTree.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <array>

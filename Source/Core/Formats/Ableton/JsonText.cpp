@@ -1,6 +1,6 @@
 #include "Core/Formats/Ableton/JsonText.h"
 
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonValue.h"
 
 namespace tonvik::ableton
 {

@@ -3,8 +3,8 @@
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Formats/Ableton/LiveStateReaders.h"
 #include "Core/PluginStates/ExportStateFillers.h"
-#include "Core/StudioOneAuPluginId.h"
-#include "Core/XmlReader.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
+#include "Core/Data/XmlReader.h"
 
 #include <algorithm>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Ableton/LiveColours.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "Core/Formats/Ableton/LiveMidiClip.h"
 
 #include "Core/Formats/Ableton/LiveSetTree.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 

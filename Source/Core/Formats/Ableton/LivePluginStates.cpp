@@ -7,11 +7,11 @@
 #include "Core/Formats/Ableton/LiveStateReaders.h"
 #include "Core/Formats/Ableton/LiveTracks.h"
 #include "Core/Formats/Ableton/LiveVst2State.h"
-#include "Core/GzipReader.h"
-#include "Core/HexDigit.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Bytes/HexDigit.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <charconv>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Ableton/LiveSetTree.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 
 namespace tonvik::ableton

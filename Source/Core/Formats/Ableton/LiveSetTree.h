@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

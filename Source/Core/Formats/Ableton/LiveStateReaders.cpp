@@ -1,7 +1,7 @@
 #include "Core/Formats/Ableton/LiveStateReaders.h"
 
 #include "Core/Formats/Ableton/LiveDevices.h"
-#include "Core/HexDigit.h"
+#include "Core/Bytes/HexDigit.h"
 
 #include <charconv>
 

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Ableton/FindingCounts.h"
 #include "Core/Formats/Ableton/LiveColours.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <map>

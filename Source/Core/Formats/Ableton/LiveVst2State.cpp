@@ -1,6 +1,6 @@
 #include "Core/Formats/Ableton/LiveVst2State.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Ableton/LiveDeviceNames.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Formats/Ableton/LiveStateReaders.h"

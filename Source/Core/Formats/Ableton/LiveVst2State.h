@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/ExportPluginState.h"
-#include "Core/XmlNode.h"
+#include "Core/PluginIds/ExportPluginState.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <span>

@@ -2,8 +2,8 @@
 
 #include "Core/Formats/Ableton/AbletonLibraries.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
-#include "Core/HexDigit.h"
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 namespace tonvik
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/AudioHeader.h"
+#include "Core/Audio/AudioHeader.h"
 #include "Core/Formats/Ableton/AbletonLibraries.h"
 #include "Core/Formats/Ableton/SampleReference.h"
 

@@ -1,7 +1,7 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 
-#include "Core/ArrangementLanes.h"
-#include "Core/NumberText.h"
+#include "Core/Music/ArrangementLanes.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Acid/AcidClips.h"
 
 #include "Core/Formats/Acid/AcidReader.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cstring>
 

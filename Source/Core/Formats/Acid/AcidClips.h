@@ -3,7 +3,7 @@
 #include "Core/Formats/Acid/AcidDocument.h"
 #include "Core/Formats/Acid/AcidNotes.h"
 #include "Core/Formats/Acid/AcidTempoMap.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <map>

@@ -4,8 +4,8 @@
 #include "Core/Formats/Acid/AcidLevels.h"
 #include "Core/Formats/Acid/AcidReader.h"
 #include "Core/Formats/Acid/AcidTempoMap.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 namespace tonvik
 {

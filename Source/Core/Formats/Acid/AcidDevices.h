@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Acid/AcidDocument.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <cstdint>
 #include <string>

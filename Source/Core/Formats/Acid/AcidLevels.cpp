@@ -1,7 +1,7 @@
 #include "Core/Formats/Acid/AcidLevels.h"
 
 #include "Core/Formats/Acid/AcidReader.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <cstring>

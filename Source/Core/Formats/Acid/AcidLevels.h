@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Acid/AcidDocument.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <optional>

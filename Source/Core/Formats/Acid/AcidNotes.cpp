@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Acid/AcidReader.h"
 #include "Core/Formats/Acid/AcidTempoMap.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik::acid
 {

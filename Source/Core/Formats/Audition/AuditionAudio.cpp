@@ -1,7 +1,7 @@
 #include "Core/Formats/Audition/AuditionAudio.h"
 
-#include "Core/ExternalAudio.h"
-#include "Core/FindingTally.h"
+#include "Core/Audio/ExternalAudio.h"
+#include "Core/Findings/FindingTally.h"
 
 #include <map>
 

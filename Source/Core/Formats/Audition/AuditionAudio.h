@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/AudioHeader.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Audio/AudioHeader.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

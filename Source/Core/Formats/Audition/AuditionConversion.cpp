@@ -1,10 +1,10 @@
 #include "Core/Formats/Audition/AuditionConversion.h"
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Audition/AuditionMarkers.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <cmath>
 #include <string_view>

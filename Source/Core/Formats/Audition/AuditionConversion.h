@@ -2,9 +2,9 @@
 
 #include "Core/Formats/Audition/AuditionAudio.h"
 #include "Core/Formats/Audition/AuditionSession.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectDevice.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <vector>

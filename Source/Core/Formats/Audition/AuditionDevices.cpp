@@ -1,7 +1,7 @@
 #include "Core/Formats/Audition/AuditionDevices.h"
 
 #include "Core/Formats/Audition/AuditionSessionReader.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"

@@ -1,7 +1,7 @@
 #include "Core/Formats/Audition/AuditionMarkers.h"
 
-#include "Core/NumberText.h"
-#include "Core/XmlReader.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Data/XmlReader.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "Core/Formats/Audition/AuditionPluginIds.h"
 
-#include "Core/HexDigit.h"
-#include "Core/PluginIdText.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/PluginIds/PluginIdText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 
 #include <cstddef>
 #include <cstdint>

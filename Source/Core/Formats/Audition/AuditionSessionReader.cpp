@@ -1,9 +1,9 @@
 #include "Core/Formats/Audition/AuditionSessionReader.h"
 
 #include "Core/Formats/Audition/AuditionPluginIds.h"
-#include "Core/HexDigit.h"
-#include "Core/NumberText.h"
-#include "Core/XmlReader.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Data/XmlReader.h"
 
 #include <string_view>
 

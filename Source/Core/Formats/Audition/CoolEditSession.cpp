@@ -1,6 +1,6 @@
 #include "Core/Formats/Audition/CoolEditSession.h"
 
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Bitwig/AudioFiles.h"
 #include "Core/Formats/Bitwig/BwDocument.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "Core/Formats/Bitwig/BwDocument.h"
 #include "Core/Formats/Bitwig/TrackStructure.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectSamples.h"
-#include "Core/SampleFile.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Audio/SampleFile.h"
 
 #include <cstdint>
 #include <functional>

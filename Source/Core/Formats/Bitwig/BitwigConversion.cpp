@@ -8,7 +8,7 @@
 #include "Core/Formats/Bitwig/TrackStructure.h"
 #include "Core/Formats/Bitwig/TransportAutomation.h"
 #include "Core/Formats/Bitwig/ValueTexts.h"
-#include "Core/ProjectTree.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <optional>
 

@@ -2,10 +2,10 @@
 
 #include "Core/Formats/Bitwig/AudioFiles.h"
 #include "Core/Formats/Bitwig/BwDocument.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectDevice.h"
-#include "Core/ProjectSamples.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "Core/Formats/Bitwig/BitwigReader.h"
 
-#include "Core/BigEndian.h"
-#include "Core/HexDigit.h"
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Bitwig/BwDocument.h"
 #include "Core/Formats/Bitwig/TrackStructure.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <string_view>
 #include <vector>

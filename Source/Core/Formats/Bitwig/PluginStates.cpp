@@ -1,6 +1,6 @@
 #include "Core/Formats/Bitwig/PluginStates.h"
 
-#include "Core/DawProjectPluginStates.h"
+#include "Core/DawTree/DawProjectPluginStates.h"
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/BitwigReader.h"
 #include "Core/Formats/Bitwig/Devices.h"
@@ -8,7 +8,7 @@
 #include "Core/Formats/Bitwig/TrackStructure.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/ExportStateFillers.h"
-#include "Core/ZipReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Bitwig/ValueTexts.h"
 
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The archive objects whose layout is particular: audio events with their clips, the rest of
 // the project root, and marker events.
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Cubase/CubaseArchive.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Formats/Cubase/CubaseArchive.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 
 namespace tonvik::cubase

@@ -1,6 +1,6 @@
 #include "Core/Formats/Cubase/CubaseContainer.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 
 #include <cstring>
 

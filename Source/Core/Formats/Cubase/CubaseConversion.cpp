@@ -2,8 +2,8 @@
 
 #include "Core/Formats/Cubase/CubaseConversionSteps.h"
 #include "Core/Formats/Cubase/CubaseTime.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Cubase/CubaseDocument.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

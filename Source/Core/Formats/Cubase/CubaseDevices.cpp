@@ -1,12 +1,12 @@
 #include "Core/Formats/Cubase/CubaseDevices.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 #include "Core/Formats/Cubase/CubaseMixer.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Core/SteinbergDeviceIds.h"
+#include "Core/PluginIds/SteinbergDeviceIds.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #include "Core/Formats/Cubase/CubaseConversionSteps.h"
 
 #include "Core/Formats/Cubase/CubaseTime.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

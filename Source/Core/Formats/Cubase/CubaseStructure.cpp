@@ -1,6 +1,6 @@
 #include "Core/Formats/Cubase/CubaseConversionSteps.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik::cubase
 {

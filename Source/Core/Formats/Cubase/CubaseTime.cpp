@@ -1,8 +1,8 @@
 #include "Core/Formats/Cubase/CubaseTime.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Pattern tracks: the pattern events set aside while a track's event list was read, rolled out
 // with the track's attribute tree. That tree sits in a part of the track object the walk does
 // not parse, so it is found backwards from the track object's end.
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Cubase/CubaseArchive.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 #include "Core/Formats/Cubase/PatternRollOut.h"

@@ -1,8 +1,8 @@
 #include "Core/Formats/DigitalPerformer/DpAudio.h"
 
-#include "Core/ArrangementLanes.h"
-#include "Core/ExternalAudio.h"
-#include "Core/FindingTally.h"
+#include "Core/Music/ArrangementLanes.h"
+#include "Core/Audio/ExternalAudio.h"
+#include "Core/Findings/FindingTally.h"
 
 namespace tonvik
 {

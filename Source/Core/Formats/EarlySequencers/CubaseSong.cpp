@@ -1,6 +1,6 @@
 #include "Core/Formats/EarlySequencers/CubaseSong.h"
 
-#include "Core/ProjectTree.h"
+#include "Core/Music/ProjectTree.h"
 
 namespace tonvik
 {

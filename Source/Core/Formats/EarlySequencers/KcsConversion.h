@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Formats/EarlySequencers/KcsReader.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Core/Formats/EarlySequencers/KcsReader.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/EarlySequencers/NotatorReader.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <limits>
 #include <optional>

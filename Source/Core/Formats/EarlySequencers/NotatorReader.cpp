@@ -1,6 +1,6 @@
 #include "Core/Formats/EarlySequencers/NotatorReader.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 
 #include <deque>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #include "Core/Formats/EarlySequencers/Pro24Reader.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 
 #include <deque>
 #include <map>

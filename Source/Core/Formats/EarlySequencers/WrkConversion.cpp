@@ -2,8 +2,8 @@
 
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <array>

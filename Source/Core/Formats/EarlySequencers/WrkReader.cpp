@@ -1,6 +1,6 @@
 #include "Core/Formats/EarlySequencers/WrkReader.h"
 
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/Text/Cp1252.h"
 
 #include <algorithm>

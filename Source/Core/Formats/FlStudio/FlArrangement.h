@@ -3,8 +3,8 @@
 #include "Core/Formats/FlStudio/FlGathered.h"
 #include "Core/Formats/FlStudio/FlLimits.h"
 #include "Core/Formats/FlStudio/FlPatternContent.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <map>

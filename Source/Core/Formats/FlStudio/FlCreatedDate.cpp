@@ -1,7 +1,7 @@
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
 
-#include "Core/LittleEndian.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/LittleEndian.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <bit>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/FlStudio/FlEventStream.h"
-#include "Core/Project.h"
+#include "Core/Model/Project.h"
 
 #include <cstddef>
 #include <cstdint>

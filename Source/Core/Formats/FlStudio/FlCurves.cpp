@@ -2,8 +2,8 @@
 
 #include "Core/Analysis/AsciiLower.h"
 #include "Core/Formats/FlStudio/FlFields.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <optional>

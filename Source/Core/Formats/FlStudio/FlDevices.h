@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/FlStudio/FlEventStream.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Core/Formats/FlStudio/FlFields.h"
 
-#include "Core/NumberText.h"
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 namespace tonvik
 {

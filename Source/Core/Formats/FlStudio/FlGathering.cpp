@@ -3,7 +3,7 @@
 #include "Core/Formats/FlStudio/FlLevels.h"
 #include "Core/Formats/FlStudio/FlStepNotes.h"
 #include "Core/Formats/FlStudio/FlVersionRules.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <bit>

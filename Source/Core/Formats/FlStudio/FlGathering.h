@@ -3,7 +3,7 @@
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlGathered.h"
-#include "Core/ImportFinding.h"
+#include "Core/Findings/ImportFinding.h"
 
 #include <cstddef>
 #include <cstdint>

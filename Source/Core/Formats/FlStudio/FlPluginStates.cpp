@@ -1,12 +1,12 @@
 #include "Core/Formats/FlStudio/FlPluginStates.h"
 
 #include "Core/Formats/FlStudio/FlDevices.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/DeviceStates.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/PluginStates/VstProgramFiles.h"
-#include "Core/StudioOneAuPluginId.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
 
 #include <array>
 #include <cctype>

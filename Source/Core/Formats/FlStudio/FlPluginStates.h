@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ExportPluginState.h"
+#include "Core/PluginIds/ExportPluginState.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/FlStudio/FlGathered.h"
-#include "Core/ImportFinding.h"
+#include "Core/Findings/ImportFinding.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "Core/Formats/FlStudio/FlGathering.h"
 #include "Core/Formats/FlStudio/FlMixer.h"
 #include "Core/Formats/FlStudio/FlPatternContent.h"
-#include "Core/MidiValues.h"
-#include "Core/ProjectTree.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <set>

@@ -2,11 +2,11 @@
 
 #include "Core/Formats/FlStudio/FlAudio.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectDevice.h"
-#include "Core/ProjectSamples.h"
-#include "Core/SampleFile.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Audio/SampleFile.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
 
-#include "Core/FindingTally.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Findings/FindingTally.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ImportFinding.h"
+#include "Core/Findings/ImportFinding.h"
 
 #include <cstddef>
 #include <cstdint>

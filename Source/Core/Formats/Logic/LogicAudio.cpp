@@ -1,6 +1,6 @@
 #include "Core/Formats/Logic/LogicAudio.h"
 
-#include "Core/ArrangementLanes.h"
+#include "Core/Music/ArrangementLanes.h"
 
 namespace tonvik::logic
 {

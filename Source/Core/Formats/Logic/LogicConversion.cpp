@@ -1,6 +1,6 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
-#include "Core/ContentNotRead.h"
+#include "Core/Music/ContentNotRead.h"
 
 namespace tonvik::logic
 {

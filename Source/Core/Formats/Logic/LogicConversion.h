@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Core/AudioHeader.h"
+#include "Core/Audio/AudioHeader.h"
 #include "Core/Formats/Logic/LogicDocument.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectDevice.h"
-#include "Core/Value.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Music/Value.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Logic/LogicPlist.h"
 
-#include "Core/BinaryPlist.h"
-#include "Core/NumberText.h"
+#include "Core/Data/BinaryPlist.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik::logic
 {

@@ -1,10 +1,10 @@
 #include "Core/Formats/Luna/LunaAudio.h"
 
 #include "Core/Formats/Luna/LunaTempo.h"
-#include "Core/ExternalAudio.h"
-#include "Core/NumberText.h"
+#include "Core/Audio/ExternalAudio.h"
+#include "Core/Bytes/NumberText.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Core/AudioHeader.h"
-#include "Core/FindingTally.h"
+#include "Core/Audio/AudioHeader.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Luna/LunaSession.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectSamples.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/Formats/Luna/LunaMidiNotes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Luna/LunaAudio.h"
 #include "Core/Formats/Luna/LunaSession.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectDevice.h"
-#include "Core/ProjectSamples.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Luna/LunaDevices.h"
 
-#include "Core/BigEndian.h"
-#include "Core/PluginIdText.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/PluginIds/PluginIdText.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 
 #include <string_view>

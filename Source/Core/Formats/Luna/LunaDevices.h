@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/ExportPluginState.h"
+#include "Core/PluginIds/ExportPluginState.h"
 #include "Core/Formats/Luna/LunaSession.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <cstdint>
 #include <optional>

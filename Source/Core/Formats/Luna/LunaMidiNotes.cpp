@@ -1,7 +1,7 @@
 #include "Core/Formats/Luna/LunaMidiNotes.h"
 
 #include "Core/Formats/Luna/LunaTempo.h"
-#include "Core/MidiValues.h"
+#include "Core/Music/MidiValues.h"
 
 #include <algorithm>
 #include <deque>

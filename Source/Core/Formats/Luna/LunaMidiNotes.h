@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Luna/LunaSession.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 namespace tonvik::luna
 {

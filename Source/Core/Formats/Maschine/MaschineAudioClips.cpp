@@ -1,6 +1,6 @@
 #include "Core/Formats/Maschine/MaschineAudioClips.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,9 +2,9 @@
 
 #include "Core/Formats/Maschine/MaschineAudioClips.h"
 #include "Core/Formats/Maschine/MaschineGroups.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Core/Formats/Maschine/MaschineDocument.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectDevice.h"
-#include "Core/ProjectSamples.h"
-#include "Core/SampleFile.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Audio/SampleFile.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Maschine/MaschineValues.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Maschine/MaschineGroups.h"
 
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

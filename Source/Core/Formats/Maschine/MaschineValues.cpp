@@ -1,6 +1,6 @@
 #include "Core/Formats/Maschine/MaschineValues.h"
 
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 
-#include "Core/ArrangementLanes.h"
-#include "Core/FindingTally.h"
-#include "Core/NumberText.h"
+#include "Core/Music/ArrangementLanes.h"
+#include "Core/Findings/FindingTally.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Mixcraft/MixcraftBlocks.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

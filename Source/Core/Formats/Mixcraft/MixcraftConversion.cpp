@@ -3,8 +3,8 @@
 #include "Core/Formats/Mixcraft/MixcraftBlocks.h"
 #include "Core/Formats/Mixcraft/MixcraftClips.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Formats/Mixcraft/MixcraftDocument.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <map>

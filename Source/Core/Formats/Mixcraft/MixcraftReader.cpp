@@ -3,7 +3,7 @@
 #include "Core/Formats/Mixcraft/MixcraftBlocks.h"
 #include "Core/Formats/Mixcraft/MixcraftDevices.h"
 #include "Core/Text/Cp1252.h"
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Core/Formats/MorningDaw/MdAudio.h"
 
-#include "Core/ExternalAudio.h"
-#include "Core/FindingTally.h"
+#include "Core/Audio/ExternalAudio.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/MorningDaw/MdFields.h"
 #include "Core/Formats/MorningDaw/MdLimits.h"
 

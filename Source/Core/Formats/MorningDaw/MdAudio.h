@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Formats/MorningDaw/MdDocument.h"
-#include "Core/ImportFinding.h"
-#include "Core/JsonValue.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/JsonValue.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <optional>

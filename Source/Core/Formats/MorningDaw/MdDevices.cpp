@@ -1,7 +1,7 @@
 #include "Core/Formats/MorningDaw/MdDevices.h"
 
 #include "Core/Formats/MorningDaw/MdFields.h"
-#include "Core/HexDigit.h"
+#include "Core/Bytes/HexDigit.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/AudioHeader.h"
+#include "Core/Audio/AudioHeader.h"
 
 #include <cstdint>
 #include <optional>

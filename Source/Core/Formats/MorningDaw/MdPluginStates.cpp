@@ -1,7 +1,7 @@
 #include "Core/Formats/MorningDaw/MdPluginStates.h"
 
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Core/PluginStates/DeviceStates.h"
 #include "Core/PluginStates/ExportStateFillers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ExportPluginState.h"
+#include "Core/PluginIds/ExportPluginState.h"
 #include "Core/Formats/MorningDaw/MorningDawConversion.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Formats/MorningDaw/MdDocument.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectDevice.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <string>

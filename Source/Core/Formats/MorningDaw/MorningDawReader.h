@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/MorningDaw/MdDocument.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonValue.h"
 
 #include <cstddef>
 #include <cstdint>

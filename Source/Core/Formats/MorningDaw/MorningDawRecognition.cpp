@@ -1,6 +1,6 @@
 #include "Core/Formats/MorningDaw/MorningDawRecognition.h"
 
-#include "Core/JsonReader.h"
+#include "Core/Data/JsonReader.h"
 
 namespace tonvik
 {

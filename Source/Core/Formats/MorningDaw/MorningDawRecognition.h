@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonValue.h"
 
 #include <cstddef>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "Core/Formats/Mpc/Mpc3InstrumentSamples.h"
 #include "Core/Formats/Mpc/Mpc3Scenes.h"
 #include "Core/Formats/Mpc/MpcAudioClips.h"
-#include "Core/ProjectTree.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Mpc/Mpc3Project.h"
 #include "Core/Formats/Mpc/MpcConversion.h"
-#include "Core/JsonValue.h"
+#include "Core/Data/JsonValue.h"
 
 namespace tonvik
 {

@@ -1,7 +1,7 @@
 #include "Core/Formats/Mpc/Mpc3InstrumentSamples.h"
 
 #include "Core/Formats/Mpc/Mpc3Scenes.h"
-#include "Core/SafeEntryFileName.h"
+#include "Core/Bytes/SafeEntryFileName.h"
 
 #include <algorithm>
 #include <set>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Mpc/Mpc3Project.h"
 #include "Core/Formats/Mpc/MpcConversion.h"
-#include "Core/SampleFile.h"
+#include "Core/Audio/SampleFile.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "Core/Formats/Mpc/Mpc3Effects.h"
 #include "Core/Formats/Mpc/Mpc3Json.h"
-#include "Core/GzipReader.h"
-#include "Core/JsonReader.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Data/JsonReader.h"
 
 #include <array>
 #include <string_view>

@@ -4,7 +4,7 @@
 // the notes collected for one sequence or matrix row.
 
 #include "Core/Formats/Mpc/Mpc3Project.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "Core/Analysis/AsciiLower.h"
 #include "Core/Formats/Mpc/MpcXml.h"
-#include "Core/ZipReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 namespace tonvik
 {

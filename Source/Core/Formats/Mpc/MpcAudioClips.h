@@ -2,10 +2,10 @@
 
 #include "Core/Formats/Mpc/MpcProjectReader.h"
 #include "Core/Formats/Mpc/MpcSequence.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectSamples.h"
-#include "Core/SampleFile.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Audio/SampleFile.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <map>

@@ -4,9 +4,9 @@
 #include "Core/Formats/Mpc/MpcDevices.h"
 #include "Core/Formats/Mpc/MpcInstrumentSamples.h"
 #include "Core/Formats/Mpc/MpcTrackLevels.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <set>

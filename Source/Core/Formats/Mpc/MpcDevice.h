@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Mpc/MpcPlugin.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Mpc/MpcAudioClips.h"
 #include "Core/Formats/Mpc/MpcXml.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <set>
 #include <tuple>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Mpc/MpcPlugin.h"
 
 #include "Core/Formats/Mpc/MpcXml.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik
 {

@@ -1,6 +1,6 @@
 #include "Core/Formats/Mpc/MpcPrograms.h"
 
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 namespace tonvik::mpc
 {

@@ -1,7 +1,7 @@
 #include "Core/Formats/Mpc/MpcProjectReader.h"
 
 #include "Core/Formats/Mpc/MpcXml.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 namespace tonvik
 {

@@ -1,6 +1,6 @@
 #include "Core/Formats/Mpc/MpcXml.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik::mpc
 {

@@ -1,6 +1,6 @@
 #include "Core/Formats/Mpc/SxqReader.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 
 namespace tonvik
 {

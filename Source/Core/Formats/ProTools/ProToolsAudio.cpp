@@ -1,6 +1,6 @@
 #include "Core/Formats/ProTools/ProToolsAudio.h"
 
-#include "Core/ArrangementLanes.h"
+#include "Core/Music/ArrangementLanes.h"
 
 namespace tonvik
 {

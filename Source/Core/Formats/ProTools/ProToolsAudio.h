@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/AudioHeader.h"
+#include "Core/Audio/AudioHeader.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 
-#include "Core/ContentNotRead.h"
+#include "Core/Music/ContentNotRead.h"
 
 namespace tonvik
 {

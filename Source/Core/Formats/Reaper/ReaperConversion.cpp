@@ -2,8 +2,8 @@
 
 #include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "Core/Formats/Reaper/ReaperMarkers.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,8 +2,8 @@
 
 #include "Core/Formats/Reaper/ReaperAudio.h"
 #include "Core/Formats/Reaper/ReaperDocument.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <string>

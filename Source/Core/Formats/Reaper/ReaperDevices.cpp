@@ -1,6 +1,6 @@
 #include "Core/Formats/Reaper/ReaperDevices.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Reaper/ReaperText.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <optional>
 #include <string>

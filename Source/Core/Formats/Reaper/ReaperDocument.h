@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Reaper/ReaperTempo.h"
 #include "Core/Formats/Reaper/ReaperText.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <optional>
 #include <string>

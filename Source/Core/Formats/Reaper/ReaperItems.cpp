@@ -1,5 +1,5 @@
 #include "Core/Formats/Reaper/ReaperConversionState.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <cstdio>

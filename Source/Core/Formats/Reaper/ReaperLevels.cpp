@@ -1,6 +1,6 @@
 #include "Core/Formats/Reaper/ReaperLevels.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Reaper/ReaperMarkers.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cstdint>
 #include <set>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Reaper/ReaperMidi.h"
 
-#include "Core/HexDigit.h"
-#include "Core/MidiValues.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Music/MidiValues.h"
 
 #include <array>
 #include <cerrno>

@@ -2,13 +2,13 @@
 
 #include "Core/Formats/Reaper/ReaperDevices.h"
 #include "Core/Formats/Reaper/ReaperDocument.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/AuPresetCodes.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/PluginStates/VstProgramFiles.h"
-#include "Core/StudioOneAuPluginId.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
 
 #include <algorithm>
 #include <array>

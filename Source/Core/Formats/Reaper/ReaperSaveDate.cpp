@@ -1,6 +1,6 @@
 #include "Core/Formats/Reaper/ReaperSaveDate.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <charconv>
 #include <string>

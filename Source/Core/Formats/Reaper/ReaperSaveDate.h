@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Reaper/ReaperDocument.h"
-#include "Core/Project.h"
+#include "Core/Model/Project.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "Core/Formats/Reaper/ReaperDevices.h"
 #include "Core/Formats/Reaper/ReaperLevels.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "Core/Formats/Reason/ReasonAudio.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonContainer.h"
 #include "Core/Formats/Reason/ReasonLimits.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <array>
 #include <cstring>

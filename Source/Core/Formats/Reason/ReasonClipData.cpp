@@ -1,8 +1,8 @@
 #include "Core/Formats/Reason/ReasonClipData.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonLimits.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik::reason
 {

@@ -1,6 +1,6 @@
 #include "Core/Formats/Reason/ReasonConversion.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonChunks.h"
 #include "Core/Formats/Reason/ReasonClipData.h"
 #include "Core/Formats/Reason/ReasonDevices.h"
@@ -8,7 +8,7 @@
 #include "Core/Formats/Reason/ReasonRack.h"
 #include "Core/Formats/Reason/ReasonRecordings.h"
 #include "Core/Formats/Reason/ReasonTransport.h"
-#include "Core/ProjectTree.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Reason/ReasonDevices.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonChunks.h"
 #include "Core/Formats/Reason/ReasonLimits.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Reason/ReasonDocument.h"
 #include "Core/Formats/Reason/ReasonRack.h"
-#include "Core/ProjectDevice.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Reason/ReasonDocument.h"
 #include "Core/Formats/Reason/ReasonRack.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Reason/ReasonRack.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonChunks.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "Core/Formats/Reason/ReasonRecordings.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonChunks.h"
 #include "Core/Formats/Reason/ReasonClipData.h"
 #include "Core/Formats/Reason/ReasonLimits.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "Core/Formats/Reason/ReasonTransport.h"
 
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonChunks.h"
 #include "Core/Formats/Reason/ReasonClipData.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Renoise/RenoiseArrangement.h"
 
 #include "Core/Formats/Renoise/RenoisePatternNotes.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <map>
 

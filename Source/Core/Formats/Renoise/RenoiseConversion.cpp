@@ -1,14 +1,14 @@
 #include "Core/Formats/Renoise/RenoiseConversion.h"
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Renoise/RenoiseArrangement.h"
 #include "Core/Formats/Renoise/RenoiseDevices.h"
 #include "Core/Formats/Renoise/RenoiseLookup.h"
 #include "Core/Formats/Renoise/RenoiseMixing.h"
 #include "Core/Formats/Renoise/RenoiseScenes.h"
 #include "Core/Formats/Renoise/RenoiseTimeMap.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Core/Formats/Renoise/RenoiseSong.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectDevice.h"
-#include "Core/ProjectSamples.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

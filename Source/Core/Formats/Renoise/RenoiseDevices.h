@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Renoise/RenoiseSong.h"
-#include "Core/ProjectDevice.h"
-#include "Core/ProjectSamples.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Music/ProjectSamples.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Renoise/RenoiseLookup.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <limits>

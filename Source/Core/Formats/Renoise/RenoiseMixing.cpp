@@ -1,6 +1,6 @@
 #include "Core/Formats/Renoise/RenoiseMixing.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Renoise/RenoiseLookup.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <string>

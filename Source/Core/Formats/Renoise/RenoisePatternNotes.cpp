@@ -1,6 +1,6 @@
 #include "Core/Formats/Renoise/RenoisePatternNotes.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

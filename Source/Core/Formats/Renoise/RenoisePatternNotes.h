@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Renoise/RenoiseLookup.h"
 #include "Core/Formats/Renoise/RenoiseTimeMap.h"
 

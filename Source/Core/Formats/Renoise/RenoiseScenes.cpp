@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Renoise/RenoiseLookup.h"
 #include "Core/Formats/Renoise/RenoisePatternNotes.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #include "Core/Formats/Renoise/RenoiseSong.h"
 
 #include "Core/Formats/Renoise/RenoiseLookup.h"
-#include "Core/XmlReader.h"
-#include "Core/ZipReader.h"
+#include "Core/Data/XmlReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <charconv>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

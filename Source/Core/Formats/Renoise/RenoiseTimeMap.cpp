@@ -1,7 +1,7 @@
 #include "Core/Formats/Renoise/RenoiseTimeMap.h"
 
 #include "Core/Formats/Renoise/RenoiseLookup.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <map>

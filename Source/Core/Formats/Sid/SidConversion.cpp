@@ -1,7 +1,7 @@
 #include "Core/Formats/Sid/SidConversion.h"
 
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <string>

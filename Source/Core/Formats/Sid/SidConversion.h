@@ -2,8 +2,8 @@
 
 #include "Core/Formats/Sid/PsidFile.h"
 #include "Core/Formats/Sid/SidSongs.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "Core/Formats/Sid/PsidFile.h"
 #include "Core/Formats/Sid/SidNotes.h"
 #include "Core/Formats/Sid/SidRun.h"
-#include "Core/ImportFinding.h"
+#include "Core/Findings/ImportFinding.h"
 
 #include <cstdint>
 #include <vector>

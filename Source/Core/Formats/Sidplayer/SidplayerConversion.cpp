@@ -1,9 +1,9 @@
 #include "Core/Formats/Sidplayer/SidplayerConversion.h"
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Sidplayer/SidplayerSchedule.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <map>

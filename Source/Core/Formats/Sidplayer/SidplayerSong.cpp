@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Sidplayer/SidplayerExpansion.h"
 #include "Core/Formats/Sidplayer/SidplayerSchedule.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Sonar/SonarBlocks.h"
 
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 namespace tonvik::sonar
 {

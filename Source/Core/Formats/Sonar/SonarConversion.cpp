@@ -4,9 +4,9 @@
 #include "Core/Formats/Sonar/SonarClips.h"
 #include "Core/Formats/Sonar/SonarLevels.h"
 #include "Core/Formats/Sonar/SonarLimits.h"
-#include "Core/LittleEndian.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/LittleEndian.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <cstring>
 

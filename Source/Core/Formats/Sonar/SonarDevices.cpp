@@ -1,7 +1,7 @@
 #include "Core/Formats/Sonar/SonarDevices.h"
 
 #include "Core/Formats/Sonar/SonarStrips.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <cmath>

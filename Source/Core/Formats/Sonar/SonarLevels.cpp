@@ -1,8 +1,8 @@
 #include "Core/Formats/Sonar/SonarLevels.h"
 
 #include "Core/Formats/Sonar/SonarStrips.h"
-#include "Core/LittleEndian.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/LittleEndian.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <cstring>

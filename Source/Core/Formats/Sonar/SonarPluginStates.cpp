@@ -1,7 +1,7 @@
 #include "Core/Formats/Sonar/SonarPluginStates.h"
 
 #include "Core/Formats/Sonar/SonarReader.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/DeviceStates.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"

@@ -4,7 +4,7 @@
 #include "Core/Formats/Sonar/SonarDevices.h"
 #include "Core/Formats/Sonar/SonarLevels.h"
 #include "Core/Formats/Sonar/SonarLimits.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>

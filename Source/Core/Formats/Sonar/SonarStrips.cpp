@@ -1,7 +1,7 @@
 #include "Core/Formats/Sonar/SonarStrips.h"
 
 #include "Core/Formats/Sonar/SonarBlocks.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 namespace tonvik::sonar
 {

@@ -1,6 +1,6 @@
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/AudioHeader.h"
+#include "Core/Audio/AudioHeader.h"
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
-#include "Core/ImportFinding.h"
+#include "Core/Findings/ImportFinding.h"
 
 #include <optional>
 #include <string>

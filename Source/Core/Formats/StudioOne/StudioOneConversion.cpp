@@ -2,8 +2,8 @@
 
 #include "Core/Analysis/KeyNames.h"
 #include "Core/Formats/StudioOne/StudioOneClips.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <cmath>

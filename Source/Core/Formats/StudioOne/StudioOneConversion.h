@@ -2,9 +2,9 @@
 
 #include "Core/Analysis/KeyName.h"
 #include "Core/Formats/StudioOne/StudioOneDocument.h"
-#include "Core/ImportFinding.h"
-#include "Core/Value.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/Value.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <optional>

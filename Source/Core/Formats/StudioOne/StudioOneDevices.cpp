@@ -1,9 +1,9 @@
 #include "Core/Formats/StudioOne/StudioOneDevices.h"
 
 #include "Core/Formats/StudioOne/StudioOneXml.h"
-#include "Core/JsonReader.h"
-#include "Core/StudioOneAuPluginId.h"
-#include "Core/ZipReader.h"
+#include "Core/Data/JsonReader.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <cctype>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/StudioOne/StudioOneDocument.h"
-#include "Core/ZipReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>

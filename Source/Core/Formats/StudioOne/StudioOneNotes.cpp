@@ -2,10 +2,10 @@
 
 #include "Core/Formats/StudioOne/StudioOneXml.h"
 #include "Core/Formats/StudioOne/Ubjson.h"
-#include "Core/MidiValues.h"
-#include "Core/NumberText.h"
-#include "Core/XmlReader.h"
-#include "Core/ZipReader.h"
+#include "Core/Music/MidiValues.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Data/XmlReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <charconv>
 #include <cmath>

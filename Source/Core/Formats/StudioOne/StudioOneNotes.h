@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Formats/StudioOne/StudioOneDocument.h"
-#include "Core/XmlNode.h"
-#include "Core/ZipReader.h"
+#include "Core/Data/XmlNode.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/DeviceStates.h"
 #include "Core/PluginStates/ExportStateFillers.h"
-#include "Core/ZipReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/ExportPluginState.h"
-#include "Core/ProjectDevice.h"
+#include "Core/PluginIds/ExportPluginState.h"
+#include "Core/Music/ProjectDevice.h"
 
 #include <cstddef>
 #include <cstdint>

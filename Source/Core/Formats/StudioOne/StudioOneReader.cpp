@@ -5,8 +5,8 @@
 #include "Core/Formats/StudioOne/StudioOneMix.h"
 #include "Core/Formats/StudioOne/StudioOneNotes.h"
 #include "Core/Formats/StudioOne/StudioOneXml.h"
-#include "Core/XmlReader.h"
-#include "Core/ZipReader.h"
+#include "Core/Data/XmlReader.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <cmath>
 #include <set>

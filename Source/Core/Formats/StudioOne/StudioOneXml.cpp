@@ -1,7 +1,7 @@
 #include "Core/Formats/StudioOne/StudioOneXml.h"
 
 #include "Core/Formats/StudioOne/Ubjson.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <array>
 #include <charconv>

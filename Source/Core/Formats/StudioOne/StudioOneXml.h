@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/XmlNode.h"
-#include "Core/ZipReader.h"
+#include "Core/Data/XmlNode.h"
+#include "Core/Bytes/ZipReader.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/BigEndian.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Tracker/TrackerChannelNotes.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "Core/Formats/Tracker/TrackerConversion.h"
 
 #include "Core/Formats/Tracker/TrackerChannelNotes.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <map>
 #include <set>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Formats/Tracker/TrackerSong.h"
-#include "Core/ImportFinding.h"
-#include "Core/ProjectSamples.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Data/XmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Core/Formats/Tracker/TrackerModule.h"
 #include "Core/Formats/Tracker/TrackerPlayThrough.h"
 #include "Core/Formats/Tracker/TrackerSong.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionAudio.h"
 
-#include "Core/ExternalAudio.h"
-#include "Core/FindingTally.h"
+#include "Core/Audio/ExternalAudio.h"
+#include "Core/Findings/FindingTally.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Tracktion/TracktionProjectFile.h"
 #include "Core/Formats/Tracktion/TracktionStructure.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <string_view>
 

@@ -1,11 +1,11 @@
 #include "Core/Formats/Tracktion/TracktionConversion.h"
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Tracktion/TracktionMidiClips.h"
 #include "Core/Formats/Tracktion/TracktionStructure.h"
 #include "Core/Formats/Tracktion/TracktionTimeMap.h"
-#include "Core/NumberText.h"
-#include "Core/ProjectTree.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "Core/Formats/Tracktion/TracktionAudioClips.h"
 #include "Core/Formats/Tracktion/TracktionEdit.h"
-#include "Core/ImportFinding.h"
-#include "Core/XmlNode.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionDevices.h"
 
 #include "Core/Formats/Tracktion/TracktionStructure.h"
-#include "Core/HexDigit.h"
+#include "Core/Bytes/HexDigit.h"
 #include "Core/PluginStates/Base64Text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/ProjectDevice.h"
-#include "Core/XmlNode.h"
+#include "Core/Music/ProjectDevice.h"
+#include "Core/Data/XmlNode.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "Core/Formats/Tracktion/TracktionLevels.h"
 #include "Core/Formats/Tracktion/TracktionStructure.h"
 #include "Core/Formats/Tracktion/TracktionValueTree.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

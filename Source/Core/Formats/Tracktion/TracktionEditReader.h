@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Tracktion/TracktionEdit.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <cstddef>
 #include <cstdint>

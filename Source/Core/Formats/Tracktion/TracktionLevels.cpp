@@ -1,6 +1,6 @@
 #include "Core/Formats/Tracktion/TracktionLevels.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionMidiClips.h"
 
 #include "Core/Formats/Tracktion/TracktionStructure.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

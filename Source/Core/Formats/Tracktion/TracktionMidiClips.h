@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/FindingTally.h"
+#include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Tracktion/TracktionEdit.h"
 #include "Core/Formats/Tracktion/TracktionTimeMap.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <vector>
 

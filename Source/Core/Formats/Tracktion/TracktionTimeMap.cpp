@@ -1,6 +1,6 @@
 #include "Core/Formats/Tracktion/TracktionTimeMap.h"
 
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ClipFixtures.h"
-#include "Core/DawProjectCheck.h"
-#include "Core/ModelConversion.h"
-#include "Core/NumberText.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik::test
 {

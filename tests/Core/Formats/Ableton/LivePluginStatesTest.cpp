@@ -1,6 +1,6 @@
 #include "Core/Formats/Ableton/LiveDevices.h"
 #include "Core/Formats/Ableton/LiveStateReaders.h"
-#include "Core/GzipReader.h"
+#include "Core/Bytes/GzipReader.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "LiveStateFixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include "Core/Formats/Ableton/AbletonConversion.h"
 #include "Core/Formats/TreeXml.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <gtest/gtest.h>
 

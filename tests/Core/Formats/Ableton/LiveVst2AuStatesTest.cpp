@@ -1,6 +1,6 @@
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/PluginStates/VstProgramFiles.h"
-#include "Core/StudioOneAuPluginId.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
 #include "LiveStateFixtures.h"
 
 namespace tonvik::test

@@ -1,6 +1,6 @@
 #include "ClipFixtures.h"
 #include "Core/Formats/Ableton/LiveMidiClip.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 namespace tonvik::test
 {

@@ -1,8 +1,8 @@
 // The real Live sets of the shared fixtures, converted and checked the way a scan reads them.
 
-#include "Core/DawProjectCheck.h"
-#include "Core/GzipReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "LiveSetFixtures.h"
 #include "Support/TestSupport.h"
 

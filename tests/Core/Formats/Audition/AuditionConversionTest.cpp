@@ -1,9 +1,9 @@
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Audition/AuditionConversion.h"
 #include "Core/Formats/Audition/SessionFixtures.h"
 #include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/TreeXml.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Core/Formats/Bitwig/PluginStates.h"
 
 #include "Core/ArchiveFixtures.h"
-#include "Core/DawProjectPluginStates.h"
+#include "Core/DawTree/DawProjectPluginStates.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Support/BitwigProjectFiles.h"
 

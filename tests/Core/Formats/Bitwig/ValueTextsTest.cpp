@@ -1,7 +1,7 @@
 #include "Core/Formats/Bitwig/ValueTexts.h"
 
 #include "Core/Formats/Bitwig/DocumentBuilder.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Core/Formats/Cubase/CubaseConversion.h"
 
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/TreeXml.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Formats/DigitalPerformer/DpAudio.h"
 #include "Core/Formats/DigitalPerformer/DpReader.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Core/Formats/EarlySequencers/NotatorConversion.h"
 #include "Core/Formats/EarlySequencers/NotatorReader.h"
-#include "Core/BigEndian.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/Bytes/NumberText.h"
 #include "NotatorBytes.h"
 #include "TreeLook.h"
 

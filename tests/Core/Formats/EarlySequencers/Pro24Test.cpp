@@ -1,7 +1,7 @@
 #include "Core/Formats/EarlySequencers/Pro24Conversion.h"
 #include "Core/Formats/EarlySequencers/Pro24Reader.h"
-#include "Core/BigEndian.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/Bytes/NumberText.h"
 #include "Pro24Bytes.h"
 #include "TreeLook.h"
 

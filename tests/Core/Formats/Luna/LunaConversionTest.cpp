@@ -1,8 +1,8 @@
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/Luna/LunaConversion.h"
 #include "Core/Formats/TreeXml.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 #include "LunaSessions.h"
 
 #include <gtest/gtest.h>

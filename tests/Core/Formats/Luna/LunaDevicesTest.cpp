@@ -1,4 +1,4 @@
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/PluginStateFixtures.h"

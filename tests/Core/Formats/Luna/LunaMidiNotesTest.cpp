@@ -1,6 +1,6 @@
 #include "Core/Formats/Luna/LunaMidiNotes.h"
 #include "Core/Formats/TreeXml.h"
-#include "Core/MidiValues.h"
+#include "Core/Music/MidiValues.h"
 #include "LunaSessions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 #include "Core/Formats/Mixcraft/MixcraftClips.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 #include "MixcraftWriter.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // MorningDAW projects written as JSON text in the tests, and read back.
 
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
-#include "Core/JsonReader.h"
+#include "Core/Data/JsonReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/MorningDaw/MorningDawConversion.h"
 #include "Core/Formats/TreeXml.h"

@@ -1,6 +1,6 @@
 #include "Core/Formats/Mpc/Mpc3Reader.h"
-#include "Core/GzipReader.h"
-#include "Core/JsonReader.h"
+#include "Core/Bytes/GzipReader.h"
+#include "Core/Data/JsonReader.h"
 #include "Mpc3Writer.h"
 
 #include <gtest/gtest.h>

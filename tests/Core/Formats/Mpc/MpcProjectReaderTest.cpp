@@ -1,7 +1,7 @@
 #include "Core/Formats/Mpc/MpcPlugin.h"
 #include "Core/Formats/Mpc/MpcProjectReader.h"
 #include "Core/Formats/Mpc/MpcSequenceList.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 #include "MpcWriter.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Reaper/ReaperConversion.h"
 #include "Core/Formats/Reaper/ReaperDocument.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Core/Formats/Reaper/ReaperMidi.h"
-#include "Core/MidiValues.h"
+#include "Core/Music/MidiValues.h"
 #include "ReaperFixtures.h"
 
 #include <gtest/gtest.h>

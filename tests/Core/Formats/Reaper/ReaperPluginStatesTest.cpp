@@ -1,7 +1,7 @@
 #include "Core/Formats/Reaper/ReaperPluginStates.h"
 
-#include "Core/BigEndian.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/BigEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/ReaperPluginBlock.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "ReaperFixtures.h"

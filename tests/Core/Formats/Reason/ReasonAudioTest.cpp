@@ -1,7 +1,7 @@
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonContainer.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 #include "Support/ReasonExampleSong.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonContainer.h"
 #include "Core/Formats/Reason/ReasonSongReader.h"

@@ -5,7 +5,7 @@
 
 #include "Core/ArchiveFixtures.h"
 #include "Core/Formats/Renoise/RenoiseSong.h"
-#include "Core/XmlReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Sid/SidConversion.h"
 #include "Core/Formats/Sid/SidSongs.h"
 #include "Core/Formats/Sid/SidTunes.h"
 #include "Core/Formats/TreeXml.h"
-#include "Core/XmlNode.h"
+#include "Core/Data/XmlNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Core/Formats/Sonar/SonarClips.h"
 #include "Core/Formats/Sonar/SonarWriter.h"
-#include "Core/NumberText.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <gtest/gtest.h>
 

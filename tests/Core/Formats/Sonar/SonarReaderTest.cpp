@@ -1,7 +1,7 @@
 #include "Core/Formats/Sonar/SonarBlocks.h"
 #include "Core/Formats/Sonar/SonarReader.h"
 #include "Core/Formats/Sonar/SonarWriter.h"
-#include "Core/LittleEndian.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Core/StudioOneAuPluginId.h"
+#include "Core/PluginIds/StudioOneAuPluginId.h"
 #include "SongFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,410 @@
+#include "Core/Bytes/NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+
+namespace tonvik
+{
+namespace
+{
+    bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+
+    // The conversion must not see the user's decimal comma, so it runs in a "C" locale
+    // of its own, made once and kept for the life of the process.
+    locale_t cNumericLocale() noexcept
+    {
+        static const locale_t locale = newlocale (LC_ALL_MASK, "C", static_cast<locale_t> (nullptr));
+        return locale;
+    }
+
+    // The digits and decimal exponent of x (positive, finite) with p significant digits,
+    // correctly rounded, as printf's "%.*e" would give them.
+    struct Digits
+    {
+        std::string digits;
+        int exponent = 0;
+    };
+
+    // The digits and exponent of a "%e"-style text such as "1.25e-07".
+    Digits digitsOf (std::string_view text)
+    {
+        Digits d;
+        const auto e = text.find ('e');
+        for (auto c : text.substr (0, e))
+            if (isDigit (c))
+                d.digits.push_back (c);
+
+        auto exponent = text.substr (e + 1);
+        if (! exponent.empty() && exponent.front() == '+')
+            exponent.remove_prefix (1);
+        std::from_chars (exponent.data(), exponent.data() + exponent.size(), d.exponent);
+        return d;
+    }
+
+    Digits scientificDigits (double a, int precision)
+    {
+        std::array<char, 64> buffer {};
+        const auto result = std::to_chars (buffer.data(), buffer.data() + buffer.size(), a,
+                                           std::chars_format::scientific, precision - 1);
+        return digitsOf ({ buffer.data(), static_cast<std::size_t> (result.ptr - buffer.data()) });
+    }
+
+    // "1.25" from the digits "125": the first digit, then the point and the rest when there is a rest.
+    std::string mantissaText (const std::string& digits)
+    {
+        std::string text (1, digits[0]);
+        if (digits.size() > 1)
+            text.append (".").append (digits, 1);
+        return text;
+    }
+
+    std::string exponentForm (const Digits& d)
+    {
+        return mantissaText (d.digits).append ("e").append (std::to_string (d.exponent));
+    }
+
+    // Digits D with the first digit at decimal exponent E, without exponent notation.
+    std::string positional (const std::string& digits, int exponent)
+    {
+        const auto n = static_cast<int> (digits.size());
+        std::string text;
+        text.reserve (static_cast<std::size_t> (std::max (n, exponent + 1) + std::max (0, -exponent) + 2));
+        if (exponent < 0)
+            text.append ("0.").append (static_cast<std::size_t> (-exponent - 1), '0').append (digits);
+        else if (exponent < n - 1)
+            text.append (digits, 0, static_cast<std::size_t> (exponent + 1))
+                .append (".")
+                .append (digits, static_cast<std::size_t> (exponent + 1));
+        else
+            text.append (digits).append (static_cast<std::size_t> (exponent - n + 1), '0');
+        return text;
+    }
+
+    double readBackSlowly (const std::string& text);
+
+    // The library's correctly rounded parser gives the same value as the exact one, only faster;
+    // the exact one answers where the library refuses (a result below the normal range).
+    bool readsBack (const Digits& d, double a)
+    {
+        const auto text = exponentForm (d);
+        double back = 0.0;
+        const auto [end, status] = std::from_chars (text.data(), text.data() + text.size(), back);
+        if (status == std::errc() && end == text.data() + text.size())
+            return back == a;
+        return readBackSlowly (text) == a;
+    }
+
+    // Smallest precision whose correctly rounded form reads back exactly. No precision below
+    // the length of the shortest round-trip digits can succeed, so the search starts there.
+    std::optional<Digits> shortestDigits (double a)
+    {
+        std::array<char, 64> buffer {};
+        const auto shortest = std::to_chars (buffer.data(), buffer.data() + buffer.size(), a,
+                                             std::chars_format::scientific);
+        const auto roundTrip = digitsOf ({ buffer.data(), static_cast<std::size_t> (shortest.ptr - buffer.data()) });
+        const int firstPrecision = static_cast<int> (roundTrip.digits.size());
+
+        // Where the values next to x lie equally far on both sides, the shortest digits that read
+        // back are the correctly rounded ones, which the search below would find first. Only at a
+        // power of two, whose lower neighbour is nearer, may the two part.
+        const auto bits = std::bit_cast<std::uint64_t> (a);
+        const bool evenlySpaced = (bits & 0xFFFFFFFFFFFFFu) != 0 || (bits >> 52) <= 1;
+        if (evenlySpaced)
+            return roundTrip;
+
+        for (int p = std::max (1, firstPrecision); p <= 17; ++p)
+        {
+            auto d = scientificDigits (a, p);
+            if (readsBack (d, a))
+                return d;
+        }
+        return std::nullopt;
+    }
+} // namespace
+
+bool isXsDouble (std::string_view text) noexcept
+{
+    if (text == "INF" || text == "-INF" || text == "NaN")
+        return true;
+
+    std::size_t i = 0;
+    const auto n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+
+    std::size_t digits = 0;
+    while (i < n && isDigit (text[i]))
+        ++i, ++digits;
+
+    if (i < n && text[i] == '.')
+    {
+        ++i;
+        while (i < n && isDigit (text[i]))
+            ++i, ++digits;
+    }
+
+    if (digits == 0)
+        return false;
+
+    if (i < n && (text[i] == 'e' || text[i] == 'E'))
+    {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+
+        std::size_t exponentDigits = 0;
+        while (i < n && isDigit (text[i]))
+            ++i, ++exponentDigits;
+
+        if (exponentDigits == 0)
+            return false;
+    }
+
+    return i == n;
+}
+
+bool isFiniteXsDouble (std::string_view text) noexcept
+{
+    return isXsDouble (text) && text != "INF" && text != "-INF" && text != "NaN";
+}
+
+namespace
+{
+    constexpr std::array<double, 23> exactPowersOfTen { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
+    /** The value of a checked finite double text when its digits fit in 53 bits and its
+        decimal exponent lies from -22 to 22: then the digits and the power of ten are both
+        exact doubles, and the one multiplication or division rounds correctly, exactly as
+        strtod does. Absent for every other text. */
+    std::optional<double> readSmallDouble (std::string_view text) noexcept
+    {
+        constexpr std::uint64_t exactDigits = std::uint64_t (1) << 53;
+        std::size_t i = 0;
+        const bool negative = text[0] == '-';
+        if (text[0] == '-' || text[0] == '+')
+            ++i;
+
+        std::uint64_t digits = 0;
+        int significant = 0, scale = 0;
+        bool inFraction = false;
+        for (; i < text.size(); ++i)
+        {
+            const char c = text[i];
+            if (c == '.')
+            {
+                inFraction = true;
+                continue;
+            }
+            if (! isDigit (c))
+                break;
+            if (digits != 0 || c != '0')
+                if (++significant > 16)
+                    return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t> (c - '0');
+            scale -= inFraction ? 1 : 0;
+        }
+
+        if (i < text.size())
+        {
+            ++i; // the 'e' or 'E'
+            bool negativeExponent = false;
+            if (text[i] == '-' || text[i] == '+')
+                negativeExponent = text[i++] == '-';
+            if (text.size() - i > 3)
+                return std::nullopt;
+            int exponent = 0;
+            for (; i < text.size(); ++i)
+                exponent = exponent * 10 + (text[i] - '0');
+            scale += negativeExponent ? -exponent : exponent;
+        }
+
+        if (digits > exactDigits || scale < -22 || scale > 22)
+            return std::nullopt;
+
+        const auto magnitude = static_cast<double> (digits);
+        const double value = scale < 0 ? magnitude / exactPowersOfTen[static_cast<std::size_t> (-scale)]
+                                       : magnitude * exactPowersOfTen[static_cast<std::size_t> (scale)];
+        return negative ? -value : value;
+    }
+} // namespace
+
+std::optional<double> readFiniteDouble (std::string_view text) noexcept
+{
+    if (! isFiniteXsDouble (text))
+        return std::nullopt;
+
+    if (const auto value = readSmallDouble (text))
+        return value;
+
+    if (text.front() == '+')
+        text.remove_prefix (1);
+
+    // strtod wants a terminated text; number texts are short, long ones are rare.
+    std::array<char, 128> small {};
+    std::string large;
+    const char* begin = nullptr;
+    if (text.size() < small.size())
+    {
+        std::copy (text.begin(), text.end(), small.begin());
+        begin = small.data();
+    }
+    else
+    {
+        try
+        {
+            large.assign (text);
+        }
+        catch (...)
+        {
+            return std::nullopt;
+        }
+        begin = large.c_str();
+    }
+
+    char* end = nullptr;
+    const double value = strtod_l (begin, &end, cNumericLocale());
+    if (end != begin + text.size() || ! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+std::optional<std::string> shortestNumberText (double x, bool allowExponent)
+{
+    if (! std::isfinite (x))
+        return std::nullopt;
+    if (x == 0.0)
+        return "0";
+
+    const auto d = shortestDigits (std::fabs (x));
+    if (! d)
+        return std::nullopt;
+
+    if (d->exponent >= -6 && d->exponent <= 20)
+        return x < 0 ? "-" + positional (d->digits, d->exponent) : positional (d->digits, d->exponent);
+
+    if (! allowExponent)
+        return std::nullopt;
+
+    return std::string (x < 0 ? "-" : "")
+        .append (mantissaText (d->digits))
+        .append (d->exponent >= 0 ? "e+" : "e")
+        .append (std::to_string (d->exponent));
+}
+
+std::string numberAttributeText (double x)
+{
+    return shortestNumberText (x, true).value_or (std::string());
+}
+
+std::optional<std::string> plainNumberText (double x)
+{
+    auto s = shortestNumberText (x, true);
+    if (! s)
+        return std::nullopt;
+
+    const auto e = s->find ('e');
+    if (e == std::string::npos)
+        return s;
+
+    std::string_view mantissa (s->data(), e);
+    std::string text;
+    if (! mantissa.empty() && mantissa.front() == '-')
+    {
+        text = "-";
+        mantissa.remove_prefix (1);
+    }
+
+    std::string digits;
+    for (auto c : mantissa)
+        if (c != '.')
+            digits.push_back (c);
+
+    const int exponent = std::atoi (s->c_str() + e + 1);
+    return text.append (positional (digits, exponent));
+}
+
+std::string withoutTrailingZeros (std::string_view text)
+{
+    if (! isFiniteXsDouble (text))
+        return std::string (text);
+
+    const auto point = text.find ('.');
+    if (point == std::string_view::npos || point == 0 || ! isDigit (text[point - 1])
+        || text.find_first_of ("eE") != std::string_view::npos)
+        return std::string (text);
+
+    auto end = text.size();
+    while (end > point + 1 && text[end - 1] == '0')
+        --end;
+    if (end == point + 1)
+        end = point;
+
+    return std::string (text.substr (0, end));
+}
+
+std::string tempoText (std::string_view text)
+{
+    const auto v = readFiniteDouble (text);
+    if (! v)
+        return std::string (text);
+
+    if (const auto rounded = roundHalfAway (*v * 1000.0))
+        if (auto s = shortestNumberText (*rounded / 1000.0, false))
+            return *s;
+
+    return withoutTrailingZeros (text);
+}
+
+std::optional<double> roundHalfAway (double x) noexcept
+{
+    if (! std::isfinite (x))
+        return std::nullopt;
+
+    const double t = std::trunc (x);
+    double r = t;
+    if (x - t >= 0.5)
+        r = t + 1.0;
+    else if (x - t <= -0.5)
+        r = t - 1.0;
+
+    return r == 0.0 ? 0.0 : r;
+}
+
+std::optional<std::int64_t> readStrictInteger (std::string_view text) noexcept
+{
+    std::int64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars (text.data(), end, value);
+
+    if (error != std::errc() || rest != end)
+        return std::nullopt;
+
+    return value;
+}
+
+bool allDigits (std::string_view text) noexcept
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+namespace
+{
+    double readBackSlowly (const std::string& text)
+    {
+        return readFiniteDouble (text).value_or (std::nan (""));
+    }
+} // namespace
+} // namespace tonvik

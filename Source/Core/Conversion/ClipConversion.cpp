@@ -1,0 +1,347 @@
+#include "Core/Conversion/ClipConversion.h"
+
+#include "Core/Analysis/TimelineWalk.h"
+#include "Core/DawTree/DawNodeLookup.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/JsonValue.h"
+
+#include <unordered_map>
+
+namespace tonvik::tomodel
+{
+namespace
+{
+std::string unitInEffect (const DawNode& element, const std::string& inherited)
+{
+    const auto* own = element.findAttribute ("timeUnit");
+    return own != nullptr ? *own : inherited;
+}
+
+void appendUnsupported (const DawNode& element, std::string& json, bool& first)
+{
+    for (const auto& entry : element.unsupported)
+    {
+        if (! first)
+            json += ',';
+
+        json += jsonString (entry);
+        first = false;
+    }
+
+    for (const auto& child : element.children)
+        if (child.name != "Clip")
+            appendUnsupported (child, json, first);
+}
+
+std::vector<ExpressionPoint> expressionPoints (const DawNode& points)
+{
+    std::vector<ExpressionPoint> result;
+
+    for (const auto& point : points.children)
+    {
+        if (point.name != "RealPoint")
+            continue;
+
+        auto time = text (point, "time");
+        auto value = text (point, "value");
+
+        if (time && value)
+            result.push_back ({ std::move (*time), std::move (*value), text (point, "interpolation") });
+    }
+
+    return result;
+}
+
+void addNotes (Note& note, const DawNode& element)
+{
+    for (const auto& child : element.children)
+    {
+        if (child.name != "Points")
+        {
+            addNotes (note, child);
+            continue;
+        }
+
+        const auto* target = firstChild (child, "Target");
+        auto expression = target != nullptr ? text (*target, "expression") : std::nullopt;
+
+        if (! expression)
+            continue;
+
+        NoteExpression converted;
+        converted.expression = std::move (*expression);
+        converted.unit = text (child, "unit");
+        converted.points = expressionPoints (child);
+        note.expressions.push_back (std::move (converted));
+    }
+}
+
+Content notesContent (const DawNode& notes)
+{
+    Content content;
+    content.kind = ContentKind::notes;
+    content.dawId = text (notes, "id");
+
+    for (const auto& element : notes.children)
+    {
+        if (element.name != "Note")
+            continue;
+
+        auto time = text (element, "time");
+        auto duration = text (element, "duration");
+        auto key = text (element, "key");
+
+        if (! time || ! duration || ! key)
+            continue;
+
+        Note note;
+        note.time = std::move (*time);
+        note.duration = std::move (*duration);
+        note.key = std::move (*key);
+        note.vel = text (element, "vel");
+        note.channel = text (element, "channel");
+        note.rel = text (element, "rel");
+        addNotes (note, element);
+        content.notes.push_back (std::move (note));
+    }
+
+    return content;
+}
+
+Content audioContent (const DawNode& audio, const DawNode& parent, const std::string& parentUnit)
+{
+    Content content;
+    content.kind = ContentKind::audio;
+    content.dawId = text (audio, "id");
+    content.audioDuration = text (audio, "duration");
+    content.audioChannels = text (audio, "channels");
+    content.audioSampleRate = text (audio, "sampleRate");
+    content.audioAlgorithm = text (audio, "algorithm");
+
+    if (const auto* file = firstChild (audio, "File"))
+    {
+        content.audioPath = text (*file, "path").value_or ("");
+        content.audioExternal = text (*file, "external");
+    }
+
+    // Warps only describe the audio they directly hold.
+    if (parent.name == "Warps")
+    {
+        content.warpTimeUnit = parentUnit;
+        content.warpContentTimeUnit = text (parent, "contentTimeUnit");
+
+        for (const auto& warp : parent.children)
+        {
+            if (warp.name != "Warp")
+                continue;
+
+            auto time = text (warp, "time");
+            auto contentTime = text (warp, "contentTime");
+
+            if (time && contentTime)
+                content.warps.push_back ({ std::move (*time), std::move (*contentTime) });
+        }
+    }
+
+    return content;
+}
+
+void addPoints (Clip& clip, const DawNode& points)
+{
+    if (points.children.empty())
+        return;
+
+    const auto unit = text (points, "unit");
+    const auto* target = firstChild (points, "Target");
+    auto expression = target != nullptr ? text (*target, "expression") : std::nullopt;
+
+    // Transposition and parameter curves are kept as plain points; the rest are MIDI curves.
+    if (expression && *expression != "transpose")
+    {
+        ClipCurve curve;
+        curve.expression = std::move (*expression);
+        curve.channel = text (*target, "channel");
+        curve.controller = text (*target, "controller");
+        curve.key = text (*target, "key");
+        curve.unit = unit;
+        curve.points = expressionPoints (points);
+        clip.curves.push_back (std::move (curve));
+        return;
+    }
+
+    for (auto& point : expressionPoints (points))
+        clip.points.push_back ({ std::move (point.time), std::move (point.value), std::move (point.interpolation), unit });
+}
+
+void addPieces (Clip& clip, const DawNode& element, const std::string& timeUnit)
+{
+    for (const auto& child : element.children)
+    {
+        // A clip counts as an inner clip only inside a Clips element.
+        if (child.name == "Clip")
+            continue;
+
+        const auto unit = unitInEffect (child, timeUnit);
+
+        if (child.name == "Notes")
+        {
+            clip.contents.push_back (notesContent (child));
+        }
+        else if (child.name == "Audio")
+        {
+            clip.contents.push_back (audioContent (child, element, timeUnit));
+        }
+        else if (child.name == "Points")
+        {
+            addPoints (clip, child);
+        }
+        else if (child.name == "Clips")
+        {
+            for (const auto& inner : child.children)
+                if (inner.name == "Clip")
+                    clip.innerClips.push_back (makeClip (inner, Placement::inner, {}, std::nullopt, std::nullopt, unit));
+        }
+        else
+        {
+            addPieces (clip, child, unit);
+        }
+    }
+}
+// The library holds a controller exactly for controller curves and a key exactly for
+// per-key pressure; any other pairing would make the whole project fail to store.
+bool curveTargetFits (const ClipCurve& curve)
+{
+    return curve.controller.has_value() == (curve.expression == "channelController")
+        && curve.key.has_value() == (curve.expression == "polyPressure");
+}
+
+void dropMisfitCurves (Clip& clip, std::string& findings, bool& first)
+{
+    std::erase_if (clip.curves, [&] (const ClipCurve& curve)
+    {
+        if (curveTargetFits (curve))
+            return false;
+
+        addFinding (findings, first, "clip_kurve_ziel_unpassend", curve.expression);
+        return true;
+    });
+
+    for (auto& inner : clip.innerClips)
+        dropMisfitCurves (inner, findings, first);
+}
+} // namespace
+
+void addClips (Project& project, const DawNode& root, std::string& findings, bool& first, OuterClips& outer)
+{
+    const auto keep = [&] (Clip clip, const DawNode& element, UseLocation use)
+    {
+        dropMisfitCurves (clip, findings, first);
+        project.clips.push_back (std::move (clip));
+        outer.elements.push_back (&element);
+        outer.uses.push_back (std::move (use));
+    };
+
+    std::unordered_map<std::string, std::int32_t> clipsOfTrack;
+
+    if (const auto* arrangement = firstChild (root, "Arrangement"))
+    {
+        walkTimelines (*arrangement, {}, "beats", {}, [&] (const DawNode& clips, const std::string& track,
+                                                            const std::string& unit, DawPath)
+        {
+            for (const auto& element : clips.children)
+            {
+                if (element.name != "Clip")
+                    continue;
+
+                if (track.empty())
+                {
+                    addFinding (findings, first, "clip_ohne_spur", std::nullopt);
+                    continue;
+                }
+
+                auto& index = clipsOfTrack[track];
+                keep (makeClip (element, Placement::arrangement, track, std::nullopt, std::nullopt, unit), element,
+                      UseLocation { true, track, index++, {} });
+            }
+        });
+    }
+
+    const auto* scenes = firstChild (root, "Scenes");
+
+    if (scenes == nullptr)
+        return;
+
+    for (const auto& scene : scenes->children)
+    {
+        if (scene.name != "Scene")
+            continue;
+
+        const auto sceneId = text (scene, "id");
+
+        walkSlots (scene, {}, "beats", {}, [&] (const DawNode& slot, const std::string& track, const std::string& unit, DawPath)
+        {
+            // Only a slot's first clip can play.
+            const auto* element = firstChild (slot, "Clip");
+
+            if (element == nullptr)
+                return;
+
+            if (! sceneId)
+            {
+                addFinding (findings, first, "clip_ohne_szene", std::nullopt);
+                return;
+            }
+
+            const auto slotId = text (slot, "id");
+
+            if (! slotId)
+            {
+                addFinding (findings, first, "clipslot_ohne_id", track.empty() ? std::nullopt : std::optional (track));
+                return;
+            }
+
+            if (track.empty())
+            {
+                addFinding (findings, first, "clip_ohne_spur", slotId);
+                return;
+            }
+
+            keep (makeClip (*element, Placement::scene, track, sceneId, slotId, unit), *element,
+                  UseLocation { false, {}, 0, *slotId });
+        });
+    }
+}
+
+Clip makeClip (const DawNode& element, Placement placement, const std::string& trackDawId,
+               const std::optional<std::string>& sceneDawId, const std::optional<std::string>& slotDawId,
+               const std::string& timeUnit)
+{
+    Clip clip;
+    clip.placement = placement;
+    clip.trackDawId = trackDawId;
+    clip.sceneDawId = sceneDawId;
+    clip.slotDawId = slotDawId;
+
+    std::string unsupported = "[";
+    bool firstUnsupported = true;
+    appendUnsupported (element, unsupported, firstUnsupported);
+
+    if (! firstUnsupported)
+        clip.unsupported = unsupported + "]";
+
+    clip.time = text (element, "time");
+    clip.duration = text (element, "duration");
+    clip.playStart = text (element, "playStart");
+    clip.playStop = text (element, "playStop");
+    clip.loopStart = text (element, "loopStart");
+    clip.loopEnd = text (element, "loopEnd");
+    clip.contentTimeUnit = text (element, "contentTimeUnit");
+    clip.enable = text (element, "enable");
+    clip.name = text (element, "name");
+    clip.color = text (element, "color");
+    clip.timeUnit = timeUnit;
+
+    addPieces (clip, element, timeUnit);
+    return clip;
+}
+} // namespace tonvik::tomodel

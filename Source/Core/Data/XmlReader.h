@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Core/Data/XmlNode.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonvik
+{
+/** Element levels readXml accepts; the root is level 1. */
+inline constexpr int maxXmlLevels = 200;
+
+/** What readXml (and other readers that produce an element tree) return. */
+struct XmlReadResult
+{
+    /** The document element with its subtree; present exactly on success. */
+    std::optional<XmlNode> root;
+
+    /** Empty on success; on failure exactly one text naming the reason. */
+    std::vector<std::string> errors;
+};
+
+/** Reads file contents: drops a UTF-8 byte-order mark, refuses invalid UTF-8 and characters
+    outside XML's ranges, then reads the text as readXml (text) does.
+    `bytes` may be null only when `length` is 0. Pure and thread-safe; never throws for bad input.
+*/
+XmlReadResult readXml (const unsigned char* bytes, std::size_t length);
+
+/** Reads UTF-8 XML 1.0 text into an XmlNode tree. Refuses namespaces, entities other than the
+    five predefined ones and character references, mixed content, document type declarations,
+    processing instructions and more than maxXmlLevels element levels; each refusal is one German
+    text in `errors`. Pure and thread-safe; never throws for bad input.
+*/
+XmlReadResult readXml (std::string_view text);
+} // namespace tonvik

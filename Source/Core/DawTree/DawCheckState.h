@@ -1,0 +1,59 @@
+#pragma once
+
+// Internal to the DAWproject check: the state of one readDawProject call and the walk steps
+// that the element walk and the automation rules share. Nothing outside the check uses it.
+
+#include "Core/DawTree/DawNode.h"
+#include "Core/Data/XmlNode.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tonvik::dawcheck
+{
+/** A valid track reference met during the walk, resolved once the walk is over. */
+struct TrackReference
+{
+    std::string id;
+    std::string owner; ///< label of the referring element, "<Lanes>"
+};
+
+struct CheckState
+{
+    std::vector<std::string> errors;
+    std::vector<TrackReference> references;
+    std::unordered_map<std::string, std::string> ids; ///< id value to the element that used it first
+    std::unordered_set<std::string> trackIds, tempoIds, timeSignatureIds;
+    std::unordered_set<std::string> targets; ///< every Target "parameter" of the whole tree
+
+    std::string tempoValue; ///< "value" of the last Tempo read
+    bool tempoAutomated = false;
+    bool timeSignatureAutomated = false;
+    bool automationDropped = false;
+    int droppedParts = 0;
+
+    int noteDepth = 0;
+    int clipDepth = 0;
+    bool inArrangement = false;
+    std::string currentTrack;
+};
+
+/** True for the element names that the check reads as a timeline content. */
+bool isTimeline (std::string_view name) noexcept;
+
+/** Checks one element by its rule and returns its checked node, or nothing when it has no rule
+    or is dropped. Errors go to `state`. */
+std::optional<DawNode> readElement (const XmlNode& node, CheckState& state);
+
+/** Decides what becomes of a Points, TempoAutomation or TimeSignatureAutomation container:
+    the checked container when it is kept, otherwise nothing. Texts about what was left out go
+    to `parent`, the node under construction that holds the container. */
+std::optional<DawNode> readPoints (const XmlNode& points, DawNode& parent, CheckState& state);
+
+/** True when the container only repeats the project's fixed tempo as read so far. */
+bool fixedTempoCurve (const XmlNode& points, const CheckState& state);
+} // namespace tonvik::dawcheck

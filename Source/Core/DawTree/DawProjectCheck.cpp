@@ -1,0 +1,435 @@
+#include "Core/DawTree/DawProjectCheck.h"
+
+#include "Core/DawTree/DawCheckState.h"
+#include "Core/DawTree/DawProjectSubset.h"
+#include "Core/DawTree/SecondsToBeats.h"
+#include "Core/Data/XmlReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace tonvik
+{
+namespace dawcheck
+{
+namespace
+{
+std::string enclosed (char open, std::string_view text, char close)
+{
+    std::string result;
+    result.reserve (text.size() + 2);
+    result += open;
+    result += text;
+    result += close;
+    return result;
+}
+
+std::string labelOf (std::string_view name)
+{
+    return enclosed ('<', name, '>');
+}
+
+std::string quoted (std::string_view text)
+{
+    return enclosed ('"', text, '"');
+}
+
+bool isPointElement (std::string_view name) noexcept
+{
+    // Point containers and points keep whatever values they carry; readPoints judges them.
+    return name == "Points" || name == "RealPoint" || name == "TimeSignaturePoint";
+}
+
+bool contains (std::span<const std::string_view> names, std::string_view name) noexcept
+{
+    return std::find (names.begin(), names.end(), name) != names.end();
+}
+
+int childrenNamed (const XmlNode& node, std::string_view name) noexcept
+{
+    return static_cast<int> (std::count_if (node.children.begin(), node.children.end(),
+                                            [name] (const XmlNode& child) { return child.name == name; }));
+}
+
+bool onlyBlanks (std::string_view text) noexcept
+{
+    return text.find_first_not_of (" \t\n\r") == std::string_view::npos;
+}
+
+/** A Lanes of a track not known (yet) that holds nothing but empty clips: importers write such
+    placeholders for tracks they did not carry over, so it is passed over instead of refused. */
+bool isEmptyForeignLanes (const XmlNode& lanes, const CheckState& state)
+{
+    const auto* track = lanes.findAttribute ("track");
+
+    if (std::string_view (lanes.name) != "Lanes" || track == nullptr || state.trackIds.contains (*track))
+        return false;
+
+    for (const auto& clips : lanes.children)
+    {
+        if (std::string_view (clips.name) != "Clips")
+            return false;
+
+        for (const auto& clip : clips.children)
+            if (std::string_view (clip.name) != "Clip" || ! clip.children.empty())
+                return false;
+    }
+
+    return true;
+}
+
+void checkAttributes (const XmlNode& node, const DawElementRule& rule, const std::string& label, DawNode& out,
+                      CheckState& state)
+{
+    const bool pointElement = isPointElement (node.name);
+
+    for (const auto& attributeRule : rule.attributes)
+    {
+        const auto* value = node.findAttribute (attributeRule.name);
+
+        if (value == nullptr)
+        {
+            if (attributeRule.required && ! pointElement)
+                state.errors.push_back (label + ": required attribute " + std::string (attributeRule.name)
+                                        + " is missing");
+            continue;
+        }
+
+        const auto reason = checkValue (attributeRule.type, *value);
+
+        if (! reason.empty())
+        {
+            if (pointElement)
+                out.attributes.emplace_back (attributeRule.name, *value);
+            else
+                state.errors.push_back (label + ": " + std::string (attributeRule.name) + "=" + quoted (*value) + " "
+                                        + reason);
+            continue;
+        }
+
+        out.attributes.emplace_back (attributeRule.name, *value);
+
+        if (attributeRule.name == "id" && std::string_view (node.name) != "Channel")
+        {
+            const auto [first, isNew] = state.ids.try_emplace (*value, node.name);
+
+            if (! isNew)
+                state.errors.push_back (label + ": duplicate id=" + quoted (*value) + ", first used in "
+                                        + labelOf (first->second));
+        }
+
+        if (attributeRule.type == DawValueType::IdReference)
+            state.references.push_back ({ *value, label });
+    }
+}
+
+void checkCounts (const XmlNode& node, const DawElementRule& rule, const std::string& label, int contents,
+                  CheckState& state)
+{
+    for (auto name : rule.exactlyOnce)
+        if (const auto count = childrenNamed (node, name); count != 1)
+            state.errors.push_back (label + ": found " + labelOf (name) + " " + std::to_string (count)
+                                    + " times; expected exactly once");
+
+    for (auto name : rule.atMostOnce)
+        if (const auto count = childrenNamed (node, name); count >= 2)
+            state.errors.push_back (label + ": found " + labelOf (name) + " " + std::to_string (count)
+                                    + " times; allowed at most once");
+
+    for (auto name : rule.atLeastOne)
+        if (childrenNamed (node, name) == 0)
+            state.errors.push_back (label + ": missing " + labelOf (name) + "; expected at least one");
+
+    if (rule.acceptsContents && (contents < rule.minContents || contents > rule.maxContents))
+        state.errors.push_back (label + ": found " + std::to_string (contents) + " contents; allowed "
+                                + std::to_string (rule.minContents) + " through " + std::to_string (rule.maxContents));
+}
+
+int timelineChildren (const XmlNode& node) noexcept
+{
+    return static_cast<int> (std::count_if (node.children.begin(), node.children.end(),
+                                            [] (const XmlNode& child) { return isTimeline (child.name); }));
+}
+
+void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out, int& contents, CheckState& state)
+{
+    const auto keep = [&out] (std::optional<DawNode> child)
+    {
+        if (child)
+            out.children.push_back (std::move (*child));
+    };
+
+    // Names are compared as views: a std::string against a literal would call memcmp at once.
+    const std::string_view parent = node.name;
+    for (const auto& child : node.children)
+    {
+        const std::string_view childName = child.name;
+        const bool content = rule.acceptsContents && isTimeline (childName);
+
+        if (content)
+            ++contents;
+
+        if (parent == "Arrangement" && childName == "TempoAutomation")
+        {
+            if (! fixedTempoCurve (child, state))
+                state.tempoAutomated = true;
+
+            keep (readPoints (child, out, state));
+            continue;
+        }
+
+        if (parent == "Arrangement" && childName == "TimeSignatureAutomation")
+        {
+            state.timeSignatureAutomated = true;
+            keep (readPoints (child, out, state));
+            continue;
+        }
+
+        if (content)
+        {
+            if (isEmptyForeignLanes (child, state))
+                continue;
+
+            if (childName == "Points")
+            {
+                keep (readPoints (child, out, state));
+                continue;
+            }
+
+            if (childName == "Video" || childName == "Timeline")
+            {
+                out.unsupported.push_back ("Inhalt " + labelOf (child.name));
+                continue;
+            }
+
+            if (childName == "ClipSlot" && parent != "Lanes")
+            {
+                out.unsupported.push_back ("<ClipSlot> in " + labelOf (node.name));
+                continue;
+            }
+        }
+
+        if (parent == "Scenes" && childName == "Scene" && timelineChildren (child) != 1)
+        {
+            const auto* id = child.findAttribute ("id");
+            out.unsupported.push_back ("Szene nicht nach Schema, id=" + (id != nullptr ? *id : std::string()));
+            continue;
+        }
+
+        if (content || contains (rule.allowedChildren, child.name))
+        {
+            keep (readElement (child, state));
+            continue;
+        }
+
+        if (parent == "Transport")
+            out.unsupported.push_back ("Inhalt " + labelOf (child.name));
+    }
+}
+
+bool isDroppable (std::string_view name) noexcept
+{
+    return name == "Clip" || name == "Note" || name == "Marker" || name == "Scene";
+}
+
+/** Gathers every Target parameter; false (with an error) when the tree is deeper than the XML
+    limit. Importers build trees in code, so the limit that text reading keeps must be kept here
+    too before anything recurses over the tree. */
+bool collectTargets (const XmlNode& node, int level, CheckState& state)
+{
+    if (level > maxXmlLevels)
+    {
+        state.errors.push_back (labelOf (node.name) + ": nested deeper than " + std::to_string (maxXmlLevels)
+                                + " levels");
+        return false;
+    }
+
+    if (std::string_view (node.name) == "Target")
+        if (const auto* parameter = node.findAttribute ("parameter"))
+            state.targets.insert (*parameter);
+
+    for (const auto& child : node.children)
+        if (! collectTargets (child, level + 1, state))
+            return false;
+
+    return true;
+}
+
+std::optional<DawNode> readMetadata (const XmlNode& root, CheckState& state)
+{
+    if (std::string_view (root.name) != "MetaData")
+    {
+        state.errors.push_back ("metadata.xml: root is " + labelOf (root.name) + "; expected <MetaData>");
+        return std::nullopt;
+    }
+
+    DawNode metadata;
+    metadata.name = "MetaData";
+    std::array<bool, dawProjectMetadataFields.size()> taken {};
+
+    for (const auto& child : root.children)
+    {
+        const auto known = std::find (dawProjectMetadataFields.begin(), dawProjectMetadataFields.end(), child.name);
+
+        if (known == dawProjectMetadataFields.end())
+            continue;
+
+        auto& takenBefore = taken[static_cast<std::size_t> (known - dawProjectMetadataFields.begin())];
+
+        if (takenBefore)
+            state.errors.push_back ("metadata.xml: " + labelOf (child.name) + " appears more than once");
+
+        takenBefore = true;
+
+        if (! child.children.empty())
+            state.errors.push_back ("metadata.xml: " + labelOf (child.name) + " has child elements; expected text only");
+
+        DawNode field;
+        field.name = child.name;
+        field.text = child.text;
+        metadata.children.push_back (std::move (field));
+    }
+
+    return metadata;
+}
+} // namespace
+
+bool isTimeline (std::string_view name) noexcept
+{
+    return name == "Lanes" || name == "Notes" || name == "Clips" || name == "ClipSlot" || name == "markers"
+           || name == "Warps" || name == "Audio" || name == "Points" || name == "Video" || name == "Timeline";
+}
+
+std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
+{
+    const std::string_view name = node.name;
+    const auto label = labelOf (name);
+    const auto* rule = dawProjectRule (node.name);
+
+    if (rule == nullptr)
+    {
+        state.errors.push_back (label + ": no reader rule");
+        return std::nullopt;
+    }
+
+    const auto errorsBefore = state.errors.size();
+    DawNode out;
+    out.name = node.name;
+
+    if (! onlyBlanks (node.text))
+        state.errors.push_back (label + ": text is not allowed by the schema");
+
+    checkAttributes (node, *rule, label, out, state);
+
+    if (name == "Volume" || name == "Pan")
+        if (const auto* id = node.findAttribute ("id"); id != nullptr && state.targets.contains (*id))
+            out.findings.push_back ("Automation " + node.name);
+
+    if (name == "Tempo")
+        if (const auto* value = node.findAttribute ("value"))
+            state.tempoValue = *value;
+
+    const bool isNote = name == "Note";
+    const bool isClip = name == "Clip";
+    const bool isArrangement = name == "Arrangement";
+    state.noteDepth += isNote ? 1 : 0;
+    state.clipDepth += isClip ? 1 : 0;
+
+    if (isArrangement)
+        state.inArrangement = true;
+
+    auto enclosingTrack = state.currentTrack;
+
+    if (const auto* track = node.findAttribute ("track"))
+        state.currentTrack = *track;
+
+    int contents = 0;
+    readChildren (node, *rule, out, contents, state);
+
+    state.noteDepth -= isNote ? 1 : 0;
+    state.clipDepth -= isClip ? 1 : 0;
+
+    if (isArrangement)
+        state.inArrangement = false;
+
+    state.currentTrack = std::move (enclosingTrack);
+
+    checkCounts (node, *rule, label, contents, state);
+
+    if (isClip && node.findAttribute ("reference") != nullptr)
+        out.unsupported.push_back ("Clip verweist auf anderen Inhalt (reference)");
+
+    if (const auto* id = out.findAttribute ("id"))
+    {
+        if (name == "Track")
+            state.trackIds.insert (*id);
+        else if (name == "Tempo")
+            state.tempoIds.insert (*id);
+        else if (name == "TimeSignature")
+            state.timeSignatureIds.insert (*id);
+    }
+
+    if (isDroppable (node.name) && state.errors.size() > errorsBefore)
+    {
+        state.errors.resize (errorsBefore);
+        ++state.droppedParts;
+        return std::nullopt;
+    }
+
+    return out;
+}
+} // namespace dawcheck
+
+DawProjectReadResult readDawProject (const XmlNode& project, const XmlNode* metadata)
+{
+    dawcheck::CheckState state;
+    DawProjectReadResult result;
+
+    if (std::string_view (project.name) != "Project")
+        state.errors.push_back ("root is <" + project.name + ">; expected <Project>");
+    else if (dawcheck::collectTargets (project, 1, state))
+        result.project = dawcheck::readElement (project, state);
+
+    for (const auto& reference : state.references)
+        if (! state.trackIds.contains (reference.id))
+            state.errors.push_back (reference.owner + ": track=\"" + reference.id + "\" does not refer to a track");
+
+    if (metadata != nullptr)
+        result.metadata = dawcheck::readMetadata (*metadata, state);
+
+    if (result.project)
+    {
+        if (state.tempoAutomated)
+            result.project->unsupported.push_back ("Tempo-Automation");
+
+        if (state.timeSignatureAutomated)
+            result.project->unsupported.push_back ("Taktart-Automation");
+
+        if (state.droppedParts > 0)
+            result.project->findings.push_back ("DAWproject-Teil: " + std::to_string (state.droppedParts));
+    }
+
+    result.tempoMapComplete = ! state.automationDropped;
+
+    if (result.project && ! state.tempoAutomated)
+        secondsToBeats (*result.project, state.tempoValue);
+
+    if (state.errors.size() > maxDawProjectErrors)
+    {
+        const auto more = state.errors.size() - maxDawProjectErrors;
+        state.errors.resize (maxDawProjectErrors);
+        state.errors.push_back ("and " + std::to_string (more) + " more");
+    }
+
+    result.errors = std::move (state.errors);
+
+    if (! result.errors.empty())
+    {
+        result.project.reset();
+        result.metadata.reset();
+    }
+
+    return result;
+}
+} // namespace tonvik

@@ -1,0 +1,130 @@
+#include "Core/Dna/SignificanceTests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+
+namespace tonvik
+{
+namespace
+{
+    /** ln Γ(x) without the global sign that std::lgamma writes, so that threads may call it. */
+    double logGamma (double x)
+    {
+        int sign = 0;
+        return ::lgamma_r (x, &sign);
+    }
+
+    double logChoose (double n, double k)
+    {
+        return logGamma (n + 1.0) - logGamma (k + 1.0) - logGamma (n - k + 1.0);
+    }
+} // namespace
+
+double fisherExactP (std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+{
+    // 64-bit sums: the caller's counts are each 32-bit, their sums need not be.
+    const std::int64_t r = (std::int64_t) a + c;
+    const std::int64_t n = (std::int64_t) b + d;
+    const std::int64_t low = std::max<std::int64_t> (0, r - d);
+    const std::int64_t high = std::min<std::int64_t> (r, b);
+
+    const double logAll = logChoose ((double) n, (double) r);
+    const auto probability = [&] (std::int64_t i)
+    {
+        return std::exp (logChoose ((double) b, (double) i) + logChoose ((double) d, (double) (r - i)) - logAll);
+    };
+
+    const double observed = probability (a) * 1.000000001;
+    double sum = 0.0;
+    for (auto i = low; i <= high; ++i)
+        if (const double p = probability (i); p <= observed)
+            sum += p;
+    return std::min (sum, 1.0);
+}
+
+std::vector<double> midranks (const std::vector<double>& x, const std::vector<double>& y)
+{
+    std::vector<double> values (x);
+    values.insert (values.end(), y.begin(), y.end());
+
+    std::vector<std::size_t> order (values.size());
+    std::iota (order.begin(), order.end(), std::size_t { 0 });
+    std::stable_sort (order.begin(), order.end(), [&] (std::size_t l, std::size_t r) { return values[l] < values[r]; });
+
+    std::vector<double> ranks (values.size());
+    for (std::size_t k = 0; k < order.size();)
+    {
+        std::size_t j = k + 1;
+        while (j < order.size() && values[order[j]] == values[order[k]])
+            ++j;
+        // Sorted places k+1 ... j share their mean rank.
+        const double rank = (double) (k + 1 + j) / 2.0;
+        for (auto at = k; at < j; ++at)
+            ranks[order[at]] = rank;
+        k = j;
+    }
+    return ranks;
+}
+
+double rankPermutationP (const std::vector<double>& x, const std::vector<double>& y, std::int32_t shuffles,
+                         std::uint32_t seed)
+{
+    // An empty group has no mean to compare; calling that a difference would be a false alarm.
+    if (shuffles <= 0 || x.empty() || y.empty())
+        return 1.0;
+
+    // Midranks are whole or half numbers, so twice a rank is an integer and every sum below is
+    // exact: the shuffled sums need no floating-point additions, and y's sum is the total's rest.
+    const auto ranks = midranks (x, y);
+    std::vector<std::int64_t> twice (ranks.size());
+    std::transform (ranks.begin(), ranks.end(), twice.begin(), [] (double rank) { return (std::int64_t) (rank * 2.0); });
+
+    const auto nx = x.size(), ny = y.size();
+    const std::int64_t total = std::accumulate (twice.begin(), twice.end(), std::int64_t { 0 });
+    const auto difference = [&] (std::int64_t twiceSumX)
+    {
+        return (double) twiceSumX / 2.0 / (double) nx - (double) (total - twiceSumX) / 2.0 / (double) ny;
+    };
+
+    const std::int64_t observedSum = std::accumulate (twice.begin(), twice.begin() + (std::ptrdiff_t) nx, std::int64_t { 0 });
+    const double threshold = std::abs (difference (observedSum)) - 1e-12;
+
+    std::mt19937 generator (seed);
+    std::int32_t count = 0;
+    auto* const data = twice.data();
+    const auto n = (std::uint32_t) twice.size();
+    for (std::int32_t s = 0; s < shuffles; ++s)
+    {
+        for (std::uint32_t l = n; l >= 2; --l)
+        {
+            const std::uint32_t j = (std::uint32_t) generator() % l;
+            std::swap (data[l - 1], data[j]);
+        }
+        std::int64_t sumX = 0;
+        for (std::size_t i = 0; i < nx; ++i)
+            sumX += data[i];
+        if (std::abs (difference (sumX)) >= threshold)
+            ++count;
+    }
+    return (double) (count + 1) / (double) (shuffles + 1);
+}
+
+std::vector<bool> holmPasses (const std::vector<double>& pValues, double alpha)
+{
+    std::vector<std::size_t> order (pValues.size());
+    std::iota (order.begin(), order.end(), std::size_t { 0 });
+    std::stable_sort (order.begin(), order.end(), [&] (std::size_t l, std::size_t r) { return pValues[l] < pValues[r]; });
+
+    std::vector<bool> passes (pValues.size(), false);
+    const auto m = pValues.size();
+    for (std::size_t i = 0; i < m; ++i)
+    {
+        if (pValues[order[i]] > alpha / (double) (m - i))
+            break;
+        passes[order[i]] = true;
+    }
+    return passes;
+}
+} // namespace tonvik

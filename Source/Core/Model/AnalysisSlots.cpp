@@ -1,0 +1,296 @@
+#include "Core/Model/AnalysisSlots.h"
+
+#include "Core/Analysis/ClipSimilarity.h"
+#include "Core/Analysis/Fingerprint.h"
+#include "Core/Analysis/KeyFits.h"
+#include "Core/Analysis/KeyFromFilename.h"
+#include "Core/Analysis/KeyNames.h"
+#include "Core/Analysis/KeyOfNotes.h"
+#include "Core/Analysis/NameLabels.h"
+#include "Core/Analysis/NoteCount.h"
+#include "Core/Analysis/NoteLabels.h"
+#include "Core/Analysis/PitchRange.h"
+#include "Core/Analysis/UsedNotes.h"
+#include "Core/Dna/CalcList.h"
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Model/SampleTempo.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tonvik
+{
+namespace
+{
+constexpr const char* notComputed = "nicht gerechnet";
+constexpr const char* emptyVelocity = "leerer Anschlag, im Paket nicht darstellbar";
+
+std::string noteLimitReason()
+{
+    return "mehr als " + std::to_string (maxStoredSoundingNotes) + " klingende Noten";
+}
+
+ClipAnalysis freshAnalysis()
+{
+    ClipAnalysis analysis;
+    analysis.noteCount.reason = notComputed;
+    analysis.pitchLow.reason = notComputed;
+    analysis.pitchHigh.reason = notComputed;
+    analysis.key.reason = notComputed;
+    analysis.keyFits.reason = notComputed;
+    analysis.fingerprint.reason = notComputed;
+    analysis.usedTicks.reason = notComputed;
+    analysis.usedNotes.reason = notComputed;
+    analysis.usedExpressions.reason = notComputed;
+    analysis.similarity.reason = notComputed;
+    analysis.labels.reason = notComputed;
+    return analysis;
+}
+
+bool switchedOff (const Clip& clip)
+{
+    return clip.enable == "false" || clip.enable == "0";
+}
+
+bool hasNotes (const Clip& clip)
+{
+    return std::any_of (clip.contents.begin(), clip.contents.end(), [] (const Content& c) { return c.kind == ContentKind::notes; })
+        || std::any_of (clip.innerClips.begin(), clip.innerClips.end(), hasNotes);
+}
+
+void addAudioPaths (const Clip& clip, std::unordered_set<std::string>& seen,
+                    std::vector<std::pair<std::string, SampleAnalysis>>& samples)
+{
+    for (const auto& content : clip.contents)
+        if (content.kind == ContentKind::audio && seen.insert (content.audioPath).second)
+            samples.emplace_back (content.audioPath, sampleAnalysisFromName (content.audioPath));
+
+    for (const auto& inner : clip.innerClips)
+        addAudioPaths (inner, seen, samples);
+}
+
+using TrackLookUp = std::unordered_map<std::string, const Track*>;
+
+ClipNames clipNames (const Clip& clip, const TrackLookUp& tracks, std::size_t trackCount)
+{
+    ClipNames names;
+    names.clipName = clip.name.value_or ("");
+
+    const auto found = tracks.find (clip.trackDawId);
+
+    if (found == tracks.end())
+        return names;
+
+    names.trackName = found->second->name.value_or ("");
+
+    // Bounded by the number of tracks, which also ends a loop of parents.
+    auto parent = found->second->parentDawId;
+
+    while (parent && names.folderNames.size() < trackCount)
+    {
+        const auto folder = tracks.find (*parent);
+
+        if (folder == tracks.end())
+            break;
+
+        names.folderNames.push_back (folder->second->name.value_or (""));
+        parent = folder->second->parentDawId;
+    }
+
+    return names;
+}
+
+template <typename T>
+Value<T> computed (T value)
+{
+    return Value<T>::of (std::move (value), Origin::computed);
+}
+
+template <typename T, typename U>
+void setReason (Value<T>& slot, const Value<U>& from)
+{
+    slot = Value<T>::none (from.reason, from.origin);
+}
+
+void analyseUsedClip (ClipAnalysis& analysis, const UsedClip& used, const Clip& clip, const Track* track,
+                      const Project& project, std::string& findings, bool& first)
+{
+    if (used.hiddenTrackCurves > 0)
+        tomodel::addFinding (findings, first, "spur_kurve_nicht_uebernommen", std::to_string (used.hiddenTrackCurves));
+
+    const std::vector<std::optional<std::string>> names { track != nullptr ? track->name : std::nullopt, clip.name };
+    const auto& notes = used.notes;
+
+    // The stored sounding-notes packet has a note limit and cannot hold a present but empty velocity.
+    const bool overLimit = notes.size() > maxStoredSoundingNotes;
+    const bool emptyVel = std::any_of (notes.begin(), notes.end(), [] (const UsedNote& n) { return n.vel && n.vel->empty(); });
+    const auto storeRefusal = overLimit ? std::optional (noteLimitReason())
+                            : emptyVel  ? std::optional<std::string> (emptyVelocity)
+                                        : std::nullopt;
+
+    analysis.usedTicks = computed (used.usedTicks);
+    analysis.usedNotes = storeRefusal ? Value<std::vector<UsedNote>>::none (*storeRefusal) : computed (notes);
+
+    if (storeRefusal)
+    {
+        analysis.usedExpressions = Value<UsedExpressions>::none (*storeRefusal);
+    }
+    else if (used.curves.known)
+    {
+        const bool anyExpression = ! used.curves.value.empty()
+            || std::any_of (notes.begin(), notes.end(), [] (const UsedNote& n) { return n.rel || ! n.expressions.empty(); });
+        analysis.usedExpressions = anyExpression ? computed (UsedExpressions { notes, used.curves.value })
+                                                 : Value<UsedExpressions>::none ("keine");
+    }
+    else
+    {
+        analysis.usedExpressions = Value<UsedExpressions>::none (used.curves.reason);
+    }
+
+    analysis.noteCount = noteCount (notes);
+
+    if (const auto range = pitchRange (notes); range.known)
+    {
+        analysis.pitchLow = computed (range.value.lowest);
+        analysis.pitchHigh = computed (range.value.highest);
+    }
+    else
+    {
+        setReason (analysis.pitchLow, range);
+        setReason (analysis.pitchHigh, range);
+    }
+
+    analysis.key = keyC (notes, names).key;
+
+    if (const auto fits = keyFits (notes, names); fits.known)
+        analysis.keyFits = Value<std::int64_t>::of ((std::int64_t) fits.value, fits.origin);
+    else
+        setReason (analysis.keyFits, fits);
+
+    analysis.fingerprint = fingerprint (used.usedTicks, notes);
+
+    if (storeRefusal)
+    {
+        analysis.similarity = Value<SimilarityFeatures>::none (*storeRefusal);
+    }
+    else
+    {
+        std::optional<std::int32_t> tonic;
+
+        if (analysis.key.known)
+            if (const auto key = parseKeyName (analysis.key.value))
+                tonic = key->tonic;
+
+        const bool unsuitable = ! analysis.key.known && analysis.key.reason == "ungeeignet";
+        analysis.similarity = similarityFeatures (notes, project.timeSigNum, project.timeSigDen, tonic, unsuitable);
+    }
+}
+
+void refuseAll (ClipAnalysis& analysis, const std::string& reason)
+{
+    analysis.noteCount = Value<std::int64_t>::none (reason);
+    analysis.pitchLow = Value<std::int32_t>::none (reason);
+    analysis.pitchHigh = Value<std::int32_t>::none (reason);
+    analysis.key = Value<std::string>::none (reason);
+    analysis.keyFits = Value<std::int64_t>::none (reason);
+    analysis.fingerprint = Value<std::string>::none (reason);
+    analysis.usedTicks = Value<std::int64_t>::none (reason);
+    analysis.usedNotes = Value<std::vector<UsedNote>>::none (reason);
+    analysis.usedExpressions = Value<UsedExpressions>::none (reason);
+    analysis.similarity = Value<SimilarityFeatures>::none (reason);
+}
+} // namespace
+
+SampleAnalysis sampleAnalysisFromName (std::string_view path)
+{
+    SampleAnalysis analysis;
+
+    if (const auto tempo = tempoFromFilename (path); tempo.known)
+        analysis.tempoFromName = Value<double>::of (tempo.value, Origin::filename);
+    else
+        analysis.tempoFromName = Value<double>::none (tempo.reason, tempo.origin);
+
+    analysis.keyFromName = keyFromFilename (path);
+    analysis.labels = sampleLabels (path);
+    return analysis;
+}
+
+void addInstrumentSamples (Project& project, std::vector<InstrumentSample> samples)
+{
+    std::unordered_set<std::string> known;
+
+    for (const auto& [path, analysis] : project.sampleAnalyses)
+        known.insert (path);
+
+    for (const auto& sample : samples)
+        if (known.insert (sample.path).second)
+            project.sampleAnalyses.emplace_back (sample.path, sampleAnalysisFromName (sample.path));
+
+    project.instrumentSamples = std::move (samples);
+}
+
+namespace tomodel
+{
+void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLocation>& uses,
+                  std::string& findings, bool& first)
+{
+    TrackLookUp tracks;
+
+    for (const auto& track : project.tracks)
+        tracks.try_emplace (track.dawId, &track);
+
+    const auto firstAnalysis = project.clipAnalyses.size();
+    const auto clipCount = std::min (project.clips.size(), uses.size());
+    const TreeUses tree (root);
+
+    for (std::size_t i = 0; i < clipCount; ++i)
+    {
+        const auto& clip = project.clips[i];
+        auto analysis = freshAnalysis();
+
+        // A switched-off clip is analysed for what it would play.
+        const auto used = switchedOff (clip) ? tree.usedNotesSwitchedOn (uses[i]) : tree.usedNotes (uses[i]);
+
+        if (hasNotes (clip))
+            analysis.labels = computed (clipLabels (used.known ? &used.value.notes : nullptr,
+                                                    clipNames (clip, tracks, project.tracks.size())));
+
+        if (used.known)
+        {
+            const auto track = tracks.find (clip.trackDawId);
+            analyseUsedClip (analysis, used.value, clip, track != tracks.end() ? track->second : nullptr, project,
+                             findings, first);
+        }
+        else
+        {
+            refuseAll (analysis, used.reason);
+        }
+
+        project.clipAnalyses.push_back (std::move (analysis));
+    }
+
+    std::vector<std::vector<UsedNote>> songNotes;
+
+    for (std::size_t i = 0; i < clipCount; ++i)
+    {
+        const auto& analysis = project.clipAnalyses[firstAnalysis + i];
+        const bool unsuitable = ! analysis.key.known && (analysis.key.reason == "ungeeignet" || analysis.key.reason == "fehler");
+
+        if (analysis.usedNotes.known && ! unsuitable && ! switchedOff (project.clips[i]))
+            songNotes.push_back (analysis.usedNotes.value);
+    }
+
+    project.songKey = songKey (songNotes).key;
+
+    std::unordered_set<std::string> seenPaths;
+
+    for (const auto& clip : project.clips)
+        addAudioPaths (clip, seenPaths, project.sampleAnalyses);
+
+    for (const auto& calc : calcsInCode())
+        if (calcConcernsFormat (calc, project.sourceFormat))
+            project.calcs.push_back (calc);
+}
+} // namespace tomodel
+} // namespace tonvik

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Core/Analysis/UseLocation.h"
+#include "Core/DawTree/DawNode.h"
+#include "Core/Model/Project.h"
+#include "Core/Music/ProjectSamples.h"
+#include "Core/Model/SampleAnalysis.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonvik
+{
+/** Sounding notes a clip's stored notes, expressions and similarity features may hold. */
+inline constexpr std::size_t maxStoredSoundingNotes = 200000;
+
+/** The values of a sample that its path alone gives: tempo and key from the file name and the
+    name's labels. The header values stay "nicht gerechnet" until the audio file is read. */
+SampleAnalysis sampleAnalysisFromName (std::string_view path);
+
+/** Adds the samples of instruments to a converted project: paths the clips do not use yet get
+    their `sampleAnalyses` entry; `instrumentSamples` is replaced by `samples`. */
+void addInstrumentSamples (Project& project, std::vector<InstrumentSample> samples);
+
+namespace tomodel
+{
+/** Fills the computed values of a converted project: one ClipAnalysis per outer clip (what
+    it plays at `uses[i]`, a switched-off clip as if it were on), the song key, one entry per
+    distinct audio path and the calculations of the project's source format. `uses` holds one
+    location per outer clip, in clip order. Track curves a clip's own curves hide are reported
+    as "spur_kurve_nicht_uebernommen". Calling it twice appends a second set. */
+void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLocation>& uses,
+                  std::string& findings, bool& first);
+} // namespace tomodel
+} // namespace tonvik

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Core/Findings/ImportFinding.h"
+#include "Core/Data/XmlNode.h"
+
+#include <string>
+
+/*  A format whose content no reader of ours decodes yet still gives a project: its file facts
+    are worth storing, but it must never pass for a complete, empty one. */
+namespace tonvik
+{
+/** The finding that says the content was not read: code "inhalt_nicht_gelesen", empty
+    detail, count 1. */
+ImportFinding contentNotReadFinding();
+
+/** A checkable project tree with nothing but the application: version "1.0", the
+    "Application" element, an empty "Transport" and an empty "Structure". */
+XmlNode contentNotReadProject (const std::string& applicationName, const std::string& applicationVersion);
+
+} // namespace tonvik

@@ -1,0 +1,63 @@
+#include "Core/Music/MidiValues.h"
+
+#include "Core/Bytes/NumberText.h"
+
+namespace tonvik
+{
+namespace
+{
+    std::optional<double> unitValue (std::string_view text)
+    {
+        const auto v = readFiniteDouble (text);
+        if (! v || *v < 0.0 || *v > 1.0)
+            return std::nullopt;
+        return v;
+    }
+
+    std::optional<std::int32_t> scaled (std::string_view text, double top)
+    {
+        const auto v = unitValue (text);
+        if (! v)
+            return std::nullopt;
+        return static_cast<std::int32_t> (*roundHalfAway (*v * top));
+    }
+} // namespace
+
+Value<std::int32_t> velocityToMidi (std::optional<std::string_view> velocity)
+{
+    if (! velocity)
+        return Value<std::int32_t>::none ("fehlt");
+
+    const auto midi = scaled (*velocity, 127.0);
+    if (! midi)
+        return Value<std::int32_t>::none ("fehler");
+
+    return Value<std::int32_t>::of (*midi == 0 ? 1 : *midi);
+}
+
+std::optional<std::string> midi7ToNormalized (std::int32_t m)
+{
+    if (m < 0 || m > 127)
+        return std::nullopt;
+    return shortestNumberText (m / 127.0, false);
+}
+
+std::optional<std::string> midi14ToNormalized (std::int32_t m)
+{
+    if (m < 0 || m > 16383)
+        return std::nullopt;
+    if (m == 8192)
+        return "0.5";
+    return shortestNumberText (m / 16383.0, false);
+}
+
+std::optional<std::int32_t> normalizedToMidi7 (std::string_view text)
+{
+    return scaled (text, 127.0);
+}
+
+std::optional<std::int32_t> normalizedToMidi14 (std::string_view text)
+{
+    return scaled (text, 16383.0);
+}
+} // namespace tonvik

@@ -1,0 +1,60 @@
+#include "Export/Bulk/BulkExport.h"
+
+#include "Export/Bulk/BulkPublish.h"
+#include "Export/Report/ReportText.h"
+#include "Export/Run/VersionLines.h"
+
+namespace tonvik
+{
+juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
+{
+    const auto counted = [] (const juce::String& translated, std::int32_t count)
+    { return translated.replace ("COUNT", juce::String (count)); };
+
+    juce::StringArray lines;
+    lines.add (TRANS ("Tonvik export report"));
+    lines.add ("Tonvik: " + oneLine (tonvikVersionLine()));
+    lines.add ("System: " + oneLine (systemLine()));
+    lines.add (counted (TRANS ("Projects: COUNT"), tally.projects));
+    lines.add (counted (TRANS ("MIDI files: COUNT"), tally.midiFiles));
+    lines.add (counted (TRANS ("Samples: COUNT"), tally.samples));
+    lines.add (counted (TRANS ("Masters: COUNT"), tally.masters));
+    lines.add (counted (TRANS ("MIDI track files: COUNT"), tally.midiTrackFiles));
+    lines.add (counted (TRANS ("Audio track files: COUNT"), tally.audioTrackFiles));
+    lines.add (counted (TRANS ("Notes skipped: COUNT"), tally.notesSkipped));
+    lines.add (counted (TRANS ("Notes without velocity: COUNT"), tally.notesWithoutVelocity));
+    lines.add (counted (TRANS ("Curve values left out of the MIDI file: COUNT"), tally.curveValuesLeftOut));
+    lines.add (counted (TRANS ("Notes with per-note expressions that do not fit the MIDI file: COUNT"), tally.expressionNotesLeftOut));
+    lines.add (TRANS ("Channel curves are unknown and were not added to the MIDI file") + ": " + juce::String (tally.unknownChannelCurves));
+    if (stopped)
+        lines.add (TRANS ("Export stopped"));
+    lines.add ({});
+    lines.add (TRANS ("Not exported") + ":");
+
+    const BulkExportMiss* previous = nullptr;
+    for (const auto& miss : tally.misses)
+    {
+        if (previous == nullptr || miss.projectUid != previous->projectUid)
+            lines.add (oneLine (miss.projectName) + " | " + oneLine (miss.projectUid) + " | " + oneLine (miss.projectPath));
+        lines.add ("  " + oneLine (miss.item) + " | " + oneLine (miss.reason));
+        previous = &miss;
+    }
+    return lines.joinIntoString ("\n") + "\n";
+}
+
+juce::File writeBulkExportReport (const juce::File& folder, const BulkExportTally& tally, bool stopped)
+{
+    const auto text = bulkExportReportText (tally, stopped);
+    juce::File report;
+    const auto error = publishFile (folder, "Tonvik export report.txt", [&text] (const juce::File& temporary)
+    {
+        return writeReportFile (temporary, text) ? juce::String() : juce::String ("The report could not be written");
+    }, &report);
+    if (error.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Bulk export | " + error);
+        return {};
+    }
+    return report;
+}
+} // namespace tonvik

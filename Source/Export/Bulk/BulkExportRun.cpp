@@ -1,0 +1,189 @@
+#include "Export/Bulk/BulkExportRun.h"
+
+#include "Export/Report/ReportText.h"
+
+#include <sys/stat.h>
+
+namespace tonvik
+{
+namespace
+{
+void logMisses (const std::vector<BulkExportMiss>& misses)
+{
+    for (const auto& miss : misses)
+        juce::Logger::writeToLog ("Bulk export | " + oneLine (miss.projectUid) + " | " + oneLine (miss.projectPath) + " | "
+                                  + oneLine (miss.item) + " | " + oneLine (miss.reason));
+}
+} // namespace
+
+BulkExportRun::BulkExportRun (juce::File database, std::vector<BulkExportProject> chosen, BulkExportOptions chosenOptions,
+                              juce::File target, juce::File data)
+    : juce::Thread ("BulkExport"),
+      databaseFile (std::move (database)),
+      targetFolder (std::move (target)),
+      dataFolder (std::move (data)),
+      projects (std::move (chosen)),
+      options (chosenOptions)
+{
+    state.projectCount = (int) projects.size();
+}
+
+BulkExportRun::~BulkExportRun()
+{
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
+
+bool BulkExportRun::start()
+{
+    const juce::ScopedLock held (lock);
+    if (started)
+        return false;
+    started = true;
+    return startThread();
+}
+
+void BulkExportRun::stop()
+{
+    signalThreadShouldExit();
+}
+
+BulkExportRun::Progress BulkExportRun::progress() const
+{
+    const juce::ScopedLock held (lock);
+    return state;
+}
+
+void BulkExportRun::setBeforeFileHook (std::function<void()> hook)
+{
+    const juce::ScopedLock held (lock);
+    beforeFile = std::move (hook);
+}
+
+bool BulkExportRun::shouldStop()
+{
+    std::function<void()> hook;
+    {
+        const juce::ScopedLock held (lock);
+        hook = beforeFile;
+    }
+    if (hook)
+        hook();
+    return threadShouldExit();
+}
+
+void BulkExportRun::recordRunMiss (const juce::String& path, const juce::String& reason)
+{
+    const juce::ScopedLock held (lock);
+    state.tally.misses.push_back ({ {}, {}, path, {}, reason });
+}
+
+void BulkExportRun::run()
+{
+    if (! targetFolder.exists())
+        targetFolder.createDirectory();
+
+    // mkdir fails on a name that exists, so an old partial folder is never taken over.
+    juce::File partial;
+    for (int attempt = 0; attempt < bulkExportNameAttempts && targetFolder.isDirectory(); ++attempt)
+    {
+        const auto candidate = targetFolder.getNonexistentChildFile (partialFolderName, {}, true);
+        if (::mkdir (candidate.getFullPathName().toRawUTF8(), 0777) == 0)
+        {
+            partial = candidate;
+            break;
+        }
+    }
+    if (partial == juce::File())
+    {
+        recordRunMiss (targetFolder.getFullPathName(), TRANS ("The temporary folder could not be created"));
+        const juce::ScopedLock held (lock);
+        logMisses (state.tally.misses);
+        state.finished = true;
+        return;
+    }
+
+    TonvikDatabase database;
+    if (! database.open (databaseFile, TonvikDatabase::Role::Reader))
+        recordRunMiss (databaseFile.getFullPathName(), database.lastError);
+
+    for (const auto& project : projects)
+    {
+        if (threadShouldExit() || ! database.isOpen())
+            break;
+        {
+            const juce::ScopedLock held (lock);
+            state.currentProject = project.uid;
+        }
+
+        BulkExportTally local;
+        bool announced = false;
+        exportProject (database, project, options, partial, dataFolder, [this] { return shouldStop(); }, local,
+                       [this] (const juce::String& name)
+                       {
+                           const juce::ScopedLock held (lock);
+                           state.currentProject = name;
+                       },
+                       [this, &announced] (int count, int total)
+                       {
+                           const juce::ScopedLock held (lock);
+                           if (! announced)
+                               state.sampleCount += total;
+                           announced = true;
+                           if (count != 0)
+                               ++state.samplesDone;
+                       });
+
+        const juce::ScopedLock held (lock);
+        if (! threadShouldExit())
+            ++state.projectsDone;
+        auto& tally = state.tally;
+        tally.projects += local.projects;
+        tally.midiFiles += local.midiFiles;
+        tally.samples += local.samples;
+        tally.masters += local.masters;
+        tally.notesSkipped += local.notesSkipped;
+        tally.notesWithoutVelocity += local.notesWithoutVelocity;
+        tally.midiTrackFiles += local.midiTrackFiles;
+        tally.audioTrackFiles += local.audioTrackFiles;
+        tally.curveValuesLeftOut += local.curveValuesLeftOut;
+        tally.expressionNotesLeftOut += local.expressionNotesLeftOut;
+        tally.unknownChannelCurves += local.unknownChannelCurves;
+        tally.misses.insert (tally.misses.end(), local.misses.begin(), local.misses.end());
+    }
+    database.close();
+
+    const auto copy = progress();
+    auto finalState = copy;
+    finalState.stopped = threadShouldExit();
+    finalState.reportFile = writeBulkExportReport (partial, copy.tally, finalState.stopped);
+
+    if (! finalState.stopped && finalState.reportFile.existsAsFile())
+    {
+        const auto published = targetFolder.getNonexistentChildFile (exportFolderName, {}, true);
+        if (partial.moveFileTo (published))
+        {
+            finalState.reportFile = published.getChildFile (finalState.reportFile.getFileName());
+        }
+        else
+        {
+            partial.deleteRecursively (false);
+            finalState.reportFile = juce::File();
+            finalState.tally.misses.push_back ({ {}, {}, targetFolder.getFullPathName(), {},
+                                                 TRANS ("The export folder could not be published") });
+        }
+    }
+    else
+    {
+        partial.deleteRecursively (false);
+        finalState.reportFile = juce::File();
+    }
+
+    logMisses (finalState.tally.misses);
+
+    finalState.currentProject = {};
+    finalState.finished = true;
+    const juce::ScopedLock held (lock);
+    state = std::move (finalState);
+}
+} // namespace tonvik

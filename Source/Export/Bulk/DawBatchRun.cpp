@@ -1,0 +1,223 @@
+#include "Export/Bulk/DawBatchRun.h"
+
+#include "Export/Run/DawExportOne.h"
+#include "Library/Queries/ListedProjectId.h"
+#include "Library/Database/TonvikDatabase.h"
+
+#include <algorithm>
+
+namespace tonvikExportRun
+{
+int BatchProgress::count (BatchStatus status) const
+{
+    return (int) std::count_if (rows.begin(), rows.end(), [status] (const BatchRow& row) { return row.status == status; });
+}
+
+BatchRun::BatchRun (juce::File database, std::vector<BatchProject> chosen, juce::File target, juce::File data, Format chosenFormat,
+                    bool copy, tonvik::ExportInstrumentChoice choice)
+    : juce::Thread ("DAW batch export"),
+      databaseFile (std::move (database)),
+      projects (std::move (chosen)),
+      targetFolder (std::move (target)),
+      dataFolder (std::move (data)),
+      format (chosenFormat),
+      copySamples (copy),
+      instrument (std::move (choice))
+{
+    for (const auto& project : projects)
+    {
+        BatchRow row;
+        row.uid = project.uid;
+        row.name = project.name;
+        row.sourcePath = project.sourcePath;
+        state.rows.push_back (row);
+    }
+}
+
+BatchRun::~BatchRun()
+{
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
+
+bool BatchRun::start()
+{
+    return startThread();
+}
+
+void BatchRun::stop()
+{
+    signalThreadShouldExit();
+}
+
+BatchProgress BatchRun::progress() const
+{
+    const juce::ScopedLock held (lock);
+    return state;
+}
+
+void BatchRun::setRow (int row, BatchStatus status)
+{
+    const juce::ScopedLock held (lock);
+    if (row < 0 || row >= (int) state.rows.size())
+        return;
+    auto& entry = state.rows[(std::size_t) row];
+    entry.status = status;
+    if (status == BatchStatus::Running)
+    {
+        state.currentRow = row;
+        entry.startMilliseconds = juce::Time::getMillisecondCounter();
+        entry.elapsedMilliseconds = 0;
+        entry.progress = {};
+        state.current = {};
+    }
+}
+
+void BatchRun::setFreeBytesForTest (std::function<std::int64_t()> query)
+{
+    const juce::ScopedLock held (lock);
+    freeBytes = std::move (query);
+}
+
+void BatchRun::setAfterSampleCopyForTest (std::function<void()> hook)
+{
+    const juce::ScopedLock held (lock);
+    afterSampleCopy = std::move (hook);
+}
+
+void BatchRun::run()
+{
+    {
+        const juce::ScopedLock held (lock);
+        state.startMilliseconds = juce::Time::getMillisecondCounter();
+    }
+    const auto folder = targetFolder.getNonexistentChildFile ("Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d"),
+                                                              {}, true);
+    juce::String batchError;
+    TonvikDatabase reader;
+    if (! targetFolder.isDirectory() || ! folder.createDirectory().wasOk())
+        batchError = TRANS ("The export folder could not be created");
+    else if (! reader.open (databaseFile, TonvikDatabase::Role::Reader))
+        batchError = TRANS ("The project data could not be read");
+
+    std::function<std::int64_t()> freeBytesQuery;
+    std::function<void()> afterCopy;
+    {
+        const juce::ScopedLock held (lock);
+        freeBytesQuery = freeBytes;
+        afterCopy = afterSampleCopy;
+        state.folder = folder.getFullPathName();
+    }
+
+    std::int32_t stopReason = 0;
+    for (std::size_t i = 0; batchError.isEmpty() && i < projects.size(); ++i)
+    {
+        if (threadShouldExit())
+        {
+            stopReason = 1;
+            break;
+        }
+        const auto free = freeBytesQuery ? freeBytesQuery() : folder.getBytesFreeOnVolume();
+        if (free < minimumBatchFreeBytes)
+        {
+            stopReason = 2;
+            break;
+        }
+        setRow ((int) i, BatchStatus::Running);
+
+        // Found by uid when its turn comes: a scan meanwhile gives a project read again a new row.
+        long long projectId = projects[i].projectId;
+        if (projects[i].uid.isNotEmpty())
+        {
+            if (const auto gone = TonvikQueries::findListedProjectId (reader, projects[i].uid, projectId); gone.isNotEmpty())
+            {
+                const juce::ScopedLock held (lock);
+                state.rows[i].status = BatchStatus::Failed;
+                state.rows[i].reason = gone;
+                continue;
+            }
+        }
+
+        DawProjectRequest request;
+        request.projectId = projectId;
+        request.name = projects[i].name;
+        request.targetFolder = folder;
+        request.dataFolder = dataFolder;
+        request.format = format;
+        request.copySamples = copySamples;
+        request.tempoSource = startingTempoIfUnknown;
+        request.instrument = instrument;
+        const auto result = exportDawProject (
+            reader, request, [this] { return threadShouldExit(); },
+            [&afterCopy]
+            {
+                if (afterCopy)
+                    afterCopy();
+            },
+            [this, i] (const ExportProgress& now)
+            {
+                const juce::ScopedLock held (lock);
+                auto& row = state.rows[i];
+                row.progress = now;
+                row.elapsedMilliseconds = juce::Time::getMillisecondCounter() - row.startMilliseconds;
+                state.current = now;
+            });
+
+        const juce::ScopedLock held (lock);
+        auto& row = state.rows[i];
+        state.currentRow = -1;
+        if (result.stopped)
+        {
+            row.status = BatchStatus::NotReached;
+            stopReason = 1;
+            break;
+        }
+        row.status = result.error.isNotEmpty() ? BatchStatus::Failed
+                     : result.withGaps         ? BatchStatus::WithGaps
+                                               : BatchStatus::Complete;
+        row.reason = result.error;
+        if (result.reportFile.isNotEmpty())
+            row.reportPath = juce::File (result.reportFile).getRelativePathFrom (folder);
+    }
+
+    BatchProgress snapshot;
+    {
+        const juce::ScopedLock held (lock);
+        for (auto& row : state.rows)
+            if (row.status == BatchStatus::Waiting || row.status == BatchStatus::Running)
+                row.status = BatchStatus::NotReached;
+        state.stopReason = stopReason;
+        state.currentRow = -1;
+        snapshot = state;
+    }
+
+    juce::String reportFile;
+    if (snapshot.count (BatchStatus::Complete) + snapshot.count (BatchStatus::WithGaps) > 0)
+    {
+        const auto file = folder.getChildFile ("Export report.txt");
+        if (writeDawBatchReport (file, format, snapshot, folder.getFullPathName()))
+            reportFile = file.getFullPathName();
+    }
+    else
+    {
+        if (batchError.isEmpty())
+            for (const auto& row : snapshot.rows)
+                if (row.status == BatchStatus::Failed)
+                {
+                    batchError = row.reason;
+                    break;
+                }
+        if (batchError.isEmpty() && stopReason == 0)
+            batchError = TRANS ("No project could be exported");
+        if (folder.exists())
+            folder.deleteRecursively();
+    }
+
+    const juce::ScopedLock held (lock);
+    state.reportFile = reportFile;
+    state.error = batchError;
+    if (reportFile.isEmpty() && ! folder.exists())
+        state.folder = {};
+    state.finished = true;
+}
+} // namespace tonvikExportRun

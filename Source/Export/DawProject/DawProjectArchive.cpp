@@ -1,0 +1,271 @@
+#include "Export/DawProject/DawProjectArchive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+// The zip64 layout follows PKWARE's APPNOTE: every entry stored, its CRC and sizes in a data
+// descriptor after the data (flag bit 3) so nothing has to be written twice, 0xFFFFFFFF in
+// every 32-bit size and offset field and the real values in the zip64 extra fields, then the
+// zip64 end record, its locator and a plain end record that points at them. All numbers are
+// little-endian; offsets count from where the stream stood when the write began.
+namespace
+{
+constexpr std::uint16_t zip64Version = 45;
+constexpr std::uint16_t descriptorAndUtf8Flags = 0x0808;
+constexpr std::uint16_t zip64ExtraId = 0x0001;
+constexpr std::uint32_t noSize32 = 0xFFFFFFFFu;
+constexpr std::uint16_t noCount16 = 0xFFFF;
+
+struct Written
+{
+    juce::String path;
+    juce::Time time;
+    std::uint32_t crc = 0;
+    std::int64_t size = 0;
+    std::int64_t offset = 0;
+};
+
+void put16 (juce::MemoryOutputStream& out, std::uint32_t value)
+{
+    out.writeShort (static_cast<short> (static_cast<std::uint16_t> (value)));
+}
+
+void put32 (juce::MemoryOutputStream& out, std::uint32_t value)
+{
+    out.writeInt (static_cast<int> (value));
+}
+
+void put64 (juce::MemoryOutputStream& out, std::int64_t value)
+{
+    out.writeInt64 (value);
+}
+
+bool send (juce::OutputStream& out, const juce::MemoryBlock& record)
+{
+    return out.write (record.getData(), record.getSize());
+}
+
+void putName (juce::MemoryOutputStream& out, const juce::String& path)
+{
+    const auto utf8 = path.toUTF8();
+    out.write (utf8.getAddress(), std::strlen (utf8.getAddress()));
+}
+
+std::uint32_t nameLength (const juce::String& path)
+{
+    return static_cast<std::uint32_t> (std::strlen (path.toUTF8().getAddress()));
+}
+
+juce::MemoryBlock localHeader (const juce::String& path, juce::Time time)
+{
+    const auto dos = dosTimeAndDate (time);
+    juce::MemoryOutputStream header;
+    put32 (header, 0x04034b50);
+    put16 (header, zip64Version);
+    put16 (header, descriptorAndUtf8Flags);
+    put16 (header, 0);
+    put16 (header, dos.time);
+    put16 (header, dos.date);
+    put32 (header, 0);
+    put32 (header, noSize32);
+    put32 (header, noSize32);
+    put16 (header, nameLength (path));
+    put16 (header, 20);
+    putName (header, path);
+    put16 (header, zip64ExtraId);
+    put16 (header, 16);
+    put64 (header, 0);
+    put64 (header, 0);
+    return header.getMemoryBlock();
+}
+
+juce::MemoryBlock dataDescriptor (std::uint32_t crc, std::int64_t size)
+{
+    juce::MemoryOutputStream descriptor;
+    put32 (descriptor, 0x08074b50);
+    put32 (descriptor, crc);
+    put64 (descriptor, size);
+    put64 (descriptor, size);
+    return descriptor.getMemoryBlock();
+}
+
+juce::MemoryBlock directoryHeader (const Written& entry)
+{
+    const auto dos = dosTimeAndDate (entry.time);
+    juce::MemoryOutputStream header;
+    put32 (header, 0x02014b50);
+    put16 (header, zip64Version);
+    put16 (header, zip64Version);
+    put16 (header, descriptorAndUtf8Flags);
+    put16 (header, 0);
+    put16 (header, dos.time);
+    put16 (header, dos.date);
+    put32 (header, entry.crc);
+    put32 (header, noSize32);
+    put32 (header, noSize32);
+    put16 (header, nameLength (entry.path));
+    put16 (header, 28);
+    put16 (header, 0);
+    put16 (header, 0);
+    put16 (header, 0);
+    put32 (header, 0);
+    put32 (header, noSize32);
+    putName (header, entry.path);
+    put16 (header, zip64ExtraId);
+    put16 (header, 24);
+    put64 (header, entry.size);
+    put64 (header, entry.size);
+    put64 (header, entry.offset);
+    return header.getMemoryBlock();
+}
+
+juce::MemoryBlock trailer (std::int64_t count, std::int64_t directoryStart, std::int64_t directoryEnd)
+{
+    juce::MemoryOutputStream records;
+    put32 (records, 0x06064b50);
+    put64 (records, 44);
+    put16 (records, zip64Version);
+    put16 (records, zip64Version);
+    put32 (records, 0);
+    put32 (records, 0);
+    put64 (records, count);
+    put64 (records, count);
+    put64 (records, directoryEnd - directoryStart);
+    put64 (records, directoryStart);
+
+    put32 (records, 0x07064b50);
+    put32 (records, 0);
+    put64 (records, directoryEnd);
+    put32 (records, 1);
+
+    put32 (records, 0x06054b50);
+    put16 (records, 0);
+    put16 (records, 0);
+    put16 (records, noCount16);
+    put16 (records, noCount16);
+    put32 (records, noSize32);
+    put32 (records, noSize32);
+    put16 (records, 0);
+    return records.getMemoryBlock();
+}
+} // namespace
+
+DosTimeAndDate dosTimeAndDate (juce::Time time)
+{
+    const auto year = time.getYear();
+    const auto yearPart = year > 2107 ? 127 : year < 1980 ? 0 : year - 1980;
+    DosTimeAndDate dos;
+    dos.time = static_cast<std::uint16_t> (time.getHours() * 2048 + time.getMinutes() * 32 + time.getSeconds() / 2);
+    dos.date = static_cast<std::uint16_t> (time.getDayOfMonth() + (time.getMonth() + 1) * 32 + yearPart * 512);
+    return dos;
+}
+
+DawProjectArchive::DawProjectArchive (std::int64_t zip64Threshold) : threshold (zip64Threshold) {}
+
+void DawProjectArchive::addEntry (std::unique_ptr<juce::InputStream> stream, int compressionLevel, const juce::String& path,
+                                  juce::Time time)
+{
+    entries.push_back ({ std::move (stream), compressionLevel, path, time });
+}
+
+bool DawProjectArchive::writeToStream (juce::OutputStream& out)
+{
+    std::int64_t total = 0;
+
+    for (const auto& entry : entries)
+    {
+        const auto length = entry.stream != nullptr ? entry.stream->getTotalLength() : 0;
+        total += length < 0 ? threshold : std::min<std::int64_t> (length, threshold);
+
+        if (total >= threshold)
+            break;
+    }
+
+    if (total >= threshold || entries.size() > maxZipBuilderEntries)
+        return writeZip64 (out);
+
+    juce::ZipFile::Builder builder;
+
+    for (auto& entry : entries)
+        builder.addEntry (entry.stream != nullptr ? entry.stream.release() : new juce::MemoryInputStream (nullptr, 0, false),
+                          entry.compressionLevel, entry.path, entry.time);
+
+    return builder.writeToStream (out, nullptr);
+}
+
+bool DawProjectArchive::writeZip64 (juce::OutputStream& out)
+{
+    const auto start = out.getPosition();
+    std::vector<Written> written;
+    written.reserve (entries.size());
+    juce::HeapBlock<unsigned char> buffer (static_cast<std::size_t> (zip64CopyBufferBytes), true);
+
+    for (auto& entry : entries)
+    {
+        Written record { entry.path, entry.time, 0, 0, out.getPosition() - start };
+
+        if (! send (out, localHeader (entry.path, entry.time)))
+            return false;
+
+        auto crc = crc32 (0L, Z_NULL, 0);
+
+        if (auto stream = std::move (entry.stream))
+        {
+            while (! stream->isExhausted())
+            {
+                const auto read = stream->read (buffer.get(), zip64CopyBufferBytes);
+
+                if (read < 0)
+                    return false;
+
+                if (read == 0)
+                    break;
+
+                crc = crc32 (crc, buffer.get(), static_cast<uInt> (read));
+                record.size += read;
+
+                if (! out.write (buffer.get(), static_cast<std::size_t> (read)))
+                    return false;
+            }
+        }
+
+        record.crc = static_cast<std::uint32_t> (crc);
+
+        if (! send (out, dataDescriptor (record.crc, record.size)))
+            return false;
+
+        written.push_back (std::move (record));
+    }
+
+    const auto directoryStart = out.getPosition() - start;
+
+    for (const auto& record : written)
+        if (! send (out, directoryHeader (record)))
+            return false;
+
+    const auto directoryEnd = out.getPosition() - start;
+    return send (out, trailer (static_cast<std::int64_t> (written.size()), directoryStart, directoryEnd));
+}
+
+juce::String DawProjectArchive::embeddedPathOf (const juce::String& fullPath) const
+{
+    const auto found = embedded.find (fullPath);
+    return found != embedded.end() ? found->second : juce::String();
+}
+
+void DawProjectArchive::rememberEmbedded (const juce::String& fullPath, const juce::String& archivePath)
+{
+    embedded[fullPath] = archivePath;
+}
+
+juce::StringArray DawProjectArchive::entryPaths() const
+{
+    juce::StringArray paths;
+
+    for (const auto& entry : entries)
+        paths.add (entry.path);
+
+    return paths;
+}

@@ -1,0 +1,127 @@
+#include "Export/DawProject/DawProjectWriter.h"
+
+#include "Export/DawProject/DawProjectArchive.h"
+#include "Export/DawProject/DawProjectStructure.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int documentCompression = 9;
+constexpr int archiveBufferBytes = 16384;
+
+bool isWritablePlan (const tonvikExport::Plan& plan, const juce::File& file)
+{
+    return plan.complete && std::isfinite (plan.baseTempo) && plan.baseTempo > 0 && plan.numerator >= 1
+        && plan.denominator >= 1 && file != juce::File();
+}
+
+bool hasTrack (const tonvikExport::Plan& plan, const std::string& key)
+{
+    for (const auto& track : plan.tracks)
+        if (track.id == key)
+            return true;
+
+    return false;
+}
+
+/** Plugin states that no written track took: their track is missing, or they sit on none. */
+void accountUnplacedPlugins (const tonvikExport::Plan& plan, DawProjectWriteResult& result)
+{
+    for (const auto& state : plan.pluginStates)
+    {
+        if (! state.trackKey.empty() && hasTrack (plan, state.trackKey))
+            continue;
+
+        if (state.trackKey.empty() && state.reason.empty())
+            continue;
+
+        std::string item = state.deviceName;
+        std::string reason = state.reason;
+
+        if (! state.trackKey.empty())
+        {
+            if (item.empty())
+                item = "Plugin";
+
+            if (reason.empty())
+                reason = TRANS ("Track was not exported").toStdString();
+        }
+        else if (item.empty())
+        {
+            item = state.reason == "REAPER master effects are not supported" ? TRANS ("REAPER master effect").toStdString()
+                                                                             : std::string ("Plugin");
+        }
+
+        countOmittedPluginState (result, state);
+        addOmitted (result, std::move (item), std::move (reason));
+    }
+}
+
+std::unique_ptr<juce::InputStream> documentStream (const juce::XmlElement& document)
+{
+    juce::MemoryOutputStream text;
+    document.writeTo (text);
+    return std::make_unique<juce::MemoryInputStream> (text.getMemoryBlock(), true);
+}
+
+/** Writes the archive under a temporary name beside the target and moves it into place. */
+bool publish (DawProjectArchive& archive, const juce::File& file)
+{
+    const auto temporary = file.getSiblingFile (file.getFileName() + "." + juce::Uuid().toString() + ".tmp");
+    bool written = false;
+    {
+        juce::FileOutputStream out (temporary, archiveBufferBytes);
+
+        if (out.openedOk() && archive.writeToStream (out))
+        {
+            out.flush();
+            written = out.getStatus().wasOk();
+        }
+    }
+
+    // The target was free when the archive was started; it may have been taken since.
+    if (written && ! file.exists() && temporary.moveFileTo (file))
+        return true;
+
+    temporary.deleteFile();
+    return false;
+}
+} // namespace
+
+juce::String DawProjectWriterIds::take()
+{
+    return "id" + juce::String (next++);
+}
+
+DawProjectWriteResult writeDawProject (const tonvikExport::Plan& plan, const juce::File& file, DawProjectSampleMode sampleMode)
+{
+    auto result = startProjectWriteResult (plan);
+
+    if (! isWritablePlan (plan, file))
+    {
+        result.error = TRANS ("The export plan or target path is invalid").toStdString();
+        return result;
+    }
+
+    DawProjectArchive archive (dawProjectZip64Threshold);
+    const auto project = makeProject (plan, sampleMode, archive, result);
+    accountUnplacedPlugins (plan, result);
+
+    const auto now = juce::Time::getCurrentTime();
+    archive.addEntry (documentStream (*project), documentCompression, "project.xml", now);
+    archive.addEntry (documentStream (juce::XmlElement ("MetaData")), documentCompression, "metadata.xml", now);
+
+    // An existing file is never replaced, and the result then stays as the document left it.
+    if (file.exists())
+    {
+        result.error = TRANS ("The DAWproject file could not be written safely").toStdString();
+        return result;
+    }
+
+    if (! publish (archive, file))
+        result.error = TRANS ("The DAWproject file could not be written safely").toStdString();
+
+    finishProjectWriteResult (plan, result);
+    return result;
+}

@@ -1,0 +1,294 @@
+#include "Export/Logic/LogicProjectWriter.h"
+
+#include "Core/Export/LogicAudioTracks.h"
+#include "Core/Export/LogicInstrumentTracks.h"
+#include "Core/Export/LogicProjectEnd.h"
+#include "Core/Export/LogicStrips.h"
+#include "Core/Export/LogicTemplates.h"
+#include "Core/Export/LogicTimeline.h"
+#include "Core/Export/LogicTrackNames.h"
+#include "Core/Bytes/NumberText.h"
+#include "Export/Logic/LogicEffectChoice.h"
+#include "Export/Logic/LogicInstrumentChoice.h"
+#include "Export/Logic/LogicOutputReport.h"
+#include "Export/Logic/LogicPackage.h"
+#include "Export/Logic/LogicTrackWalk.h"
+
+#include "TonvikBinaryData.h"
+
+#include <cmath>
+
+namespace ex = tonvikExport;
+
+void omitForLogic (std::vector<ex::Omitted>& omitted, std::string item, const char* reason, std::string where)
+{
+    omitted.push_back ({ std::move (item), TRANS (reason).toStdString(), std::move (where) });
+}
+
+namespace
+{
+constexpr double ticksPerBeat = 960.0;
+
+LogicProjectWriteResult& stop (LogicProjectWriteResult& result, const char* error)
+{
+    result.error = TRANS (error).toStdString();
+    return result;
+}
+
+/** Places every region's source file once; regions whose file cannot be placed are dropped. */
+void placeAudio (LogicExportData& data, const juce::File& audioFolder, juce::AudioFormatManager& formats, LogicProjectWriteResult& result)
+{
+    const auto rate = logicProjectRate (data.audioFiles);
+    std::vector<LogicAudioFileInfo> placed;
+    std::vector<tonvik::LogicAudioRegionInput> regions;
+    std::vector<LogicAudioFileInfo> files;
+
+    for (std::size_t i = 0; i < data.audioRegions.size(); ++i)
+    {
+        const auto file = placeLogicAudioFile (data.audioFiles[i], audioFolder, rate, formats, placed);
+
+        if (file.fileName.isEmpty())
+        {
+            omitForLogic (result.omitted, data.audioFiles[i].file.getFullPathName().toStdString(), "this audio format cannot be read");
+            continue;
+        }
+
+        auto region = data.audioRegions[i];
+        region.fileName = file.fileName.toStdString();
+        region.container = file.type.toStdString();
+        region.sampleRate = static_cast<std::uint32_t> (file.sampleRate);
+        region.channels = file.numChannels;
+        region.bitsPerSample = file.bitsPerSample;
+        region.frames = static_cast<std::uint64_t> (file.lengthInSamples);
+        region.bytes = static_cast<std::uint64_t> (file.size);
+        regions.push_back (std::move (region));
+        files.push_back (file);
+    }
+
+    data.audioRegions = std::move (regions);
+    data.audioFiles = std::move (files);
+}
+
+const char* audioRegionReason (const std::string& encoderText)
+{
+    if (encoderText == "audio container is unsupported")
+        return "this audio format cannot be read";
+    if (encoderText == "audio file sample rate differs from the project rate")
+        return "Logic export: the sample rate differs from the project";
+    return "Logic export: this audio section could not be written";
+}
+
+void setLevels (tonvik::LogicFile& project, const LogicExportData& data, LogicProjectWriteResult& result)
+{
+    std::vector<tonvik::LogicTrackLevel> levels;
+    std::vector<const ex::Track*> owners;
+
+    for (const auto* kind : { &data.instrumentTracks, &data.audioTracks })
+        for (std::size_t i = 0; i < kind->size(); ++i)
+        {
+            const auto* track = (*kind)[i];
+            levels.push_back ({ kind == &data.instrumentTracks, static_cast<std::int32_t> (i + 1), track->volume, track->pan });
+            owners.push_back (track);
+        }
+
+    std::vector<const tonvik::LogicTrackLevel*> limited;
+    tonvik::setLogicTrackLevels (project, levels, limited);
+
+    for (const auto* level : limited)
+        omitForLogic (result.omitted, owners[static_cast<std::size_t> (level - levels.data())]->name, "Volume above +6 dB was limited to +6 dB");
+}
+
+/** Places the chosen plug-ins; the flags say which plan states were handled. */
+std::vector<bool> placePlugins (tonvik::LogicFile& project, const ex::Plan& plan, const LogicExportData& data, const tonvik::LogicFile& donors,
+                                LogicProjectWriteResult& result)
+{
+    auto instruments = chooseLogicInstruments (plan, data.instrumentTracks);
+    const auto effects = chooseLogicEffects (plan, data.instrumentTracks, data.audioTracks, instruments.handled);
+    std::vector<std::string> failures;
+    tonvik::addLogicInstrumentPlugins (project, donors, instruments.plugins, failures);
+    tonvik::addLogicEffectPlugins (project, donors, effects.plugins, failures);
+
+    result.omitted.insert (result.omitted.end(), effects.omitted.begin(), effects.omitted.end());
+
+    for (const auto& failure : failures)
+    {
+        juce::Logger::writeToLog ("Logic export: plug-in left out: " + juce::String (failure));
+        omitForLogic (result.omitted, "Plug-in", "Logic export: this plug-in could not be written");
+    }
+
+    result.omitted.insert (result.omitted.end(), instruments.omitted.begin(), instruments.omitted.end());
+    result.pluginCount = static_cast<std::int32_t> (instruments.plugins.size() + effects.plugins.size())
+                       - static_cast<std::int32_t> (failures.size());
+    return instruments.handled;
+}
+
+void addStacks (tonvik::LogicFile& project, const LogicExportData& data, const tonvik::LogicFile& donor, LogicProjectWriteResult& result)
+{
+    std::string error;
+
+    if (! tonvik::addLogicTrackStacks (project, donor, tonvik::dropEmptyLogicStacks (data.stackItems), error))
+    {
+        juce::Logger::writeToLog ("Logic export: groups left flat: " + juce::String (error));
+        omitForLogic (result.omitted, "Groups", "Logic export: the groups could not be written and stay flat");
+    }
+}
+
+void extendProjectEnd (tonvik::LogicFile& project, const ex::Plan& plan, const LogicExportData& data)
+{
+    constexpr double lastTick = 4294967295.0;
+    double end = 0;
+
+    for (const auto& region : data.regions)
+    {
+        double regionEnd = static_cast<double> (region.position) + region.length;
+        for (const auto& note : region.notes)
+            regionEnd = std::max (regionEnd, static_cast<double> (region.position) + note.position + note.length);
+        end = std::max (end, std::min (regionEnd, lastTick));
+    }
+
+    for (const auto& region : data.audioRegions)
+        if (const auto ticks = region.end * ticksPerBeat; std::isfinite (ticks) && ticks > 0 && ticks < 4000000000.0)
+            end = std::max (end, std::ceil (ticks));
+
+    std::vector<tonvik::LogicMeter> meters { { 0, plan.numerator, plan.denominator } };
+
+    for (const auto& change : plan.tempoChanges)
+    {
+        if (! change.kind.has_value() || *change.kind != "signature" || ! change.time.has_value())
+            continue;
+
+        if (const auto beat = tonvik::readFiniteDouble (*change.time); beat.has_value() && *beat >= 0 && *beat < 4000000.0)
+            meters.push_back ({ static_cast<std::uint32_t> (std::round (*beat * ticksPerBeat)), change.numerator, change.denominator });
+    }
+
+    if (! tonvik::extendLogicProjectEnd (project, static_cast<std::uint32_t> (end), meters))
+        juce::Logger::writeToLog ("Logic export: project end could not be set");
+}
+
+/** False when the timeline could not be written. */
+bool setTimeline (tonvik::LogicFile& project, const ex::Plan& plan, LogicProjectWriteResult& result)
+{
+    int dropped = 0;
+    const auto points = tonvik::logicTempoPointsForPlan (plan.baseTempo, plan.tempoChanges, dropped);
+    std::vector<tonvik::LogicMarker> markers;
+
+    for (const auto& marker : plan.markers)
+        markers.push_back ({ marker.beat, marker.name });
+
+    const auto timeline = tonvik::setLogicTimeline (project, points, plan.numerator, plan.denominator, plan.tempoChanges, markers);
+
+    if (! timeline.error.empty())
+    {
+        juce::Logger::writeToLog ("Logic export: timeline | " + juce::String (timeline.error));
+        return false;
+    }
+
+    if (timeline.refusedTempoPoints + dropped > 0)
+        omitForLogic (result.omitted, "Tempo changes", "Logic export: tempo changes follow later");
+    if (timeline.refusedSignatures > 0)
+        omitForLogic (result.omitted, "Time signature changes", "Logic export: time signature changes follow later");
+    if (timeline.refusedMarkers > 0)
+        omitForLogic (result.omitted, "Markers", "Logic export: markers follow later");
+
+    return true;
+}
+
+void reportUnhandledPlugins (const ex::Plan& plan, const std::vector<bool>& handled, LogicProjectWriteResult& result)
+{
+    for (std::size_t i = 0; i < plan.pluginStates.size(); ++i)
+    {
+        if (i < handled.size() && handled[i])
+            continue;
+
+        const auto& state = plan.pluginStates[i];
+        if (state.reason.empty())
+            omitForLogic (result.omitted, state.deviceName, "Logic export: this kind of plug-in is not written yet");
+        else
+            result.omitted.push_back ({ state.deviceName, state.reason, {} });
+    }
+
+    for (std::int32_t i = 0; i < plan.omittedPluginDevices; ++i)
+        omitForLogic (result.omitted, "Plug-in", "Logic export: this kind of plug-in is not written yet");
+}
+} // namespace
+
+LogicProjectWriteResult writeLogicProject (const ex::Plan& plan, const juce::String&, const juce::File& target)
+{
+    return writeLogicProjectFrom (plan, target, tonvik::logicTemplates());
+}
+
+LogicProjectWriteResult writeLogicProjectFrom (const ex::Plan& plan, const juce::File& target, const tonvik::LogicTemplates& templates)
+{
+    LogicProjectWriteResult result;
+    result.omitted = plan.omitted;
+
+    auto project = templates.base;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    LogicExportData data;
+    data.audioTrackLimit = tonvik::logicAudioTrackLimit (project);
+    data.instrumentTrackLimit = tonvik::logicInstrumentTrackLimit (project);
+    const auto groups = ex::groupTracks (plan.tracks);
+
+    for (const auto index : groups.brokenGroups)
+        omitForLogic (result.omitted, plan.tracks[index].name, "Group track was written without grouping because its children are not contiguous");
+
+    walkLogicTracks (plan, groups, formats, data, result);
+    reportUnwrittenLogicOutputs (plan, groups, result.omitted);
+
+    if (! target.createDirectory().wasOk() || ! target.isDirectory() || ! writeLogicPackageShell (target))
+        return stop (result, "The Logic project package could not be written");
+
+    placeAudio (data, logicPackage::audioFolder (target), formats, result);
+
+    std::string error;
+    const auto audioTracks = static_cast<int> (data.audioTracks.size());
+    const auto instrumentTracks = static_cast<int> (data.instrumentTracks.size());
+
+    if (audioTracks > 0 && ! tonvik::addLogicAudioTracks (project, templates.plusOneAudio, audioTracks, data.audioNames, error))
+    {
+        juce::Logger::writeToLog ("Logic export | audio tracks " + juce::String (audioTracks) + " | " + juce::String (error));
+        return stop (result, "The Logic project tracks could not be created");
+    }
+
+    if (instrumentTracks > 0
+        && ! tonvik::addLogicInstrumentTracks (project, templates.oneInstrumentReference, templates.twoInstrumentReference, instrumentTracks, error))
+    {
+        juce::Logger::writeToLog ("Logic export | instrument tracks " + juce::String (instrumentTracks) + " | " + juce::String (error));
+        return stop (result, "The Logic project tracks could not be created");
+    }
+
+    tonvik::setLogicInstrumentTrackNames (project, data.instrumentNames);
+
+    if (! tonvik::fillLogicMidiRegions (project, templates.regionPrototypes, data.regions, error))
+        return stop (result, "The Logic MIDI regions could not be created");
+
+    const auto audio = tonvik::fillLogicAudioRegions (project, templates.regionPrototypes, data.audioRegions);
+    result.audioRegionCount = audio.written;
+    result.itemCount += audio.written;
+
+    for (const auto& reason : audio.reasons)
+    {
+        juce::Logger::writeToLog ("Logic export: audio section left out: " + juce::String (reason));
+        omitForLogic (result.omitted, "Audio", audioRegionReason (reason));
+    }
+
+    setLevels (project, data, result);
+    const auto handled = placePlugins (project, plan, data, templates.pluginDonors, result);
+    addStacks (project, data, templates.stackDonor, result);
+    extendProjectEnd (project, plan, data);
+
+    if (! setTimeline (project, plan, result))
+        return stop (result, "The Logic project timeline could not be created");
+
+    const auto bytes = tonvik::writeLogicFile (project);
+    const auto alternative = logicPackage::alternativeFolder (target);
+
+    if (bytes.empty() || ! replaceFileWith (alternative.getChildFile ("ProjectData"), bytes.data(), bytes.size())
+        || ! replaceFileWith (alternative.getChildFile ("MetaData.plist"), TonvikBinary::LogicMetaData_bin,
+                              static_cast<std::size_t> (TonvikBinary::LogicMetaData_binSize)))
+        stop (result, "The Logic project data could not be written");
+
+    reportUnhandledPlugins (plan, handled, result);
+    return result;
+}

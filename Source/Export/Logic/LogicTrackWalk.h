@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Core/Export/ExportPlan.h"
+#include "Core/Export/LogicAudioRegions.h"
+#include "Core/Export/LogicMidiRegions.h"
+#include "Core/Export/LogicTrackStacks.h"
+#include "Core/Export/TrackGroups.h"
+#include "Export/Logic/LogicAudioFiles.h"
+#include "Export/Logic/LogicWriteResult.h"
+
+#include <string>
+#include <vector>
+
+/** The lists one Logic export hands to the encoders, filled by one walk over the plan's tracks. */
+struct LogicExportData
+{
+    /** Plan tracks that become instrument tracks; the ordinal is the position + 1. */
+    std::vector<const tonvikExport::Track*> instrumentTracks;
+    std::vector<std::string> instrumentNames;
+
+    /** Regions that received notes, by track in plan order, within a track by first note. */
+    std::vector<tonvik::LogicRegionSpec> regions;
+
+    std::vector<const tonvikExport::Track*> audioTracks;
+    std::vector<std::string> audioNames;
+
+    std::int32_t audioTrackLimit = 0;
+    std::int32_t instrumentTrackLimit = 0;
+
+    /** One per readable audio section of an audio track, with its source file at the same index. */
+    std::vector<tonvik::LogicAudioRegionInput> audioRegions;
+    std::vector<LogicAudioFileInfo> audioFiles;
+
+    std::vector<tonvik::LogicStackItem> stackItems;
+};
+
+/** Highest tick a note may end at: the stored position (ticks + 38400) must fit 31 bits. */
+inline constexpr std::int64_t logicLastNoteTick = 2147483647 - 38400;
+
+/** A name Logic takes: whole UTF-8 characters only (a broken byte becomes "_"), no control
+    characters, at most 48 bytes; "Track" when nothing is left. */
+std::string logicTrackName (const std::string& name);
+
+/** Decides what each plan track becomes: a stack for a group, an instrument track for notes, an
+    audio track for readable audio sections. The limits must be set in `data`; everything left
+    out is appended to the result with the notes it costs. */
+void walkLogicTracks (const tonvikExport::Plan& plan, const tonvikExport::TrackGroups& groups, juce::AudioFormatManager& formats,
+                      LogicExportData& data, LogicProjectWriteResult& result);

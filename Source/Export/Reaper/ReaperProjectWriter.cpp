@@ -1,0 +1,308 @@
+#include "Export/Reaper/ReaperProjectWriter.h"
+
+#include "Core/Export/TempoPoints.h"
+#include "Core/Export/TrackGroups.h"
+#include "Core/Bytes/NumberText.h"
+#include "Export/Reaper/ReaperTrackBlock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace
+{
+constexpr std::size_t outputBufferBytes = 1 << 16;
+
+std::string numberText (double value)
+{
+    return tonvik::plainNumberText (value).value_or (std::string());
+}
+
+std::optional<double> numberOf (const std::optional<std::string>& text)
+{
+    return text ? tonvik::readFiniteDouble (*text) : std::nullopt;
+}
+
+/** What one beat of the tempo envelope carries; later points at the same beat override. */
+struct TempoEvent
+{
+    std::optional<std::string> tempo;
+    std::optional<std::string> form;
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 0;
+};
+
+std::int64_t signatureCode (const TempoEvent& event)
+{
+    const auto fits = [] (std::int32_t part) { return part >= 1 && part <= 65535; };
+    return fits (event.numerator) && fits (event.denominator) ? std::int64_t (event.denominator) * 65536 + event.numerator : 0;
+}
+
+void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, ProjectWriteResult& result)
+{
+    text += "  <TEMPOENVEX\n    ACT 1\n";
+    const auto points = tonvikExport::tempoPointsForTarget (plan.tempoChanges, plan.baseTempo, tonvikExport::TempoRampTarget::linearInTime);
+    addTempoRampRemarks (points, result);
+
+    std::map<double, TempoEvent> events;
+
+    for (const auto& point : points.points)
+    {
+        const auto beat = numberOf (point.time);
+
+        if (! beat || *beat < 0)
+            continue;
+
+        auto& event = events[*beat];
+
+        if (point.kind == "tempo")
+        {
+            event.tempo = point.tempo;
+            event.form = point.form;
+        }
+        else if (point.kind == "signature")
+        {
+            event.numerator = point.numerator;
+            event.denominator = point.denominator;
+        }
+    }
+
+    auto running = plan.baseTempo;
+
+    for (const auto& [beat, event] : events)
+    {
+        auto tempo = running;
+
+        if (event.tempo)
+        {
+            const auto read = tonvik::readFiniteDouble (*event.tempo);
+
+            // An unusable tempo writes nothing and leaves the running tempo for later signatures.
+            if (! read || *read <= 0)
+                continue;
+
+            tempo = *read;
+        }
+
+        const auto seconds = tonvikExport::tempoSecondsAtBeat (plan, beat);
+
+        if (std::isfinite (seconds))
+            text += "    PT " + numberText (seconds) + " " + numberText (tempo) + (event.form == "ramp" ? " 0 " : " 1 ")
+                  + std::to_string (signatureCode (event)) + " 0\n";
+
+        running = tempo;
+    }
+
+    text += "  >\n";
+}
+
+void writeMarkers (std::string& text, const tonvikExport::Plan& plan, ProjectWriteResult& result)
+{
+    int number = 1;
+
+    for (const auto& marker : plan.markers)
+        text += "  MARKER " + std::to_string (number++) + " " + numberText (tonvikExport::tempoSecondsAtBeat (plan, marker.beat)) + " "
+              + quote (exportName (marker.name, result.notes, "Marker")) + " 0\n";
+}
+
+/** "ISBUS 1 1" on each folder track, "ISBUS 2 -N" on the track that closes N folders. */
+std::vector<std::string> folderLines (const tonvikExport::Plan& plan, const tonvikExport::TrackGroups& groups, ProjectWriteResult& result)
+{
+    for (const auto i : groups.orphans)
+        addOmitted (result, plan.tracks[i].name, TRANS ("Track was not grouped because its parent is missing or invalid").toStdString());
+
+    for (const auto i : groups.brokenGroups)
+        addOmitted (result, plan.tracks[i].name,
+                    TRANS ("Group track was written without grouping because its children are not contiguous").toStdString());
+
+    const auto n = plan.tracks.size();
+    std::vector<std::int64_t> lastDescendant (n, -1);
+
+    for (std::size_t i = 0; i < n; ++i)
+        for (auto parent = groups.parentIndex[i]; parent >= 0; parent = groups.parentIndex[static_cast<std::size_t> (parent)])
+            lastDescendant[static_cast<std::size_t> (parent)] = static_cast<std::int64_t> (i);
+
+    std::vector<int> closes (n, 0);
+
+    for (std::size_t i = 0; i < n; ++i)
+        if (groups.isGroup[i] && lastDescendant[i] >= 0)
+            ++closes[static_cast<std::size_t> (lastDescendant[i])];
+
+    std::vector<std::string> lines (n);
+
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (groups.isGroup[i])
+            lines[i] = "    ISBUS 1 1\n";
+        else if (closes[i] > 0)
+            lines[i] = "    ISBUS 2 -" + std::to_string (closes[i]) + "\n";
+    }
+
+    return lines;
+}
+
+bool isMuteText (const std::optional<std::string>& text)
+{
+    return text == "1" || text == "true";
+}
+
+/** One track per channel that is not the master; the masters give their ids. */
+std::vector<tonvikExport::Track> channelTracks (const tonvikExport::Plan& plan, std::vector<std::string>& masterIds)
+{
+    std::vector<tonvikExport::Track> tracks;
+
+    for (const auto& channel : plan.channels)
+    {
+        if (channel.role == "master")
+        {
+            masterIds.push_back (channel.dawId);
+            continue;
+        }
+
+        auto& track = tracks.emplace_back();
+        track.name = channel.name.value_or (std::string());
+        track.id = channel.dawId;
+        track.muted = isMuteText (channel.muted);
+        track.volume = numberOf (channel.volume);
+        track.pan = numberOf (channel.pan);
+        track.destination = channel.destination.value_or (std::string());
+    }
+
+    return tracks;
+}
+
+/** Plugin states whose track was not written: counted and listed, with their own reason when
+    they carry one. */
+void accountTracklessPlugins (const tonvikExport::Plan& plan, const std::vector<const tonvikExport::Track*>& written, ProjectWriteResult& result)
+{
+    for (const auto& state : plan.pluginStates)
+    {
+        const bool placed = ! state.trackKey.empty()
+                         && std::any_of (written.begin(), written.end(), [&] (const auto* track) { return track->id == state.trackKey; });
+
+        if (placed)
+            continue;
+
+        countOmittedPluginState (result, state);
+        addOmitted (result, state.deviceName.empty() ? std::string ("Plugin") : state.deviceName,
+                    state.reason.empty() ? TRANS ("Track was not exported").toStdString() : state.reason);
+    }
+}
+
+ReaperProjectWriteResult failed (ReaperProjectWriteResult result, const juce::String& message)
+{
+    result.error = message.toStdString();
+    return result;
+}
+
+/** Room for the whole text up front: a MIDI note takes two event lines of about twenty bytes. */
+std::size_t estimatedBytes (const tonvikExport::Plan& plan)
+{
+    std::size_t bytes = 4096;
+
+    for (const auto& track : plan.tracks)
+        bytes += 512 + track.notes.size() * 44 + track.midiSections.size() * 160 + track.audioSections.size() * 320;
+
+    return bytes;
+}
+
+/** The text with every line feed written as CR LF, into the temporary file. */
+bool writeWithCrLf (const std::string& text, const juce::File& temporary)
+{
+    if (temporary.exists() && ! temporary.deleteFile())
+        return false;
+
+    juce::FileOutputStream out (temporary, outputBufferBytes);
+
+    if (! out.openedOk())
+        return false;
+
+    std::string buffer;
+    buffer.reserve (outputBufferBytes + 4096);
+    bool ok = true;
+    std::size_t from = 0;
+
+    while (ok && from < text.size())
+    {
+        const auto end = std::min (text.find ('\n', from), text.size());
+        buffer.append (text, from, end - from);
+
+        if (end < text.size())
+            buffer += "\r\n";
+
+        from = end + 1;
+
+        if (buffer.size() >= outputBufferBytes)
+        {
+            ok = out.write (buffer.data(), buffer.size());
+            buffer.clear();
+        }
+    }
+
+    ok = ok && out.write (buffer.data(), buffer.size());
+    out.flush();
+    return ok && out.getStatus().wasOk();
+}
+} // namespace
+
+ReaperProjectWriteResult writeReaperProject (const tonvikExport::Plan& plan, const juce::File& file)
+{
+    auto result = startProjectWriteResult (plan);
+
+    if (! plan.complete || ! std::isfinite (plan.baseTempo) || plan.baseTempo <= 0 || file == juce::File())
+        return failed (std::move (result), TRANS ("The export plan or the target path is invalid"));
+
+    std::string text;
+    text.reserve (estimatedBytes (plan));
+    text += "<REAPER_PROJECT 0.1 \"7.0\" 0\n  TEMPO " + numberText (plan.baseTempo) + " " + std::to_string (plan.numerator) + " "
+                     + std::to_string (plan.denominator) + "\n";
+
+    if (plan.tempoAutomated || plan.signatureAutomated)
+        writeTempoEnvelope (text, plan, result);
+
+    writeMarkers (text, plan, result);
+    const auto groups = tonvikExport::groupTracks (plan.tracks);
+    const auto folders = folderLines (plan, groups, result);
+
+    std::vector<std::string> masterIds;
+    const auto extraTracks = channelTracks (plan, masterIds);
+    std::vector<const tonvikExport::Track*> tracks;
+
+    for (const auto& track : plan.tracks)
+        tracks.push_back (&track);
+
+    for (const auto& track : extraTracks)
+        tracks.push_back (&track);
+
+    std::vector<tonvikExport::RoutingInput> inputs;
+
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        inputs.push_back ({ tracks[i]->id, tracks[i]->destination, i < plan.tracks.size() ? groups.parentIndex[i] : -1 });
+
+    const auto routing = tonvikExport::reaperRouting (inputs, masterIds);
+    const auto projectFolder = file.getParentDirectory();
+
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        appendTrack (text, *tracks[i], plan, projectFolder, result, i < folders.size() ? folders[i] : std::string(), routingLines (routing, i));
+
+    accountTracklessPlugins (plan, tracks, result);
+    finishProjectWriteResult (plan, result);
+    text += ">\n";
+
+    const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
+
+    if (! writeWithCrLf (text, temporary))
+    {
+        temporary.deleteFile();
+        return failed (std::move (result), TRANS ("The REAPER project file could not be written"));
+    }
+
+    if (! temporary.moveFileTo (file))
+    {
+        temporary.deleteFile();
+        return failed (std::move (result), TRANS ("The REAPER project file could not be completed"));
+    }
+
+    return result;
+}

@@ -1,0 +1,307 @@
+#include "Export/Report/ExportReport.h"
+
+#include "Export/Report/ReportText.h"
+#include "Export/Run/VersionLines.h"
+#include "Library/Database/QueryHelpers.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+namespace tonvik
+{
+namespace
+{
+using tonvikExportRun::Format;
+
+juce::String orUnknown (const juce::String& text)
+{
+    return text.isEmpty() ? juce::String ("unknown") : oneLine (text);
+}
+
+juce::String counted (const juce::String& translated, std::int64_t count)
+{
+    return translated.replace ("COUNT", juce::String (count));
+}
+
+/** One line of "Left out, one line each": a single item, or the beats of items that differ
+    only in the beat of their place. */
+struct OmittedReportLine
+{
+    std::string item;
+    std::string reason;
+    /** The whole place, or for a grouped line the place before its beat. */
+    std::string place;
+    std::vector<std::string> beats;
+    bool grouped = false;
+};
+
+const std::string beatMark = ", beat ";
+
+bool isBeatNumber (const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of ("0123456789.") != std::string::npos)
+        return false;
+    return text.front() != '.' && text.back() != '.' && std::count (text.begin(), text.end(), '.') <= 1;
+}
+
+std::vector<OmittedReportLine> omittedLines (const std::vector<tonvikExport::Omitted>& omitted, bool grouping)
+{
+    std::vector<OmittedReportLine> lines;
+    std::map<std::tuple<std::string, std::string, std::string>, std::size_t> groupedLines;
+    for (const auto& entry : omitted)
+    {
+        const auto mark = grouping ? entry.where.rfind (beatMark) : std::string::npos;
+        if (mark != std::string::npos && isBeatNumber (entry.where.substr (mark + beatMark.size())))
+        {
+            auto prefix = entry.where.substr (0, mark);
+            auto beat = entry.where.substr (mark + beatMark.size());
+            const auto key = std::make_tuple (entry.item, entry.reason, prefix);
+            if (const auto found = groupedLines.find (key); found != groupedLines.end())
+            {
+                lines[found->second].beats.push_back (std::move (beat));
+                continue;
+            }
+            groupedLines.emplace (key, lines.size());
+            lines.push_back ({ entry.item, entry.reason, std::move (prefix), { std::move (beat) }, true });
+            continue;
+        }
+        lines.push_back ({ entry.item, entry.reason, entry.where, {}, false });
+    }
+    return lines;
+}
+
+juce::String omittedLineText (const OmittedReportLine& line)
+{
+    auto text = (line.item.empty() ? TRANS ("Unnamed track") : oneLine (QueryHelpers::utf8 (line.item))) + " | "
+              + oneLine (juce::translate (QueryHelpers::utf8 (line.reason)));
+    auto place = QueryHelpers::utf8 (line.place);
+    if (line.grouped)
+    {
+        juce::StringArray beats;
+        for (const auto& beat : line.beats)
+            beats.add (QueryHelpers::utf8 (beat));
+        place << (beats.size() == 1 ? ", beat " : ", beats ") << beats.joinIntoString (", ");
+    }
+    if (place.isNotEmpty())
+        text << " @ " << oneLine (place);
+    return text;
+}
+
+juce::StringArray reasonLines (const std::vector<tonvikExport::Omitted>& omitted)
+{
+    std::vector<std::pair<juce::String, std::int64_t>> counts;
+    std::map<juce::String, std::size_t> indexOf;
+    for (const auto& entry : omitted)
+    {
+        const auto reason = oneLine (juce::translate (QueryHelpers::utf8 (entry.reason)));
+        const auto [found, added] = indexOf.emplace (reason, counts.size());
+        if (added)
+            counts.emplace_back (reason, 0);
+        ++counts[found->second].second;
+    }
+    std::stable_sort (counts.begin(), counts.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
+
+    int width = 0;
+    for (const auto& entry : counts)
+        width = std::max (width, juce::String (entry.second).length());
+    juce::StringArray lines;
+    for (const auto& [reason, count] : counts)
+        lines.add (juce::String (count).paddedLeft (' ', width) + "  " + reason);
+    return lines;
+}
+
+juce::String noticeText (const juce::String& notice)
+{
+    if (const auto colon = notice.indexOf (": "); colon >= 0)
+        return notice.substring (0, colon) + ": " + juce::translate (notice.substring (colon + 2));
+
+    const std::pair<const char*, juce::String> countedNotices[] = {
+        { " audio clips use a sample position assumed beyond the warp markers",
+          TRANS ("COUNT audio clips use a sample position assumed beyond the warp markers") },
+        { " notes with no length were written with the shortest possible length",
+          TRANS ("COUNT notes with no length were written with the shortest possible length") },
+        { " very short notes were lengthened to one FL Studio tick",
+          TRANS ("COUNT very short notes were lengthened to one FL Studio tick") },
+    };
+    for (const auto& [phrase, translated] : countedNotices)
+        if (const auto at = notice.indexOf (phrase); at >= 0)
+            return translated.replace ("COUNT", notice.substring (0, at));
+    return juce::translate (notice);
+}
+
+/** The plugins carried over, "NAME (track TRACK)" each; empty when any of them cannot be
+    named, so that a partial list never passes for a complete one. */
+juce::StringArray includedPlugins (const tonvikExport::Plan& plan, const std::vector<tonvikExport::Omitted>& omitted)
+{
+    if (plan.omittedPluginDevices > 0)
+        return {};
+
+    // Markers first, so that a device or track name holding NAME or TRACK is not replaced again.
+    const juce::String nameMark ("\x01" "n\x01"), trackMark ("\x01" "t\x01");
+    const auto pattern = TRANS ("NAME (track TRACK)").replace ("NAME", nameMark).replace ("TRACK", trackMark);
+
+    juce::StringArray entries;
+    for (const auto& state : plan.pluginStates)
+    {
+        if (! state.reason.empty())
+            continue;
+        if (state.deviceName.empty())
+            return {};
+        const auto track = std::find_if (plan.tracks.begin(), plan.tracks.end(),
+                                         [&] (const tonvikExport::Track& t) { return t.id == state.trackKey; });
+        if (track == plan.tracks.end() || track->name.empty())
+            return {};
+
+        const auto trackPlace = "track " + track->name;
+        const bool left = std::any_of (omitted.begin(), omitted.end(), [&] (const tonvikExport::Omitted& o)
+        {
+            return o.item == state.deviceName && (o.where.empty() || o.where == trackPlace);
+        });
+        if (left)
+            continue;
+        entries.add (pattern.replace (nameMark, oneLine (QueryHelpers::utf8 (state.deviceName))).replace (trackMark, oneLine (QueryHelpers::utf8 (track->name))));
+    }
+    return entries;
+}
+} // namespace
+
+juce::String buildExportReportHeader (const ExportReportHeaderInfo& header, juce::Time now)
+{
+    juce::String sourceFile = orUnknown (header.sourceFile);
+    if (header.sourceFile.isNotEmpty())
+        sourceFile << (header.sourceFileExists ? " (exists on this computer)" : " (not found on this computer)");
+
+    juce::String text;
+    text << "Project: " << orUnknown (header.project) << "\n"
+         << "Source format: " << orUnknown (header.sourceFormat) << " (version " << orUnknown (header.sourceVersion) << ")\n"
+         << "Source file: " << sourceFile << "\n"
+         << "Source checksum: " << orUnknown (header.sourceChecksum) << " (size: " << orUnknown (header.sourceSize)
+         << " bytes, modified: " << orUnknown (header.sourceModified) << ")\n"
+         << "Target format: " << orUnknown (header.targetFormat) << "\n"
+         << "Target folder: " << orUnknown (header.targetFolder) << "\n"
+         << "Target file: " << orUnknown (header.targetFile) << "\n"
+         << "Tonvik: " << orUnknown (tonvikVersionLine()) << "\n"
+         << "System: " << orUnknown (systemLine()) << "\n"
+         << "Date: " << orUnknown (now.toString (true, true, true, false)) << "\n"
+         << "Options: " << orUnknown (header.options) << "\n"
+         << "Result: " << orUnknown (header.result) << "\n";
+    return text;
+}
+
+juce::String buildDawExportReport (Format format, bool pluginSource, const tonvikExportRun::Result& result,
+                                   std::int32_t pluginsIncluded, std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
+                                   const std::vector<tonvikExport::Omitted>& omitted,
+                                   const std::optional<ExportReportHeaderInfo>& header)
+{
+    juce::StringArray lines;
+    lines.add (TRANS ("Tonvik export report"));
+    if (header.has_value())
+    {
+        lines.addLines (buildExportReportHeader (*header).dropLastCharacters (1));
+        lines.add ({});
+        lines.add (TRANS ("Summary"));
+    }
+    else if (format == Format::flStudio)
+        lines.add (TRANS ("Export format: FL Studio project"));
+    else if (format == Format::logicPro)
+        lines.add (TRANS ("Export format: Logic Pro project"));
+
+    lines.add (counted (TRANS ("Written items: COUNT"), result.writtenItems));
+    lines.add (counted (TRANS ("Items omitted: COUNT"), result.omittedItems));
+
+    // Logic Pro takes no plugins, so its written items are notes and audio clips only.
+    const std::int64_t pluginFigure = format == Format::logicPro ? 0 : pluginsIncluded;
+    if (pluginFigure >= 0 && result.notesWritten >= 0 && result.audioClipsWritten >= 0
+        && pluginFigure + result.notesWritten + result.audioClipsWritten == (std::int64_t) result.writtenItems)
+    {
+        if (result.notesWritten != 0)
+            lines.add (counted (TRANS ("Notes: COUNT"), result.notesWritten));
+        if (result.audioClipsWritten > 0)
+            lines.add (counted (TRANS ("Audio clips: COUNT"), result.audioClipsWritten));
+        if (pluginFigure != 0 && ! (header.has_value() && pluginSource))
+            lines.add (counted (TRANS ("Plugins: COUNT"), pluginFigure));
+    }
+
+    if (pluginSource)
+    {
+        lines.add (counted (TRANS ("Plugins included: COUNT"), pluginsIncluded));
+        lines.add (counted (TRANS ("Plugins omitted: COUNT"), pluginsOmitted));
+        const auto entries = includedPlugins (plan, omitted);
+        if (entries.size() == pluginsIncluded)
+            for (const auto& entry : entries)
+                lines.add ("  " + entry);
+    }
+    else
+    {
+        lines.add (TRANS ("Tracks arrive without instruments or plugins"));
+        if (pluginsOmitted > 0)
+            lines.add (counted (TRANS ("Plugins omitted: COUNT"), pluginsOmitted));
+    }
+
+    if (format == Format::reaper || format == Format::logicPro || format == Format::flStudio)
+    {
+        const auto defaults = std::count_if (plan.tracks.begin(), plan.tracks.end(), [] (const tonvikExport::Track& t)
+                                             { return ! t.volume.has_value() || ! t.pan.has_value(); });
+        if (defaults > 0)
+            lines.add (counted (format == Format::flStudio ? TRANS ("COUNT FL Studio tracks kept their default volume or pan because the value is unknown")
+                                : format == Format::reaper ? TRANS ("COUNT REAPER tracks kept their default volume or pan because the value is unknown")
+                                                           : TRANS ("COUNT Logic tracks kept their default volume or pan because the value is unknown"),
+                                defaults));
+    }
+
+    if (format == Format::abletonLiveSet || format == Format::reaper)
+    {
+        const auto enabled = std::count_if (plan.pluginStates.begin(), plan.pluginStates.end(), [] (const ExportPluginState& s)
+                                            { return s.reason.empty() && ! s.enabled.has_value(); });
+        if (enabled > 0)
+            lines.add (counted (format == Format::abletonLiveSet ? TRANS ("COUNT Ableton plugins were enabled because their state is unknown")
+                                                                 : TRANS ("COUNT REAPER plugins were enabled because their state is unknown"),
+                                enabled));
+    }
+
+    if (header.has_value() && ! omitted.empty())
+    {
+        lines.add ({});
+        lines.add (TRANS ("Left out by reason"));
+        lines.addArray (reasonLines (omitted));
+    }
+
+    if (header.has_value() && ! plan.notices.empty())
+    {
+        lines.add ({});
+        lines.add (TRANS ("Notices"));
+    }
+    // A notice can stand once per note, so each text is worded once.
+    std::unordered_map<std::string_view, juce::String> worded;
+    for (const auto& notice : plan.notices)
+    {
+        auto found = worded.find (notice);
+        if (found == worded.end())
+            found = worded.emplace (notice, oneLine (noticeText (QueryHelpers::utf8 (notice)))).first;
+        lines.add (found->second);
+    }
+
+    if (header.has_value() && ! omitted.empty())
+    {
+        lines.add ({});
+        lines.add (TRANS ("Left out, one line each"));
+    }
+    for (const auto& line : omittedLines (omitted, header.has_value()))
+        lines.add (omittedLineText (line));
+
+    return lines.joinIntoString ("\n") + "\n";
+}
+
+bool writeDawExportReport (const juce::File& file, Format format, bool pluginSource, const tonvikExportRun::Result& result,
+                           std::int32_t pluginsIncluded, std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
+                           const std::vector<tonvikExport::Omitted>& omitted,
+                           const std::optional<ExportReportHeaderInfo>& header)
+{
+    return writeReportFile (file, buildDawExportReport (format, pluginSource, result, pluginsIncluded, pluginsOmitted, plan,
+                                                        omitted, header));
+}
+} // namespace tonvik

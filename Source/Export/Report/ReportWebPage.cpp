@@ -1,0 +1,15 @@
+#include "Export/Report/ExportReportHtml.h"
+
+namespace tonvik
+{
+juce::File writeReportWebPage (const juce::File& reportFile)
+{
+    const auto text = reportFile.loadFileAsString();
+    const auto page = reportFile.withFileExtension ("html");
+    const auto folder = reportFile.getParentDirectory();
+    // The same form as the report's own "Date: " line.
+    const auto meta = folder.getFileName() + " - " + juce::Time::getCurrentTime().toString (true, true, true, false);
+    const auto html = isBatchReport (text) ? exportReportHtmlBatch (text, meta, folder) : exportReportHtml (text, meta);
+    return page.replaceWithText (html, false, false, "\n") ? page : juce::File();
+}
+} // namespace tonvik

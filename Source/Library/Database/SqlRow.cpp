@@ -1,0 +1,90 @@
+#include "Library/Database/SqlRow.h"
+
+#include <sqlite3.h>
+
+SqlRow::SqlRow (TonvikDatabase& db, const juce::String& sql) : database (db), statement (db, sql)
+{
+    if (statement.stmt == nullptr)
+        why = database.lastError;
+}
+
+SqlRow& SqlRow::bound (int rc, const char* kind)
+{
+    if (rc == SQLITE_OK)
+        ++nextIndex;
+    else if (why.isEmpty())
+        why = juce::String (kind) + ": " + juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
+    return *this;
+}
+
+SqlRow& SqlRow::text (const std::string& value)
+{
+    if (! canBind())
+        return *this;
+    return bound (sqlite3_bind_text64 (statement.stmt, nextIndex + 1, value.data(), (sqlite3_uint64) value.size(),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8),
+                  "bind text");
+}
+
+SqlRow& SqlRow::text (const std::optional<std::string>& value)
+{
+    return value.has_value() ? text (*value) : null();
+}
+
+SqlRow& SqlRow::text (const char* value)
+{
+    if (value == nullptr)
+        return null();
+    if (! canBind())
+        return *this;
+    return bound (sqlite3_bind_text (statement.stmt, nextIndex + 1, value, -1, SQLITE_TRANSIENT), "bind text");
+}
+
+SqlRow& SqlRow::integer (std::int64_t value)
+{
+    if (! canBind())
+        return *this;
+    return bound (sqlite3_bind_int64 (statement.stmt, nextIndex + 1, (sqlite3_int64) value), "bind integer");
+}
+
+SqlRow& SqlRow::real (double value)
+{
+    if (! canBind())
+        return *this;
+    return bound (sqlite3_bind_double (statement.stmt, nextIndex + 1, value), "bind real");
+}
+
+SqlRow& SqlRow::blob (const std::vector<std::uint8_t>& value)
+{
+    if (! canBind())
+        return *this;
+    // SQLite binds a blob without data as NULL; a packet column must keep "empty" apart.
+    if (value.empty())
+        return bound (sqlite3_bind_zeroblob (statement.stmt, nextIndex + 1, 0), "bind blob");
+    return bound (sqlite3_bind_blob64 (statement.stmt, nextIndex + 1, value.data(), (sqlite3_uint64) value.size(),
+                                       SQLITE_TRANSIENT),
+                  "bind blob");
+}
+
+SqlRow& SqlRow::null()
+{
+    if (! canBind())
+        return *this;
+    return bound (sqlite3_bind_null (statement.stmt, nextIndex + 1), "bind null");
+}
+
+bool SqlRow::run()
+{
+    if (! canBind())
+        return false;
+
+    const int rc = sqlite3_step (statement.stmt);
+    const auto message = rc == SQLITE_DONE ? juce::String() : juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
+    statement.reset();
+    nextIndex = 0;
+    if (rc == SQLITE_DONE)
+        return true;
+
+    why = "Zeile nicht geschrieben: " + message;
+    return false;
+}

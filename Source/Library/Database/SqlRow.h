@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Library/Database/TonvikDatabase.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/** Binds the values of one row after another to one prepared insert and runs it, as many
+    rows as needed. The first failure is kept in `why` and every later call does nothing,
+    so a whole row is written as one chain and checked once:
+
+        SqlRow row (db, "INSERT INTO markers (project_id, position, time) VALUES (?1, ?2, ?3)");
+        if (! row.integer (projectId).integer (0).text (time).run())
+            return row.why;
+
+    Every value is copied when it is bound.
+*/
+class SqlRow
+{
+public:
+    /** Prepares the statement; on failure `why` holds the connection's error text. */
+    SqlRow (TonvikDatabase& database, const juce::String& sql);
+
+    /** All bytes of the string, zero bytes included. */
+    SqlRow& text (const std::string& value);
+    /** SQL NULL when empty. */
+    SqlRow& text (const std::optional<std::string>& value);
+    /** Up to the terminating zero. */
+    SqlRow& text (const char* value);
+    SqlRow& integer (std::int64_t value);
+    SqlRow& real (double value);
+    /** An empty vector is stored as an empty blob, not as NULL. */
+    SqlRow& blob (const std::vector<std::uint8_t>& value);
+    SqlRow& null();
+
+    /** Steps the statement once and makes it ready for the next row; false with `why` set
+        when the row was not written. */
+    bool run();
+
+    TonvikDatabase& database;
+    TonvikDatabase::Statement statement;
+    int nextIndex = 0;
+    juce::String why;
+
+private:
+    bool canBind() const noexcept { return statement.stmt != nullptr && why.isEmpty(); }
+    SqlRow& bound (int rc, const char* kind);
+
+    JUCE_DECLARE_NON_COPYABLE (SqlRow)
+};

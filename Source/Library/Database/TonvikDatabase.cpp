@@ -1,0 +1,528 @@
+#include "Library/Database/TonvikDatabase.h"
+
+#include "Library/Database/FoldedTrigramTokenizer.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+// Retries of the switch to WAL: every 20 ms for up to 30 s, the busy timeout.
+constexpr int journalModeRetryMs = 20;
+constexpr int journalModeAttempts = 30000 / journalModeRetryMs;
+
+juce::String sqlHead (const juce::String& sql)
+{
+    return sql.substring (0, 60);
+}
+
+bool isBusy (int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+juce::String messageOf (sqlite3* handle)
+{
+    const char* message = handle != nullptr ? sqlite3_errmsg (handle) : nullptr;
+    return message != nullptr && *message != 0 ? juce::String::fromUTF8 (message) : juce::String ("?");
+}
+
+/** Whether a text is compiled for every run instead of kept: SQLite applies many pragmas
+    while compiling them, and a transaction statement, cheap to compile, then meets the
+    connection's authorizer every time, as under sqlite3_exec. Judged by the first word after
+    blanks and comments. */
+bool compiledEachTime (const char* sql)
+{
+    for (;;)
+    {
+        while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+            ++sql;
+        if (sql[0] == '-' && sql[1] == '-')
+        {
+            while (*sql != 0 && *sql != '\n')
+                ++sql;
+            continue;
+        }
+        if (sql[0] == '/' && sql[1] == '*')
+        {
+            const char* end = std::strstr (sql + 2, "*/");
+            if (end == nullptr)
+                return true;
+            sql = end + 2;
+            continue;
+        }
+        break;
+    }
+
+    std::size_t length = 0;
+    while (juce::CharacterFunctions::isLetter (sql[length]))
+        ++length;
+    const juce::String word (juce::CharPointer_UTF8 (sql), length);
+    for (const char* each : { "pragma", "begin", "commit", "end", "rollback", "savepoint", "release" })
+        if (word.equalsIgnoreCase (each))
+            return true;
+    return false;
+}
+
+/** Only blanks and semicolons follow the first statement. */
+bool nothingFollows (const char* tail)
+{
+    if (tail == nullptr)
+        return true;
+    for (; *tail != 0; ++tail)
+        if (*tail != ' ' && *tail != '\t' && *tail != '\n' && *tail != '\r' && *tail != ';')
+            return false;
+    return true;
+}
+
+int openFlags (TonvikDatabase::Role role)
+{
+    switch (role)
+    {
+        case TonvikDatabase::Role::Writer:    return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        case TonvikDatabase::Role::Reader:    return SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        case TonvikDatabase::Role::ReadWrite: return SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    }
+    return SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+}
+} // namespace
+
+//==============================================================================
+/** The idle prepared statements of one SQL text. */
+struct TonvikDatabase::StatementShelf
+{
+    std::vector<sqlite3_stmt*> idle;
+    /** Statements of this text now in a Statement; the shelf stays while any is out. */
+    int out = 0;
+};
+
+/** The connection's kept statements, by their SQL text. */
+struct TonvikDatabase::StatementCache
+{
+    /** Texts built with their values inside would fill the cache without end; past this
+        many texts the idle shelves are emptied and filling starts again. */
+    static constexpr std::size_t maxTexts = 256;
+
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator() (std::string_view text) const noexcept { return std::hash<std::string_view>() (text); }
+    };
+
+    std::unordered_map<std::string, StatementShelf, TextHash, std::equal_to<>> shelves;
+    /** Counts the openings of the connection, so that a statement can tell its own. */
+    std::uint64_t opening = 0;
+
+    StatementShelf* find (std::string_view text)
+    {
+        const auto found = shelves.find (text);
+        return found != shelves.end() ? &found->second : nullptr;
+    }
+
+    /** The shelf for a text, made when there is room; nullptr when there is none. */
+    StatementShelf* shelfFor (std::string_view text)
+    {
+        if (auto* shelf = find (text))
+            return shelf;
+        if (shelves.size() >= maxTexts)
+            emptyIdleShelves();
+        if (shelves.size() >= maxTexts)
+            return nullptr;
+        return &shelves.emplace (std::string (text), StatementShelf()).first->second;
+    }
+
+    void emptyIdleShelves()
+    {
+        for (auto it = shelves.begin(); it != shelves.end();)
+        {
+            for (auto* statement : it->second.idle)
+                sqlite3_finalize (statement);
+            it->second.idle.clear();
+            it = it->second.out == 0 ? shelves.erase (it) : std::next (it);
+        }
+    }
+};
+
+TonvikDatabase::TonvikDatabase()
+    : freeBytesOn ([] (const juce::File& folder) { return folder.getBytesFreeOnVolume(); }),
+      statementCache (std::make_unique<StatementCache>())
+{
+}
+
+TonvikDatabase::~TonvikDatabase()
+{
+    close();
+}
+
+
+bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
+{
+    close();
+    lastError = {};
+    stepsClimbed = 0;
+    backupBytesNeeded = 0;
+    file = fileToOpen;
+
+    if (role == Role::Writer)
+    {
+        const auto folder = file.getParentDirectory();
+        if (! folder.createDirectory().wasOk())
+        {
+            lastError = "Ordner nicht anlegbar: " + folder.getFullPathName();
+            return false;
+        }
+    }
+
+    ++statementCache->opening;
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &opened, openFlags (role), nullptr);
+    if (rc != SQLITE_OK)
+    {
+        lastError = "sqlite_open: " + (opened != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (opened)) : juce::String ("unbekannt"));
+        sqlite3_close_v2 (opened);
+        return false;
+    }
+    handle = opened;
+
+    // The word-part search table cannot even be read without its tokenizer.
+    const auto tokenizerError = FoldedTrigramTokenizer::registerWith (handle);
+    if (tokenizerError.isNotEmpty())
+    {
+        lastError = tokenizerError;
+        close();
+        return false;
+    }
+
+    if (! configureConnection (role) || ! openChecked (role))
+    {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool TonvikDatabase::openChecked (Role role)
+{
+    const auto incompleteSchema = [this]
+    {
+        lastError = "Das Schema in der Datei ist nicht vollstaendig: " + lastError;
+        return false;
+    };
+
+    if (role != Role::Writer)
+    {
+        const int version = schemaVersion();
+        if (version != currentVersion)
+        {
+            lastError = "Die Datei steht auf Fassung " + juce::String (version) + ", erwartet ist "
+                        + juce::String (currentVersion) + ". Der Leser faehrt keine Treppe.";
+            return false;
+        }
+        return schemaSanityCheck() || incompleteSchema();
+    }
+
+    if (! roomForBackup())
+        return false;
+
+    if (schemaVersion() < currentVersion)
+    {
+        const double started = juce::Time::getMillisecondCounterHiRes();
+        const bool intact = integrityCheckOk();
+        juce::Logger::writeToLog ("Database | integrity_check before step | ms "
+                                  + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)));
+        if (! intact)
+            return false;
+    }
+
+    if (! migrate())
+        return false;
+
+    if (! schemaSanityCheck())
+        return incompleteSchema();
+
+    if (! ftsIntegrityOk())
+        return false;
+
+    if (! walCheckpoint ("TRUNCATE"))
+        juce::Logger::writeToLog ("Database | wal_checkpoint(TRUNCATE) on open incomplete | " + lastError);
+
+    lastError = {};
+    return true;
+}
+
+void TonvikDatabase::close()
+{
+    if (handle == nullptr)
+        return;
+
+    statementCache->emptyIdleShelves();
+    ++statementCache->opening;
+
+    // The deferred close lets statements that outlive the connection still be finalised.
+    const int rc = sqlite3_close_v2 (handle);
+    const int stillOpen = openStatements.load();
+    if (rc != SQLITE_OK || stillOpen != 0)
+        juce::Logger::writeToLog ("Database | close_v2 returned " + juce::String (rc) + ", " + juce::String (stillOpen)
+                                  + " statement(s) still open");
+    handle = nullptr;
+}
+
+bool TonvikDatabase::execute (const juce::String& sql)
+{
+    if (handle == nullptr)
+    {
+        lastError = "Keine Verbindung";
+        return false;
+    }
+
+    const char* text = sql.toRawUTF8();
+    const std::string_view whole (text);
+
+    // Each statement of the text is compiled once and stepped in turn, as sqlite3_exec does;
+    // a text of a single statement is kept and taken again the next time.
+    const char* rest = text;
+    for (bool first = true; ! nothingFollows (rest); first = false)
+    {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        StatementShelf* kept = first ? statementCache->find (whole) : nullptr;
+        if (kept != nullptr && ! kept->idle.empty())
+        {
+            statement = kept->idle.back();
+            kept->idle.pop_back();
+            tail = text + whole.size();
+        }
+        else
+        {
+            const bool keepable = first && ! compiledEachTime (rest);
+            const int prepared = sqlite3_prepare_v3 (handle, rest, -1, keepable ? SQLITE_PREPARE_PERSISTENT : 0, &statement, &tail);
+            if (prepared != SQLITE_OK)
+            {
+                lastWasBusy = isBusy (prepared);
+                lastError = sqlHead (sql) + ": " + messageOf (handle);
+                return false;
+            }
+            if (statement == nullptr) // nothing but comments left
+                break;
+            kept = keepable && nothingFollows (tail) ? statementCache->shelfFor (whole) : nullptr;
+        }
+
+        int rc = sqlite3_step (statement);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step (statement);
+        lastWasBusy = rc != SQLITE_DONE && isBusy (rc);
+        if (rc != SQLITE_DONE)
+            lastError = sqlHead (sql) + ": " + messageOf (handle);
+
+        if (kept != nullptr)
+        {
+            sqlite3_reset (statement);
+            kept->idle.push_back (statement);
+        }
+        else
+        {
+            sqlite3_finalize (statement);
+        }
+
+        if (rc != SQLITE_DONE)
+            return false;
+        rest = tail;
+    }
+    return true;
+}
+
+bool TonvikDatabase::inTransaction (const std::function<bool()>& fn)
+{
+    if (! execute ("BEGIN"))
+        return false;
+
+    if (fn())
+        return execute ("COMMIT");
+
+    execute ("ROLLBACK");
+    return false;
+}
+
+int TonvikDatabase::schemaVersion()
+{
+    Statement statement (*this, "PRAGMA user_version");
+    if (statement.stmt == nullptr || sqlite3_step (statement.stmt) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int (statement.stmt, 0);
+}
+
+bool TonvikDatabase::walCheckpoint (const juce::String& mode)
+{
+    if (handle == nullptr)
+    {
+        lastError = "Keine Verbindung";
+        return false;
+    }
+
+    const int sqliteMode = mode == "TRUNCATE" ? SQLITE_CHECKPOINT_TRUNCATE
+                         : mode == "RESTART"  ? SQLITE_CHECKPOINT_RESTART
+                                              : SQLITE_CHECKPOINT_PASSIVE;
+    int framesInLog = 0;
+    int framesCheckpointed = 0;
+    const int rc = sqlite3_wal_checkpoint_v2 (handle, nullptr, sqliteMode, &framesInLog, &framesCheckpointed);
+    if (rc != SQLITE_OK)
+    {
+        lastError = "wal_checkpoint(" + mode + "): " + messageOf (handle);
+        return false;
+    }
+    return framesInLog == framesCheckpointed;
+}
+
+bool TonvikDatabase::updateStatistics()
+{
+    return execute ("ANALYZE");
+}
+
+juce::int64 TonvikDatabase::lastInsertRowId() const
+{
+    return handle != nullptr ? (juce::int64) sqlite3_last_insert_rowid (handle) : 0;
+}
+
+int TonvikDatabase::changes() const
+{
+    return handle != nullptr ? sqlite3_changes (handle) : 0;
+}
+
+bool TonvikDatabase::hasColumn (const juce::String& table, const juce::String& column)
+{
+    return yieldsRow ("SELECT 1 FROM pragma_table_info(?1) WHERE name=?2", table, column);
+}
+
+bool TonvikDatabase::hasObject (const juce::String& type, const juce::String& name)
+{
+    return yieldsRow ("SELECT 1 FROM sqlite_master WHERE type=?1 AND name=?2", type, name);
+}
+
+bool TonvikDatabase::yieldsRow (const char* sql, const juce::String& first, const juce::String& second)
+{
+    Statement statement (*this, sql);
+    if (statement.stmt == nullptr)
+        return false;
+    sqlite3_bind_text (statement.stmt, 1, first.toRawUTF8(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text (statement.stmt, 2, second.toRawUTF8(), -1, SQLITE_TRANSIENT);
+    return sqlite3_step (statement.stmt) == SQLITE_ROW;
+}
+
+void TonvikDatabase::interrupt()
+{
+    if (auto* current = handle)
+        sqlite3_interrupt (current);
+}
+
+bool TonvikDatabase::configureConnection (Role role)
+{
+    if (! execute ("PRAGMA foreign_keys=ON") || ! execute ("PRAGMA busy_timeout=30000")
+        || ! execute ("PRAGMA temp_store=MEMORY"))
+        return false;
+
+    // Read-only connections find the journal mode stored in the file.
+    if (role == Role::Reader)
+        return true;
+
+    // Turning a new file to WAL needs it to itself, and SQLite asks no busy handler for that:
+    // a second program opening the same new library at that moment tries again for as long
+    // as the busy timeout would have waited.
+    for (int attempt = 0; ! execute ("PRAGMA journal_mode=WAL"); ++attempt)
+    {
+        const auto code = sqlite3_errcode (handle) & 0xff;
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || attempt >= journalModeAttempts)
+            return false;
+        juce::Thread::sleep (journalModeRetryMs);
+    }
+    return execute ("PRAGMA synchronous=NORMAL");
+}
+
+//==============================================================================
+TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sql) : database (db)
+{
+    if (database.handle == nullptr)
+    {
+        database.lastError = "Anweisung ohne Verbindung: " + sqlHead (sql);
+        return;
+    }
+
+    auto& cache = *database.statementCache;
+    const char* text = sql.toRawUTF8();
+    const std::string_view key (text);
+    if (auto* kept = cache.find (key); kept != nullptr && ! kept->idle.empty())
+    {
+        stmt = kept->idle.back();
+        kept->idle.pop_back();
+        ++kept->out;
+        shelf = kept;
+        opening = cache.opening;
+        ++database.openStatements;
+        return;
+    }
+
+    const bool keep = ! compiledEachTime (text);
+    const int rc = sqlite3_prepare_v3 (database.handle, text, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        database.lastError = sqlHead (sql) + ": " + messageOf (database.handle);
+        database.lastWasBusy = isBusy (rc);
+        stmt = nullptr;
+        return;
+    }
+
+    if (stmt == nullptr)
+    {
+        database.lastError = "Leere Anweisung: " + sqlHead (sql);
+        return;
+    }
+
+    if (keep)
+        if ((shelf = cache.shelfFor (key)) != nullptr)
+            ++shelf->out;
+    opening = cache.opening;
+    ++database.openStatements;
+}
+
+TonvikDatabase::Statement::~Statement()
+{
+    if (stmt != nullptr)
+    {
+        database.giveBack (stmt, shelf, opening);
+        --database.openStatements;
+    }
+}
+
+void TonvikDatabase::giveBack (sqlite3_stmt* statement, StatementShelf* shelf, std::uint64_t preparedIn)
+{
+    if (shelf == nullptr)
+    {
+        sqlite3_finalize (statement);
+        return;
+    }
+
+    --shelf->out;
+    if (handle == nullptr || preparedIn != statementCache->opening)
+    {
+        sqlite3_finalize (statement);
+        return;
+    }
+
+    sqlite3_reset (statement);
+    sqlite3_clear_bindings (statement);
+    shelf->idle.push_back (statement);
+}
+
+void TonvikDatabase::Statement::reset()
+{
+    if (stmt != nullptr)
+    {
+        sqlite3_reset (stmt);
+        sqlite3_clear_bindings (stmt);
+    }
+}

@@ -1,0 +1,224 @@
+// The schema climb and the checks of an opening: the part of TonvikDatabase that knows
+// how older library files become current ones.
+
+#include "Library/Database/TonvikBackup.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Database/TonvikSchema.h"
+
+#include <sqlite3.h>
+
+bool TonvikDatabase::roomForBackup()
+{
+    const int version = schemaVersion();
+    if (version < 1 || version >= currentVersion)
+        return true;
+
+    const auto wal = file.getSiblingFile (file.getFileName() + "-wal");
+    const juce::int64 size = (file.existsAsFile() ? file.getSize() : 0) + (wal.existsAsFile() ? wal.getSize() : 0);
+    const juce::int64 needed = TonvikBackup::bytesNeeded (size);
+    const juce::int64 free = freeBytesOn (file.getParentDirectory());
+    if (free >= needed)
+        return true;
+
+    backupBytesNeeded = needed;
+    lastError = "Zu wenig Platz fuer die Kopie vor dem Treppenschritt: frei " + juce::File::descriptionOfSizeInBytes (free)
+                + ", noetig " + juce::File::descriptionOfSizeInBytes (needed);
+    return false;
+}
+
+bool TonvikDatabase::integrityCheckOk()
+{
+    Statement statement (*this, "PRAGMA integrity_check");
+    if (statement.stmt == nullptr)
+        return false;
+
+    juce::StringArray rows;
+    int rowCount = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step (statement.stmt)) == SQLITE_ROW)
+    {
+        ++rowCount;
+        if (const auto* text = sqlite3_column_text (statement.stmt, 0))
+            rows.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (text)));
+    }
+
+    if (rc == SQLITE_DONE && rowCount == 1 && rows.size() == 1 && rows[0] == "ok")
+        return true;
+
+    // A check that was stopped or failed half-way says so after the rows it gave.
+    if (rc != SQLITE_DONE)
+        rows.add (juce::String::fromUTF8 (sqlite3_errmsg (handle)));
+
+    lastError = "integrity_check: " + rows.joinIntoString ("; ");
+    return false;
+}
+
+bool TonvikDatabase::migrate()
+{
+    const int found = schemaVersion();
+    if (found < 0)
+    {
+        lastError = "user_version nicht lesbar";
+        return false;
+    }
+    if (found > currentVersion)
+    {
+        lastError = "Diese Datei stammt aus einer neueren Fassung (" + juce::String (found) + " statt "
+                    + juce::String (currentVersion) + ")";
+        return false;
+    }
+    if (found == currentVersion)
+        return true;
+
+    if (found >= 1)
+    {
+        const auto target = TonvikBackup::fileForStep (file, found, juce::Time::currentTimeMillis());
+        const auto error = TonvikBackup::writeCopy (*this, target);
+        if (error.isNotEmpty())
+        {
+            lastError = "Kopie vor dem Treppenschritt nicht moeglich: " + error;
+            return false;
+        }
+        TonvikBackup::keepNewest (TonvikBackup::directoryFor (file), TonvikBackup::copiesKept);
+    }
+
+    for (int step = found; step < currentVersion;)
+    {
+        // Each step commits on its own, so a failure leaves the last completed version. The
+        // write lock is taken first and the version read again under it: another process that
+        // opened the same new library at once may have climbed meanwhile, and waiting for it
+        // is right where starting the same step again would fail on tables it made.
+        lastError = {};
+        bool ok = execute ("BEGIN IMMEDIATE");
+        if (ok)
+        {
+            const int now = schemaVersion();
+            const bool climbedElsewhere = now > step;
+            ok = now >= 0 && (climbedElsewhere || (stepUp (step) && writeUserVersion (step + 1)));
+            if (ok)
+            {
+                ok = execute ("COMMIT");
+                if (ok && climbedElsewhere)
+                {
+                    step = now;
+                    continue;
+                }
+            }
+            else
+            {
+                const auto failure = now < 0 ? juce::String ("user_version nicht lesbar") : lastError;
+                execute ("ROLLBACK");
+                lastError = failure;
+            }
+        }
+
+        if (! ok)
+        {
+            if (lastError.isEmpty())
+                lastError = "Treppenschritt " + juce::String (step) + " nach " + juce::String (step + 1) + " fehlgeschlagen";
+            return false;
+        }
+        ++stepsClimbed;
+        ++step;
+    }
+
+    juce::Logger::writeToLog ("Database | schema " + juce::String (found) + " -> " + juce::String (currentVersion));
+    return true;
+}
+
+bool TonvikDatabase::stepUp (int step)
+{
+    const auto texts = TonvikSchema::stepSql (step);
+    if (texts.empty())
+    {
+        lastError = "Kein Treppenschritt von Fassung " + juce::String (step);
+        return false;
+    }
+
+    // These steps may meet files that already carry their change.
+    if ((step == 20 && hasColumn ("tracks", "volume") && hasColumn ("tracks", "pan"))
+        || (step == 21 && hasObject ("table", "channels") && hasColumn ("tracks", "destination"))
+        || (step == 22 && hasColumn ("project_analysis", "bar_offset") && hasColumn ("project_analysis", "bar_offset_reason"))
+        || (step == 23 && hasColumn ("project_devices", "container")))
+        return true;
+
+    for (const auto* sql : texts)
+        if (! execute (sql))
+            return false;
+
+    return step != 4 || carryOverLastFolder();
+}
+
+bool TonvikDatabase::carryOverLastFolder()
+{
+    // The folder chosen last becomes the first import folder when it holds a project.
+    Statement setting (*this, "SELECT value FROM app_config WHERE key='last_folder'");
+    if (setting.stmt == nullptr)
+        return false;
+    if (sqlite3_step (setting.stmt) != SQLITE_ROW || sqlite3_column_type (setting.stmt, 0) == SQLITE_NULL)
+        return true;
+
+    const auto folder = juce::File::createFileWithoutCheckingPath (
+        juce::String::fromUTF8 (reinterpret_cast<const char*> (sqlite3_column_text (setting.stmt, 0))));
+
+    Statement projects (*this, "SELECT path FROM projects");
+    if (projects.stmt == nullptr)
+        return false;
+
+    while (sqlite3_step (projects.stmt) == SQLITE_ROW)
+    {
+        const auto path = juce::String::fromUTF8 (reinterpret_cast<const char*> (sqlite3_column_text (projects.stmt, 0)));
+        if (! juce::File::isAbsolutePath (path) || ! juce::File (path).isAChildOf (folder))
+            continue;
+
+        Statement insert (*this, "INSERT INTO import_folders (path, added_at, last_read_at) VALUES (?1,?2,?2)");
+        if (insert.stmt == nullptr)
+            return false;
+        sqlite3_bind_text (insert.stmt, 1, folder.getFullPathName().toRawUTF8(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64 (insert.stmt, 2, juce::Time::currentTimeMillis());
+        return sqlite3_step (insert.stmt) == SQLITE_DONE;
+    }
+    return true;
+}
+
+bool TonvikDatabase::writeUserVersion (int version)
+{
+    return execute ("PRAGMA user_version = " + juce::String (version));
+}
+
+bool TonvikDatabase::schemaSanityCheck()
+{
+    for (const auto* name : TonvikSchema::expectedTables())
+        if (! hasObject ("table", name))
+            return (lastError = juce::String ("Tabelle fehlt: ") + name), false;
+
+    for (const auto* name : TonvikSchema::expectedIndexes())
+        if (! hasObject ("index", name))
+            return (lastError = juce::String ("Index fehlt: ") + name), false;
+
+    for (const auto* name : TonvikSchema::expectedTriggers())
+        if (! hasObject ("trigger", name))
+            return (lastError = juce::String ("Trigger fehlt: ") + name), false;
+
+    Statement statement (*this, "SELECT 1 FROM pragma_table_info (?1) WHERE name = ?2");
+    if (statement.stmt == nullptr)
+        return false;
+
+    for (const auto& added : TonvikSchema::expectedAddedColumns())
+    {
+        statement.reset();
+        sqlite3_bind_text (statement.stmt, 1, added.table, -1, SQLITE_STATIC);
+        sqlite3_bind_text (statement.stmt, 2, added.column, -1, SQLITE_STATIC);
+        if (sqlite3_step (statement.stmt) != SQLITE_ROW)
+        {
+            lastError = juce::String ("Spalte fehlt: ") + added.table + "." + added.column;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TonvikDatabase::ftsIntegrityOk()
+{
+    return execute ("INSERT INTO search_fts (search_fts, rank) VALUES ('integrity-check', 1)");
+}

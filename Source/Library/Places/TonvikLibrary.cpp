@@ -1,0 +1,61 @@
+#include "Library/Places/TonvikLibrary.h"
+
+#include <unistd.h>
+
+namespace
+{
+// Asked of the system itself: the framework takes root for able to write anywhere,
+// also on a read-only volume.
+bool canWriteInto (const juce::File& folder)
+{
+    return ::access (folder.getFullPathName().toRawUTF8(), W_OK) == 0;
+}
+} // namespace
+
+TonvikLibrary::TonvikLibrary (const TonvikPaths& dataPaths) : paths (dataPaths) {}
+
+TonvikLibrary::~TonvikLibrary()
+{
+    if (queue != nullptr)
+        queue->stop();
+    queue.reset();
+    readerConnection.close();
+    writerConnection.close();
+}
+
+juce::String TonvikLibrary::open()
+{
+    if (queue != nullptr)
+        return {};
+
+    const auto& dataFolder = paths.dataFolder;
+    libraryFile = dataFolder.getChildFile ("tonvik.db");
+    folderError = {};
+
+    const auto created = dataFolder.createDirectory();
+    if (created.failed())
+        folderError = created.getErrorMessage();
+    else if (! canWriteInto (dataFolder))
+        folderError = "No write access";
+
+    if (folderError.isNotEmpty())
+        return "Datenordner nicht nutzbar: " + dataFolder.getFullPathName() + " | " + folderError;
+
+    if (! writerConnection.open (libraryFile, TonvikDatabase::Role::Writer))
+        return writerConnection.lastError;
+
+    if (! readerConnection.open (libraryFile, TonvikDatabase::Role::Reader))
+    {
+        writerConnection.close();
+        return readerConnection.lastError;
+    }
+
+    queue = std::make_unique<WriteQueue> (writerConnection, [this] { return readerConnection.openStatements.load(); });
+    queue->start();
+    return {};
+}
+
+bool TonvikLibrary::isOpen() const
+{
+    return queue != nullptr && writerConnection.isOpen() && readerConnection.isOpen();
+}

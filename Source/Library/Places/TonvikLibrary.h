@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/TonvikPaths.h"
+#include "Library/Writing/WriteQueue.h"
+
+#include <memory>
+
+/** The one way into the library: "tonvik.db" in the data folder, the writer connection
+    with the write queue that alone uses it, and the reader connection of the message
+    thread. Background threads open reader connections of their own on databaseFile().
+*/
+class TonvikLibrary
+{
+public:
+    /** Remembers the paths; nothing is opened. */
+    explicit TonvikLibrary (const TonvikPaths& paths);
+
+    /** Stops the queue (it still writes the waiting user-data jobs), then closes the
+        reader and the writer. */
+    ~TonvikLibrary();
+
+    /** Opens everything in one step: the data folder, the writer (which backs up, climbs
+        and checks the file), the reader and the queue. An error text, empty on success;
+        a failed opening leaves the library closed and may be repeated. Runs on the
+        library start's thread; nothing else touches the library meanwhile. */
+    juce::String open();
+
+    /** True when the queue exists and both connections are open. */
+    bool isOpen() const;
+
+    /** The reader connection; for the message thread only. */
+    TonvikDatabase& reader() noexcept { return readerConnection; }
+
+    /** The queue every write goes through; nullptr before a successful open(). */
+    WriteQueue* writeQueue() const noexcept { return queue.get(); }
+
+    /** The database file; set by open(). */
+    juce::File databaseFile() const { return libraryFile; }
+
+    /** The folder that holds the database, the caches and the prepared drag files. */
+    juce::File dataFolder() const { return paths.dataFolder; }
+
+    /** Why the data folder could not be used by the last open() ("No write access"); empty
+        when it could. */
+    juce::String dataFolderProblem() const { return folderError; }
+
+    /** What a safety copy before a schema upgrade needed and did not find free; 0 when the
+        last open() was not refused for room. */
+    juce::int64 backupBytesNeeded() const noexcept { return writerConnection.backupBytesNeeded; }
+
+private:
+    const TonvikPaths& paths;
+    juce::File libraryFile;
+    juce::String folderError;
+    TonvikDatabase writerConnection;
+    TonvikDatabase readerConnection;
+    std::unique_ptr<WriteQueue> queue;
+
+    JUCE_DECLARE_NON_COPYABLE (TonvikLibrary)
+};

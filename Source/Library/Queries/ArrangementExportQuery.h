@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Core/Model/Project.h"
+#include "Library/Database/TonvikDatabase.h"
+
+namespace TonvikQueries
+{
+/** Rebuilds a stored project as the input of an export: its facts, devices (track, format,
+    name and plugin id), tracks, channels, instrument samples, arrangement clips with their
+    inner clips, contents, warps and stored sounding notes and expressions, then its scene
+    clips laid out one scene after another behind the arrangement (with a marker per scene),
+    its tempo changes and markers. Nothing else of the project is read: everything not listed
+    keeps the default of a new project, and every clip analysis value but the sounding notes
+    and expressions is "nicht gerechnet".
+
+    The four scene flags of the project say what became of the scenes; tempoCourseRead is
+    true when the project records its tempo course at the current version.
+
+    Runs in one read transaction on the caller's connection, on the caller's thread. Returns
+    the error text, empty on success: "Projekt nicht gefunden" for an id without a project,
+    the connection's or the step's text otherwise. Damaged stored packets are no error: they
+    become the analysis reasons "sounding notes damaged: " or "MIDI curves damaged: " and the
+    packet's error, or a notes content without notes. After an error the project holds what
+    was read before it and is of no use. */
+juce::String loadArrangementExportProject (TonvikDatabase& database, long long projectId, tonvik::Project& project);
+} // namespace TonvikQueries

@@ -1,0 +1,212 @@
+#include "Library/Queries/DerivedRows.h"
+
+#include "Core/Dna/CalcList.h"
+#include "Library/Database/RowBinding.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+using RowBinding::insertSql;
+
+namespace
+{
+juce::String writeSearchDocuments (WriteContext& context)
+{
+    // Inner clips are parts of their outer clip, not things of their own to find. The project,
+    // its tracks, clips and samples go in that order, each by id, in one statement: the word
+    // indexes behind the table write out what they gathered after every statement.
+    static const char* const documents =
+        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, kind, ref_id, name FROM ("
+        "SELECT 0 AS part, id AS project_id, 'project' AS kind, id AS ref_id, title AS name FROM projects "
+        "WHERE id = ?1 AND title IS NOT NULL AND title <> '' "
+        "UNION ALL SELECT 1, project_id, 'track', id, name FROM tracks WHERE project_id = ?1 AND name IS NOT NULL AND name <> '' "
+        "UNION ALL SELECT 2, project_id, 'clip', id, name FROM clips "
+        "WHERE project_id = ?1 AND placement <> 'inner' AND name IS NOT NULL AND name <> '' "
+        "UNION ALL SELECT 3, project_id, 'sample', id, file_name FROM samples WHERE project_id = ?1 AND file_name <> '') "
+        "ORDER BY part, ref_id";
+
+    SqlRow row (context.database, documents);
+    if (! row.integer (context.projectId).run())
+        return row.why;
+    return {};
+}
+
+/** The reason stored for a header that is not fully known: the reason of its first missing
+    value, so a header with a duration but no sample rate still says why. */
+std::string headerReason (const tonvik::SampleAnalysis& analysis)
+{
+    const std::string* reason = ! analysis.headerDuration.known   ? &analysis.headerDuration.reason
+                              : ! analysis.headerChannels.known ? &analysis.headerChannels.reason
+                                                                : &analysis.headerSampleRate.reason;
+    return reason->empty() ? std::string ("unbekannt") : *reason;
+}
+
+juce::String writeSampleAnalysis (WriteContext& context)
+{
+    const auto& analyses = context.project.sampleAnalyses;
+    if (analyses.empty())
+        return {};
+
+    static const auto rowSql = insertSql ("sample_analysis", { "sample_id", "tempo_from_name",
+                                                               "tempo_from_name_reason", "key_from_name",
+                                                               "key_from_name_reason", "header_duration_seconds",
+                                                               "header_channels", "header_sample_rate",
+                                                               "header_reason" });
+    SqlRow row (context.database, rowSql);
+    for (const auto& [path, analysis] : analyses)
+    {
+        const auto sample = context.sampleIds.find (path);
+        if (sample == context.sampleIds.end())
+            return "Analysewert fuer ein unbekanntes Sample: " + juce::String::fromUTF8 (path.data(), (int) path.size());
+
+        row.integer (sample->second);
+        RowBinding::value (row, analysis.tempoFromName, [] (SqlRow& r, double x) -> SqlRow& { return r.real (x); });
+        RowBinding::textValue (row, analysis.keyFromName);
+        if (analysis.headerDuration.known && analysis.headerChannels.known && analysis.headerSampleRate.known)
+            row.real (analysis.headerDuration.value).integer (analysis.headerChannels.value)
+                .integer (analysis.headerSampleRate.value).null();
+        else
+            row.null().null().null().text (headerReason (analysis));
+        if (! row.run())
+            return row.why;
+    }
+    return {};
+}
+
+juce::String writeProjectAnalysis (WriteContext& context)
+{
+    const auto& project = context.project;
+    static const auto rowSql = insertSql ("project_analysis", { "project_id", "song_key", "song_key_reason",
+                                                                "declared_key", "declared_key_reason",
+                                                                "date_in_file", "date_in_file_kind",
+                                                                "date_in_file_reason", "bar_offset",
+                                                                "bar_offset_reason" });
+    SqlRow row (context.database, rowSql);
+    row.integer (context.projectId);
+    RowBinding::textValue (row, project.songKey);
+    RowBinding::textValue (row, project.declaredKey);
+
+    if (project.dateInFile.known)
+    {
+        const auto kind = project.dateInFile.value.kind;
+        row.integer (project.dateInFile.value.seconds);
+        if (kind == 1)
+            row.text ("gespeichert");
+        else if (kind == 0)
+            row.text ("angelegt");
+        else
+            row.null();
+        row.null();
+    }
+    else
+    {
+        row.null().null().text (project.dateInFile.reason);
+    }
+
+    RowBinding::integerValue (row, project.barOffset);
+    if (! row.run())
+        return row.why;
+    return {};
+}
+
+juce::String writeLabels (WriteContext& context)
+{
+    const auto& project = context.project;
+    static const auto clipRowSql = insertSql ("clip_labels", { "clip_id", "label", "source" });
+    SqlRow clipRow (context.database, clipRowSql);
+    for (std::size_t i = 0; i < project.clipAnalyses.size() && i < context.outerClipIds.size(); ++i)
+    {
+        const auto& labels = project.clipAnalyses[i].labels;
+        if (! labels.known)
+            continue;
+        for (const auto& label : labels.value)
+            if (! clipRow.integer (context.outerClipIds[i]).text (label.label).text (label.source).run())
+                return clipRow.why;
+    }
+
+    static const auto sampleRowSql = insertSql ("sample_labels", { "sample_id", "label", "source" });
+    SqlRow sampleRow (context.database, sampleRowSql);
+    for (const auto& [path, analysis] : project.sampleAnalyses)
+    {
+        const auto sample = context.sampleIds.find (path);
+        if (sample == context.sampleIds.end())
+            continue;
+        for (const auto& label : analysis.labels)
+            if (! sampleRow.integer (sample->second).text (label.label).text (label.source).run())
+                return sampleRow.why;
+    }
+    return {};
+}
+
+/** The insert of `count` calculation rows, each of four values. */
+const juce::String& calcRowsSql (std::size_t count)
+{
+    static const auto texts = []
+    {
+        std::vector<juce::String> made (33);
+        for (std::size_t n = 1; n < made.size(); ++n)
+        {
+            juce::String sql ("INSERT INTO project_calcs (project_id, calc_name, calc_version, computed_at) VALUES ");
+            for (std::size_t r = 0; r < n; ++r)
+            {
+                const auto base = (int) (r * 4);
+                sql << (r > 0 ? ", " : "") << "(?" << base + 1 << ", ?" << base + 2 << ", ?" << base + 3 << ", ?" << base + 4 << ")";
+            }
+            made[n] = sql;
+        }
+        return made;
+    }();
+    return texts[count];
+}
+
+juce::String writeCalculations (WriteContext& context)
+{
+    const auto& project = context.project;
+    const bool courseFormat = tonvik::tempoCourseFormat (project.sourceFormat);
+    const bool courseRead = courseFormat && project.tempoCourseRead;
+    if (project.calcs.empty() && ! courseRead)
+        return {};
+
+    std::vector<std::pair<std::string_view, std::int32_t>> rows;
+    rows.reserve (project.calcs.size() + 1);
+    for (const auto& calc : project.calcs)
+    {
+        // Sound features and key fits belong to the sample file, not to the project.
+        if (calc.name == "klang-merkmale" || calc.name == "tonart-klang-passt")
+            continue;
+        rows.emplace_back (calc.name, calc.version);
+    }
+
+    std::string_view course;
+    if (courseRead)
+        course = tonvik::tempoCourseCalcName;
+    else if (courseFormat && ! project.calcs.empty())
+        course = tonvik::tempoCourseUnknownCalcName;
+    if (! course.empty())
+        rows.emplace_back (course, tonvik::tempoCourseCalcVersion);
+
+    // A project records some fifty calculations: several rows go in one statement, in the
+    // same order, which spares a step of the statement for each.
+    constexpr std::size_t rowsPerStatement = 32;
+    for (std::size_t first = 0; first < rows.size(); first += rowsPerStatement)
+    {
+        const auto count = std::min (rowsPerStatement, rows.size() - first);
+        SqlRow row (context.database, calcRowsSql (count));
+        for (std::size_t i = first; i < first + count; ++i)
+            row.integer (context.projectId).text (std::string (rows[i].first)).integer (rows[i].second).integer (context.now);
+        if (! row.run())
+            return row.why;
+    }
+    return {};
+}
+} // namespace
+
+juce::String writeDerivedRows (WriteContext& context)
+{
+    for (auto* step : { writeSearchDocuments, writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
+        if (auto error = step (context); error.isNotEmpty())
+            return error;
+    return {};
+}

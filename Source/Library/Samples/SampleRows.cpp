@@ -1,0 +1,94 @@
+#include "Library/Samples/SampleRows.h"
+
+#include "Library/Places/PathKey.h"
+
+#include <algorithm>
+
+const char* const samplesInsertSql = "INSERT INTO samples (project_id, path, external, file_name, sample_key, "
+                                     "sample_folder, folder_match, choice_id, archive) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+
+namespace
+{
+bool isExternal (const std::optional<std::string>& external)
+{
+    return external.has_value() && *external == "true";
+}
+
+bool isSeparator (char c)
+{
+    return c == '/' || c == '\\';
+}
+} // namespace
+
+std::string sampleKey (const std::string& uid, const std::string& path, const std::optional<std::string>& external,
+                       const std::optional<std::string>& archive)
+{
+    if (archive.has_value())
+    {
+        // The relocation rewrites the first N bytes after "arc:N:" as the archive's path, so
+        // they must be the archive's path whatever the reader put into the sample's path.
+        std::string inner;
+        if (path.starts_with (*archive))
+            inner = path.substr (archive->size());
+        else if (! path.empty() && ! isSeparator (path.front()))
+            inner = "/" + path;
+        else
+            inner = path;
+        return "arc:" + std::to_string (archive->size()) + ":" + *archive + inner;
+    }
+    if (isExternal (external))
+        return "ext:" + path;
+    return "emb:" + uid + ":" + path;
+}
+
+std::string sampleFileName (const std::string& path)
+{
+    const auto last = path.find_last_of ("/\\");
+    return last == std::string::npos ? path : path.substr (last + 1);
+}
+
+bool samePath (const std::string& a, const std::string& b)
+{
+    return a == b || pathKey (a) == pathKey (b);
+}
+
+juce::String sampleIdFor (WriteContext& context, SqlRow& samplesRow, const std::string& path,
+                          const std::optional<std::string>& external, std::int64_t& sampleId,
+                          const std::optional<std::string>& archive)
+{
+    if (const auto known = context.sampleIds.find (path); known != context.sampleIds.end())
+    {
+        sampleId = known->second;
+        return {};
+    }
+
+    const auto key = sampleKey (context.uid, path, external, archive);
+    const auto& project = context.project;
+
+    samplesRow.integer (context.projectId).text (path).text (external).text (sampleFileName (path)).text (key);
+
+    const auto folderFind = std::find_if (project.sampleFolderFinds.begin(), project.sampleFolderFinds.end(),
+                                          [&] (const auto& find) { return samePath (find.path, path); });
+    if (folderFind != project.sampleFolderFinds.end())
+        samplesRow.text (folderFind->sampleFolder).text (folderFind->folderMatch);
+    else
+        samplesRow.null().null();
+
+    const auto choiceFind = std::find_if (project.sampleChoiceFinds.begin(), project.sampleChoiceFinds.end(),
+                                          [&] (const auto& find) { return samePath (find.path, path); });
+    if (choiceFind != project.sampleChoiceFinds.end())
+        samplesRow.integer (choiceFind->choiceId);
+    else
+        samplesRow.null();
+
+    if (! samplesRow.text (archive).run())
+        return samplesRow.why;
+
+    sampleId = context.database.lastInsertRowId();
+    context.sampleIds[path] = sampleId;
+    context.result.samples.push_back ({ path, isExternal (external), key, archive.value_or (std::string()) });
+    if (! archive.has_value() && ! isExternal (external))
+        context.embeddedSamplePaths.push_back (path);
+    return {};
+}

@@ -1,0 +1,642 @@
+#include "Library/Writing/ProjectTree.h"
+
+#include "Core/Analysis/SimilarityTexts.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Library/Writing/ContentHash.h"
+#include "Library/Queries/DerivedRows.h"
+#include "Library/Writing/NotePackets.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Library/Database/RowBinding.h"
+#include "Library/Samples/SampleRows.h"
+#include "Library/Writing/StoredValues.h"
+#include "Library/Writing/UsedNotePackets.h"
+
+using RowBinding::insertSql;
+using RowBinding::integerOrNull;
+using RowBinding::realOrNull;
+
+namespace
+{
+/** The texts of the tree's inserts, made once for every write. */
+struct TreeSql
+{
+    juce::String tracks = insertSql ("tracks", { "project_id", "parent_track_id", "daw_id", "position", "name", "color",
+                                                 "comment", "content_type", "loaded", "muted", "volume", "pan",
+                                                 "destination" });
+    juce::String channels = insertSql ("channels", { "project_id", "daw_id", "position", "name", "role", "color",
+                                                     "muted", "volume", "pan", "destination" });
+    juce::String scenes = insertSql ("scenes", { "project_id", "daw_id", "position", "name", "color", "comment" });
+    juce::String clips = insertSql ("clips", { "project_id", "parent_clip_id", "track_id", "scene_id", "placement",
+                                               "arrangement_index", "slot_daw_id", "use_key_raw", "use_ordinal",
+                                               "content_hash", "name", "color", "comment", "time", "duration",
+                                               "play_start", "play_stop", "loop_start", "loop_end", "time_unit",
+                                               "content_time_unit", "fade_time_unit", "fade_in_time", "fade_out_time",
+                                               "enable", "unsupported" });
+    juce::String clipPoints = insertSql ("clip_points", { "clip_id", "position", "time", "value", "interpolation",
+                                                          "unit" });
+    juce::String clipCurves = insertSql ("clip_curves", { "clip_id", "position", "expression", "channel", "controller",
+                                                          "key", "unit", "points_pack" });
+    juce::String contents = insertSql ("contents", { "project_id", "clip_id", "position", "daw_id", "kind",
+                                                     "notes_pack", "note_count_raw", "expressions_pack", "sample_id",
+                                                     "audio_duration", "audio_channels", "audio_sample_rate",
+                                                     "audio_algorithm", "warp_time_unit", "warp_content_time_unit" });
+    juce::String contentWarps = insertSql ("content_warps", { "content_id", "position", "time", "content_time" });
+    juce::String markers = insertSql ("markers", { "project_id", "position", "time", "name", "color", "comment" });
+    juce::String tempoChanges = insertSql ("project_tempo_changes", { "project_id", "position", "time", "kind", "tempo",
+                                                                      "form", "numerator", "denominator", "origin" });
+    juce::String notCaptured = insertSql ("not_captured", { "project_id", "element", "daw_id", "scene_daw_id",
+                                                            "track_daw_id", "hint" });
+    juce::String sampleRefs = insertSql ("sample_refs", { "project_id", "sample_id", "state", "original_path",
+                                                          "resolved_path", "evidence", "original_size", "search_size",
+                                                          "original_crc", "search_crc", "last_modified",
+                                                          "project_root" });
+    juce::String clipAnalysis = insertSql ("clip_analysis", { "clip_id", "note_count", "note_count_reason", "pitch_low",
+                                                              "pitch_high", "pitch_reason", "key", "key_reason",
+                                                              "fingerprint", "fingerprint_reason", "used_ticks",
+                                                              "used_reason", "used_notes", "used_notes_reason",
+                                                              "used_expressions", "used_expressions_reason", "key_fits",
+                                                              "key_fits_reason" });
+    juce::String clipSimilarity = insertSql ("clip_similarity_features", { "clip_id", "melody", "rhythm", "chord",
+                                                                           "similarity_reason" });
+};
+
+const TreeSql& treeSql()
+{
+    static const TreeSql texts;
+    return texts;
+}
+
+/** The inserts of one tree write, each prepared once and reused for all of its rows. */
+struct TreeStatements
+{
+    explicit TreeStatements (TonvikDatabase& db)
+        : tracks (db, treeSql().tracks),
+          channels (db, treeSql().channels),
+          scenes (db, treeSql().scenes),
+          clips (db, treeSql().clips),
+          clipPoints (db, treeSql().clipPoints),
+          clipCurves (db, treeSql().clipCurves),
+          contents (db, treeSql().contents),
+          contentWarps (db, treeSql().contentWarps),
+          samples (db, samplesInsertSql),
+          markers (db, treeSql().markers),
+          tempoChanges (db, treeSql().tempoChanges),
+          notCaptured (db, treeSql().notCaptured),
+          sampleRefs (db, treeSql().sampleRefs),
+          clipAnalysis (db, treeSql().clipAnalysis),
+          clipSimilarity (db, treeSql().clipSimilarity)
+    {
+    }
+
+    /** Why a statement could not be prepared; empty when all were. */
+    juce::String preparationError() const
+    {
+        for (const auto* row : { &tracks, &channels, &scenes, &clips, &clipPoints, &clipCurves, &contents, &contentWarps,
+                                 &samples, &markers, &tempoChanges, &notCaptured, &sampleRefs, &clipAnalysis,
+                                 &clipSimilarity })
+            if (row->why.isNotEmpty())
+                return row->why;
+        return {};
+    }
+
+    SqlRow tracks, channels, scenes, clips, clipPoints, clipCurves, contents, contentWarps, samples, markers,
+        tempoChanges, notCaptured, sampleRefs, clipAnalysis, clipSimilarity;
+};
+
+using QueryHelpers::utf8;
+
+juce::String number (std::uint64_t value)
+{
+    return juce::String (std::to_string (value));
+}
+
+std::optional<std::string> firstContentIdBelow (const tonvik::Clip& clip, tonvik::ContentKind kind, int level)
+{
+    if (level > tonvik::maxClipNesting)
+        return std::nullopt;
+    for (const auto& content : clip.contents)
+        if (content.kind == kind && content.dawId.has_value() && ! content.dawId->empty())
+            return content.dawId;
+    for (const auto& inner : clip.innerClips)
+        if (auto id = firstContentIdBelow (inner, kind, level + 1))
+            return id;
+    return std::nullopt;
+}
+
+bool isOuter (const tonvik::Clip& clip)
+{
+    return clip.placement == tonvik::Placement::arrangement || clip.placement == tonvik::Placement::scene;
+}
+
+SqlRow& levels (SqlRow& row, const std::optional<std::string>& volume, const std::optional<std::string>& pan)
+{
+    return realOrNull (realOrNull (row, StoredValues::volume (volume).value), StoredValues::pan (pan).value);
+}
+
+juce::String writeTracks (WriteContext& context, TreeStatements& statements)
+{
+    const auto& tracks = context.project.tracks;
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+    {
+        const auto& track = tracks[i];
+        auto& row = statements.tracks;
+        row.integer (context.projectId);
+
+        if (track.parentDawId.has_value() && ! track.parentDawId->empty())
+        {
+            const auto parent = context.trackIds.find (*track.parentDawId);
+            if (parent == context.trackIds.end())
+                return "Elternspur noch nicht geschrieben: " + utf8 (*track.parentDawId);
+            row.integer (parent->second);
+        }
+        else
+        {
+            row.null();
+        }
+
+        row.text (track.dawId).integer ((std::int64_t) i).text (track.name).text (track.color).text (track.comment)
+            .text (track.contentType).text (track.loaded);
+        integerOrNull (row, StoredValues::trackMuted (track.muted));
+        levels (row, track.volume, track.pan).text (track.destination);
+        if (! row.run())
+            return row.why;
+        context.trackIds[track.dawId] = context.database.lastInsertRowId();
+    }
+    return {};
+}
+
+juce::String writeChannels (WriteContext& context, TreeStatements& statements)
+{
+    const auto& channels = context.project.channels;
+    for (std::size_t i = 0; i < channels.size(); ++i)
+    {
+        const auto& channel = channels[i];
+        auto& row = statements.channels;
+        row.integer (context.projectId).text (channel.dawId).integer ((std::int64_t) i).text (channel.name)
+            .text (channel.role).text (channel.color);
+        integerOrNull (row, StoredValues::channelMuted (channel.muted));
+        levels (row, channel.volume, channel.pan).text (channel.destination);
+        if (! row.run())
+            return row.why;
+    }
+    return {};
+}
+
+juce::String writeScenes (WriteContext& context, TreeStatements& statements)
+{
+    const auto& scenes = context.project.scenes;
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+    {
+        const auto& scene = scenes[i];
+        auto& row = statements.scenes;
+        if (! row.integer (context.projectId).text (scene.dawId).integer ((std::int64_t) i).text (scene.name)
+                  .text (scene.color).text (scene.comment).run())
+            return row.why;
+        context.sceneIds[scene.dawId] = context.database.lastInsertRowId();
+    }
+    return {};
+}
+
+juce::String writeContents (WriteContext& context, TreeStatements& statements, const tonvik::Clip& clip,
+                            std::int64_t clipId)
+{
+    std::vector<std::uint8_t> notesPacket, expressionsPacket;
+    for (std::size_t i = 0; i < clip.contents.size(); ++i)
+    {
+        const auto& content = clip.contents[i];
+        std::int64_t sampleId = 0;
+        if (content.kind == tonvik::ContentKind::audio)
+            if (auto error = sampleIdFor (context, statements.samples, content.audioPath, content.audioExternal, sampleId,
+                                          std::nullopt);
+                error.isNotEmpty())
+                return error;
+
+        auto& row = statements.contents;
+        row.integer (context.projectId).integer (clipId).integer ((std::int64_t) i).text (content.dawId)
+            .text (tonvik::contentKindName (content.kind));
+
+        if (content.kind == tonvik::ContentKind::notes)
+        {
+            if (auto error = tonvik::packNotes (content.notes, notesPacket); ! error.empty())
+                return "Noten nicht verpackbar: " + utf8 (error);
+            if (auto error = tonvik::packExpressions (content.notes, expressionsPacket); ! error.empty())
+                return "Notenausdruecke nicht verpackbar: " + utf8 (error);
+
+            row.blob (notesPacket).integer ((std::int64_t) content.notes.size());
+            if (expressionsPacket.empty())
+                row.null();
+            else
+                row.blob (expressionsPacket);
+            for (int n = 0; n < 7; ++n)
+                row.null();
+        }
+        else
+        {
+            row.null().null().null().integer (sampleId).text (content.audioDuration).text (content.audioChannels)
+                .text (content.audioSampleRate).text (content.audioAlgorithm).text (content.warpTimeUnit)
+                .text (content.warpContentTimeUnit);
+        }
+
+        if (! row.run())
+            return row.why;
+        ++context.result.contentsWritten;
+        const auto contentId = context.database.lastInsertRowId();
+
+        for (std::size_t j = 0; j < content.warps.size(); ++j)
+        {
+            const auto& warp = content.warps[j];
+            auto& warpRow = statements.contentWarps;
+            if (! warpRow.integer (contentId).integer ((std::int64_t) j).text (warp.time).text (warp.contentTime).run())
+                return warpRow.why;
+        }
+    }
+    return {};
+}
+
+juce::String writeAnalysisRows (WriteContext& context, TreeStatements& statements, std::int64_t clipId)
+{
+    const auto& analyses = context.project.clipAnalyses;
+    if (context.analysisIndex >= analyses.size())
+        return "Zu wenige Analysezeilen: " + number (analyses.size()) + " fuer mehr aeussere Clips";
+    const auto& analysis = analyses[context.analysisIndex++];
+
+    auto& row = statements.clipAnalysis;
+    row.integer (clipId);
+    RowBinding::integerValue (row, analysis.noteCount);
+
+    if (analysis.pitchLow.known && analysis.pitchHigh.known)
+        row.integer (analysis.pitchLow.value).integer (analysis.pitchHigh.value).null();
+    else
+        row.null().null().text (! analysis.pitchLow.known ? analysis.pitchLow.reason : analysis.pitchHigh.reason);
+
+    RowBinding::textValue (row, analysis.key);
+    RowBinding::textValue (row, analysis.fingerprint);
+    RowBinding::integerValue (row, analysis.usedTicks);
+
+    std::vector<std::uint8_t> packet;
+    if (analysis.usedNotes.known)
+    {
+        if (auto error = tonvik::packUsedNotes (analysis.usedNotes.value, packet); ! error.empty())
+            return "Klingende Noten nicht verpackbar: " + utf8 (error);
+        row.blob (packet).null();
+    }
+    else
+    {
+        row.null().text (analysis.usedNotes.reason);
+    }
+
+    if (analysis.usedExpressions.known)
+    {
+        if (! analysis.usedNotes.known || analysis.usedExpressions.value.notes.size() != analysis.usedNotes.value.size())
+            return "Klingende Ausdruecke passen nicht zu den klingenden Noten";
+        if (auto error = tonvik::packUsedExpressions (analysis.usedExpressions.value, packet); ! error.empty())
+            return "Klingende Ausdruecke nicht verpackbar: " + utf8 (error);
+        row.blob (packet).null();
+    }
+    else
+    {
+        row.null().text (analysis.usedExpressions.reason);
+    }
+
+    RowBinding::integerValue (row, analysis.keyFits);
+    if (! row.run())
+        return row.why;
+
+    auto& similarity = statements.clipSimilarity;
+    similarity.integer (clipId);
+    if (analysis.similarity.known)
+    {
+        const auto& features = analysis.similarity.value;
+        similarity.text (tonvik::encodeIntervals (features.melody)).text (tonvik::encodeRhythm (features.rhythm))
+            .text (tonvik::encodeIntervals (features.chords)).null();
+    }
+    else
+    {
+        similarity.null().null().null().text (analysis.similarity.reason);
+    }
+    if (! similarity.run())
+        return similarity.why;
+    return {};
+}
+
+juce::String writeClip (WriteContext& context, TreeStatements& statements, const tonvik::Clip& clip,
+                        std::int64_t parentClipId, std::int64_t trackId, int level)
+{
+    if (level > tonvik::maxClipNesting)
+        return "Clips tiefer verschachtelt als " + juce::String (tonvik::maxClipNesting) + " Ebenen";
+
+    const bool outer = isOuter (clip);
+    std::string hash;
+    if (outer)
+    {
+        if (auto error = tonvik::contentHash (clip, hash); ! error.empty())
+            return "Inhaltshash nicht zu rechnen: " + utf8 (error);
+        const auto track = context.trackIds.find (clip.trackDawId);
+        if (track == context.trackIds.end())
+            return "Clip verweist auf eine unbekannte Spur: " + utf8 (clip.trackDawId);
+        trackId = track->second;
+    }
+
+    auto& row = statements.clips;
+    row.integer (context.projectId);
+    if (parentClipId < 1)
+        row.null();
+    else
+        row.integer (parentClipId);
+    row.integer (trackId);
+
+    switch (clip.placement)
+    {
+        case tonvik::Placement::arrangement:
+            row.null().text ("arrangement").integer (context.arrangementIndexes[clip.trackDawId]++).null();
+            break;
+        case tonvik::Placement::scene:
+        {
+            const auto scene = clip.sceneDawId.has_value() ? context.sceneIds.find (*clip.sceneDawId) : context.sceneIds.end();
+            if (scene == context.sceneIds.end())
+                return "Clip verweist auf eine unbekannte Szene";
+            // A slot without an id is stored as the empty id (the findings say so): the clip
+            // stays in the library instead of failing the whole project.
+            row.integer (scene->second).text ("scene").null().text (clip.slotDawId.value_or (std::string()));
+            break;
+        }
+        default:
+            row.null().text (tonvik::placementName (clip.placement)).null().null();
+            break;
+    }
+
+    if (outer)
+    {
+        const auto key = useKeyFor (clip, hash);
+        row.text (key).integer (++context.useOrdinals[key]).text (hash);
+    }
+    else
+    {
+        row.null().null().null();
+    }
+
+    row.text (clip.name).text (clip.color).text (clip.comment).text (clip.time).text (clip.duration)
+        .text (clip.playStart).text (clip.playStop).text (clip.loopStart).text (clip.loopEnd).text (clip.timeUnit)
+        .text (clip.contentTimeUnit).text (clip.fadeTimeUnit).text (clip.fadeInTime).text (clip.fadeOutTime)
+        .text (clip.enable).text (clip.unsupported);
+    if (! row.run())
+        return row.why;
+
+    const auto clipId = context.database.lastInsertRowId();
+    ++context.result.clipsWritten;
+    if (outer)
+        context.outerClipIds.push_back (clipId);
+
+    for (std::size_t i = 0; i < clip.points.size(); ++i)
+    {
+        const auto& point = clip.points[i];
+        auto& pointRow = statements.clipPoints;
+        if (! pointRow.integer (clipId).integer ((std::int64_t) i).text (point.time).text (point.value)
+                  .text (point.interpolation).text (point.unit).run())
+            return pointRow.why;
+    }
+
+    std::vector<std::uint8_t> curvePacket;
+    for (std::size_t i = 0; i < clip.curves.size(); ++i)
+    {
+        const auto& curve = clip.curves[i];
+        if (auto error = tonvik::packCurvePoints (curve.points, curvePacket); ! error.empty())
+            return "Clip-Kurve nicht verpackbar: " + utf8 (error);
+        auto& curveRow = statements.clipCurves;
+        if (! curveRow.integer (clipId).integer ((std::int64_t) i).text (curve.expression).text (curve.channel)
+                  .text (curve.controller).text (curve.key).text (curve.unit).blob (curvePacket).run())
+            return curveRow.why;
+    }
+
+    if (auto error = writeContents (context, statements, clip, clipId); error.isNotEmpty())
+        return error;
+
+    for (const auto& inner : clip.innerClips)
+        if (auto error = writeClip (context, statements, inner, clipId, trackId, level + 1); error.isNotEmpty())
+            return error;
+
+    if (outer && ! context.project.clipAnalyses.empty())
+        return writeAnalysisRows (context, statements, clipId);
+    return {};
+}
+
+juce::String writeInstrumentSamples (WriteContext& context, SqlRow& samplesRow)
+{
+    static const auto rowSql = insertSql ("instrument_samples", { "project_id", "sample_id", "track_id", "position",
+                                                                  "device", "part", "key_low", "key_high" });
+    SqlRow row (context.database, rowSql);
+    const auto& samples = context.project.instrumentSamples;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        const auto& sample = samples[i];
+        std::int64_t sampleId = 0;
+        if (auto error = sampleIdFor (context, samplesRow, sample.path, sample.external, sampleId, sample.archive);
+            error.isNotEmpty())
+            return error;
+
+        row.integer (context.projectId).integer (sampleId);
+        if (sample.trackDawId.has_value())
+        {
+            const auto track = context.trackIds.find (*sample.trackDawId);
+            if (track == context.trackIds.end())
+                return "Instrument verweist auf eine unbekannte Spur: " + utf8 (*sample.trackDawId);
+            row.integer (track->second);
+        }
+        else
+        {
+            row.null();
+        }
+
+        row.integer ((std::int64_t) i).text (sample.device).text (sample.part);
+        if (const auto zone = StoredValues::keyZone (sample); zone.keys.has_value())
+            row.integer (zone.keys->first).integer (zone.keys->second);
+        else
+            row.null().null();
+        if (! row.run())
+            return row.why;
+    }
+    return {};
+}
+
+juce::String writeProjectDevices (WriteContext& context)
+{
+    static const auto rowSql = insertSql ("project_devices", { "project_id", "track_id", "channel", "position",
+                                                               "slot", "format", "role", "enabled", "name",
+                                                               "plugin_id", "name_key", "vendor", "file_name",
+                                                               "container" });
+    SqlRow row (context.database, rowSql);
+    const auto& devices = context.project.devices;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+    {
+        const auto& device = devices[i];
+        row.integer (context.projectId);
+
+        // Unlike clips, a device keeps its row when its track is unknown.
+        const auto track = device.trackDawId.has_value() ? context.trackIds.find (*device.trackDawId) : context.trackIds.end();
+        if (track != context.trackIds.end())
+            row.integer (track->second);
+        else
+            row.null();
+
+        row.text (device.channel).integer ((std::int64_t) i);
+        if (const auto slot = StoredValues::slot (device.slot))
+            row.integer (*slot);
+        else
+            row.null();
+        row.text (device.format).text (device.role);
+        if (device.enabled.has_value())
+            row.integer (*device.enabled ? 1 : 0);
+        else
+            row.null();
+
+        const auto nameKey = device.format == "builtin" ? device.pluginId : tonvik::pluginNameKey (device.name);
+        if (! row.text (device.name).text (device.pluginId).text (nameKey).text (device.vendor).text (device.fileName)
+                  .text (device.container).run())
+            return row.why;
+    }
+    return {};
+}
+
+juce::String writeMarkersAndTempo (WriteContext& context, TreeStatements& statements)
+{
+    const auto& project = context.project;
+    for (std::size_t i = 0; i < project.markers.size(); ++i)
+    {
+        const auto& marker = project.markers[i];
+        auto& row = statements.markers;
+        if (! row.integer (context.projectId).integer ((std::int64_t) i).text (marker.time).text (marker.name)
+                  .text (marker.color).text (marker.comment).run())
+            return row.why;
+    }
+
+    for (std::size_t i = 0; i < project.tempoChanges.size(); ++i)
+    {
+        const auto& change = project.tempoChanges[i];
+        auto& row = statements.tempoChanges;
+        if (! row.integer (context.projectId).integer ((std::int64_t) i).text (change.time).text (change.kind)
+                  .text (change.tempo).text (change.form).integer (change.numerator).integer (change.denominator)
+                  .text (change.origin).run())
+            return row.why;
+    }
+
+    for (const auto& element : project.notCaptured)
+    {
+        auto& row = statements.notCaptured;
+        if (! row.integer (context.projectId).text (element.element).text (element.dawId).text (element.sceneDawId)
+                  .text (element.trackDawId).text (element.hint).run())
+            return row.why;
+    }
+    return {};
+}
+
+juce::String writeSampleRefs (WriteContext& context, TreeStatements& statements)
+{
+    for (const auto& ref : context.project.sampleRefs)
+    {
+        auto& row = statements.sampleRefs;
+        row.integer (context.projectId);
+
+        // A found state without a sample of this write is left to the schema to refuse.
+        const bool found = ref.state == "gefunden_bestaetigt" || ref.state == "gefunden_weicht_ab";
+        const auto sample = found ? context.sampleIds.find (ref.resolvedPath) : context.sampleIds.end();
+        if (sample != context.sampleIds.end())
+            row.integer (sample->second);
+        else
+            row.null();
+
+        if (! row.text (ref.state).text (ref.originalPath).text (ref.resolvedPath).text (ref.evidence)
+                  .text (ref.originalSize).text (ref.searchSize).text (ref.originalCrc).text (ref.searchCrc)
+                  .text (ref.lastModified).text (ref.projectRoot).run())
+            return row.why;
+    }
+    return {};
+}
+
+juce::String writeMissingSamples (WriteContext& context)
+{
+    static const auto rowSql = insertSql ("missing_samples", { "project_id", "file_name", "expected_path",
+                                                               "folder_matches", "lookup_path", "lookup_size",
+                                                               "lookup_scope", "choice_id" });
+    SqlRow row (context.database, rowSql);
+    static const auto usesSql = insertSql ("missing_sample_uses", { "missing_id", "project_id", "clip_id" });
+    SqlRow uses (context.database, usesSql);
+
+    for (const auto& missing : context.project.missingSamples)
+    {
+        row.integer (context.projectId).text (missing.fileName).text (missing.expectedPath);
+        if (missing.folderMatches.has_value())
+            row.integer (*missing.folderMatches);
+        else
+            row.null();
+
+        if (! missing.lookupPath.empty())
+            row.text (missing.lookupPath).text (missing.lookupSize)
+                .text (missing.lookupScope.empty() ? std::string() : context.uid);
+        else
+            row.null().null().text ("-");
+        integerOrNull (row, missing.choiceId);
+        if (! row.run())
+            return row.why;
+
+        const auto missingId = context.database.lastInsertRowId();
+        for (const auto index : missing.clipIndexes)
+        {
+            if (index >= context.outerClipIds.size())
+                return "Fehlendes Sample nennt einen Clip, den es nicht gibt: " + number (index);
+            if (! uses.integer (missingId).integer (context.projectId).integer (context.outerClipIds[index]).run())
+                return uses.why;
+        }
+    }
+    return {};
+}
+} // namespace
+
+std::optional<std::string> firstContentId (const tonvik::Clip& clip, tonvik::ContentKind kind)
+{
+    return firstContentIdBelow (clip, kind, 1);
+}
+
+std::string useKeyFor (const tonvik::Clip& clip, const std::string& contentHash)
+{
+    if (clip.placement == tonvik::Placement::scene)
+        return "slot:" + clip.slotDawId.value_or (std::string());
+    if (auto id = firstContentId (clip, tonvik::ContentKind::notes))
+        return "notes:" + *id;
+    if (auto id = firstContentId (clip, tonvik::ContentKind::audio))
+        return "audio:" + *id;
+    return "hash:" + clip.trackDawId + ":" + contentHash;
+}
+
+juce::String writeProjectTree (WriteContext& context)
+{
+    TreeStatements statements (context.database);
+    if (auto error = statements.preparationError(); error.isNotEmpty())
+        return error;
+
+    if (auto error = writeTracks (context, statements); error.isNotEmpty())
+        return error;
+    if (auto error = writeChannels (context, statements); error.isNotEmpty())
+        return error;
+    if (auto error = writeScenes (context, statements); error.isNotEmpty())
+        return error;
+
+    for (const auto& clip : context.project.clips)
+        if (auto error = writeClip (context, statements, clip, 0, 0, 1); error.isNotEmpty())
+            return error;
+
+    const auto analyses = context.project.clipAnalyses.size();
+    if (analyses != context.analysisIndex)
+        return "Zu viele Analysezeilen: " + number (analyses) + " fuer " + number (context.analysisIndex) + " aeussere Clips";
+
+    if (auto error = writeInstrumentSamples (context, statements.samples); error.isNotEmpty())
+        return error;
+    if (auto error = writeProjectDevices (context); error.isNotEmpty())
+        return error;
+    if (auto error = writeMarkersAndTempo (context, statements); error.isNotEmpty())
+        return error;
+    if (auto error = writeSampleRefs (context, statements); error.isNotEmpty())
+        return error;
+    if (auto error = writeMissingSamples (context); error.isNotEmpty())
+        return error;
+    return writeDerivedRows (context);
+}

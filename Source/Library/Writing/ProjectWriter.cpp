@@ -1,0 +1,247 @@
+#include "Library/Writing/ProjectWriter.h"
+
+#include "Library/Writing/ProjectTree.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Library/Database/RowBinding.h"
+#include "Library/Database/StatementBind.h"
+#include "Library/Writing/StoredValues.h"
+#include "Library/Places/TonvikRead.h"
+#include "Library/Writing/WriteContext.h"
+
+#include <sqlite3.h>
+
+namespace
+{
+using QueryHelpers::utf8;
+
+std::string columnText (sqlite3_stmt* stmt, int column)
+{
+    return TonvikRead::text (stmt, column).value_or (std::string());
+}
+
+juce::String logImport (WriteContext& context, const char* outcome, const juce::String& message)
+{
+    static const auto rowSql = RowBinding::insertSql ("import_log", { "project_path", "attempted_at", "outcome",
+                                                                      "message" });
+    SqlRow row (context.database, rowSql);
+    if (! row.text (context.project.path).integer (context.now).text (outcome).text (message.toStdString()).run())
+        return row.why;
+    return {};
+}
+
+/** The project of the same checksum whose user data was touched last (ties to the smallest
+    uid); empty when none was ever touched. */
+juce::String findCopySource (WriteContext& context, std::string& sourceUid)
+{
+    // An "emb:<uid>:" key range: ':' + 1 is ';', so the range is exactly the prefix's keys.
+    TonvikDatabase::Statement query (context.database, R"sql(
+SELECT uid FROM (
+    SELECT p.uid AS uid, MAX (
+        COALESCE ((SELECT MAX (updated_at) FROM user_clip_data WHERE project_uid = p.uid), 0),
+        COALESCE ((SELECT MAX (updated_at) FROM user_track_settings WHERE project_uid = p.uid), 0),
+        COALESCE ((SELECT MAX (updated_at) FROM user_sample_data
+                   WHERE sample_key >= 'emb:' || p.uid || ':' AND sample_key < 'emb:' || p.uid || ';'), 0)) AS touched
+    FROM projects p WHERE p.source_checksum = ?1)
+WHERE touched > 0 ORDER BY touched DESC, uid ASC LIMIT 1)sql");
+    if (query.stmt == nullptr)
+        return context.database.lastError;
+
+    StatementBind::text (query.stmt, 1, context.project.sourceChecksum);
+    const int rc = sqlite3_step (query.stmt);
+    if (rc == SQLITE_ROW)
+        sourceUid = columnText (query.stmt, 0);
+    else if (rc != SQLITE_DONE)
+        return juce::String ("Kopierquelle: ") + sqlite3_errstr (rc);
+    return {};
+}
+
+juce::String copyUserDataFrom (WriteContext& context, const std::string& sourceUid)
+{
+    auto& db = context.database;
+    const auto& uid = context.uid;
+
+    SqlRow clipRows (db, R"sql(
+INSERT INTO user_clip_data (project_uid, use_key_raw, use_ordinal, rating, favourite, comment, content_hash,
+                            updated_at, orphaned_at)
+SELECT ?1, use_key_raw, use_ordinal, rating, favourite, comment, content_hash, updated_at, NULL
+FROM user_clip_data WHERE project_uid = ?2 AND orphaned_at IS NULL)sql");
+    if (! clipRows.text (uid).text (sourceUid).run())
+        return clipRows.why;
+    context.result.copiedClipRows = db.changes();
+
+    SqlRow clipTags (db, R"sql(
+INSERT INTO clip_tags (project_uid, use_key_raw, use_ordinal, tag_id)
+SELECT ?1, t.use_key_raw, t.use_ordinal, t.tag_id FROM clip_tags t
+JOIN user_clip_data u ON u.project_uid = t.project_uid AND u.use_key_raw = t.use_key_raw
+                      AND u.use_ordinal = t.use_ordinal
+WHERE t.project_uid = ?2 AND u.orphaned_at IS NULL)sql");
+    if (! clipTags.text (uid).text (sourceUid).run())
+        return clipTags.why;
+
+    SqlRow trackSettings (db, R"sql(
+INSERT INTO user_track_settings (project_uid, track_daw_id, volume, muted, solo, instrument_kind, instrument_program,
+                                 updated_at)
+SELECT ?1, track_daw_id, volume, muted, solo, instrument_kind, instrument_program, updated_at
+FROM user_track_settings WHERE project_uid = ?2
+ON CONFLICT (project_uid, track_daw_id) DO NOTHING)sql");
+    if (! trackSettings.text (uid).text (sourceUid).run())
+        return trackSettings.why;
+
+    SqlRow sampleData (db, R"sql(
+INSERT INTO user_sample_data (sample_key, rating, favourite, comment, updated_at)
+SELECT ?1, rating, favourite, comment, updated_at FROM user_sample_data WHERE sample_key = ?2
+ON CONFLICT (sample_key) DO NOTHING)sql");
+    SqlRow sampleTags (db, R"sql(
+INSERT INTO sample_tags (sample_key, tag_id) SELECT ?1, tag_id FROM sample_tags WHERE sample_key = ?2
+ON CONFLICT (sample_key, tag_id) DO NOTHING)sql");
+
+    for (const auto& path : context.embeddedSamplePaths)
+    {
+        const auto oldKey = "emb:" + sourceUid + ":" + path;
+        const auto newKey = "emb:" + uid + ":" + path;
+        if (! sampleData.text (newKey).text (oldKey).run())
+            return sampleData.why;
+        if (! sampleTags.text (newKey).text (oldKey).run())
+            return sampleTags.why;
+    }
+    return {};
+}
+
+juce::String resolveUserData (WriteContext& context)
+{
+    auto& db = context.database;
+
+    std::vector<std::string> ambiguous;
+    {
+        TonvikDatabase::Statement keys (db, "SELECT use_key_raw FROM clips WHERE project_id = ?1 AND use_key_raw IS NOT NULL "
+                                            "GROUP BY use_key_raw HAVING COUNT (DISTINCT content_hash) > 1");
+        if (keys.stmt == nullptr)
+            return db.lastError;
+        StatementBind::integer (keys.stmt, 1, context.projectId);
+        while (sqlite3_step (keys.stmt) == SQLITE_ROW)
+            ambiguous.push_back (columnText (keys.stmt, 0));
+    }
+    for (const auto& key : ambiguous)
+    {
+        if (auto error = logImport (context, "ambiguous_key", "zwei verschiedene Clips unter der Kennung " + utf8 (key));
+            error.isNotEmpty())
+            return error;
+        ++context.result.ambiguousKeys;
+    }
+
+    // A row stays attached only while its key and ordinal name a clip and every clip under
+    // that key has one content; the hash the row was made with is deliberately not compared.
+    SqlRow orphans (db, R"sql(
+UPDATE user_clip_data SET orphaned_at =
+    CASE WHEN EXISTS (SELECT 1 FROM clips c WHERE c.project_id = ?1 AND c.use_key_raw = user_clip_data.use_key_raw
+                                               AND c.use_ordinal = user_clip_data.use_ordinal)
+          AND (SELECT COUNT (DISTINCT c.content_hash) FROM clips c
+               WHERE c.project_id = ?1 AND c.use_key_raw = user_clip_data.use_key_raw) = 1
+         THEN NULL ELSE ?2 END
+WHERE project_uid = ?3)sql");
+    if (! orphans.integer (context.projectId).integer (context.now).text (context.uid).run())
+        return orphans.why;
+
+    TonvikDatabase::Statement counts (db, "SELECT COALESCE (SUM (orphaned_at IS NULL), 0), "
+                                          "COALESCE (SUM (orphaned_at IS NOT NULL), 0) "
+                                          "FROM user_clip_data WHERE project_uid = ?1");
+    if (counts.stmt == nullptr)
+        return db.lastError;
+    StatementBind::text (counts.stmt, 1, context.uid);
+    if (sqlite3_step (counts.stmt) == SQLITE_ROW)
+    {
+        context.result.liveClipRows = sqlite3_column_int (counts.stmt, 0);
+        context.result.orphanedClipRows = sqlite3_column_int (counts.stmt, 1);
+    }
+    return {};
+}
+
+juce::String insertProjectRow (WriteContext& context)
+{
+    const auto& project = context.project;
+    static const auto rowSql = RowBinding::insertSql ("projects", { "uid", "path", "available", "source_format",
+                                                                    "source_checksum", "source_modified",
+                                                                    "source_size", "creator", "schema_build",
+                                                                    "converter_version", "application_name",
+                                                                    "application_version", "title", "artist",
+                                                                    "genre", "comment", "tempo", "tempo_automated",
+                                                                    "time_sig_num", "time_sig_den",
+                                                                    "time_sig_automated", "imported_at",
+                                                                    "import_findings" });
+    SqlRow row (context.database, rowSql);
+    row.text (context.uid).text (project.path).integer (project.available ? 1 : 0).text (project.sourceFormat)
+        .text (project.sourceChecksum).integer (project.sourceModified).integer (project.sourceSize)
+        .text (project.creator).text (project.schemaBuild).text (project.converterVersion)
+        .text (project.applicationName).text (project.applicationVersion).text (project.title).text (project.artist)
+        .text (project.genre).text (project.comment).text (project.tempo).integer (project.tempoAutomated ? 1 : 0)
+        .text (project.timeSigNum).text (project.timeSigDen).integer (project.timeSigAutomated ? 1 : 0)
+        .integer (context.now).text (StoredValues::findingsWithDroppedValues (project));
+    if (! row.run())
+        return row.why;
+    context.projectId = context.database.lastInsertRowId();
+    return {};
+}
+} // namespace
+
+juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Project& project, Result& result)
+{
+    result = {};
+    WriteContext context (database, project, result);
+    context.now = juce::Time::currentTimeMillis();
+
+    if (project.path.empty())
+        return "Das Projekt hat keinen Fundort";
+    if (project.sourceChecksum.empty())
+        return "Das Projekt hat keine Pruefsumme";
+
+    bool replacing = false;
+    {
+        TonvikDatabase::Statement earlier (database, "SELECT id, uid FROM projects WHERE path = ?1");
+        if (earlier.stmt == nullptr)
+            return database.lastError;
+        StatementBind::text (earlier.stmt, 1, project.path);
+        if (sqlite3_step (earlier.stmt) == SQLITE_ROW)
+        {
+            replacing = true;
+            const auto earlierId = sqlite3_column_int64 (earlier.stmt, 0);
+            context.uid = columnText (earlier.stmt, 1);
+            earlier.reset();
+
+            SqlRow remove (database, "DELETE FROM projects WHERE id = ?1");
+            if (! remove.integer (earlierId).run())
+                return remove.why;
+        }
+    }
+
+    std::string copySource;
+    if (! replacing)
+    {
+        context.uid = juce::Uuid().toDashedString().toLowerCase().toStdString();
+        if (auto error = findCopySource (context, copySource); error.isNotEmpty())
+            return error;
+    }
+
+    if (auto error = insertProjectRow (context); error.isNotEmpty())
+        return error;
+    if (auto error = writeProjectTree (context); error.isNotEmpty())
+        return error;
+
+    if (! copySource.empty())
+    {
+        if (auto error = copyUserDataFrom (context, copySource); error.isNotEmpty())
+            return error;
+        result.copiedFrom = copySource;
+        if (auto error = logImport (context, "copied_from", "eigene Angaben uebernommen von " + utf8 (copySource));
+            error.isNotEmpty())
+            return error;
+    }
+
+    if (auto error = resolveUserData (context); error.isNotEmpty())
+        return error;
+
+    if (auto error = logImport (context, "ok", replacing ? "ersetzt" : "neu"); error.isNotEmpty())
+        return error;
+    result.projectId = context.projectId;
+    result.uid = context.uid;
+    return {};
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Core/Model/Project.h"
+#include "Library/Database/TonvikDatabase.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/** Stores one read project in the library.
+
+    A project file is known by its path: writing it again deletes the old row of that path
+    (its tree goes with it through the schema's cascades) and writes everything anew under the
+    old row's uid, so user data, which hangs on the uid and never on row ids, survives every
+    re-read. A file at a new path whose checksum matches a project the user has touched gets
+    a new uid and a copy of that project's user data. Clip user data is keyed by the use key
+    and ordinal of each outer clip; after every write the rows whose key no longer names
+    exactly one content are marked orphaned.
+*/
+class ProjectWriter
+{
+public:
+    /** What one write did; reset at the start of every write. */
+    struct Result
+    {
+        /** One `samples` row this write inserted. */
+        struct WrittenSample
+        {
+            std::string path;
+            /** The model's external text was exactly "true". */
+            bool external = false;
+            std::string sampleKey;
+            /** The archive text the sample came with; empty when none. */
+            std::string archive;
+
+            bool operator== (const WrittenSample&) const = default;
+        };
+
+        /** In insertion order. */
+        std::vector<WrittenSample> samples;
+
+        /** Set only at the very end of a successful write. */
+        std::int64_t projectId = 0;
+        std::string uid;
+
+        /** The uid whose user data was copied to this project; empty when nothing was. */
+        std::string copiedFrom;
+        std::int32_t copiedClipRows = 0;
+
+        /** The project's user clip rows that are live or orphaned after this write. */
+        std::int32_t liveClipRows = 0;
+        std::int32_t orphanedClipRows = 0;
+
+        /** Use keys logged as "ambiguous_key". */
+        std::int32_t ambiguousKeys = 0;
+
+        /** Outer and inner clips. */
+        std::int32_t clipsWritten = 0;
+        std::int32_t contentsWritten = 0;
+    };
+
+    /** Writes `project` on the writer connection of the running write job and returns an
+        error text, empty on success. Must run inside the job's transaction: on failure the
+        caller rolls back, and `result` keeps what was filled before the failing step (its
+        projectId and uid stay empty). Never begins, commits or rolls back itself. */
+    static juce::String write (TonvikDatabase& database, const tonvik::Project& project, Result& result);
+};

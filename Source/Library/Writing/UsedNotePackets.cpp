@@ -1,0 +1,354 @@
+#include "Library/Writing/UsedNotePackets.h"
+
+#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/PacketFrame.h"
+
+#include <charconv>
+#include <limits>
+
+namespace tonvik
+{
+namespace
+{
+using packet::Cursor;
+using packet::Frame;
+
+using packet::smallestEntry;
+using packet::smallestPoint;
+using packet::textTooLong;
+using packet::tooManyPoints;
+
+constexpr std::size_t smallestCurve = 2 + 4 * 1 + 4 + packet::minimumBytes;
+
+/** A whole decimal integer: an optional leading minus and digits, nothing else. */
+std::optional<std::int64_t> wholeNumber (const std::string& text)
+{
+    std::int64_t value = 0;
+    const auto* first = text.data();
+    const auto* last = first + text.size();
+    const auto [end, error] = std::from_chars (first, last, value);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+bool inRange (const std::optional<std::int64_t>& value, std::int64_t low, std::int64_t high)
+{
+    return value.has_value() && *value >= low && *value <= high;
+}
+
+bool isBlank (char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+/** A tick time read the lenient way of C's strtoll: leading blanks and a sign are accepted and
+    reading stops at the first non-digit; no digit at all, or overflow, fails. */
+std::optional<std::int64_t> leadingTicks (const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank (text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+
+    const std::uint64_t limit = negative ? std::uint64_t (std::numeric_limits<std::int64_t>::max()) + 1
+                                         : std::uint64_t (std::numeric_limits<std::int64_t>::max());
+    std::uint64_t magnitude = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+    {
+        const auto digit = std::uint64_t (text[i] - '0');
+        if (magnitude > (limit - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (negative)
+        return magnitude == limit ? std::numeric_limits<std::int64_t>::min() : -std::int64_t (magnitude);
+    return std::int64_t (magnitude);
+}
+
+std::vector<ExpressionPoint> asExpressionPoints (const std::vector<UsedPoint>& points)
+{
+    std::vector<ExpressionPoint> converted;
+    converted.reserve (points.size());
+    for (const auto& point : points)
+        converted.push_back ({ std::to_string (point.time), point.value, point.interpolation });
+    return converted;
+}
+
+std::string writeUsedExpressions (const UsedExpressions& used, std::vector<std::uint8_t>& out)
+{
+    packet::putHeader (out, "TVUE", (std::uint32_t) used.notes.size());
+
+    for (const auto& note : used.notes)
+    {
+        if (! packet::putText (out, note.rel))
+            return textTooLong;
+        packet::putU8 (out, (std::uint8_t) note.expressions.size());
+
+        for (const auto& expression : note.expressions)
+        {
+            if (expression.expression.empty())
+                return "empty expression";
+            if (! packet::putText (out, expression.expression) || ! packet::putText (out, expression.unit))
+                return textTooLong;
+            packet::putU32 (out, (std::uint32_t) expression.points.size());
+
+            for (const auto& point : expression.points)
+                if (! packet::putText (out, std::to_string (point.time)) || ! packet::putText (out, point.value)
+                    || ! packet::putText (out, point.interpolation))
+                    return textTooLong;
+        }
+    }
+
+    packet::putU32 (out, (std::uint32_t) used.curves.size());
+    std::vector<std::uint8_t> curvePacket;
+    for (const auto& curve : used.curves)
+    {
+        if (curve.expression.empty())
+            return "empty curve expression";
+        if (! packet::putText (out, curve.expression) || ! packet::putText (out, curve.channel)
+            || ! packet::putText (out, curve.controller) || ! packet::putText (out, curve.key)
+            || ! packet::putText (out, curve.unit))
+            return textTooLong;
+
+        if (auto error = packCurvePoints (asExpressionPoints (curve.points), curvePacket); ! error.empty())
+            return error;
+        if (curvePacket.size() > std::numeric_limits<std::uint32_t>::max())
+            return "curve packet is too large";
+        packet::putU32 (out, (std::uint32_t) curvePacket.size());
+        out.insert (out.end(), curvePacket.begin(), curvePacket.end());
+    }
+
+    packet::putChecksum (out);
+    return {};
+}
+
+/** One curve record of a "TVUE" packet; false at the first thing that does not read. */
+bool readCurve (Cursor& cursor, std::uint64_t& points, UsedClipCurve& curve)
+{
+    std::uint32_t size = 0;
+    if (! cursor.requiredText (curve.expression) || ! cursor.optionalText (curve.channel)
+        || ! cursor.optionalText (curve.controller) || ! cursor.optionalText (curve.key)
+        || ! cursor.optionalText (curve.unit) || ! cursor.u32 (size) || size > cursor.left())
+        return false;
+
+    std::vector<ExpressionPoint> read;
+    if (! unpackCurvePoints (cursor.here(), size, read).empty())
+        return false;
+    points += read.size();
+    if (points > packet::maxRecords)
+        return false;
+
+    curve.points.reserve (read.size());
+    for (auto& point : read)
+    {
+        const auto time = leadingTicks (point.time);
+        if (! time.has_value())
+            return false;
+        curve.points.push_back ({ *time, std::move (point.value), std::move (point.interpolation) });
+    }
+    return cursor.skip (size);
+}
+
+/** The expressions of one note entry; false at the first thing that does not read. */
+bool readExpression (Cursor& cursor, std::uint64_t& points, UsedExpression& expression)
+{
+    std::uint32_t pointCount = 0;
+    if (! cursor.requiredText (expression.expression) || ! cursor.optionalText (expression.unit)
+        || ! cursor.u32 (pointCount))
+        return false;
+    points += pointCount;
+    if (points > packet::maxRecords)
+        return false;
+
+    expression.points.reserve (cursor.roomFor (pointCount, smallestPoint));
+    for (std::uint32_t p = 0; p < pointCount; ++p)
+    {
+        std::string time;
+        auto& point = expression.points.emplace_back();
+        if (! cursor.requiredText (time) || ! cursor.requiredText (point.value)
+            || ! cursor.optionalText (point.interpolation))
+            return false;
+        const auto ticks = leadingTicks (time);
+        if (! ticks.has_value())
+            return false;
+        point.time = *ticks;
+    }
+    return true;
+}
+} // namespace
+
+std::string packUsedNotes (const std::vector<UsedNote>& usedNotes, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    if (usedNotes.size() > maxSoundingNotes)
+        return "too many sounding notes: " + std::to_string (usedNotes.size());
+
+    std::vector<Note> notes;
+    notes.reserve (usedNotes.size());
+    for (std::size_t i = 0; i < usedNotes.size(); ++i)
+    {
+        const auto& used = usedNotes[i];
+        if (used.vel.has_value() && used.vel->empty())
+            return "sounding note " + std::to_string (i) + ": vel is present but empty";
+
+        auto& note = notes.emplace_back();
+        note.time = std::to_string (used.time);
+        note.duration = std::to_string (used.duration);
+        note.key = std::to_string (used.key);
+        note.vel = used.vel;
+        if (used.channel.has_value())
+            note.channel = std::to_string (*used.channel);
+    }
+    return packNotes (notes, out);
+}
+
+std::string unpackUsedNotes (const std::uint8_t* bytes, std::size_t length, std::vector<UsedNote>& usedNotes)
+{
+    usedNotes.clear();
+    std::vector<Note> notes;
+    if (auto error = unpackNotes (bytes, length, notes); ! error.empty())
+        return error;
+
+    std::vector<UsedNote> read;
+    read.reserve (notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        auto& note = notes[i];
+        const auto time = wholeNumber (note.time);
+        const auto duration = wholeNumber (note.duration);
+        const auto key = wholeNumber (note.key);
+        const auto channel = note.channel.has_value() ? wholeNumber (*note.channel) : std::optional<std::int64_t> (0);
+
+        if (! inRange (time, 0, std::numeric_limits<std::int64_t>::max())
+            || ! inRange (duration, 0, std::numeric_limits<std::int64_t>::max()) || ! inRange (key, 0, 127)
+            || ! inRange (channel, 0, 15))
+            return "sounding note " + std::to_string (i) + " is out of range";
+
+        auto& used = read.emplace_back();
+        used.time = *time;
+        used.duration = *duration;
+        used.key = (std::int32_t) *key;
+        if (note.channel.has_value())
+            used.channel = (std::int32_t) *channel;
+        used.vel = std::move (note.vel);
+    }
+
+    usedNotes = std::move (read);
+    return {};
+}
+
+std::string packUsedExpressions (const UsedExpressions& usedExpressions, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    if (usedExpressions.notes.size() > packet::maxRecords || usedExpressions.curves.size() > packet::maxRecords)
+        return "too many notes or curves";
+
+    std::uint64_t points = 0;
+    for (const auto& note : usedExpressions.notes)
+    {
+        if (note.expressions.size() > maxExpressionsOnANote)
+            return "more than 8 expressions on a note";
+        for (const auto& expression : note.expressions)
+            if ((points += expression.points.size()) > packet::maxRecords)
+                return tooManyPoints;
+    }
+    for (const auto& curve : usedExpressions.curves)
+        if ((points += curve.points.size()) > packet::maxRecords)
+            return tooManyPoints;
+
+    if (auto error = writeUsedExpressions (usedExpressions, out); ! error.empty())
+    {
+        out.clear();
+        return error;
+    }
+    return {};
+}
+
+std::string unpackUsedExpressions (const std::uint8_t* bytes, std::size_t length, std::uint64_t expectedNotes,
+                                   UsedExpressions& usedExpressions)
+{
+    usedExpressions = {};
+    switch (packet::checkFrame (bytes, length, "TVUE"))
+    {
+        case Frame::tooShort:       return "packet is too short";
+        case Frame::wrongMagic:     return "not a used expressions packet";
+        case Frame::wrongVersion:   return "unsupported used expressions packet version";
+        case Frame::wrongChecksum:  return "checksum does not match";
+        case Frame::ok:             break;
+    }
+
+    const auto count = packet::countOf (bytes);
+    if (count != expectedNotes)
+        return "note count does not match used notes";
+
+    Cursor cursor (bytes, length);
+    UsedExpressions read;
+    read.notes.reserve (cursor.roomFor (count, smallestEntry));
+    std::uint64_t points = 0;
+
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        auto& note = read.notes.emplace_back();
+        std::uint8_t expressionCount = 0;
+        if (! cursor.optionalText (note.rel) || ! cursor.u8 (expressionCount))
+            return "packet ends inside note";
+        if (expressionCount > maxExpressionsOnANote)
+            return "more than 8 expressions on a note";
+
+        for (std::uint8_t e = 0; e < expressionCount; ++e)
+            if (! readExpression (cursor, points, note.expressions.emplace_back()))
+                return "packet ends inside expression";
+    }
+
+    std::uint32_t curveCount = 0;
+    if (! cursor.u32 (curveCount))
+        return "packet ends before curves";
+    if (curveCount > packet::maxRecords)
+        return "too many curves";
+
+    read.curves.reserve (cursor.roomFor (curveCount, smallestCurve));
+    for (std::uint32_t c = 0; c < curveCount; ++c)
+        if (! readCurve (cursor, points, read.curves.emplace_back()))
+            return "packet ends inside curve";
+
+    if (! cursor.atEnd())
+        return "bytes after last curve";
+
+    usedExpressions = std::move (read);
+    return {};
+}
+
+void completeUsedExpressionNotes (UsedExpressions& usedExpressions, const std::vector<UsedNote>& usedNotes)
+{
+    for (std::size_t i = 0; i < usedExpressions.notes.size() && i < usedNotes.size(); ++i)
+    {
+        auto& entry = usedExpressions.notes[i];
+        const auto& note = usedNotes[i];
+        entry.time = note.time;
+        entry.key = note.key;
+        entry.duration = note.duration;
+        entry.channel = note.channel;
+        entry.vel = note.vel;
+    }
+}
+
+std::string packUsedExpressions (const std::vector<UsedNote>& usedNotes, std::vector<std::uint8_t>& out)
+{
+    std::vector<NoteExpressionData> entries;
+    entries.reserve (usedNotes.size());
+    for (const auto& note : usedNotes)
+    {
+        auto& entry = entries.emplace_back();
+        entry.rel = note.rel;
+        for (const auto& expression : note.expressions)
+            entry.expressions.push_back ({ expression.expression, expression.unit, asExpressionPoints (expression.points) });
+    }
+    return packData (entries, out);
+}
+} // namespace tonvik

@@ -1,0 +1,238 @@
+#include "Plugins/Catalogue/InstalledPlugins.h"
+
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Core/PluginStates/AudioUnitComponents.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
+#include "Plugins/Vst3/Vst3VendorCache.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace tonvik
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+enum class BundleKind
+{
+    none,
+    vst2,
+    vst3,
+    clap,
+    audioUnit
+};
+
+BundleKind bundleKindOf (const std::string& fileName)
+{
+    std::string lower (fileName);
+    std::transform (lower.begin(), lower.end(), lower.begin(), [] (char c) { return c >= 'A' && c <= 'Z' ? char (c - 'A' + 'a') : c; });
+    const std::pair<std::string_view, BundleKind> endings[] = {
+        { ".vst3", BundleKind::vst3 }, { ".vst", BundleKind::vst2 }, { ".clap", BundleKind::clap }, { ".component", BundleKind::audioUnit }
+    };
+    for (const auto& [ending, kind] : endings)
+        if (std::string_view (lower).ends_with (ending))
+            return kind;
+    return BundleKind::none;
+}
+
+/** The contents of a regular file of at most `limit` bytes; false for anything else. Checking
+    the kind first keeps a pipe named like the file from blocking the scan. */
+bool readSmallFile (const fs::path& file, std::size_t limit, std::string& contents)
+{
+    std::error_code error;
+    if (! fs::is_regular_file (file, error))
+        return false;
+    const auto size = fs::file_size (file, error);
+    if (error || size > limit)
+        return false;
+    std::ifstream stream (file, std::ios::binary);
+    if (! stream)
+        return false;
+    contents.assign (static_cast<std::size_t> (size), '\0');
+    stream.read (contents.data(), static_cast<std::streamsize> (size));
+    // A file that shrank meanwhile keeps what was read.
+    contents.resize (static_cast<std::size_t> (stream.gcount()));
+    return true;
+}
+
+Vst3ModuleInfo moduleInfoIn (const fs::path& bundle)
+{
+    std::string text;
+    if (! readSmallFile (bundle / "Contents" / "Resources" / "moduleinfo.json", maxVst3ModuleInfoBytes, text))
+        return {};
+    return readVst3ModuleInfo (std::string_view (text));
+}
+
+void addBundleFile (InstalledPluginScan& scan, const fs::path& bundle, BundleKind kind)
+{
+    InstalledPlugin plugin;
+    plugin.format = kind == BundleKind::vst2 ? "vst2" : kind == BundleKind::vst3 ? "vst3" : "clap";
+    plugin.name = bundle.filename().string();
+    plugin.nameKey = pluginNameKey (plugin.name);
+    plugin.path = bundle.string();
+    if (kind != BundleKind::vst3)
+    {
+        scan.plugins.push_back (std::move (plugin));
+        return;
+    }
+
+    plugin.moduleInfo = moduleInfoIn (bundle);
+    plugin.vendor = plugin.moduleInfo.vendor;
+    if (plugin.moduleInfo.classes.empty())
+    {
+        scan.plugins.push_back (std::move (plugin));
+        return;
+    }
+    for (const auto& moduleClass : plugin.moduleInfo.classes)
+    {
+        auto one = plugin;
+        one.id = moduleClass.id;
+        one.kind = moduleClass.kind;
+        scan.plugins.push_back (std::move (one));
+    }
+}
+
+void addAudioUnits (InstalledPluginScan& scan, const fs::path& bundle)
+{
+    std::string plist;
+    if (! readSmallFile (bundle / "Contents" / "Info.plist", maxAudioUnitInfoPlistBytes, plist))
+        return;
+    for (auto& component : readAudioUnitComponents (reinterpret_cast<const std::uint8_t*> (plist.data()), plist.size()))
+    {
+        InstalledPlugin plugin;
+        plugin.format = "au";
+        plugin.id = "au:" + component.type + ":" + component.subtype + ":" + component.manufacturer;
+        plugin.vendor = std::string (audioUnitMaker (component.name));
+        plugin.nameKey = pluginNameKey (audioUnitShortName (component.name));
+        plugin.name = std::move (component.name);
+        plugin.path = bundle.string();
+        plugin.kind = pluginKindForAudioUnitType (component.type);
+        scan.plugins.push_back (std::move (plugin));
+    }
+}
+
+/** The folder's entries in name order, so that a scan of unchanged folders lists the same. */
+std::vector<fs::path> entriesOf (const fs::path& folder)
+{
+    std::vector<fs::path> entries;
+    std::error_code error;
+    fs::directory_iterator it (folder, fs::directory_options::skip_permission_denied, error);
+    for (; ! error && it != fs::directory_iterator(); it.increment (error))
+        entries.push_back (it->path());
+    std::sort (entries.begin(), entries.end(), [] (const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    return entries;
+}
+
+/** Every folder walked, by its real path: a symbolic link back to a parent ends there. */
+class FolderWalk
+{
+public:
+    explicit FolderWalk (InstalledPluginScan& s) : scan (s) {}
+
+    void walkRoot (const std::string& root)
+    {
+        std::error_code error;
+        const auto folder = fs::absolute (fs::path (root), error).lexically_normal();
+        if (error || ! fs::is_directory (folder, error) || ! enter (folder))
+            return;
+        auto shown = folder.string();
+        if (shown.size() > 1 && shown.back() == '/')
+            shown.pop_back();
+        scan.folders.push_back (std::move (shown));
+
+        std::vector<std::pair<fs::path, int>> stack { { folder, 0 } };
+        while (! stack.empty())
+        {
+            const auto [current, depth] = stack.back();
+            stack.pop_back();
+            for (const auto& entry : entriesOf (current))
+            {
+                const auto kind = bundleKindOf (entry.filename().string());
+                if (kind == BundleKind::audioUnit)
+                    addAudioUnits (scan, entry);
+                else if (kind != BundleKind::none)
+                    addBundleFile (scan, entry, kind);
+                else if (depth < maxPluginFolderDepth && fs::is_directory (entry, error) && enter (entry))
+                    stack.emplace_back (entry, depth + 1);
+            }
+        }
+    }
+
+private:
+    InstalledPluginScan& scan;
+    std::set<fs::path> entered;
+
+    bool enter (const fs::path& folder)
+    {
+        std::error_code error;
+        const auto real = fs::canonical (folder, error);
+        return ! error && entered.insert (real).second;
+    }
+};
+
+fs::path homeFolder()
+{
+    return fs::path (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName().toStdString());
+}
+} // namespace
+
+std::vector<std::string> defaultPluginRoots()
+{
+    const auto home = homeFolder();
+    return { "/Library/Audio/Plug-Ins",
+             (home / "Library" / "Audio" / "Plug-Ins").string(),
+             (home / ".vst3").string(),
+             "/usr/lib/vst3",
+             "/usr/local/lib/vst3",
+             (home / ".clap").string(),
+             "/usr/lib/clap",
+             (home / ".vst").string(),
+             "/usr/lib/vst" };
+}
+
+InstalledPluginScan scanPluginFolders (const std::vector<std::string>& roots)
+{
+    InstalledPluginScan scan;
+    scan.pluginsChecked = true;
+    scan.audioUnitsChecked = true;
+    FolderWalk walk (scan);
+    for (const auto& root : roots)
+        walk.walkRoot (root);
+    return scan;
+}
+
+InstalledPluginScan scanInstalledPlugins (const std::vector<std::string>& roots)
+{
+    auto scan = scanPluginFolders (roots);
+    buildVersionBases (scan);
+    return scan;
+}
+
+InstalledPluginScan scanInstalledPlugins()
+{
+    return scanInstalledPlugins (defaultPluginRoots());
+}
+
+Vst3ModuleInfo readVst3ModuleInfo (const juce::File& bundle)
+{
+    return moduleInfoIn (fs::path (bundle.getFullPathName().toStdString()));
+}
+
+void addCachedVst3ClassIds (InstalledPluginScan& scan, const juce::File& cacheFile)
+{
+    const Vst3VendorCache cache (cacheFile);
+    for (auto& plugin : scan.plugins)
+    {
+        if (plugin.format != "vst3" || ! plugin.id.empty())
+            continue;
+        juce::String classId;
+        if (cache.findClassId (juce::String::fromUTF8 (plugin.path.c_str()), classId) && classId != "?")
+            plugin.id = "vst3:" + classId.toStdString();
+    }
+}
+} // namespace tonvik

@@ -1,0 +1,198 @@
+#include "Plugins/Clap/ClapDescriptorReader.h"
+
+#include "Core/Bytes/ThreadName.h"
+#include "Plugins/Hosting/PluginChildProcess.h"
+#include "Plugins/Hosting/PluginFiles.h"
+#include "Plugins/Hosting/PluginFingerprint.h"
+#include "Plugins/Hosting/PluginJobThreads.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+
+namespace tonvik
+{
+namespace
+{
+juce::StringArray fieldsOf (const juce::String& line)
+{
+    juce::StringArray pieces;
+    pieces.addTokens (line, "\t", "");
+    return pieces;
+}
+
+/** Both taken as file paths, without regard to letter case. */
+bool sameFile (const juce::String& a, const juce::String& b)
+{
+    const auto full = [] (const juce::String& path)
+    { return juce::File::isAbsolutePath (path) ? juce::File (path).getFullPathName() : path; };
+    return full (a).equalsIgnoreCase (full (b));
+}
+
+juce::String fingerprintOf (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? clapFingerprint (juce::File (path)) : juce::String();
+}
+
+/** A folder only this user can enter, made fresh for one description: nobody can plant a link
+    or race for the name of the file the child writes. */
+juce::File privateFolder()
+{
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tonvik-clap-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        return {};
+    return juce::File (juce::String::fromUTF8 (pattern.c_str()));
+}
+} // namespace
+
+class ClapDescriptorReader::Job final : public juce::Thread
+{
+public:
+    Job (std::shared_ptr<Lines> lines, juce::File program, juce::StringArray pathsToDescribe, std::function<void()> done)
+        : juce::Thread ("CLAP descriptors"), shared (std::move (lines)), executable (std::move (program)),
+          paths (std::move (pathsToDescribe)), onDone (std::move (done))
+    {
+    }
+
+    /** From the owner that stopped waiting: nothing more is stored, saved or posted. */
+    void leave() { left.store (true); }
+
+    void run() override
+    {
+        tonvik::nameThisThread (getThreadName().toStdString());
+        for (const auto& path : paths)
+        {
+            if (threadShouldExit())
+                return;
+            describe (path);
+            if (left.load())
+                return;
+            saveLines (*shared);
+            if (onDone)
+                juce::MessageManager::callAsync (onDone);
+        }
+    }
+
+private:
+    void describe (const juce::String& path)
+    {
+        const auto folder = privateFolder();
+        if (folder == juce::File())
+            return;
+        const auto description = folder.getChildFile (juce::String ("description") + descriptionExtension);
+        {
+            PluginChildProcess child ({ executable.getFullPathName().toStdString(), "--clap-describe", path.toStdString(),
+                                        description.getFullPathName().toStdString() },
+                                      PluginChildProcess::Output::discarded);
+            // A child still running at the limit is killed as the object goes.
+            if (child.waitForEnd (describeTimeLimitMs) && child.exited() && child.exitCode() == 0 && ! left.load())
+            {
+                const auto fingerprint = fingerprintOf (path);
+                for (const auto& line : nonEmptyLines (description.loadFileAsString()))
+                    addLineTo (*shared, path + "\t" + fingerprint + "\t" + line);
+            }
+        }
+        folder.deleteRecursively();
+    }
+
+    const std::shared_ptr<Lines> shared;
+    const juce::File executable;
+    const juce::StringArray paths;
+    const std::function<void()> onDone;
+    std::atomic<bool> left { false };
+};
+
+ClapDescriptorReader::ClapDescriptorReader (const juce::File& file, const juce::File& program)
+    : shared (std::make_shared<Lines>()),
+      executable (program != juce::File() ? program : juce::File::getSpecialLocation (juce::File::currentExecutableFile))
+{
+    shared->file = file;
+    if (file.existsAsFile())
+        shared->lines = nonEmptyLines (file.loadFileAsString());
+}
+
+ClapDescriptorReader::~ClapDescriptorReader()
+{
+    cancel();
+}
+
+std::vector<ClapDescriptor> ClapDescriptorReader::descriptorsIn (const Lines& lines, const juce::String& path)
+{
+    const auto fingerprint = fingerprintOf (path);
+    std::vector<ClapDescriptor> found;
+    const std::lock_guard held (lines.lock);
+    for (const auto& line : lines.lines)
+    {
+        const auto pieces = fieldsOf (line);
+        if (pieces.size() != 6 || pieces[1] != fingerprint || ! sameFile (pieces[0], path))
+            continue;
+        found.push_back ({ pieces[2], pieces[3], pieces[4] == "-" ? juce::String() : pieces[4], pieces[5] == "1" });
+    }
+    return found;
+}
+
+std::vector<ClapDescriptor> ClapDescriptorReader::descriptors (const juce::String& path) const
+{
+    return descriptorsIn (*shared, path);
+}
+
+void ClapDescriptorReader::addLineTo (Lines& lines, const juce::String& line)
+{
+    const auto pieces = fieldsOf (line);
+    if (pieces.size() != 6)
+        return;
+    const auto bundle = pieces[0] + "\t";
+    const auto current = bundle + pieces[1] + "\t";
+    const auto same = current + pieces[2] + "\t";
+    const std::lock_guard held (lines.lock);
+    for (int i = lines.lines.size(); --i >= 0;)
+    {
+        const auto& stored = lines.lines[i];
+        if ((stored.startsWith (bundle) && ! stored.startsWith (current)) || stored.startsWith (same))
+            lines.lines.remove (i);
+    }
+    lines.lines.add (line);
+}
+
+void ClapDescriptorReader::addLine (const juce::String& line)
+{
+    addLineTo (*shared, line);
+}
+
+void ClapDescriptorReader::saveLines (const Lines& lines)
+{
+    juce::String text;
+    {
+        const std::lock_guard held (lines.lock);
+        for (const auto& line : lines.lines)
+            text << line << "\n";
+    }
+    if (lines.file == juce::File() || ! lines.file.getParentDirectory().createDirectory())
+        return;
+    const auto bytes = withCrLf (text.toStdString());
+    replaceFileBeside (lines.file, bytes.data(), bytes.size());
+}
+
+void ClapDescriptorReader::save()
+{
+    saveLines (*shared);
+}
+
+void ClapDescriptorReader::start (const juce::StringArray& paths, std::function<void()> onDone)
+{
+    cancel();
+    juce::StringArray missing;
+    for (const auto& path : paths)
+        if (descriptors (path).empty())
+            missing.add (path);
+    if (missing.isEmpty())
+        return;
+    job = std::make_unique<Job> (shared, executable, std::move (missing), std::move (onDone));
+    job->startThread();
+}
+
+void ClapDescriptorReader::cancel()
+{
+    retireJob (job, cancelWaitMs);
+}
+} // namespace tonvik

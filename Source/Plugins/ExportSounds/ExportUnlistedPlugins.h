@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Core/Export/ExportPlan.h"
+#include "Core/Model/Project.h"
+
+#include <vector>
+
+namespace tonvik
+{
+/** The report rows of the project's devices that reached the export as no plugin state, in
+    stored order: each device is covered by one state of its name (states are matched by name
+    only), the others are listed with why. No rows when the whole source could not be used. */
+std::vector<tonvikExport::Omitted> unlistedDeviceRows (const Project& project, const tonvikExport::Plan& plan);
+
+/** Whether a row of unlistedDeviceRows stands for a device of the source DAW, which is no plugin. */
+bool isBuiltInDeviceRow (const tonvikExport::Omitted& row);
+} // namespace tonvik
