@@ -176,6 +176,8 @@ private:
             { "protools_lage_unklar", leftOut.unclearPositions },
             { "protools_clipgruppen_weggelassen", leftOut.clipGroups },
             { "protools_noten_ungueltig", leftOut.invalidNotes },
+            { "protools_plugins_ausgelassen", leftOut.plugins },
+            { "protools_marker_nicht_uebernommen", leftOut.markers },
         };
         for (const auto& [code, count] : counts)
             if (count > 0)

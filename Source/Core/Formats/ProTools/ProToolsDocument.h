@@ -92,6 +92,9 @@ struct ProToolsLeftOut
     /** Placements whose time base is neither samples nor ticks, or lies before the start. */
     std::int64_t unclearPositions = 0;
     std::int64_t clipGroups = 0;
+    /** Entries of the session's plugin list and of its first marker list. */
+    std::int64_t plugins = 0;
+    std::int64_t markers = 0;
     std::int64_t invalidNotes = 0;
     /** Tempo or meter lists that are there but do not read. */
     bool tempoUnreadable = false;

@@ -21,6 +21,7 @@ constexpr std::uint16_t trackOrder = 0x2519, trackOrderEntry = 0x251a;
 constexpr std::uint16_t midiEvents = 0x2000, midiRegionList = 0x2634, midiRegionGroup = 0x2633;
 constexpr std::uint16_t compoundList = 0x262c, compoundGroup = 0x262b;
 constexpr std::uint16_t tempo = 0x2028, tempoLane = 0x2718, meter = 0x2029;
+constexpr std::uint16_t pluginList = 0x1018, plugin = 0x1017, markerList = 0x2030, marker = 0x2077;
 } // namespace content
 
 /** Musical positions count from this tick, so that a position before the session start stays positive. */

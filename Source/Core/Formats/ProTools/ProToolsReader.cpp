@@ -186,12 +186,19 @@ void putInSessionOrder (const Session& session, std::vector<ProToolsTrack>& trac
     std::stable_sort (tracks.begin(), tracks.end(), [&] (const ProToolsTrack& a, const ProToolsTrack& b) { return placeOf (a) < placeOf (b); });
 }
 
-std::int64_t clipGroups (const Session& session)
+std::int64_t childCount (const Session& session, std::uint16_t listType, std::uint16_t childType)
 {
-    std::int64_t groups = 0;
-    for (const auto* list : session.childrenOf (nullptr, content::compoundList))
-        groups += static_cast<std::int64_t> (session.childrenOf (list, content::compoundGroup).size());
-    return groups;
+    std::int64_t count = 0;
+    for (const auto* list : session.childrenOf (nullptr, listType))
+        count += static_cast<std::int64_t> (session.childrenOf (list, childType).size());
+    return count;
+}
+
+/** A session may keep a copy of its marker list; only the first counts. */
+std::int64_t markerCount (const Session& session)
+{
+    const auto lists = session.childrenOf (nullptr, content::markerList);
+    return lists.empty() ? 0 : static_cast<std::int64_t> (session.childrenOf (lists.front(), content::marker).size());
 }
 } // namespace
 
@@ -216,7 +223,9 @@ ProToolsReadResult readProTools (const std::uint8_t* bytes, std::size_t size)
     readPlaylists (*session, content::midiPlaylists, content::midiPlaylist, content::midiPlacement, true, document.midiRegions.size(),
                    document);
     putInSessionOrder (*session, document.tracks);
-    document.leftOut.clipGroups = clipGroups (*session);
+    document.leftOut.clipGroups = childCount (*session, content::compoundList, content::compoundGroup);
+    document.leftOut.plugins = childCount (*session, content::pluginList, content::plugin);
+    document.leftOut.markers = markerCount (*session);
     readConductor (*session, document);
     result.document = std::move (document);
     return result;

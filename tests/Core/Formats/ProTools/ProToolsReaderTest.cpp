@@ -202,12 +202,16 @@ TEST (ProToolsReader, MidiTracksWithNotesInSessionOrder)
 TEST (ProToolsReader, WhatIsLeftOutOfASession)
 {
     // A fade, a placement in a time base of neither kind, a reference past the regions, a clip
-    // group, tempo before the start and a time signature of 5/3.
+    // group, two plugins, a marker (whose list the session keeps twice), tempo that does not
+    // start at the start and a time signature of 5/3.
     const auto bytes = pt::session ({
         pt::sampleRate (44100),
         pt::regions ({ { "Take", 0, 0, 100 } }),
         pt::playlists ({ { "Vox", { { 0, 10 }, { 0, 20, 0, true }, { 0, 30, 0x11 }, { 4, 40 } } } }),
         pt::block (0x262c, pt::cat ({ pt::num (1, 4), pt::block (0x262b, pt::zeros (6)) })),
+        pt::block (0x1018, pt::cat ({ pt::num (2, 4), pt::block (0x1017, pt::zeros (8)), pt::block (0x1017, pt::zeros (8)) })),
+        pt::block (0x2030, pt::cat ({ pt::num (1, 4), pt::block (0x2077, pt::zeros (30)) })),
+        pt::block (0x2030, pt::cat ({ pt::num (1, 4), pt::block (0x2077, pt::zeros (30)) })),
         pt::tempo ({ { 960000, 100.0 } }),
         pt::meter ({ { 0, 5, 3 } }),
     });
@@ -218,6 +222,8 @@ TEST (ProToolsReader, WhatIsLeftOutOfASession)
     EXPECT_EQ (conversion.findings, (std::vector<ImportFinding> { { "protools_audio_blenden", "1", 1 },
                                                                    { "protools_clipgruppen_weggelassen", "1", 1 },
                                                                    { "protools_lage_unklar", "1", 1 },
+                                                                   { "protools_marker_nicht_uebernommen", "1", 1 },
+                                                                   { "protools_plugins_ausgelassen", "2", 2 },
                                                                    { "protools_rel_ungueltig", "1", 1 },
                                                                    { "protools_taktart_unklar", "1", 1 },
                                                                    { "protools_tempo_unklar", "1", 1 } }));
