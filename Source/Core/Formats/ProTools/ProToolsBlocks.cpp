@@ -34,6 +34,11 @@ public:
         const auto size = static_cast<std::size_t> (session.u32 (at + 3));
         if ((type & 0xff00) != 0 || size < 2 || size > limit - (at + 7))
             return std::nullopt;
+        if (session.blocks.size() == maxBlocks)
+        {
+            tooMany = true;
+            return std::nullopt;
+        }
 
         const auto index = session.blocks.size();
         session.blocks.push_back ({ session.u16 (at + 7), at + 9, at + 7 + size, {} });
@@ -41,7 +46,7 @@ public:
         {
             std::vector<std::size_t> children;
             const auto end = at + 7 + size;
-            for (auto child = at + 9; child < end;)
+            for (auto child = at + 9; child < end && ! tooMany;)
             {
                 if (const auto found = blockAt (child, end, depth + 1))
                 {
@@ -55,6 +60,8 @@ public:
         }
         return index;
     }
+
+    bool tooMany = false;
 
 private:
     Session& session;
@@ -142,7 +149,7 @@ std::optional<Session> decodeSession (const std::uint8_t* bytes, std::size_t siz
         session.bytes[i] ^= key[type == 0x01 ? i & 0xff : (i >> 12) & 0xff];
 
     BlockWalk walk (session);
-    for (std::size_t at = headerSize; at < size;)
+    for (std::size_t at = headerSize; at < size && ! walk.tooMany;)
     {
         if (const auto found = walk.blockAt (at, size, 0))
         {
@@ -151,6 +158,11 @@ std::optional<Session> decodeSession (const std::uint8_t* bytes, std::size_t siz
         }
         else
             ++at;
+    }
+    if (walk.tooMany)
+    {
+        error = "more than " + std::to_string (maxBlocks) + " blocks in the session";
+        return std::nullopt;
     }
     if (session.topLevel.empty())
     {

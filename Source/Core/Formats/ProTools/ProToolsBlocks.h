@@ -68,7 +68,12 @@ struct Session
 /** Nesting deeper than this is not looked into: real sessions stay far below it. */
 constexpr int maxBlockDepth = 24;
 
+/** More blocks than this make the session unreadable; the largest real sessions hold a few
+    hundred thousand, and each block costs memory of its own. */
+constexpr std::size_t maxBlocks = 1000000;
+
 /** Decodes the body and walks its blocks; an error text (without the reader's prefix) for a file
-    that is no session: too short, without the signature, or of an unknown obfuscation. */
+    that is no session: too short, without the signature, of an unknown obfuscation, without
+    blocks or with more than maxBlocks. */
 std::optional<Session> decodeSession (const std::uint8_t* bytes, std::size_t size, std::string& error);
 } // namespace tonvik::protools

@@ -81,6 +81,8 @@ private:
         if (! start)
             return std::nullopt;
         const auto& region = document.regions[placement.region];
+        if (region.length == 0)
+            return std::nullopt;
         AttributeList attributes { { "time", numberAttributeText (*start) },
                                    { "duration", numberAttributeText (static_cast<double> (region.length) / rate) },
                                    { "contentTimeUnit", "seconds" },

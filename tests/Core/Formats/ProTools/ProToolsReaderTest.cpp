@@ -1,3 +1,4 @@
+#include "Core/Formats/ProTools/ProToolsBlocks.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 #include "Core/Formats/ProTools/ProToolsReader.h"
 #include "Core/DawProjectCheck.h"
@@ -201,13 +202,13 @@ TEST (ProToolsReader, MidiTracksWithNotesInSessionOrder)
 
 TEST (ProToolsReader, WhatIsLeftOutOfASession)
 {
-    // A fade, a placement in a time base of neither kind, a reference past the regions, a clip
-    // group, two plugins, a marker (whose list the session keeps twice), tempo that does not
-    // start at the start and a time signature of 5/3.
+    // A fade, a placement in a time base of neither kind, a reference past the regions, a region
+    // without length, a clip group, two plugins, a marker (whose list the session keeps twice),
+    // tempo that does not start at the start and a time signature of 5/3.
     const auto bytes = pt::session ({
         pt::sampleRate (44100),
-        pt::regions ({ { "Take", 0, 0, 100 } }),
-        pt::playlists ({ { "Vox", { { 0, 10 }, { 0, 20, 0, true }, { 0, 30, 0x11 }, { 4, 40 } } } }),
+        pt::regions ({ { "Take", 0, 0, 100 }, { "Nothing", 0, 0, 0 } }),
+        pt::playlists ({ { "Vox", { { 0, 10 }, { 0, 20, 0, true }, { 0, 30, 0x11 }, { 4, 40 }, { 1, 50 } } } }),
         pt::block (0x262c, pt::cat ({ pt::num (1, 4), pt::block (0x262b, pt::zeros (6)) })),
         pt::block (0x1018, pt::cat ({ pt::num (2, 4), pt::block (0x1017, pt::zeros (8)), pt::block (0x1017, pt::zeros (8)) })),
         pt::block (0x2030, pt::cat ({ pt::num (1, 4), pt::block (0x2077, pt::zeros (30)) })),
@@ -217,11 +218,11 @@ TEST (ProToolsReader, WhatIsLeftOutOfASession)
     });
     const auto document = readOrFail (bytes);
     ASSERT_EQ (document.tracks.size(), 1u);
-    EXPECT_EQ (document.tracks[0].placements.size(), 1u);
+    EXPECT_EQ (document.tracks[0].placements.size(), 2u);
     const auto conversion = convertProTools (document);
     EXPECT_EQ (conversion.findings, (std::vector<ImportFinding> { { "protools_audio_blenden", "1", 1 },
                                                                    { "protools_clipgruppen_weggelassen", "1", 1 },
-                                                                   { "protools_lage_unklar", "1", 1 },
+                                                                   { "protools_lage_unklar", "2", 2 },
                                                                    { "protools_marker_nicht_uebernommen", "1", 1 },
                                                                    { "protools_plugins_ausgelassen", "2", 2 },
                                                                    { "protools_rel_ungueltig", "1", 1 },
@@ -232,7 +233,7 @@ TEST (ProToolsReader, WhatIsLeftOutOfASession)
     // Without a rate no audio clip has a place in time.
     auto rateless = document;
     rateless.sampleRate.reset();
-    EXPECT_EQ (countOf (convertProTools (rateless).findings, "protools_lage_unklar"), 2);
+    EXPECT_EQ (countOf (convertProTools (rateless).findings, "protools_lage_unklar"), 3);
 }
 
 TEST (ProToolsReader, FilesThatAreNoSession)
@@ -257,6 +258,39 @@ TEST (ProToolsReader, FilesThatAreNoSession)
         EXPECT_EQ (read.error, error);
         EXPECT_FALSE (read.document);
     }
+}
+
+TEST (ProToolsReader, BlockLimits)
+{
+    // The session's own filler and version blocks count as two.
+    const pt::Bytes filler { 0x5a, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
+    for (const auto extra : { protools::maxBlocks - 2, protools::maxBlocks - 1 })
+    {
+        pt::Bytes blocks;
+        blocks.reserve (extra * filler.size());
+        for (std::size_t i = 0; i < extra; ++i)
+            blocks.insert (blocks.end(), filler.begin(), filler.end());
+        const auto bytes = pt::session ({ blocks });
+        const auto read = readProTools (bytes.data(), bytes.size());
+        EXPECT_EQ (read.error, extra + 2 > protools::maxBlocks ? "Pro Tools reader: more than 1000000 blocks in the session" : "");
+    }
+
+    // Blocks nested one deeper than the limit: the deepest is content of its parent, no child.
+    auto nest = pt::block (0x1234, pt::zeros (2));
+    for (int level = 0; level < protools::maxBlockDepth + 1; ++level)
+        nest = pt::block (0x1234, nest);
+    const auto bytes = pt::session ({ nest });
+    std::string error;
+    const auto session = protools::decodeSession (bytes.data(), bytes.size(), error);
+    ASSERT_TRUE (session) << error;
+    const auto* block = session->childrenOf (nullptr, 0x1234).front();
+    int depth = 0;
+    while (! block->children.empty())
+    {
+        block = &session->blocks[block->children.front()];
+        ++depth;
+    }
+    EXPECT_EQ (depth, protools::maxBlockDepth);
 }
 
 /** Every cut and the flipped file read to an error of the reader or to a convertible document. */
