@@ -113,7 +113,7 @@ struct FakeProTools
             tonvik::ProToolsReadResult read;
             read.document.emplace();
             for (const auto& name : files)
-                read.document->audioFiles.push_back ({ name });
+                read.document->audioFiles.push_back ({ name, std::nullopt, true });
             return read;
         };
         fake.convert = [this] (const tonvik::ProToolsDocument&)

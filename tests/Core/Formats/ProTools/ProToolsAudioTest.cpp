@@ -11,7 +11,7 @@ using namespace tonvik;
 
 TEST (ProToolsAudio, ResolvedByTheExactNameOfTheFirstDiskFile)
 {
-    const std::vector<ProToolsAudioFile> files { { "Kick.wav" }, { std::nullopt }, { "kick.wav" }, { "" } };
+    const std::vector<ProToolsAudioFile> files { { "Kick.wav", {}, true }, { std::nullopt, {}, true }, { "kick.wav", {}, true }, { "", {}, true } };
     const std::vector<ProToolsDiskFile> disk { { "kick.wav", "/s/Audio Files/kick.wav" }, { "Kick.wav", "/s/Audio Files/Kick.wav" },
                                                { "Kick.wav", "/s/Audio Files/second" } };
     const std::vector<ProToolsAudioReference> references { { 0, 0, 0 }, { 0, 1, 1 }, { 0, 2, 2 }, { 0, 3, 3 }, { 0, 4, 9 } };
