@@ -2,11 +2,11 @@
 // answers for the audio references that differ by reference (a fitting file, none, a header
 // without frames, a file of another rate), the audio step, the project check and the model
 // conversion. Every reference names a clip of the tree, so the audio step never refuses them.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/ProTools/ProToolsAudio.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 #include "Core/Formats/ProTools/ProToolsReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>
 #include <cstdint>

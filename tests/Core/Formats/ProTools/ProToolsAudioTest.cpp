@@ -1,5 +1,5 @@
 #include "Core/Formats/ProTools/ProToolsAudio.h"
-#include "Core/ArrangementLanes.h"
+#include "Core/Music/ArrangementLanes.h"
 #include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 
