@@ -4,6 +4,7 @@
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "AudioTreeFixtures.h"
+#include "Core/Formats/ProTools/SessionWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,45 @@ juce::File fileAt (const fs::path& path)
     return juce::File (path.string());
 }
 
-TEST (ProToolsFile, SessionsAreStoredWithoutTheirContent)
+namespace pt = tonvik::test::protools;
+
+/** A session at 44.1 kHz of one audio track playing "kick.wav" (480 frames) twice, and one MIDI
+    track of one note. */
+pt::Bytes kickSession()
+{
+    return pt::session ({ pt::sampleRate (44100), pt::audioFiles ({ { "kick.wav", 480 } }), pt::regions ({ { "Kick", 0, 0, 480 } }),
+                          pt::playlists ({ { "Kick", { { 0, 0 }, { 0, 44100 } } } }), pt::midiEvents ({ { { 0, 36, 960000, 100 } } }),
+                          pt::midiRegions ({ { "Beat", 0 } }), pt::playlists ({ { "Pads", { { 0, 0, 0x40 } } } }, true),
+                          pt::tempo ({ { 0, 120.0 } }) });
+}
+
+TEST (ProToolsFile, SessionsAndTheirAudioFiles)
 {
     const auto folder = tonvik::test::freshFolder ("protools");
     const SampleChoiceTable noChoices;
+    tonvik::test::writeBytes (folder / "Audio Files" / "kick.wav", tonvik::test::pcmWav ({ 1, 1, 44100, 16 }, 480));
     for (const auto* name : { "Song.ptx", "Song.PTXT" })
     {
-        tonvik::test::writeText (folder / name, "session bytes");
+        const auto bytes = kickSession();
+        tonvik::test::writeBytes (folder / name, std::vector<unsigned char> (bytes.begin(), bytes.end()));
         tonvik::XmlNode tree;
         const auto result = ProjectScan::readAnyProjectFile (fileAt (folder / name), nullptr, &noChoices, {}, &tree);
         ASSERT_EQ (result.error, "") << name;
         EXPECT_EQ (result.project.sourceFormat, "protools");
-        EXPECT_TRUE (result.project.tracks.empty());
         EXPECT_EQ (result.project.applicationName, "Pro Tools");
-        EXPECT_EQ (result.project.importFindings, R"([{"code":"inhalt_nicht_gelesen","detail":"","count":1}])");
-        EXPECT_NE (tonvik::firstChild (tree, "Structure"), nullptr);
+        ASSERT_EQ (result.project.tracks.size(), 2u);
+        EXPECT_EQ (result.project.clips.size(), 3u);
+        EXPECT_TRUE (result.project.missingSamples.empty()) << "the file lies in the session's Audio Files";
+        const auto kick = (folder / "Audio Files" / "kick.wav").string();
+        const auto* analysis = tonvik::test::analysisOf (result.project, kick);
+        ASSERT_NE (analysis, nullptr);
+        EXPECT_TRUE (analysis->headerDuration.known);
+        EXPECT_EQ (result.project.importFindings.find ("inhalt_nicht_gelesen"), std::string::npos);
     }
 
+    tonvik::test::writeText (folder / "Text.ptx", "session bytes");
+    EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (folder / "Text.ptx"), nullptr, &noChoices, {}).error,
+               "Pro Tools file not readable: Pro Tools reader: session file too short (13 bytes)");
     tonvik::test::writeText (folder / "Empty.ptx", "");
     EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (folder / "Empty.ptx"), nullptr, &noChoices, {}).error,
                "Pro Tools file not readable: Pro Tools reader: empty session file");
@@ -46,8 +69,27 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
     const SampleChoiceTable noChoices;
     const auto session = ProjectScan::readAnyProjectFile (fileAt (fixtures / "RegionTest.ptx"), nullptr, &noChoices, {});
     ASSERT_EQ (session.error, "");
-    EXPECT_TRUE (session.project.tracks.empty());
-    EXPECT_NE (session.project.importFindings.find ("inhalt_nicht_gelesen"), std::string::npos);
+    const auto& project = session.project;
+    const std::vector<std::string> names { "Track_Name", "Audio 1", "Audio 2", "Audio 2", "Audio 3", "Audio 3" };
+    ASSERT_EQ (project.tracks.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ (project.tracks[i].name, names[i]);
+
+    // Starts and lengths are the placements and region lengths in frames over 44,100.
+    ASSERT_EQ (project.clips.size(), 6u);
+    const std::pair<double, double> frames[] { { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 950000, 1290000 }, { 950000, 1290000 } };
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        const auto& clip = project.clips[i];
+        EXPECT_EQ (clip.trackDawId, project.tracks[i].dawId);
+        EXPECT_EQ (clip.timeUnit, "seconds");
+        EXPECT_NEAR (std::stod (clip.time.value_or ("-1")), frames[i].first / 44100, 1e-9) << i;
+        EXPECT_NEAR (std::stod (clip.duration.value_or ("-1")), frames[i].second / 44100, 1e-9) << i;
+    }
+    ASSERT_EQ (project.missingSamples.size(), 1u);
+    EXPECT_EQ (project.missingSamples[0].fileName, "region_name_WAV.wav");
+    EXPECT_NE (project.importFindings.find ("protools_audio_ohne_tonquelle"), std::string::npos);
+
     for (const auto* older : { "Fa_16_48.pts", "goodplaylists2.ptf" })
         EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (fixtures / older), nullptr, &noChoices, {}).error,
                    std::string ("Unbekannte Endung: ") + older);
@@ -66,13 +108,12 @@ struct FakeProTools
     tonvik::ProToolsImporter importer()
     {
         tonvik::ProToolsImporter fake;
-        fake.read = [this] (const std::uint8_t*, std::size_t size)
+        fake.read = [this] (const std::uint8_t*, std::size_t)
         {
             tonvik::ProToolsReadResult read;
             read.document.emplace();
-            read.document->size = size;
             for (const auto& name : files)
-                read.document->audioFiles.push_back ({ name });
+                read.document->audioFiles.push_back ({ name, std::nullopt, true });
             return read;
         };
         fake.convert = [this] (const tonvik::ProToolsDocument&)
@@ -176,7 +217,8 @@ TEST (ProToolsFile, LinkedAudioFolderOrNoneAsksTheSearch)
 TEST (ProToolsFile, ImporterFailures)
 {
     const auto session = tonvik::test::freshFolder ("ptsteps") / "Song.ptx";
-    tonvik::test::writeText (session, "session");
+    const auto bytes = pt::session ({});
+    tonvik::test::writeBytes (session, std::vector<unsigned char> (bytes.begin(), bytes.end()));
     const auto readAs = [&] (const tonvik::ProToolsImporter& importer)
     { return ProjectScan::readProToolsFile (fileAt (session), nullptr, nullptr, "", nullptr, importer).error; };
 

@@ -24,7 +24,6 @@ const FormatEntry& proToolsFormat()
         };
         e.usageRank = 20;
         e.recordsPlugins = true;
-        e.readsContent = false;
         e.catalogue = { "Pro Tools", ".ptx .ptxt",
               { { versionRead, "Pro Tools 10 to 2018 and 2020 to 2026" },
                 { versionNotRead, "Pro Tools 2019 (one test session, rejected)" },

@@ -1,6 +1,7 @@
 #include "Scan/Samples/MissingSamples.h"
 
 #include <algorithm>
+#include <map>
 
 namespace ProjectScan
 {
@@ -87,25 +88,53 @@ std::vector<MissingCandidate> missingCandidates (const std::vector<tonvik::Missi
 namespace
 {
 /** The one clip a place names, or nothing when none or several fit. */
-std::optional<std::uint64_t> clipAt (const tonvik::Project& project, const ClipPlace& place)
+/** The outer clips by the place that names them, gathered once per call: a session with
+    thousands of clips of one missing file would otherwise walk every clip for each of them. */
+class ClipPlaces
 {
-    std::optional<std::uint64_t> match;
-    int matches = 0;
-    for (std::size_t i = 0; i < project.clips.size(); ++i)
+public:
+    explicit ClipPlaces (const tonvik::Project& project)
     {
-        const auto& clip = project.clips[i];
-        const bool fits = ! place.slot.empty()
-                            ? clip.placement == tonvik::Placement::scene && clip.slotDawId.value_or ("") == place.slot
-                            : clip.placement == tonvik::Placement::arrangement && clip.trackDawId == place.track
-                                  && clip.time.value_or ("") == place.time;
-        if (fits)
+        for (std::size_t i = 0; i < project.clips.size(); ++i)
         {
-            match = i;
-            ++matches;
+            const auto& clip = project.clips[i];
+            if (clip.placement == tonvik::Placement::scene)
+                count (slots[clip.slotDawId.value_or ("")], i);
+            else if (clip.placement == tonvik::Placement::arrangement)
+                count (arrangement[{ clip.trackDawId, clip.time.value_or ("") }], i);
         }
     }
-    return matches == 1 ? match : std::nullopt;
-}
+
+    /** The one clip at the place; none when no clip or several are there. */
+    std::optional<std::uint64_t> clipAt (const ClipPlace& place) const
+    {
+        const Found* found = nullptr;
+        if (! place.slot.empty())
+        {
+            if (const auto slot = slots.find (place.slot); slot != slots.end())
+                found = &slot->second;
+        }
+        else if (const auto at = arrangement.find ({ place.track, place.time }); at != arrangement.end())
+            found = &at->second;
+        return found != nullptr && found->count == 1 ? std::optional (found->clip) : std::nullopt;
+    }
+
+private:
+    struct Found
+    {
+        std::uint64_t clip = 0;
+        int count = 0;
+    };
+
+    static void count (Found& found, std::size_t clip)
+    {
+        found.clip = clip;
+        ++found.count;
+    }
+
+    std::map<std::string, Found> slots;
+    std::map<std::pair<std::string, std::string>, Found> arrangement;
+};
 
 bool sameLookup (const tonvik::MissingSample& sample, const SampleFolderSearch::Lookup& lookup)
 {
@@ -120,6 +149,7 @@ void addMissingSamples (tonvik::Project& project, const std::vector<MissingCandi
         return;
 
     auto& missing = project.missingSamples;
+    const ClipPlaces places (project);
     for (const auto& candidate : candidates)
     {
         std::string expected;
@@ -161,7 +191,7 @@ void addMissingSamples (tonvik::Project& project, const std::vector<MissingCandi
             record->choiceId = candidate.goneChoice;
 
         if (candidate.place)
-            if (const auto clip = clipAt (project, *candidate.place))
+            if (const auto clip = places.clipAt (*candidate.place))
                 if (std::find (record->clipIndexes.begin(), record->clipIndexes.end(), *clip) == record->clipIndexes.end())
                     record->clipIndexes.push_back (*clip);
     }

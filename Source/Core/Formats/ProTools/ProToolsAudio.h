@@ -34,9 +34,13 @@ std::vector<ProToolsAudioResolution> resolveProToolsAudio (const std::vector<Pro
                                                            const std::vector<ProToolsAudioFile>& audioFiles,
                                                            const std::vector<ProToolsDiskFile>& diskFiles);
 
-/** Joins the found files with the clips of the tree. Until the regions are decoded this only
-    checks that every reference names a clip of the tree: "audio references and resolutions
-    differ", "audio lanes are missing" or "audio clip is missing"; empty when they do. */
+/** Gives each clip whose file was found and fits it an "Audio" element with its "File" (the
+    resolution's path, marked external). The others stay silent and are counted, by reason, in
+    one finding "protools_audio_ohne_tonquelle": not found (or, for a file the session keeps
+    outside its "Audio Files", "ausserhalb von Audio Files"), header unreadable, the clip's range
+    past the file's end, a length other than the session recorded, a rate other than the
+    session's. Answers "audio references and resolutions differ", "audio lanes are missing" or
+    "audio clip is missing" for references that do not fit the tree; empty on success. */
 std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& references,
                                 const std::vector<ProToolsAudioResolution>& resolutions,
                                 const std::vector<ProToolsAudioFile>& audioFiles, std::optional<double> sampleRate,

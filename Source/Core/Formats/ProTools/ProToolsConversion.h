@@ -34,8 +34,9 @@ struct ProToolsConversion
     std::string error;
 };
 
-/** The session as a DAWproject-shaped tree. While the content is not decoded, the tree holds
-    only the application ("Pro Tools"), with the finding "inhalt_nicht_gelesen"; no audio, no
-    devices. Pure. */
+/** The session as a DAWproject-shaped tree: one track per audio playlist or MIDI track, one clip
+    per placement (audio clips in seconds from the session rate, with one audio reference each;
+    MIDI clips in beats with their notes), the tempo and time signature, and a finding for each
+    kind of thing left out. No devices. Pure. */
 ProToolsConversion convertProTools (const ProToolsDocument& document);
 } // namespace tonvik

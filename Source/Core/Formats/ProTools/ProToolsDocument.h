@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,16 +13,109 @@ struct ProToolsAudioFile
 {
     /** The file name (UTF-8), when the session gives one. */
     std::optional<std::string> name;
+
+    /** Its length in sample frames, as the session recorded it. */
+    std::optional<std::uint64_t> frames;
+
+    /** The session keeps it in its own "Audio Files" folder. */
+    bool inAudioFiles = false;
 };
 
-/** A Pro Tools session as read. Its content is not decoded yet: the document records that,
-    with the size of the session file. */
+/** A stretch of one audio file, in sample frames of the session rate. */
+struct ProToolsRegion
+{
+    std::string name;
+    /** Index into the document's audio files (it may lie past them). */
+    std::uint32_t audioFile = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+
+/** Positions and lengths of MIDI are in ticks, 960,000 to the quarter note. */
+inline constexpr double proToolsTicksPerBeat = 960000.0;
+
+struct ProToolsNote
+{
+    int key = 0;
+    /** From the start of its region. */
+    std::uint64_t start = 0;
+    std::uint64_t length = 0;
+    int velocity = 0;
+};
+
+struct ProToolsMidiRegion
+{
+    std::string name;
+    /** In ticks: up to the end of its last note. */
+    std::uint64_t length = 0;
+    std::vector<ProToolsNote> notes;
+};
+
+/** One region placed on a track's timeline. */
+struct ProToolsPlacement
+{
+    /** Index into the document's regions (audio tracks) or MIDI regions (MIDI tracks). */
+    std::uint32_t region = 0;
+    /** Sample frames from the session start, or ticks when `inTicks`. */
+    std::uint64_t position = 0;
+    bool inTicks = false;
+};
+
+/** An audio playlist (each channel of a track has its own) or a MIDI track. */
+struct ProToolsTrack
+{
+    std::string name;
+    bool midi = false;
+    std::vector<ProToolsPlacement> placements;
+};
+
+struct ProToolsTempo
+{
+    std::uint64_t tick = 0;
+    double bpm = 0;
+};
+
+struct ProToolsMeter
+{
+    std::uint64_t tick = 0;
+    std::uint32_t numerator = 0;
+    std::uint32_t denominator = 0;
+};
+
+/** What the reader saw but did not take into the document, counted for the findings. */
+struct ProToolsLeftOut
+{
+    /** Fades, which the session stores as placements of their own. */
+    std::int64_t fades = 0;
+    /** Placements of a region the session does not have. */
+    std::int64_t invalidReferences = 0;
+    /** Placements whose time base is neither samples nor ticks, or lies before the start. */
+    std::int64_t unclearPositions = 0;
+    std::int64_t clipGroups = 0;
+    /** Entries of the session's plugin list and of its first marker list. */
+    std::int64_t plugins = 0;
+    std::int64_t markers = 0;
+    std::int64_t invalidNotes = 0;
+    /** Tempo or meter lists that are there but do not read. */
+    bool tempoUnreadable = false;
+    bool meterUnreadable = false;
+};
+
+/** A Pro Tools session (version 10 and later) as read. */
 struct ProToolsDocument
 {
+    /** The session's version number ("12" for Pro Tools 12), 0 when not stated. */
+    std::uint32_t version = 0;
     std::vector<ProToolsAudioFile> audioFiles;
     std::optional<double> sampleRate;
-    std::size_t size = 0;
-    bool contentDecoded = false;
+    std::vector<ProToolsRegion> regions;
+    std::vector<ProToolsMidiRegion> midiRegions;
+    /** Audio and MIDI tracks in session order. */
+    std::vector<ProToolsTrack> tracks;
+    /** Empty when the session states no tempo; the first change is at tick 0. */
+    std::vector<ProToolsTempo> tempo;
+    std::vector<ProToolsMeter> meter;
+    ProToolsLeftOut leftOut;
 };
 
 struct ProToolsReadResult

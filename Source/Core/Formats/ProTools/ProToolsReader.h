@@ -7,8 +7,11 @@
 
 namespace tonvik
 {
-/** Reads a ".ptx" or ".ptxt" session. Nothing of the content is decoded yet: an empty file is
-    refused ("Pro Tools reader: empty session file"), any other gives a document that says so.
-    Pure. */
+/** Reads a ".ptx" or ".ptxt" session: its rate, audio files, regions, tracks with their
+    placements, MIDI regions with their notes, tempo and meter. Fails only for bytes that are no
+    session ("Pro Tools reader: empty session file", "... session file too short (N bytes)",
+    "... not a Pro Tools session", "... unknown obfuscation N", "... no blocks in the
+    session", "... more than 1000000 blocks in the session"); what does not read inside a session is left out and counted in the document's
+    leftOut. Pure. */
 ProToolsReadResult readProTools (const std::uint8_t* bytes, std::size_t size);
 } // namespace tonvik

@@ -1,5 +1,7 @@
 #include "Core/Formats/ProTools/ProToolsAudio.h"
-#include "Core/Formats/ProTools/ProToolsReader.h"
+#include "Core/Music/ArrangementLanes.h"
+#include "Core/Formats/FindingPrinter.h"
+#include "Core/Formats/ProTools/ProToolsConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,7 @@ using namespace tonvik;
 
 TEST (ProToolsAudio, ResolvedByTheExactNameOfTheFirstDiskFile)
 {
-    const std::vector<ProToolsAudioFile> files { { "Kick.wav" }, { std::nullopt }, { "kick.wav" }, { "" } };
+    const std::vector<ProToolsAudioFile> files { { "Kick.wav", {}, true }, { std::nullopt, {}, true }, { "kick.wav", {}, true }, { "", {}, true } };
     const std::vector<ProToolsDiskFile> disk { { "kick.wav", "/s/Audio Files/kick.wav" }, { "Kick.wav", "/s/Audio Files/Kick.wav" },
                                                { "Kick.wav", "/s/Audio Files/second" } };
     const std::vector<ProToolsAudioReference> references { { 0, 0, 0 }, { 0, 1, 1 }, { 0, 2, 2 }, { 0, 3, 3 }, { 0, 4, 9 } };
@@ -24,13 +26,49 @@ TEST (ProToolsAudio, ResolvedByTheExactNameOfTheFirstDiskFile)
         EXPECT_FALSE (resolution.header);
 }
 
-TEST (ProToolsAudio, ReaderRefusesOnlyAnEmptySession)
+TEST (ProToolsAudio, FoundFilesThatFitTheirClipsSound)
 {
-    const std::uint8_t byte = 0;
-    EXPECT_EQ (readProTools (&byte, 0).error, "Pro Tools reader: empty session file");
-    EXPECT_EQ (readProTools (nullptr, 0).error, "Pro Tools reader: empty session file");
-    const auto read = readProTools (&byte, 1);
-    ASSERT_TRUE (read.document);
-    EXPECT_FALSE (read.document->contentDecoded);
+    ProToolsDocument document;
+    document.sampleRate = 44100;
+    document.audioFiles = { { "a.wav", 44100, true }, { "b.wav", 44100, false }, { "c.wav", 1000, true } };
+    document.regions = { { "whole", 0, 0, 44100 }, { "b", 1, 0, 100 }, { "late", 0, 22050, 44100 }, { "c", 2, 0, 1000 }, { "short", 0, 0, 100 } };
+    ProToolsTrack track { "Audio", false, {} };
+    for (const std::uint32_t region : { 0u, 1u, 2u, 3u, 4u, 0u, 0u })
+        track.placements.push_back ({ region, 0, false });
+    document.tracks = { track };
+    auto conversion = convertProTools (document);
+    ASSERT_TRUE (conversion.project);
+    ASSERT_EQ (conversion.audio.size(), 7u);
+
+    const AudioHeader a { "wav", "pcm", 44100, 2, 44100, 24 };
+    const std::vector<ProToolsAudioResolution> resolutions {
+        { "/s/Audio Files/a.wav", a },                                        // sounds
+        { "", std::nullopt },                                                 // kept outside "Audio Files", not found
+        { "/s/Audio Files/a.wav", a },                                        // plays past the file's end
+        { "/s/Audio Files/c.wav", AudioHeader { "wav", "pcm", 2000, 1, 44100, 16 } }, // not the length the session knows
+        { "/s/Audio Files/a.wav", AudioHeader { "wav", "pcm", 44100, 2, 48000, 24 } }, // another rate
+        { "", std::nullopt },                                                 // not found
+        { "/s/Audio Files/a.wav", AudioHeader { "wav", "pcm", 0, 2, 44100, 24 } },     // header without frames
+    };
+    ASSERT_EQ (applyProToolsAudio (conversion.audio, resolutions, document.audioFiles, document.sampleRate, *conversion.project,
+                                   conversion.findings),
+               "");
+    for (std::size_t i = 0; i < resolutions.size(); ++i)
+        EXPECT_EQ (firstChild (*arrangementClip (*conversion.project, 0, i), "Audio") != nullptr, i == 0) << i;
+    const auto* file = firstChild (*firstChild (*arrangementClip (*conversion.project, 0, 0), "Audio"), "File");
+    ASSERT_NE (file, nullptr);
+    EXPECT_EQ (*file->findAttribute ("path"), "/s/Audio Files/a.wav");
+    EXPECT_EQ (conversion.findings.back(),
+               (ImportFinding { "protools_audio_ohne_tonquelle",
+                                "nicht gefunden: 1; ausserhalb von Audio Files: 1; Kopf nicht lesbar: 1; Bereich ausserhalb der Datei: 1; "
+                                "Laenge passt nicht zur Sitzung: 1; andere Abtastrate: 1",
+                                6 }));
+
+    std::vector<ImportFinding> findings;
+    EXPECT_EQ (applyProToolsAudio (conversion.audio, {}, document.audioFiles, 44100.0, *conversion.project, findings),
+               "audio references and resolutions differ");
+    EXPECT_EQ (applyProToolsAudio ({ { 0, 9, 0 } }, { {} }, document.audioFiles, 44100.0, *conversion.project, findings),
+               "audio clip is missing");
+    EXPECT_TRUE (findings.empty());
 }
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Core/Formats/ProTools/ProToolsBlocks.h"
+#include "Core/Formats/ProTools/ProToolsDocument.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tonvik::protools
+{
+/** Content types of the blocks the reader takes. */
+namespace content
+{
+constexpr std::uint16_t sessionPath = 0x2067, sampleRate = 0x1028;
+constexpr std::uint16_t audioFiles = 0x1004, fileNames = 0x103a, fileInfo = 0x1003, fileLength = 0x1001;
+constexpr std::uint16_t regionList = 0x262a, oldRegionList = 0x100b, region = 0x2629, oldRegion = 0x1008, regionRecord = 0x2628;
+constexpr std::uint16_t playlists = 0x1054, playlist = 0x1052, placement = 0x1050, placementPoint = 0x104f;
+constexpr std::uint16_t midiPlaylists = 0x1058, midiPlaylist = 0x1057, midiPlacement = 0x1056;
+constexpr std::uint16_t trackOrder = 0x2519, trackOrderEntry = 0x251a;
+constexpr std::uint16_t midiEvents = 0x2000, midiRegionList = 0x2634, midiRegionGroup = 0x2633;
+constexpr std::uint16_t compoundList = 0x262c, compoundGroup = 0x262b;
+constexpr std::uint16_t tempo = 0x2028, tempoLane = 0x2718, meter = 0x2029;
+constexpr std::uint16_t pluginList = 0x1018, plugin = 0x1017, markerList = 0x2030, marker = 0x2077;
+} // namespace content
+
+/** Musical positions count from this tick, so that a position before the session start stays positive. */
+constexpr std::uint64_t zeroTicks = 0xe8d4a51000ULL;
+
+/** A name of the session as UTF-8: as it stands when it is UTF-8, else read as Windows-1252. */
+std::string nameText (const std::string& bytes);
+
+/** A 5-byte number in the session's byte order. */
+std::uint64_t read5 (const Session& session, std::size_t at);
+
+/** The region geometry that follows a region's name: three numbers of 0 to 8 bytes each, whose
+    widths stand in the high nibbles of the bytes after `at`; absent when they do not fit. */
+struct ThreePoint
+{
+    std::uint64_t offset = 0, length = 0, start = 0;
+};
+std::optional<ThreePoint> threePoint (const Session& session, const Block& block, std::size_t at);
+
+/** A placement's position: samples when its top byte is 0, ticks past zeroTicks when it is 0x40;
+    absent for any other time base and for a tick before the start. */
+std::optional<ProToolsPlacement> placementAt (const Session& session, const Block& point);
+
+/** The MIDI regions with their notes, and what was left out of them. */
+std::vector<ProToolsMidiRegion> midiRegions (const Session& session, ProToolsLeftOut& leftOut);
+
+/** The tempo and meter lists, where the session states them. */
+void readConductor (const Session& session, ProToolsDocument& document);
+} // namespace tonvik::protools

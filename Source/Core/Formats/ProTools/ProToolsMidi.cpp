@@ -1,0 +1,97 @@
+#include "Core/Formats/ProTools/ProToolsFields.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tonvik::protools
+{
+namespace
+{
+/** The MIDI events block holds one chunk of notes per MIDI region source:
+
+        "MdNLB", 6 more bytes, u32 event count, then per event 35 bytes:
+        +0 position, 5 bytes, in ticks     +8 key     +9 length, 5 bytes     +17 velocity
+
+    Positions count from the chunk's first event, which starts its region. */
+constexpr char chunkMark[] = "MdNLB";
+constexpr std::size_t markSize = 5, countAt = 11, eventSize = 35;
+
+struct Chunk
+{
+    std::vector<ProToolsNote> notes;
+    std::uint64_t length = 0;
+};
+
+std::vector<Chunk> noteChunks (const Session& session, ProToolsLeftOut& leftOut)
+{
+    std::vector<Chunk> chunks;
+    for (const auto* block : session.childrenOf (nullptr, content::midiEvents))
+    {
+        const auto* begin = session.bytes.data() + block->begin;
+        const auto* end = session.bytes.data() + block->end;
+        for (auto at = block->begin; at < block->end;)
+        {
+            const auto* mark = std::search (begin + (at - block->begin), end, chunkMark, chunkMark + markSize);
+            if (mark == end)
+                break;
+            const auto markAt = static_cast<std::size_t> (mark - session.bytes.data());
+            if (! session.holds (*block, markAt + countAt, 4))
+                break;
+            const auto declared = static_cast<std::size_t> (session.u32 (markAt + countAt));
+            const auto first = markAt + countAt + 4;
+            const auto room = (block->end - first) / eventSize;
+            const auto count = std::min (declared, room);
+            leftOut.invalidNotes += static_cast<std::int64_t> (declared - count);
+
+            Chunk chunk;
+            const auto zero = count > 0 ? read5 (session, first) : 0;
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const auto event = first + i * eventSize;
+                const auto position = read5 (session, event);
+                const auto length = read5 (session, event + 9);
+                const int key = session.bytes[event + 8];
+                const int velocity = session.bytes[event + 17];
+                if (position < zero || length == 0 || key > 127 || velocity == 0 || velocity > 127)
+                {
+                    ++leftOut.invalidNotes;
+                    continue;
+                }
+                chunk.notes.push_back ({ key, position - zero, length, velocity });
+                chunk.length = std::max (chunk.length, position - zero + length);
+            }
+            chunks.push_back (std::move (chunk));
+            at = first + count * eventSize;
+        }
+    }
+    return chunks;
+}
+} // namespace
+
+std::vector<ProToolsMidiRegion> midiRegions (const Session& session, ProToolsLeftOut& leftOut)
+{
+    const auto chunks = noteChunks (session, leftOut);
+    std::vector<ProToolsMidiRegion> regions;
+    for (const auto* list : session.childrenOf (nullptr, content::midiRegionList))
+        for (const auto* group : session.childrenOf (list, content::midiRegionGroup))
+            for (const auto* record : session.childrenOf (group, content::regionRecord))
+            {
+                ProToolsMidiRegion region;
+                const auto name = session.text (*record, record->begin);
+                if (name)
+                    region.name = nameText (name->first);
+                // The chunk's number follows the region's record inside its group.
+                if (session.holds (*group, record->end, 4))
+                {
+                    const auto chunk = session.u32 (record->end);
+                    if (chunk < chunks.size())
+                    {
+                        region.notes = chunks[chunk].notes;
+                        region.length = chunks[chunk].length;
+                    }
+                }
+                regions.push_back (std::move (region));
+            }
+    return regions;
+}
+} // namespace tonvik::protools

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Core/Formats/ProTools/ProToolsDocument.h"
+
+#include <optional>
+#include <vector>
+
+namespace tonvik::protools
+{
+/** Ticks and seconds of a session's tempo list (ascending from tick 0, each tempo held until
+    the next). Without a tempo neither converts. */
+class TempoTime
+{
+public:
+    explicit TempoTime (const std::vector<ProToolsTempo>& tempo);
+
+    std::optional<double> secondsAt (double ticks) const;
+    std::optional<double> ticksAt (double seconds) const;
+
+private:
+    struct Step
+    {
+        double tick, seconds, secondsPerTick;
+    };
+    std::vector<Step> steps;
+};
+} // namespace tonvik::protools

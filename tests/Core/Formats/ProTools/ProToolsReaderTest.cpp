@@ -1,0 +1,327 @@
+#include "Core/Formats/ProTools/ProToolsBlocks.h"
+#include "Core/Formats/ProTools/ProToolsConversion.h"
+#include "Core/Formats/ProTools/ProToolsReader.h"
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Formats/FindingPrinter.h"
+#include "Core/Formats/ProTools/SessionWriter.h"
+#include "Core/Formats/TreeXml.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+using namespace tonvik;
+namespace pt = tonvik::test::protools;
+
+ProToolsDocument readOrFail (const pt::Bytes& bytes)
+{
+    auto read = readProTools (bytes.data(), bytes.size());
+    EXPECT_EQ (read.error, "");
+    return read.document.value_or (ProToolsDocument {});
+}
+
+std::int64_t countOf (const std::vector<ImportFinding>& findings, const std::string& code)
+{
+    for (const auto& finding : findings)
+        if (finding.code == code)
+            return finding.count.value_or (0);
+    return 0;
+}
+
+std::vector<const XmlNode*> lanesOf (const XmlNode& project)
+{
+    std::vector<const XmlNode*> lanes;
+    if (const auto* arrangement = firstChild (project, "Arrangement"))
+        if (const auto* all = firstChild (*arrangement, "Lanes"))
+            for (const auto& clips : all->children)
+                lanes.push_back (&clips);
+    return lanes;
+}
+
+std::string attribute (const XmlNode& node, const char* name)
+{
+    const auto* value = node.findAttribute (name);
+    return value != nullptr ? *value : "(none)";
+}
+
+TEST (ProToolsReader, RegionTestSession)
+{
+    TONVIK_REQUIRE_FIXTURES (fixtures, "protools");
+    const auto bytes = test::readBytes (fixtures / "RegionTest.ptx");
+    const auto document = readOrFail (bytes);
+    EXPECT_EQ (document.version, 12u);
+    EXPECT_EQ (document.sampleRate, 44100.0);
+    ASSERT_EQ (document.audioFiles.size(), 1u);
+    EXPECT_EQ (document.audioFiles[0].name, "region_name_WAV.wav");
+    EXPECT_EQ (document.audioFiles[0].frames, 5910132u);
+    EXPECT_TRUE (document.audioFiles[0].inAudioFiles);
+
+    ASSERT_EQ (document.regions.size(), 3u);
+    const std::tuple<std::string, std::uint64_t, std::uint64_t> regions[] {
+        { "region_name_region", 0, 5910132 }, { "region_name_region-01", 0, 2650000 }, { "region_name_region-03", 950000, 1290000 } };
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (document.regions[i].name, std::get<0> (regions[i]));
+        EXPECT_EQ (document.regions[i].offset, std::get<1> (regions[i])) << i;
+        EXPECT_EQ (document.regions[i].length, std::get<2> (regions[i])) << i;
+        EXPECT_EQ (document.regions[i].audioFile, 0u);
+    }
+
+    // One playlist per channel: the stereo tracks "Audio 2" and "Audio 3" have two each. Their
+    // positions are session frames (Audio 3's clip starts at 950,000, 21.54 s).
+    const std::tuple<std::string, std::uint32_t, std::uint64_t> placements[] {
+        { "Track_Name", 1, 0 }, { "Audio 1", 1, 0 }, { "Audio 2", 1, 0 }, { "Audio 2", 1, 0 }, { "Audio 3", 2, 950000 }, { "Audio 3", 2, 950000 } };
+    ASSERT_EQ (document.tracks.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        const auto& track = document.tracks[i];
+        EXPECT_EQ (track.name, std::get<0> (placements[i]));
+        EXPECT_FALSE (track.midi);
+        ASSERT_EQ (track.placements.size(), 1u) << track.name;
+        EXPECT_EQ (track.placements[0].region, std::get<1> (placements[i])) << i;
+        EXPECT_EQ (track.placements[0].position, std::get<2> (placements[i])) << i;
+        EXPECT_FALSE (track.placements[0].inTicks);
+    }
+    EXPECT_TRUE (document.midiRegions.empty());
+    ASSERT_EQ (document.tempo.size(), 1u);
+    EXPECT_EQ (document.tempo[0].bpm, 120.0);
+    EXPECT_TRUE (document.meter.empty());
+    EXPECT_EQ (document.leftOut.fades, 6) << "the session's fades are placements of their own";
+
+    const auto conversion = convertProTools (document);
+    ASSERT_TRUE (conversion.project);
+    const auto lanes = lanesOf (*conversion.project);
+    ASSERT_EQ (lanes.size(), 6u);
+    ASSERT_EQ (conversion.audio.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        ASSERT_EQ (lanes[i]->children.size(), 1u);
+        const auto& clip = lanes[i]->children[0];
+        const auto& region = document.regions[std::get<1> (placements[i])];
+        EXPECT_EQ (attribute (clip, "time"), numberAttributeText (static_cast<double> (std::get<2> (placements[i])) / 44100));
+        EXPECT_EQ (attribute (clip, "duration"), numberAttributeText (static_cast<double> (region.length) / 44100));
+        EXPECT_EQ (attribute (clip, "playStart"), numberAttributeText (static_cast<double> (region.offset) / 44100));
+        EXPECT_EQ (conversion.audio[i].lane, i);
+        EXPECT_EQ (conversion.audio[i].clip, 0u);
+    }
+    EXPECT_EQ (attribute (lanes[4]->children[0], "time").substr (0, 6), "21.541");
+    EXPECT_EQ (countOf (conversion.findings, "protools_audio_blenden"), 6);
+    EXPECT_EQ (countOf (conversion.findings, "protools_taktart_vorgabe"), 1);
+    EXPECT_TRUE (readDawProject (*conversion.project).errors.empty());
+}
+
+pt::Bytes midiSession()
+{
+    using pt::Note;
+    return pt::session ({
+        pt::sampleRate (48000),
+        pt::trackOrder ({ "Keys", "Drums", "Bass" }),
+        pt::audioFiles ({ { "Drums.wav", 96000 } }),
+        pt::regions ({ { "Drums", 0, 0, 96000 } }),
+        pt::midiEvents ({ { { 0, 60, 480000, 100 }, { 960000, 64, 960000, 1 }, { 1920000, 67, 240000, 127 } },
+                          { { 240000, 36, 120000, 90 }, { 480000, 200, 120000, 90 } } }),
+        pt::midiRegions ({ { "Chords", 0 }, { "Bass line", 1 }, { "Empty", 7 } }),
+        pt::playlists ({ { "Drums", { { 0, 48000 } } } }),
+        pt::playlists ({ { "Bass", { { 1, 3840000, 0x40 }, { 2, 0, 0x40 } } },
+                         { "Keys", { { 0, 0, 0x40 }, { 0, 96000, 0 }, { 9, 0, 0x40 }, { 0, 0, 0x20 } } } },
+                       true),
+        pt::tempo ({ { 0, 120.0 }, { 3840000, 60.0 } }),
+        pt::meter ({ { 0, 3, 4 }, { 2880000, 7, 8 } }),
+    });
+}
+
+TEST (ProToolsReader, MidiTracksWithNotesInSessionOrder)
+{
+    const auto document = readOrFail (midiSession());
+    ASSERT_EQ (document.tracks.size(), 3u);
+    EXPECT_EQ (document.tracks[0].name, "Keys") << "the session's own track list orders audio and MIDI";
+    EXPECT_TRUE (document.tracks[0].midi);
+    EXPECT_EQ (document.tracks[1].name, "Drums");
+    EXPECT_FALSE (document.tracks[1].midi);
+    EXPECT_EQ (document.tracks[2].name, "Bass");
+
+    ASSERT_EQ (document.midiRegions.size(), 3u);
+    const auto& chords = document.midiRegions[0];
+    EXPECT_EQ (chords.name, "Chords");
+    ASSERT_EQ (chords.notes.size(), 3u);
+    EXPECT_EQ (chords.notes[1].key, 64);
+    EXPECT_EQ (chords.notes[1].start, 960000u);
+    EXPECT_EQ (chords.notes[1].length, 960000u);
+    EXPECT_EQ (chords.notes[1].velocity, 1);
+    EXPECT_EQ (chords.length, 2160000u) << "up to the end of the last note";
+    ASSERT_EQ (document.midiRegions[1].notes.size(), 1u) << "a key past 127 is left out";
+    EXPECT_EQ (document.midiRegions[1].notes[0].start, 0u) << "a chunk counts from its first event";
+    EXPECT_TRUE (document.midiRegions[2].notes.empty()) << "a chunk the events block lacks";
+    EXPECT_EQ (document.leftOut.invalidNotes, 1);
+    EXPECT_EQ (document.leftOut.invalidReferences, 1);
+    EXPECT_EQ (document.leftOut.unclearPositions, 1);
+
+    const auto conversion = convertProTools (document);
+    ASSERT_TRUE (conversion.project);
+    EXPECT_EQ (test::xml (*firstChild (*conversion.project, "Transport")),
+               R"(<Transport><Tempo unit="bpm" value="120"/><TimeSignature numerator="3" denominator="4"/></Transport>)");
+    const auto lanes = lanesOf (*conversion.project);
+    ASSERT_EQ (lanes.size(), 3u);
+    // Keys: at 0 in ticks, and at 96,000 frames of 48 kHz, two seconds at 120 bpm: beat 4.
+    EXPECT_EQ (test::xml (*lanes[0]),
+               R"(<Clips track="protools_track_0" timeUnit="beats">)"
+               R"(<Clip time="0" duration="2.25" name="Chords"><Notes>)"
+               R"(<Note time="0" duration="0.5" key="60" vel="0.7874015748031497"/><Note time="1" duration="1" key="64" vel="0.007874015748031496"/>)"
+               R"(<Note time="2" duration="0.25" key="67" vel="1"/></Notes></Clip>)"
+               R"(<Clip time="4" duration="2.25" name="Chords"><Notes>)"
+               R"(<Note time="0" duration="0.5" key="60" vel="0.7874015748031497"/><Note time="1" duration="1" key="64" vel="0.007874015748031496"/>)"
+               R"(<Note time="2" duration="0.25" key="67" vel="1"/></Notes></Clip></Clips>)");
+    EXPECT_EQ (test::xml (*lanes[1]), R"(<Clips track="protools_track_1" timeUnit="seconds">)"
+                                      R"(<Clip time="1" duration="2" contentTimeUnit="seconds" playStart="0" name="Drums"/></Clips>)");
+    EXPECT_EQ (attribute (lanes[2]->children[0], "time"), "4");
+    EXPECT_EQ (attribute (lanes[2]->children[1], "duration"), "(none)") << "a region without notes has no length";
+    ASSERT_EQ (conversion.audio.size(), 1u);
+    EXPECT_EQ (conversion.audio[0].lane, 1u);
+
+    const auto* arrangement = firstChild (*conversion.project, "Arrangement");
+    ASSERT_NE (arrangement, nullptr);
+    EXPECT_EQ (test::xml (*firstChild (*arrangement, "TempoAutomation")),
+               R"(<TempoAutomation timeUnit="beats"><RealPoint time="0" value="120" interpolation="hold"/>)"
+               R"(<RealPoint time="4" value="60" interpolation="hold"/></TempoAutomation>)");
+    EXPECT_NE (firstChild (*arrangement, "TimeSignatureAutomation"), nullptr);
+
+    for (const auto& [code, count] : std::vector<std::pair<std::string, std::int64_t>> {
+             { "protools_noten_ungueltig", 1 }, { "protools_rel_ungueltig", 1 }, { "protools_lage_unklar", 1 }, { "protools_regionen_ohne_noten", 1 } })
+        EXPECT_EQ (countOf (conversion.findings, code), count) << code;
+
+    const auto checked = readDawProject (*conversion.project);
+    ASSERT_TRUE (checked.errors.empty()) << checked.errors.front();
+    const auto project = toProjectModel (*checked.project, nullptr, { "/s/Song.ptx", "protools", "00", 0, 0 });
+    EXPECT_EQ (project.tracks.size(), 3u);
+}
+
+TEST (ProToolsReader, WhatIsLeftOutOfASession)
+{
+    // A fade, a placement in a time base of neither kind, a reference past the regions, a region
+    // without length, a clip group, two plugins, a marker (whose list the session keeps twice),
+    // tempo that does not start at the start and a time signature of 5/3.
+    const auto bytes = pt::session ({
+        pt::sampleRate (44100),
+        pt::regions ({ { "Take", 0, 0, 100 }, { "Nothing", 0, 0, 0 } }),
+        pt::playlists ({ { "Vox", { { 0, 10 }, { 0, 20, 0, true }, { 0, 30, 0x11 }, { 4, 40 }, { 1, 50 } } } }),
+        pt::block (0x262c, pt::cat ({ pt::num (1, 4), pt::block (0x262b, pt::zeros (6)) })),
+        pt::block (0x1018, pt::cat ({ pt::num (2, 4), pt::block (0x1017, pt::zeros (8)), pt::block (0x1017, pt::zeros (8)) })),
+        pt::block (0x2030, pt::cat ({ pt::num (1, 4), pt::block (0x2077, pt::zeros (30)) })),
+        pt::block (0x2030, pt::cat ({ pt::num (1, 4), pt::block (0x2077, pt::zeros (30)) })),
+        pt::tempo ({ { 960000, 100.0 } }),
+        pt::meter ({ { 0, 5, 3 } }),
+    });
+    const auto document = readOrFail (bytes);
+    ASSERT_EQ (document.tracks.size(), 1u);
+    EXPECT_EQ (document.tracks[0].placements.size(), 2u);
+    const auto conversion = convertProTools (document);
+    EXPECT_EQ (conversion.findings, (std::vector<ImportFinding> { { "protools_audio_blenden", "1", 1 },
+                                                                   { "protools_clipgruppen_weggelassen", "1", 1 },
+                                                                   { "protools_lage_unklar", "2", 2 },
+                                                                   { "protools_marker_nicht_uebernommen", "1", 1 },
+                                                                   { "protools_plugins_ausgelassen", "2", 2 },
+                                                                   { "protools_rel_ungueltig", "1", 1 },
+                                                                   { "protools_taktart_unklar", "1", 1 },
+                                                                   { "protools_tempo_unklar", "1", 1 } }));
+    EXPECT_EQ (firstChild (*firstChild (*conversion.project, "Transport"), "Tempo"), nullptr);
+
+    // Without a rate no audio clip has a place in time.
+    auto rateless = document;
+    rateless.sampleRate.reset();
+    EXPECT_EQ (countOf (convertProTools (rateless).findings, "protools_lage_unklar"), 3);
+}
+
+TEST (ProToolsReader, FilesThatAreNoSession)
+{
+    auto notObfuscated = pt::session ({});
+    notObfuscated[0x12] = 0x02;
+    auto wrongMark = pt::session ({});
+    wrongMark[5] = 'x';
+    pt::Bytes noBlocks (64, 0);
+    std::copy (notObfuscated.begin(), notObfuscated.begin() + 0x14, noBlocks.begin());
+    noBlocks[0x12] = 0x01;
+    const std::pair<pt::Bytes, std::string> cases[] {
+        { {}, "Pro Tools reader: empty session file" },
+        { pt::Bytes (19, 3), "Pro Tools reader: session file too short (19 bytes)" },
+        { wrongMark, "Pro Tools reader: not a Pro Tools session" },
+        { notObfuscated, "Pro Tools reader: unknown obfuscation 2" },
+        { noBlocks, "Pro Tools reader: no blocks in the session" },
+    };
+    for (const auto& [bytes, error] : cases)
+    {
+        const auto read = readProTools (bytes.empty() ? nullptr : bytes.data(), bytes.size());
+        EXPECT_EQ (read.error, error);
+        EXPECT_FALSE (read.document);
+    }
+}
+
+TEST (ProToolsReader, BlockLimits)
+{
+    // The session's own filler and version blocks count as two.
+    const pt::Bytes filler { 0x5a, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
+    for (const auto extra : { protools::maxBlocks - 2, protools::maxBlocks - 1 })
+    {
+        pt::Bytes blocks;
+        blocks.reserve (extra * filler.size());
+        for (std::size_t i = 0; i < extra; ++i)
+            blocks.insert (blocks.end(), filler.begin(), filler.end());
+        const auto bytes = pt::session ({ blocks });
+        const auto read = readProTools (bytes.data(), bytes.size());
+        EXPECT_EQ (read.error, extra + 2 > protools::maxBlocks ? "Pro Tools reader: more than 1000000 blocks in the session" : "");
+    }
+
+    // Blocks nested one deeper than the limit: the deepest is content of its parent, no child.
+    auto nest = pt::block (0x1234, pt::zeros (2));
+    for (int level = 0; level < protools::maxBlockDepth + 1; ++level)
+        nest = pt::block (0x1234, nest);
+    const auto bytes = pt::session ({ nest });
+    std::string error;
+    const auto session = protools::decodeSession (bytes.data(), bytes.size(), error);
+    ASSERT_TRUE (session) << error;
+    const auto* block = session->childrenOf (nullptr, 0x1234).front();
+    int depth = 0;
+    while (! block->children.empty())
+    {
+        block = &session->blocks[block->children.front()];
+        ++depth;
+    }
+    EXPECT_EQ (depth, protools::maxBlockDepth);
+}
+
+/** Every cut and the flipped file read to an error of the reader or to a convertible document. */
+void expectSurvives (const pt::Bytes& bytes, const std::string& what)
+{
+    const auto read = readProTools (bytes.data(), bytes.size());
+    if (! read.document)
+    {
+        EXPECT_EQ (read.error.rfind ("Pro Tools reader: ", 0), 0u) << what << ": " << read.error;
+        return;
+    }
+    const auto conversion = convertProTools (*read.document);
+    ASSERT_TRUE (conversion.project) << what;
+    const auto checked = readDawProject (*conversion.project);
+    EXPECT_TRUE (checked.errors.empty()) << what << ": " << checked.errors.front();
+}
+
+TEST (ProToolsReader, CutAndFlippedSessions)
+{
+    std::vector<std::pair<std::string, pt::Bytes>> sessions { { "built", midiSession() } };
+    if (const auto fixtures = test::sharedFixtures ("protools"); ! fixtures.empty())
+        sessions.emplace_back ("RegionTest.ptx", test::readBytes (fixtures / "RegionTest.ptx"));
+    for (const auto& [name, bytes] : sessions)
+    {
+        for (const int percent : { 10, 50, 90 })
+            expectSurvives (pt::Bytes (bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (bytes.size() * percent / 100)),
+                            name + " cut at " + std::to_string (percent) + " %");
+        auto flipped = bytes;
+        for (std::size_t i = 0x14; i < flipped.size(); i += 7)
+            flipped[i] = static_cast<std::uint8_t> (~flipped[i]);
+        expectSurvives (flipped, name + " flipped");
+    }
+}
+} // namespace
