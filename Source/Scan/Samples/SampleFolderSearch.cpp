@@ -181,8 +181,11 @@ void renameExternalFiles (tonvik::XmlNode& tree, const std::map<std::string, std
 
 void SampleFolderSearch::addFinds (tonvik::Project& project) const
 {
-    for (const auto& [question, answer] : folderAnswers)
+    // Named entries rather than structured bindings: clang 14, which builds the fuzz targets,
+    // lets no lambda capture a binding.
+    for (const auto& entry : folderAnswers)
     {
+        const auto& answer = entry.second;
         if (answer.kind != SampleFolders::Kind::found)
             continue;
         auto& finds = project.sampleFolderFinds;
@@ -191,8 +194,9 @@ void SampleFolderSearch::addFinds (tonvik::Project& project) const
             finds.push_back ({ answer.path, answer.folder, answer.rule });
     }
 
-    for (const auto& [key, answer] : choiceAnswers)
+    for (const auto& entry : choiceAnswers)
     {
+        const auto& answer = entry.second;
         if (! answer.exists)
             continue;
         auto& finds = project.sampleChoiceFinds;
