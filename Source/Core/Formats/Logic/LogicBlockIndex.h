@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Core/Export/LogicBlockFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tonvik::logic
+{
+/** The first block of each tag and object number, and of each event sequence's group and index,
+    so that a project of thousands of regions finds each region's blocks without a walk. */
+class BlockIndex
+{
+public:
+    explicit BlockIndex (const LogicFile& file);
+
+    std::optional<std::size_t> first (std::string_view tag, std::uint32_t objectNumber) const;
+
+    /** The first event sequence of the group and index (head bytes 6 to 9 and 10 to 13). */
+    std::optional<std::size_t> sequence (std::uint32_t group, std::uint32_t index) const;
+
+private:
+    std::map<std::pair<std::string, std::uint32_t>, std::size_t> byObject;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> bySequence;
+};
+
+/** Head fields of a block as the encoder's Parts name them; 0 when the head is short. */
+std::uint32_t blockGroup (const LogicBlock& block);
+std::uint32_t blockIndex (const LogicBlock& block);
+} // namespace tonvik::logic
