@@ -164,3 +164,45 @@ TEST (LogicReadBack, AnExportedPackageReadsBackWithItsTracksNotesTimelineAndAudi
     EXPECT_EQ (read.signatures, (std::vector<std::tuple<double, int, int>> { { 0, 4, 4 }, { 16, 3, 4 } }));
     EXPECT_EQ (read.summary["tempo"].toString(), "96");
 }
+
+TEST (LogicReadBack, TheAudioUnitsOfAnExportComeBackAsDevicesAndStates)
+{
+    const auto preset = [] (int type, int subtype)
+    {
+        const auto text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>type</key><integer>" + std::to_string (type)
+                        + "</integer><key>subtype</key><integer>" + std::to_string (subtype)
+                        + "</integer><key>manufacturer</key><integer>1097034085</integer></dict></plist>";
+        return std::vector<std::uint8_t> (text.begin(), text.end());
+    };
+    constexpr int instrument = 1635085685, effect = 1635083896; // 'aumu', 'aufx'
+    auto p = plan();
+    auto keys = track ("Keys", "Keys");
+    keys.notes = { note (0, 1, 60) };
+    p.tracks = { keys };
+    p.pluginStates = { pluginState ("Keys", 0, "au", "Synth", preset (instrument, 1400467060), "instrument"),
+                       pluginState ("Keys", 1, "au", "Echo", preset (effect, 1684368505), "audioFX") };
+    const auto package = freshFolder ("logic-readback-plugins").getChildFile ("Song.logicx");
+    const auto written = writeLogicProject (p, "Song", package);
+    ASSERT_EQ (written.error, "");
+    ASSERT_EQ (written.pluginCount, 2) << texts (written.omitted).front();
+
+    const auto devices = juce::JSON::parse (run ({ TONVIK_INSPECT, "--devices", package.getFullPathName() }).output)["devices"];
+    ASSERT_EQ (devices.size(), 2);
+    EXPECT_EQ (devices[0]["name"].toString(), "Synth");
+    EXPECT_EQ (devices[0]["role"].toString(), "instrument");
+    EXPECT_EQ (devices[0]["pluginId"].toString(), "au:aumu:Synt:Acie");
+    EXPECT_EQ (devices[1]["name"].toString(), "Echo");
+    EXPECT_EQ (devices[1]["role"].toString(), "audioFX");
+
+    const auto statesRun = run ({ TONVIK_INSPECT, "--plugin-states", package.getFullPathName() });
+    EXPECT_EQ (statesRun.exitCode, 0) << statesRun.output;
+    const auto states = juce::JSON::parse (statesRun.output)["states"];
+    ASSERT_EQ (states.size(), 2) << statesRun.output;
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (states[i]["reason"].toString(), "") << statesRun.output;
+        EXPECT_EQ (states[i]["format"].toString(), "au");
+        EXPECT_EQ (states[i]["stateKind"].toString(), "aupreset");
+    }
+    EXPECT_EQ (states[0]["role"].toString(), "instrument");
+}
