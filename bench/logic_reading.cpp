@@ -89,7 +89,8 @@ void stages (benchmark::State& state)
     const auto read = tonvik::logic::read (bytes(), projectData().size());
     if (! read.document || read.document->midiRegions.size() != regions)
     {
-        state.SkipWithError ("the project data does not read back");
+        static const auto why = "the project data does not read back: " + (read.document ? std::to_string (read.document->midiRegions.size()) + " regions" : read.error);
+        state.SkipWithError (why.c_str());
         return;
     }
     const auto conversion = tonvik::logic::convert (*read.document, "Logic Pro", "11", "/bench/Song.logicx");
@@ -117,7 +118,8 @@ void stages (benchmark::State& state)
 void readAnyProjectFile (benchmark::State& state)
 {
     const auto ms = tonvik::bench::msPerProjectRead (state, generatedBundle(), [] (const ProjectScan::FileResult& result) -> const char* {
-        return result.project.tracks.size() == tracks ? nullptr : "tracks were lost";
+        // The template's audio track comes with the instrument tracks.
+        return result.project.tracks.size() == tracks + 1 ? nullptr : "tracks were lost";
     });
     tonvik::bench::reportFigure ("Logic 64 tracks: readAnyProjectFile", ms, "ms");
 }

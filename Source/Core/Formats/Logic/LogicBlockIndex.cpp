@@ -20,13 +20,13 @@ BlockIndex::BlockIndex (const LogicFile& file)
     {
         const auto& block = file.blocks[i];
         if (const auto number = objectNumber (block))
-            byObject.try_emplace ({ block.tag, *number }, i);
+            byObject.insert_or_assign ({ block.tag, *number }, i);
         if (block.tag == eventsTag)
             bySequence.try_emplace ({ blockGroup (block), blockIndex (block) }, i);
     }
 }
 
-std::optional<std::size_t> BlockIndex::first (std::string_view tag, std::uint32_t objectNumber) const
+std::optional<std::size_t> BlockIndex::object (std::string_view tag, std::uint32_t objectNumber) const
 {
     const auto found = byObject.find ({ std::string (tag), objectNumber });
     if (found == byObject.end())

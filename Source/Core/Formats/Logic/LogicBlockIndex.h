@@ -13,14 +13,16 @@
 
 namespace tonvik::logic
 {
-/** The first block of each tag and object number, and of each event sequence's group and index,
-    so that a project of thousands of regions finds each region's blocks without a walk. */
+/** The last block of each tag and object number, and the first event sequence of each group and
+    index, so that a project of thousands of regions finds each region's blocks without a walk.
+    The last, as regions come behind the other blocks and the Logic export may give a region the
+    number of a track-area block the template already holds. */
 class BlockIndex
 {
 public:
     explicit BlockIndex (const LogicFile& file);
 
-    std::optional<std::size_t> first (std::string_view tag, std::uint32_t objectNumber) const;
+    std::optional<std::size_t> object (std::string_view tag, std::uint32_t objectNumber) const;
 
     /** The first event sequence of the group and index (head bytes 6 to 9 and 10 to 13). */
     std::optional<std::size_t> sequence (std::uint32_t group, std::uint32_t index) const;

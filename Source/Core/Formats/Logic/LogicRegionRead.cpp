@@ -129,8 +129,8 @@ const LogicBlock* arrangementSequence (const LogicFile& file)
 void addMidiRegion (const Bytes& event, std::size_t at, const LogicFile& file, const BlockIndex& index, Document& document)
 {
     const std::uint32_t object = std::uint32_t { u16 (event, at + 32) } << 16;
-    const auto sequence = index.first (sequenceTag, object);
-    const auto notes = index.first (eventsTag, object);
+    const auto sequence = index.object (sequenceTag, object);
+    const auto notes = index.object (eventsTag, object);
     if (! sequence || ! notes)
     {
         ++document.regionsWithoutData;
@@ -156,7 +156,7 @@ void addMidiRegion (const Bytes& event, std::size_t at, const LogicFile& file, c
 void addAudioRegion (const Bytes& event, std::size_t at, const LogicFile& file, const BlockIndex& index, Document& document)
 {
     const std::uint32_t object = u32 (event, at + 44) << 16;
-    const auto regionBlock = index.first (audioRegionTag, object);
+    const auto regionBlock = index.object (audioRegionTag, object);
     if (! regionBlock)
     {
         ++document.regionsWithoutData;
@@ -177,7 +177,7 @@ void addAudioRegion (const Bytes& event, std::size_t at, const LogicFile& file, 
         ++document.regionsWithoutLength;
         return;
     }
-    if (const auto fileBlock = index.first (audioFileTag, object))
+    if (const auto fileBlock = index.object (audioFileTag, object))
         region.file = readAudioFile (file.blocks[*fileBlock]);
     document.audioRegions.push_back (std::move (region));
 }

@@ -78,7 +78,7 @@ void readTracks (const LogicFile& file, const BlockIndex& index, Document& docum
         const auto reference = rowReference (blocks[row]);
         if (! reference || *reference == outputObject)
             continue;
-        const auto object = index.first (objectTag, *reference);
+        const auto object = index.object (objectTag, *reference);
         const auto strip = object ? linkedStrip (blocks, links, *object) : std::nullopt;
         if (! strip)
         {

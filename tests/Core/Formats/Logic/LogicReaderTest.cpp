@@ -1,5 +1,7 @@
 #include "Core/Export/LogicBlockFile.h"
 #include "Core/Export/LogicBytes.h"
+#include "Core/Export/LogicInstrumentTracks.h"
+#include "Core/Export/LogicMidiRegions.h"
 #include "Core/Export/LogicPlugins.h"
 #include "Core/Export/LogicTemplates.h"
 #include "Core/Formats/Logic/LogicConversion.h"
@@ -134,6 +136,29 @@ TEST (LogicReader, BlocksOfUnknownKindsAreSkippedAndCounted)
     ASSERT_TRUE (conversion.project);
     ASSERT_FALSE (conversion.findings.empty());
     EXPECT_EQ (conversion.findings[0], (tonvik::ImportFinding { "logic_block_unbekannt", "Faux 2, cba? 1", 3 }));
+}
+
+TEST (LogicReader, ARegionNumberedLikeATrackAreaBlockKeepsItsOwnBlocks)
+{
+    // The 185th region the export writes takes the number 0x4000000 of the sequences that an
+    // added instrument track brings along; the region's own blocks come behind them.
+    const auto& templates = tonvik::logicTemplates();
+    auto file = base();
+    std::string error;
+    ASSERT_TRUE (tonvik::addLogicInstrumentTracks (file, templates.oneInstrumentReference, templates.twoInstrumentReference, 2, error)) << error;
+    std::vector<tonvik::LogicRegionSpec> specs;
+    for (std::uint32_t r = 0; r < 186; ++r)
+        specs.push_back ({ "R", 1 + static_cast<std::int32_t> (r % 2), { { 0, 60 + r % 12, 100, 240 } }, r * 3840, 0 });
+    ASSERT_TRUE (tonvik::fillLogicMidiRegions (file, templates.regionPrototypes, specs, error)) << error;
+
+    const auto read = readBytes (bytesOf (file));
+    ASSERT_EQ (read.error, "");
+    const auto& regions = read.document->midiRegions;
+    ASSERT_EQ (regions.size(), specs.size());
+    const auto region184 = std::find_if (regions.begin(), regions.end(), [] (const logic::MidiRegion& r) { return r.position == 184 * 3840; });
+    ASSERT_NE (region184, regions.end());
+    EXPECT_EQ (region184->notes, (std::vector<logic::Note> { { 0, 64, 100, 240 } }));
+    EXPECT_EQ (region184->length, 3840u);
 }
 
 TEST (LogicReader, EventsOfOtherKindsAreCountedAndTheNotesAroundThemKept)
