@@ -2,6 +2,8 @@
 
 #include "Core/Export/LogicBytes.h"
 #include "Core/Export/LogicEvents.h"
+#include "Core/HexDigit.h"
+#include "Core/Utf8Sequence.h"
 
 #include <algorithm>
 
@@ -31,41 +33,6 @@ template <typename Event>
 void sortByPosition (std::vector<Event>& events)
 {
     std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.position < b.position; });
-}
-
-void appendUtf8 (std::string& out, std::uint32_t c)
-{
-    if (c < 0x80)
-        out += static_cast<char> (c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char> (0xC0 | (c >> 6));
-        out += static_cast<char> (0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char> (0xE0 | (c >> 12));
-        out += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char> (0x80 | (c & 0x3F));
-    }
-    else if (c < 0x110000)
-    {
-        out += static_cast<char> (0xF0 | (c >> 18));
-        out += static_cast<char> (0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char> (0x80 | (c & 0x3F));
-    }
-}
-
-int hexValue (char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool isLetter (char c)
@@ -226,17 +193,17 @@ std::string rtfPlainText (std::string_view rtf)
         }
         if (symbol == '\'')
         {
-            const int high = at + 1 < rtf.size() ? hexValue (rtf[at + 1]) : -1;
-            const int low = at + 2 < rtf.size() ? hexValue (rtf[at + 2]) : -1;
+            const int high = at + 1 < rtf.size() ? hexDigitValue (rtf[at + 1]) : -1;
+            const int low = at + 2 < rtf.size() ? hexDigitValue (rtf[at + 2]) : -1;
             at += 1 + (high >= 0 ? 1 : 0) + (high >= 0 && low >= 0 ? 1 : 0);
             if (high >= 0 && low >= 0 && ! skipping())
-                appendUtf8 (text, static_cast<std::uint32_t> (high * 16 + low));
+                appendUtf8Sequence (text, static_cast<std::uint32_t> (high * 16 + low));
             continue;
         }
         if (symbol == '~')
         {
             if (! skipping())
-                appendUtf8 (text, 0xA0);
+                appendUtf8Sequence (text, 0xA0);
             ++at;
             continue;
         }
@@ -279,11 +246,11 @@ std::string rtfPlainText (std::string_view rtf)
                 highSurrogate = code;
             else if (code >= 0xDC00 && code < 0xE000 && highSurrogate != 0)
             {
-                appendUtf8 (text, 0x10000 + ((highSurrogate - 0xD800) << 10) + (code - 0xDC00));
+                appendUtf8Sequence (text, 0x10000 + ((highSurrogate - 0xD800) << 10) + (code - 0xDC00));
                 highSurrogate = 0;
             }
             else
-                appendUtf8 (text, code);
+                appendUtf8Sequence (text, code >= 0xD800 && code < 0xE000 ? 0xFFFD : code);
             // The character that stands in for readers without Unicode.
             if (at < rtf.size() && rtf[at] != '\\' && rtf[at] != '{' && rtf[at] != '}')
                 ++at;

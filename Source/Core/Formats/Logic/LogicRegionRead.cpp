@@ -3,6 +3,7 @@
 #include "Core/Export/LogicBytes.h"
 #include "Core/Export/LogicObjects.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
+#include "Core/Utf8Sequence.h"
 
 namespace tonvik::logic
 {
@@ -63,26 +64,7 @@ std::string utf16Text (const Bytes& bytes, std::size_t at, std::size_t units)
                 ++i;
             }
         }
-        if (c < 0x80)
-            text += static_cast<char> (c);
-        else if (c < 0x800)
-        {
-            text += static_cast<char> (0xC0 | (c >> 6));
-            text += static_cast<char> (0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            text += static_cast<char> (0xE0 | (c >> 12));
-            text += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char> (0x80 | (c & 0x3F));
-        }
-        else
-        {
-            text += static_cast<char> (0xF0 | (c >> 18));
-            text += static_cast<char> (0x80 | ((c >> 12) & 0x3F));
-            text += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char> (0x80 | (c & 0x3F));
-        }
+        appendUtf8Sequence (text, c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
     }
     return text;
 }

@@ -208,6 +208,7 @@ TEST (LogicReader, MarkerNamesComeOutOfTheirRtf)
         { "\\u20013?\\u-255?", "\xe4\xb8\xad\xef\xbc\x81" },
         { "\\u-10179?\\u-8704?", "\xf0\x9f\x98\x80" },
         { "two\\\nlines", "twolines" },
+        { "\\u-8704?half", "\xef\xbf\xbdhalf" },
     };
     for (const auto& [rtf, name] : cases)
         EXPECT_EQ (logic::rtfPlainText (prefix + rtf + "}"), name) << rtf;
