@@ -3,14 +3,14 @@
 // Goal: reading and conversion together take no longer than the shared check and model of the
 // same converted tree.
 #include "BenchGoals.h"
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Export/LogicBlockFile.h"
 #include "Core/Export/LogicInstrumentTracks.h"
 #include "Core/Export/LogicMidiRegions.h"
 #include "Core/Export/LogicTemplates.h"
 #include "Core/Formats/Logic/LogicConversion.h"
 #include "Core/Formats/Logic/LogicReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 #include "ProjectReads.h"
 
 #include <benchmark/benchmark.h>

@@ -4,12 +4,12 @@
 // input is read as it is when byte 0 is even; otherwise it is laid by XOR over the export's
 // region template (which holds regions, notes and audio files) at the place bytes 1 to 4 name,
 // and byte 5 says whether the file is cut behind it.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Logic/LogicAudio.h"
 #include "Core/Formats/Logic/LogicConversion.h"
 #include "Core/Formats/Logic/LogicPluginStates.h"
 #include "Core/Formats/Logic/LogicReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include "LogicTemplateData.h"
 

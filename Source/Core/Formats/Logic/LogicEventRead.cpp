@@ -2,8 +2,8 @@
 
 #include "Core/Export/LogicBytes.h"
 #include "Core/Export/LogicEvents.h"
-#include "Core/HexDigit.h"
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 #include <algorithm>
 

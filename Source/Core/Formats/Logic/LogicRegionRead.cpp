@@ -3,7 +3,7 @@
 #include "Core/Export/LogicBytes.h"
 #include "Core/Export/LogicObjects.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
-#include "Core/Utf8Sequence.h"
+#include "Core/Bytes/Utf8Sequence.h"
 
 namespace tonvik::logic
 {
