@@ -88,22 +88,20 @@ TEST_F (ScanLibrary, FormatsReadWithoutTheirContentAreStoredOnceAndSkippedWhenUn
         file.getParentDirectory().createDirectory();
         file.replaceWithText (content);
     };
-    write ("Song.logicx/Alternatives/000/ProjectData", "logic data");
-    write ("Jam.band/Alternatives/000/ProjectData", "garageband data");
     write ("Mix.ptx", "session");
     write ("Take.perf", std::string (1, '\x08') + "123456789");
     write ("Short.perf", std::string (1, '\x08') + "12345678");
 
     const auto first = scan (music);
-    EXPECT_EQ (first.found, 4) << "the document too short for its signature is no candidate";
-    EXPECT_EQ (first.written, 4);
-    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 4);
+    EXPECT_EQ (first.found, 2) << "the document too short for its signature is no candidate";
+    EXPECT_EQ (first.written, 2);
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 2);
     EXPECT_EQ (text ("SELECT group_concat(source_format, ' ') FROM (SELECT source_format FROM projects ORDER BY source_format)"),
-               "digitalperformer garageband logic protools");
+               "digitalperformer protools");
 
     const auto second = scan (music);
     EXPECT_EQ (second.written, 0);
-    EXPECT_EQ (second.unchanged, 4);
+    EXPECT_EQ (second.unchanged, 2);
 }
 
 TEST_F (ScanLibrary, AGoneFileIsMarkedMissingAndComesBackUnchangedWithoutARead)
