@@ -4,7 +4,7 @@
 // same converted tree.
 #include "BenchGoals.h"
 #include "Core/DawTree/DawProjectCheck.h"
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
 #include "Core/Export/LogicInstrumentTracks.h"
 #include "Core/Export/LogicMidiRegions.h"
 #include "Core/Export/LogicTemplates.h"

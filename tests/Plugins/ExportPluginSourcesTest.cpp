@@ -5,7 +5,7 @@
 #include "Core/Formats/Maschine/MaschineExportStates.h"
 
 #include "Core/DawTree/DawProjectPluginStates.h"
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
 #include "Core/Export/LogicPlugins.h"
 #include "Core/Export/LogicTemplates.h"
 #include "Core/PluginStates/Base64Text.h"

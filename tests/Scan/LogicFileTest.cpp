@@ -1,7 +1,7 @@
 #include "Scan/Logic/LogicFile.h"
 
 #include "Core/AudioFixtures.h"
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
 #include "Core/Export/LogicTemplates.h"
 #include "Core/PlistFixtures.h"
 #include "Core/PluginStates/Base64Text.h"

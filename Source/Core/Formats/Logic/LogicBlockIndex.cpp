@@ -1,6 +1,6 @@
 #include "Core/Formats/Logic/LogicBlockIndex.h"
 
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 
 namespace tonvik::logic
 {

@@ -1,6 +1,7 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Music/ProjectTree.h"
 #include "Core/Music/TempoMap.h"
 
@@ -13,6 +14,7 @@ namespace tonvik::logic
 namespace
 {
 constexpr const char* trackPrefix = "logic_track_";
+constexpr double ticksPerBeat = logicTicksPerBeat;
 
 std::string beats (double ticks)
 {

@@ -9,12 +9,10 @@
 
 /*  The project data of a Logic Pro or GarageBand song as read, in the format's own terms. The
     block file and each block's layout are described next to the encoder that writes them
-    (Core/Export/LogicBlockFile.h and its editors); the reader is their inverse. Positions are
+    (Core/Formats/Logic/LogicBlockFile.h and its editors); the reader is their inverse. Positions are
     ticks at 960 per quarter note. */
 namespace tonvik::logic
 {
-inline constexpr double ticksPerBeat = 960.0;
-
 /** One Audio Unit or built-in instrument on a channel strip. */
 struct PluginSlot
 {

@@ -1,7 +1,7 @@
 #include "Core/Formats/Logic/LogicEventRead.h"
 
-#include "Core/Export/LogicBytes.h"
-#include "Core/Export/LogicEvents.h"
+#include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/Utf8Sequence.h"
 

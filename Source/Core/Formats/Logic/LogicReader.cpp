@@ -1,8 +1,8 @@
 #include "Core/Formats/Logic/LogicReader.h"
 
 #include "Core/Data/BinaryPlist.h"
-#include "Core/Export/LogicBlockFile.h"
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicBlockIndex.h"
 #include "Core/Formats/Logic/LogicPlist.h"
 #include "Core/Formats/Logic/LogicProjectParts.h"

@@ -1,7 +1,7 @@
 #include "Core/Formats/Logic/LogicProjectParts.h"
 
-#include "Core/Export/LogicBytes.h"
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 #include "Core/Bytes/Utf8Sequence.h"
 

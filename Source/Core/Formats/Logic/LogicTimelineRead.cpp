@@ -1,6 +1,6 @@
 #include "Core/Formats/Logic/LogicProjectParts.h"
 
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 
 #include <string_view>

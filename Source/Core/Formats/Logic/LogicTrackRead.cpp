@@ -1,7 +1,7 @@
 #include "Core/Formats/Logic/LogicProjectParts.h"
 
-#include "Core/Export/LogicObjects.h"
-#include "Core/Export/LogicStrips.h"
+#include "Core/Formats/Logic/LogicObjects.h"
+#include "Core/Formats/Logic/LogicLevels.h"
 
 namespace tonvik::logic
 {

@@ -1,5 +1,5 @@
-#include "Core/Export/LogicBlockFile.h"
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Export/LogicInstrumentTracks.h"
 #include "Core/Export/LogicMidiRegions.h"
 #include "Core/Export/LogicPlugins.h"
