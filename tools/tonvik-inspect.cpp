@@ -31,6 +31,8 @@
 #include "Core/Formats/Cubase/CubaseReader.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/Formats/FlStudio/FlPluginStates.h"
+#include "Core/Formats/Logic/LogicPluginStates.h"
+#include "Core/Formats/Logic/LogicReader.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/Formats/Maschine/MaschineExportStates.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
@@ -573,6 +575,10 @@ std::optional<std::string> pluginStateFormatOf (const juce::File& file)
         return "audition";
     if (extension == "luna")
         return "luna";
+    if (extension == "logicx")
+        return "logic";
+    if (extension == "band")
+        return "garageband";
     if (extension == "rpp")
         return "reaper";
     if (extension == "song")
@@ -609,6 +615,28 @@ std::string lunaPluginStates (const juce::File& package, std::vector<tonvik::Exp
     return {};
 }
 
+/** A Logic or GarageBand bundle's states from its project data, an archived song unpacked first. */
+std::string logicPluginStates (const juce::File& bundle, std::vector<tonvik::ExportPluginState>& states)
+{
+    const auto files = ProjectScan::chooseProjectBundle (bundle);
+    if (! files.error.empty())
+        return files.error;
+    juce::MemoryBlock loaded;
+    if (! files.projectData.loadFileAsData (loaded))
+        return "not readable: " + files.projectData.getFullPathName().toStdString();
+    std::vector<std::uint8_t> bytes (static_cast<const std::uint8_t*> (loaded.getData()),
+                                     static_cast<const std::uint8_t*> (loaded.getData()) + loaded.getSize());
+    if (files.archivedSong)
+    {
+        auto song = tonvik::logic::readArchivedSong (bytes.data(), bytes.size());
+        if (! song.error.empty())
+            return song.error;
+        bytes = std::move (song.bytes);
+    }
+    states = tonvik::logic::readLogicPluginStates (bytes.data(), bytes.size());
+    return {};
+}
+
 int printPluginStates (const std::vector<std::string>& files)
 {
     int status = exitAllRead;
@@ -623,9 +651,9 @@ int printPluginStates (const std::vector<std::string>& files)
             std::cerr << name << ": no plugin states are read from this format\n";
             status = exitSomeFailed;
         }
-        else if (*format == "luna")
+        else if (*format == "luna" || *format == "logic" || *format == "garageband")
         {
-            if (const auto error = lunaPluginStates (file, states); ! error.empty())
+            if (const auto error = *format == "luna" ? lunaPluginStates (file, states) : logicPluginStates (file, states); ! error.empty())
             {
                 std::cerr << name << ": " << error << '\n';
                 status = exitSomeFailed;

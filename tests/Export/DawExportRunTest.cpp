@@ -771,7 +771,7 @@ TEST_F (DawExport, TempoChangesExportedFromTheProjectReadBackInEveryTarget)
 {
     const auto id = store (withTempoChanges (smallProject (root.getChildFile ("music"), "dawproject")));
     const juce::StringArray expected { "0=120", "8=90", "16=140" };
-    for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet })
+    for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet, Format::logicPro })
     {
         SCOPED_TRACE ((int) format);
         const auto result = exportOne (request (id, format));

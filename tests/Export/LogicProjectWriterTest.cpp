@@ -61,15 +61,12 @@ TEST (LogicProjectWriter, APackageOfMidiAndAudioTracksParsesAndWritesBackAlike)
 
     const auto read = run ({ TONVIK_INSPECT, package.getFullPathName() });
     const auto inspected = juce::JSON::parse (read.output);
-    // The scan names a format it cannot read yet, and no other.
-    if (inspected["format"].isVoid() && inspected["error"].toString().contains ("logic"))
-    {
-        std::cout << "[ note ] Logic packages are not read yet: the read-back of the package is left out\n";
-        return;
-    }
     EXPECT_EQ (read.exitCode, 0) << read.output;
     EXPECT_EQ (inspected["format"].toString(), "logic");
     EXPECT_EQ (inspected["error"], juce::var()) << read.output;
+    EXPECT_EQ (static_cast<int> (inspected["notes"]), 12);
+    EXPECT_EQ (static_cast<int> (inspected["markers"]), 2);
+    EXPECT_EQ (juce::JSON::toString (inspected["trackNames"], true), R"(["Keys", "Loops", "Bass"])");
 }
 
 TEST (LogicProjectWriter, OneSourceUsedThriceIsPlacedOnceAndLevelsAboveSixDecibelsAreLimited)

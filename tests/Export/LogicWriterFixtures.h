@@ -2,7 +2,7 @@
 
 #include "ExportWriterFixtures.h"
 
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
 #include "Export/Logic/LogicAudioFiles.h"
 #include "Export/Logic/LogicProjectWriter.h"
 

@@ -5,6 +5,10 @@
 #include "Core/Formats/Maschine/MaschineExportStates.h"
 
 #include "Core/DawTree/DawProjectPluginStates.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
+#include "Core/Export/LogicPlugins.h"
+#include "Core/Export/LogicTemplates.h"
+#include "Core/PluginStates/Base64Text.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Plugins/ExportSounds/ExportPluginSources.h"
@@ -162,14 +166,41 @@ TEST (ExportPluginSources, ADigitalPerformerDocumentGivesNoStates)
     EXPECT_TRUE (plan.pluginStates.empty());
 }
 
-TEST (ExportPluginSources, ALogicBundleIsCheckedByItsProjectData)
+TEST (ExportPluginSources, ALogicBundleGivesTheAudioUnitsOfItsProjectData)
 {
-    const auto data = bytesOf ("project data");
+    auto file = tonvik::logicTemplates().base;
+    std::vector<std::string> errors;
+    const std::string preset = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>type</key><integer>1635085685</integer>"
+                               "<key>subtype</key><integer>1400467060</integer><key>manufacturer</key><integer>1097034085</integer></dict></plist>";
+    tonvik::addLogicInstrumentPlugins (file, tonvik::logicTemplates().pluginDonors, { { 1, "Synth", preset, "", true } }, errors);
+    ASSERT_TRUE (errors.empty());
+    const auto text = tonvik::writeLogicFile (file);
+    const auto data = bytesOf (text);
+
     const auto bundle = freshFolder ("logic") / "Song.logicx";
     writeBytes (bundle / "Alternatives" / "000" / "ProjectData", data);
     auto plan = planWithMarker();
     EXPECT_TRUE (loadExportPluginSources (storedProject (bundle, "logic", data), plan));
-    EXPECT_TRUE (plan.pluginStates.empty()) << "its plugin settings are not read yet";
+    ASSERT_EQ (plan.pluginStates.size(), 1u);
+    EXPECT_EQ (plan.pluginStates[0].deviceName, "Synth");
+    EXPECT_EQ (plan.pluginStates[0].stateKind, "aupreset");
+    EXPECT_EQ (plan.pluginStates[0].reason, "");
+
+    // An older bundle's archived song is unpacked first; one that is no archive fails the source.
+    std::string encoded;
+    tonvik::appendBase64 (encoded, reinterpret_cast<const std::uint8_t*> (text.data()), text.size());
+    const auto archive = bytesOf ("<?xml version=\"1.0\"?><plist><dict><key>$archiver</key><string>NSKeyedArchiver</string>"
+                                  "<key>$objects</key><array><data>" + encoded + "</data></array></dict></plist>");
+    const auto old = freshFolder ("logic-archived") / "Old.logicx";
+    writeBytes (old / "projectData", archive);
+    auto archived = planWithMarker();
+    EXPECT_TRUE (loadExportPluginSources (storedProject (old, "logic", archive), archived));
+    EXPECT_EQ (archived.pluginStates, plan.pluginStates);
+
+    const auto notArchive = bytesOf ("<plist/>");
+    writeBytes (old / "projectData", notArchive);
+    auto refused = planWithMarker();
+    EXPECT_FALSE (loadExportPluginSources (storedProject (old, "logic", notArchive), refused));
 }
 
 TEST (ExportPluginSources, TracklessPluginsAreCountedInOneNotice)

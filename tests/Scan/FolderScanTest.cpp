@@ -1,5 +1,8 @@
 #include "ScanFixtures.h"
 
+#include "Core/Export/LogicTemplates.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
+
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Database/TonvikVersion.h"
 #include "Scan/Road/UsageFingerprint.h"
@@ -88,21 +91,35 @@ TEST_F (ScanLibrary, FormatsReadWithoutTheirContentAreStoredOnceAndSkippedWhenUn
         file.getParentDirectory().createDirectory();
         file.replaceWithText (content);
     };
-    write ("Song.logicx/Alternatives/000/ProjectData", "logic data");
-    write ("Jam.band/Alternatives/000/ProjectData", "garageband data");
     write ("Take.perf", std::string (1, '\x08') + "123456789");
     write ("Short.perf", std::string (1, '\x08') + "12345678");
 
     const auto first = scan (music);
-    EXPECT_EQ (first.found, 3) << "the document too short for its signature is no candidate";
-    EXPECT_EQ (first.written, 3);
-    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 3);
+    EXPECT_EQ (first.found, 1) << "the document too short for its signature is no candidate";
+    EXPECT_EQ (first.written, 1);
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 1);
     EXPECT_EQ (text ("SELECT group_concat(source_format, ' ') FROM (SELECT source_format FROM projects ORDER BY source_format)"),
-               "digitalperformer garageband logic");
+               "digitalperformer");
 
     const auto second = scan (music);
     EXPECT_EQ (second.written, 0);
-    EXPECT_EQ (second.unchanged, 3);
+    EXPECT_EQ (second.unchanged, 1);
+}
+
+TEST_F (ScanLibrary, ALogicBundleIsStoredWithItsTracksAndRegions)
+{
+    // The export's region template: an instrument track with a MIDI region, an audio track with
+    // an audio region whose file is not there.
+    const auto data = tonvik::writeLogicFile (tonvik::logicTemplates().regionPrototypes);
+    const auto file = music.getChildFile ("Song.logicx/Alternatives/000/ProjectData");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithData (data.data(), data.size()));
+
+    const auto first = scan (music);
+    EXPECT_EQ (first.written, 1);
+    EXPECT_EQ (number ("SELECT count(*) FROM tracks"), 2);
+    EXPECT_EQ (text ("SELECT group_concat(content_type, ' ') FROM (SELECT content_type FROM tracks ORDER BY position)"), "notes audio");
+    EXPECT_EQ (number ("SELECT count(*) FROM clips"), 2) << "one MIDI and one audio region";
 }
 
 TEST_F (ScanLibrary, AGoneFileIsMarkedMissingAndComesBackUnchangedWithoutARead)

@@ -1,7 +1,10 @@
 #include "Scan/Logic/LogicFile.h"
 
 #include "Core/AudioFixtures.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
+#include "Core/Export/LogicTemplates.h"
 #include "Core/PlistFixtures.h"
+#include "Core/PluginStates/Base64Text.h"
 #include "Core/Bytes/Sha256.h"
 #include "Scan/Road/ProjectStamp.h"
 #include "Scan/Samples/SampleChoiceTable.h"
@@ -19,6 +22,27 @@ using tonvik::test::PlistBuilder;
 juce::File fileAt (const fs::path& path)
 {
     return juce::File (path.string());
+}
+
+/** Project data of one instrument and one audio track, as the Logic export starts from. */
+std::string projectData()
+{
+    return tonvik::writeLogicFile (tonvik::logicTemplates().base);
+}
+
+/** An XML keyed archive whose objects hold the given data, base64 as property lists keep it. */
+std::string archivedSong (const std::string& data, const std::string& before = {})
+{
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>$archiver</key><string>NSKeyedArchiver</string>"
+                       "<key>$objects</key><array>";
+    for (const auto* part : { &before, &data })
+        if (! part->empty())
+        {
+            std::string encoded;
+            tonvik::appendBase64 (encoded, reinterpret_cast<const std::uint8_t*> (part->data()), part->size());
+            text += "<data>\n" + encoded + "\n</data>";
+        }
+    return text + "</array></dict></plist>";
 }
 
 /** A binary ProjectInformation.plist naming the saving application and the active alternative. */
@@ -47,7 +71,7 @@ Read readBundle (const fs::path& bundle)
 TEST (LogicFile, BundleStoredWithWhatItsFilesSay)
 {
     const auto bundle = tonvik::test::freshFolder ("logic") / "Song.logicx";
-    const std::string data = "project data of the song";
+    const auto data = projectData();
     tonvik::test::writeText (bundle / "Alternatives" / "000" / "ProjectData", data);
     writeInformation (bundle, "Logic Pro X 10.7.4", 0);
 
@@ -60,12 +84,12 @@ TEST (LogicFile, BundleStoredWithWhatItsFilesSay)
     const auto stamp = ProjectScan::projectStamp (fileAt (bundle));
     EXPECT_EQ (project.sourceModified, stamp.modified);
     EXPECT_EQ (project.sourceSize, stamp.size);
-    EXPECT_TRUE (project.tracks.empty());
+    ASSERT_EQ (project.tracks.size(), 2u);
     EXPECT_EQ (project.applicationName, "Logic Pro X");
     EXPECT_EQ (project.applicationVersion, "10.7.4");
     EXPECT_FALSE (project.declaredKey.known);
-    EXPECT_EQ (project.declaredKey.reason, "Projektdaten nicht gelesen");
-    EXPECT_EQ (project.importFindings, R"([{"code":"inhalt_nicht_gelesen","detail":"","count":1}])");
+    EXPECT_EQ (project.declaredKey.reason, "Tonart nicht in den Projektdaten");
+    EXPECT_EQ (project.importFindings, "[]");
 
     const auto* application = tonvik::firstChild (read.tree, "Application");
     ASSERT_NE (application, nullptr);
@@ -79,14 +103,13 @@ TEST (LogicFile, FormatNamesAndBundleFailures)
 
     // A GarageBand bundle whose project information is XML: read, with a note on it.
     const auto band = root / "Song.band";
-    tonvik::test::writeText (band / "Alternatives" / "000" / "ProjectData", "data");
+    tonvik::test::writeText (band / "Alternatives" / "000" / "ProjectData", projectData());
     tonvik::test::writeText (band / "Resources" / "ProjectInformation.plist", "<?xml version=\"1.0\"?><plist><dict/></plist>");
     auto read = readBundle (band);
     ASSERT_EQ (read.result.error, "");
     EXPECT_EQ (read.result.project.sourceFormat, "garageband");
     EXPECT_EQ (read.result.project.applicationName, "GarageBand");
-    EXPECT_EQ (read.result.project.importFindings, R"([{"code":"inhalt_nicht_gelesen","detail":"","count":1},)"
-                                                    R"({"code":"logic_plist_xml","detail":"ProjectInformation.plist","count":1}])");
+    EXPECT_EQ (read.result.project.importFindings, R"([{"code":"logic_plist_xml","detail":"ProjectInformation.plist","count":1}])");
 
     fs::create_directories (root / "Empty.BAND");
     EXPECT_EQ (readBundle (root / "Empty.BAND").result.error, "GarageBand-Datei nicht lesbar: ProjectData is missing");
@@ -99,22 +122,32 @@ TEST (LogicFile, FormatNamesAndBundleFailures)
     EXPECT_EQ (read.result.error, "Logic-Datei nicht lesbar: projectData: not an NSKeyedArchiver");
     EXPECT_EQ (read.result.project, tonvik::Project());
 
-    const std::string archive = "<?xml version=\"1.0\"?><plist><dict><key>$archiver</key><string>NSKeyedArchiver</string></dict></plist>";
+    const auto archive = archivedSong (projectData());
     tonvik::test::writeText (root / "Archived.logicx" / "projectData", archive);
     read = readBundle (root / "Archived.logicx");
     ASSERT_EQ (read.result.error, "");
+    EXPECT_EQ (read.result.project.tracks.size(), 2u);
     EXPECT_EQ (read.result.project.sourceChecksum, tonvik::sha256Hex (archive.data(), archive.size()))
         << "the data file as stored, not what is unpacked from it";
 }
 
-TEST (LogicArchivedSong, OnlyAnXmlArchivePasses)
+TEST (LogicArchivedSong, TheSongIsTheArchivedDataThatHoldsProjectData)
 {
     const auto unpack = [] (const std::string& text) { return logic::readArchivedSong (reinterpret_cast<const std::uint8_t*> (text.data()), text.size()); };
-    const std::string archive = " <plist>NSKeyedArchiver</plist>";
-    const auto song = unpack (archive);
+    const auto data = projectData();
+    const auto song = unpack (archivedSong (data, "not a song"));
     EXPECT_EQ (song.error, "");
-    EXPECT_EQ (std::string (song.bytes.begin(), song.bytes.end()), archive);
-    for (const auto& other : { std::string(), std::string ("<plist><dict/></plist>"), std::string ("NSKeyedArchiver <plist/>") })
+    EXPECT_EQ (std::string (song.bytes.begin(), song.bytes.end()), data) << "the data that begins with the magic bytes";
+
+    PlistBuilder plist;
+    const auto binary = plist.build (plist.dictionary ({ { plist.ascii ("$archiver"), plist.ascii ("NSKeyedArchiver") },
+                                                          { plist.ascii ("$objects"), plist.array ({ plist.data ({ 1, 2 }), plist.data ({ data.begin(), data.end() }) }) } }));
+    const auto fromBinary = logic::readArchivedSong (binary.data(), binary.size());
+    EXPECT_EQ (fromBinary.error, "");
+    EXPECT_EQ (fromBinary.bytes.size(), data.size());
+
+    EXPECT_EQ (unpack (archivedSong ("only other data")).error, "projectData: song block is missing");
+    for (const auto& other : { std::string(), std::string ("<plist><dict/></plist>"), std::string ("NSKeyedArchiver <plist/>"), std::string ("bplist00 short") })
         EXPECT_EQ (unpack (other).error, "projectData: not an NSKeyedArchiver") << other;
     EXPECT_EQ (logic::readArchivedSong (nullptr, 0).error, "projectData: not an NSKeyedArchiver");
 }
@@ -168,7 +201,7 @@ ProjectScan::FileResult readWith (const fs::path& bundle, FakeLogic& fake)
 fs::path plainBundle (const std::string& hint)
 {
     const auto bundle = tonvik::test::freshFolder (hint) / "Song.logicx";
-    tonvik::test::writeText (bundle / "Alternatives" / "000" / "ProjectData", "data");
+    tonvik::test::writeText (bundle / "Alternatives" / "000" / "ProjectData", projectData());
     return bundle;
 }
 

@@ -164,7 +164,7 @@ TEST (ProjectListModel, CellsAreMadeOnceFromTheStoredRow)
 TEST (ProjectListModel, FormatsStoredWithoutTheirContentSayTheirTracksWereNotRead)
 {
     std::vector<Row> rows;
-    const char* formats[] = { "logic", "garageband", "digitalperformer", "reaper", "protools", "Logic" };
+    const char* formats[] = { "digitalperformer", "logic", "garageband", "reaper", "protools", "Logic" };
     for (const auto* format : formats)
     {
         auto row = project (static_cast<std::int64_t> (rows.size() + 1), format);
@@ -175,7 +175,7 @@ TEST (ProjectListModel, FormatsStoredWithoutTheirContentSayTheirTracksWereNotRea
     const auto model = modelOf (rows);
     for (int i = 0; i < model.size(); ++i)
     {
-        const bool unread = i < 3;
+        const bool unread = i < 1;
         EXPECT_EQ (model.row (i).contentText, unread ? "Tracks not read" : "0 tracks, 0 samples") << formats[i];
         EXPECT_EQ (model.row (i).contentDetail, unread ? "" : "1 scenes, 0 clips") << formats[i];
     }

@@ -1,6 +1,6 @@
 #include "Core/Export/LogicAudioRegions.h"
 
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
 #include <algorithm>

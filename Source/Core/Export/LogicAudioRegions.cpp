@@ -1,6 +1,6 @@
 #include "Core/Export/LogicAudioRegions.h"
 
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Core/Export/LogicPlugins.h"
 
-#include "Core/Export/LogicBytes.h"
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Export/LogicStrips.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Core/Export/LogicInstrumentTracks.h"
 
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Export/LogicTrackNames.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Core/Export/LogicMarkers.h"
 
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Export/LogicEvents.h"
 
 #include <algorithm>

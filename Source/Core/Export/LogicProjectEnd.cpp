@@ -1,8 +1,8 @@
 #include "Core/Export/LogicProjectEnd.h"
 
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Export/LogicEvents.h"
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Core/Export/LogicSignatures.h"
 
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Export/LogicEvents.h"
 #include "Core/Bytes/NumberText.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Export/LogicStrips.h"
 
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,6 @@ namespace tonvik
 namespace
 {
     constexpr std::uint32_t lowestTrackObject = 0x57FFFF;
-    constexpr double fineUnit = 16777216.0;
-    constexpr double unityFader = 90;
     constexpr std::size_t replacedAt = 132;
     constexpr std::size_t replacedBytes = 20;
     constexpr std::size_t slotRecordBytes = 56;
@@ -84,31 +82,6 @@ bool growLogicStrip (std::vector<std::uint8_t>& payload, bool instrumentStrip, b
     return true;
 }
 
-std::uint8_t logicPanByte (double pan)
-{
-    if (std::isnan (pan))
-        return 64;
-    const double p = pan <= 0.5 ? 128 * pan : 64 + 126 * (pan - 0.5);
-    return static_cast<std::uint8_t> (std::clamp (std::round (p), 0.0, 127.0));
-}
-
-double logicPanFromByte (std::uint8_t byte)
-{
-    return byte <= 64 ? byte / 128.0 : 0.5 + (byte - 64) / 126.0;
-}
-
-std::uint32_t logicVolumeFine (double gain)
-{
-    const double v = std::isnan (gain) || gain < 0 ? 0 : unityFader * std::sqrt (gain);
-    return static_cast<std::uint32_t> (std::round (std::clamp (v, 0.0, 127.0) * fineUnit));
-}
-
-double logicVolumeFromFine (std::uint32_t fine)
-{
-    const double fader = fine / fineUnit / unityFader;
-    return fader * fader;
-}
-
 void setLogicTrackLevels (LogicFile& file, const std::vector<LogicTrackLevel>& levels, std::vector<const LogicTrackLevel*>& clamped)
 {
     const auto instrumentStrips = logicTrackStrips (file, true);
@@ -123,7 +96,7 @@ void setLogicTrackLevels (LogicFile& file, const std::vector<LogicTrackLevel>& l
             continue;
         if (level.volume)
         {
-            if (unityFader * std::sqrt (*level.volume) > 127)
+            if (logicUnityFader * std::sqrt (*level.volume) > 127)
                 clamped.push_back (&level);
             const auto fine = logicVolumeFine (*level.volume);
             logic::write32 (payload, 116, fine);

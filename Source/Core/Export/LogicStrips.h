@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicLevels.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,14 +39,6 @@ std::vector<std::uint64_t> logicTrackStrips (const LogicFile& file, bool instrum
 /** Grows a strip payload for plug-in slots; true when it has the 205-byte form afterwards, false
     (and unchanged) when it had neither form. */
 bool growLogicStrip (std::vector<std::uint8_t>& payload, bool instrumentStrip, bool instrumentSlot);
-
-std::uint8_t logicPanByte (double pan);
-double logicPanFromByte (std::uint8_t byte);
-std::uint32_t logicVolumeFine (double gain);
-double logicVolumeFromFine (std::uint32_t fine);
-
-/** Gains above (127 / 90)^2, about +5.98 dB, are limited to the fader's top. */
-inline constexpr double logicHighestGain = (127.0 / 90.0) * (127.0 / 90.0);
 
 /** Writes each level into its track's strip; levels naming no strip, or a strip shorter than 120
     bytes, are skipped. Every level whose volume was limited is appended to `clamped`. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
 
 /** The Logic project data files the export starts from, embedded in the program. */
 namespace tonvik

@@ -1,6 +1,6 @@
 #include "Core/Export/LogicTimeline.h"
 
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Export/LogicSignatures.h"
 #include "Core/Export/TempoPoints.h"
 #include "Core/Bytes/NumberText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
 
 #include <cstdint>
 #include <string>

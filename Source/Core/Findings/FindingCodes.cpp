@@ -396,6 +396,7 @@ const FindingCode table[] = {
     { "mpc3_notenspiel_nicht_gelesen", "How MPC notes are played (note repeat, arpeggio) was not imported", false },
     { "mpc3_songs_nicht_gelesen", "MPC songs were not imported", false },
     { "logic_plist_xml", "XML Logic project information was not read", true },
+    { "logic_block_unbekannt", "Logic project data of a kind Tonvik does not know was skipped", false },
     { "inhalt_nicht_gelesen", "Tonvik does not read the content of this format yet: tracks, clips, tempo and audio were not imported", true },
     { "logic_audio_ohne_tonquelle", "Logic audio regions were imported without sound, for example because the file was not found", true },
     { "logic_audio_tempowechsel", "Logic audio regions that span a tempo change may be placed wrongly", true },

@@ -1,5 +1,7 @@
 #include "Plugins/ExportSounds/ExportLogicSource.h"
 
+#include "Core/Formats/Logic/LogicPluginStates.h"
+#include "Core/Formats/Logic/LogicReader.h"
 #include "Core/Bytes/Sha256.h"
 #include "Plugins/ExportSounds/ExportPluginSources.h"
 #include "Scan/Road/ProjectBundle.h"
@@ -18,9 +20,14 @@ bool loadLogicPluginStates (const Project& project, tonvikExport::Plan& plan)
     if (project.sourceChecksum.empty() || sha256Hex (bytes.data(), bytes.size()) != project.sourceChecksum)
         return false;
 
-    // The reader of Logic's plugin settings is still to come: the checked source gives no states
-    // yet, whether its data is a block file or an archived song.
-    plan.pluginStates.clear();
+    if (bundle.archivedSong)
+    {
+        auto song = tonvik::logic::readArchivedSong (bytes.data(), bytes.size());
+        if (! song.error.empty())
+            return false;
+        bytes = std::move (song.bytes);
+    }
+    plan.pluginStates = tonvik::logic::readLogicPluginStates (bytes.data(), bytes.size());
     return true;
 }
 } // namespace tonvik

@@ -27,12 +27,12 @@ const FormatEntry& garageBandFormat()
         };
         e.usageRank = 14;
         e.recordsPlugins = true;
-        e.readsContent = false;
         e.pluginStatesFromBundle = true;
         e.catalogue = { "GarageBand", ".band",
               { { versionRead, "GarageBand 10.3 and 10.4" },
                 { versionNotTested, "GarageBand before 10.3" } },
-              "Bundles without their ProjectData file are not read completely." };
+              "Tracks, regions, notes, audio files, tempo, time signatures, markers and Audio Units are read as Tonvik's Logic export "
+              "writes them; not checked against songs GarageBand saved. Track stacks, automation and the key are not read." };
         return e;
     }();
     return entry;
@@ -51,12 +51,13 @@ const FormatEntry& logicFormat()
         };
         e.usageRank = 16;
         e.recordsPlugins = true;
-        e.readsContent = false;
         e.pluginStatesFromBundle = true;
         e.catalogue = { "Logic Pro", ".logicx .son .pat",
               { { versionRead, "Logic Pro X (10) to 12" },
                 { versionRead, "C-Lab Notator and Creator songs and patterns (.son, .pat, Atari ST)" },
                 { versionNotRead, "Logic 9 and older (.logic, .lso)" } },
+              "Logic Pro: tracks, regions, notes, audio files, tempo, time signatures, markers and Audio Units are read as Tonvik's "
+              "Logic export writes them; not checked against projects Logic Pro saved. Track stacks, automation and the key are not read. "
               "Notator: arrangements with more than one part, ghost tracks, loops and track settings such as transpose are not read." };
         return e;
     }();

@@ -1,5 +1,5 @@
 #include "Core/Export/LogicAudioTracks.h"
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 
 #include "LogicFixtures.h"
 

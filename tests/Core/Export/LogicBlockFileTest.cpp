@@ -1,4 +1,4 @@
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
 
 #include "LogicFixtures.h"
 #include "LogicTemplateData.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Export/LogicBlockFile.h"
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Export/LogicTemplates.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The embedded templates hold what the editors rely on, as the project data layout states it.
 #include "Core/Export/LogicAudioTracks.h"
 #include "Core/Export/LogicInstrumentTracks.h"
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Export/LogicProjectEnd.h"
 #include "Core/Export/LogicStrips.h"
 

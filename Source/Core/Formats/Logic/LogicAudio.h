@@ -19,9 +19,10 @@ struct AudioResolution
     std::optional<AudioHeader> header;
 };
 
-/** Joins the found files with the regions of the tree. Until the regions are decoded this only
-    checks that every reference names a clip of the tree: "audio references and resolutions
-    differ", "audio lanes are missing" or "audio clip is missing"; empty when they do. */
+/** Joins the found files with the regions' clips: a clip whose file was found with a usable
+    header (frames, rate and channels above 0) gets its "Audio" element; the others stay silent
+    and are counted in the finding "logic_audio_ohne_tonquelle". Errors: "audio references and
+    resolutions differ", "audio lanes are missing" or "audio clip is missing"; empty on success. */
 std::string applyAudio (const std::vector<AudioReference>& references, const std::vector<AudioResolution>& resolutions,
                         XmlNode& project, std::vector<ImportFinding>& findings);
 } // namespace tonvik::logic

@@ -1,15 +1,342 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
-#include "Core/Music/ContentNotRead.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
+#include "Core/Music/ProjectTree.h"
+#include "Core/Music/TempoMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace tonvik::logic
 {
-Conversion convert (const Document&, const std::string& applicationName, const std::string& applicationVersion, const std::string&)
+namespace
+{
+constexpr const char* trackPrefix = "logic_track_";
+constexpr double ticksPerBeat = logicTicksPerBeat;
+
+std::string beats (double ticks)
+{
+    return numberAttributeText (ticks / ticksPerBeat);
+}
+
+std::string fourCharacters (std::uint32_t code)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const auto c = static_cast<char> ((code >> shift) & 0xFF);
+        text += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return text;
+}
+
+TempoMap tempoMapOf (const Document& document)
+{
+    if (document.tempo.empty() || document.tempo.front().position != 0)
+        return TempoMap (120.0, {});
+    std::vector<TempoChange> changes;
+    for (const auto& point : document.tempo)
+    {
+        TempoChange change;
+        change.time = numberAttributeText (point.position / ticksPerBeat);
+        change.kind = "tempo";
+        change.tempo = numberAttributeText (point.bpm);
+        change.form = "jump";
+        change.origin = "logic";
+        changes.push_back (std::move (change));
+    }
+    return TempoMap (document.tempo.front().bpm, changes);
+}
+
+bool plainName (const std::string& name)
+{
+    return ! name.empty() && name != "." && name != ".." && name.find ('/') == std::string::npos && name.find ('\\') == std::string::npos
+        && name.find ('\0') == std::string::npos;
+}
+
+std::string parentOf (const std::string& folder)
+{
+    const auto slash = folder.rfind ('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : folder.substr (0, slash);
+}
+
+AudioReference audioReference (const AudioRegion& region, const std::string& bundleFolder)
+{
+    AudioReference reference;
+    if (! region.file)
+    {
+        reference.reason = "Audiodatei in den Projektdaten nicht beschrieben";
+        return reference;
+    }
+    const auto& file = *region.file;
+    if (! plainName (file.name))
+    {
+        reference.reason = "Dateiname der Audiodatei ist kein einfacher Name";
+        return reference;
+    }
+    if (! file.folder.empty() && file.folder.front() == '/')
+        reference.candidates.push_back (file.folder + "/" + file.name);
+    if (! bundleFolder.empty())
+    {
+        reference.candidates.push_back (bundleFolder + "/Media/Audio Files/" + file.name);
+        reference.candidates.push_back (bundleFolder + "/Audio Files/" + file.name);
+        if (const auto parent = parentOf (bundleFolder); ! parent.empty())
+            reference.candidates.push_back (parent + "/Audio Files/" + file.name);
+    }
+    if (file.sampleRate > 0 && file.frames > 0 && file.channels > 0)
+    {
+        AudioHeader header;
+        header.format = file.container;
+        header.frames = file.frames;
+        header.channels = file.channels;
+        header.sampleRate = file.sampleRate;
+        header.bitsPerSample = file.bitsPerSample;
+        reference.header = header;
+    }
+    return reference;
+}
+
+struct TrackClips
+{
+    std::string id;
+    /** Position and clip, to be sorted by position. */
+    std::vector<std::pair<std::int64_t, XmlNode>> clips;
+    /** For each audio clip: its place in `clips` before sorting, and its reference. */
+    std::vector<std::pair<std::size_t, AudioReference>> audio;
+};
+
+XmlNode midiClip (const MidiRegion& region)
+{
+    std::vector<XmlNode> notes;
+    notes.reserve (region.notes.size());
+    for (const auto& note : region.notes)
+        notes.push_back (xmlElement ("Note", { { "time", beats (note.position) },
+                                               { "duration", beats (note.length) },
+                                               { "key", std::to_string (note.pitch) },
+                                               { "vel", numberAttributeText (note.velocity / 127.0) },
+                                               { "channel", "0" } }));
+    AttributeList attributes { { "time", beats (static_cast<double> (region.position)) }, { "duration", beats (region.length) } };
+    if (! region.name.empty())
+        attributes.emplace_back ("name", region.name);
+    return xmlElement ("Clip", std::move (attributes), { xmlElement ("Notes", {}, std::move (notes)) });
+}
+
+std::optional<XmlNode> audioClip (const AudioRegion& region, const TempoMap& tempo)
+{
+    const double rate = region.file && region.file->sampleRate > 0 ? region.file->sampleRate : 44100.0;
+    const double start = static_cast<double> (region.position) / ticksPerBeat;
+    const double seconds = region.sourceLength / rate;
+    const double end = tempo.beatAtSeconds (tempo.secondsAtBeat (start) + seconds);
+    if (! std::isfinite (end) || end <= start)
+        return std::nullopt;
+    AttributeList attributes { { "time", numberAttributeText (start) }, { "duration", numberAttributeText (end - start) },
+                               { "contentTimeUnit", "seconds" } };
+    if (region.sourceStart > 0)
+        attributes.emplace_back ("playStart", numberAttributeText (region.sourceStart / rate));
+    if (! region.name.empty())
+        attributes.emplace_back ("name", region.name);
+    if (region.muted)
+        attributes.emplace_back ("enable", "false");
+    return xmlElement ("Clip", std::move (attributes));
+}
+
+XmlNode level (const char* name, const char* unit, double value)
+{
+    return xmlElement (name, { { "unit", unit }, { "value", numberAttributeText (value) } });
+}
+
+void addDevices (const Track& track, const std::string& id, std::vector<ProjectDevice>& devices)
+{
+    for (const auto& slot : track.plugins)
+    {
+        ProjectDevice device;
+        device.trackDawId = id;
+        device.slot = static_cast<std::int32_t> (slot.slot);
+        device.role = slot.instrument ? "instrument" : "audioFX";
+        device.enabled = slot.enabled;
+        device.name = slot.name;
+        if (slot.builtIn)
+            device.format = "builtin";
+        else
+        {
+            device.format = "au";
+            device.pluginId = "au:" + fourCharacters (slot.type) + ":" + fourCharacters (slot.subtype) + ":" + fourCharacters (slot.manufacturer);
+        }
+        devices.push_back (std::move (device));
+    }
+}
+
+std::vector<XmlNode> transportOf (const Document& document)
+{
+    std::vector<XmlNode> transport;
+    if (! document.tempo.empty() && document.tempo.front().position == 0)
+        transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (document.tempo.front().bpm) } }));
+    if (! document.signatures.empty() && document.signatures.front().position == 0)
+        transport.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (document.signatures.front().numerator) },
+                                                            { "denominator", std::to_string (document.signatures.front().denominator) } }));
+    return transport;
+}
+
+void addTimeline (const Document& document, std::vector<XmlNode>& arrangement)
+{
+    std::vector<XmlNode> markers;
+    for (const auto& marker : document.markers)
+    {
+        AttributeList attributes { { "time", beats (marker.position) } };
+        if (! marker.name.empty())
+            attributes.emplace_back ("name", marker.name);
+        markers.push_back (xmlElement ("Marker", std::move (attributes)));
+    }
+    if (! markers.empty())
+        arrangement.push_back (xmlElement ("Markers", {}, std::move (markers)));
+
+    if (document.tempo.size() > 1 && document.tempo.front().position == 0)
+    {
+        std::vector<XmlNode> points;
+        for (const auto& point : document.tempo)
+            points.push_back (xmlElement ("RealPoint", { { "time", beats (point.position) },
+                                                         { "value", numberAttributeText (point.bpm) },
+                                                         { "interpolation", "hold" } }));
+        arrangement.push_back (xmlElement ("TempoAutomation", { { "timeUnit", "beats" } }, std::move (points)));
+    }
+    if (document.signatures.size() > 1)
+    {
+        std::vector<XmlNode> points;
+        for (const auto& signature : document.signatures)
+            points.push_back (xmlElement ("TimeSignaturePoint", { { "time", beats (signature.position) },
+                                                                  { "numerator", std::to_string (signature.numerator) },
+                                                                  { "denominator", std::to_string (signature.denominator) } }));
+        arrangement.push_back (xmlElement ("TimeSignatureAutomation", { { "timeUnit", "beats" } }, std::move (points)));
+    }
+}
+
+void addFindings (const Document& document, std::int64_t stacks, std::int64_t clipsWithoutTrack, std::int64_t clipsWithoutTime,
+                  std::vector<ImportFinding>& findings)
+{
+    if (! document.unknownTags.empty())
+    {
+        std::string detail;
+        std::int64_t count = 0;
+        for (const auto& [tag, n] : document.unknownTags)
+        {
+            detail += (detail.empty() ? "" : ", ") + tag + " " + std::to_string (n);
+            count += n;
+        }
+        findings.push_back ({ "logic_block_unbekannt", detail, count });
+    }
+    countedFinding (findings, "logic_ordner_nicht_gelesen", "Spurstapel", stacks);
+    countedFinding (findings, "spurart_unbekannt", "Spuren", document.tracksUnreadable);
+    countedFinding (findings, "logic_midi_quelle_fehlt", "Regionen", document.regionsWithoutData);
+    countedFinding (findings, "logic_region_ohne_laenge", "Regionen", document.regionsWithoutLength);
+    countedFinding (findings, "note_ohne_pflichtangabe", "Noten", document.notesUnreadable);
+    countedFinding (findings, "logic_ereignisse_nicht_uebernommen", "Ereignisse", document.eventsNotRead);
+    countedFinding (findings, "clip_ohne_spur", "Regionen", clipsWithoutTrack);
+    countedFinding (findings, "clip_ohne_zeit", "Regionen", clipsWithoutTime);
+    if (document.tempo.empty() || document.tempo.front().position != 0)
+        findings.push_back ({ "tempo_nicht_lesbar", {}, 1 });
+}
+} // namespace
+
+Conversion convert (const Document& document, const std::string& applicationName, const std::string& applicationVersion,
+                    const std::string& bundleFolder)
 {
     Conversion conversion;
-    conversion.project = contentNotReadProject (applicationName, applicationVersion);
-    conversion.findings.push_back (contentNotReadFinding());
-    conversion.declaredKey = Value<std::string>::none ("Projektdaten nicht gelesen");
+    const auto tempo = tempoMapOf (document);
+
+    std::vector<XmlNode> structure;
+    std::vector<TrackClips> tracks;
+    std::map<std::uint32_t, std::size_t> trackOfObject;
+    std::int64_t stacks = 0, clipsWithoutTrack = 0, clipsWithoutTime = 0;
+    for (const auto& track : document.tracks)
+    {
+        if (track.kind == TrackKind::stack)
+        {
+            ++stacks;
+            continue;
+        }
+        const auto id = trackPrefix + std::to_string (tracks.size());
+        trackOfObject.try_emplace (track.object, tracks.size());
+        tracks.push_back ({ id, {}, {} });
+
+        std::vector<XmlNode> levels;
+        if (track.volume)
+            levels.push_back (level ("Volume", "linear", *track.volume));
+        if (track.pan)
+            levels.push_back (level ("Pan", "normalized", *track.pan));
+        auto element = xmlElement ("Track", { { "id", id },
+                                              { "name", track.name },
+                                              { "contentType", track.kind == TrackKind::audio ? "audio" : "notes" } });
+        if (! levels.empty())
+            element.children.push_back (xmlElement ("Channel", {}, std::move (levels)));
+        structure.push_back (std::move (element));
+        addDevices (track, id, conversion.devices);
+    }
+
+    const auto trackFor = [&] (std::uint32_t object) -> TrackClips* {
+        const auto found = trackOfObject.find (object);
+        return found == trackOfObject.end() ? nullptr : &tracks[found->second];
+    };
+    for (const auto& region : document.midiRegions)
+    {
+        auto* track = trackFor (region.trackObject);
+        if (track == nullptr)
+            ++clipsWithoutTrack;
+        else if (region.position < 0)
+            ++clipsWithoutTime;
+        else
+            track->clips.emplace_back (region.position, midiClip (region));
+    }
+    for (const auto& region : document.audioRegions)
+    {
+        auto* track = trackFor (region.trackObject);
+        auto clip = track != nullptr && region.position >= 0 ? audioClip (region, tempo) : std::nullopt;
+        if (track == nullptr)
+            ++clipsWithoutTrack;
+        else if (! clip)
+            ++clipsWithoutTime;
+        else
+        {
+            track->audio.emplace_back (track->clips.size(), audioReference (region, bundleFolder));
+            track->clips.emplace_back (region.position, std::move (*clip));
+        }
+    }
+
+    std::vector<XmlNode> lanes;
+    for (auto& track : tracks)
+    {
+        if (track.clips.empty())
+            continue;
+        std::vector<std::size_t> order (track.clips.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort (order.begin(), order.end(), [&] (std::size_t a, std::size_t b) { return track.clips[a].first < track.clips[b].first; });
+        std::vector<std::size_t> placeOf (order.size());
+        std::vector<XmlNode> clips;
+        for (std::size_t i = 0; i < order.size(); ++i)
+        {
+            placeOf[order[i]] = i;
+            clips.push_back (std::move (track.clips[order[i]].second));
+        }
+        for (auto& [place, reference] : track.audio)
+        {
+            reference.lane = lanes.size();
+            reference.clip = placeOf[place];
+            conversion.audio.push_back (std::move (reference));
+        }
+        lanes.push_back (xmlElement ("Clips", { { "track", track.id }, { "timeUnit", "beats" } }, std::move (clips)));
+    }
+
+    std::vector<XmlNode> arrangement;
+    if (! lanes.empty())
+        arrangement.push_back (xmlElement ("Lanes", { { "timeUnit", "beats" } }, std::move (lanes)));
+    addTimeline (document, arrangement);
+    addFindings (document, stacks, clipsWithoutTrack, clipsWithoutTime, conversion.findings);
+
+    conversion.project = projectTree (applicationName, applicationVersion, transportOf (document), std::move (structure),
+                                      std::move (arrangement), {});
+    conversion.declaredKey = Value<std::string>::none ("Tonart nicht in den Projektdaten");
     return conversion;
 }
 } // namespace tonvik::logic

@@ -43,9 +43,12 @@ struct Conversion
     std::string error;
 };
 
-/** The document as a DAWproject-shaped tree. While the content is not decoded, the tree holds
-    only the application, with the finding "inhalt_nicht_gelesen", and the declared key stays
-    absent ("Projektdaten nicht gelesen"); no audio, no devices. Pure. */
+/** The document as a DAWproject-shaped tree: the instrument and audio tracks in track list
+    order with their levels, a clip per region (notes in beats; audio clips timed in seconds
+    inside, with one audio reference each), markers, tempo and time signatures with their
+    changes, the plug-ins as devices, and findings for what was left out. Track stacks are not
+    carried; their members stay at the top level. The declared key is not in the project data.
+    `bundleFolder` (slash path) is where the package's own audio files are looked for. Pure. */
 Conversion convert (const Document& document, const std::string& applicationName, const std::string& applicationVersion,
                     const std::string& bundleFolder);
 } // namespace tonvik::logic

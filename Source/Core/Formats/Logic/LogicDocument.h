@@ -2,18 +2,176 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+/*  The project data of a Logic Pro or GarageBand song as read, in the format's own terms. The
+    block file and each block's layout are described next to the encoder that writes them
+    (Core/Formats/Logic/LogicBlockFile.h and its editors); the reader is their inverse. Positions are
+    ticks at 960 per quarter note. */
 namespace tonvik::logic
 {
-/** The project data of a Logic Pro or GarageBand song as read. Its content is not decoded
-    yet: the document only records that, and how many bytes there were. */
+/** One Audio Unit or built-in instrument on a channel strip. */
+struct PluginSlot
+{
+    /** The slot number the strip shows it in (the instrument slot is 2 on instrument strips). */
+    std::uint32_t slot = 0;
+    bool instrument = false;
+    bool enabled = true;
+
+    /** Built into Logic: no Audio Unit codes, no preset. */
+    bool builtIn = false;
+
+    std::string name;
+
+    /** The Audio Unit's four-character codes, as integers (the characters big-endian). */
+    std::uint32_t type = 0, subtype = 0, manufacturer = 0;
+
+    /** The Audio Unit preset as property list text; empty when the slot keeps none. */
+    std::string preset;
+
+    bool operator== (const PluginSlot&) const = default;
+};
+
+enum class TrackKind
+{
+    instrument,
+    audio,
+    stack
+};
+
+/** One row of the track list with the environment object and channel strip behind it. */
+struct Track
+{
+    /** The environment object's number (head bytes 8 to 11). */
+    std::uint32_t object = 0;
+    TrackKind kind = TrackKind::instrument;
+    std::string name;
+
+    /** Nesting depth in the track list; members of a stack sit one deeper. */
+    int depth = 0;
+
+    /** Linear gain (1 is unity) and pan (0 left, 0.5 centre, 1 right), when the strip says. */
+    std::optional<double> volume, pan;
+
+    std::vector<PluginSlot> plugins;
+
+    bool operator== (const Track&) const = default;
+};
+
+struct Note
+{
+    /** From the start of its region. */
+    std::uint32_t position = 0;
+    std::uint8_t pitch = 0;
+    std::uint8_t velocity = 0;
+    std::uint32_t length = 0;
+
+    bool operator== (const Note&) const = default;
+};
+
+struct MidiRegion
+{
+    /** The environment object of the track it sits on. */
+    std::uint32_t trackObject = 0;
+    std::string name;
+
+    /** From the project start; negative for a region before it. */
+    std::int64_t position = 0;
+    std::uint32_t length = 0;
+    std::vector<Note> notes;
+
+    bool operator== (const MidiRegion&) const = default;
+};
+
+/** An audio file as the project data describes it. */
+struct AudioFile
+{
+    std::string name;
+
+    /** The folder the project keeps it in: "Audio Files" for a file inside the package. */
+    std::string folder;
+
+    /** "wav", "aiff" or "caf". */
+    std::string container;
+    std::uint32_t bytes = 0, frames = 0, sampleRate = 0;
+    std::uint16_t channels = 0, bitsPerSample = 0;
+
+    bool operator== (const AudioFile&) const = default;
+};
+
+struct AudioRegion
+{
+    std::uint32_t trackObject = 0;
+    std::string name;
+    std::int64_t position = 0;
+
+    /** The span of the file it plays, in sample frames. */
+    std::uint32_t sourceStart = 0, sourceLength = 0;
+    bool muted = false;
+
+    /** Absent when the region's file block is missing. */
+    std::optional<AudioFile> file;
+
+    bool operator== (const AudioRegion&) const = default;
+};
+
+struct TempoPoint
+{
+    std::uint32_t position = 0;
+    double bpm = 0;
+
+    bool operator== (const TempoPoint&) const = default;
+};
+
+struct Signature
+{
+    std::uint32_t position = 0;
+    int numerator = 4;
+    int denominator = 4;
+
+    bool operator== (const Signature&) const = default;
+};
+
+struct Marker
+{
+    std::uint32_t position = 0;
+    std::string name;
+
+    bool operator== (const Marker&) const = default;
+};
+
+/** The project data of a Logic Pro or GarageBand song as read. */
 struct Document
 {
-    std::size_t size = 0;
-    bool contentDecoded = false;
+    /** In track list order, the output row left out. */
+    std::vector<Track> tracks;
+
+    /** In the order of the arrangement's region events. */
+    std::vector<MidiRegion> midiRegions;
+    std::vector<AudioRegion> audioRegions;
+
+    /** Sorted by position; empty when the project data holds no tempo sequence. */
+    std::vector<TempoPoint> tempo;
+
+    /** Sorted by position; the first is the base signature when it sits at 0. */
+    std::vector<Signature> signatures;
+    std::vector<Marker> markers;
+
+    /** The tags (as Logic names them, stored reversed: "Trak" for "karT") of blocks the reader does not know, with their counts. */
+    std::map<std::string, std::int64_t> unknownTags;
+
+    /** What the reader met but did not take over. */
+    std::int64_t eventsNotRead = 0;
+    std::int64_t tracksUnreadable = 0;
+    std::int64_t regionsWithoutData = 0;
+    std::int64_t regionsWithoutLength = 0;
+    std::int64_t notesUnreadable = 0;
+    std::int64_t markersUnnamed = 0;
+
+    bool operator== (const Document&) const = default;
 };
 
 /** What read returns. */

@@ -1,28 +1,153 @@
 #include "Core/Formats/Logic/LogicReader.h"
 
+#include "Core/Data/BinaryPlist.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBlockIndex.h"
 #include "Core/Formats/Logic/LogicPlist.h"
+#include "Core/Formats/Logic/LogicProjectParts.h"
+#include "Core/PluginStates/Base64Text.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace tonvik::logic
 {
+namespace
+{
+constexpr std::array<std::uint8_t, 4> magic { 0x23, 0x47, 0xC0, 0xAB };
+constexpr std::array<std::string_view, 14> knownTags { "gnoS", "qSvE", "qeSM", "karT", "ivnE", "OCuA", "UCuA",
+                                                       "qSxT", "MneG", "OgnS", "lFuA", "gRuA", "tSxT", "lytS" };
+
+bool startsWithMagic (const std::uint8_t* bytes, std::size_t size)
+{
+    return bytes != nullptr && size >= magic.size() && std::equal (magic.begin(), magic.end(), bytes);
+}
+
+/** The tag as Logic names it: the stored characters reversed, unprintable ones as "?". */
+std::string readableTag (const std::uint8_t* bytes, std::size_t size)
+{
+    std::string tag;
+    for (std::size_t i = size; i-- > 0;)
+        tag += bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char> (bytes[i]) : '?';
+    return tag;
+}
+
+/** Where parsing stopped: the block after the last one read, at its first byte. */
+std::string faultPlace (const LogicFile& file, const std::uint8_t* bytes, std::size_t size)
+{
+    std::uint64_t at = logicHeaderSize;
+    for (const auto& block : file.blocks)
+        at += block.head.size() + block.payload.size();
+    auto place = "block " + std::to_string (file.blocks.size() + 1);
+    if (at + 4 <= size)
+        place += " (" + readableTag (bytes + at, 4) + ")";
+    return place + " at byte " + std::to_string (at);
+}
+
+std::optional<std::vector<std::uint8_t>> songData (const std::vector<std::uint8_t>& data)
+{
+    if (! startsWithMagic (data.data(), data.size()))
+        return std::nullopt;
+    return data;
+}
+
+/** The first data object of a binary archive that holds project data. */
+std::optional<std::vector<std::uint8_t>> songInPlist (const PlistObject& object, int depth = 0)
+{
+    if (object.kind == PlistObject::Kind::data)
+        return songData ({ object.bytes.begin(), object.bytes.end() });
+    if (depth > 64)
+        return std::nullopt;
+    for (const auto& item : object.items)
+        if (auto song = songInPlist (item, depth + 1))
+            return song;
+    for (const auto& [key, value] : object.entries)
+        if (auto song = songInPlist (value, depth + 1))
+            return song;
+    return std::nullopt;
+}
+
+/** The first "<data>" element of an XML archive that holds project data. */
+std::optional<std::vector<std::uint8_t>> songInXml (std::string_view text)
+{
+    constexpr std::string_view open = "<data>", close = "</data>";
+    for (auto at = text.find (open); at != std::string_view::npos; at = text.find (open, at))
+    {
+        at += open.size();
+        const auto end = text.find (close, at);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        std::vector<std::uint8_t> data;
+        if (decodeBase64 (text.substr (at, end - at), data, maxArchivedSongBytes))
+            if (auto song = songData (data))
+                return song;
+        at = end;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 ArchivedSong readArchivedSong (const std::uint8_t* bytes, std::size_t size)
 {
     ArchivedSong song;
     const std::string_view text (reinterpret_cast<const char*> (bytes), bytes == nullptr ? 0 : size);
-    if (! isXmlPropertyList (bytes, size) || text.find ("NSKeyedArchiver") == std::string_view::npos)
+    std::optional<std::vector<std::uint8_t>> found;
+    if (isXmlPropertyList (bytes, size) && text.find ("NSKeyedArchiver") != std::string_view::npos)
+        found = songInXml (text);
+    else if (text.starts_with ("bplist00"))
+    {
+        const auto plist = readBinaryPlist (bytes, size);
+        const auto* archiver = plist.root ? plist.root->find ("$archiver") : nullptr;
+        if (archiver == nullptr || archiver->bytes != "NSKeyedArchiver")
+        {
+            song.error = "projectData: not an NSKeyedArchiver";
+            return song;
+        }
+        found = songInPlist (*plist.root);
+    }
+    else
     {
         song.error = "projectData: not an NSKeyedArchiver";
         return song;
     }
-    song.bytes.assign (bytes, bytes + size);
+    if (! found)
+        song.error = "projectData: song block is missing";
+    else
+        song.bytes = std::move (*found);
     return song;
 }
 
-ReadResult read (const std::uint8_t*, std::size_t size)
+ReadResult read (const std::uint8_t* bytes, std::size_t size)
 {
     ReadResult result;
-    result.document = Document { size, false };
+    if (! startsWithMagic (bytes, size))
+    {
+        result.error = "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)";
+        return result;
+    }
+    const auto file = parseLogicFile (bytes, size);
+    if (! file.error.empty())
+    {
+        result.error = file.error + (file.header.empty() ? "" : ": " + faultPlace (file, bytes, size));
+        return result;
+    }
+    if (file.blocks.empty() || file.blocks.front().tag != songTag)
+    {
+        result.error = "ProjectData: the song block is missing at byte 24";
+        return result;
+    }
+
+    Document document;
+    const BlockIndex index (file);
+    readTracks (file, index, document);
+    readRegions (file, index, document);
+    readTimeline (file, index, document);
+    for (const auto& block : file.blocks)
+        if (std::find (knownTags.begin(), knownTags.end(), block.tag) == knownTags.end())
+            ++document.unknownTags[readableTag (reinterpret_cast<const std::uint8_t*> (block.tag.data()), block.tag.size())];
+    result.document = std::move (document);
     return result;
 }
 } // namespace tonvik::logic

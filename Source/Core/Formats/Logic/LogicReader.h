@@ -7,12 +7,18 @@
 
 namespace tonvik::logic
 {
-/** The song of an older bundle's top-level "projectData", an archived XML property list. Only
-    the archive is recognised so far: an XML property list that names "NSKeyedArchiver" passes
-    its bytes on unchanged; anything else is "projectData: not an NSKeyedArchiver". Pure. */
+/** Most bytes of project data an archived song may hold; the archive's own size bounds it too. */
+inline constexpr std::size_t maxArchivedSongBytes = 1073741824;
+
+/** The song of an older bundle's top-level "projectData", an archived property list (XML, or
+    binary "bplist00"): the first data object that begins with the project data's magic bytes.
+    Errors: "projectData: not an NSKeyedArchiver" for anything but an archive,
+    "projectData: song block is missing" for an archive without such data. Pure. */
 ArchivedSong readArchivedSong (const std::uint8_t* bytes, std::size_t size);
 
-/** Reads Logic Pro or GarageBand project data. Nothing of the content is decoded yet, so any
-    bytes give a document that says so. Pure. */
+/** Reads Logic Pro or GarageBand project data: a block file that begins with the magic
+    23 47 C0 AB and the song block at byte 24 (header bytes 4 to 23 are not checked, as they
+    differ by version). Blocks of unknown tags are skipped by their length and counted. A cut or
+    damaged file gives an error naming the block and the byte where reading stopped. Pure. */
 ReadResult read (const std::uint8_t* bytes, std::size_t size);
 } // namespace tonvik::logic

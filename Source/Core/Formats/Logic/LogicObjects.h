@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/LogicBytes.h"
+#include "Core/Formats/Logic/LogicBytes.h"
 
 #include <cstddef>
 #include <cstdint>

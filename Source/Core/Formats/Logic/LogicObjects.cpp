@@ -1,4 +1,4 @@
-#include "Core/Export/LogicObjects.h"
+#include "Core/Formats/Logic/LogicObjects.h"
 
 #include <algorithm>
 

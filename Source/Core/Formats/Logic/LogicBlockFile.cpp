@@ -1,4 +1,4 @@
-#include "Core/Export/LogicBlockFile.h"
+#include "Core/Formats/Logic/LogicBlockFile.h"
 
 #include "Core/Bytes/LittleEndian.h"
 

@@ -1,0 +1,261 @@
+#include "Core/Formats/Logic/LogicEventRead.h"
+
+#include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
+#include "Core/Bytes/HexDigit.h"
+#include "Core/Bytes/Utf8Sequence.h"
+
+#include <algorithm>
+
+namespace tonvik::logic
+{
+namespace
+{
+constexpr std::size_t unit = 16;
+
+bool isEndRecord (const EventBytes& bytes, std::size_t at)
+{
+    return fits (bytes, at, 8) && bytes[at] == 0xF1 && bytes[at + 4] == 0xFF && bytes[at + 5] == 0xFF && bytes[at + 6] == 0xFF
+        && bytes[at + 7] == 0x3F;
+}
+
+bool isContinuation (const EventBytes& bytes, std::size_t at)
+{
+    return fits (bytes, at, unit) && (bytes[at + 7] & 0x80) != 0;
+}
+
+std::uint32_t u32 (const EventBytes& bytes, std::size_t at)
+{
+    return read32 (bytes, at).value_or (0);
+}
+
+template <typename Event>
+void sortByPosition (std::vector<Event>& events)
+{
+    std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.position < b.position; });
+}
+
+bool isLetter (char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDestination (std::string_view word)
+{
+    return word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" || word == "pict"
+        || word == "expandedcolortbl" || word == "header" || word == "footer";
+}
+} // namespace
+
+void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::function<std::size_t (std::size_t)>& event)
+{
+    std::size_t at = 0;
+    while (fits (bytes, at, unit) && ! isEndRecord (bytes, at))
+    {
+        if (const auto taken = event (at); taken > 0)
+        {
+            at += taken;
+            continue;
+        }
+        if (! isContinuation (bytes, at))
+            ++notRead;
+        at += unit;
+        while (isContinuation (bytes, at))
+            at += unit;
+    }
+}
+
+std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead)
+{
+    std::vector<Note> notes;
+    walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
+        if (payload[at] != 0x90 || ! fits (payload, at, 32) || payload[at + 16] != 0x40)
+            return 0;
+        const auto stored = u32 (payload, at + 4);
+        const auto pitch = payload[at + 12], velocity = payload[at + 11];
+        const auto length = u32 (payload, at + 28);
+        if (stored < logicEventOrigin || pitch > 127 || velocity == 0 || velocity > 127 || length == 0)
+            ++unreadable;
+        else
+            notes.push_back ({ stored - logicEventOrigin, pitch, velocity, length });
+        return 32;
+    });
+    return notes;
+}
+
+std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t& notRead)
+{
+    std::vector<TempoPoint> points;
+    walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
+        if (payload[at] != 0x60 || ! fits (payload, at, 32) || payload[at + 12] != 0x7F)
+            return 0;
+        const auto stored = u32 (payload, at + 4);
+        const auto tempo = u32 (payload, at + 16);
+        if (stored < logicEventOrigin || tempo == 0)
+            ++notRead;
+        else
+            points.push_back ({ stored - logicEventOrigin, tempo / 10000.0 });
+        return 32;
+    });
+    sortByPosition (points);
+    return points;
+}
+
+std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::int64_t& notRead)
+{
+    std::vector<Signature> signatures;
+    walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
+        // The base signature's second event carries nothing a reader needs.
+        if (payload[at] == 0x31 && fits (payload, at, 32))
+            return 32;
+        if (payload[at] != 0x30 || ! fits (payload, at, 48))
+            return 0;
+        const auto stored = u32 (payload, at + 4);
+        const auto power = payload[at + 11], numerator = payload[at + 12];
+        if (stored < logicEventOrigin || power > 30 || numerator == 0)
+            ++notRead;
+        else
+            signatures.push_back ({ stored - logicEventOrigin, numerator, 1 << power });
+        return 48;
+    });
+    sortByPosition (signatures);
+    return signatures;
+}
+
+std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64_t& notRead)
+{
+    std::vector<MarkerEvent> markers;
+    walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
+        if (payload[at] != 0x12 || ! fits (payload, at, 48))
+            return 0;
+        const auto stored = u32 (payload, at + 4);
+        if (stored < logicEventOrigin)
+            ++notRead;
+        else
+            markers.push_back ({ stored - logicEventOrigin, u32 (payload, at + 16) & 0xFFFFFFu });
+        return 48;
+    });
+    return markers;
+}
+
+std::string rtfPlainText (std::string_view rtf)
+{
+    std::string text;
+    int depth = 0;
+    int skipUntilBelow = -1;
+    std::uint32_t highSurrogate = 0;
+    std::size_t at = 0;
+    const auto skipping = [&] { return skipUntilBelow >= 0 && depth >= skipUntilBelow; };
+
+    while (at < rtf.size())
+    {
+        const char c = rtf[at];
+        if (c == '{')
+        {
+            ++depth;
+            ++at;
+            if (! skipping() && rtf.substr (at, 2) == "\\*")
+                skipUntilBelow = depth;
+            continue;
+        }
+        if (c == '}')
+        {
+            if (skipUntilBelow >= 0 && depth <= skipUntilBelow)
+                skipUntilBelow = -1;
+            --depth;
+            ++at;
+            continue;
+        }
+        if (c == '\r' || c == '\n')
+        {
+            ++at;
+            continue;
+        }
+        if (c != '\\')
+        {
+            if (! skipping())
+                text += c;
+            ++at;
+            continue;
+        }
+
+        // A control symbol or word.
+        ++at;
+        if (at >= rtf.size())
+            break;
+        const char symbol = rtf[at];
+        if (symbol == '\\' || symbol == '{' || symbol == '}')
+        {
+            if (! skipping())
+                text += symbol;
+            ++at;
+            continue;
+        }
+        if (symbol == '\'')
+        {
+            const int high = at + 1 < rtf.size() ? hexDigitValue (rtf[at + 1]) : -1;
+            const int low = at + 2 < rtf.size() ? hexDigitValue (rtf[at + 2]) : -1;
+            at += 1 + (high >= 0 ? 1 : 0) + (high >= 0 && low >= 0 ? 1 : 0);
+            if (high >= 0 && low >= 0 && ! skipping())
+                appendUtf8Sequence (text, static_cast<std::uint32_t> (high * 16 + low));
+            continue;
+        }
+        if (symbol == '~')
+        {
+            if (! skipping())
+                appendUtf8Sequence (text, 0xA0);
+            ++at;
+            continue;
+        }
+        if (! isLetter (symbol))
+        {
+            ++at;
+            continue;
+        }
+        const auto wordStart = at;
+        while (at < rtf.size() && isLetter (rtf[at]))
+            ++at;
+        const auto word = rtf.substr (wordStart, at - wordStart);
+        bool negative = false;
+        if (at < rtf.size() && rtf[at] == '-')
+        {
+            negative = true;
+            ++at;
+        }
+        std::int64_t number = 0;
+        bool hasNumber = false;
+        while (at < rtf.size() && rtf[at] >= '0' && rtf[at] <= '9')
+        {
+            if (number < 10000000)
+                number = number * 10 + (rtf[at] - '0');
+            hasNumber = true;
+            ++at;
+        }
+        if (at < rtf.size() && rtf[at] == ' ')
+            ++at;
+        if (isDestination (word))
+        {
+            if (skipUntilBelow < 0)
+                skipUntilBelow = depth;
+            continue;
+        }
+        if (word == "u" && hasNumber && ! skipping())
+        {
+            auto code = static_cast<std::uint32_t> ((negative ? -number : number) & 0xFFFF);
+            if (code >= 0xD800 && code < 0xDC00)
+                highSurrogate = code;
+            else if (code >= 0xDC00 && code < 0xE000 && highSurrogate != 0)
+            {
+                appendUtf8Sequence (text, 0x10000 + ((highSurrogate - 0xD800) << 10) + (code - 0xDC00));
+                highSurrogate = 0;
+            }
+            else
+                appendUtf8Sequence (text, code >= 0xD800 && code < 0xE000 ? 0xFFFD : code);
+            // The character that stands in for readers without Unicode.
+            if (at < rtf.size() && rtf[at] != '\\' && rtf[at] != '{' && rtf[at] != '}')
+                ++at;
+        }
+    }
+    return text;
+}
+} // namespace tonvik::logic

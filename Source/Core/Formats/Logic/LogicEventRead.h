@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Core/Formats/Logic/LogicDocument.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/*  The events of Logic's event sequences, read back. The layouts are those the encoder writes
+    (LogicEventLayout.h here, and the signature and marker editors of Core/Export): events of 16-byte units, a lead
+    unit naming the kind and continuation units with bit 7 of their byte 7 set, up to the end
+    record. A lead unit of a kind not read here is skipped with its continuations and counted. */
+namespace tonvik::logic
+{
+using EventBytes = std::vector<std::uint8_t>;
+
+/** Calls `event` at every lead unit until the end record; it answers the bytes it took, or 0
+    for a kind it does not read, which is then skipped with its continuation units and counted
+    in `notRead`. */
+void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::function<std::size_t (std::size_t)>& event);
+
+/** The notes of a region's note sequence; `unreadable` counts notes whose pitch, velocity,
+    length or position cannot be, `notRead` events of other kinds. */
+std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead);
+
+/** The tempo points of the tempo sequence, sorted stably by position. */
+std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t& notRead);
+
+/** The base signature and the changes of the signature sequence, sorted stably by position. */
+std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::int64_t& notRead);
+
+/** A marker event: its position and the number of the text block that names it. */
+struct MarkerEvent
+{
+    std::uint32_t position = 0;
+    std::uint32_t textNumber = 0;
+};
+
+std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64_t& notRead);
+
+/** The plain text of an RTF document as UTF-8: groups of fonts, colours and other destinations
+    left out, escapes ("\\", "\{", "\'e9", "\u20013?") resolved, control words dropped. */
+std::string rtfPlainText (std::string_view rtf);
+} // namespace tonvik::logic
