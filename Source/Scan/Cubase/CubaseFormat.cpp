@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Cubase/CubaseDevices.h"
 
+#include "Scan/Cubase/CubaseFile.h"
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
 
 namespace ProjectScan
@@ -15,7 +16,7 @@ const FormatEntry& cubaseFormat()
         e.displayName = [] { return TRANS ("Cubase"); };
         e.reads = {
             FormatRead { .extensions = "all;arr", .reader = readCubaseSongFile },
-            FormatRead { .extensions = "cpr", .reader = nullptr, .pendingFormat = "cubase",
+            FormatRead { .extensions = "cpr", .reader = readCubaseFile,
                          .texts = { .notLoaded = "File not readable: ",
                                     .notRead = "Cubase file not readable: ",
                                     .notConverted = "Cubase cannot be converted: ",
@@ -47,7 +48,7 @@ const FormatEntry& nuendoFormat()
         e.key = "nuendo";
         e.displayName = [] { return TRANS ("Nuendo"); };
         e.reads = {
-            FormatRead { .extensions = "npr", .reader = nullptr, .pendingFormat = "nuendo" },
+            FormatRead { .extensions = "npr", .reader = readCubaseFile },
         };
         e.usageRank = 10;
         e.recordsPlugins = true;
