@@ -47,10 +47,14 @@ public:
     std::optional<std::size_t> tempoKey;
     std::optional<std::size_t> signatureKey;
 
+    /** Keys of the track list and list node opened last. */
+    std::size_t listKey = 0;
+    std::size_t nodeKey = 0;
+
     /** Opens a track list (the root's has an empty name) that will hold `count` track events. */
     ArrangementWriter& openList (std::string_view name, std::uint32_t count)
     {
-        a.open ("MTrackList");
+        listKey = a.open ("MTrackList");
         a.string (std::string (name) + '\0').u32 (1).real (1.0).u16 (0).u32 (count);
         return *this;
     }
@@ -59,7 +63,7 @@ public:
         signature tracks, later ones refer to them. */
     ArrangementWriter& openNode (std::string_view name, std::uint32_t count)
     {
-        a.open ("MListNode");
+        nodeKey = a.open ("MListNode");
         a.string (std::string (name) + '\0').u32 (0);
         if (tempoKey)
             a.integer (*tempoKey);
@@ -124,8 +128,9 @@ public:
     }
 
     /** Closes the root's track list and writes the rest of the root with a marker track
-        holding `markerNames` at the ticks 0, 480, ... */
-    Bytes finish (const std::vector<std::string>& markerNames = {})
+        holding `markerNames` at the ticks 0, 480, ...; the tempo slot refers to `tempoSlot`
+        when given, else to the tempo track. */
+    Bytes finish (const std::vector<std::string>& markerNames = {}, std::optional<std::size_t> tempoSlot = {})
     {
         a.close();
         a.u32 (0).u16 (0).u32 (0);
@@ -143,7 +148,7 @@ public:
         a.close();
         a.u32 (0);
         a.close();
-        a.integer (tempoKey.value_or (0)).integer (signatureKey.value_or (0));
+        a.integer (tempoSlot ? *tempoSlot : tempoKey.value_or (0)).integer (signatureKey.value_or (0));
         a.close();
         a.close();
         return a.bytes;
