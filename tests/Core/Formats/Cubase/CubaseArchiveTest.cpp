@@ -157,9 +157,9 @@ TEST_P (CubaseArchive, EventHeadsAndInnerObjects)
     const int w = GetParam();
     ArchiveWriter a (w);
     a.eventHead (2, 480.0, 960.0, -1.5);
-    a.object ("MTempoTrackEvent");
+    a.object ("MTempoTrackEvent", { 0, 0, 0, 0, 0x42, 0xF0, 0, 0, 0, 0 });
     a.object ("MMysteryEvent");
-    const auto referenced = a.object ("TSignatureTrack");
+    const auto referenced = a.object ("TSignatureTrack", { 0, 0, 0, 0 });
 
     CubaseDocument document;
     Archive archive (a.bytes.data(), a.bytes.size(), a.w, document);
