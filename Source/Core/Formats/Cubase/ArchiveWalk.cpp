@@ -33,7 +33,7 @@ namespace tonvik::cubase
 namespace
 {
 constexpr std::uint64_t eventHeadLength = 26;
-constexpr std::uint64_t trackListHeadLength = 18;
+constexpr std::uint64_t trackListHeadLength = 14;
 constexpr std::uint64_t fieldHeadLength = 6;
 constexpr std::uint64_t tempoPointLength = 22;
 constexpr std::uint64_t signatureLength = 16;
@@ -68,6 +68,17 @@ private:
     int& depth;
 };
 } // namespace
+
+std::uint32_t Archive::entryCount (std::uint64_t& p, std::uint64_t end, std::uint64_t entryLength, const char* what)
+{
+    require (p, 4);
+    const auto count = readBe32 (bytes + p);
+    p += 4;
+    // Every entry takes at least entryLength bytes, so a larger count cannot be real.
+    if (count > (end - p) / entryLength)
+        throw failureAt (p - 4, "invalid " + std::string (what) + " count");
+    return count;
+}
 
 Object Archive::child (std::uint64_t& p, std::uint64_t parentEnd)
 {
@@ -128,10 +139,8 @@ void Archive::trackList (const Object& list)
     auto p = list.begin;
     string (p);
     require (p, trackListHeadLength);
-    const auto count = readBe32 (bytes + p + trackListHeadLength - 4);
     p += trackListHeadLength;
-    if (count > (list.end - p) / static_cast<std::uint64_t> (width))
-        throw failureAt (p - 4, "invalid track count");
+    const auto count = entryCount (p, list.end, static_cast<std::uint64_t> (width), "track");
 
     for (std::uint32_t i = 0; i < count; ++i)
     {
@@ -220,12 +229,8 @@ void Archive::listNode (const Object& node, CubaseTrack* track)
     listSlot (p, node.end, "MTempoTrackEvent");
     listSlot (p, node.end, "MSignatureTrackEvent");
 
-    require (p, 4);
-    const auto count = readBe32 (bytes + p);
-    p += 4;
     const auto w = static_cast<std::uint64_t> (width);
-    if (count > (node.end - p) / w)
-        throw failureAt (p - 4, "invalid event count");
+    const auto count = entryCount (p, node.end, w, "event");
 
     for (std::uint32_t i = 0; i < count; ++i)
     {
@@ -255,11 +260,7 @@ void Archive::listSlot (std::uint64_t& p, std::uint64_t end, const char* classNa
 
 void Archive::fields (std::uint64_t& p, std::uint64_t end)
 {
-    require (p, 4);
-    const auto count = readBe32 (bytes + p);
-    p += 4;
-    if (count > (end - p) / fieldHeadLength)
-        throw failureAt (p - 4, "invalid field count");
+    const auto count = entryCount (p, end, fieldHeadLength, "field");
 
     for (std::uint32_t i = 0; i < count; ++i)
     {
@@ -290,8 +291,7 @@ std::optional<Object> Archive::channelObject (std::uint64_t& p, std::uint64_t en
 {
     if (p >= end || end - p < static_cast<std::uint64_t> (width) || ! marked (integer (p)))
         return std::nullopt;
-    const auto own = child (p, end);
-    return own;
+    return child (p, end);
 }
 
 void Archive::tempoTrack (const Object& track)
@@ -302,11 +302,7 @@ void Archive::tempoTrack (const Object& track)
 
     LimitScope inTrack (*this, track.end);
     auto p = track.begin;
-    require (p, 4);
-    const auto count = readBe32 (bytes + p);
-    p += 4;
-    if (count > (track.end - p) / tempoPointLength)
-        throw failureAt (p - 4, "invalid tempo point count");
+    const auto count = entryCount (p, track.end, tempoPointLength, "tempo point");
 
     std::vector<CubaseTempoPoint> points;
     points.reserve (count);
@@ -332,11 +328,7 @@ void Archive::signatureTrack (const Object& track)
 
     LimitScope inTrack (*this, track.end);
     auto p = track.begin;
-    require (p, 4);
-    const auto count = readBe32 (bytes + p);
-    p += 4;
-    if (count > (track.end - p) / signatureLength)
-        throw failureAt (p - 4, "invalid time signature count");
+    const auto count = entryCount (p, track.end, signatureLength, "time signature");
 
     std::vector<CubaseSignature> signatures;
     signatures.reserve (count);

@@ -176,6 +176,10 @@ private:
     /** An object inside [.., parentEnd), read against the whole archive so that one running
         past its parent fails with the text of `inside`. */
     Object child (std::uint64_t& position, std::uint64_t parentEnd);
+
+    /** A u32 count of entries of at least `entryLength` bytes each before `end`; moves past it.
+        Fails with "invalid <what> count" when they cannot fit. */
+    std::uint32_t entryCount (std::uint64_t& position, std::uint64_t end, std::uint64_t entryLength, const char* what);
     void trackList (const Object& list);
     void listNode (const Object& node, CubaseTrack* track);
     void listSlot (std::uint64_t& position, std::uint64_t end, const char* className);
