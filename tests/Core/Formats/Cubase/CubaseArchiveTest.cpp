@@ -183,3 +183,30 @@ TEST_P (CubaseArchive, EventHeadsAndInnerObjects)
     EXPECT_EQ (archive.objectsRead.at (referenced), "TSignatureTrack");
 }
 } // namespace
+
+namespace
+{
+TEST_P (CubaseArchive, AReferenceFindsADeclarationInsideAnObjectReadOverWhole)
+{
+    const int w = GetParam();
+    ArchiveWriter a (w);
+    a.open ("FAttributes");
+    const auto hidden = a.declare ("CmArray");
+    a.openLength();
+    a.close();
+    a.close();
+    a.openAs (hidden);
+    a.close();
+    // A reference to bytes that hold no declaration stays an error.
+    const auto stray = a.size();
+    a.integer (a.topBit() | 4).integer (0);
+
+    CubaseDocument document;
+    Archive archive (a.bytes.data(), a.bytes.size(), a.w, document);
+    std::uint64_t p = 0;
+    EXPECT_EQ (archive.object (p).className, "FAttributes");
+    EXPECT_EQ (archive.object (p).className, "CmArray");
+    EXPECT_EQ (failureOf (a, [&] (Archive& fresh) { std::uint64_t q = stray; fresh.marker (q); }),
+               "Archive byte " + std::to_string (stray) + ": reference without marker");
+}
+} // namespace
