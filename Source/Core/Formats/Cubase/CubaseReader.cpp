@@ -34,11 +34,11 @@ void readVersion (cubase::Archive& archive, CubaseDocument& document)
     document.version = std::move (text);
 }
 
-/** The versions whose channel records were measured on real projects: Cubase 5 to 14. Cubase
-    SX and SL, Nuendo and later versions keep their devices without channels. */
+/** The versions whose channel records were measured on real projects: Cubase 5 to 14 (of any
+    edition). Cubase SX and SL, Nuendo and later versions keep their devices without channels. */
 bool knownChannelLayout (const CubaseDocument& document)
 {
-    if (! document.application || ! document.version || *document.application != "Cubase")
+    if (! document.application || ! document.version || ! document.application->starts_with ("Cubase"))
         return false;
     const auto major = std::atoi (document.version->c_str());
     return major >= 5 && major <= 14;
