@@ -8,11 +8,11 @@
 // the conversion together should take no longer than the shared check and model of the tree
 // they give.
 // Fixtures: $TONVIK_FIXTURES, else /work/shared/fixtures.
-#include "Core/DawProjectCheck.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseAudio.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
-#include "Core/ModelConversion.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include "BenchGoals.h"
 #include "ProjectReads.h"

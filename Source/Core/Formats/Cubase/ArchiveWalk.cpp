@@ -20,7 +20,7 @@
 //                          u16 tempo mode, fields
 //   signature track        u32 count, entries of 16 bytes (u32 bar, u16 numerator,
 //                          u16 denominator, 8 bytes), fields
-#include "Core/BigEndian.h"
+#include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Cubase/CubaseArchive.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 
