@@ -12,7 +12,7 @@
 // events with their list nodes, fields and channel objects, and the rest of the root.
 namespace tonvik::test::cubase
 {
-struct TempoPointSpec
+struct WrittenTempoPoint
 {
     float beatLength = 0.5f;
     double ticks = 0.0;
@@ -20,7 +20,7 @@ struct TempoPointSpec
     std::uint16_t kind = 0;
 };
 
-struct SignatureSpec
+struct WrittenSignature
 {
     std::uint32_t bar = 0;
     std::uint16_t numerator = 4;
@@ -38,10 +38,10 @@ public:
     }
 
     ArchiveWriter a;
-    std::vector<TempoPointSpec> tempoPoints { {} };
+    std::vector<WrittenTempoPoint> tempoPoints { {} };
     float fixedTempo = 120.0f;
     std::uint16_t tempoMode = 0;
-    std::vector<SignatureSpec> signatures { {} };
+    std::vector<WrittenSignature> signatures { {} };
 
     /** Keys of the tempo and signature tracks, once the first list node has written them. */
     std::optional<std::size_t> tempoKey;
