@@ -2,10 +2,20 @@
 // one plain forward search for "Plugin UID" over the same bytes: the reader scans the whole
 // file several times (channel starts, device runs, the arrangement setup), and should stay
 // within 10 times that floor. "bytes_per_second" counts the project file.
+//
+// Then the same project read 50 times through readAnyProjectFile, as a scan reads it, and its
+// stages timed one by one (walk, conversion, audio, shared check, shared model): the walk and
+// the conversion together should take no longer than the shared check and model of the tree
+// they give.
 // Fixtures: $TONVIK_FIXTURES, else /work/shared/fixtures.
+#include "Core/DawTree/DawProjectCheck.h"
+#include "Core/Formats/Cubase/CubaseAudio.h"
+#include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
+#include "Core/Conversion/ModelConversion.h"
 
 #include "BenchGoals.h"
+#include "ProjectReads.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
@@ -19,20 +29,30 @@ namespace
 {
 constexpr int reads = 50;
 
-/** The bytes of the largest .cpr of the fixtures; empty when there is none. */
+/** The largest .cpr of the fixtures; a file that does not exist when there is none. */
+const juce::File& largestFile()
+{
+    static const juce::File largest = []
+    {
+        const auto* override = std::getenv ("TONVIK_FIXTURES");
+        const auto fixtures = juce::File (override != nullptr ? juce::String (override) : juce::String ("/work/shared/fixtures"));
+        juce::File found;
+        for (const auto& file : fixtures.getChildFile ("cubase-cpr").findChildFiles (juce::File::findFiles, false, "*.cpr"))
+            if (file.getSize() > found.getSize())
+                found = file;
+        return found;
+    }();
+    return largest;
+}
+
+/** Its bytes; empty when there is none. */
 const juce::MemoryBlock& largestProject()
 {
     static const juce::MemoryBlock bytes = []
     {
-        const auto* override = std::getenv ("TONVIK_FIXTURES");
-        const auto fixtures = juce::File (override != nullptr ? juce::String (override) : juce::String ("/work/shared/fixtures"));
-        juce::File largest;
-        for (const auto& file : fixtures.getChildFile ("cubase-cpr").findChildFiles (juce::File::findFiles, false, "*.cpr"))
-            if (file.getSize() > largest.getSize())
-                largest = file;
         juce::MemoryBlock block;
-        if (largest.existsAsFile())
-            largest.loadFileAsData (block);
+        if (largestFile().existsAsFile())
+            largestFile().loadFileAsData (block);
         return block;
     }();
     return bytes;
@@ -96,7 +116,81 @@ void readCubase (benchmark::State& state)
                                      "one forward search for \"Plugin UID\"");
     report (state);
 }
+
+void wholeRead (benchmark::State& state)
+{
+    if (! largestFile().existsAsFile())
+    {
+        state.SkipWithError ("no Cubase project among the fixtures");
+        return;
+    }
+    const auto ms = tonvik::bench::msPerProjectRead (state, largestFile());
+    tonvik::bench::reportFigure ("readAnyProjectFile of the largest shared Cubase project", ms, "ms");
+    report (state);
+}
+
+/** Each stage of the scan's road on the same bytes, with the seconds it took summed over the reads. */
+void stages (benchmark::State& state)
+{
+    const auto& bytes = largestProject();
+    if (bytes.isEmpty())
+    {
+        state.SkipWithError ("no Cubase project among the fixtures");
+        return;
+    }
+
+    double walk = 0, conversion = 0, audio = 0, check = 0, model = 0;
+    const auto lap = [] (double& sum, auto& started)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        sum += std::chrono::duration<double> (now - started).count();
+        started = now;
+    };
+    for (auto _ : state)
+    {
+        auto started = std::chrono::steady_clock::now();
+        auto read = tonvik::readCubase (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        lap (walk, started);
+        if (! read.document)
+        {
+            state.SkipWithError (read.error.c_str());
+            return;
+        }
+        auto converted = tonvik::convertCubase (*read.document);
+        lap (conversion, started);
+        if (! converted.project)
+        {
+            state.SkipWithError (converted.error.c_str());
+            return;
+        }
+        auto resolutions = tonvik::resolveCubaseAudio (converted.audioReferences, {});
+        const auto audioError = tonvik::applyCubaseAudio (converted.audioReferences, resolutions, converted.tempo, *converted.project,
+                                                          converted.findings);
+        lap (audio, started);
+        const auto checked = tonvik::readDawProject (*converted.project);
+        lap (check, started);
+        if (! checked.project || ! audioError.empty())
+        {
+            state.SkipWithError ("the converted project does not pass the check");
+            return;
+        }
+        auto project = tonvik::toProjectModel (*checked.project, nullptr, { largestFile().getFullPathName().toStdString(), "cubase", "00", 0, 0 });
+        lap (model, started);
+        benchmark::DoNotOptimize (project);
+    }
+
+    const auto perRead = [&] (double seconds) { return seconds * 1000.0 / static_cast<double> (state.iterations()); };
+    const std::pair<const char*, double> figures[] { { "walk", walk }, { "conversion", conversion }, { "audio", audio },
+                                                     { "shared check", check }, { "shared model", model } };
+    for (const auto& [stage, seconds] : figures)
+        tonvik::bench::reportFigure (std::string ("largest shared Cubase project, ") + stage, perRead (seconds), "ms");
+    tonvik::bench::reportAtMost ("largest shared Cubase project, walk and conversion", (walk + conversion) / (check + model), 1.0, "x",
+                                 "the shared check and model of the same tree");
+    report (state);
+}
 } // namespace
 
 BENCHMARK (plainSearch)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (readCubase)->Unit (benchmark::kMillisecond)->Iterations (reads);
+BENCHMARK (wholeRead)->Unit (benchmark::kMillisecond)->Iterations (reads);
+BENCHMARK (stages)->Unit (benchmark::kMillisecond)->Iterations (reads);

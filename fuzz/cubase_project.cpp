@@ -1,5 +1,7 @@
 // Any bytes as a Cubase project: the reader gives a document or an error, never both, and an
-// error always comes with a diagnosis; the plugin states read without failing. Then the same
+// error always comes with a diagnosis; a document's folders nest downwards only, its tracks
+// name folders it has, and it goes through the conversion, the check and the model like any
+// other; the plugin states read without failing. Then the same
 // bytes as one archive of either width: every top-level object goes through the operations that
 // read objects of particular layout, which may fail only with the archive's own failure. What
 // they read is converted: a tree exactly when there is no error, and every audio reference
@@ -24,9 +26,8 @@ void check (bool holds)
         std::abort();
 }
 
-void convert (tonvik::CubaseDocument& document, tonvik::CubaseTrack track)
+void convert (const tonvik::CubaseDocument& document)
 {
-    document.tracks.push_back (std::move (track));
     auto conversion = tonvik::convertCubase (document);
     check (conversion.project.has_value() == conversion.error.empty());
     if (! conversion.project)
@@ -82,7 +83,8 @@ void walk (const std::uint8_t* data, std::size_t size, int width)
         for (std::size_t i = 1; i < clip.warps.size(); ++i)
             check (clip.warps[i].sample > clip.warps[i - 1].sample && clip.warps[i].time > clip.warps[i - 1].time);
 
-    convert (document, std::move (track));
+    document.tracks.push_back (std::move (track));
+    convert (document);
 }
 } // namespace
 
@@ -92,7 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     check (read.document.has_value() == read.error.empty());
     check (read.document.has_value() == read.diagnosis.empty());
     if (read.document)
-        check (read.document->devices.size() == read.document->deviceBlobs.size());
+    {
+        const auto& d = *read.document;
+        check (d.devices.size() == d.deviceBlobs.size());
+        for (std::size_t f = 0; f < d.folders.size(); ++f)
+            check (d.folders[f].parent < static_cast<std::int32_t> (f));
+        for (const auto& t : d.tracks)
+            check (t.folder < static_cast<std::int32_t> (d.folders.size()));
+        convert (d);
+    }
 
     for (const auto& state : tonvik::readCubasePluginStates (data, size))
         check (state.stateBytes.empty() || state.reason.empty());

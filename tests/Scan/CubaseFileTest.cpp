@@ -1,6 +1,6 @@
 #include "Scan/Cubase/CubaseFile.h"
 
-#include "Core/Formats/Cubase/ArchiveWriter.h"
+#include "Core/Formats/Cubase/ArrangementWriter.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Conversion/ModelConversion.h"
@@ -58,7 +58,8 @@ fs::path writeProject (const fs::path& folder, const std::string& name, std::opt
     std::vector<tonvik::test::cubase::Chunk> chunks;
     if (version)
         chunks.push_back ({ "Version", "PAppVersion", versionArchive (4, version->first, version->second) });
-    chunks.push_back ({ "Arrangement1", "PArrangement", setupAndPlugins() });
+    chunks.push_back ({ "Arrangement1", "PArrangement", tonvik::test::cubase::ArrangementWriter().openList ("", 0).finish() });
+    chunks.push_back ({ "Devices", "FAttributes", setupAndPlugins() });
     writtenFile (folder / name, projectFile (4, chunks));
     return folder / name;
 }
@@ -77,7 +78,7 @@ TEST (CubaseFile, TheDocumentGivesFormatApplicationBarOffsetAndDevices)
     ASSERT_EQ (project.devices.size(), 2u);
     EXPECT_EQ (project.devices[0].name, "Hive");
     EXPECT_EQ (project.devices[1].name, "Echo");
-    EXPECT_NE (project.importFindings.find ("cubase_tempo_unklar"), std::string::npos);
+    EXPECT_EQ (project.importFindings.find ("cubase_tempo_unklar"), std::string::npos) << project.importFindings;
 
     struct Case
     {
@@ -251,17 +252,23 @@ TEST (CubaseFile, TheSharedProjects)
             EXPECT_EQ (project.barOffset.reason, "Taktversatz nicht gelesen");
     }
 
-    for (const auto* name : { "fgimian-Truncated Project (Version).cpr", "fgimian-Truncated Project (Plugin GUID).cpr" })
+    const std::pair<const char*, const char*> truncated[] {
+        { "fgimian-Truncated Project (Version).cpr", "Cubase file not readable: Archive byte 60: file is cut off" },
+        { "fgimian-Truncated Project (Plugin GUID).cpr", "Cubase file not readable: Archive byte 3315: file is cut off" },
+    };
+    for (const auto& [name, error] : truncated)
     {
         SCOPED_TRACE (name);
         const auto result = readCubase (folder / name);
-        EXPECT_TRUE (result.error.starts_with ("Cubase file not readable: ")) << result.error;
+        EXPECT_EQ (result.error, error);
         EXPECT_TRUE (result.diagnosis.starts_with ("size ")) << result.diagnosis;
+        EXPECT_NE (result.diagnosis.find (" | last marker at file byte "), std::string::npos) << result.diagnosis;
     }
 
-    // Until the archive walk lands the dispatch keeps these files pending.
+    // The dispatch sends them to the same reader.
     for (const auto& entry : fs::directory_iterator (folder))
         if (entry.path().extension() == ".cpr")
-            EXPECT_EQ (ProjectScan::readAnyProjectFile (fileOf (entry.path()), nullptr, nullptr, {}).error, "Leser fuer cubase fehlt noch");
+            EXPECT_EQ (ProjectScan::readAnyProjectFile (fileOf (entry.path()), nullptr, nullptr, {}).error, readCubase (entry.path()).error)
+                << entry.path();
 }
 } // namespace

@@ -36,8 +36,6 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.cub", "KCS-Datei nicht lesbar: keine KCS-Datei" },
         { "a.all", "Cubase-Songdatei nicht lesbar: Leser fuer Cubase-Songs fehlt noch" },
         { "a.arr", "Cubase-Songdatei nicht lesbar: Leser fuer Cubase-Songs fehlt noch" },
-        { "a.cpr", "Leser fuer cubase fehlt noch" },
-        { "a.NPR", "Leser fuer nuendo fehlt noch" },
         { "a.pts", "Unbekannte Endung: a.pts" },
         { "a.ptf", "Unbekannte Endung: a.ptf" },
         { "a.song", "Studio One file not readable: Studio One: not a Studio One song" },
@@ -66,6 +64,15 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         EXPECT_EQ (result.error, c.error) << c.name;
         EXPECT_EQ (result.diagnosis, "") << c.name;
         EXPECT_EQ (result.project, tonvik::Project()) << c.name;
+    }
+
+    // The Cubase reader is the one that says what the bytes looked like.
+    for (const auto* name : { "a.cpr", "a.NPR" })
+    {
+        tonvik::test::writeText (root / name, "content");
+        const auto result = readPath (root / name);
+        EXPECT_EQ (result.error, "Cubase file not readable: not a Cubase project container") << name;
+        EXPECT_TRUE (result.diagnosis.starts_with ("size 7 | head 636f6e74656e74")) << result.diagnosis;
     }
 }
 

@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace
 {
 using namespace tonvik::test;
 
-TEST (InspectCubaseStates, TheSharedProjectsListTheirPluginsOnNoTrackYet)
+TEST (InspectCubaseStates, TheSharedProjectsCarryPluginSettingsFromTheirTracksAndChannels)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
     for (const auto& file : std::filesystem::directory_iterator (folder))
@@ -35,38 +34,13 @@ TEST (InspectCubaseStates, TheSharedProjectsListTheirPluginsOnNoTrackYet)
         EXPECT_EQ (states.size(), none ? 0u : 9u);
         for (const auto& state : states)
         {
-            EXPECT_EQ (*tonvik::jsonString (state.member ("reason")), "Plugin is not on a single track");
-            EXPECT_EQ (tonvik::jsonInteger (state.member ("bytes")), 0);
+            const auto device = *tonvik::jsonString (state.member ("deviceName"));
+            SCOPED_TRACE (device);
+            const auto reason = *tonvik::jsonString (state.member ("reason"));
+            EXPECT_TRUE (tonvik::jsonString (state.member ("trackKey"))->starts_with ("cubase_")) << reason;
+            EXPECT_TRUE (reason.empty() || reason == "Plugin format is not supported") << reason;
+            EXPECT_EQ (reason.empty(), tonvik::jsonInteger (state.member ("bytes")) > 0);
         }
     }
-}
-
-TEST (InspectCubaseStates, TheSharedProjectsStayPendingUntilTheArchiveWalkLands)
-{
-    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
-    juce::StringArray files;
-    for (const auto& file : std::filesystem::directory_iterator (folder))
-        if (file.path().extension() == ".cpr")
-            files.add (juce::String (file.path().string()));
-    ASSERT_FALSE (files.isEmpty());
-
-    const auto [output, exitCode] = inspect (files);
-    EXPECT_EQ (exitCode, 1);
-    std::istringstream lines (output);
-    int count = 0;
-    for (std::string line; std::getline (lines, line); ++count)
-    {
-        const auto read = tonvik::readJson (line.data(), line.size());
-        ASSERT_TRUE (read.value) << read.error << ": " << line;
-        EXPECT_EQ (*tonvik::jsonString (read.value->member ("error")), "Leser fuer cubase fehlt noch") << line;
-    }
-    EXPECT_EQ (count, files.size());
-
-    const auto [scanned, scanExit] = runTool (TONVIK_SCAN, { juce::String (folder.string()) });
-    auto last = juce::String (scanned).trim().fromLastOccurrenceOf ("\n", false, false);
-    const auto summary = tonvik::readJson (last.toRawUTF8(), last.getNumBytesAsUTF8());
-    ASSERT_TRUE (summary.value) << scanned;
-    EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("read")), 0);
-    EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("failed")), files.size());
 }
 } // namespace

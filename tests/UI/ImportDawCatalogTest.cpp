@@ -38,7 +38,7 @@ TEST (ImportDawCatalog, HoldsTheTwentySixDawsInTheirFixedOrder)
     for (const auto& entry : entries)
         if (entry.limits == nullptr)
             withoutLimits.add (entry.key);
-    EXPECT_EQ (withoutLimits, juce::StringArray ({ "flstudio", "maschine", "nuendo" }));
+    EXPECT_EQ (withoutLimits, juce::StringArray ({ "flstudio", "maschine" }));
 
     // Digital Performer's rows keep their stated order, Not tested between two Partly rows.
     const auto& dp = entries[6].versions;

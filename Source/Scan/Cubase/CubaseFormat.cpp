@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Cubase/CubaseDevices.h"
 
+#include "Scan/Cubase/CubaseFile.h"
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
 
 namespace ProjectScan
@@ -15,7 +16,7 @@ const FormatEntry& cubaseFormat()
         e.displayName = [] { return TRANS ("Cubase"); };
         e.reads = {
             FormatRead { .extensions = "all;arr", .reader = readCubaseSongFile },
-            FormatRead { .extensions = "cpr", .reader = nullptr, .pendingFormat = "cubase",
+            FormatRead { .extensions = "cpr", .reader = readCubaseFile,
                          .texts = { .notLoaded = "File not readable: ",
                                     .notRead = "Cubase file not readable: ",
                                     .notConverted = "Cubase cannot be converted: ",
@@ -28,12 +29,12 @@ const FormatEntry& cubaseFormat()
         e.recordsPlugins = true;
         e.pluginStates = tonvik::readCubasePluginStates;
         e.catalogue = { "Cubase", ".cpr .all .arr .sng",
-              { { versionRead, "Cubase 6 to 15" },
+              { { versionRead, "Cubase SX 3 and Cubase 5 to 14" },
                 { versionRead, "Cubase for Windows up to VST 5 (.all)" },
                 { versionRead, "Atari Cubase 2, Lite, 3, Score and Audio (.all, .arr)" },
                 { versionRead, "Steinberg Pro-24 III and an older Pro-24 version (.sng)" },
-                { versionNotTested, "Cubase SX 2 to Cubase 5: contents not checked" } },
-              "Atari songs: groups are not expanded. Pro-24: time signature, arrange chains and pattern settings are not read." };
+                { versionNotTested, "Cubase SX 1 and 2, Cubase 4 and 15: contents not checked" } },
+              "Cubase projects: the notes of MIDI parts are not read. Atari songs: groups are not expanded. Pro-24: time signature, arrange chains and pattern settings are not read." };
         return e;
     }();
     return entry;
@@ -47,7 +48,7 @@ const FormatEntry& nuendoFormat()
         e.key = "nuendo";
         e.displayName = [] { return TRANS ("Nuendo"); };
         e.reads = {
-            FormatRead { .extensions = "npr", .reader = nullptr, .pendingFormat = "nuendo" },
+            FormatRead { .extensions = "npr", .reader = readCubaseFile },
         };
         e.usageRank = 10;
         e.recordsPlugins = true;
@@ -55,7 +56,7 @@ const FormatEntry& nuendoFormat()
         e.catalogue = { "Nuendo", ".npr",
               { { versionRead, "Nuendo 1, 2, 5, 7, 8 and 10 to 15" },
                 { versionNotTested, "Nuendo 5.5 and 6" } },
-              nullptr };
+              "The notes of MIDI parts are not read." };
         return e;
     }();
     return entry;

@@ -83,12 +83,37 @@ std::string Archive::marker (std::uint64_t& position)
             continue;
         }
 
-        const auto declared = declarations.find (value & ~topBit);
-        if (declared == declarations.end())
+        const auto target = value & ~topBit;
+        if (const auto declared = declarations.find (target); declared != declarations.end())
+        {
+            position += w;
+            return declared->second;
+        }
+        // The declaration may sit inside an object the walk skipped whole.
+        auto name = declarationAt (target, start);
+        if (! name)
             throw failureAt (start, "reference without marker");
         position += w;
-        return declared->second;
+        declarations[target] = *name;
+        return *name;
     }
+}
+
+std::optional<std::string> Archive::declarationAt (std::uint64_t at, std::uint64_t before)
+{
+    const auto w = static_cast<std::uint64_t> (width);
+    if (at >= before || before - at < w + 4 || before > length)
+        return std::nullopt;
+    const auto value = readBeWidth (bytes + at, width);
+    if (value != allOnes && value != allOnes - 1)
+        return std::nullopt;
+    const auto count = readBe32 (bytes + at + w);
+    if (count > before - at - w - 4)
+        return std::nullopt;
+    std::string_view name (reinterpret_cast<const char*> (bytes + at + w + 4), count);
+    while (! name.empty() && name.back() == '\0')
+        name.remove_suffix (1);
+    return std::string (name);
 }
 
 Object Archive::object (std::uint64_t& position)
@@ -98,10 +123,15 @@ Object Archive::object (std::uint64_t& position)
     const auto size = integer (position);
     const auto key = position;
     position += static_cast<std::uint64_t> (width);
+    auto end = position + size;
     if (size > limit - position)
-        throw failureAt (start, "object is cut off");
+    {
+        if (! cutOff || limit != length)
+            throw failureAt (start, "object is cut off");
+        end = length;
+    }
 
-    Object read { std::move (name), position, position + size };
+    Object read { std::move (name), position, end };
     objectsRead[key] = read.className;
     recent.push_back (read.className + "@" + std::to_string (read.begin) + ".." + std::to_string (read.end));
     if (recent.size() > recentObjectCount)
@@ -146,13 +176,17 @@ void Archive::inner (const Object& o, CubaseTrack* track)
     }
     else if (name == "MTempoTrackEvent" || name == "TTempoTrack")
     {
-        ++tempoTracks;
+        tempoTrack (o);
     }
     else if (name == "MSignatureTrackEvent" || name == "TSignatureTrack")
     {
-        ++signatureTracks;
+        signatureTrack (o);
     }
-    else if (name != "MMarkerTrackEvent")
+    else if (name == "MMarkerTrackEvent")
+    {
+        markerTrackEvent (o);
+    }
+    else
     {
         ++document.counts[name];
     }
@@ -160,7 +194,10 @@ void Archive::inner (const Object& o, CubaseTrack* track)
 
 void Archive::readReferenced (std::uint64_t position, const std::string& className)
 {
-    // The object lies earlier in the archive, outside the one being read.
+    if (++referencedReads > maxReferencedReads)
+        throw failureAt (position, "more than " + std::to_string (maxReferencedReads) + " referenced objects");
+
+    // The object lies elsewhere in the archive, outside the one being read.
     LimitScope whole (*this, length);
     const auto size = integer (position);
     const auto begin = position + static_cast<std::uint64_t> (width);

@@ -36,6 +36,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/** How deep folder track lists may nest; past it the walk fails instead of running out of stack. */
+constexpr int maxTrackListNesting = 32;
+
+/** How many objects one archive may read through references to unread positions; crafted
+    references cannot make the walk read the same bytes without end. */
+constexpr int maxReferencedReads = 256;
+
 /** "Archive byte " + position + ": " + text. */
 Failure failureAt (std::uint64_t position, const std::string& text);
 
@@ -71,6 +78,14 @@ public:
 
     /** The 26-byte event head: a 16-bit flags word and three doubles. */
     void eventHead (std::uint64_t& position, std::uint16_t& flags, double& start, double& length, double& offset);
+
+    /** Walks the archive from its top object: the track list with its tracks, folders and device
+        channels, then the rest of the root. */
+    void run();
+
+    /** One track event of a track list: a track, a folder with its own list, a device channel of
+        the mixer or the marker track; another class is counted. */
+    void trackEvent (const Object& event);
 
     /** Files one object met in a track list or a root slot by its class; `track` is the track
         being read, or none. */
@@ -153,7 +168,35 @@ public:
 
     CubaseTrackChannel channel;
 
+    /** The archive's bytes end before its top object does (a file cut off): objects may run to
+        the end of the bytes, so that reading fails where the bytes end. */
+    bool cutOff = false;
+
 private:
+    /** An object inside [.., parentEnd), read against the whole archive so that one running
+        past its parent fails with the text of `inside`. */
+    Object child (std::uint64_t& position, std::uint64_t parentEnd);
+
+    /** A u32 count of entries of at least `entryLength` bytes each before `end`; moves past it.
+        Fails with "invalid <what> count" when they cannot fit. */
+    std::uint32_t entryCount (std::uint64_t& position, std::uint64_t end, std::uint64_t entryLength, const char* what);
+    void trackList (const Object& list);
+    void listNode (const Object& node, CubaseTrack* track);
+    void listSlot (std::uint64_t& position, std::uint64_t end, const char* className);
+    void fields (std::uint64_t& position, std::uint64_t end);
+    std::optional<Object> channelObject (std::uint64_t& position, std::uint64_t end);
+    void tempoTrack (const Object& track);
+    void signatureTrack (const Object& track);
+    void markerTrackEvent (const Object& event);
+    std::optional<std::string> declarationAt (std::uint64_t position, std::uint64_t before);
+
+    /** Index of the folder whose track list is being read; negative at the top level. */
+    std::int32_t currentFolder = -1;
+
+    /** Track lists open on the way down. */
+    int listDepth = 0;
+    int referencedReads = 0;
+
     const std::uint64_t topBit;
     const std::uint64_t allOnes;
     const std::uint64_t fileOffset;

@@ -77,10 +77,15 @@ std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, 
             return containerFailure (archAt, "ARCH chunk expected");
         const auto archLength = readBe32 (bytes + position + 4);
         position += chunkHeadLength;
-        if (archLength > length - position)
-            return containerFailure (archAt, "chunk is cut off");
-
         archive.dataOffset = position;
+        if (archLength > length - position)
+        {
+            archive.dataLength = length - position;
+            archive.cutOff = true;
+            container.archives.push_back (std::move (archive));
+            break;
+        }
+
         archive.dataLength = archLength;
         container.archives.push_back (std::move (archive));
         position += archLength;

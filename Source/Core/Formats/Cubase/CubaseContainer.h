@@ -25,6 +25,9 @@ struct CubaseArchiveChunk
     std::uint64_t dataOffset = 0;
     std::uint64_t dataLength = 0;
 
+    /** The file ends inside the archive: dataLength counts only the bytes that are there. */
+    bool cutOff = false;
+
     bool operator== (const CubaseArchiveChunk&) const = default;
 };
 
@@ -39,6 +42,8 @@ struct CubaseContainer
 };
 
 /** Reads the chunk layout; an empty text on success, else "not a Cubase project container" for
-    a wrong head or "Container byte N: ..." for a chunk that does not fit. */
+    a wrong head or "Container byte N: ..." for a chunk head that does not fit. An archive that
+    the file's end cuts short is kept, marked cut off, as the last one, so that its own reading
+    can tell where the bytes end. */
 std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, CubaseContainer& container);
 } // namespace tonvik

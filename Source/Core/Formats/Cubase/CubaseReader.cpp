@@ -4,8 +4,10 @@
 #include "Core/Formats/Cubase/CubaseContainer.h"
 #include "Core/Formats/Cubase/CubaseDevices.h"
 #include "Core/Formats/Cubase/CubaseDiagnosis.h"
+#include "Core/Formats/Cubase/CubaseMixer.h"
 #include "Core/Formats/Cubase/CubaseTime.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace tonvik
@@ -31,6 +33,33 @@ void readVersion (cubase::Archive& archive, CubaseDocument& document)
     document.application = std::move (name);
     document.version = std::move (text);
 }
+
+/** The versions whose channel records were measured on real projects: Cubase 5 to 14 (of any
+    edition). Cubase SX and SL, Nuendo and later versions keep their devices without channels. */
+bool knownChannelLayout (const CubaseDocument& document)
+{
+    if (! document.application || ! document.version || ! document.application->starts_with ("Cubase"))
+        return false;
+    const auto major = std::atoi (document.version->c_str());
+    return major >= 5 && major <= 14;
+}
+
+/** A device on a channel named like a track belongs to that track (the first of that name);
+    else to the mixer channel of that name. */
+void placeDevices (CubaseDocument& document)
+{
+    for (auto& device : document.devices)
+    {
+        if (device.channel.empty())
+            continue;
+        for (std::size_t i = 0; i < document.tracks.size() && ! device.trackDawId; ++i)
+            if (document.tracks[i].name == device.channel)
+                device.trackDawId = "cubase_track_" + std::to_string (i);
+        for (std::size_t i = 0; i < document.mixerChannels.size() && ! device.trackDawId; ++i)
+            if (document.mixerChannels[i].name == device.channel)
+                device.trackDawId = document.mixerChannels[i].id;
+    }
+}
 } // namespace
 
 CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
@@ -47,25 +76,47 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
 
     CubaseDocument document;
 
-    if (const auto* chunk = container.find ("Version"))
+    // Each archive is read alone; one that fails, or that the file's end cuts short, fails the
+    // file with where its reading stopped.
+    const auto readArchive = [&] (const CubaseArchiveChunk& chunk, auto&& read)
     {
-        cubase::Archive archive (bytes + chunk->dataOffset, static_cast<std::size_t> (chunk->dataLength), container.width,
-                                 document, chunk->dataOffset);
+        cubase::Archive archive (bytes + chunk.dataOffset, static_cast<std::size_t> (chunk.dataLength), container.width,
+                                 document, chunk.dataOffset);
+        archive.cutOff = chunk.cutOff;
         try
         {
-            readVersion (archive, document);
+            read (archive);
+            if (chunk.cutOff)
+                throw cubase::failureAt (chunk.dataLength, "file is cut off");
         }
         catch (const cubase::Failure& failure)
         {
             result.error = failure.what();
             result.diagnosis = cubase::diagnosis (bytes, length, archive.lastMarkerInFile(), archive.recentObjects());
-            return result;
+            return false;
         }
-    }
+        return true;
+    };
 
-    // No list of the channel layouts of known versions exists yet, so devices are read
-    // without channels, roles or enabled flags, and the measured master channel is not kept.
-    document.devices = readCubaseDevices (bytes, length, false, &document.deviceBlobs);
+    if (const auto* chunk = container.find ("Version"))
+        if (! readArchive (*chunk, [&] (cubase::Archive& archive) { readVersion (archive, document); }))
+            return result;
+
+    if (const auto* chunk = container.find ("Arrangement1"))
+        if (! readArchive (*chunk, [] (cubase::Archive& archive) { archive.run(); }))
+            return result;
+
+    for (const auto& chunk : container.archives)
+        if (chunk.cutOff && chunk.name != "Version" && chunk.name != "Arrangement1"
+            && ! readArchive (chunk, [] (cubase::Archive&) {}))
+            return result;
+
+    const bool measured = knownChannelLayout (document);
+    document.devices = readCubaseDevices (bytes, length, measured, &document.deviceBlobs);
+    if (measured)
+        if (auto master = cubaseMasterChannel (bytes, length))
+            document.mixerChannels.push_back (std::move (*master));
+    placeDevices (document);
     document.barOffset = cubaseBarOffset (bytes, length, document.application, document.version);
 
     result.document = std::move (document);

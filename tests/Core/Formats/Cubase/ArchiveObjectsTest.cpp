@@ -223,8 +223,20 @@ enum class Slots
     groups
 };
 
+/** A marker track without markers whose list node refers to `read`, an object read before, for
+    its tempo and signature tracks. */
+void emptyMarkerTrack (ArchiveWriter& a, std::size_t read)
+{
+    a.open ("MMarkerTrackEvent");
+    a.eventHead (0, 0.0, 0.0, 0.0);
+    a.open ("MListNode");
+    a.string ("").u32 (0).integer (read).integer (read).u32 (0);
+    a.close();
+    a.close();
+}
+
 /** A root object after its track list: no fields, optionally an empty group list, the pool,
-    and the three slots with the given classes. */
+    and the three slots with the given classes (tempo and signature tracks without points). */
 ArchiveWriter rootWith (int w, Slots slots, const char* tempo, const char* signature)
 {
     ArchiveWriter a (w);
@@ -232,11 +244,11 @@ ArchiveWriter rootWith (int w, Slots slots, const char* tempo, const char* signa
     a.u32 (0).u16 (0);
     if (slots == Slots::groups)
         a.u32 (0);
-    a.object ("FNPath");
+    const auto path = a.object ("FNPath");
     a.object ("PPool");
-    a.object ("MMarkerTrackEvent");
-    a.object (tempo);
-    a.object (signature);
+    emptyMarkerTrack (a, path);
+    a.object (tempo, { 0, 0, 0, 0, 0x42, 0xF0, 0, 0, 0, 0 });
+    a.object (signature, { 0, 0, 0, 0 });
     a.close();
     return a;
 }
@@ -295,9 +307,9 @@ TEST_P (ArchiveAudio, RootSlotsMayReferToTracksReadBefore)
     const auto notATrack = a.object ("MTrackList");
     a.open ("MRoot");
     a.u32 (0).u16 (0);
-    a.object ("FNPath");
+    const auto path = a.object ("FNPath");
     a.object ("PPool");
-    a.object ("MMarkerTrackEvent");
+    emptyMarkerTrack (a, path);
     a.integer (tempo);
     const auto slot = a.size();
     a.integer (notATrack);

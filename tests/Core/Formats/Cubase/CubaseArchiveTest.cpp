@@ -157,9 +157,9 @@ TEST_P (CubaseArchive, EventHeadsAndInnerObjects)
     const int w = GetParam();
     ArchiveWriter a (w);
     a.eventHead (2, 480.0, 960.0, -1.5);
-    a.object ("MTempoTrackEvent");
+    a.object ("MTempoTrackEvent", { 0, 0, 0, 0, 0x42, 0xF0, 0, 0, 0, 0 });
     a.object ("MMysteryEvent");
-    const auto referenced = a.object ("TSignatureTrack");
+    const auto referenced = a.object ("TSignatureTrack", { 0, 0, 0, 0 });
 
     CubaseDocument document;
     Archive archive (a.bytes.data(), a.bytes.size(), a.w, document);
@@ -181,5 +181,32 @@ TEST_P (CubaseArchive, EventHeadsAndInnerObjects)
     archive.readReferenced (referenced, "TSignatureTrack");
     EXPECT_EQ (archive.signatureTracks, 1);
     EXPECT_EQ (archive.objectsRead.at (referenced), "TSignatureTrack");
+}
+} // namespace
+
+namespace
+{
+TEST_P (CubaseArchive, AReferenceFindsADeclarationInsideAnObjectReadOverWhole)
+{
+    const int w = GetParam();
+    ArchiveWriter a (w);
+    a.open ("FAttributes");
+    const auto hidden = a.declare ("CmArray");
+    a.openLength();
+    a.close();
+    a.close();
+    a.openAs (hidden);
+    a.close();
+    // A reference to bytes that hold no declaration stays an error.
+    const auto stray = a.size();
+    a.integer (a.topBit() | 4).integer (0);
+
+    CubaseDocument document;
+    Archive archive (a.bytes.data(), a.bytes.size(), a.w, document);
+    std::uint64_t p = 0;
+    EXPECT_EQ (archive.object (p).className, "FAttributes");
+    EXPECT_EQ (archive.object (p).className, "CmArray");
+    EXPECT_EQ (failureOf (a, [&] (Archive& fresh) { std::uint64_t q = stray; fresh.marker (q); }),
+               "Archive byte " + std::to_string (stray) + ": reference without marker");
 }
 } // namespace

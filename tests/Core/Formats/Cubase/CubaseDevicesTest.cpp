@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -215,9 +217,17 @@ TEST (CubaseDevices, TheRealProjectsListTheirPlugins)
         EXPECT_EQ (devices.front().pluginId, "builtin:cubase:" + eq);
         EXPECT_EQ (devices.back().name, "Hive");
         EXPECT_EQ (devices.back().pluginId, "vst3:" + synth);
+        // Built-in devices and VST 2 plugins whose identifier does not spell a printable name
+        // stay behind; the others carry their settings from their track or channel.
+        const std::set<std::string> carried { "TrackComp", "Omnisphere", "ArtsAcousticReverb", "Elephant", "Hive" };
         ASSERT_EQ (states.size(), 9u);
         for (const auto& state : states)
-            EXPECT_EQ (state.reason, "Plugin is not on a single track");
+        {
+            SCOPED_TRACE (state.deviceName);
+            EXPECT_TRUE (state.trackKey.starts_with ("cubase_track_") || state.trackKey.starts_with ("cubase_bus_")) << state.trackKey;
+            EXPECT_EQ (state.reason, carried.contains (state.deviceName) ? "" : "Plugin format is not supported");
+            EXPECT_EQ (state.stateBytes.empty(), ! carried.contains (state.deviceName));
+        }
     }
 }
 } // namespace

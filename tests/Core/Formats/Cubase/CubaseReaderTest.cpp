@@ -1,6 +1,7 @@
 #include "Core/Formats/Cubase/CubaseReader.h"
 
-#include "ArchiveWriter.h"
+#include "ArrangementWriter.h"
+#include "ExampleProjects.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST (CubaseReader, NameAndVersionComeFromTheVersionArchive)
     for (const int w : { 4, 8 })
     {
         SCOPED_TRACE (w);
-        const Bytes arrangement (16, 0);
+        const auto arrangement = ArrangementWriter (w).openList ("", 0).finish();
         const auto first = readBytes (projectFile (w, { { "Version", "PAppVersion", versionArchive (w, "Nuendo", "12.0.70") },
                                                         { "Arrangement1", "PArrangement", arrangement } }));
         ASSERT_TRUE (first.document) << first.error;
@@ -42,7 +43,7 @@ TEST (CubaseReader, NameAndVersionComeFromTheVersionArchive)
         EXPECT_EQ (last.document->version, "3.1.1");
     }
 
-    const auto none = readBytes (projectFile (4, { { "Arrangement1", "PArrangement", {} } }));
+    const auto none = readBytes (projectFile (4, { { "Arrangement1", "PArrangement", ArrangementWriter().openList ("", 0).finish() } }));
     ASSERT_TRUE (none.document);
     EXPECT_FALSE (none.document->application);
 }
@@ -52,14 +53,11 @@ TEST (CubaseReader, ContainerFailuresComeWithADiagnosisOfTheHead)
     const auto good = projectFile (4, { { "Version", "PAppVersion", versionArchive (4, "Cubase", "13.0.10") } });
     auto wrongHead = good;
     wrongHead[8] = 'X';
-    auto cut = good;
-    cut.resize (cut.size() - 1);
     auto noRoot = good;
     noRoot[12] = 'X';
 
     const std::vector<std::pair<std::string, Bytes>> cases { { "not a Cubase project container", wrongHead },
                                                { "not a Cubase project container", Bytes (good.begin(), good.begin() + 11) },
-                                               { "Container byte 46: chunk is cut off", cut },
                                                { "Container byte 12: ROOT chunk expected", noRoot } };
     for (const auto& [error, bytes] : cases)
     {
@@ -84,6 +82,14 @@ TEST (CubaseReader, AnArchiveFailureShowsWhereReadingStopped)
     EXPECT_EQ (read.error, "Archive byte 30: file is cut off");
     EXPECT_NE (read.diagnosis.find (" | recent PAppVersion@26..36"), std::string::npos) << read.diagnosis;
     EXPECT_NE (read.diagnosis.find (" | last marker at file byte 54 | bytes from 22 "), std::string::npos) << read.diagnosis;
+
+    // An archive that the file's end cuts short reads up to where its bytes end.
+    auto cut = projectFile (4, { { "Version", "PAppVersion", versionArchive (4, "Cubase", "13.0.10") } });
+    cut.resize (cut.size() - 1);
+    const auto cutRead = readBytes (cut);
+    EXPECT_FALSE (cutRead.document);
+    EXPECT_EQ (cutRead.error, "Archive byte 89: file is cut off");
+    EXPECT_NE (cutRead.diagnosis.find (" | recent PAppVersion@"), std::string::npos) << cutRead.diagnosis;
 }
 
 TEST (CubaseReader, TheRealProjects)
@@ -97,6 +103,10 @@ TEST (CubaseReader, TheRealProjects)
         { "fgimian-Example Project (Cubase 11).cpr", { "Cubase", "11.0.41" } },
         { "fgimian-Example Project (Cubase 14).cpr", { "Cubase", "14.0.30" } },
     };
+    const std::map<std::string, std::string> cutOff {
+        { "fgimian-Truncated Project (Version).cpr", "Archive byte 60: file is cut off" },
+        { "fgimian-Truncated Project (Plugin GUID).cpr", "Archive byte 3315: file is cut off" },
+    };
 
     int read = 0;
     for (const auto& file : std::filesystem::directory_iterator (folder))
@@ -107,13 +117,13 @@ TEST (CubaseReader, TheRealProjects)
         SCOPED_TRACE (name);
         const auto bytes = tonvik::test::readBytes (file.path());
         const auto result = readCubase (bytes.data(), bytes.size());
-        if (name.starts_with ("fgimian-Truncated"))
+        if (cutOff.contains (name))
         {
             EXPECT_FALSE (result.document);
-            EXPECT_TRUE (result.error.starts_with ("Container byte ")) << result.error;
+            EXPECT_EQ (result.error, cutOff.at (name));
             EXPECT_TRUE (result.diagnosis.starts_with ("size " + std::to_string (bytes.size()) + " | head 52494646"));
-            EXPECT_EQ (result.diagnosis.find (" | recent"), std::string::npos);
-            EXPECT_EQ (result.diagnosis.find (" | last marker"), std::string::npos);
+            EXPECT_NE (result.diagnosis.find (" | recent "), std::string::npos);
+            EXPECT_NE (result.diagnosis.find (" | last marker at file byte "), std::string::npos);
             continue;
         }
         ASSERT_TRUE (result.document) << result.error;
@@ -124,5 +134,69 @@ TEST (CubaseReader, TheRealProjects)
         ++read;
     }
     EXPECT_EQ (read, 6);
+}
+
+/** What the six saves of one project must agree on, and where they differ. */
+TEST (CubaseReader, TheSixVersionsOfOneProjectAgree)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
+    const auto projects = exampleProjects (folder);
+    ASSERT_EQ (projects.size(), 6u);
+
+    for (const auto& [name, bytes] : projects)
+    {
+        SCOPED_TRACE (name);
+        const auto result = readCubase (bytes.data(), bytes.size());
+        ASSERT_TRUE (result.document) << result.error;
+        const auto& d = *result.document;
+        const bool sx3 = name.find ("SX3") != std::string::npos;
+        const bool ioFolder = name.find ("9.5") != std::string::npos || name.find ("11") != std::string::npos
+                           || name.find ("14") != std::string::npos;
+
+        // SX 3's save holds "Classic Strings" where the later ones hold "Solo Vocalist".
+        std::vector<std::string> tracks;
+        for (const auto& track : d.tracks)
+        {
+            tracks.push_back (track.name);
+            EXPECT_EQ (track.folder, -1);
+            EXPECT_TRUE (track.parts.empty());
+            EXPECT_TRUE (track.audioClips.empty());
+        }
+        EXPECT_EQ (tracks, (std::vector<std::string> { "Acid Bass", sx3 ? "Classic Strings" : "Solo Vocalist", "Crazy Rebel" }));
+
+        std::vector<std::string> folders;
+        for (const auto& f : d.folders)
+            folders.push_back (f.name + (f.parent >= 0 ? " in " + d.folders[static_cast<std::size_t> (f.parent)].name : ""));
+        std::vector<std::string> expectedFolders;
+        if (sx3)
+            expectedFolders = { "VST Instruments", "Sylenth1 in VST Instruments", "Embracer in VST Instruments", "Hive in VST Instruments",
+                                "FX Channels" };
+        else
+            expectedFolders = { "VST Instruments", "Hive in VST Instruments", "FX Channels" };
+        if (ioFolder)
+            expectedFolders.push_back ("Input/Output Channels");
+        EXPECT_EQ (folders, expectedFolders);
+
+        ASSERT_EQ (d.tempoPoints.size(), 1u);
+        EXPECT_EQ (d.tempoPoints[0].beatLength, 0.5);
+        EXPECT_EQ (d.tempoPoints[0].ticks, 0.0);
+        EXPECT_EQ (d.tempoMode, 0);
+        EXPECT_EQ (d.fixedTempo, 120.0f);
+        ASSERT_EQ (d.signatures.size(), 1u);
+        EXPECT_EQ (d.signatures[0].numerator, 4);
+        EXPECT_EQ (d.signatures[0].denominator, 4);
+        EXPECT_TRUE (d.markers.empty());
+        EXPECT_EQ (d.unreadableMarkers, 0);
+        EXPECT_FALSE (d.rootUnreadable);
+        EXPECT_TRUE (d.counts.empty()) << d.counts.begin()->first;
+
+        // From Cubase 5 on every device sits on its track or mixer channel.
+        EXPECT_EQ (d.devices.size(), sx3 ? 0u : 9u);
+        for (const auto& device : d.devices)
+        {
+            ASSERT_TRUE (device.trackDawId) << device.name;
+            EXPECT_TRUE (device.trackDawId->starts_with ("cubase_track_") || device.trackDawId->starts_with ("cubase_bus_"));
+        }
+    }
 }
 } // namespace

@@ -1,0 +1,116 @@
+#include "Core/Data/JsonReader.h"
+#include "Core/Data/JsonValue.h"
+#include "Support/TestSupport.h"
+#include "Tools/InspectRun.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace
+{
+using namespace tonvik::test;
+
+juce::StringArray cubaseFiles (const std::filesystem::path& folder)
+{
+    juce::StringArray files;
+    for (const auto& file : std::filesystem::directory_iterator (folder))
+        if (file.path().extension() == ".cpr")
+            files.add (juce::String (file.path().string()));
+    files.sort (false);
+    return files;
+}
+
+std::string fileName (const tonvik::JsonValue& line)
+{
+    return std::filesystem::path (*tonvik::jsonString (line.member ("file"))).filename().string();
+}
+
+/** One project saved by six versions: what the inspection prints agrees wherever the files do. */
+TEST (InspectCubaseProjects, TheSixSavesOfOneProjectAgree)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
+    const auto files = cubaseFiles (folder);
+    ASSERT_EQ (files.size(), 8);
+
+    const auto [output, exitCode] = inspect (files);
+    EXPECT_EQ (exitCode, 1); // the two cut-off files
+    const std::map<std::string, std::string> cutOff {
+        { "fgimian-Truncated Project (Version).cpr", "Cubase file not readable: Archive byte 60: file is cut off" },
+        { "fgimian-Truncated Project (Plugin GUID).cpr", "Cubase file not readable: Archive byte 3315: file is cut off" },
+    };
+
+    std::istringstream lines (output);
+    int examples = 0;
+    for (std::string text; std::getline (lines, text);)
+    {
+        const auto read = tonvik::readJson (text.data(), text.size());
+        ASSERT_TRUE (read.value) << read.error << ": " << text;
+        const auto& line = *read.value;
+        const auto name = fileName (line);
+        SCOPED_TRACE (name);
+        if (cutOff.contains (name))
+        {
+            EXPECT_EQ (*tonvik::jsonString (line.member ("error")), cutOff.at (name));
+            EXPECT_TRUE (tonvik::jsonString (line.member ("diagnosis"))->starts_with ("size "));
+            continue;
+        }
+        ++examples;
+        EXPECT_EQ (line.member ("error")->kind, tonvik::JsonValue::Kind::null) << text;
+        EXPECT_EQ (*tonvik::jsonString (line.member ("format")), "cubase");
+        EXPECT_EQ (*tonvik::jsonString (line.member ("tempo")), "120");
+        EXPECT_EQ (*tonvik::jsonString (line.member ("timeSignature")), "4/4");
+        // Its tracks hold no parts, so none is written; no markers either.
+        for (const auto* count : { "tracks", "clips", "notes", "audioClips", "markers" })
+            EXPECT_EQ (tonvik::jsonInteger (line.member (count)), 0) << count;
+        EXPECT_EQ (tonvik::jsonInteger (line.member ("devices")), name.find ("SX3") != std::string::npos ? 0 : 9);
+        EXPECT_TRUE (line.member ("findings")->items.empty()) << text;
+    }
+    EXPECT_EQ (examples, 6);
+
+    const auto [scanned, scanExit] = runTool (TONVIK_SCAN, { juce::String (folder.string()) });
+    auto last = juce::String (scanned).trim().fromLastOccurrenceOf ("\n", false, false);
+    const auto summary = tonvik::readJson (last.toRawUTF8(), last.getNumBytesAsUTF8());
+    ASSERT_TRUE (summary.value) << scanned;
+    EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("read")), 6);
+    EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("failed")), 2);
+}
+
+/** From Cubase 5 on, every plugin the export would carry sits on its track or mixer channel. */
+TEST (InspectCubaseProjects, DevicesSitOnTheTracksAndChannelsTheirStatesName)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
+    for (const auto& file : cubaseFiles (folder))
+    {
+        if (! file.contains ("Example") || file.contains ("SX3"))
+            continue;
+        SCOPED_TRACE (file);
+        const auto [devicesOut, devicesExit] = inspect ({ "--devices", file });
+        ASSERT_EQ (devicesExit, 0);
+        const auto devices = tonvik::readJson (devicesOut.data(), devicesOut.size());
+        ASSERT_TRUE (devices.value) << devicesOut;
+        const auto [statesOut, statesExit] = inspect ({ "--plugin-states", file });
+        ASSERT_EQ (statesExit, 0);
+        const auto states = tonvik::readJson (statesOut.data(), statesOut.size());
+        ASSERT_TRUE (states.value) << statesOut;
+
+        std::multiset<std::pair<std::string, std::string>> placed, stated;
+        for (const auto& device : devices.value->member ("devices")->items)
+        {
+            const auto* track = tonvik::jsonString (device.member ("track"));
+            ASSERT_NE (track, nullptr) << *tonvik::jsonString (device.member ("name"));
+            placed.insert ({ *tonvik::jsonString (device.member ("name")), *track });
+        }
+        for (const auto& state : states.value->member ("states")->items)
+            stated.insert ({ *tonvik::jsonString (state.member ("deviceName")), *tonvik::jsonString (state.member ("trackKey")) });
+        EXPECT_EQ (placed, stated);
+        EXPECT_EQ (placed.count ({ "Omnisphere", "cubase_track_1" }), 1u);
+        EXPECT_EQ (placed.count ({ "StudioEQ", "cubase_track_0" }), 1u);
+    }
+}
+} // namespace
