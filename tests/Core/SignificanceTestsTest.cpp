@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numeric>
+#include <random>
+
 using namespace tonvik;
 
 TEST (SignificanceTests, FisherSumsTheTablesNoMoreLikelyThanTheObservedOne)
@@ -62,6 +66,53 @@ TEST (SignificanceTests, ThePermutationTestIsSeededAndRepeatable)
     EXPECT_GT (overlap, 0.05);
     EXPECT_LT (overlap, 1.0);
     EXPECT_NEAR (rankPermutationP (a, b, 4000, 2), overlap, 0.05);
+}
+
+namespace
+{
+/** The permutation test as the textbook writes it: a Fisher-Yates shuffle with a division per
+    swap, on the mean midranks in floating point. */
+double plainPermutationP (const std::vector<double>& x, const std::vector<double>& y, std::int32_t shuffles, std::uint32_t seed)
+{
+    auto ranks = midranks (x, y);
+    const auto meanDifference = [&]
+    {
+        const double sumX = std::accumulate (ranks.begin(), ranks.begin() + (std::ptrdiff_t) x.size(), 0.0);
+        const double sumY = std::accumulate (ranks.begin() + (std::ptrdiff_t) x.size(), ranks.end(), 0.0);
+        return std::abs (sumX / (double) x.size() - sumY / (double) y.size());
+    };
+    const double threshold = meanDifference() - 1e-12;
+    std::mt19937 generator (seed);
+    std::int32_t count = 0;
+    for (std::int32_t s = 0; s < shuffles; ++s)
+    {
+        for (auto l = (std::uint32_t) ranks.size(); l >= 2; --l)
+            std::swap (ranks[l - 1], ranks[generator() % l]);
+        if (meanDifference() >= threshold)
+            ++count;
+    }
+    return (double) (count + 1) / (double) (shuffles + 1);
+}
+} // namespace
+
+TEST (SignificanceTests, ThePermutationTestDrawsTheTextbookShuffles)
+{
+    struct Case
+    {
+        int xCount, yCount, step;
+        std::uint32_t seed;
+    };
+    // Ties (values modulo 7), unequal groups and a group of one.
+    for (const auto& c : { Case { 40, 60, 1, 1 }, Case { 300, 500, 2, 7 }, Case { 1, 90, 0, 3 }, Case { 257, 4, 5, 11 } })
+    {
+        std::vector<double> x, y;
+        for (int i = 0; i < c.xCount; ++i)
+            x.push_back ((i * 5) % 7);
+        for (int i = 0; i < c.yCount; ++i)
+            y.push_back ((i * 3) % 7 + c.step);
+        EXPECT_EQ (rankPermutationP (x, y, 500, c.seed), plainPermutationP (x, y, 500, c.seed))
+            << c.xCount << " against " << c.yCount << ", seed " << c.seed;
+    }
 }
 
 TEST (SignificanceTests, HolmStopsAtTheFirstFailure)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <random>
 
 namespace tonvik
 {
@@ -19,6 +18,73 @@ namespace
     double logChoose (double n, double k)
     {
         return logGamma (n + 1.0) - logGamma (k + 1.0) - logGamma (n - k + 1.0);
+    }
+
+    /** MT19937 with its standard seeding, giving the same outputs as std::mt19937, a block of
+        624 at a time: the standard engine keeps its words in 64 bits and twists one word per
+        call, which was most of the permutation test's time. */
+    class Mt19937Blocks
+    {
+    public:
+        explicit Mt19937Blocks (std::uint32_t seed)
+        {
+            state[0] = seed;
+            for (std::uint32_t i = 1; i < words; ++i)
+                state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + i;
+        }
+
+        std::uint32_t next()
+        {
+            if (used == words)
+                refill();
+            return block[used++];
+        }
+
+    private:
+        static constexpr std::uint32_t words = 624, shift = 397;
+
+        static std::uint32_t twisted (std::uint32_t current, std::uint32_t following, std::uint32_t far)
+        {
+            const auto y = (current & 0x80000000u) | (following & 0x7fffffffu);
+            return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
+        }
+
+        void refill()
+        {
+            for (std::uint32_t i = 0; i < words - shift; ++i)
+                state[i] = twisted (state[i], state[i + 1], state[i + shift]);
+            for (std::uint32_t i = words - shift; i < words - 1; ++i)
+                state[i] = twisted (state[i], state[i + 1], state[i + shift - words]);
+            state[words - 1] = twisted (state[words - 1], state[0], state[shift - 1]);
+
+            for (std::uint32_t i = 0; i < words; ++i)
+            {
+                auto y = state[i];
+                y ^= y >> 11;
+                y ^= (y << 7) & 0x9d2c5680u;
+                y ^= (y << 15) & 0xefc60000u;
+                block[i] = y ^ (y >> 18);
+            }
+            used = 0;
+        }
+
+        std::uint32_t state[words];
+        std::uint32_t block[words];
+        std::uint32_t used = words;
+    };
+
+    /** The 64-bit reciprocal with which remainderOf divides by `divisor` (at least 2). */
+    std::uint64_t exactReciprocal (std::uint32_t divisor)
+    {
+        return ~std::uint64_t { 0 } / divisor + 1;
+    }
+
+    /** value % divisor by two multiplications (Lemire, Kaser and Kurz); exact for every 32-bit
+        value and divisor. */
+    std::uint32_t remainderOf (std::uint32_t value, std::uint32_t divisor, std::uint64_t reciprocal)
+    {
+        const std::uint64_t fraction = reciprocal * value;
+        return (std::uint32_t) (((unsigned __int128) fraction * divisor) >> 64);
     }
 } // namespace
 
@@ -78,8 +144,8 @@ double rankPermutationP (const std::vector<double>& x, const std::vector<double>
     // Midranks are whole or half numbers, so twice a rank is an integer and every sum below is
     // exact: the shuffled sums need no floating-point additions, and y's sum is the total's rest.
     const auto ranks = midranks (x, y);
-    std::vector<std::int64_t> twice (ranks.size());
-    std::transform (ranks.begin(), ranks.end(), twice.begin(), [] (double rank) { return (std::int64_t) (rank * 2.0); });
+    std::vector<std::int32_t> twice (ranks.size());
+    std::transform (ranks.begin(), ranks.end(), twice.begin(), [] (double rank) { return (std::int32_t) (rank * 2.0); });
 
     const auto nx = x.size(), ny = y.size();
     const std::int64_t total = std::accumulate (twice.begin(), twice.end(), std::int64_t { 0 });
@@ -91,15 +157,21 @@ double rankPermutationP (const std::vector<double>& x, const std::vector<double>
     const std::int64_t observedSum = std::accumulate (twice.begin(), twice.begin() + (std::ptrdiff_t) nx, std::int64_t { 0 });
     const double threshold = std::abs (difference (observedSum)) - 1e-12;
 
-    std::mt19937 generator (seed);
+    // Every shuffle divides by the same bounds, so their reciprocals are worked out once; a
+    // hardware division per swap was most of the test's time.
+    const auto n = (std::uint32_t) twice.size();
+    std::vector<std::uint64_t> reciprocals (n + 1);
+    for (std::uint32_t l = 2; l <= n; ++l)
+        reciprocals[l] = exactReciprocal (l);
+
+    Mt19937Blocks generator (seed);
     std::int32_t count = 0;
     auto* const data = twice.data();
-    const auto n = (std::uint32_t) twice.size();
     for (std::int32_t s = 0; s < shuffles; ++s)
     {
         for (std::uint32_t l = n; l >= 2; --l)
         {
-            const std::uint32_t j = (std::uint32_t) generator() % l;
+            const auto j = remainderOf (generator.next(), l, reciprocals[l]);
             std::swap (data[l - 1], data[j]);
         }
         std::int64_t sumX = 0;
