@@ -45,3 +45,14 @@ TEST (ReportFileBytes, AReportOfAQuarterMillionLinesKeepsEveryLine)
     EXPECT_EQ (bytes.size(), (std::size_t) text.getNumBytesAsUTF8() + lines);
     EXPECT_EQ (bytes.substr (bytes.size() - 5), "100\r\n");
 }
+
+TEST (ReportFile, ANewReportReplacesALongerOneWhole)
+{
+    const juce::TemporaryFile temporary (".txt");
+    const auto file = temporary.getFile();
+    ASSERT_TRUE (tonvik::writeReportFile (file, "first\n"));
+    EXPECT_EQ (file.loadFileAsString(), "first\r\n");
+    ASSERT_TRUE (file.replaceWithText ("a much longer report than the next one\n"));
+    ASSERT_TRUE (tonvik::writeReportFile (file, "short\n"));
+    EXPECT_EQ (file.loadFileAsString(), "short\r\n");
+}

@@ -129,10 +129,16 @@ TEST (SoundingNotesPacket, StoredNumbersMustBeInRange)
         EXPECT_TRUE (read.empty()) << c.what;
     }
 
-    // The notes reader's own refusals come through unchanged.
+    // The notes reader's own refusals come through unchanged, a damaged record before a note
+    // out of range ahead of it.
     std::vector<UsedNote> read;
     const Bytes nine (9, 0);
     EXPECT_EQ (unpackUsedNotes (nine.data(), nine.size(), read), "packet is too short: 9 bytes");
+    auto oneShort = withNoteTexts ({ text ("0", "1", "128"), text ("0", "1", "60") });
+    oneShort[6] = 3;
+    oneShort.resize (oneShort.size() - packet::checksumBytes);
+    packet::putChecksum (oneShort);
+    EXPECT_EQ (unpackUsedNotes (oneShort.data(), oneShort.size(), read), "packet ends inside note 2");
 }
 
 TEST (UsedExpressionsPacket, RoundTripWithCurves)

@@ -17,14 +17,15 @@ juce::MemoryBlock reportFileBytes (const juce::String& text)
     const std::string_view utf8 (text.toRawUTF8(), text.getNumBytesAsUTF8());
     std::string bytes;
     bytes.reserve (utf8.size() + utf8.size() / 16 + 16);
-    char previous = 0;
-    for (const char c : utf8)
+    std::size_t from = 0;
+    for (auto feed = utf8.find ('\n'); feed != std::string_view::npos; feed = utf8.find ('\n', feed + 1))
     {
-        if (c == '\n' && previous != '\r')
+        bytes.append (utf8.data() + from, feed - from);
+        if (feed == 0 || utf8[feed - 1] != '\r')
             bytes += '\r';
-        bytes += c;
-        previous = c;
+        from = feed;
     }
+    bytes.append (utf8.data() + from, utf8.size() - from);
     return juce::MemoryBlock (bytes.data(), bytes.size());
 }
 
@@ -32,7 +33,10 @@ bool writeReportFile (const juce::File& file, const juce::String& text)
 {
     const auto bytes = reportFileBytes (text);
     juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! out.setPosition (0) || out.truncate().failed())
+    if (! out.openedOk())
+        return false;
+    // Truncating syncs the file to disk first; a new file, the usual case, needs neither.
+    if (out.getPosition() > 0 && (! out.setPosition (0) || out.truncate().failed()))
         return false;
     if (! out.write (bytes.getData(), bytes.getSize()))
         return false;

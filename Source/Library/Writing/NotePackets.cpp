@@ -15,7 +15,7 @@ using packet::textTooLong;
 using packet::tooManyNotes;
 using packet::tooManyPoints;
 
-constexpr std::size_t smallestNote = 2 + 2 + 2 + 1 + 1;
+constexpr std::size_t smallestNote = smallestNotesRecord;
 
 std::string noteFieldError (std::size_t index, const char* field, const char* what)
 {
@@ -112,9 +112,9 @@ std::string packNotes (const std::vector<Note>& notes, std::vector<std::uint8_t>
     return {};
 }
 
-std::string unpackNotes (const std::uint8_t* bytes, std::size_t length, std::vector<Note>& notes)
+std::string checkNotesFrame (const std::uint8_t* bytes, std::size_t length, std::uint32_t& count)
 {
-    notes.clear();
+    count = 0;
     switch (packet::checkFrame (bytes, length, "TVNP"))
     {
         case Frame::tooShort:
@@ -125,9 +125,18 @@ std::string unpackNotes (const std::uint8_t* bytes, std::size_t length, std::vec
         case Frame::ok:             break;
     }
 
-    const auto count = packet::countOf (bytes);
+    count = packet::countOf (bytes);
     if (count > packet::maxRecords)
         return "too many notes: " + std::to_string (count);
+    return {};
+}
+
+std::string unpackNotes (const std::uint8_t* bytes, std::size_t length, std::vector<Note>& notes)
+{
+    notes.clear();
+    std::uint32_t count = 0;
+    if (auto error = checkNotesFrame (bytes, length, count); ! error.empty())
+        return error;
 
     Cursor cursor (bytes, length);
     std::vector<Note> read;

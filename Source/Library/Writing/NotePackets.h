@@ -52,6 +52,13 @@ std::string packNotes (const std::vector<Note>& notes, std::vector<std::uint8_t>
 /** Reads a notes packet; each note comes back without `rel` and expressions. */
 std::string unpackNotes (const std::uint8_t* bytes, std::size_t length, std::vector<Note>& notes);
 
+/** The frame of a notes packet checked as unpackNotes checks it, with its messages; empty when
+    the records may be read, and then `count` holds their declared number. */
+std::string checkNotesFrame (const std::uint8_t* bytes, std::size_t length, std::uint32_t& count);
+
+/** The smallest record of a notes packet: five length bytes and three one-byte texts. */
+inline constexpr std::size_t smallestNotesRecord = 2 + 2 + 2 + 1 + 1;
+
 /** The count field of a notes packet of version 1, read without checking the checksum or the
     records; none when the bytes are too short or are no notes packet. */
 std::optional<std::uint32_t> notesPackCount (const std::uint8_t* bytes, std::size_t length) noexcept;

@@ -106,6 +106,19 @@ bool Cursor::optionalText (std::optional<std::string>& text)
     return true;
 }
 
+bool Cursor::textView (std::string_view& text) noexcept
+{
+    text = {};
+    if (pos >= end)
+        return false;
+    const std::size_t size = data[pos++];
+    if (end - pos < size)
+        return false;
+    text = std::string_view (reinterpret_cast<const char*> (data + pos), size);
+    pos += size;
+    return true;
+}
+
 bool Cursor::requiredText (std::string& text)
 {
     if (pos >= end || data[pos] == 0)

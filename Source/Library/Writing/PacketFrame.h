@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /** The frame and text fields shared by every stored packet ("TVNP", "TVXP", "TVCP", "TVUE").
@@ -95,6 +96,9 @@ public:
 
     /** Reads a text field; L = 0 leaves `text` absent. False when the field runs past the end. */
     bool optionalText (std::optional<std::string>& text);
+
+    /** Reads a text field as a view into the packet; L = 0 leaves `text` empty (absent). */
+    bool textView (std::string_view& text) noexcept;
 
     /** Reads a text field that must hold at least one byte. */
     bool requiredText (std::string& text);

@@ -21,7 +21,7 @@ using packet::tooManyPoints;
 constexpr std::size_t smallestCurve = 2 + 4 * 1 + 4 + packet::minimumBytes;
 
 /** A whole decimal integer: an optional leading minus and digits, nothing else. */
-std::optional<std::int64_t> wholeNumber (const std::string& text)
+std::optional<std::int64_t> wholeNumber (std::string_view text)
 {
     std::int64_t value = 0;
     const auto* first = text.data();
@@ -210,34 +210,56 @@ std::string packUsedNotes (const std::vector<UsedNote>& usedNotes, std::vector<s
 
 std::string unpackUsedNotes (const std::uint8_t* bytes, std::size_t length, std::vector<UsedNote>& usedNotes)
 {
+    // Read straight from the packet: a text per field and note, made only to be parsed, was
+    // most of what loading a large clip cost. The messages and their order are unpackNotes'
+    // own, and a damaged packet is reported before a note out of range.
     usedNotes.clear();
-    std::vector<Note> notes;
-    if (auto error = unpackNotes (bytes, length, notes); ! error.empty())
+    std::uint32_t count = 0;
+    if (auto error = checkNotesFrame (bytes, length, count); ! error.empty())
         return error;
 
+    packet::Cursor cursor (bytes, length);
     std::vector<UsedNote> read;
-    read.reserve (notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i)
-    {
-        auto& note = notes[i];
-        const auto time = wholeNumber (note.time);
-        const auto duration = wholeNumber (note.duration);
-        const auto key = wholeNumber (note.key);
-        const auto channel = note.channel.has_value() ? wholeNumber (*note.channel) : std::optional<std::int64_t> (0);
+    read.reserve (cursor.roomFor (count, smallestNotesRecord));
+    std::optional<std::uint32_t> firstOutOfRange;
 
-        if (! inRange (time, 0, std::numeric_limits<std::int64_t>::max())
-            || ! inRange (duration, 0, std::numeric_limits<std::int64_t>::max()) || ! inRange (key, 0, 127)
-            || ! inRange (channel, 0, 15))
-            return "sounding note " + std::to_string (i) + " is out of range";
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        std::string_view time, duration, key, vel, channel;
+        if (! cursor.textView (time) || ! cursor.textView (duration) || ! cursor.textView (key) || ! cursor.textView (vel)
+            || ! cursor.textView (channel))
+            return "packet ends inside note " + std::to_string (i);
+        if (time.empty() || duration.empty() || key.empty())
+            return "note " + std::to_string (i) + " misses time, duration or key";
+        if (firstOutOfRange)
+            continue;
+
+        const auto ticks = wholeNumber (time);
+        const auto span = wholeNumber (duration);
+        const auto pitch = wholeNumber (key);
+        const auto channelNumber = channel.empty() ? std::optional<std::int64_t> (0) : wholeNumber (channel);
+        if (! inRange (ticks, 0, std::numeric_limits<std::int64_t>::max())
+            || ! inRange (span, 0, std::numeric_limits<std::int64_t>::max()) || ! inRange (pitch, 0, 127)
+            || ! inRange (channelNumber, 0, 15))
+        {
+            firstOutOfRange = i;
+            continue;
+        }
 
         auto& used = read.emplace_back();
-        used.time = *time;
-        used.duration = *duration;
-        used.key = (std::int32_t) *key;
-        if (note.channel.has_value())
-            used.channel = (std::int32_t) *channel;
-        used.vel = std::move (note.vel);
+        used.time = *ticks;
+        used.duration = *span;
+        used.key = (std::int32_t) *pitch;
+        if (! channel.empty())
+            used.channel = (std::int32_t) *channelNumber;
+        if (! vel.empty())
+            used.vel.emplace (vel);
     }
+
+    if (! cursor.atEnd())
+        return "packet has " + std::to_string (cursor.left()) + " bytes after the last note";
+    if (firstOutOfRange)
+        return "sounding note " + std::to_string (*firstOutOfRange) + " is out of range";
 
     usedNotes = std::move (read);
     return {};
