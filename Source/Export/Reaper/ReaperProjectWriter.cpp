@@ -4,6 +4,7 @@
 #include "Core/Export/TrackGroups.h"
 #include "Core/Bytes/NumberText.h"
 #include "Export/Reaper/ReaperTrackBlock.h"
+#include "Export/Run/ExportFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,7 @@ bool writeWithCrLf (const std::string& text, const juce::File& temporary)
     if (temporary.exists() && ! temporary.deleteFile())
         return false;
 
-    juce::FileOutputStream out (temporary, outputBufferBytes);
+    ExportFile out (temporary);
 
     if (! out.openedOk())
         return false;
@@ -241,8 +242,7 @@ bool writeWithCrLf (const std::string& text, const juce::File& temporary)
     }
 
     ok = ok && out.write (buffer.data(), buffer.size());
-    out.flush();
-    return ok && out.getStatus().wasOk();
+    return out.close() && ok;
 }
 } // namespace
 

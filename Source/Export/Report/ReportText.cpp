@@ -1,5 +1,7 @@
 #include "Export/Report/ReportText.h"
 
+#include "Export/Run/ExportFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -32,15 +34,7 @@ juce::MemoryBlock reportFileBytes (const juce::String& text)
 bool writeReportFile (const juce::File& file, const juce::String& text)
 {
     const auto bytes = reportFileBytes (text);
-    juce::FileOutputStream out (file);
-    if (! out.openedOk())
-        return false;
-    // Truncating syncs the file to disk first; a new file, the usual case, needs neither.
-    if (out.getPosition() > 0 && (! out.setPosition (0) || out.truncate().failed()))
-        return false;
-    if (! out.write (bytes.getData(), bytes.getSize()))
-        return false;
-    out.flush();
-    return ! out.getStatus().failed();
+    ExportFile out (file);
+    return out.openedOk() && out.write (bytes.getData(), bytes.getSize()) && out.close();
 }
 } // namespace tonvik
