@@ -144,19 +144,21 @@ std::string unpackNotes (const std::uint8_t* bytes, std::size_t length, std::vec
 
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        std::optional<std::string> time, duration, key, vel, channel;
-        if (! cursor.optionalText (time) || ! cursor.optionalText (duration) || ! cursor.optionalText (key)
-            || ! cursor.optionalText (vel) || ! cursor.optionalText (channel))
+        std::string_view time, duration, key, vel, channel;
+        if (! cursor.textView (time) || ! cursor.textView (duration) || ! cursor.textView (key) || ! cursor.textView (vel)
+            || ! cursor.textView (channel))
             return "packet ends inside note " + std::to_string (i);
-        if (! time.has_value() || ! duration.has_value() || ! key.has_value())
+        if (time.empty() || duration.empty() || key.empty())
             return "note " + std::to_string (i) + " misses time, duration or key";
 
         auto& note = read.emplace_back();
-        note.time = std::move (*time);
-        note.duration = std::move (*duration);
-        note.key = std::move (*key);
-        note.vel = std::move (vel);
-        note.channel = std::move (channel);
+        note.time = time;
+        note.duration = duration;
+        note.key = key;
+        if (! vel.empty())
+            note.vel.emplace (vel);
+        if (! channel.empty())
+            note.channel.emplace (channel);
     }
 
     if (! cursor.atEnd())
