@@ -115,6 +115,41 @@ TEST (SignificanceTests, ThePermutationTestDrawsTheTextbookShuffles)
     }
 }
 
+TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
+{
+    std::vector<std::vector<double>> xs, ys;
+    for (int t = 0; t < 3; ++t)
+    {
+        auto& x = xs.emplace_back();
+        auto& y = ys.emplace_back();
+        for (int i = 0; i < 700; ++i)
+            x.push_back ((i * (t + 3)) % 11);
+        for (int i = 0; i < 650; ++i)
+            y.push_back ((i * 5) % 11 + t * 0.5);
+    }
+    // A group of another size is shuffled on its own.
+    xs.push_back ({ 1, 2, 3, 4, 5, 6 });
+    ys.push_back ({ 4, 5, 6, 7 });
+
+    std::vector<RankGroups> tests;
+    for (std::size_t t = 0; t < xs.size(); ++t)
+        tests.push_back ({ &xs[t], &ys[t] });
+    const auto together = rankPermutationPs ({ tests.begin(), tests.begin() + 3 }, 300, 1);
+    const auto mixed = rankPermutationPs (tests, 300, 1);
+    ASSERT_EQ (together.size(), 3u);
+    ASSERT_EQ (mixed.size(), 4u);
+    for (std::size_t t = 0; t < xs.size(); ++t)
+    {
+        const auto alone = rankPermutationP (xs[t], ys[t], 300, 1);
+        if (t < 3)
+        {
+            EXPECT_EQ (together[t], alone) << "test " << t;
+        }
+        EXPECT_EQ (mixed[t], alone) << "test " << t;
+    }
+    EXPECT_TRUE (rankPermutationPs ({}, 300, 1).empty());
+}
+
 TEST (SignificanceTests, HolmStopsAtTheFirstFailure)
 {
     EXPECT_EQ (holmPasses ({ 0.01, 0.04, 0.03 }, 0.05), (std::vector<bool> { true, false, false }))

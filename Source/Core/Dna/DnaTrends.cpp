@@ -5,6 +5,7 @@
 #include "Core/Dna/SignificanceTests.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace tonvik
@@ -55,7 +56,7 @@ namespace
         {
             comparison.fromValue = medianOf (a);
             comparison.toValue = medianOf (b);
-            comparison.p = rankPermutationP (a, b, shuffles, seed);
+            // The permutation test runs later, with the other tests of the same group sizes.
         }
         else
         {
@@ -64,6 +65,31 @@ namespace
             comparison.p = fisherExactP (countOfOnes (a), (std::int32_t) a.size(), countOfOnes (b), (std::int32_t) b.size());
         }
         return comparison;
+    }
+
+    /** The permutation tests of the value comparisons, those of equal group sizes shuffled
+        together: their results are those of one test each. */
+    void runPermutationTests (const std::vector<DnaMetric>& metrics, std::vector<DnaTrend>& trends)
+    {
+        std::map<std::pair<std::size_t, std::size_t>, std::vector<std::pair<RankGroups, double*>>> bySizes;
+        for (std::size_t m = 0; m < metrics.size(); ++m)
+        {
+            if (metrics[m].kind != DnaMetricKind::value)
+                continue;
+            for (auto& comparison : trends[m].comparisons)
+                if (tested (comparison))
+                    bySizes[{ comparison.fromCount, comparison.toCount }].push_back (
+                        { { &metrics[m].byPeriod[comparison.from], &metrics[m].byPeriod[comparison.to] }, &comparison.p });
+        }
+        for (const auto& [sizes, tests] : bySizes)
+        {
+            std::vector<RankGroups> groups;
+            for (const auto& test : tests)
+                groups.push_back (test.first);
+            const auto results = rankPermutationPs (groups, shuffles, seed);
+            for (std::size_t t = 0; t < tests.size(); ++t)
+                *tests[t].second = results[t];
+        }
     }
 
     bool largeEnough (DnaMetricKind kind, const DnaComparison& comparison)
@@ -102,18 +128,20 @@ namespace
 std::vector<DnaTrend> dnaTrends (const std::vector<DnaMetric>& metrics)
 {
     std::vector<DnaTrend> trends (metrics.size());
-    std::vector<double> pValues;
     for (std::size_t m = 0; m < metrics.size(); ++m)
     {
         const auto periods = metrics[m].byPeriod.size();
         for (std::size_t from = 0; from < periods; ++from)
             for (auto to = from + 1; to < periods; ++to)
-            {
                 trends[m].comparisons.push_back (compare (metrics[m], from, to));
-                if (tested (trends[m].comparisons.back()))
-                    pValues.push_back (trends[m].comparisons.back().p);
-            }
     }
+    runPermutationTests (metrics, trends);
+
+    std::vector<double> pValues;
+    for (const auto& trend : trends)
+        for (const auto& comparison : trend.comparisons)
+            if (tested (comparison))
+                pValues.push_back (comparison.p);
 
     // One family of tests across all cards, in metric and then comparison order.
     const auto passes = holmPasses (pValues, alpha);

@@ -137,50 +137,91 @@ std::vector<double> midranks (const std::vector<double>& x, const std::vector<do
 double rankPermutationP (const std::vector<double>& x, const std::vector<double>& y, std::int32_t shuffles,
                          std::uint32_t seed)
 {
+    return rankPermutationPs ({ { &x, &y } }, shuffles, seed).front();
+}
+
+std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed)
+{
+    std::vector<double> results (tests.size(), 1.0);
+    if (tests.empty())
+        return results;
+    const auto nx = tests.front().x->size(), ny = tests.front().y->size();
+    const bool sameSizes = std::all_of (tests.begin(), tests.end(), [&] (const RankGroups& test)
+    {
+        return test.x->size() == nx && test.y->size() == ny;
+    });
+    if (! sameSizes)
+    {
+        for (std::size_t t = 0; t < tests.size(); ++t)
+            results[t] = rankPermutationPs ({ tests[t] }, shuffles, seed).front();
+        return results;
+    }
+
     // An empty group has no mean to compare; calling that a difference would be a false alarm.
-    if (shuffles <= 0 || x.empty() || y.empty())
-        return 1.0;
+    if (shuffles <= 0 || nx == 0 || ny == 0)
+        return results;
 
     // Midranks are whole or half numbers, so twice a rank is an integer and every sum below is
     // exact: the shuffled sums need no floating-point additions, and y's sum is the total's rest.
-    const auto ranks = midranks (x, y);
-    std::vector<std::int32_t> twice (ranks.size());
-    std::transform (ranks.begin(), ranks.end(), twice.begin(), [] (double rank) { return (std::int32_t) (rank * 2.0); });
-
-    const auto nx = x.size(), ny = y.size();
-    const std::int64_t total = std::accumulate (twice.begin(), twice.end(), std::int64_t { 0 });
-    const auto difference = [&] (std::int64_t twiceSumX)
+    // The tests' ranks lie side by side, place by place, so that one swap moves them all.
+    const auto k = tests.size();
+    const auto n = (std::uint32_t) (nx + ny);
+    std::vector<std::int32_t> twice ((std::size_t) n * k);
+    std::vector<std::int64_t> totals (k), counts (k);
+    std::vector<double> thresholds (k);
+    const auto difference = [&] (std::size_t test, std::int64_t twiceSumX)
     {
-        return (double) twiceSumX / 2.0 / (double) nx - (double) (total - twiceSumX) / 2.0 / (double) ny;
+        return (double) twiceSumX / 2.0 / (double) nx - (double) (totals[test] - twiceSumX) / 2.0 / (double) ny;
     };
-
-    const std::int64_t observedSum = std::accumulate (twice.begin(), twice.begin() + (std::ptrdiff_t) nx, std::int64_t { 0 });
-    const double threshold = std::abs (difference (observedSum)) - 1e-12;
+    for (std::size_t t = 0; t < k; ++t)
+    {
+        const auto ranks = midranks (*tests[t].x, *tests[t].y);
+        std::int64_t sumX = 0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            twice[i * k + t] = (std::int32_t) (ranks[i] * 2.0);
+            totals[t] += twice[i * k + t];
+            if (i < nx)
+                sumX += twice[i * k + t];
+        }
+        thresholds[t] = std::abs (difference (t, sumX)) - 1e-12;
+    }
 
     // Every shuffle divides by the same bounds, so their reciprocals are worked out once; a
     // hardware division per swap was most of the test's time.
-    const auto n = (std::uint32_t) twice.size();
     std::vector<std::uint64_t> reciprocals (n + 1);
     for (std::uint32_t l = 2; l <= n; ++l)
         reciprocals[l] = exactReciprocal (l);
 
     Mt19937Blocks generator (seed);
-    std::int32_t count = 0;
     auto* const data = twice.data();
+    std::vector<std::int64_t> sums (k);
     for (std::int32_t s = 0; s < shuffles; ++s)
     {
-        for (std::uint32_t l = n; l >= 2; --l)
+        if (k == 1)
         {
-            const auto j = remainderOf (generator.next(), l, reciprocals[l]);
-            std::swap (data[l - 1], data[j]);
+            for (std::uint32_t l = n; l >= 2; --l)
+                std::swap (data[l - 1], data[remainderOf (generator.next(), l, reciprocals[l])]);
         }
-        std::int64_t sumX = 0;
+        else
+        {
+            for (std::uint32_t l = n; l >= 2; --l)
+            {
+                const auto j = remainderOf (generator.next(), l, reciprocals[l]);
+                std::swap_ranges (data + (std::size_t) (l - 1) * k, data + (std::size_t) l * k, data + (std::size_t) j * k);
+            }
+        }
+        std::fill (sums.begin(), sums.end(), 0);
         for (std::size_t i = 0; i < nx; ++i)
-            sumX += data[i];
-        if (std::abs (difference (sumX)) >= threshold)
-            ++count;
+            for (std::size_t t = 0; t < k; ++t)
+                sums[t] += data[i * k + t];
+        for (std::size_t t = 0; t < k; ++t)
+            if (std::abs (difference (t, sums[t])) >= thresholds[t])
+                ++counts[t];
     }
-    return (double) (count + 1) / (double) (shuffles + 1);
+    for (std::size_t t = 0; t < k; ++t)
+        results[t] = (double) (counts[t] + 1) / (double) (shuffles + 1);
+    return results;
 }
 
 std::vector<bool> holmPasses (const std::vector<double>& pValues, double alpha)

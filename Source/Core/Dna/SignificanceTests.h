@@ -19,6 +19,18 @@ double fisherExactP (std::int32_t a, std::int32_t b, std::int32_t c, std::int32_
 double rankPermutationP (const std::vector<double>& x, const std::vector<double>& y, std::int32_t shuffles,
                          std::uint32_t seed);
 
+/** Two groups of one permutation test. */
+struct RankGroups
+{
+    const std::vector<double>* x = nullptr;
+    const std::vector<double>* y = nullptr;
+};
+
+/** rankPermutationP of each test. When the x of all tests have one size and their y another,
+    one generator's shuffles move all of them alike, so each result is exactly that of its own
+    call for the cost of little more than one; otherwise each is shuffled on its own. */
+std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed);
+
 /** The 1-based midranks of x followed by y, ties sharing the mean of the ranks they span. */
 std::vector<double> midranks (const std::vector<double>& x, const std::vector<double>& y);
 
