@@ -1,5 +1,6 @@
 #include "Library/Writing/NotePackets.h"
 
+#include "Library/Writing/NoteRecords.h"
 #include "Library/Writing/PacketFrame.h"
 
 namespace tonvik
@@ -15,7 +16,6 @@ using packet::textTooLong;
 using packet::tooManyNotes;
 using packet::tooManyPoints;
 
-constexpr std::size_t smallestNote = smallestNotesRecord;
 
 std::string noteFieldError (std::size_t index, const char* field, const char* what)
 {
@@ -134,38 +134,22 @@ std::string checkNotesFrame (const std::uint8_t* bytes, std::size_t length, std:
 std::string unpackNotes (const std::uint8_t* bytes, std::size_t length, std::vector<Note>& notes)
 {
     notes.clear();
-    std::uint32_t count = 0;
-    if (auto error = checkNotesFrame (bytes, length, count); ! error.empty())
-        return error;
-
-    Cursor cursor (bytes, length);
     std::vector<Note> read;
-    read.reserve (cursor.roomFor (count, smallestNote));
-
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        std::string_view time, duration, key, vel, channel;
-        if (! cursor.textView (time) || ! cursor.textView (duration) || ! cursor.textView (key) || ! cursor.textView (vel)
-            || ! cursor.textView (channel))
-            return "packet ends inside note " + std::to_string (i);
-        if (time.empty() || duration.empty() || key.empty())
-            return "note " + std::to_string (i) + " misses time, duration or key";
-
-        auto& note = read.emplace_back();
-        note.time = time;
-        note.duration = duration;
-        note.key = key;
-        if (! vel.empty())
-            note.vel.emplace (vel);
-        if (! channel.empty())
-            note.channel.emplace (channel);
-    }
-
-    if (! cursor.atEnd())
-        return "packet has " + std::to_string (cursor.left()) + " bytes after the last note";
-
-    notes = std::move (read);
-    return {};
+    auto error = walkNoteRecords (bytes, length, [&] (std::size_t room) { read.reserve (room); },
+                                  [&] (std::uint32_t, const NoteRecord& record)
+                                  {
+                                      auto& note = read.emplace_back();
+                                      note.time = record.time;
+                                      note.duration = record.duration;
+                                      note.key = record.key;
+                                      if (! record.vel.empty())
+                                          note.vel.emplace (record.vel);
+                                      if (! record.channel.empty())
+                                          note.channel.emplace (record.channel);
+                                  });
+    if (error.empty())
+        notes = std::move (read);
+    return error;
 }
 
 std::optional<std::uint32_t> notesPackCount (const std::uint8_t* bytes, std::size_t length) noexcept

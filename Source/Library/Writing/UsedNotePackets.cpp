@@ -1,6 +1,6 @@
 #include "Library/Writing/UsedNotePackets.h"
 
-#include "Library/Writing/NotePackets.h"
+#include "Library/Writing/NoteRecords.h"
 #include "Library/Writing/PacketFrame.h"
 
 #include <charconv>
@@ -214,50 +214,36 @@ std::string unpackUsedNotes (const std::uint8_t* bytes, std::size_t length, std:
     // most of what loading a large clip cost. The messages and their order are unpackNotes'
     // own, and a damaged packet is reported before a note out of range.
     usedNotes.clear();
-    std::uint32_t count = 0;
-    if (auto error = checkNotesFrame (bytes, length, count); ! error.empty())
-        return error;
-
-    packet::Cursor cursor (bytes, length);
     std::vector<UsedNote> read;
-    read.reserve (cursor.roomFor (count, smallestNotesRecord));
     std::optional<std::uint32_t> firstOutOfRange;
-
-    for (std::uint32_t i = 0; i < count; ++i)
+    auto error = walkNoteRecords (bytes, length, [&] (std::size_t room) { read.reserve (room); },
+                                  [&] (std::uint32_t i, const NoteRecord& record)
     {
-        std::string_view time, duration, key, vel, channel;
-        if (! cursor.textView (time) || ! cursor.textView (duration) || ! cursor.textView (key) || ! cursor.textView (vel)
-            || ! cursor.textView (channel))
-            return "packet ends inside note " + std::to_string (i);
-        if (time.empty() || duration.empty() || key.empty())
-            return "note " + std::to_string (i) + " misses time, duration or key";
         if (firstOutOfRange)
-            continue;
-
-        const auto ticks = wholeNumber (time);
-        const auto span = wholeNumber (duration);
-        const auto pitch = wholeNumber (key);
-        const auto channelNumber = channel.empty() ? std::optional<std::int64_t> (0) : wholeNumber (channel);
+            return;
+        const auto ticks = wholeNumber (record.time);
+        const auto span = wholeNumber (record.duration);
+        const auto pitch = wholeNumber (record.key);
+        const auto channel = record.channel.empty() ? std::optional<std::int64_t> (0) : wholeNumber (record.channel);
         if (! inRange (ticks, 0, std::numeric_limits<std::int64_t>::max())
             || ! inRange (span, 0, std::numeric_limits<std::int64_t>::max()) || ! inRange (pitch, 0, 127)
-            || ! inRange (channelNumber, 0, 15))
+            || ! inRange (channel, 0, 15))
         {
             firstOutOfRange = i;
-            continue;
+            return;
         }
 
         auto& used = read.emplace_back();
         used.time = *ticks;
         used.duration = *span;
         used.key = (std::int32_t) *pitch;
-        if (! channel.empty())
-            used.channel = (std::int32_t) *channelNumber;
-        if (! vel.empty())
-            used.vel.emplace (vel);
-    }
-
-    if (! cursor.atEnd())
-        return "packet has " + std::to_string (cursor.left()) + " bytes after the last note";
+        if (! record.channel.empty())
+            used.channel = (std::int32_t) *channel;
+        if (! record.vel.empty())
+            used.vel.emplace (record.vel);
+    });
+    if (! error.empty())
+        return error;
     if (firstOutOfRange)
         return "sounding note " + std::to_string (*firstOutOfRange) + " is out of range";
 
