@@ -148,6 +148,19 @@ TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
         EXPECT_EQ (mixed[t], alone) << "test " << t;
     }
     EXPECT_TRUE (rankPermutationPs ({}, 300, 1).empty());
+
+    // Ranks too large to share a word with another test's take a slower road to the same results.
+    std::vector<double> bigX, bigY, otherX, otherY;
+    for (int i = 0; i < 17000; ++i)
+    {
+        bigX.push_back (i % 97);
+        otherX.push_back (i % 13);
+        bigY.push_back (i % 89 + 1);
+        otherY.push_back (i % 13);
+    }
+    const auto big = rankPermutationPs ({ { &bigX, &bigY }, { &otherX, &otherY } }, 20, 5);
+    EXPECT_EQ (big[0], rankPermutationP (bigX, bigY, 20, 5));
+    EXPECT_EQ (big[1], rankPermutationP (otherX, otherY, 20, 5));
 }
 
 TEST (SignificanceTests, HolmStopsAtTheFirstFailure)

@@ -194,30 +194,50 @@ std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std
         reciprocals[l] = exactReciprocal (l);
 
     Mt19937Blocks generator (seed);
-    auto* const data = twice.data();
-    std::vector<std::int64_t> sums (k);
-    for (std::int32_t s = 0; s < shuffles; ++s)
+    const auto countShuffle = [&] (const std::vector<std::int64_t>& sums)
     {
-        if (k == 1)
+        for (std::size_t t = 0; t < k; ++t)
+            if (std::abs (difference (t, sums[t])) >= thresholds[t])
+                ++counts[t];
+    };
+    std::vector<std::int64_t> sums (k);
+
+    // Up to four tests whose doubled ranks fit in 16 bits share one 64-bit word per place, so
+    // that a swap moves all of them with one load and store each way.
+    if (k >= 2 && k <= 4 && 2 * (std::uint64_t) n <= 0xFFFF)
+    {
+        std::vector<std::uint64_t> packed (n);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t t = 0; t < k; ++t)
+                packed[i] |= (std::uint64_t) twice[i * k + t] << (16 * t);
+        auto* const data = packed.data();
+        for (std::int32_t s = 0; s < shuffles; ++s)
         {
             for (std::uint32_t l = n; l >= 2; --l)
                 std::swap (data[l - 1], data[remainderOf (generator.next(), l, reciprocals[l])]);
+            std::fill (sums.begin(), sums.end(), 0);
+            for (std::size_t i = 0; i < nx; ++i)
+                for (std::size_t t = 0; t < k; ++t)
+                    sums[t] += (std::int64_t) ((data[i] >> (16 * t)) & 0xFFFF);
+            countShuffle (sums);
         }
-        else
+    }
+    else
+    {
+        auto* const data = twice.data();
+        for (std::int32_t s = 0; s < shuffles; ++s)
         {
             for (std::uint32_t l = n; l >= 2; --l)
             {
                 const auto j = remainderOf (generator.next(), l, reciprocals[l]);
                 std::swap_ranges (data + (std::size_t) (l - 1) * k, data + (std::size_t) l * k, data + (std::size_t) j * k);
             }
+            std::fill (sums.begin(), sums.end(), 0);
+            for (std::size_t i = 0; i < nx; ++i)
+                for (std::size_t t = 0; t < k; ++t)
+                    sums[t] += data[i * k + t];
+            countShuffle (sums);
         }
-        std::fill (sums.begin(), sums.end(), 0);
-        for (std::size_t i = 0; i < nx; ++i)
-            for (std::size_t t = 0; t < k; ++t)
-                sums[t] += data[i * k + t];
-        for (std::size_t t = 0; t < k; ++t)
-            if (std::abs (difference (t, sums[t])) >= thresholds[t])
-                ++counts[t];
     }
     for (std::size_t t = 0; t < k; ++t)
         results[t] = (double) (counts[t] + 1) / (double) (shuffles + 1);
