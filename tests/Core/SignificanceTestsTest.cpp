@@ -118,7 +118,7 @@ TEST (SignificanceTests, ThePermutationTestDrawsTheTextbookShuffles)
 TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
 {
     std::vector<std::vector<double>> xs, ys;
-    for (int t = 0; t < 3; ++t)
+    for (int t = 0; t < 4; ++t)
     {
         auto& x = xs.emplace_back();
         auto& y = ys.emplace_back();
@@ -134,14 +134,14 @@ TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
     std::vector<RankGroups> tests;
     for (std::size_t t = 0; t < xs.size(); ++t)
         tests.push_back ({ &xs[t], &ys[t] });
-    const auto together = rankPermutationPs ({ tests.begin(), tests.begin() + 3 }, 300, 1);
+    const auto together = rankPermutationPs ({ tests.begin(), tests.begin() + 4 }, 300, 1);
     const auto mixed = rankPermutationPs (tests, 300, 1);
-    ASSERT_EQ (together.size(), 3u);
-    ASSERT_EQ (mixed.size(), 4u);
+    ASSERT_EQ (together.size(), 4u);
+    ASSERT_EQ (mixed.size(), 5u);
     for (std::size_t t = 0; t < xs.size(); ++t)
     {
         const auto alone = rankPermutationP (xs[t], ys[t], 300, 1);
-        if (t < 3)
+        if (t < 4)
         {
             EXPECT_EQ (together[t], alone) << "test " << t;
         }

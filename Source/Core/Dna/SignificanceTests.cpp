@@ -215,10 +215,18 @@ std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std
         {
             for (std::uint32_t l = n; l >= 2; --l)
                 std::swap (data[l - 1], data[remainderOf (generator.next(), l, reciprocals[l])]);
-            std::fill (sums.begin(), sums.end(), 0);
+            // Tests 0 and 2, and 1 and 3, are summed in 32-bit halves of one word: at most
+            // 32767 places of at most 65535 each never carry into the other half.
+            constexpr std::uint64_t halves = 0x0000FFFF0000FFFFull;
+            std::uint64_t evens = 0, odds = 0;
             for (std::size_t i = 0; i < nx; ++i)
-                for (std::size_t t = 0; t < k; ++t)
-                    sums[t] += (std::int64_t) ((data[i] >> (16 * t)) & 0xFFFF);
+            {
+                evens += data[i] & halves;
+                odds += (data[i] >> 16) & halves;
+            }
+            const std::int64_t lanes[] = { (std::int64_t) (evens & 0xFFFFFFFF), (std::int64_t) (odds & 0xFFFFFFFF),
+                                           (std::int64_t) (evens >> 32), (std::int64_t) (odds >> 32) };
+            std::copy_n (lanes, k, sums.begin());
             countShuffle (sums);
         }
     }
