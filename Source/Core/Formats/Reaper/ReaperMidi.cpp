@@ -110,6 +110,8 @@ public:
         {
             if (note.muted)
                 ++data.mutedNotes;
+            else if (time < note.start)
+                ++data.skippedEvents; // a negative delta ended it before it began: no length to give it
             else
                 data.notes.push_back ({ note.start, time - note.start, channel, key, note.velocity, release });
         }

@@ -41,6 +41,9 @@ std::map<std::uint32_t, Recorded> recordedStreams (const std::uint8_t* bytes, st
         const auto sampleBytes = place.length - reason::audioSampleOffset;
         if ((channels != 1 && channels != 2) || rate < 8000 || rate > 384000 || sampleBytes % (4 * channels) != 0)
             continue;
+        // A recording whose samples are not all in the file could not be given out as WAV.
+        if (! reason::streamBytesThere (bytes, length, place, reason::audioSampleOffset, sampleBytes))
+            continue;
         found[place.number] = { { place.number, channels, rate, sampleBytes / 4 / channels }, i };
     }
     return found;

@@ -136,8 +136,11 @@ std::vector<StreamPlace> audioStreamPlaces (const std::uint8_t* bytes, std::size
     return places;
 }
 
-bool appendStreamBytes (const std::uint8_t* bytes, std::size_t length, const StreamPlace& place, std::uint64_t position,
-                        std::uint64_t size, std::vector<std::uint8_t>& out)
+namespace
+{
+/** Hands `take` each run of the stream's bytes in order; false when one is not in the file. */
+template <typename Take>
+bool walkStreamBytes (std::size_t length, const StreamPlace& place, std::uint64_t position, std::uint64_t size, Take&& take)
 {
     if (position > place.length || size > place.length - position || size > length)
         return false;
@@ -149,12 +152,25 @@ bool appendStreamBytes (const std::uint8_t* bytes, std::size_t length, const Str
         if (block >= place.blocks.size() || place.blocks[block] + inner >= length)
             return false;
         const auto from = place.blocks[block] + inner;
-        const auto take = std::min<std::uint64_t> ({ size - copied, blockSize - inner, length - from });
-        out.insert (out.end(), bytes + from, bytes + from + take);
-        at += take;
-        copied += take;
+        const auto count = std::min<std::uint64_t> ({ size - copied, blockSize - inner, length - from });
+        take (from, count);
+        at += count;
+        copied += count;
     }
     return true;
+}
+} // namespace
+
+bool appendStreamBytes (const std::uint8_t* bytes, std::size_t length, const StreamPlace& place, std::uint64_t position,
+                        std::uint64_t size, std::vector<std::uint8_t>& out)
+{
+    return walkStreamBytes (length, place, position, size,
+                            [&] (std::uint64_t from, std::uint64_t count) { out.insert (out.end(), bytes + from, bytes + from + count); });
+}
+
+bool streamBytesThere (const std::uint8_t*, std::size_t length, const StreamPlace& place, std::uint64_t position, std::uint64_t size)
+{
+    return walkStreamBytes (length, place, position, size, [] (std::uint64_t, std::uint64_t) {});
 }
 
 std::optional<std::vector<std::uint8_t>> streamBytes (const std::uint8_t* bytes, std::size_t length, const StreamPlace& place,

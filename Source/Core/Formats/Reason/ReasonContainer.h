@@ -51,4 +51,8 @@ std::optional<std::vector<std::uint8_t>> streamBytes (const std::uint8_t* bytes,
     them) when they are not all there. */
 bool appendStreamBytes (const std::uint8_t* bytes, std::size_t length, const StreamPlace& place, std::uint64_t position,
                         std::uint64_t size, std::vector<std::uint8_t>& out);
+
+/** Whether those bytes are all there, without copying them. */
+bool streamBytesThere (const std::uint8_t* bytes, std::size_t length, const StreamPlace& place, std::uint64_t position,
+                       std::uint64_t size);
 } // namespace tonvik::reason

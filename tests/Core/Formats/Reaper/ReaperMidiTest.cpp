@@ -69,6 +69,7 @@ TEST (ReaperMidi, CountersTellWhatIsLeftOut)
         { "extended event line and block", "X 0 0\n<x 10 0\n  abc\n>\n", 0, 0, 2, 0, 0 },
         { "all notes off on channel 0", "E 0 b0 7b 00\nEm 0 b0 7b 00\n", 0, 0, 0, 0, 0 },
         { "all notes off on channel 1", "E 0 b1 7b 00\n", 0, 0, 0, 0, 1 },
+        { "a note ended before it began", "E 480 90 3c 60\nE -80 80 3c 00\n", 0, 0, 1, 0, 0 },
     };
     for (const auto& c : cases)
     {

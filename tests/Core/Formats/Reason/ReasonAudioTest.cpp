@@ -98,6 +98,18 @@ TEST (ReasonAudio, WavOfARecording)
     EXPECT_FALSE (tonvik::reasonAudioWav (song.data(), 41, 2));
 }
 
+TEST (ReasonAudio, ARecordingCutOffAtTheFilesEndIsNotListed)
+{
+    // A recording the song lists must also be one it can give out as WAV. The recording's
+    // blocks come last, so the cut takes samples and leaves its head.
+    State newest { 2, { Stream { 1, songStream (bodyHead(), {}) }, Stream { 2, audioStream (1, 44100, 1000) } } };
+    auto song = songFile (newest, State { 1, {} });
+    ASSERT_EQ (streamsOf (song).count (2), 1u);
+    song.resize (song.size() - 100);
+    EXPECT_EQ (streamsOf (song).count (2), 0u);
+    EXPECT_FALSE (tonvik::reasonAudioWav (song.data(), song.size(), 2));
+}
+
 TEST (ReasonAudio, RecordingAcrossBlocksAndTheExamplesLength)
 {
     const auto song = exampleSong();
