@@ -5,7 +5,6 @@
 #include "App/LibrarySection.h"
 #include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
-#include "App/DnaState.h"
 #include "App/ExportInstrumentControl.h"
 #include "App/ExportScopeText.h"
 #include "App/ExportScopes.h"
@@ -48,7 +47,6 @@
 #include "UI/Widgets/TonvikTabBar.h"
 #include "UI/Widgets/AboutOverlay.h"
 #include "UI/Widgets/TourOverlay.h"
-#include "Usage/UpdateCheck.h"
 #include "Usage/UsageSession.h"
 #include "ViewModel/PlayableProbe.h"
 #include "ViewModel/ProjectListModel.h"
@@ -66,12 +64,15 @@
 #include <vector>
 
 class AudioTrackDrag;
+class DnaFeature;
+class ExportFeature;
 class IntegrityProbe;
 class MainContentClipPluginPreview;
 class MainContentCommands;
 class SampleChoiceLookup;
 class ScenePlayback;
 class SettingsWindow;
+class UsageFeature;
 struct DragPreviewData;
 struct PendingPluginSoundUse;
 struct PluginSoundSheetRead;
@@ -473,42 +474,18 @@ public:
     AudioTrackDrag* audioTrackDragForTest() const noexcept { return audioTrackDrag.get(); }
 
     //==============================================================================
-    // Music DNA (MainContentDna.cpp, MainContentDnaSummary.cpp): loads the figures when the
-    // tab is shown and the library changed, recomputes them for every filter, shows them,
-    // writes the report and lets the user set song years.
+    // Music DNA: DnaFeature (MainContentDna.cpp)
 
-    /** Reads the library again and computes the figures of the current filter. */
-    void loadDna();
-    void makeDnaLoader();
-    /** Makes the filter current and asks for its figures; only a changed library is read. */
-    void setDnaFilter (DnaFilter filter);
-    /** A loader's result; one of an older request is dropped. */
-    void takeDnaFigures (std::int32_t request, std::shared_ptr<const DnaFigures> figures, const juce::String& error);
-    /** The library changed: the figures are stale and load again at once only while shown. */
+    std::unique_ptr<DnaFeature> makeDna();
     void markDnaStale();
     /** The one notice that the library's content changed: the Filter studio's snapshot and
         its running load are given up, then the Music DNA is marked stale. */
     void markStudioStale();
-    /** Writes the report into the Downloads folder and opens it in the browser. */
-    void exportDna();
-    /** The "Years of your songs" dialog. */
-    void showDnaUndated();
-    /** Writes the years the user set or removed, each for every version of its song. */
-    void setDnaYears (std::vector<YearRequest> changes);
-    /** The description flow and what it calls back. */
-    void makeDnaSummary();
-    /** One use of the description feature. */
-    void countDnaSummaryUse();
     /** The stored sample-names setting changed elsewhere: the Settings window follows. */
     void dnaSampleNamesChanged (bool on);
-    /** The note beside the describe button. */
-    void setDnaDescribeNote (const juce::String& note);
     /** The Settings window's sample-names switch, once the window exists. */
     void wireDnaSummarySettings();
-    /** "dna_summary.sample_names" reads "1". */
-    bool dnaSampleNamesOn();
-
-    DnaState& dnaStateForTest() noexcept { return dna; }
+    DnaFeature& dnaForTest() noexcept { return *musicDna; }
 
     //==============================================================================
     // Settings window
@@ -768,11 +745,7 @@ public:
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
     void setScanRunningForTest (bool on) noexcept { scanRunning = on; }
-    UsageSession* usageSessionForTest() const noexcept { return usageSession.get(); }
-    AboutOverlay::UpdateState::Kind updateStateForTest() const noexcept { return updateState; }
-    const juce::String& updateVersionForTest() const noexcept { return updateVersion; }
-    void showAboutForTest() { showAbout(); }
-    AboutOverlay::Options aboutOptionsForTest() { return aboutOptions(); }
+    UsageFeature& usageForTest() noexcept { return *usage; }
     bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
     FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
@@ -926,40 +899,20 @@ public:
     MainContentClipPluginPreview* clipPluginPreviewForTest() const noexcept { return clipPluginPreview.get(); }
 
     //==============================================================================
-    // The export window: its scopes, target and format, the prepared and running exports, their
-    // progress and finished reports (MainContentExport*.cpp). Message thread only; the runs
-    // work on threads of their own and are read through their locked copies.
-
-    /** Opens the window for one project, a folder or a list of projects; any may be empty. */
+    // The export window and its runs: ExportFeature (MainContentExport.cpp)
     void showExport (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids);
-    /** Starts what the window's settings ask for; nothing without projects or target. */
     void startExport();
-    /** The poll of the running export; reports a finished one and lets it go. */
     void collectExport();
-    /** True while the single run still works after this poll. */
-    bool collectDawExport();
-    /** True when a batch existed at the start of the poll. */
-    bool collectBatchExport();
-    void confirmBatchExport();
-    void startBatchExport();
-    /** The plugin sheet's "use in new project": opens the export for the track's project with
-        Ableton Live preselected, its MIDI tracks to get the track's sound. Nothing while an
-        export runs or when the project is not in the library list. */
     void useTrackSoundInNewExport (const PendingPluginSoundUse& use);
+    std::unique_ptr<ExportFeature> makeExport();
+    void wireExportWindow();
     /** The all-projects section's menu: reading everything again, exporting everything. */
     void showAllProjectsMenu (juce::Point<int> screenPoint);
     /** The all-projects menu's items, enabled as they would show. */
     ProjectMenus::Items allProjectsMenuItems() const;
     void runAllProjectsMenuItem (int itemId);
 
-    ExportWindow& exportWindowForTest() noexcept { return exportWindow; }
-    const ExportScopes& exportScopesForTest() const noexcept { return exportScopes; }
-    const std::vector<tonvik::BulkExportProject>& exportProjectsForTest() const noexcept { return exportProjects; }
-    const juce::File& exportTargetForTest() const noexcept { return exportTarget; }
-    tonvikExportRun::Run* dawRunForTest() const noexcept { return dawRun.get(); }
-    tonvikExportRun::BatchRun* batchRunForTest() const noexcept { return batchRun.get(); }
-    tonvik::BulkExportRun* bulkRunForTest() const noexcept { return bulkRun.get(); }
-    ExportInstrumentControl* exportInstrumentsForTest() const noexcept { return exportInstruments.get(); }
+    ExportFeature& exportForTest() noexcept { return *exporting; }
 
 private:
     void timerCallback() override;
@@ -1091,25 +1044,13 @@ private:
     /** The project page switched its tab: what belongs to the tab left stops. */
     void leaveProjectTab();
 
-    // Usage report (MainContentUsage.cpp)
-    /** Creates the usage session when the library is open, replacing one that exists. */
+    // Usage report, About overlay and update checks: UsageFeature (MainContentUsage.cpp)
     void startUsage();
-    /** Sets the consent in the session and mirrors it in an open Settings window. */
-    void setUsageConsent (UsageConsent::State state);
-    /** Connects a newly created Settings window's statistics switch and preview button. */
+    std::unique_ptr<UsageFeature> makeUsage (UsageSession::Options options);
     void wireUsageSettings();
-    void countUsageError (const juce::String& key);
-    /** Feature keys of the usage report; counted only with consent. */
     void countUsageFeature (const juce::String& key, int n);
     /** Opens a web address or file with the desktop's opener (Options::launch). */
     bool launchOpener (const juce::String& target);
-
-    // About overlay and update checks (MainContentAbout.cpp)
-    void runUpdateCheck (bool atStart, std::function<void (AboutOverlay::UpdateState)> onState);
-    void takeUpdateResult (const UpdateCheck::Result& result, bool atStart);
-    void offerUpdate (const juce::String& version);
-    /** The options the About overlay opens with. */
-    AboutOverlay::Options aboutOptions();
 
     // The guided tour's demo screens and its end (MainContentTour.cpp)
     std::vector<TourOverlay::Step> tourSteps();
@@ -1192,8 +1133,9 @@ private:
     std::unique_ptr<tonvik::WaveformProbe> masterProbe;
     std::unique_ptr<juce::FileChooser> masterChooser, locateChooser, saveChooser;
 
-    // -- export: the window, one instance reopened (MainContentExport*.cpp)
-    ExportWindow exportWindow;
+    // -- export: the window, one instance reopened, with its runs; made before the views and gone
+    //    after them (ExportFeature)
+    std::unique_ptr<ExportFeature> exporting;
 
     // -- library and playable probe
     TonvikLibrary& library;
@@ -1231,8 +1173,8 @@ private:
     // -- integrity probe; the Filter studio and Music DNA loaders come with their features
     std::unique_ptr<IntegrityProbe> integrityProbe;
 
-    // -- Music DNA state (MainContentDna.cpp)
-    DnaState dna;
+    // -- Music DNA (DnaFeature)
+    std::unique_ptr<DnaFeature> musicDna;
 
     // -- navigation
     Navigation navigation;
@@ -1338,8 +1280,6 @@ private:
     std::optional<tonvik::InstalledPluginScan> pluginScan;
     /** From queuing a scan until its result is taken. */
     bool pluginScanRunning = false;
-    /** Set by the export window's instrument picker: rebuilds its choices from a new scan. */
-    std::function<void()> exportPluginRefresh;
     /** The Filter studio's plugin choices of its current snapshot, by choice key, with the
         identities each key stands for. */
     std::map<std::string, tonvik::PluginProjectSets> studioPluginSets;
@@ -1380,49 +1320,11 @@ private:
     // -- usage report, and the update checks with their last result (MainContentUsage.cpp,
     //    MainContentAbout.cpp)
     std::function<bool (const juce::StringArray&)> launcher;
-    UsageSession::Options usageOptions;
-    std::unique_ptr<UsageSession> usageSession;
-    bool usageConsentPending = false;
-    AboutOverlay::UpdateState::Kind updateState = AboutOverlay::UpdateState::Kind::None;
-    juce::String updateVersion;
-    std::unique_ptr<UpdateCheck> updateCheck;
-    bool updateCheckAtStart = false;
+    std::unique_ptr<UsageFeature> usage;
 
     // -- the audio lanes' drag files, made on first use (MainContentTrackDrag.cpp)
     std::unique_ptr<AudioTrackDrag> audioTrackDrag;
 
-    // -- export scope, target and runs (MainContentExport*.cpp); the runs go before the window
-    void wireExportWindow();
-    /** The window's callbacks for the scopes just built. */
-    void installExportCallbacks();
-    void exportScopeChosen (int index);
-    void exportSettingsChanged (ExportFormat format, bool copySamples, bool startTempo);
-    /** Raises the settings change again with what the window now holds. */
-    void refreshPreparedExport();
-    void chooseExportTarget();
-    void exportPressed();
-    void stopExportRuns();
-    void collectBulkExport();
-    /** Reads the single project's tempo facts, or the defaults for several. */
-    ExportTempoFacts exportTempoFacts();
-    void setExportFeatureBand (ExportFormat format, const ExportTempoFacts& facts, const juce::String& sourceFormat);
-    /** The finished report's line "NAME as FORMAT" for one project, else the format's name. */
-    void setExportSubject (ExportReportView::Data& data, const juce::String& formatName) const;
-    tonvik::ExportInstrumentChoice exportInstrumentChoiceFor (ExportFormat format);
-    /** The window's sound choice for this opening (MainContentExportSound.cpp). */
-    void prepareExportSound();
-    /** Tells the sound choice which library projects the export now covers. */
-    void setExportSoundScope();
-    std::vector<tonvik::BulkExportProject> exportProjects;
-    ExportScopes exportScopes;
-    juce::File exportTarget;
-    std::unique_ptr<juce::FileChooser> targetChooser;
-    std::unique_ptr<tonvikExportRun::Run> dawRun;
-    std::unique_ptr<tonvikExportRun::BatchRun> batchRun;
-    std::unique_ptr<tonvik::BulkExportRun> bulkRun;
-    /** The instrument card of the window's current opening. */
-    std::unique_ptr<ExportInstrumentControl> exportInstruments;
-    juce::ThreadPool instrumentCountPool { 1 };
 
     // -- the clip plugin preview, over the sample player and the MIDI tab
     std::unique_ptr<MainContentClipPluginPreview> clipPluginPreview;

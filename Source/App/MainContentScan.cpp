@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/MailLink.h"
+#include "App/Usage/UsageFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TonvikLocalisation.h"
 #include "Library/Database/TonvikVersion.h"
@@ -24,7 +25,7 @@ public:
     }
     bool studioVisible() override { return owner.studioView.isVisible(); }
     bool studioStaleAndIdle() override { return owner.studio.stale && ! owner.studio.loading; }
-    bool usageConsentWaiting() override { return owner.usageConsentPending; }
+    bool usageConsentWaiting() override { return owner.usage->consentPending(); }
 
     void loadProjects() override { owner.loadProjects(); }
     void reloadOpenProject() override { owner.reloadOpenProject(); }

@@ -1,5 +1,7 @@
 #include "App/MainContent.h"
 
+#include "App/MusicDna/DnaFeature.h"
+
 void MainContent::showTab (int index)
 {
     if (! juce::isPositiveAndBelow (index, viewCount))
@@ -40,15 +42,7 @@ void MainContent::showTab (int index)
     showOnly (index);
 
     if (index == 2 && library.isOpen())
-    {
-        if (dna.stale)
-        {
-            if (! dna.loading)
-                loadDna();
-        }
-        else if (dna.services.refreshSummary)
-            dna.services.refreshSummary (dna.filter);
-    }
+        musicDna->tabShown();
 
     if (index == 3 && library.isOpen() && pluginState.shownGeneration < 0 && ! pluginState.busy)
     {

@@ -2,7 +2,7 @@
 
 #include "App/Settings/SettingsWindow.h"
 #include "App/TopBarPlan.h"
-#include "Export/Run/DawExportRun.h"
+#include "App/Export/ExportFeature.h"
 #include "UI/Look/EmbeddedImages.h"
 #include "UI/Look/IconPaths.h"
 #include "UI/Look/LineIcon.h"
@@ -234,7 +234,7 @@ void MainContent::resized()
     for (int index = 0; index < viewCount; ++index)
         mainView (index).setBounds (area);
 
-    exportWindow.fitInto (getLocalBounds());
+    exporting->window.fitInto (getLocalBounds());
     tourOverlay.setBounds (getLocalBounds());
 }
 
@@ -267,8 +267,7 @@ void MainContent::timerCallback()
 bool MainContent::backgroundWorkPending() const
 {
     return scanRunning || waveformsPending || studio.wavesPending || studio.similarRunning || studio.soundSimilarRunning
-           || dragOutRunning || batchRun != nullptr || bulkRun != nullptr
-           || (dawRun != nullptr && (dawRun->isThreadRunning() || dawRun->result().finished));
+           || dragOutRunning || exporting->runsPending();
 }
 
 void MainContent::updateTimer()

@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/TourDemo.h"
+#include "App/Usage/UsageFeature.h"
 
 // The guided tour: eleven steps over the main screens, filled with made-up projects and clips
 // that live only in the views, and the user's own screens given back when it ends.
@@ -275,7 +276,7 @@ void MainContent::finishTour()
 
     if (listed)
         offerImportIfEmpty();
-    if (usageConsentPending)
+    if (usage->consentPending())
         maybeAskUsageConsent();
     repaint();
 }

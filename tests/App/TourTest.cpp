@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "App/MusicDna/DnaFeature.h"
 #include "App/TourDemo.h"
 
 #include <sqlite3.h>
@@ -355,7 +356,7 @@ TEST_F (TourTest, TheMusicDnaAndPluginStepsShowTheDemoSongsAndPlugins)
 
     overlay().skip();
     EXPECT_TRUE (plugins.shownState().rows.empty()) << "the library's own plugins: none yet";
-    EXPECT_TRUE (content->dnaStateForTest().stale) << "Music DNA reads the library again when shown";
+    EXPECT_TRUE (content->dnaForTest().dnaStateForTest().stale) << "Music DNA reads the library again when shown";
 }
 
 TEST_F (TourTest, TheTableHighlightFollowsAResizedWindow)
