@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 #include "App/FileOpening.h"
@@ -51,6 +52,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     // The features exist before any wiring can call into them.
     exporting = makeExport();
     musicDna = makeDna();
+    filterStudio = makeStudio();
 
     wireTopBarAndAudio();
     wireScanQueue();
@@ -82,7 +84,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     showTab (tabs.selectedTab());
 
     wireSearchMemory();
-    wireStudio();
+    filterStudio->wireStudio();
     wireNavigation();
     wireLibraryList();
     wirePluginOverview();
@@ -150,7 +152,7 @@ void MainContent::startWithOpenLibrary (bool lastRunUnclean)
 
     startIntegrityProbe (lastRunUnclean);
 
-    if (studio.stale && ! studio.loading && ! tourRunning)
+    if (filterStudio->studio.stale && ! filterStudio->studio.loading && ! tourRunning)
         loadStudio();
 }
 
@@ -160,7 +162,7 @@ MainContent::~MainContent()
 
     // Everything that could still call back into this object or its members stops first.
     integrityProbe.reset();
-    studio.loader.reset();
+    filterStudio->stop();
     usage->stop();
     musicDna->stop();
     settingsWindow.reset();

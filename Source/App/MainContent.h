@@ -64,6 +64,8 @@
 #include <vector>
 
 class AudioTrackDrag;
+class StudioFeature;
+class StudioFeatureHost;
 class DnaFeature;
 class ExportFeature;
 class IntegrityProbe;
@@ -331,132 +333,6 @@ public:
     void setSampleDragOut (bool on);
     bool isDragOutRunning() const noexcept { return dragOutRunning; }
 
-    //==============================================================================
-    // Filter studio (MainContentStudio.cpp, MainContentStudioSearch.cpp,
-    // MainContentStudioDock.cpp, MainContentStudioPlayback.cpp): the snapshot's loading, the
-    // settings and callbacks of its views, the word search, the dock, and playing, writing
-    // and dragging its clips.
-
-    /** Starts a load of the whole studio; the view shows its loading state until it arrives. */
-    void loadStudio();
-    /** A finished load; one of another generation is ignored. */
-    void takeStudioData (std::int32_t generation, std::shared_ptr<StudioData> snapshot, const juce::String& error);
-    /** Stores the filters and recomputes the results of the current mode. */
-    void updateStudio();
-    /** Writes "filter_studio_filters" when the filters' text changed. */
-    void rememberStudioFilters();
-    /** Reads the note pictures of the clip tiles in view that are not read yet. */
-    void loadStudioPictures();
-    static StudioPicture notePictureFromRow (const TonvikStudioQueries::PictureRow& row);
-    /** "1,234,567". */
-    static juce::String studioCountText (std::int64_t n);
-    /** "COUNT muted" when some of the uses are muted, "muted" when all are, else empty. */
-    static juce::String mutedHintText (int muted, int total);
-    /** The clip name, "TRACK (unnamed)" or "Unnamed clip". */
-    static juce::String studioClipTitle (const std::string& clipName, const std::string& trackName);
-    /** The sort menu's index of a sort in the current mode and view. */
-    int studioSortIndex (int sort) const;
-    /** The sort a menu index chooses in the current mode and view. */
-    int studioSortOfIndex (int index) const;
-
-    /** What the views' callbacks run; see wireStudio. */
-    void changeStudioMode (int mode);
-    /** Menu 0 length, 1 pitch (a value below 0 clears), 3 the mode. */
-    void chooseStudioFilter (int menu, int value);
-    void chooseStudioPlugin (const juce::String& plugin, int role, bool missing);
-    void chooseStudioSort (int menuIndex);
-    void setStudioGrouped (bool on);
-    void resetStudioFilters();
-    /** Lifts the filter that the note about hidden results names. */
-    void showStudioHidden();
-    /** A press at a position (0 to 1) of a tile's or the dock's picture. */
-    void playStudioItemAt (long long id, double position);
-
-    /** Runs the word search of the current text over the snapshot. */
-    void searchStudio();
-    /** The search field's text changed: search, store and show, and keep the timing. */
-    void studioSearchChanged (const juce::String& text);
-
-    /** Shows a clip group in the dock, and with `play` starts (or for the same group stops) it. */
-    void selectStudioClip (long long id, bool play);
-    void appendStudioOccurrences (StudioDockData& dock, const std::vector<TonvikStudioQueries::Occurrence>& rows) const;
-    /** Opens the place's project on the project page at the clip, when it is still there. */
-    void openStudioPlace (const StudioPlaceView& place);
-    void closeStudioDock();
-
-    /** Plays or stops the selected clip. */
-    void toggleStudioPlayback();
-    /** The programme of a playable row, or none with `reason` set; `note` gets the notice of a
-        tempo it assumes. */
-    std::shared_ptr<const tonvikAudio::ClipProgramme> buildClipProgramme (const TonvikStudioQueries::PlaybackRow& row,
-                                                                          juce::String& reason, juce::String& note) const;
-    /** Plays or stops a clip of the dock's similar list. */
-    void previewSimilarClip (long long id);
-    void studioPlaybackChanged();
-    void studioPlaybackTick();
-    /** Writes the clip as a MIDI file into the data folder's "clips" and, with a source,
-        drags it out; an id that is no clip of the snapshot writes nothing. */
-    tonvik::ClipMidiResult exportStudioMidi (long long id, juce::Component* dragSource);
-    /** The drag of a tile or the dock: a clip as MIDI, a sample as its file; nothing while stale. */
-    void dragStudioItem (long long id, juce::Component* dragSource);
-
-    // The studio's results, its sample side and its similar lists (MainContentStudioBoth.cpp,
-    // MainContentStudioAudio.cpp, MainContentStudioSimilar.cpp, MainContentStudioMore.cpp,
-    // MainContentStudioType.cpp)
-    struct StudioResultParts;
-    /** Mode 0 with parts null; otherwise fills parts for mode 2 and shows nothing. */
-    void updateStudioMidi (StudioResultParts* parts);
-    /** Mode 1 with parts null; otherwise fills parts for mode 2 and shows nothing. */
-    void updateStudioAudio (StudioResultParts* parts);
-    void updateStudioBoth();
-    /** After new results: a selected item that dropped out empties the dock and stops its
-        playback; one that stays is shown again when the dock shows another. */
-    void keepStudioSelection();
-    /** With nothing selected: selects the first tile without playing, or empties the dock. */
-    void preselectFirstStudioTile();
-    void updateStudioMore (const FilterStudioModel::Counts& counts);
-    /** type 0 tempo band, 1 exact tempo, 2 key, 3 DAW, 4 "Only in 2+ projects", 5 "Hide
-        unnamed clips"; an index below 0 clears. */
-    void chooseStudioMore (int type, int index);
-    /** group 0 instrument, 1 role, 2 contains, 3 no type, 4 form; below 0 clears them all. */
-    void chooseStudioType (int group, int index);
-    StudioTypeMenu studioTypeMenu (const FilterStudioModel::Counts& counts) const;
-    static std::uint32_t studioTypeBits (const std::vector<TonvikStudioQueries::Label>& labels);
-    /** The dock's Instrument, Role and Contains texts and their details. */
-    std::array<juce::String, 4> studioTypeDock (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
-    void studioTypeTags (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown, StudioDockData& dock) const;
-    /** Instrument labels, then role labels, for the icons of a similar row. */
-    juce::StringArray studioTypeIcons (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
-    /** The form text and its hint. */
-    static std::pair<juce::String, juce::String> studioFormDock (const TonvikStudioQueries::Label& form);
-
-    void selectStudioAudio (long long id, bool play);
-    void toggleStudioAudio();
-    void playAudioRow (const TonvikStudioQueries::AudioReference& item);
-    /** Stops a clip or sample of the dock's similar list that plays, and forgets it. */
-    void stopSimilarPreview();
-    void previewSimilarSample (const juce::String& sampleKey);
-    /** 0 when the key has no sample. */
-    long long studioAudioIdForSampleKey (const juce::String& sampleKey) const;
-    /** The prepared file and the error, both empty for an id of 0 or above. */
-    tonvik::ExportedSample exportStudioSample (long long id, juce::Component* dragSource);
-    void revealStudioSample();
-    /** Waveforms of the visible audio tiles, each asked for once per snapshot. */
-    void requestStudioWaves();
-    void requestSimilarWaves();
-    void submitWaveRequest (long long id);
-
-    void findSimilarClips();
-    void loadSimilarPictures();
-    void showStudioSimilarView();
-    /** Restores the sort from before; the callers refresh the results. */
-    void leaveStudioSimilarView();
-    juce::String studioSimilarStatus (std::size_t count) const;
-    void markStudioSimilarTile (StudioTileView& tile) const;
-    void findSimilarSamples();
-
-    const StudioState& studioStateForTest() const noexcept { return studio; }
-    StudioState& studioStateForTest() noexcept { return studio; }
 
     //==============================================================================
     // Dragging tracks out of the arrangement (MainContentTrackDrag.cpp)
@@ -486,6 +362,12 @@ public:
     /** The Settings window's sample-names switch, once the window exists. */
     void wireDnaSummarySettings();
     DnaFeature& dnaForTest() noexcept { return *musicDna; }
+
+    //==============================================================================
+    // Filter studio: StudioFeature (MainContentStudio.cpp)
+    /** Starts a load of the whole studio; the view shows its loading state until it arrives. */
+    void loadStudio();
+    StudioFeature& studioForTest() noexcept { return *filterStudio; }
 
     //==============================================================================
     // Settings window
@@ -605,7 +487,6 @@ public:
         std::map<std::string, std::set<std::string>> formats;
     };
     PluginCountTables& pluginCountsForTest() noexcept { return pluginCounts; }
-    const std::map<std::string, tonvik::PluginProjectSets>& studioPluginSetsForTest() const noexcept { return studioPluginSets; }
     tonvik::ProjectPluginFilterState& pluginFilterForTest() noexcept { return pluginFilter; }
     bool waveformsPendingForTest() const noexcept { return waveformsPending; }
     void setTableSortForTest (int column, bool ascending);
@@ -729,7 +610,6 @@ public:
     AudioSetup& audioSetupForTest() noexcept { return audioSetup; }
     MidiSetup& midiSetupForTest() noexcept { return midiSetup; }
     const juce::StringArray& recentSearchesForTest() const noexcept { return recentSearches; }
-    const juce::StringArray& studioRecentSearchesForTest() const noexcept { return studioRecentSearches; }
     bool showsAppIconForTest() const noexcept { return showAppIcon; }
     juce::Rectangle<int> soundLabelAreaForTest() const noexcept { return soundLabelArea; }
     juce::Rectangle<int> volumeIconAreaForTest() const noexcept { return volumeIconArea; }
@@ -1063,10 +943,6 @@ private:
     // Of the sheet's warm-up, the scan, the studio's waves and similarity searches
     void stopPluginSoundWarmup();
     void updateScanStatus();
-    void collectStudioWaves();
-    void collectSimilarities();
-    void collectSoundSimilarities();
-    void studioSampleChanged();
 
     // What the list load and the players call of the master and sample-choice slices
     // (MainContentMasterPlayback.cpp, MainContentSampleChoice.cpp)
@@ -1078,31 +954,10 @@ private:
     void showSampleSearch();
     /** Whether the poll timer must keep running (MainContentTopBar.cpp). */
     bool backgroundWorkPending() const;
-    /** The Filter studio's own play programme of its selected clip, when it built one. */
-    bool studioHoldsProgrammeFor (long long clipId) const;
 
     // The Music DNA view's callbacks (MainContentDna.cpp)
     void wireDna();
 
-    // The Filter studio's views and settings (MainContentStudio.cpp)
-    void wireStudio();
-    void restoreStudioState();
-    /** Stops both players and forgets the selection and its programme. */
-    void forgetStudioSelection();
-
-    /** Drops the work of the waveform (withWaves) and similarity workers under a new generation. */
-    void reloadStudioProbes (bool withWaves);
-    /** Drops a waiting similar-clips or similar-sounds computation: a regrouping changes what
-        it would answer. */
-    void restartStudioSimilarity();
-    // The plugin filter of the studio (MainContentStudioPlugins.cpp)
-    /** The plugin section's counts follow the projects of the items that pass the other filters. */
-    void showStudioPluginChoices (const std::set<std::int64_t>& projects);
-    void refreshStudioPluginFilters();
-    void runPendingStudioPluginFilter();
-    void dropPendingStudioPluginFilter();
-    /** The studio holds the snapshot of its newest load; before its first snapshot it holds none. */
-    bool studioSnapshotCurrent() const noexcept { return studio.dataGeneration != 0 && studio.dataGeneration == studio.generation; }
 
     //==============================================================================
     // Members, in the order they are built. Destruction runs in reverse after the explicit
@@ -1150,7 +1005,7 @@ private:
     juce::Rectangle<int> volumeIconArea, wordmarkArea;
     juce::Image appIcon;
     bool showAppIcon = true;
-    juce::StringArray recentSearches, studioRecentSearches;
+    juce::StringArray recentSearches;
     GearButton settingsButton;
 
     // -- the four main views
@@ -1162,9 +1017,12 @@ private:
     // -- Plugins state
     MainContentPluginOverviewState pluginState;
 
-    // -- Filter studio state (MainContentStudio*.cpp)
-    StudioState studio;
-    SearchTiming studioSearchTiming;
+    // -- Filter studio (StudioFeature, MainContentStudio.cpp); its host goes after it
+    class StudioHost;
+    std::unique_ptr<StudioFeatureHost> studioHost;
+    std::unique_ptr<StudioFeature> filterStudio;
+    std::unique_ptr<StudioFeature> makeStudio();
+
 
     // -- scan state: the queue, made once the views it drives exist
     std::unique_ptr<ScanQueue::Host> scanHost;
@@ -1280,10 +1138,6 @@ private:
     std::optional<tonvik::InstalledPluginScan> pluginScan;
     /** From queuing a scan until its result is taken. */
     bool pluginScanRunning = false;
-    /** The Filter studio's plugin choices of its current snapshot, by choice key, with the
-        identities each key stands for. */
-    std::map<std::string, tonvik::PluginProjectSets> studioPluginSets;
-    std::map<std::string, std::set<std::string>> studioPluginIdentities;
 
     // -- master look-ups and the open project's waveforms (MainContentMasters.cpp,
     //    MainContentWaveforms.cpp)

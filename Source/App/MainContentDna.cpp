@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Settings/SettingsWindow.h"
 
@@ -29,12 +30,12 @@ void MainContent::markStudioStale()
 {
     if (laterSlices.markStudioStale)
         laterSlices.markStudioStale();
-    studio.stale = true;
+    filterStudio->studio.stale = true;
     projectSearchReady = false;
-    ++studio.generation;
-    if (studio.loader != nullptr)
-        studio.loader->cancel (studio.generation);
-    studio.loading = false;
+    ++filterStudio->studio.generation;
+    if (filterStudio->studio.loader != nullptr)
+        filterStudio->studio.loader->cancel (filterStudio->studio.generation);
+    filterStudio->studio.loading = false;
     studioView.setLoading (false);
     markDnaStale();
 }

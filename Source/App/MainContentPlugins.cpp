@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/ReportOpening.h"
 #include "Plugins/Hosting/PluginArchitecture.h"
@@ -62,8 +63,8 @@ void MainContent::takePluginScan (tonvik::InstalledPluginScan scan)
     showPluginScanOnPage();
     libraryView.projectDetail().pluginsView().setScanning (false, found);
     refreshProjectPluginCounts();
-    refreshStudioPluginFilters();
-    updateStudio();
+    filterStudio->refreshStudioPluginFilters();
+    filterStudio->updateStudio();
 }
 
 void MainContent::showPluginScanOnPage()

@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/MailLink.h"
+#include "App/Studio/StudioFeature.h"
 #include "App/Usage/UsageFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TonvikLocalisation.h"
@@ -24,7 +25,7 @@ public:
             || owner.samplePlayer.loadingKey().isNotEmpty();
     }
     bool studioVisible() override { return owner.studioView.isVisible(); }
-    bool studioStaleAndIdle() override { return owner.studio.stale && ! owner.studio.loading; }
+    bool studioStaleAndIdle() override { return owner.filterStudio->studio.stale && ! owner.filterStudio->studio.loading; }
     bool usageConsentWaiting() override { return owner.usage->consentPending(); }
 
     void loadProjects() override { owner.loadProjects(); }

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 
 void MainContent::showTab (int index)
@@ -33,10 +34,10 @@ void MainContent::showTab (int index)
         clipPlayer.stop();
         samplePlayer.stop();
         stopArrangement();
-        studio.playing = false;
+        filterStudio->studio.playing = false;
     }
 
-    if (index == 1 && library.isOpen() && studio.stale && ! studio.loading)
+    if (index == 1 && library.isOpen() && filterStudio->studio.stale && ! filterStudio->studio.loading)
         loadStudio();
 
     showOnly (index);

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TopBarPlan.h"
 #include "App/Export/ExportFeature.h"
@@ -257,16 +258,16 @@ void MainContent::timerCallback()
     updateDragOutState (mods.isAnyMouseButtonDown());
     updateScanStatus();
     collectWaveforms();
-    collectStudioWaves();
-    collectSimilarities();
-    collectSoundSimilarities();
+    filterStudio->collectStudioWaves();
+    filterStudio->collectSimilarities();
+    filterStudio->collectSoundSimilarities();
     collectExport();
     updateTimer();
 }
 
 bool MainContent::backgroundWorkPending() const
 {
-    return scanRunning || waveformsPending || studio.wavesPending || studio.similarRunning || studio.soundSimilarRunning
+    return scanRunning || waveformsPending || filterStudio->studio.wavesPending || filterStudio->studio.similarRunning || filterStudio->studio.soundSimilarRunning
            || dragOutRunning || exporting->runsPending();
 }
 

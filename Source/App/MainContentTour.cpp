@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/TourDemo.h"
 #include "App/Usage/UsageFeature.h"
 
@@ -34,7 +35,7 @@ void MainContent::startTour()
 
     clipPlayer.stop();
     samplePlayer.stop();
-    studio.playing = false;
+    filterStudio->studio.playing = false;
     studioView.setPlayback (0, std::nullopt, std::nullopt);
     tourRunning = true;
     markStudioStale();
@@ -253,7 +254,7 @@ void MainContent::finishTour()
     studioView.tileGrid().setSelected (0);
     // The demo plugins go; the Music DNA demo goes with the stale mark, which loads it anew.
     pluginView.setState (pluginState.viewState());
-    studioView.setStudioMode (studio.mode);
+    studioView.setStudioMode (filterStudio->studio.mode);
     studioView.setFilterOpen (tourSaved.filterOpen);
 
     const bool listed = loadProjects();

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "App/MusicDna/DnaFeature.h"
 #include "App/TourDemo.h"
@@ -312,7 +313,7 @@ TEST_F (TourTest, TheStudioStepsShowTheDemoClipsWithTheDockOnlyOnStepEight)
     EXPECT_FALSE (studio().isFilterOpen()) << "the panel as it was";
     EXPECT_EQ (studio().detailDock().getData().id, 0);
     EXPECT_EQ (studio().tileGrid().selectedId(), 0);
-    EXPECT_TRUE (content->studioStateForTest().stale) << "loaded anew once shown";
+    EXPECT_TRUE (content->studioForTest().studioStateForTest().stale) << "loaded anew once shown";
     EXPECT_FALSE (studio().isDockClosedByUser()) << "the dock the tour closed is open again";
 
     // A dock the user had closed stays closed.
