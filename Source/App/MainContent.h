@@ -5,11 +5,7 @@
 #include "App/LibrarySection.h"
 #include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
-#include "App/ExportInstrumentControl.h"
-#include "App/ExportScopeText.h"
-#include "App/ExportScopes.h"
 #include "App/ScanQueue.h"
-#include "App/StudioState.h"
 #include "Audio/ArrangementPageInput.h"
 #include "Audio/ArrangementPlayback.h"
 #include "Audio/AudioSetup.h"
@@ -19,21 +15,16 @@
 #include "Audio/TablePreview.h"
 #include "Core/Music/TempoChange.h"
 #include "Core/Music/TempoMap.h"
-#include "Export/Bulk/BulkExport.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Samples/SampleChoices.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginFilter.h"
 #include "Plugins/Catalogue/PluginOverviewModel.h"
-#include "Plugins/Catalogue/PluginProjectSets.h"
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Scan/Samples/WaveformProbe.h"
-#include "UI/Export/ExportWindow.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/MusicDna/MusicDnaUndatedList.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Project/ProjectMasterView.h"
@@ -45,7 +36,6 @@
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
-#include "UI/Widgets/AboutOverlay.h"
 #include "UI/Widgets/TourOverlay.h"
 #include "Usage/UsageSession.h"
 #include "ViewModel/PlayableProbe.h"
@@ -83,18 +73,11 @@ struct WaveWindow;
 
 namespace tonvik
 {
-class BulkExportRun;
 struct ClipMidiResult;
 struct ExportedSample;
 struct UsedExpressions;
 struct UsedNote;
 } // namespace tonvik
-
-namespace tonvikExportRun
-{
-class Run;
-class BatchRun;
-} // namespace tonvikExportRun
 
 namespace tonvikAudio
 {
@@ -115,7 +98,9 @@ struct ProjectViewRows;
     takes down, MainContentTopBar.cpp, MainContentTabs.cpp, MainContentRestore.cpp,
     MainContentRows.cpp, MainContentPlayback.cpp, MainContentDragOut.cpp,
     MainContentSettings.cpp, ...). The members below are declared in the order they are built;
-    each slice keeps its own block. Message thread only.
+    each slice keeps its own block. Features with state of their own live in classes it owns
+    and wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature), each given only the
+    objects it needs. Message thread only.
 */
 class MainContent final : public juce::Component,
                           public juce::FileDragAndDropTarget,

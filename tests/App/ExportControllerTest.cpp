@@ -1,5 +1,6 @@
 #include "ManagementFixture.h"
 #include "App/Export/ExportFeature.h"
+#include "App/ExportInstrumentControl.h"
 #include "NavigationFixture.h"
 #include "OpenCards.h"
 
