@@ -3,6 +3,7 @@
 #include "App/Studio/StudioFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/MusicDna/DnaFeature.h"
+#include "App/Project/SampleChoiceFeature.h"
 #include "App/FileOpening.h"
 #include "App/MainContentClipPluginPreview.h"
 #include "App/MainContentCommands.h"
@@ -53,6 +54,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     exporting = makeExport();
     musicDna = makeDna();
     filterStudio = makeStudio();
+    sampleChoices = makeSampleChoices();
 
     wireTopBarAndAudio();
     wireScanQueue();
@@ -92,7 +94,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireClipPluginPreview();
     wireScenePlayback();
     wireProjectMenus();
-    wireSampleChoices();
+    sampleChoices->wireSampleChoices();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
     wireArrangementPlayback();
 

@@ -16,19 +16,16 @@
 #include "Core/Music/TempoChange.h"
 #include "Core/Music/TempoMap.h"
 #include "Library/Places/AppConfig.h"
-#include "Library/Samples/SampleChoices.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginFilter.h"
 #include "Plugins/Catalogue/PluginOverviewModel.h"
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
-#include "Scan/Samples/SampleFolders.h"
 #include "Scan/Samples/WaveformProbe.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Project/ProjectMasterView.h"
-#include "UI/Project/SampleLocateBox.h"
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/InstrumentPicker.h"
@@ -54,6 +51,7 @@
 #include <vector>
 
 class AudioTrackDrag;
+class SampleChoiceFeature;
 class StudioFeature;
 class StudioFeatureHost;
 class DnaFeature;
@@ -61,7 +59,6 @@ class ExportFeature;
 class IntegrityProbe;
 class MainContentClipPluginPreview;
 class MainContentCommands;
-class SampleChoiceLookup;
 class ScenePlayback;
 class SettingsWindow;
 class UsageFeature;
@@ -353,6 +350,7 @@ public:
     /** Starts a load of the whole studio; the view shows its loading state until it arrives. */
     void loadStudio();
     StudioFeature& studioForTest() noexcept { return *filterStudio; }
+    SampleChoiceFeature& sampleChoicesForTest() noexcept { return *sampleChoices; }
 
     //==============================================================================
     // Settings window
@@ -631,35 +629,6 @@ public:
     void probeWaveformForTest (const tonvik::WaveformProbe::Request& request);
 
     //==============================================================================
-    // Sample choices: locating a missing sample, saving, forgetting and undoing the user's
-    // choice, and following it into the other projects (MainContentSampleChoice.cpp,
-    // MainContentSampleChoiceRun.cpp)
-
-    /** Opens the locate box of a missing row that has a look-up path and, when the user has
-        sample folders, searches them for files of its name (and size). */
-    void locateSample (const juce::String& uid);
-    /** Plays a candidate of the locate box, or stops it when it plays. */
-    void playLocateCandidate (int index);
-    /** Opens the file chooser for a row's sample. */
-    void chooseSampleFile (const juce::String& uid);
-    /** Stores the file as the row's sample choice, one undoable action with the finds in its
-        folder, and reads the projects it affects again. */
-    void saveSampleChoice (const juce::String& uid, const juce::String& chosenPath);
-    /** Deletes the row's choice and reads the projects that used it again. */
-    void forgetSampleChoice (const juce::String& uid);
-    /** The choice bar's Undo: deletes every choice of the action it reports. */
-    void undoSampleChoice();
-
-    /** Test seam: answers the sample file chooser in its place, given its title, starting
-        folder and file pattern; the desktop's chooser opens while this is empty. */
-    std::function<juce::File (const juce::String&, const juce::File&, const juce::String&)> sampleFileAnswer;
-
-    SampleLocateBox* locateBoxForTest() const { return locateBox.getComponent(); }
-    const juce::StringArray& locateCandidatePathsForTest() const noexcept { return locateCandidatePaths; }
-    bool locateSearchRunningForTest() const noexcept { return locateLookup != nullptr; }
-    bool followSearchRunningForTest() const noexcept { return followLookup != nullptr; }
-    bool choiceActionPendingForTest() const noexcept { return choiceAction != nullptr; }
-    std::int64_t undoActionIdForTest() const noexcept { return undoActionId; }
 
     /** The state the restore and the row computation read; tests set it directly. */
     struct Navigation
@@ -819,33 +788,6 @@ private:
     // Adding folders (MainContentAddFolders.cpp)
     void wireFolderAdding();
 
-    // Sample choices (MainContentSampleChoice.cpp, MainContentSampleChoiceRun.cpp)
-    /** The one user action of a sample choice in progress. */
-    struct ChoiceAction
-    {
-        /** Of this run of the program, from choiceActionCounter. */
-        int number = 0;
-        /** The library's action id; 0 until the choice is stored. */
-        std::int64_t actionId = 0;
-        juce::String sampleName;
-        /** The project open when the user chose. */
-        juce::String projectPath;
-        /** The user's choice, then the finds in its folder. */
-        std::vector<SampleChoice> savedChoices;
-        /** Not every other missing sample was looked for in the chosen folder. */
-        bool folderIncomplete = false;
-        /** The import run that reads the affected projects again; -1 until queued. */
-        int scanRun = -1;
-        juce::StringArray projectsToRead;
-        /** The projects that run read and stored; none until it ended. */
-        std::optional<std::set<juce::String>> readPaths;
-    };
-    void wireSampleChoices();
-    void showLocateCandidates (SampleLocateBox& box, const SampleFolders::Candidates& found);
-    void followSampleChoice (int number, const SampleChoice& saved, const std::vector<SampleChoices::MissingKey>& keys,
-                             const juce::File& folder);
-    void saveFollowFinds (int number, const std::vector<SampleChoice>& finds, bool complete);
-    void readChoicesAgain (const std::vector<SampleChoice>& choices, bool tracking);
 
     // Library navigation (MainContentNavigation.cpp and its neighbours)
     void wireNavigation();
@@ -971,7 +913,7 @@ private:
 
     // -- master probe and file choosers
     std::unique_ptr<tonvik::WaveformProbe> masterProbe;
-    std::unique_ptr<juce::FileChooser> masterChooser, locateChooser, saveChooser;
+    std::unique_ptr<juce::FileChooser> masterChooser, saveChooser;
 
     // -- export: the window, one instance reopened, with its runs; made before the views and gone
     //    after them (ExportFeature)
@@ -1073,17 +1015,10 @@ private:
 
     // -- plugin and sample-choice state (their slices add members here)
 
-    // -- sample choices (MainContentSampleChoice.cpp, MainContentSampleChoiceRun.cpp)
-    std::unique_ptr<SampleChoiceLookup> locateLookup, followLookup;
-    juce::Component::SafePointer<SampleLocateBox> locateBox;
-    /** Full paths of the locate box's candidates, in row order, as the disk spells them. */
-    juce::StringArray locateCandidatePaths;
-    juce::File lastChosenSampleFile;
-    std::unique_ptr<ChoiceAction> choiceAction;
-    int choiceActionCounter = 0;
-    /** The action the choice bar's Undo removes; 0 for none. */
-    std::int64_t undoActionId = 0;
-    juce::String choiceBarDetail;
+
+    // -- sample choices (SampleChoiceFeature, MainContentSampleChoice.cpp)
+    std::unique_ptr<SampleChoiceFeature> sampleChoices;
+    std::unique_ptr<SampleChoiceFeature> makeSampleChoices();
 
     // -- tour, reading chip, update note
     bool tourRunning = false;
