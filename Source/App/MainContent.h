@@ -6,6 +6,7 @@
 #include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
 #include "App/ScanQueue.h"
+#include "App/SearchTiming.h"
 #include "Audio/ArrangementPageInput.h"
 #include "Audio/ArrangementPlayback.h"
 #include "Audio/AudioSetup.h"
@@ -217,11 +218,7 @@ public:
     void rememberSearch (const juce::String& text, const juce::String& key);
     void clearRecentSearches (const juce::String& key);
 
-    struct SearchTiming
-    {
-        int milliseconds = 0;
-        int hits = 0;
-    };
+    using SearchTiming = ::SearchTiming;
 
     /** "Search | WHAT | ms N | K hits". */
     static void logSearch (const juce::String& what, SearchTiming timing);

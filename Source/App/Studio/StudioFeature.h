@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/SearchTiming.h"
 #include "App/StudioState.h"
 #include "Audio/ClipPlayer.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
@@ -245,11 +246,7 @@ public:
     bool studioSnapshotCurrent() const noexcept { return studio.dataGeneration != 0 && studio.dataGeneration == studio.generation; }
 
     /** The word search of the last change of the search field. */
-    struct SearchTiming
-    {
-        int milliseconds = 0;
-        int hits = 0;
-    };
+    using SearchTiming = ::SearchTiming;
 
     StudioState studio;
     juce::StringArray studioRecentSearches;
