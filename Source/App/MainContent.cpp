@@ -1,17 +1,18 @@
 #include "App/MainContent.h"
 
-#include "App/ExportSoundChoice.h"
+#include "App/Studio/StudioFeature.h"
+#include "App/Export/ExportFeature.h"
+#include "App/MusicDna/DnaFeature.h"
+#include "App/Project/SampleChoiceFeature.h"
 #include "App/FileOpening.h"
 #include "App/MainContentClipPluginPreview.h"
 #include "App/MainContentCommands.h"
 #include "App/MainContentPluginSound.h"
 #include "App/Settings/SettingsWindow.h"
+#include "App/Usage/UsageFeature.h"
 #include "App/SampleChoiceLookup.h"
 #include "Audio/ScenePlayback.h"
 #include "Export/Stems/AudioTrackDrag.h"
-#include "Export/Bulk/BulkExportRun.h"
-#include "Export/Bulk/DawBatchRun.h"
-#include "Export/Run/DawExportRun.h"
 #include "Library/Database/IntegrityProbe.h"
 #include "Library/Web/TonvikWeb.h"
 
@@ -46,9 +47,14 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
       clipPlayer (&audioSetup, midiSetup, clockFrom (options)),
       samplePlayer (audioSetup),
       launcher (std::move (options.launch)),
-      usageOptions (std::move (options.usage))
+      usage (makeUsage (std::move (options.usage)))
 {
     setOpaque (true);
+    // The features exist before any wiring can call into them.
+    exporting = makeExport();
+    musicDna = makeDna();
+    filterStudio = makeStudio();
+    sampleChoices = makeSampleChoices();
 
     wireTopBarAndAudio();
     wireScanQueue();
@@ -60,7 +66,6 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
 
     // Above the main views.
     addChildComponent (tourOverlay);
-    addChildComponent (exportWindow);
     wireExportWindow();
     wireFolderAdding();
 
@@ -81,7 +86,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     showTab (tabs.selectedTab());
 
     wireSearchMemory();
-    wireStudio();
+    filterStudio->wireStudio();
     wireNavigation();
     wireLibraryList();
     wirePluginOverview();
@@ -89,7 +94,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireClipPluginPreview();
     wireScenePlayback();
     wireProjectMenus();
-    wireSampleChoices();
+    sampleChoices->wireSampleChoices();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
     wireArrangementPlayback();
 
@@ -149,7 +154,7 @@ void MainContent::startWithOpenLibrary (bool lastRunUnclean)
 
     startIntegrityProbe (lastRunUnclean);
 
-    if (studio.stale && ! studio.loading && ! tourRunning)
+    if (filterStudio->studio.stale && ! filterStudio->studio.loading && ! tourRunning)
         loadStudio();
 }
 
@@ -159,23 +164,11 @@ MainContent::~MainContent()
 
     // Everything that could still call back into this object or its members stops first.
     integrityProbe.reset();
-    studio.loader.reset();
-    updateCheck.reset();
-    usageSession.reset();
-    dna.loader.reset();
-    dna.summary.reset();
+    filterStudio->stop();
+    usage->stop();
+    musicDna->stop();
     settingsWindow.reset();
-    // Each run's thread ends before the run goes; the window must not call back afterwards.
-    exportWindow.stopExports = nullptr;
-    exportWindow.onFormatChanged = nullptr;
-    // Its picker and preview go while the sample player and the settings still exist.
-    forgetExportSound (exportWindow);
-    exportInstruments.reset();
-    instrumentCountPool.removeAllJobs (true, 5000);
-    stopExportRuns();
-    dawRun.reset();
-    batchRun.reset();
-    bulkRun.reset();
+    exporting->shutdown();
     dropSampleChoiceWork (false);
     stopScanForShutdown();
     // Its renders stop, and its files go, while the drag-out state it asks about still exists.

@@ -5,12 +5,8 @@
 #include "App/LibrarySection.h"
 #include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
-#include "App/DnaState.h"
-#include "App/ExportInstrumentControl.h"
-#include "App/ExportScopeText.h"
-#include "App/ExportScopes.h"
 #include "App/ScanQueue.h"
-#include "App/StudioState.h"
+#include "App/SearchTiming.h"
 #include "Audio/ArrangementPageInput.h"
 #include "Audio/ArrangementPlayback.h"
 #include "Audio/AudioSetup.h"
@@ -20,25 +16,17 @@
 #include "Audio/TablePreview.h"
 #include "Core/Music/TempoChange.h"
 #include "Core/Music/TempoMap.h"
-#include "Export/Bulk/BulkExport.h"
 #include "Library/Places/AppConfig.h"
-#include "Library/Samples/SampleChoices.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginFilter.h"
 #include "Plugins/Catalogue/PluginOverviewModel.h"
-#include "Plugins/Catalogue/PluginProjectSets.h"
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
-#include "Scan/Samples/SampleFolders.h"
 #include "Scan/Samples/WaveformProbe.h"
-#include "UI/Export/ExportWindow.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/MusicDna/MusicDnaUndatedList.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Project/ProjectMasterView.h"
-#include "UI/Project/SampleLocateBox.h"
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/InstrumentPicker.h"
@@ -46,9 +34,7 @@
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
-#include "UI/Widgets/AboutOverlay.h"
 #include "UI/Widgets/TourOverlay.h"
-#include "Usage/UpdateCheck.h"
 #include "Usage/UsageSession.h"
 #include "ViewModel/PlayableProbe.h"
 #include "ViewModel/ProjectListModel.h"
@@ -66,12 +52,17 @@
 #include <vector>
 
 class AudioTrackDrag;
+class SampleChoiceFeature;
+class StudioFeature;
+class StudioFeatureHost;
+class DnaFeature;
+class ExportFeature;
 class IntegrityProbe;
 class MainContentClipPluginPreview;
 class MainContentCommands;
-class SampleChoiceLookup;
 class ScenePlayback;
 class SettingsWindow;
+class UsageFeature;
 struct DragPreviewData;
 struct PendingPluginSoundUse;
 struct PluginSoundSheetRead;
@@ -80,18 +71,11 @@ struct WaveWindow;
 
 namespace tonvik
 {
-class BulkExportRun;
 struct ClipMidiResult;
 struct ExportedSample;
 struct UsedExpressions;
 struct UsedNote;
 } // namespace tonvik
-
-namespace tonvikExportRun
-{
-class Run;
-class BatchRun;
-} // namespace tonvikExportRun
 
 namespace tonvikAudio
 {
@@ -112,7 +96,9 @@ struct ProjectViewRows;
     takes down, MainContentTopBar.cpp, MainContentTabs.cpp, MainContentRestore.cpp,
     MainContentRows.cpp, MainContentPlayback.cpp, MainContentDragOut.cpp,
     MainContentSettings.cpp, ...). The members below are declared in the order they are built;
-    each slice keeps its own block. Message thread only.
+    each slice keeps its own block. Features with state of their own live in classes it owns
+    and wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature), each given only the
+    objects it needs. Message thread only.
 */
 class MainContent final : public juce::Component,
                           public juce::FileDragAndDropTarget,
@@ -232,11 +218,7 @@ public:
     void rememberSearch (const juce::String& text, const juce::String& key);
     void clearRecentSearches (const juce::String& key);
 
-    struct SearchTiming
-    {
-        int milliseconds = 0;
-        int hits = 0;
-    };
+    using SearchTiming = ::SearchTiming;
 
     /** "Search | WHAT | ms N | K hits". */
     static void logSearch (const juce::String& what, SearchTiming timing);
@@ -330,132 +312,6 @@ public:
     void setSampleDragOut (bool on);
     bool isDragOutRunning() const noexcept { return dragOutRunning; }
 
-    //==============================================================================
-    // Filter studio (MainContentStudio.cpp, MainContentStudioSearch.cpp,
-    // MainContentStudioDock.cpp, MainContentStudioPlayback.cpp): the snapshot's loading, the
-    // settings and callbacks of its views, the word search, the dock, and playing, writing
-    // and dragging its clips.
-
-    /** Starts a load of the whole studio; the view shows its loading state until it arrives. */
-    void loadStudio();
-    /** A finished load; one of another generation is ignored. */
-    void takeStudioData (std::int32_t generation, std::shared_ptr<StudioData> snapshot, const juce::String& error);
-    /** Stores the filters and recomputes the results of the current mode. */
-    void updateStudio();
-    /** Writes "filter_studio_filters" when the filters' text changed. */
-    void rememberStudioFilters();
-    /** Reads the note pictures of the clip tiles in view that are not read yet. */
-    void loadStudioPictures();
-    static StudioPicture notePictureFromRow (const TonvikStudioQueries::PictureRow& row);
-    /** "1,234,567". */
-    static juce::String studioCountText (std::int64_t n);
-    /** "COUNT muted" when some of the uses are muted, "muted" when all are, else empty. */
-    static juce::String mutedHintText (int muted, int total);
-    /** The clip name, "TRACK (unnamed)" or "Unnamed clip". */
-    static juce::String studioClipTitle (const std::string& clipName, const std::string& trackName);
-    /** The sort menu's index of a sort in the current mode and view. */
-    int studioSortIndex (int sort) const;
-    /** The sort a menu index chooses in the current mode and view. */
-    int studioSortOfIndex (int index) const;
-
-    /** What the views' callbacks run; see wireStudio. */
-    void changeStudioMode (int mode);
-    /** Menu 0 length, 1 pitch (a value below 0 clears), 3 the mode. */
-    void chooseStudioFilter (int menu, int value);
-    void chooseStudioPlugin (const juce::String& plugin, int role, bool missing);
-    void chooseStudioSort (int menuIndex);
-    void setStudioGrouped (bool on);
-    void resetStudioFilters();
-    /** Lifts the filter that the note about hidden results names. */
-    void showStudioHidden();
-    /** A press at a position (0 to 1) of a tile's or the dock's picture. */
-    void playStudioItemAt (long long id, double position);
-
-    /** Runs the word search of the current text over the snapshot. */
-    void searchStudio();
-    /** The search field's text changed: search, store and show, and keep the timing. */
-    void studioSearchChanged (const juce::String& text);
-
-    /** Shows a clip group in the dock, and with `play` starts (or for the same group stops) it. */
-    void selectStudioClip (long long id, bool play);
-    void appendStudioOccurrences (StudioDockData& dock, const std::vector<TonvikStudioQueries::Occurrence>& rows) const;
-    /** Opens the place's project on the project page at the clip, when it is still there. */
-    void openStudioPlace (const StudioPlaceView& place);
-    void closeStudioDock();
-
-    /** Plays or stops the selected clip. */
-    void toggleStudioPlayback();
-    /** The programme of a playable row, or none with `reason` set; `note` gets the notice of a
-        tempo it assumes. */
-    std::shared_ptr<const tonvikAudio::ClipProgramme> buildClipProgramme (const TonvikStudioQueries::PlaybackRow& row,
-                                                                          juce::String& reason, juce::String& note) const;
-    /** Plays or stops a clip of the dock's similar list. */
-    void previewSimilarClip (long long id);
-    void studioPlaybackChanged();
-    void studioPlaybackTick();
-    /** Writes the clip as a MIDI file into the data folder's "clips" and, with a source,
-        drags it out; an id that is no clip of the snapshot writes nothing. */
-    tonvik::ClipMidiResult exportStudioMidi (long long id, juce::Component* dragSource);
-    /** The drag of a tile or the dock: a clip as MIDI, a sample as its file; nothing while stale. */
-    void dragStudioItem (long long id, juce::Component* dragSource);
-
-    // The studio's results, its sample side and its similar lists (MainContentStudioBoth.cpp,
-    // MainContentStudioAudio.cpp, MainContentStudioSimilar.cpp, MainContentStudioMore.cpp,
-    // MainContentStudioType.cpp)
-    struct StudioResultParts;
-    /** Mode 0 with parts null; otherwise fills parts for mode 2 and shows nothing. */
-    void updateStudioMidi (StudioResultParts* parts);
-    /** Mode 1 with parts null; otherwise fills parts for mode 2 and shows nothing. */
-    void updateStudioAudio (StudioResultParts* parts);
-    void updateStudioBoth();
-    /** After new results: a selected item that dropped out empties the dock and stops its
-        playback; one that stays is shown again when the dock shows another. */
-    void keepStudioSelection();
-    /** With nothing selected: selects the first tile without playing, or empties the dock. */
-    void preselectFirstStudioTile();
-    void updateStudioMore (const FilterStudioModel::Counts& counts);
-    /** type 0 tempo band, 1 exact tempo, 2 key, 3 DAW, 4 "Only in 2+ projects", 5 "Hide
-        unnamed clips"; an index below 0 clears. */
-    void chooseStudioMore (int type, int index);
-    /** group 0 instrument, 1 role, 2 contains, 3 no type, 4 form; below 0 clears them all. */
-    void chooseStudioType (int group, int index);
-    StudioTypeMenu studioTypeMenu (const FilterStudioModel::Counts& counts) const;
-    static std::uint32_t studioTypeBits (const std::vector<TonvikStudioQueries::Label>& labels);
-    /** The dock's Instrument, Role and Contains texts and their details. */
-    std::array<juce::String, 4> studioTypeDock (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
-    void studioTypeTags (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown, StudioDockData& dock) const;
-    /** Instrument labels, then role labels, for the icons of a similar row. */
-    juce::StringArray studioTypeIcons (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
-    /** The form text and its hint. */
-    static std::pair<juce::String, juce::String> studioFormDock (const TonvikStudioQueries::Label& form);
-
-    void selectStudioAudio (long long id, bool play);
-    void toggleStudioAudio();
-    void playAudioRow (const TonvikStudioQueries::AudioReference& item);
-    /** Stops a clip or sample of the dock's similar list that plays, and forgets it. */
-    void stopSimilarPreview();
-    void previewSimilarSample (const juce::String& sampleKey);
-    /** 0 when the key has no sample. */
-    long long studioAudioIdForSampleKey (const juce::String& sampleKey) const;
-    /** The prepared file and the error, both empty for an id of 0 or above. */
-    tonvik::ExportedSample exportStudioSample (long long id, juce::Component* dragSource);
-    void revealStudioSample();
-    /** Waveforms of the visible audio tiles, each asked for once per snapshot. */
-    void requestStudioWaves();
-    void requestSimilarWaves();
-    void submitWaveRequest (long long id);
-
-    void findSimilarClips();
-    void loadSimilarPictures();
-    void showStudioSimilarView();
-    /** Restores the sort from before; the callers refresh the results. */
-    void leaveStudioSimilarView();
-    juce::String studioSimilarStatus (std::size_t count) const;
-    void markStudioSimilarTile (StudioTileView& tile) const;
-    void findSimilarSamples();
-
-    const StudioState& studioStateForTest() const noexcept { return studio; }
-    StudioState& studioStateForTest() noexcept { return studio; }
 
     //==============================================================================
     // Dragging tracks out of the arrangement (MainContentTrackDrag.cpp)
@@ -473,42 +329,25 @@ public:
     AudioTrackDrag* audioTrackDragForTest() const noexcept { return audioTrackDrag.get(); }
 
     //==============================================================================
-    // Music DNA (MainContentDna.cpp, MainContentDnaSummary.cpp): loads the figures when the
-    // tab is shown and the library changed, recomputes them for every filter, shows them,
-    // writes the report and lets the user set song years.
+    // Music DNA: DnaFeature (MainContentDna.cpp)
 
-    /** Reads the library again and computes the figures of the current filter. */
-    void loadDna();
-    void makeDnaLoader();
-    /** Makes the filter current and asks for its figures; only a changed library is read. */
-    void setDnaFilter (DnaFilter filter);
-    /** A loader's result; one of an older request is dropped. */
-    void takeDnaFigures (std::int32_t request, std::shared_ptr<const DnaFigures> figures, const juce::String& error);
-    /** The library changed: the figures are stale and load again at once only while shown. */
+    std::unique_ptr<DnaFeature> makeDna();
     void markDnaStale();
     /** The one notice that the library's content changed: the Filter studio's snapshot and
         its running load are given up, then the Music DNA is marked stale. */
     void markStudioStale();
-    /** Writes the report into the Downloads folder and opens it in the browser. */
-    void exportDna();
-    /** The "Years of your songs" dialog. */
-    void showDnaUndated();
-    /** Writes the years the user set or removed, each for every version of its song. */
-    void setDnaYears (std::vector<YearRequest> changes);
-    /** The description flow and what it calls back. */
-    void makeDnaSummary();
-    /** One use of the description feature. */
-    void countDnaSummaryUse();
     /** The stored sample-names setting changed elsewhere: the Settings window follows. */
     void dnaSampleNamesChanged (bool on);
-    /** The note beside the describe button. */
-    void setDnaDescribeNote (const juce::String& note);
     /** The Settings window's sample-names switch, once the window exists. */
     void wireDnaSummarySettings();
-    /** "dna_summary.sample_names" reads "1". */
-    bool dnaSampleNamesOn();
+    DnaFeature& dnaForTest() noexcept { return *musicDna; }
 
-    DnaState& dnaStateForTest() noexcept { return dna; }
+    //==============================================================================
+    // Filter studio: StudioFeature (MainContentStudio.cpp)
+    /** Starts a load of the whole studio; the view shows its loading state until it arrives. */
+    void loadStudio();
+    StudioFeature& studioForTest() noexcept { return *filterStudio; }
+    SampleChoiceFeature& sampleChoicesForTest() noexcept { return *sampleChoices; }
 
     //==============================================================================
     // Settings window
@@ -628,7 +467,6 @@ public:
         std::map<std::string, std::set<std::string>> formats;
     };
     PluginCountTables& pluginCountsForTest() noexcept { return pluginCounts; }
-    const std::map<std::string, tonvik::PluginProjectSets>& studioPluginSetsForTest() const noexcept { return studioPluginSets; }
     tonvik::ProjectPluginFilterState& pluginFilterForTest() noexcept { return pluginFilter; }
     bool waveformsPendingForTest() const noexcept { return waveformsPending; }
     void setTableSortForTest (int column, bool ascending);
@@ -752,7 +590,6 @@ public:
     AudioSetup& audioSetupForTest() noexcept { return audioSetup; }
     MidiSetup& midiSetupForTest() noexcept { return midiSetup; }
     const juce::StringArray& recentSearchesForTest() const noexcept { return recentSearches; }
-    const juce::StringArray& studioRecentSearchesForTest() const noexcept { return studioRecentSearches; }
     bool showsAppIconForTest() const noexcept { return showAppIcon; }
     juce::Rectangle<int> soundLabelAreaForTest() const noexcept { return soundLabelArea; }
     juce::Rectangle<int> volumeIconAreaForTest() const noexcept { return volumeIconArea; }
@@ -768,11 +605,7 @@ public:
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
     void setScanRunningForTest (bool on) noexcept { scanRunning = on; }
-    UsageSession* usageSessionForTest() const noexcept { return usageSession.get(); }
-    AboutOverlay::UpdateState::Kind updateStateForTest() const noexcept { return updateState; }
-    const juce::String& updateVersionForTest() const noexcept { return updateVersion; }
-    void showAboutForTest() { showAbout(); }
-    AboutOverlay::Options aboutOptionsForTest() { return aboutOptions(); }
+    UsageFeature& usageForTest() noexcept { return *usage; }
     bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
     FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
@@ -793,35 +626,6 @@ public:
     void probeWaveformForTest (const tonvik::WaveformProbe::Request& request);
 
     //==============================================================================
-    // Sample choices: locating a missing sample, saving, forgetting and undoing the user's
-    // choice, and following it into the other projects (MainContentSampleChoice.cpp,
-    // MainContentSampleChoiceRun.cpp)
-
-    /** Opens the locate box of a missing row that has a look-up path and, when the user has
-        sample folders, searches them for files of its name (and size). */
-    void locateSample (const juce::String& uid);
-    /** Plays a candidate of the locate box, or stops it when it plays. */
-    void playLocateCandidate (int index);
-    /** Opens the file chooser for a row's sample. */
-    void chooseSampleFile (const juce::String& uid);
-    /** Stores the file as the row's sample choice, one undoable action with the finds in its
-        folder, and reads the projects it affects again. */
-    void saveSampleChoice (const juce::String& uid, const juce::String& chosenPath);
-    /** Deletes the row's choice and reads the projects that used it again. */
-    void forgetSampleChoice (const juce::String& uid);
-    /** The choice bar's Undo: deletes every choice of the action it reports. */
-    void undoSampleChoice();
-
-    /** Test seam: answers the sample file chooser in its place, given its title, starting
-        folder and file pattern; the desktop's chooser opens while this is empty. */
-    std::function<juce::File (const juce::String&, const juce::File&, const juce::String&)> sampleFileAnswer;
-
-    SampleLocateBox* locateBoxForTest() const { return locateBox.getComponent(); }
-    const juce::StringArray& locateCandidatePathsForTest() const noexcept { return locateCandidatePaths; }
-    bool locateSearchRunningForTest() const noexcept { return locateLookup != nullptr; }
-    bool followSearchRunningForTest() const noexcept { return followLookup != nullptr; }
-    bool choiceActionPendingForTest() const noexcept { return choiceAction != nullptr; }
-    std::int64_t undoActionIdForTest() const noexcept { return undoActionId; }
 
     /** The state the restore and the row computation read; tests set it directly. */
     struct Navigation
@@ -926,40 +730,20 @@ public:
     MainContentClipPluginPreview* clipPluginPreviewForTest() const noexcept { return clipPluginPreview.get(); }
 
     //==============================================================================
-    // The export window: its scopes, target and format, the prepared and running exports, their
-    // progress and finished reports (MainContentExport*.cpp). Message thread only; the runs
-    // work on threads of their own and are read through their locked copies.
-
-    /** Opens the window for one project, a folder or a list of projects; any may be empty. */
+    // The export window and its runs: ExportFeature (MainContentExport.cpp)
     void showExport (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids);
-    /** Starts what the window's settings ask for; nothing without projects or target. */
     void startExport();
-    /** The poll of the running export; reports a finished one and lets it go. */
     void collectExport();
-    /** True while the single run still works after this poll. */
-    bool collectDawExport();
-    /** True when a batch existed at the start of the poll. */
-    bool collectBatchExport();
-    void confirmBatchExport();
-    void startBatchExport();
-    /** The plugin sheet's "use in new project": opens the export for the track's project with
-        Ableton Live preselected, its MIDI tracks to get the track's sound. Nothing while an
-        export runs or when the project is not in the library list. */
     void useTrackSoundInNewExport (const PendingPluginSoundUse& use);
+    std::unique_ptr<ExportFeature> makeExport();
+    void wireExportWindow();
     /** The all-projects section's menu: reading everything again, exporting everything. */
     void showAllProjectsMenu (juce::Point<int> screenPoint);
     /** The all-projects menu's items, enabled as they would show. */
     ProjectMenus::Items allProjectsMenuItems() const;
     void runAllProjectsMenuItem (int itemId);
 
-    ExportWindow& exportWindowForTest() noexcept { return exportWindow; }
-    const ExportScopes& exportScopesForTest() const noexcept { return exportScopes; }
-    const std::vector<tonvik::BulkExportProject>& exportProjectsForTest() const noexcept { return exportProjects; }
-    const juce::File& exportTargetForTest() const noexcept { return exportTarget; }
-    tonvikExportRun::Run* dawRunForTest() const noexcept { return dawRun.get(); }
-    tonvikExportRun::BatchRun* batchRunForTest() const noexcept { return batchRun.get(); }
-    tonvik::BulkExportRun* bulkRunForTest() const noexcept { return bulkRun.get(); }
-    ExportInstrumentControl* exportInstrumentsForTest() const noexcept { return exportInstruments.get(); }
+    ExportFeature& exportForTest() noexcept { return *exporting; }
 
 private:
     void timerCallback() override;
@@ -1001,33 +785,6 @@ private:
     // Adding folders (MainContentAddFolders.cpp)
     void wireFolderAdding();
 
-    // Sample choices (MainContentSampleChoice.cpp, MainContentSampleChoiceRun.cpp)
-    /** The one user action of a sample choice in progress. */
-    struct ChoiceAction
-    {
-        /** Of this run of the program, from choiceActionCounter. */
-        int number = 0;
-        /** The library's action id; 0 until the choice is stored. */
-        std::int64_t actionId = 0;
-        juce::String sampleName;
-        /** The project open when the user chose. */
-        juce::String projectPath;
-        /** The user's choice, then the finds in its folder. */
-        std::vector<SampleChoice> savedChoices;
-        /** Not every other missing sample was looked for in the chosen folder. */
-        bool folderIncomplete = false;
-        /** The import run that reads the affected projects again; -1 until queued. */
-        int scanRun = -1;
-        juce::StringArray projectsToRead;
-        /** The projects that run read and stored; none until it ended. */
-        std::optional<std::set<juce::String>> readPaths;
-    };
-    void wireSampleChoices();
-    void showLocateCandidates (SampleLocateBox& box, const SampleFolders::Candidates& found);
-    void followSampleChoice (int number, const SampleChoice& saved, const std::vector<SampleChoices::MissingKey>& keys,
-                             const juce::File& folder);
-    void saveFollowFinds (int number, const std::vector<SampleChoice>& finds, bool complete);
-    void readChoicesAgain (const std::vector<SampleChoice>& choices, bool tracking);
 
     // Library navigation (MainContentNavigation.cpp and its neighbours)
     void wireNavigation();
@@ -1091,25 +848,13 @@ private:
     /** The project page switched its tab: what belongs to the tab left stops. */
     void leaveProjectTab();
 
-    // Usage report (MainContentUsage.cpp)
-    /** Creates the usage session when the library is open, replacing one that exists. */
+    // Usage report, About overlay and update checks: UsageFeature (MainContentUsage.cpp)
     void startUsage();
-    /** Sets the consent in the session and mirrors it in an open Settings window. */
-    void setUsageConsent (UsageConsent::State state);
-    /** Connects a newly created Settings window's statistics switch and preview button. */
+    std::unique_ptr<UsageFeature> makeUsage (UsageSession::Options options);
     void wireUsageSettings();
-    void countUsageError (const juce::String& key);
-    /** Feature keys of the usage report; counted only with consent. */
     void countUsageFeature (const juce::String& key, int n);
     /** Opens a web address or file with the desktop's opener (Options::launch). */
     bool launchOpener (const juce::String& target);
-
-    // About overlay and update checks (MainContentAbout.cpp)
-    void runUpdateCheck (bool atStart, std::function<void (AboutOverlay::UpdateState)> onState);
-    void takeUpdateResult (const UpdateCheck::Result& result, bool atStart);
-    void offerUpdate (const juce::String& version);
-    /** The options the About overlay opens with. */
-    AboutOverlay::Options aboutOptions();
 
     // The guided tour's demo screens and its end (MainContentTour.cpp)
     std::vector<TourOverlay::Step> tourSteps();
@@ -1122,10 +867,6 @@ private:
     // Of the sheet's warm-up, the scan, the studio's waves and similarity searches
     void stopPluginSoundWarmup();
     void updateScanStatus();
-    void collectStudioWaves();
-    void collectSimilarities();
-    void collectSoundSimilarities();
-    void studioSampleChanged();
 
     // What the list load and the players call of the master and sample-choice slices
     // (MainContentMasterPlayback.cpp, MainContentSampleChoice.cpp)
@@ -1137,31 +878,10 @@ private:
     void showSampleSearch();
     /** Whether the poll timer must keep running (MainContentTopBar.cpp). */
     bool backgroundWorkPending() const;
-    /** The Filter studio's own play programme of its selected clip, when it built one. */
-    bool studioHoldsProgrammeFor (long long clipId) const;
 
     // The Music DNA view's callbacks (MainContentDna.cpp)
     void wireDna();
 
-    // The Filter studio's views and settings (MainContentStudio.cpp)
-    void wireStudio();
-    void restoreStudioState();
-    /** Stops both players and forgets the selection and its programme. */
-    void forgetStudioSelection();
-
-    /** Drops the work of the waveform (withWaves) and similarity workers under a new generation. */
-    void reloadStudioProbes (bool withWaves);
-    /** Drops a waiting similar-clips or similar-sounds computation: a regrouping changes what
-        it would answer. */
-    void restartStudioSimilarity();
-    // The plugin filter of the studio (MainContentStudioPlugins.cpp)
-    /** The plugin section's counts follow the projects of the items that pass the other filters. */
-    void showStudioPluginChoices (const std::set<std::int64_t>& projects);
-    void refreshStudioPluginFilters();
-    void runPendingStudioPluginFilter();
-    void dropPendingStudioPluginFilter();
-    /** The studio holds the snapshot of its newest load; before its first snapshot it holds none. */
-    bool studioSnapshotCurrent() const noexcept { return studio.dataGeneration != 0 && studio.dataGeneration == studio.generation; }
 
     //==============================================================================
     // Members, in the order they are built. Destruction runs in reverse after the explicit
@@ -1190,10 +910,11 @@ private:
 
     // -- master probe and file choosers
     std::unique_ptr<tonvik::WaveformProbe> masterProbe;
-    std::unique_ptr<juce::FileChooser> masterChooser, locateChooser, saveChooser;
+    std::unique_ptr<juce::FileChooser> masterChooser, saveChooser;
 
-    // -- export: the window, one instance reopened (MainContentExport*.cpp)
-    ExportWindow exportWindow;
+    // -- export: the window, one instance reopened, with its runs; made before the views and gone
+    //    after them (ExportFeature)
+    std::unique_ptr<ExportFeature> exporting;
 
     // -- library and playable probe
     TonvikLibrary& library;
@@ -1208,7 +929,7 @@ private:
     juce::Rectangle<int> volumeIconArea, wordmarkArea;
     juce::Image appIcon;
     bool showAppIcon = true;
-    juce::StringArray recentSearches, studioRecentSearches;
+    juce::StringArray recentSearches;
     GearButton settingsButton;
 
     // -- the four main views
@@ -1220,9 +941,12 @@ private:
     // -- Plugins state
     MainContentPluginOverviewState pluginState;
 
-    // -- Filter studio state (MainContentStudio*.cpp)
-    StudioState studio;
-    SearchTiming studioSearchTiming;
+    // -- Filter studio (StudioFeature, MainContentStudio.cpp); its host goes after it
+    class StudioHost;
+    std::unique_ptr<StudioFeatureHost> studioHost;
+    std::unique_ptr<StudioFeature> filterStudio;
+    std::unique_ptr<StudioFeature> makeStudio();
+
 
     // -- scan state: the queue, made once the views it drives exist
     std::unique_ptr<ScanQueue::Host> scanHost;
@@ -1231,8 +955,8 @@ private:
     // -- integrity probe; the Filter studio and Music DNA loaders come with their features
     std::unique_ptr<IntegrityProbe> integrityProbe;
 
-    // -- Music DNA state (MainContentDna.cpp)
-    DnaState dna;
+    // -- Music DNA (DnaFeature)
+    std::unique_ptr<DnaFeature> musicDna;
 
     // -- navigation
     Navigation navigation;
@@ -1288,17 +1012,10 @@ private:
 
     // -- plugin and sample-choice state (their slices add members here)
 
-    // -- sample choices (MainContentSampleChoice.cpp, MainContentSampleChoiceRun.cpp)
-    std::unique_ptr<SampleChoiceLookup> locateLookup, followLookup;
-    juce::Component::SafePointer<SampleLocateBox> locateBox;
-    /** Full paths of the locate box's candidates, in row order, as the disk spells them. */
-    juce::StringArray locateCandidatePaths;
-    juce::File lastChosenSampleFile;
-    std::unique_ptr<ChoiceAction> choiceAction;
-    int choiceActionCounter = 0;
-    /** The action the choice bar's Undo removes; 0 for none. */
-    std::int64_t undoActionId = 0;
-    juce::String choiceBarDetail;
+
+    // -- sample choices (SampleChoiceFeature, MainContentSampleChoice.cpp)
+    std::unique_ptr<SampleChoiceFeature> sampleChoices;
+    std::unique_ptr<SampleChoiceFeature> makeSampleChoices();
 
     // -- tour, reading chip, update note
     bool tourRunning = false;
@@ -1338,12 +1055,6 @@ private:
     std::optional<tonvik::InstalledPluginScan> pluginScan;
     /** From queuing a scan until its result is taken. */
     bool pluginScanRunning = false;
-    /** Set by the export window's instrument picker: rebuilds its choices from a new scan. */
-    std::function<void()> exportPluginRefresh;
-    /** The Filter studio's plugin choices of its current snapshot, by choice key, with the
-        identities each key stands for. */
-    std::map<std::string, tonvik::PluginProjectSets> studioPluginSets;
-    std::map<std::string, std::set<std::string>> studioPluginIdentities;
 
     // -- master look-ups and the open project's waveforms (MainContentMasters.cpp,
     //    MainContentWaveforms.cpp)
@@ -1380,49 +1091,11 @@ private:
     // -- usage report, and the update checks with their last result (MainContentUsage.cpp,
     //    MainContentAbout.cpp)
     std::function<bool (const juce::StringArray&)> launcher;
-    UsageSession::Options usageOptions;
-    std::unique_ptr<UsageSession> usageSession;
-    bool usageConsentPending = false;
-    AboutOverlay::UpdateState::Kind updateState = AboutOverlay::UpdateState::Kind::None;
-    juce::String updateVersion;
-    std::unique_ptr<UpdateCheck> updateCheck;
-    bool updateCheckAtStart = false;
+    std::unique_ptr<UsageFeature> usage;
 
     // -- the audio lanes' drag files, made on first use (MainContentTrackDrag.cpp)
     std::unique_ptr<AudioTrackDrag> audioTrackDrag;
 
-    // -- export scope, target and runs (MainContentExport*.cpp); the runs go before the window
-    void wireExportWindow();
-    /** The window's callbacks for the scopes just built. */
-    void installExportCallbacks();
-    void exportScopeChosen (int index);
-    void exportSettingsChanged (ExportFormat format, bool copySamples, bool startTempo);
-    /** Raises the settings change again with what the window now holds. */
-    void refreshPreparedExport();
-    void chooseExportTarget();
-    void exportPressed();
-    void stopExportRuns();
-    void collectBulkExport();
-    /** Reads the single project's tempo facts, or the defaults for several. */
-    ExportTempoFacts exportTempoFacts();
-    void setExportFeatureBand (ExportFormat format, const ExportTempoFacts& facts, const juce::String& sourceFormat);
-    /** The finished report's line "NAME as FORMAT" for one project, else the format's name. */
-    void setExportSubject (ExportReportView::Data& data, const juce::String& formatName) const;
-    tonvik::ExportInstrumentChoice exportInstrumentChoiceFor (ExportFormat format);
-    /** The window's sound choice for this opening (MainContentExportSound.cpp). */
-    void prepareExportSound();
-    /** Tells the sound choice which library projects the export now covers. */
-    void setExportSoundScope();
-    std::vector<tonvik::BulkExportProject> exportProjects;
-    ExportScopes exportScopes;
-    juce::File exportTarget;
-    std::unique_ptr<juce::FileChooser> targetChooser;
-    std::unique_ptr<tonvikExportRun::Run> dawRun;
-    std::unique_ptr<tonvikExportRun::BatchRun> batchRun;
-    std::unique_ptr<tonvik::BulkExportRun> bulkRun;
-    /** The instrument card of the window's current opening. */
-    std::unique_ptr<ExportInstrumentControl> exportInstruments;
-    juce::ThreadPool instrumentCountPool { 1 };
 
     // -- the clip plugin preview, over the sample player and the MIDI tab
     std::unique_ptr<MainContentClipPluginPreview> clipPluginPreview;

@@ -1,5 +1,6 @@
 #include "App/MainContentCommands.h"
 
+#include "App/Export/ExportFeature.h"
 #include "App/FileOpening.h"
 #include "App/MainContent.h"
 #include "App/Settings/ShortcutsWindow.h"
@@ -86,7 +87,7 @@ CommandContext MainContentCommands::context() const
 bool MainContentCommands::overlayOpen() const
 {
     return juce::Component::getCurrentlyModalComponent() != nullptr || controller.tourRunning
-           || controller.libraryView.importDialog().isVisible() || controller.exportWindow.isVisible();
+           || controller.libraryView.importDialog().isVisible() || controller.exporting->window.isVisible();
 }
 
 bool MainContentCommands::available (int commandId) const

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "Library/Queries/ProjectListQuery.h"
 #include "Library/Queries/QueriesMidiCounts.h"
 #include "Library/Queries/QueriesStudioSearch.h"
@@ -26,7 +27,7 @@ bool MainContent::loadProjects()
     showingRemoved = false;
     projectSearchReady = false;
     reloadMasters();
-    if (studio.loadedOnce && ! studio.loading && studioView.isVisible() && library.isOpen())
+    if (filterStudio->studio.loadedOnce && ! filterStudio->studio.loading && studioView.isVisible() && library.isOpen())
         loadStudio();
 
     auto& table = libraryView.projectTable();

@@ -1,4 +1,5 @@
 #include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 #include "App/MainContentCommands.h"
 
 #include "App/Settings/SettingsWindow.h"
@@ -83,12 +84,12 @@ void MainContent::wireProjectPage()
         showClipPlayhead (true);
         if (settingsWindow != nullptr)
             settingsWindow->refresh();
-        studioPlaybackChanged();
+        filterStudio->studioPlaybackChanged();
     };
     clipPlayer.onTick = [this]
     {
         showClipPlayhead (false);
-        studioPlaybackTick();
+        filterStudio->studioPlaybackTick();
     };
     samplePlayer.onTick = [this] { showSamplePlayhead(); };
 }
@@ -113,7 +114,7 @@ void MainContent::showSamplePlayhead()
     auto& page = libraryView.projectDetail();
     const auto position = samplePlayer.position();
     page.samplesView().setPlayhead (position, samplePlayer.lengthSeconds());
-    studioSampleChanged();
+    filterStudio->studioSampleChanged();
 
     // Project page sample keys are decimal row ids; anything else marks no sample.
     const auto& key = samplePlayer.playingKey();

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "Audio/ClipProgrammeBuild.h"
 #include "Audio/InstrumentGuess.h"
 #include "Library/Queries/ProjectViewQueryClips.h"
@@ -153,10 +154,10 @@ void MainContent::instrumentChanged()
     const auto playing = clipPlayer.playingClipId();
     if (playing <= 0)
         return;
-    if (playing == studio.selectedId && studioHoldsProgrammeFor (playing))
+    if (playing == filterStudio->studio.selectedId && filterStudio->studioHoldsProgrammeFor (playing))
     {
         clipPlayer.stop();
-        toggleStudioPlayback();
+        filterStudio->toggleStudioPlayback();
         return;
     }
     startClipPlayback (playing, 0.0);
@@ -258,6 +259,6 @@ void MainContent::samplePlaybackChanged()
     page.instrumentsView().setSamplePlayback (sampleId, position);
 
     showMasterPlayback();
-    studioSampleChanged();
+    filterStudio->studioSampleChanged();
     showLocatePlayback();
 }

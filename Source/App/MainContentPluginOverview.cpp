@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/RevealPluginFiles.h"
 
 // The slice that answers the Plugins main tab: its recent searches, its stored layout, sheet
@@ -72,8 +73,8 @@ void MainContent::wirePluginOverview()
             return;
         pluginState.pendingStudioPluginKey = key;
         tabs.setSelectedTab (1);
-        if (studioSnapshotCurrent())
-            runPendingStudioPluginFilter();
+        if (filterStudio->studioSnapshotCurrent())
+            filterStudio->runPendingStudioPluginFilter();
     };
     view.onExportProjectList = [this] (const juce::String& key) { showPluginProjectList (key); };
     view.onExportList = [this] { showPluginListExport(); };

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/MainContentPluginSound.h"
 #include "App/PluginSoundSheetRead.h"
 #include "App/PreviewRequests.h"
@@ -136,7 +137,7 @@ void MainContent::showPluginSoundSheet (PluginSoundSheetRead read, const std::ve
 bool MainContent::pluginWarmupMayRender() const
 {
     return pluginView.isVisible() && samplePlayer.loadingKey().isEmpty() && samplePlayer.playingKey().isEmpty()
-           && clipPlayer.playingClipId() == 0 && ! studio.playing && ! arrangementBusy();
+           && clipPlayer.playingClipId() == 0 && ! filterStudio->studio.playing && ! arrangementBusy();
 }
 
 void MainContent::stopPluginSoundWarmup()

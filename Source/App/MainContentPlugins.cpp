@@ -1,5 +1,7 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
+#include "App/Export/ExportFeature.h"
 #include "App/ReportOpening.h"
 #include "Plugins/Hosting/PluginArchitecture.h"
 #include "UI/Plugins/PluginListReport.h"
@@ -57,13 +59,12 @@ void MainContent::takePluginScan (tonvik::InstalledPluginScan scan)
     pluginScanRunning = false;
     const auto found = (int) scan.plugins.size();
     pluginScan = std::move (scan);
-    if (exportPluginRefresh)
-        exportPluginRefresh();
+    exporting->pluginScanChanged();
     showPluginScanOnPage();
     libraryView.projectDetail().pluginsView().setScanning (false, found);
     refreshProjectPluginCounts();
-    refreshStudioPluginFilters();
-    updateStudio();
+    filterStudio->refreshStudioPluginFilters();
+    filterStudio->updateStudio();
 }
 
 void MainContent::showPluginScanOnPage()

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/StoredViewState.h"
 
 void MainContent::restoreState()
@@ -18,8 +19,8 @@ void MainContent::restoreState()
 
     recentSearches = StoredViewState::recentSearches (settings.readText ("recent_searches"));
     libraryView.libraryBar().setRecentSearches (recentSearches);
-    studioRecentSearches = StoredViewState::recentSearches (settings.readText ("studio_recent_searches"));
-    studioView.searchField().setRecentSearches (studioRecentSearches);
+    filterStudio->studioRecentSearches = StoredViewState::recentSearches (settings.readText ("studio_recent_searches"));
+    studioView.searchField().setRecentSearches (filterStudio->studioRecentSearches);
 
     tabs.setSelectedTab (StoredViewState::number (settings.readText ("main_tab"), 0, 3, 0));
     libraryView.setTreeWidth (StoredViewState::number (settings.readText ("library_tree_width"), 160, 1000, 250));
@@ -31,7 +32,7 @@ void MainContent::restoreState()
     studioView.setFilterOpen (StoredViewState::flag (settings.readText ("filter_studio_filter_open")));
     dnaView.setFilterWidth (StoredViewState::number (settings.readText ("music_dna_filter_width"), 190, 420, 250));
 
-    restoreStudioState();
+    filterStudio->restoreStudioState();
 
     libraryView.projectDetail().arrangementView().setDetailOpen (
         StoredViewState::flag (settings.readText ("arrangement_detail_open")));

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/DisplayedRows.h"
 #include "Library/Places/ImportFolders.h"
 
@@ -47,7 +48,7 @@ void MainContent::rememberSearch (const juce::String& text, const juce::String& 
         return;
 
     const bool forLibrary = key == librarySearchesKey;
-    auto& list = forLibrary ? recentSearches : studioRecentSearches;
+    auto& list = forLibrary ? recentSearches : filterStudio->studioRecentSearches;
     for (int i = list.size(); --i >= 0;)
         if (list[i].equalsIgnoreCase (trimmed))
             list.remove (i);
@@ -65,7 +66,7 @@ void MainContent::rememberSearch (const juce::String& text, const juce::String& 
 void MainContent::clearRecentSearches (const juce::String& key)
 {
     const bool forLibrary = key == librarySearchesKey;
-    auto& list = forLibrary ? recentSearches : studioRecentSearches;
+    auto& list = forLibrary ? recentSearches : filterStudio->studioRecentSearches;
     list.clear();
     settings.writeText (forLibrary ? librarySearchesKey : studioSearchesKey, {});
     if (forLibrary)

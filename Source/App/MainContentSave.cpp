@@ -1,4 +1,5 @@
 #include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 #include "App/MainContentCommands.h"
 
 #include "App/FileOpening.h"
@@ -76,7 +77,7 @@ void MainContentCommands::saveAs (const juce::StringArray& items)
             {
                 producers.push_back ([self, id]
                 {
-                    return self != nullptr ? self->exportStudioMidi (id, nullptr).file : juce::File();
+                    return self != nullptr ? self->filterStudio->exportStudioMidi (id, nullptr).file : juce::File();
                 });
                 if (first && id > 0)
                     suggestion = c.pageModel.clipName (id) + ".mid";
@@ -84,9 +85,9 @@ void MainContentCommands::saveAs (const juce::StringArray& items)
             else
             {
                 const auto index = (std::size_t) (-(id + 1));
-                if (index >= c.studio.data.audio.size())
+                if (index >= c.filterStudio->studio.data.audio.size())
                     continue;
-                const auto reference = c.studio.data.audio[index];
+                const auto reference = c.filterStudio->studio.data.audio[index];
                 producers.push_back ([self, reference]
                 {
                     if (self == nullptr)

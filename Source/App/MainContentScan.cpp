@@ -1,6 +1,8 @@
 #include "App/MainContent.h"
 
 #include "App/MailLink.h"
+#include "App/Studio/StudioFeature.h"
+#include "App/Usage/UsageFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TonvikLocalisation.h"
 #include "Library/Database/TonvikVersion.h"
@@ -23,8 +25,8 @@ public:
             || owner.samplePlayer.loadingKey().isNotEmpty();
     }
     bool studioVisible() override { return owner.studioView.isVisible(); }
-    bool studioStaleAndIdle() override { return owner.studio.stale && ! owner.studio.loading; }
-    bool usageConsentWaiting() override { return owner.usageConsentPending; }
+    bool studioStaleAndIdle() override { return owner.filterStudio->studio.stale && ! owner.filterStudio->studio.loading; }
+    bool usageConsentWaiting() override { return owner.usage->consentPending(); }
 
     void loadProjects() override { owner.loadProjects(); }
     void reloadOpenProject() override { owner.reloadOpenProject(); }

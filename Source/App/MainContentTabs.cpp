@@ -1,5 +1,8 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
+#include "App/MusicDna/DnaFeature.h"
+
 void MainContent::showTab (int index)
 {
     if (! juce::isPositiveAndBelow (index, viewCount))
@@ -31,24 +34,16 @@ void MainContent::showTab (int index)
         clipPlayer.stop();
         samplePlayer.stop();
         stopArrangement();
-        studio.playing = false;
+        filterStudio->studio.playing = false;
     }
 
-    if (index == 1 && library.isOpen() && studio.stale && ! studio.loading)
+    if (index == 1 && library.isOpen() && filterStudio->studio.stale && ! filterStudio->studio.loading)
         loadStudio();
 
     showOnly (index);
 
     if (index == 2 && library.isOpen())
-    {
-        if (dna.stale)
-        {
-            if (! dna.loading)
-                loadDna();
-        }
-        else if (dna.services.refreshSummary)
-            dna.services.refreshSummary (dna.filter);
-    }
+        musicDna->tabShown();
 
     if (index == 3 && library.isOpen() && pluginState.shownGeneration < 0 && ! pluginState.busy)
     {

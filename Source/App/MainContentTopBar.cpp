@@ -1,8 +1,9 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TopBarPlan.h"
-#include "Export/Run/DawExportRun.h"
+#include "App/Export/ExportFeature.h"
 #include "UI/Look/EmbeddedImages.h"
 #include "UI/Look/IconPaths.h"
 #include "UI/Look/LineIcon.h"
@@ -234,7 +235,7 @@ void MainContent::resized()
     for (int index = 0; index < viewCount; ++index)
         mainView (index).setBounds (area);
 
-    exportWindow.fitInto (getLocalBounds());
+    exporting->window.fitInto (getLocalBounds());
     tourOverlay.setBounds (getLocalBounds());
 }
 
@@ -257,18 +258,17 @@ void MainContent::timerCallback()
     updateDragOutState (mods.isAnyMouseButtonDown());
     updateScanStatus();
     collectWaveforms();
-    collectStudioWaves();
-    collectSimilarities();
-    collectSoundSimilarities();
+    filterStudio->collectStudioWaves();
+    filterStudio->collectSimilarities();
+    filterStudio->collectSoundSimilarities();
     collectExport();
     updateTimer();
 }
 
 bool MainContent::backgroundWorkPending() const
 {
-    return scanRunning || waveformsPending || studio.wavesPending || studio.similarRunning || studio.soundSimilarRunning
-           || dragOutRunning || batchRun != nullptr || bulkRun != nullptr
-           || (dawRun != nullptr && (dawRun->isThreadRunning() || dawRun->result().finished));
+    return scanRunning || waveformsPending || filterStudio->studio.wavesPending || filterStudio->studio.similarRunning || filterStudio->studio.soundSimilarRunning
+           || dragOutRunning || exporting->runsPending();
 }
 
 void MainContent::updateTimer()

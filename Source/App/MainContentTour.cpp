@@ -1,6 +1,8 @@
 #include "App/MainContent.h"
 
+#include "App/Studio/StudioFeature.h"
 #include "App/TourDemo.h"
+#include "App/Usage/UsageFeature.h"
 
 // The guided tour: eleven steps over the main screens, filled with made-up projects and clips
 // that live only in the views, and the user's own screens given back when it ends.
@@ -33,7 +35,7 @@ void MainContent::startTour()
 
     clipPlayer.stop();
     samplePlayer.stop();
-    studio.playing = false;
+    filterStudio->studio.playing = false;
     studioView.setPlayback (0, std::nullopt, std::nullopt);
     tourRunning = true;
     markStudioStale();
@@ -252,7 +254,7 @@ void MainContent::finishTour()
     studioView.tileGrid().setSelected (0);
     // The demo plugins go; the Music DNA demo goes with the stale mark, which loads it anew.
     pluginView.setState (pluginState.viewState());
-    studioView.setStudioMode (studio.mode);
+    studioView.setStudioMode (filterStudio->studio.mode);
     studioView.setFilterOpen (tourSaved.filterOpen);
 
     const bool listed = loadProjects();
@@ -275,7 +277,7 @@ void MainContent::finishTour()
 
     if (listed)
         offerImportIfEmpty();
-    if (usageConsentPending)
+    if (usage->consentPending())
         maybeAskUsageConsent();
     repaint();
 }

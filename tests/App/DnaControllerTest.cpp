@@ -1,6 +1,7 @@
 #include "OpenCards.h"
 #include "StudioControllerFixture.h"
 
+#include "App/MusicDna/DnaFeature.h"
 #include "UI/MusicDna/MusicDnaUndatedBox.h"
 #include "App/Settings/SettingsWindow.h"
 
@@ -31,7 +32,7 @@ struct DnaController : StudioController
         StudioController::TearDown();
     }
 
-    DnaState& dna() { return content->dnaStateForTest(); }
+    DnaState& dna() { return content->dnaForTest().dnaStateForTest(); }
     MusicDnaView& view() { return content->dnaViewForTest(); }
 
     /** What the describe button shows after its caption. */
@@ -247,7 +248,7 @@ TEST_F (DnaController, TheReportGoesToDownloadsAndTheBrowserOpensIt)
     };
 
     dna().opener = recordingOpener (0).getFullPathName();
-    content->exportDna();
+    content->dnaForTest().exportDna();
     const auto written = folderGiven.getChildFile ("Music DNA 2024-05-01.html");
     EXPECT_EQ (folderGiven, juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads"));
     EXPECT_TRUE (log.contains ("Music DNA | report written | " + written.getFullPathName()));
@@ -258,7 +259,7 @@ TEST_F (DnaController, TheReportGoesToDownloadsAndTheBrowserOpensIt)
 
     // The browser does not open: the card names the file and offers its folder.
     dna().opener = recordingOpener (1).getFullPathName();
-    content->exportDna();
+    content->dnaForTest().exportDna();
     auto* shown = card();
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown->shownOptions().title, "Export report");
@@ -273,7 +274,7 @@ TEST_F (DnaController, TheReportGoesToDownloadsAndTheBrowserOpensIt)
 
 TEST_F (DnaController, AReportThatCannotBeWrittenIsLoggedAndSaidOnce)
 {
-    content->exportDna();
+    content->dnaForTest().exportDna();
     EXPECT_TRUE (cards().empty()) << "no figures, no report";
 
     showDna();
@@ -282,7 +283,7 @@ TEST_F (DnaController, AReportThatCannotBeWrittenIsLoggedAndSaidOnce)
         error = "could not write /x/y.html";
         return juce::File();
     };
-    content->exportDna();
+    content->dnaForTest().exportDna();
     EXPECT_TRUE (log.contains ("Music DNA | report not written | could not write /x/y.html"));
     auto* shown = card();
     ASSERT_NE (shown, nullptr);
@@ -294,7 +295,7 @@ TEST_F (DnaController, AReportThatCannotBeWrittenIsLoggedAndSaidOnce)
 
 TEST_F (DnaController, YearsAreCheckedWrittenForEveryVersionAndReloadTheFigures)
 {
-    content->showDnaUndated();
+    content->dnaForTest().showDnaUndated();
     EXPECT_TRUE (cards().empty()) << "no figures, no dialog";
 
     showDna();
@@ -363,13 +364,13 @@ TEST_F (DnaController, TheFilterWidthAndTheSampleNamesSwitchAreStored)
     EXPECT_EQ (window->body().general.sampleNamesSwitch().isOn(), false);
     window->onDnaSampleNamesChanged (true);
     EXPECT_EQ (stored ("dna_summary.sample_names"), "1");
-    EXPECT_TRUE (content->dnaSampleNamesOn());
+    EXPECT_TRUE (content->dnaForTest().dnaSampleNamesOn());
     window->onDnaSampleNamesChanged (false);
     EXPECT_EQ (stored ("dna_summary.sample_names"), "0");
 
     content->dnaSampleNamesChanged (true);
     EXPECT_EQ (window->body().general.sampleNamesSwitch().isOn(), true);
-    content->setDnaDescribeNote ("2 left today");
+    content->dnaForTest().setDnaDescribeNote ("2 left today");
     EXPECT_EQ (describeNote(), "2 left today");
 }
 } // namespace tonvik::test

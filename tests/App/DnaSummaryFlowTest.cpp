@@ -1,6 +1,7 @@
 #include "OpenCards.h"
 #include "StudioControllerFixture.h"
 #include "Support/LoopbackHttpServer.h"
+#include "App/MusicDna/DnaFeature.h"
 #include "UI/PaintedText.h"
 
 #include "App/DnaSummaryFlow.h"
@@ -46,7 +47,7 @@ struct DnaSummaryFlowTest : StudioController
         TonvikWeb::use ({});
     }
 
-    DnaState& dna() { return content->dnaStateForTest(); }
+    DnaState& dna() { return content->dnaForTest().dnaStateForTest(); }
     DnaSummaryFlow& flow() { return *dna().summary; }
     MusicDnaView& view() { return content->dnaViewForTest(); }
 

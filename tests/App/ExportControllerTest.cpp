@@ -1,4 +1,6 @@
 #include "ManagementFixture.h"
+#include "App/Export/ExportFeature.h"
+#include "App/ExportInstrumentControl.h"
 #include "NavigationFixture.h"
 #include "OpenCards.h"
 
@@ -81,7 +83,7 @@ protected:
         return opened->storeProject (std::move (p));
     }
 
-    ExportWindow& window() { return content->exportWindowForTest(); }
+    ExportWindow& window() { return content->exportForTest().window; }
 
     juce::String scopeCards()
     {
@@ -113,7 +115,7 @@ TEST_F (ExportController, TheScopesFollowTheSelectionThePageAndTheFolder)
     content->showExport ({}, {}, {});
     ASSERT_TRUE (window().isVisible());
     EXPECT_EQ (scopeCards(), "*This project | All projects");
-    EXPECT_EQ (content->exportProjectsForTest().size(), 1u);
+    EXPECT_EQ (content->exportForTest().exportProjectsForTest().size(), 1u);
     EXPECT_TRUE (window().scopeCard (0).getDetail().startsWith ("two, ")) << window().scopeCard (0).getDetail();
 
     table.selectAllRows();
@@ -123,17 +125,17 @@ TEST_F (ExportController, TheScopesFollowTheSelectionThePageAndTheFolder)
     EXPECT_TRUE (window().scopeCard (1).getDetail().startsWith ("3 projects: ")) << window().scopeCard (1).getDetail();
 
     window().scopeCard (2).onClick();
-    EXPECT_EQ (content->exportProjectsForTest().size(), 3u);
+    EXPECT_EQ (content->exportForTest().exportProjectsForTest().size(), 3u);
     EXPECT_EQ (window().getProjectHeader(), "3 projects in the library");
     window().scopeCard (0).onClick();
-    EXPECT_EQ (content->exportProjectsForTest().size(), 1u);
+    EXPECT_EQ (content->exportForTest().exportProjectsForTest().size(), 1u);
     window().close();
 
     content->showExport ({}, music.getChildFile ("Dub").getFullPathName(), {});
     EXPECT_EQ (scopeCards(), "Selected | *Folder: Dub | All projects") << "the table's selection stays on offer";
     EXPECT_EQ (window().getProjectHeader(), "2 projects in folder Dub");
     window().close();
-    EXPECT_TRUE (content->exportProjectsForTest().empty()) << "closing forgets the scope";
+    EXPECT_TRUE (content->exportForTest().exportProjectsForTest().empty()) << "closing forgets the scope";
 
     content->exportFromMenu ({ three, one, two });
     EXPECT_EQ (scopeCards(), "Selected | *All projects");
@@ -142,15 +144,15 @@ TEST_F (ExportController, TheScopesFollowTheSelectionThePageAndTheFolder)
     content->openProject (three);
     content->showExport ({}, {}, {});
     EXPECT_EQ (scopeCards(), "*This project | Selected | All projects");
-    ASSERT_EQ (content->exportProjectsForTest().size(), 1u);
-    EXPECT_EQ (content->exportProjectsForTest().front().uid, three);
+    ASSERT_EQ (content->exportForTest().exportProjectsForTest().size(), 1u);
+    EXPECT_EQ (content->exportForTest().exportProjectsForTest().front().uid, three);
 }
 
 TEST_F (ExportController, FormatAndTargetAreRememberedAndAGoneTargetFallsBack)
 {
     threeProjects();
     content->showExport (one, {}, {});
-    EXPECT_EQ (content->exportTargetForTest(), target);
+    EXPECT_EQ (content->exportForTest().exportTargetForTest(), target);
     EXPECT_EQ (window().getTargetPath(), target.getFullPathName());
     chooseFormat (ExportFormat::reaper);
     EXPECT_EQ (setting ("export_format"), "REAPER");
@@ -163,7 +165,7 @@ TEST_F (ExportController, FormatAndTargetAreRememberedAndAGoneTargetFallsBack)
     target.deleteRecursively();
     content->showExport (one, {}, {});
     const auto downloads = DiagnosticReport::downloadsFolder();
-    EXPECT_EQ (content->exportTargetForTest(), downloads.isDirectory() ? downloads : juce::File());
+    EXPECT_EQ (content->exportForTest().exportTargetForTest(), downloads.isDirectory() ? downloads : juce::File());
     if (downloads.isDirectory())
         return;
 
@@ -176,7 +178,7 @@ TEST_F (ExportController, FormatAndTargetAreRememberedAndAGoneTargetFallsBack)
     EXPECT_EQ (card->shownOptions().acceptText, "OK");
     EXPECT_EQ (card->shownOptions().cancelText, "");
     card->finish (true);
-    EXPECT_EQ (content->dawRunForTest()->isThreadRunning(), false);
+    EXPECT_EQ (content->exportForTest().dawRunForTest()->isThreadRunning(), false);
     EXPECT_FALSE (window().isRunning());
 }
 
@@ -185,33 +187,33 @@ TEST_F (ExportController, EveryChangeReplacesThePreparedRunWhichStaysIdleUntilEx
     threeProjects();
     content->showExport (three, {}, {});
     chooseFormat (ExportFormat::midiAndAudio);
-    EXPECT_EQ (content->dawRunForTest(), nullptr);
+    EXPECT_EQ (content->exportForTest().dawRunForTest(), nullptr);
 
     chooseFormat (ExportFormat::reaper);
-    auto* first = content->dawRunForTest();
+    auto* first = content->exportForTest().dawRunForTest();
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->request().format, tonvikExportRun::Format::reaper);
     EXPECT_EQ (first->request().targetFolder, target);
     EXPECT_TRUE (first->request().copySamples);
 
     window().referSamplesCard().onClick();
-    auto* second = content->dawRunForTest();
+    auto* second = content->exportForTest().dawRunForTest();
     ASSERT_NE (second, nullptr);
     EXPECT_NE (second, first);
     EXPECT_FALSE (second->request().copySamples);
 
     chooseFormat (ExportFormat::dawProject);
-    EXPECT_EQ (content->dawRunForTest()->request().format, tonvikExportRun::Format::dawProject);
+    EXPECT_EQ (content->exportForTest().dawRunForTest()->request().format, tonvikExportRun::Format::dawProject);
 
     // Prepared but never started: idle, never reported, and the menus offer export.
     EXPECT_TRUE (content->exportIdle());
-    EXPECT_FALSE (content->collectDawExport());
-    EXPECT_NE (content->dawRunForTest(), nullptr);
+    EXPECT_FALSE (content->exportForTest().collectDawExport());
+    EXPECT_NE (content->exportForTest().dawRunForTest(), nullptr);
     EXPECT_FALSE (window().isFinished());
     EXPECT_TRUE (content->allProjectsMenuItems()[1].enabled);
 
     window().scopeCard (1).onClick();
-    EXPECT_EQ (content->dawRunForTest(), nullptr) << "several projects export as a batch";
+    EXPECT_EQ (content->exportForTest().dawRunForTest(), nullptr) << "several projects export as a batch";
 }
 
 TEST_F (ExportController, ASingleExportRunsShowsItsStationsAndEndsInItsReport)
@@ -229,7 +231,7 @@ TEST_F (ExportController, ASingleExportRunsShowsItsStationsAndEndsInItsReport)
     EXPECT_EQ (report.subtitle, "three as REAPER");
     EXPECT_TRUE (juce::File (report.reportFile).existsAsFile());
     EXPECT_EQ (juce::File (report.folder), juce::File (report.reportFile).getParentDirectory());
-    EXPECT_EQ (content->dawRunForTest(), nullptr);
+    EXPECT_EQ (content->exportForTest().dawRunForTest(), nullptr);
     EXPECT_TRUE (content->exportIdle());
 }
 
@@ -252,7 +254,7 @@ TEST_F (ExportController, ABatchAsksOnceUntilToldNotToAndReportsEveryProject)
     EXPECT_EQ (toggle->getTitle(), "Do not show this again");
     toggle->setOn (true, false);
     card->finish (false);
-    EXPECT_EQ (content->batchRunForTest(), nullptr);
+    EXPECT_EQ (content->exportForTest().batchRunForTest(), nullptr);
     EXPECT_EQ (setting ("ask_before_batch_export"), "");
 
     window().exportButton().onClick();
@@ -261,7 +263,7 @@ TEST_F (ExportController, ABatchAsksOnceUntilToldNotToAndReportsEveryProject)
     dynamic_cast<TonvikToggle*> (card->shownOptions().extra->getChildComponent (0))->setOn (true, false);
     card->finish (true);
     EXPECT_EQ (setting ("ask_before_batch_export"), "0");
-    ASSERT_NE (content->batchRunForTest(), nullptr);
+    ASSERT_NE (content->exportForTest().batchRunForTest(), nullptr);
     ASSERT_TRUE (finished());
 
     const auto& report = window().reportView().getData();
@@ -270,13 +272,13 @@ TEST_F (ExportController, ABatchAsksOnceUntilToldNotToAndReportsEveryProject)
     ASSERT_EQ (report.rows.size(), 3u);
     EXPECT_EQ (report.completeCount + report.withGapsCount, 3);
     EXPECT_TRUE (window().projectList().getRows().empty());
-    EXPECT_EQ (content->batchRunForTest(), nullptr);
+    EXPECT_EQ (content->exportForTest().batchRunForTest(), nullptr);
 
     window().close();
     content->showExport ({}, {}, { one, two, three });
     window().exportButton().onClick();
     EXPECT_TRUE (openCards (content.get()).empty()) << "asked no more";
-    EXPECT_NE (content->batchRunForTest(), nullptr);
+    EXPECT_NE (content->exportForTest().batchRunForTest(), nullptr);
     ASSERT_TRUE (finished());
 }
 
@@ -288,10 +290,10 @@ TEST_F (ExportController, StopEndsARunningBatchAsStopped)
     content->showExport ({}, {}, { one, two, three });
     chooseFormat (ExportFormat::dawProject);
     window().stopButton().onClick();
-    EXPECT_EQ (content->batchRunForTest(), nullptr) << "Stop with no run does nothing";
+    EXPECT_EQ (content->exportForTest().batchRunForTest(), nullptr) << "Stop with no run does nothing";
 
     window().exportButton().onClick();
-    ASSERT_NE (content->batchRunForTest(), nullptr);
+    ASSERT_NE (content->exportForTest().batchRunForTest(), nullptr);
     window().stopButton().onClick();
     ASSERT_TRUE (finished());
     const auto& report = window().reportView().getData();
@@ -336,10 +338,10 @@ TEST_F (ExportController, QuittingWhileARunWorksStopsItBeforeItGoes)
         {
             content->showExport (three, {}, {});
             chooseFormat (ExportFormat::reaper);
-            ASSERT_NE (content->dawRunForTest(), nullptr);
-            content->dawRunForTest()->setAfterSampleCopyForTest (held.hook());
+            ASSERT_NE (content->exportForTest().dawRunForTest(), nullptr);
+            content->exportForTest().dawRunForTest()->setAfterSampleCopyForTest (held.hook());
             window().exportButton().onClick();
-            EXPECT_TRUE (content->dawRunForTest()->isThreadRunning());
+            EXPECT_TRUE (content->exportForTest().dawRunForTest()->isThreadRunning());
         }
         else
         {
@@ -349,13 +351,13 @@ TEST_F (ExportController, QuittingWhileARunWorksStopsItBeforeItGoes)
             // The runs start at the click; the first of the three projects leaves them time enough.
             if (kind == Kind::batch)
             {
-                ASSERT_NE (content->batchRunForTest(), nullptr);
-                content->batchRunForTest()->setAfterSampleCopyForTest (held.hook());
+                ASSERT_NE (content->exportForTest().batchRunForTest(), nullptr);
+                content->exportForTest().batchRunForTest()->setAfterSampleCopyForTest (held.hook());
             }
             else
             {
-                ASSERT_NE (content->bulkRunForTest(), nullptr);
-                content->bulkRunForTest()->setBeforeFileHook (held.hook());
+                ASSERT_NE (content->exportForTest().bulkRunForTest(), nullptr);
+                content->exportForTest().bulkRunForTest()->setBeforeFileHook (held.hook());
             }
         }
         ASSERT_TRUE (pumpMessagesUntil ([&held] { return held.entered.load(); }, 30000));
@@ -397,7 +399,7 @@ TEST_F (ExportController, QuittingWhileADefaultStateReadRunsEndsItsChild)
     chooseFormat (ExportFormat::dawProject);
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginScanRunningForTest(); }, 10000));
     pumpMessagesFor (200);
-    auto& read = content->exportInstrumentsForTest()->stateRead();
+    auto& read = content->exportForTest().exportInstrumentsForTest()->stateRead();
     read.executable = hanging;
     read.readIfNeeded (window(), chosen, scan, library->databaseFile().getParentDirectory());
     ASSERT_TRUE (read.isReading());
@@ -480,8 +482,8 @@ TEST_F (ExportController, TheInstrumentCardOffersTheTargetsStockAndRemembersPerF
 
     chooseFormat (ExportFormat::abletonLive);
     EXPECT_EQ (card.shownPluginId(), "") << "Live takes no CLAP instrument";
-    ASSERT_NE (content->dawRunForTest(), nullptr);
-    EXPECT_TRUE (content->dawRunForTest()->request().instrument.pluginId.empty());
+    ASSERT_NE (content->exportForTest().dawRunForTest(), nullptr);
+    EXPECT_TRUE (content->exportForTest().dawRunForTest()->request().instrument.pluginId.empty());
     ASSERT_FALSE (card.getItems().empty());
     EXPECT_TRUE (card.getItems().front().isStock());
 
@@ -495,21 +497,21 @@ TEST_F (ExportController, TheInstrumentCardOffersTheTargetsStockAndRemembersPerF
     // A stock instrument reaches the prepared run, and only the target that knows it.
     chooseFormat (ExportFormat::reaper);
     const auto stockId = card.getItems().front().pluginId;
-    content->exportInstrumentsForTest()->choose (0);
+    content->exportForTest().exportInstrumentsForTest()->choose (0);
     EXPECT_EQ (card.shownPluginId(), stockId);
-    ASSERT_NE (content->dawRunForTest(), nullptr);
-    EXPECT_EQ (juce::String (content->dawRunForTest()->request().instrument.pluginId), stockId);
-    EXPECT_TRUE (content->exportInstrumentsForTest()->choiceFor (ExportFormat::flStudio).pluginId.empty());
+    ASSERT_NE (content->exportForTest().dawRunForTest(), nullptr);
+    EXPECT_EQ (juce::String (content->exportForTest().dawRunForTest()->request().instrument.pluginId), stockId);
+    EXPECT_TRUE (content->exportForTest().exportInstrumentsForTest()->choiceFor (ExportFormat::flStudio).pluginId.empty());
 
     // Logic Pro keeps its own choice.
     AppConfig (*library).writeText ("export_instrument_choice_au", R"({"format":"au","pluginId":"au:aumu:abcd:Mkr1","name":"Lead","vendor":"Maker"})");
     waitUntilWritten (*library);
     chooseFormat (ExportFormat::logicPro);
-    EXPECT_EQ (content->exportInstrumentsForTest()->currentFamily(), "au");
+    EXPECT_EQ (content->exportForTest().exportInstrumentsForTest()->currentFamily(), "au");
     EXPECT_EQ (card.shownPluginId(), "au:aumu:abcd:Mkr1");
 
     // "No instrument" forgets the choice of the family.
-    content->exportInstrumentsForTest()->choose (-1);
+    content->exportForTest().exportInstrumentsForTest()->choose (-1);
     EXPECT_EQ (card.shownPluginId(), "");
     EXPECT_EQ (setting ("export_instrument_choice_au"), "");
 }

@@ -1,6 +1,7 @@
 // The export sound choice: the library tracks that play the card's instrument, their pictures,
 // the preset read from one of them and where an export carries it.
 #include "AppTestSupport.h"
+#include "App/Export/ExportFeature.h"
 #include "NavigationFixture.h"
 #include "Support/LogCapture.h"
 #include "Support/MessagePump.h"
@@ -434,14 +435,14 @@ protected:
         return false;
     }
 
-    ExportWindow& window() { return content->exportWindowForTest(); }
+    ExportWindow& window() { return content->exportForTest().window; }
     ExportSoundPicker& picker() { return *state->picker; }
     ExportInstrumentCard& card() { return window().instrumentCard(); }
 
     const tonvik::ExportInstrumentChoice& preparedInstrument()
     {
         static const tonvik::ExportInstrumentChoice none;
-        return content->dawRunForTest() != nullptr ? content->dawRunForTest()->request().instrument : none;
+        return content->exportForTest().dawRunForTest() != nullptr ? content->exportForTest().dawRunForTest()->request().instrument : none;
     }
 
     std::unique_ptr<SoundLibrary> sounds;

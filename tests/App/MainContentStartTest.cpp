@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "App/Settings/SettingsWindow.h"
 
@@ -253,14 +254,14 @@ TEST_F (ControllerFixture, SearchesAreRememberedOnceNewestFirstAndLogged)
     EXPECT_EQ (c.recentSearchesForTest()[19], "word 1") << "the oldest went";
 
     c.studioViewForTest().searchField().onCommit ("pad");
-    EXPECT_EQ (c.studioRecentSearchesForTest(), juce::StringArray ({ "pad" }));
+    EXPECT_EQ (c.studioForTest().studioRecentSearchesForTest(), juce::StringArray ({ "pad" }));
     EXPECT_TRUE (log.contains ("Search | filter studio | ms 0 | 0 hits"));
     EXPECT_EQ (stored ("studio_recent_searches"), "pad");
 
     c.clearRecentSearches ("recent_searches");
     EXPECT_TRUE (c.recentSearchesForTest().isEmpty());
     EXPECT_EQ (stored ("recent_searches"), "");
-    EXPECT_EQ (c.studioRecentSearchesForTest().size(), 1) << "the studio's list is its own";
+    EXPECT_EQ (c.studioForTest().studioRecentSearchesForTest().size(), 1) << "the studio's list is its own";
 
     MainContent::logSearch ("project list", { 12, 48 });
     EXPECT_TRUE (log.contains ("Search | project list | ms 12 | 48 hits"));

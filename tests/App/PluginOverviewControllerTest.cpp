@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 #include "OpenCards.h"
 #include "PluginLibraryProjects.h"
 
@@ -401,7 +402,7 @@ TEST_F (PluginOverviewFixture, FindingClipsWaitsForTheStudioAndSetsTheOneMatchin
     EXPECT_EQ (made.tabBar().selectedTab(), 1);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginStateForTest().pendingStudioPluginKey.isEmpty(); }, 20000))
         << "the filter waits for the studio's snapshot";
-    const auto& filters = made.studioStateForTest().filters;
+    const auto& filters = made.studioForTest().studioStateForTest().filters;
     ASSERT_TRUE (filters.plugin.has_value());
     EXPECT_EQ (*filters.plugin, key.toStdString());
     EXPECT_EQ (filters.pluginRole, 0);
@@ -409,14 +410,14 @@ TEST_F (PluginOverviewFixture, FindingClipsWaitsForTheStudioAndSetsTheOneMatchin
     EXPECT_TRUE (filters.projectsActive);
     EXPECT_EQ (filters.projectIds.size(), 2u);
     EXPECT_TRUE (log.contains ("Filter studio | plugin filters | rows 5 | ms "));
-    EXPECT_EQ (made.studioPluginSetsForTest().size(), 2u);
+    EXPECT_EQ (made.studioForTest().studioPluginSetsForTest().size(), 2u);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return log.contains ("Filter studio | plugin counts | groups 2 | ms "); }, 10000));
 
     // A key none of whose members is a choice sets nothing and is forgotten.
-    made.studioStateForTest().filters.plugin.reset();
+    made.studioForTest().studioStateForTest().filters.plugin.reset();
     made.pluginViewForTest().onFindClips ("nobody|");
     EXPECT_TRUE (made.pluginStateForTest().pendingStudioPluginKey.isEmpty());
-    EXPECT_FALSE (made.studioStateForTest().filters.plugin.has_value());
+    EXPECT_FALSE (made.studioForTest().studioStateForTest().filters.plugin.has_value());
 }
 
 TEST (PluginChoiceOrder, MoreProjectsFirstAsNumbersThenByCharacterCode)

@@ -1,6 +1,7 @@
 // The plugin sheet's sound controller: whole tracks rendered through the test synth, the
 // renders it follows and drops, the rows' previews and the use button.
 #include "PluginSoundFixture.h"
+#include "App/Export/ExportFeature.h"
 
 #include "App/MainContentPluginSound.h"
 #include "Audio/OfflineAudioDevice.h"
@@ -127,7 +128,7 @@ TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectWithLive
 {
     auto& made = sheet();
     auto& list = soundList (made);
-    auto& window = made.exportWindowForTest();
+    auto& window = made.exportForTest().window;
     const auto project = projectId (made);
     const auto keys = track (made, "Lead/Keys").id;
     bool idle = false;
@@ -143,7 +144,7 @@ TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectWithLive
     list.onUseInNewProject (project, keys);
     ASSERT_TRUE (window.isVisible());
     EXPECT_EQ (window.format, ExportFormat::abletonLive);
-    ASSERT_EQ (made.exportProjectsForTest().size(), 1u);
+    ASSERT_EQ (made.exportForTest().exportProjectsForTest().size(), 1u);
 }
 
 TEST_F (PluginSoundController, NotePicturesOfTheShownPluginReachTheRows)

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 #include "FakeRenderer.h"
 #include "Library/ProjectBuilder.h"
 #include "PluginLibraryProjects.h"
@@ -392,9 +393,9 @@ TEST_F (PluginSoundSheet, TheListIsWarmedOnlyWhileThePluginsTabShowsAndNothingEl
     warmup.pause();
     EXPECT_FALSE (state.preview->runningForTest());
 
-    made.studioStateForTest().playing = true;
+    made.studioForTest().studioStateForTest().playing = true;
     EXPECT_FALSE (tick()) << "the Filter studio plays";
-    made.studioStateForTest().playing = false;
+    made.studioForTest().studioStateForTest().playing = false;
 
     std::atomic<bool> release { false };
     made.samplePlayerForTest().toggle ("sample", [&release]

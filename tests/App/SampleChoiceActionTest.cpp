@@ -1,4 +1,5 @@
 #include "SampleChoiceFixture.h"
+#include "App/Project/SampleChoiceFeature.h"
 #include "ScanQueueFixture.h"
 
 using namespace tonvik::test;
@@ -36,13 +37,13 @@ struct SampleChoiceAction : SampleChoiceFixture
     /** Saves the file for the row and waits until the action has ended and everything it read. */
     void choose (const juce::String& uid, const juce::File& file)
     {
-        content->saveSampleChoice (uid, file.getFullPathName());
+        content->sampleChoicesForTest().saveSampleChoice (uid, file.getFullPathName());
         finish();
     }
 
     void finish()
     {
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->choiceActionPendingForTest(); }, 20000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->sampleChoicesForTest().choiceActionPendingForTest(); }, 20000));
         waitForReading();
     }
 
@@ -101,10 +102,10 @@ TEST_F (SampleChoiceAction, AChoiceByHandFindsTheFolderMatesAndIsReportedWithAnU
     EXPECT_EQ (bar.message(), "You chose kick_v2.wav for kick.wav. In the same folder Tonvik found 1 more missing sample: snare.wav.");
     EXPECT_EQ (bar.detail(), "1 sample is still missing. Your choice also applies to 1 other project that uses the same file.");
     EXPECT_TRUE (log.contains ("Sample choice | result | action " + juce::String (action) + " | You chose kick_v2.wav"));
-    EXPECT_EQ (content->undoActionIdForTest(), std::stoll (action));
+    EXPECT_EQ (content->sampleChoicesForTest().undoActionIdForTest(), std::stoll (action));
 
     samplesView().choiceBar().close();
-    EXPECT_EQ (content->undoActionIdForTest(), 0) << "closing the bar withdraws the undo";
+    EXPECT_EQ (content->sampleChoicesForTest().undoActionIdForTest(), 0) << "closing the bar withdraws the undo";
 }
 
 TEST_F (SampleChoiceAction, TheActionIdOutgrowsAStoredOneFromTheFuture)
@@ -132,7 +133,7 @@ TEST_F (SampleChoiceAction, AFolderFindNeverOverwritesAChoiceTheKeyHasAlready)
 TEST_F (SampleChoiceAction, AFileDroppedOntoARowIsSavedWithoutABox)
 {
     samplesView().onFileDropped (missingUid (oldHat), pack.getChildFile ("a/hat.wav").getFullPathName());
-    EXPECT_EQ (content->locateBoxForTest(), nullptr);
+    EXPECT_EQ (content->sampleChoicesForTest().locateBoxForTest(), nullptr);
     finish();
     EXPECT_EQ (query ("SELECT chosen_path, rule FROM user_sample_choices WHERE lookup_path = '" + oldHat + "'"),
                (std::vector<std::vector<std::string>> { { pack.getChildFile ("a/hat.wav").getFullPathName().toStdString(), "von_hand" } }));
@@ -163,9 +164,9 @@ TEST_F (SampleChoiceAction, UndoRemovesTheWholeActionAndReadsTheProjectsAgain)
     const auto action = actionIdOf (oldKick);
     ASSERT_EQ (storedChoices().size(), 2u);
 
-    content->undoSampleChoice();
+    content->sampleChoicesForTest().undoSampleChoice();
     EXPECT_FALSE (samplesView().choiceBar().isVisible());
-    EXPECT_EQ (content->undoActionIdForTest(), 0);
+    EXPECT_EQ (content->sampleChoicesForTest().undoActionIdForTest(), 0);
     EXPECT_TRUE (log.contains ("Sample choice | undo | action " + juce::String (action)));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Sample choice | read again | 2 projects") == 2; }));
     waitForReading();
@@ -177,7 +178,7 @@ TEST_F (SampleChoiceAction, UndoRemovesTheWholeActionAndReadsTheProjectsAgain)
 
     // Nothing left to undo: the bar only hides.
     samplesView().showChoiceBar ("Something", {});
-    content->undoSampleChoice();
+    content->sampleChoicesForTest().undoSampleChoice();
     EXPECT_FALSE (samplesView().choiceBar().isVisible());
     EXPECT_EQ (log.count ("Sample choice | undo | "), 1);
 }
@@ -191,7 +192,7 @@ TEST_F (SampleChoiceAction, ForgettingDeletesTheChoiceAndReadsAgainAlsoWhenItHad
     ASSERT_FALSE (hat->missing);
     const auto id = query ("SELECT id FROM user_sample_choices WHERE lookup_path = '" + oldHat + "'").at (0).at (0);
 
-    content->forgetSampleChoice (hat->uid);
+    content->sampleChoicesForTest().forgetSampleChoice (hat->uid);
     EXPECT_TRUE (log.contains ("Sample choice | forget | " + juce::String (id)));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Sample choice | read again | 1 projects") == 2; }));
     waitForReading();
@@ -205,7 +206,7 @@ TEST_F (SampleChoiceAction, ForgettingDeletesTheChoiceAndReadsAgainAlsoWhenItHad
     ASSERT_NE (again, nullptr);
     ASSERT_FALSE (again->missing);
     change ("DELETE FROM user_sample_choices");
-    content->forgetSampleChoice (again->uid);
+    content->sampleChoicesForTest().forgetSampleChoice (again->uid);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Sample choice | read again | 1 projects") == 4; }));
     waitForReading();
     EXPECT_EQ (missingIn (songA, "hat.wav"), 1);
@@ -224,7 +225,7 @@ TEST_F (SampleChoiceAction, AChoiceBoundToItsProjectReadsNoOtherProject)
 
 TEST_F (SampleChoiceAction, MovingToAnotherProjectBeforeTheReadEndsShowsNothingButKeepsTheWork)
 {
-    content->saveSampleChoice (missingUid (oldKick), kickV2.getFullPathName());
+    content->sampleChoicesForTest().saveSampleChoice (missingUid (oldKick), kickV2.getFullPathName());
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.contains ("Sample choice | read again | "); }, 20000));
     openSamples (songB);
     waitForReading();
@@ -238,9 +239,9 @@ TEST_F (SampleChoiceAction, MovingToAnotherProjectBeforeTheReadEndsShowsNothingB
 
 TEST_F (SampleChoiceAction, ASecondChoiceWhileTheFirstIsFollowedDropsTheFirstSilently)
 {
-    content->saveSampleChoice (missingUid (oldKick), kickV2.getFullPathName());
+    content->sampleChoicesForTest().saveSampleChoice (missingUid (oldKick), kickV2.getFullPathName());
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.contains ("Sample choice | read again | "); }, 20000));
-    content->saveSampleChoice (missingUid (oldHat), pack.getChildFile ("b/hat.wav").getFullPathName());
+    content->sampleChoicesForTest().saveSampleChoice (missingUid (oldHat), pack.getChildFile ("b/hat.wav").getFullPathName());
     finish();
 
     EXPECT_EQ (log.count ("Sample choice | result | "), 1);
@@ -259,10 +260,10 @@ TEST_F (SampleChoiceAction, ASecondChoiceWhileTheFirstFolderIsSearchedReadsTheFi
             big.getChildFile ("pack " + juce::String (folder)).getChildFile ("hit " + juce::String (file) + ".wav").create();
     const auto kick = writeWav (big.getChildFile ("kick_big.wav"));
 
-    content->saveSampleChoice (missingUid (oldKick), kick.getFullPathName());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->followSearchRunningForTest(); }, 20000));
-    content->saveSampleChoice (missingUid (oldHat), pack.getChildFile ("b/hat.wav").getFullPathName());
-    EXPECT_FALSE (content->followSearchRunningForTest());
+    content->sampleChoicesForTest().saveSampleChoice (missingUid (oldKick), kick.getFullPathName());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->sampleChoicesForTest().followSearchRunningForTest(); }, 20000));
+    content->sampleChoicesForTest().saveSampleChoice (missingUid (oldHat), pack.getChildFile ("b/hat.wav").getFullPathName());
+    EXPECT_FALSE (content->sampleChoicesForTest().followSearchRunningForTest());
     finish();
 
     EXPECT_EQ (log.count ("Sample choice | same folder | "), 1) << "only the second action searched its folder to the end";
@@ -285,7 +286,7 @@ TEST_F (SampleChoiceAction, CancellingTheScanWhileTheReadWaitsReportsAtOnce)
     content->startScan (music, false, false, {});
     ASSERT_TRUE (blocking->started);
 
-    content->saveSampleChoice (missingUid (oldKick), kickV2.getFullPathName());
+    content->sampleChoicesForTest().saveSampleChoice (missingUid (oldKick), kickV2.getFullPathName());
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->scanQueueForTest().queued().empty(); }, 20000));
     EXPECT_FALSE (samplesView().choiceBar().isVisible());
 
@@ -294,8 +295,8 @@ TEST_F (SampleChoiceAction, CancellingTheScanWhileTheReadWaitsReportsAtOnce)
     EXPECT_TRUE (bar.isVisible());
     EXPECT_EQ (bar.message(), "You chose kick_v2.wav for kick.wav.");
     EXPECT_EQ (bar.detail(), "2 projects could not be checked.");
-    EXPECT_FALSE (content->choiceActionPendingForTest());
-    EXPECT_EQ (content->undoActionIdForTest(), std::stoll (actionIdOf (oldKick)));
+    EXPECT_FALSE (content->sampleChoicesForTest().choiceActionPendingForTest());
+    EXPECT_EQ (content->sampleChoicesForTest().undoActionIdForTest(), std::stoll (actionIdOf (oldKick)));
 }
 
 TEST_F (SampleChoiceAction, AMissingSampleLocatedThroughTheBoxEndsChosenAndTheBarShows)
@@ -308,7 +309,7 @@ TEST_F (SampleChoiceAction, AMissingSampleLocatedThroughTheBoxEndsChosenAndTheBa
     box->select (0);
     box->use();
     finish();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->locateBoxForTest() == nullptr; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->sampleChoicesForTest().locateBoxForTest() == nullptr; }));
 
     const auto* row = rowNamed ("kick.wav");
     ASSERT_NE (row, nullptr);

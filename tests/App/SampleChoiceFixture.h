@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerFixture.h"
+#include "App/Project/SampleChoiceFeature.h"
 
 #include "Core/ArchiveFixtures.h"
 #include "Core/AudioFixtures.h"
@@ -138,14 +139,14 @@ struct SampleChoiceFixture : ControllerFixture
     /** Opens the locate box and waits until its search answered. */
     SampleLocateBox* locate (const juce::String& uid)
     {
-        content->locateSample (uid);
-        auto* box = content->locateBoxForTest();
+        content->sampleChoicesForTest().locateSample (uid);
+        auto* box = content->sampleChoicesForTest().locateBoxForTest();
         if (box != nullptr)
         {
-            EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content->locateSearchRunningForTest() || ! box->view().searching; }));
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content->sampleChoicesForTest().locateSearchRunningForTest() || ! box->view().searching; }));
         }
         pumpMessagesFor (20);
-        return content->locateBoxForTest();
+        return content->sampleChoicesForTest().locateBoxForTest();
     }
 
     /** Every row of a query on the library's reader, columns as texts ("NULL" for null). */

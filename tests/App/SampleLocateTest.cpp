@@ -1,4 +1,5 @@
 #include "SampleChoiceFixture.h"
+#include "App/Project/SampleChoiceFeature.h"
 
 #include "Scan/Samples/SampleFolders.h"
 
@@ -32,14 +33,14 @@ TEST_F (SampleLocate, OnlyAMissingRowWithALookupPathOpensABox)
     writeWav (sampleFolder.getChildFile ("kick.wav"));
     openSong();
 
-    content->locateSample ("no such row");
-    EXPECT_EQ (content->locateBoxForTest(), nullptr);
+    content->sampleChoicesForTest().locateSample ("no such row");
+    EXPECT_EQ (content->sampleChoicesForTest().locateBoxForTest(), nullptr);
 
     changeMissing ("UPDATE missing_samples SET lookup_path = NULL WHERE file_name = 'kick.wav'");
     content->reloadOpenProject();
-    content->locateSample (missingUid (oldKick));
-    EXPECT_EQ (content->locateBoxForTest(), nullptr) << "a row without a look-up path";
-    EXPECT_FALSE (content->locateSearchRunningForTest());
+    content->sampleChoicesForTest().locateSample (missingUid (oldKick));
+    EXPECT_EQ (content->sampleChoicesForTest().locateBoxForTest(), nullptr) << "a row without a look-up path";
+    EXPECT_FALSE (content->sampleChoicesForTest().locateSearchRunningForTest());
 
     auto* box = locate (missingUid (oldSnare));
     ASSERT_NE (box, nullptr);
@@ -52,12 +53,12 @@ TEST_F (SampleLocate, OnlyAMissingRowWithALookupPathOpensABox)
 TEST_F (SampleLocate, WithoutSampleFoldersTheBoxOpensNotSearchingAndNoThreadStarts)
 {
     openSong (false);
-    content->locateSample (missingUid (oldKick));
-    auto* box = content->locateBoxForTest();
+    content->sampleChoicesForTest().locateSample (missingUid (oldKick));
+    auto* box = content->sampleChoicesForTest().locateBoxForTest();
     ASSERT_NE (box, nullptr);
     EXPECT_FALSE (box->view().searching);
     EXPECT_FALSE (box->view().hasSampleFolders);
-    EXPECT_FALSE (content->locateSearchRunningForTest());
+    EXPECT_FALSE (content->sampleChoicesForTest().locateSearchRunningForTest());
     pumpMessagesFor (50);
     EXPECT_EQ (box->rowCount(), 0);
 }
@@ -73,8 +74,8 @@ TEST_F (SampleLocate, AGoneEarlierChoiceIsNamedInTheBox)
 
     // The note names the choice as it was stored.
     change ("UPDATE user_sample_choices SET chosen_path = '/old/kick.wav'");
-    content->locateSample (missingUid (oldKick));
-    auto* box = content->locateBoxForTest();
+    content->sampleChoicesForTest().locateSample (missingUid (oldKick));
+    auto* box = content->sampleChoicesForTest().locateBoxForTest();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->view().note, "Your choice was at /old/kick.wav, the file is no longer there.");
 }
@@ -88,7 +89,7 @@ TEST_F (SampleLocate, CandidatesHaveTheNameAndAStoredSizeInIndexOrder)
 
     auto* box = locate (missingUid (oldKick));
     ASSERT_NE (box, nullptr);
-    const auto both = content->locateCandidatePathsForTest();
+    const auto both = content->sampleChoicesForTest().locateCandidatePathsForTest();
     juce::StringArray indexOrder;
     for (const auto& file : SampleFolders ({ sampleFolder }).candidates (oldKick, std::nullopt).files)
         indexOrder.add (juce::String::fromUTF8 (file.diskPath.c_str()));
@@ -107,7 +108,7 @@ TEST_F (SampleLocate, CandidatesHaveTheNameAndAStoredSizeInIndexOrder)
     changeMissing ("UPDATE missing_samples SET lookup_size = '" + std::to_string (sized.getSize()) + "' WHERE file_name = 'kick.wav'");
     content->reloadOpenProject();
     locate (missingUid (oldKick));
-    EXPECT_EQ (content->locateCandidatePathsForTest(), juce::StringArray (sized.getFullPathName()));
+    EXPECT_EQ (content->sampleChoicesForTest().locateCandidatePathsForTest(), juce::StringArray (sized.getFullPathName()));
 }
 
 TEST_F (SampleLocate, AnIncompleteSearchShowsWhatItFound)
@@ -118,7 +119,7 @@ TEST_F (SampleLocate, AnIncompleteSearchShowsWhatItFound)
     auto* box = locate (missingUid (oldKick));
     ASSERT_NE (box, nullptr);
     EXPECT_TRUE (box->view().incomplete);
-    EXPECT_EQ (content->locateCandidatePathsForTest().size(), 1);
+    EXPECT_EQ (content->sampleChoicesForTest().locateCandidatePathsForTest().size(), 1);
 }
 
 TEST_F (SampleLocate, ASecondBoxNeverShowsTheFirstSearch)
@@ -127,21 +128,21 @@ TEST_F (SampleLocate, ASecondBoxNeverShowsTheFirstSearch)
     writeWav (sampleFolder.getChildFile ("snare.wav"));
     openSong();
 
-    content->locateSample (missingUid (oldKick));
-    auto* first = content->locateBoxForTest();
+    content->sampleChoicesForTest().locateSample (missingUid (oldKick));
+    auto* first = content->sampleChoicesForTest().locateBoxForTest();
     ASSERT_NE (first, nullptr);
     first->close();
-    content->locateSample (missingUid (oldSnare));
-    auto* second = content->locateBoxForTest();
+    content->sampleChoicesForTest().locateSample (missingUid (oldSnare));
+    auto* second = content->sampleChoicesForTest().locateBoxForTest();
     ASSERT_NE (second, nullptr);
     ASSERT_NE (second, first);
 
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->locateBoxForTest() != nullptr && ! second->view().searching; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->sampleChoicesForTest().locateBoxForTest() != nullptr && ! second->view().searching; }));
     pumpMessagesFor (100);
-    ASSERT_EQ (content->locateBoxForTest(), second) << "the first box went without taking the second's search along";
+    ASSERT_EQ (content->sampleChoicesForTest().locateBoxForTest(), second) << "the first box went without taking the second's search along";
     ASSERT_EQ (second->rowCount(), 1);
     EXPECT_EQ (second->view().candidates[0].fileName, "snare.wav");
-    EXPECT_EQ (content->locateCandidatePathsForTest(), juce::StringArray (sampleFolder.getChildFile ("snare.wav").getFullPathName()));
+    EXPECT_EQ (content->sampleChoicesForTest().locateCandidatePathsForTest(), juce::StringArray (sampleFolder.getChildFile ("snare.wav").getFullPathName()));
 }
 
 TEST_F (SampleLocate, CandidatesPlayUnderTheirOwnKeyAndTheBoxMarksWhatPlays)
@@ -154,8 +155,8 @@ TEST_F (SampleLocate, CandidatesPlayUnderTheirOwnKeyAndTheBoxMarksWhatPlays)
 
     auto& player = content->samplePlayerForTest();
     const auto key = "locate:" + kick.getFullPathName();
-    content->playLocateCandidate (3);
-    content->playLocateCandidate (-1);
+    content->sampleChoicesForTest().playLocateCandidate (3);
+    content->sampleChoicesForTest().playLocateCandidate (-1);
     EXPECT_TRUE (player.playingKey().isEmpty() && player.loadingKey().isEmpty()) << "no such candidate";
 
     box->playCandidate (0);
@@ -185,17 +186,17 @@ TEST_F (SampleLocate, DismissingTheBoxStopsItsSearchAndPreviewAndNothingElse)
     box->playCandidate (0);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return player.playingKey().startsWith ("locate:"); }));
     box->close();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->locateBoxForTest() == nullptr; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->sampleChoicesForTest().locateBoxForTest() == nullptr; }));
     EXPECT_TRUE (player.playingKey().isEmpty());
     EXPECT_TRUE (samplesView().choiceBar().isVisible()) << "the choice bar stays";
 
     // Still searching when dismissed: the search ends with the box.
     writeWav (sampleFolder.getChildFile ("more/kick.wav"));
-    content->locateSample (missingUid (oldKick));
-    ASSERT_TRUE (content->locateSearchRunningForTest());
-    content->locateBoxForTest()->close();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->locateBoxForTest() == nullptr; }));
-    EXPECT_FALSE (content->locateSearchRunningForTest());
+    content->sampleChoicesForTest().locateSample (missingUid (oldKick));
+    ASSERT_TRUE (content->sampleChoicesForTest().locateSearchRunningForTest());
+    content->sampleChoicesForTest().locateBoxForTest()->close();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->sampleChoicesForTest().locateBoxForTest() == nullptr; }));
+    EXPECT_FALSE (content->sampleChoicesForTest().locateSearchRunningForTest());
 }
 
 TEST_F (SampleLocate, RowsCopyTheirLookupPathAndOnlySampleFilesAreTaken)
@@ -218,7 +219,7 @@ TEST_F (SampleLocate, TheFileChooserStartsInTheProjectFolderThenBesideTheLastCho
     juce::String title, pattern;
     juce::File start;
     juce::File answer;
-    content->sampleFileAnswer = [&] (const juce::String& t, const juce::File& s, const juce::String& p)
+    content->sampleChoicesForTest().sampleFileAnswer = [&] (const juce::String& t, const juce::File& s, const juce::String& p)
     {
         title = t;
         start = s;
@@ -226,22 +227,22 @@ TEST_F (SampleLocate, TheFileChooserStartsInTheProjectFolderThenBesideTheLastCho
         return answer;
     };
 
-    content->chooseSampleFile (missingUid (oldKick));
+    content->sampleChoicesForTest().chooseSampleFile (missingUid (oldKick));
     EXPECT_EQ (title, "Locate kick.wav");
     EXPECT_EQ (start, music);
     EXPECT_TRUE (pattern.contains ("*.wav") && pattern.contains ("*.flac")) << pattern;
-    EXPECT_FALSE (content->choiceActionPendingForTest()) << "cancelled: nothing is saved";
+    EXPECT_FALSE (content->sampleChoicesForTest().choiceActionPendingForTest()) << "cancelled: nothing is saved";
 
     answer = sampleFolder.getChildFile ("not there.wav");
-    content->chooseSampleFile (missingUid (oldKick));
-    EXPECT_FALSE (content->choiceActionPendingForTest()) << "a file that does not exist";
+    content->sampleChoicesForTest().chooseSampleFile (missingUid (oldKick));
+    EXPECT_FALSE (content->sampleChoicesForTest().choiceActionPendingForTest()) << "a file that does not exist";
 
     answer = writeWav (sampleFolder.getChildFile ("picked/kick.wav"));
-    content->chooseSampleFile (missingUid (oldKick));
-    EXPECT_TRUE (content->choiceActionPendingForTest());
+    content->sampleChoicesForTest().chooseSampleFile (missingUid (oldKick));
+    EXPECT_TRUE (content->sampleChoicesForTest().choiceActionPendingForTest());
     waitForReading();
 
-    content->chooseSampleFile (missingUid (oldSnare));
+    content->sampleChoicesForTest().chooseSampleFile (missingUid (oldSnare));
     EXPECT_EQ (start, answer.getParentDirectory());
 }
 } // namespace

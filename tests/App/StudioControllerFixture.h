@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 #include "Library/QueryFixture.h"
 
 #include "Library/Places/TonvikRead.h"
@@ -75,7 +76,7 @@ struct StudioController : ControllerFixture
 
     bool waitForStudio()
     {
-        return pumpMessagesUntil ([this] { return ! content->studioStateForTest().loading; }, 10000);
+        return pumpMessagesUntil ([this] { return ! content->studioForTest().studioStateForTest().loading; }, 10000);
     }
 
     MainContent& start()
@@ -85,7 +86,7 @@ struct StudioController : ControllerFixture
         return *content;
     }
 
-    StudioState& studio() { return content->studioStateForTest(); }
+    StudioState& studio() { return content->studioForTest().studioStateForTest(); }
 
     std::int64_t clipNamed (const std::string& name)
     {

@@ -1,4 +1,5 @@
 #include "StudioControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "FilterStudio/FilterStudioState.h"
 
@@ -37,13 +38,13 @@ TEST_F (StudioController, GroupingSwitchedDuringALoadRegroupsWhatArrives)
 {
     store (song ("/m/one.als"), { noteClip ("A", 1, "fp-same"), noteClip ("B", 1, "fp-same") });
     make();
-    content->setStudioGrouped (false); // the load was asked for grouped
+    content->studioForTest().setStudioGrouped (false); // the load was asked for grouped
     ASSERT_TRUE (waitForStudio());
     EXPECT_EQ (studio().data.model.groups.size(), 2u);
     EXPECT_FALSE (studio().data.grouped);
     EXPECT_EQ (stored ("filter_studio_grouped"), "0");
 
-    content->setStudioGrouped (true);
+    content->studioForTest().setStudioGrouped (true);
     EXPECT_EQ (studio().data.model.groups.size(), 1u);
 }
 
@@ -59,9 +60,9 @@ TEST_F (StudioController, AnUnchangedStartWritesNothingAndChoicesAreStored)
     EXPECT_EQ (settings["filter_studio_filters"], R"({ "mode": 0, "length": 2 })");
     EXPECT_EQ (settings["filter_studio_sort"], "5");
 
-    c.chooseStudioSort (2); // shortest first
+    c.studioForTest().chooseStudioSort (2); // shortest first
     EXPECT_EQ (stored ("filter_studio_sort"), "2");
-    c.chooseStudioFilter (3, 2); // both: no length sorts there
+    c.studioForTest().chooseStudioFilter (3, 2); // both: no length sorts there
     EXPECT_EQ (studio().mode, 2);
     EXPECT_EQ (studio().sort, 0);
     EXPECT_EQ (stored ("filter_studio_sort"), "0");
@@ -72,11 +73,11 @@ TEST_F (StudioController, AnUnchangedStartWritesNothingAndChoicesAreStored)
     expected.length = 2;
     EXPECT_EQ (stored ("filter_studio_filters"), studioFiltersToText (expected, 2));
 
-    c.chooseStudioFilter (0, -1);
-    c.chooseStudioFilter (1, 3);
+    c.studioForTest().chooseStudioFilter (0, -1);
+    c.studioForTest().chooseStudioFilter (1, 3);
     EXPECT_FALSE (studio().filters.length.has_value());
     EXPECT_EQ (studio().filters.pitch, 3);
-    c.resetStudioFilters();
+    c.studioForTest().resetStudioFilters();
     EXPECT_EQ (studio().mode, 0);
     EXPECT_EQ (stored ("filter_studio_filters"), studioFiltersToText ({}, 0));
 }
@@ -96,7 +97,7 @@ TEST_F (StudioController, WordsNarrowTheStudioAndACommitLogsTheirTiming)
 {
     store (song ("/m/one.als"), { noteClip ("Riff", 2, "fp-1"), noteClip ("Hook", 1, "fp-2") });
     auto& c = start();
-    c.studioSearchChanged ("riff");
+    c.studioForTest().studioSearchChanged ("riff");
     EXPECT_TRUE (studio().filters.searchActive);
     EXPECT_EQ (studio().searchMatches, (std::set<std::int64_t> { clipNamed ("Riff") }));
     EXPECT_EQ (studio().filters.searchClipIds, studio().searchMatches);
@@ -107,17 +108,17 @@ TEST_F (StudioController, WordsNarrowTheStudioAndACommitLogsTheirTiming)
     EXPECT_TRUE (log.contains (" | 1 hits"));
     EXPECT_EQ (stored ("studio_recent_searches"), "riff");
 
-    c.studioSearchChanged ("!!!");
+    c.studioForTest().studioSearchChanged ("!!!");
     EXPECT_FALSE (studio().filters.searchActive);
     EXPECT_TRUE (studio().searchMatches.empty());
 
     tonvik::test::denyReading (lib.library.reader(), "search_fts");
-    c.studioSearchChanged ("ri");
+    c.studioForTest().studioSearchChanged ("ri");
     tonvik::test::denyReading (lib.library.reader(), {});
     EXPECT_TRUE (studio().searchFailed);
     EXPECT_TRUE (log.contains ("Filter studio | search failed | "));
     EXPECT_EQ (c.studioViewForTest().errorMessage(), "The filter studio search could not be read. Details are in the log.");
-    c.studioSearchChanged ("riff");
+    c.studioForTest().studioSearchChanged ("riff");
     EXPECT_FALSE (studio().searchFailed) << "the next change tries again";
 }
 
@@ -127,16 +128,16 @@ TEST (StudioTexts, CountsMutedHintsAndTitles)
         { 0, "0" }, { 999, "999" }, { 1000, "1,000" }, { 1234, "1,234" }, { 1234567, "1,234,567" }, { 1000000, "1,000,000" },
     };
     for (const auto& [n, text] : counts)
-        EXPECT_EQ (MainContent::studioCountText (n), text) << n;
+        EXPECT_EQ (StudioFeature::studioCountText (n), text) << n;
 
-    EXPECT_EQ (MainContent::mutedHintText (3, 5), "3 muted");
-    EXPECT_EQ (MainContent::mutedHintText (5, 5), "muted");
-    EXPECT_EQ (MainContent::mutedHintText (0, 5), "");
-    EXPECT_EQ (MainContent::mutedHintText (1200, 5000), "1,200 muted");
+    EXPECT_EQ (StudioFeature::mutedHintText (3, 5), "3 muted");
+    EXPECT_EQ (StudioFeature::mutedHintText (5, 5), "muted");
+    EXPECT_EQ (StudioFeature::mutedHintText (0, 5), "");
+    EXPECT_EQ (StudioFeature::mutedHintText (1200, 5000), "1,200 muted");
 
-    EXPECT_EQ (MainContent::studioClipTitle ("Riff", "Bass"), "Riff");
-    EXPECT_EQ (MainContent::studioClipTitle ("", "Bass"), "Bass (unnamed)");
-    EXPECT_EQ (MainContent::studioClipTitle ("", ""), "Unnamed clip");
+    EXPECT_EQ (StudioFeature::studioClipTitle ("Riff", "Bass"), "Riff");
+    EXPECT_EQ (StudioFeature::studioClipTitle ("", "Bass"), "Bass (unnamed)");
+    EXPECT_EQ (StudioFeature::studioClipTitle ("", ""), "Unnamed clip");
 }
 
 TEST_F (StudioController, TheViewsWidthsSwitchesAndSectionsAreStored)

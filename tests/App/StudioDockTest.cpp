@@ -1,4 +1,5 @@
 #include "StudioControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 using tonvik::test::StudioController;
 
@@ -48,7 +49,7 @@ struct StudioDockFacts : StudioController
 TEST_F (StudioDockFacts, AGroupShowsItsFactsAndWhereItIsUsed)
 {
     const auto id = groupOf (clipNamed ("Riff")).id;
-    content->selectStudioClip (id, false);
+    content->studioForTest().selectStudioClip (id, false);
     EXPECT_EQ (studio().selectedId, id);
     EXPECT_EQ (dock().id, id);
     EXPECT_EQ (dock().title, "Riff");
@@ -82,7 +83,7 @@ TEST_F (StudioDockFacts, TheDockSaysWhatIsUnknownAndCountsManyProjects)
     group.mutedCount = 2;
     group.length = tonvik::Value<tonvik::LengthBand>::none ("mixed");
     group.key = tonvik::Value<std::string>::none ("ungeeignet");
-    content->selectStudioClip (id, false);
+    content->studioForTest().selectStudioClip (id, false);
     EXPECT_EQ (dock().subtitle, "Bass" + dot + "1,234 projects" + dot + "2 muted");
     EXPECT_EQ (dock().lengthText, "unknown length (length differs between projects)");
     EXPECT_EQ (dock().keyText, "unknown");
@@ -96,12 +97,12 @@ TEST_F (StudioDockFacts, AnUnnamedClipInOneProjectIsTitledByItsTrack)
         if (row.name.empty())
             unnamed = row.clipId;
     ASSERT_GT (unnamed, 0);
-    content->selectStudioClip (unnamed, false);
+    content->studioForTest().selectStudioClip (unnamed, false);
     EXPECT_EQ (dock().title, "Bass (unnamed)");
     EXPECT_EQ (dock().subtitle, "solo") << "the project's name, without a track before it";
     EXPECT_EQ (dock().notesText, "2 notes" + dot + "C4-E4");
 
-    content->selectStudioClip (999999, false);
+    content->studioForTest().selectStudioClip (999999, false);
     EXPECT_EQ (dock().id, unnamed) << "an id the snapshot does not hold leaves the dock as it was";
 }
 
@@ -111,7 +112,7 @@ TEST_F (StudioDockFacts, APlaceOpensTheProjectAtItsClipUnlessTheClipChanged)
     for (const auto& row : studio().data.model.rows)
         if (row.name.empty())
             unnamed = row.clipId;
-    content->selectStudioClip (unnamed, false);
+    content->studioForTest().selectStudioClip (unnamed, false);
     ASSERT_EQ (dock().projects.size(), 1u);
     ASSERT_EQ (dock().projects[0].places.size(), 1u);
     auto place = dock().projects[0].places[0];
@@ -119,7 +120,7 @@ TEST_F (StudioDockFacts, APlaceOpensTheProjectAtItsClipUnlessTheClipChanged)
 
     auto changed = place;
     changed.contentHash = "re-read with other notes";
-    content->openStudioPlace (changed);
+    content->studioForTest().openStudioPlace (changed);
     auto& page = content->libraryViewForTest().projectDetail();
     EXPECT_EQ (content->shownTab(), 0);
     EXPECT_EQ (page.statusText(), "This clip has changed since it was found");
@@ -127,7 +128,7 @@ TEST_F (StudioDockFacts, APlaceOpensTheProjectAtItsClipUnlessTheClipChanged)
     EXPECT_TRUE (content->returnPointForTest().fromFilterStudio);
     EXPECT_EQ (content->backLabelForTest(), "Filter studio");
 
-    content->openStudioPlace (place);
+    content->studioForTest().openStudioPlace (place);
     EXPECT_EQ (page.arrangementView().selectedClip(), unnamed);
 
     content->returnFromProject();

@@ -1,4 +1,5 @@
 #include "StudioResultsFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "Scan/Samples/SampleExport.h"
 
@@ -23,7 +24,7 @@ TEST_F (StudioResults, AKeyFilterHidesFilesWithoutAKeyAndCountsThemApart)
     // c.wav has no key at all
     studio().filters.key = "C major";
     use (std::move (snapshot));
-    content->chooseStudioFilter (3, 1);
+    content->studioForTest().chooseStudioFilter (3, 1);
     EXPECT_EQ (tiles().size(), 1u);
     EXPECT_EQ (tiles().front().id, -1) << "the first file of the snapshot";
     EXPECT_EQ (view().noteLine(), "1 without key hidden") << "the file in D minor is not counted";
@@ -42,13 +43,13 @@ TEST_F (StudioResults, LongestFirstPutsFilesWithoutADurationLastAndNameKeepsTheS
     snapshot.audio[2].durationSeconds = 2.0;
     snapshot.audio[2].durationOrigin = tonvik::Origin::computed;
     use (std::move (snapshot));
-    content->chooseStudioFilter (3, 1);
-    content->chooseStudioSort (3);
+    content->studioForTest().chooseStudioFilter (3, 1);
+    content->studioForTest().chooseStudioSort (3);
     EXPECT_EQ (tileIds(), (std::vector<long long> { -3, -2, -1 }));
     EXPECT_EQ (tiles().front().lengthText, "2.00 s");
-    content->chooseStudioSort (2);
+    content->studioForTest().chooseStudioSort (2);
     EXPECT_EQ (tileIds(), (std::vector<long long> { -2, -3, -1 }));
-    content->chooseStudioSort (1);
+    content->studioForTest().chooseStudioSort (1);
     EXPECT_EQ (tileIds(), (std::vector<long long> { -2, -1, -3 }));
 }
 
@@ -57,13 +58,13 @@ TEST_F (StudioResults, PreparingAndRevealingAFile)
     Snapshot snapshot;
     snapshot.audio = { file ("gone.wav") };
     use (std::move (snapshot));
-    const auto none = content->exportStudioSample (0, nullptr);
+    const auto none = content->studioForTest().exportStudioSample (0, nullptr);
     EXPECT_EQ (none.file, juce::File());
     EXPECT_EQ (none.error, "");
 
-    content->chooseStudioFilter (3, 1);
+    content->studioForTest().chooseStudioFilter (3, 1);
     ASSERT_EQ (studio().selectedId, -1);
-    content->revealStudioSample();
+    content->studioForTest().revealStudioSample();
     EXPECT_EQ (view().detailDock().revealTooltip(), "the file is not where the project says");
 
     // A file that is there is shown through the opener with its path as one argument.
@@ -81,7 +82,7 @@ TEST_F (StudioResults, PreparingAndRevealingAFile)
     ASSERT_TRUE (opener.setExecutePermission (true));
     studio().revealOpener = opener.getFullPathName();
     studio().data.audio[0].samplePath = wav.getFullPathName().toStdString();
-    content->revealStudioSample();
+    content->studioForTest().revealStudioSample();
     EXPECT_EQ (view().detailDock().revealTooltip(), "Show in folder");
     ASSERT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return out.existsAsFile(); }, 5000));
     EXPECT_EQ (out.loadFileAsString().trim(), "1[" + folder.getFullPathName() + "]");
@@ -92,10 +93,10 @@ TEST_F (StudioResults, AFailedPlacesQueryIsLoggedAndTheDockShowsWhatWasRead)
     Snapshot snapshot;
     snapshot.audio = { file ("a.wav"), file ("b.wav") };
     use (std::move (snapshot));
-    content->chooseStudioFilter (3, 1);
+    content->studioForTest().chooseStudioFilter (3, 1);
     auto* reader = lib.library.reader().getHandle();
     sqlite3_set_authorizer (reader, refuseSamples, nullptr);
-    content->selectStudioAudio (-2, false);
+    content->studioForTest().selectStudioAudio (-2, false);
     sqlite3_set_authorizer (reader, nullptr, nullptr);
     EXPECT_TRUE (log.contains ("Filter studio | could not read audio places | "));
     EXPECT_EQ (dock().id, -2);

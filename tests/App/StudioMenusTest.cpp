@@ -1,4 +1,5 @@
 #include "StudioResultsFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 using tonvik::test::StudioResults;
 
@@ -49,13 +50,13 @@ TEST_F (StudioResults, TempoBandsAreAlwaysListedWithTheExactTemposInTheirBand)
     EXPECT_EQ (listed (more.tempo[4].options), "150 1");
     EXPECT_EQ (more.tempoNote, "known for 4 projects");
 
-    content->chooseStudioMore (0, 2);
+    content->studioForTest().chooseStudioMore (0, 2);
     EXPECT_EQ (studio().filters.tempoBand, 2);
-    content->chooseStudioMore (1, 1); // the second exact tempo in band order: 90
+    content->studioForTest().chooseStudioMore (1, 1); // the second exact tempo in band order: 90
     EXPECT_EQ (studio().filters.tempo, 90.0);
     EXPECT_FALSE (studio().filters.tempoBand) << "an exact tempo replaces the band";
     EXPECT_EQ (listed (panel().shownMoreMenus().tempo[1].options), "90 1 *");
-    content->chooseStudioMore (1, 99); // no such entry: its text does not read
+    content->studioForTest().chooseStudioMore (1, 99); // no such entry: its text does not read
     EXPECT_FALSE (studio().filters.tempo);
     EXPECT_FALSE (studio().filters.tempoBand);
 }
@@ -76,22 +77,22 @@ TEST_F (StudioResults, KeysAndDawsAreOrderedAndAChosenValueNoClipHasStaysListed)
     EXPECT_EQ (panel().shownMoreMenus().keyNote, "known for 3 clips");
 
     studio().filters.key = "Bb major"; // not a key name the program writes
-    content->updateStudio();
+    content->studioForTest().updateStudio();
     EXPECT_EQ (listed (panel().shownMoreMenus().keys), "C major 1|C minor 1|C# major 1|Bb major 0 *");
     EXPECT_TRUE (tiles().empty());
 
-    content->chooseStudioMore (2, 1);
+    content->studioForTest().chooseStudioMore (2, 1);
     EXPECT_EQ (studio().filters.key, "C minor");
     studio().filters.program = "Bitwig";
-    content->updateStudio();
+    content->studioForTest().updateStudio();
     EXPECT_EQ (listed (panel().shownMoreMenus().daws), "Bitwig 0 *|Live 1");
-    content->chooseStudioMore (3, -1);
+    content->studioForTest().chooseStudioMore (3, -1);
     EXPECT_FALSE (studio().filters.program);
-    content->chooseStudioMore (4, 0);
+    content->studioForTest().chooseStudioMore (4, 0);
     EXPECT_TRUE (studio().filters.several);
-    content->chooseStudioMore (5, 0);
+    content->studioForTest().chooseStudioMore (5, 0);
     EXPECT_TRUE (studio().filters.hideUnnamed);
-    content->chooseStudioMore (5, -1);
+    content->studioForTest().chooseStudioMore (5, -1);
     EXPECT_FALSE (studio().filters.hideUnnamed);
 }
 
@@ -102,9 +103,9 @@ TEST_F (StudioResults, TheKeyNoteFollowsTheMode)
     snapshot.audio[0].keyFromName = "A minor";
     use (std::move (snapshot));
     EXPECT_EQ (panel().shownMoreMenus().keyNote, "known for 1 clip");
-    content->chooseStudioFilter (3, 1);
+    content->studioForTest().chooseStudioFilter (3, 1);
     EXPECT_EQ (panel().shownMoreMenus().keyNote, "known for 1 file");
-    content->chooseStudioFilter (3, 2);
+    content->studioForTest().chooseStudioFilter (3, 2);
     EXPECT_EQ (panel().shownMoreMenus().keyNote, "known for 1 clips and 1 files") << "no singular in both";
 }
 
@@ -125,17 +126,17 @@ TEST_F (StudioResults, TypeChipsCountEveryLabelAndSayHowManyTypesAreKnown)
     EXPECT_EQ (menu.noTypeChip.countText, "1");
     EXPECT_EQ (menu.knownText, "Type known for 2 of 3 patterns");
 
-    content->chooseStudioType (0, 0); // drums
+    content->studioForTest().chooseStudioType (0, 0); // drums
     ASSERT_FALSE (panel().shownTypeMenu().containsChips.empty());
     EXPECT_EQ (panel().shownTypeMenu().containsChips[0].text, "Kick");
     EXPECT_EQ (panel().shownTypeMenu().containsChips[0].iconKey, "");
-    content->chooseStudioType (2, 0); // kick
+    content->studioForTest().chooseStudioType (2, 0); // kick
     EXPECT_NE (studio().filters.containsTypes, 0u);
-    content->chooseStudioType (0, 0); // drums off again
+    content->studioForTest().chooseStudioType (0, 0); // drums off again
     EXPECT_EQ (studio().filters.containsTypes, 0u) << "a lone drum sound does not outlive its instrument";
-    content->chooseStudioType (3, 0);
+    content->studioForTest().chooseStudioType (3, 0);
     EXPECT_TRUE (studio().filters.noType);
-    content->chooseStudioType (-1, -1);
+    content->studioForTest().chooseStudioType (-1, -1);
     EXPECT_FALSE (studio().filters.noType);
     EXPECT_EQ (studio().filters.instrumentTypes, 0u);
 }
@@ -147,7 +148,7 @@ TEST_F (StudioResults, FilesSayTheirFormAndTypesNotReadAgain)
     snapshot.audio[0].labels = { { "drums", "file_name" } };
     snapshot.audio[1].sampleTypeCurrent = false;
     use (std::move (snapshot));
-    content->chooseStudioFilter (3, 1);
+    content->studioForTest().chooseStudioFilter (3, 1);
     const auto& menu = panel().shownTypeMenu();
     EXPECT_FALSE (menu.formChips.empty());
     EXPECT_TRUE (menu.knownText.startsWith ("Type known for 1 of 2 files, 1 not read again yet\nOne-shot or loop known for "))
@@ -158,18 +159,18 @@ TEST_F (StudioResults, TheDockNamesEachTypeWithWhereItCameFrom)
 {
     use ({});
     const std::vector<TonvikStudioQueries::Label> kick { { "kick", "key_layout" }, { "kick", "track_name" } };
-    const auto texts = content->studioTypeDock (kick, true);
+    const auto texts = content->studioForTest().studioTypeDock (kick, true);
     EXPECT_EQ (texts[0], "unknown");
     EXPECT_EQ (texts[1], "unknown");
     EXPECT_EQ (texts[2], "Kick");
     EXPECT_EQ (texts[3], "Kick: from the General MIDI drum layout, from the track name");
 
-    const auto unread = content->studioTypeDock ({ { "bass", "clip_name" } }, false);
+    const auto unread = content->studioForTest().studioTypeDock ({ { "bass", "clip_name" } }, false);
     EXPECT_EQ (unread[0], "not read again yet");
     EXPECT_EQ (unread[3], "Bass: from the clip name") << "the details are built all the same";
 
-    EXPECT_EQ (content->studioTypeIcons ({ { "pad", "x" }, { "bass", "y" }, { "kick", "z" } }, true),
+    EXPECT_EQ (content->studioForTest().studioTypeIcons ({ { "pad", "x" }, { "bass", "y" }, { "kick", "z" } }, true),
                juce::StringArray ({ "bass", "pad" }));
-    EXPECT_TRUE (content->studioTypeIcons ({ { "bass", "y" } }, false).isEmpty());
-    EXPECT_EQ (MainContent::studioFormDock ({}).first, "unknown");
+    EXPECT_TRUE (content->studioForTest().studioTypeIcons ({ { "bass", "y" } }, false).isEmpty());
+    EXPECT_EQ (StudioFeature::studioFormDock ({}).first, "unknown");
 }

@@ -1,4 +1,5 @@
 #include "StudioControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "App/MainContentCommands.h"
 #include "Audio/PlayProgramme.h"
@@ -65,28 +66,28 @@ TonvikStudioQueries::PlaybackRow rowOf (int count, std::optional<std::uint32_t> 
 TEST_F (StudioPlayback, TogglingTwicePlaysAndStopsTheSelectedClip)
 {
     const auto riff = clipNamed ("Riff");
-    content->selectStudioClip (riff, false);
-    content->toggleStudioPlayback();
+    content->studioForTest().selectStudioClip (riff, false);
+    content->studioForTest().toggleStudioPlayback();
     ASSERT_EQ (player().unavailableReason(), "");
     EXPECT_EQ (player().playingClipId(), riff);
     EXPECT_TRUE (studio().playing);
     EXPECT_EQ (studio().programmeClipId, riff);
     EXPECT_EQ (content->studioViewForTest().tileGrid().playingTile(), riff) << "the playhead reaches the view";
 
-    content->toggleStudioPlayback();
+    content->studioForTest().toggleStudioPlayback();
     EXPECT_EQ (player().playingClipId(), 0);
     EXPECT_FALSE (studio().playing);
     EXPECT_EQ (studio().programme, nullptr);
 
     // Selecting the same group again with play starts it, and the second time stops it.
-    content->selectStudioClip (riff, true);
+    content->studioForTest().selectStudioClip (riff, true);
     EXPECT_EQ (player().playingClipId(), riff);
-    content->selectStudioClip (riff, true);
+    content->studioForTest().selectStudioClip (riff, true);
     EXPECT_EQ (player().playingClipId(), 0);
 
     // A new selection keeps playing while the user wants playback.
-    content->toggleStudioPlayback();
-    content->selectStudioClip (clipNamed ("Echo"), false);
+    content->studioForTest().toggleStudioPlayback();
+    content->studioForTest().selectStudioClip (clipNamed ("Echo"), false);
     EXPECT_EQ (player().playingClipId(), clipNamed ("Echo"));
 
     // Leaving the studio's tab ends that wish: back on it, a selection stays silent.
@@ -95,20 +96,20 @@ TEST_F (StudioPlayback, TogglingTwicePlaysAndStopsTheSelectedClip)
     EXPECT_FALSE (studio().playing);
     EXPECT_EQ (player().playingClipId(), 0);
     content->showTab (1);
-    content->selectStudioClip (riff, false);
+    content->studioForTest().selectStudioClip (riff, false);
     EXPECT_EQ (player().playingClipId(), 0);
 }
 
 TEST_F (StudioPlayback, ASimilarPreviewStopsTheSelectedClipAndTogglesItself)
 {
     const auto riff = clipNamed ("Riff"), echo = clipNamed ("Echo");
-    content->selectStudioClip (riff, true);
+    content->studioForTest().selectStudioClip (riff, true);
     ASSERT_EQ (player().playingClipId(), riff);
-    content->previewSimilarClip (echo);
+    content->studioForTest().previewSimilarClip (echo);
     EXPECT_EQ (player().playingClipId(), echo);
     EXPECT_FALSE (studio().playing);
     EXPECT_EQ (studio().similarPreviewClipId, echo);
-    content->previewSimilarClip (echo);
+    content->studioForTest().previewSimilarClip (echo);
     EXPECT_EQ (player().playingClipId(), 0);
     EXPECT_EQ (studio().similarPreviewClipId, 0);
 }
@@ -116,8 +117,8 @@ TEST_F (StudioPlayback, ASimilarPreviewStopsTheSelectedClipAndTogglesItself)
 TEST_F (StudioPlayback, WithoutAnOutputTheReasonIsLoggedAndShown)
 {
     ports.refuseToOpen = true;
-    content->selectStudioClip (clipNamed ("Riff"), false);
-    content->toggleStudioPlayback();
+    content->studioForTest().selectStudioClip (clipNamed ("Riff"), false);
+    content->studioForTest().toggleStudioPlayback();
     const auto reason = player().unavailableReason();
     ASSERT_NE (reason, "");
     EXPECT_TRUE (log.contains ("Filter studio | playback unavailable | " + reason));
@@ -128,14 +129,14 @@ TEST_F (StudioPlayback, WithoutAnOutputTheReasonIsLoggedAndShown)
 TEST_F (StudioPlayback, TheProgrammeKeepsToTheNoteLimitAndTellsTheTempoItAssumes)
 {
     juce::String reason, note;
-    EXPECT_NE (content->buildClipProgramme (rowOf (200000), reason, note), nullptr) << reason;
+    EXPECT_NE (content->studioForTest().buildClipProgramme (rowOf (200000), reason, note), nullptr) << reason;
     EXPECT_EQ (reason, "");
-    EXPECT_EQ (content->buildClipProgramme (rowOf (3, 200001), reason, note), nullptr);
+    EXPECT_EQ (content->studioForTest().buildClipProgramme (rowOf (3, 200001), reason, note), nullptr);
     EXPECT_EQ (reason, "too many notes to play");
 
     auto damaged = rowOf (3);
     damaged.usedNotes.back() ^= 0xff;
-    EXPECT_EQ (content->buildClipProgramme (damaged, reason, note), nullptr);
+    EXPECT_EQ (content->studioForTest().buildClipProgramme (damaged, reason, note), nullptr);
     EXPECT_EQ (reason, "the stored sounding notes are damaged");
 
     struct Case
@@ -156,7 +157,7 @@ TEST_F (StudioPlayback, TheProgrammeKeepsToTheNoteLimitAndTellsTheTempoItAssumes
         auto row = rowOf (3);
         row.tempo = c.tempo;
         row.tempoAutomated = c.automated;
-        const auto programme = content->buildClipProgramme (row, reason, note);
+        const auto programme = content->studioForTest().buildClipProgramme (row, reason, note);
         ASSERT_NE (programme, nullptr) << c.tempo;
         EXPECT_EQ (note, c.note) << c.tempo << (c.automated ? " automated" : "");
     }
@@ -165,28 +166,28 @@ TEST_F (StudioPlayback, TheProgrammeKeepsToTheNoteLimitAndTellsTheTempoItAssumes
 TEST_F (StudioPlayback, AClipIsWrittenAndDraggedAsMidiButNotWhileTheStudioIsStale)
 {
     const auto unnamed = unnamedClip();
-    const auto written = content->exportStudioMidi (unnamed, nullptr);
+    const auto written = content->studioForTest().exportStudioMidi (unnamed, nullptr);
     EXPECT_EQ (written.error, "");
     EXPECT_EQ (written.file, clips().getChildFile ("Unnamed clip.mid"));
     EXPECT_TRUE (written.file.existsAsFile());
     EXPECT_FALSE (log.contains ("Drag | ")) << "without a source it is only written";
 
     written.file.deleteFile();
-    content->dragStudioItem (unnamed, &source);
+    content->studioForTest().dragStudioItem (unnamed, &source);
     EXPECT_TRUE (written.file.existsAsFile());
     // Without a pointer held down the framework starts no drag; that it was asked for shows.
     EXPECT_TRUE (log.contains ("Drag | " + written.file.getFullPathName() + " | the drag did not start"));
 
     written.file.deleteFile();
     studio().stale = true;
-    content->dragStudioItem (unnamed, &source);
+    content->studioForTest().dragStudioItem (unnamed, &source);
     EXPECT_FALSE (written.file.existsAsFile()) << "nothing while the data is not current";
     studio().stale = false;
 
     // An id of no clip of the snapshot writes nothing, like 0.
     for (const std::int64_t id : { (std::int64_t) 0, unnamed + 1000 })
     {
-        const auto none = content->exportStudioMidi (id, &source);
+        const auto none = content->studioForTest().exportStudioMidi (id, &source);
         EXPECT_EQ (none.file, juce::File()) << id;
         EXPECT_EQ (none.error, "") << id;
     }
@@ -220,7 +221,7 @@ TEST_F (StudioPlayback, AnInstrumentChangeRestartsTheStudiosClip)
 {
     const auto riff = clipNamed ("Riff");
     content->tabBar().setSelectedTab (1);
-    content->selectStudioClip (riff, true);
+    content->studioForTest().selectStudioClip (riff, true);
     ASSERT_EQ (player().playingClipId(), riff);
     const auto before = studio().programme;
     content->instrumentChanged();

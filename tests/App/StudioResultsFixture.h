@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StudioControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "Core/AudioFixtures.h"
 #include "FilterStudio/StudioRows.h"
@@ -64,7 +65,7 @@ struct StudioResults : StudioController
         s.data.model.projectNames = std::move (s.data.projects);
         s.data.projects.clear();
         s.stale = false;
-        content->updateStudio();
+        content->studioForTest().updateStudio();
     }
 
     /** A note clip of project 1 on track "Bass", named, in C major at 120. */

@@ -1,4 +1,5 @@
 #include "StudioResultsFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 using tonvik::test::StudioResults;
 
@@ -48,7 +49,7 @@ TEST_F (StudioResults, WithNoGroupPassingTheLengthAndPitchMenusStillListEveryBan
 {
     use ({ { clipRow (1) } });
     studio().filters.program = "Nothing";
-    content->updateStudio();
+    content->studioForTest().updateStudio();
     EXPECT_EQ (view().headerCount(), "0 patterns from 0 clips");
     EXPECT_EQ (texts (panel().shownLengths()).joinIntoString ("|"),
                "Under 1 bar|1 bar|2 bars|3-4 bars|5-8 bars|9-16 bars|More than 16 bars");
@@ -99,7 +100,7 @@ TEST_F (StudioResults, TheHiddenNoteNamesOneReasonAndItsShowActionClearsThatFilt
         SCOPED_TRACE (c.note);
         EXPECT_EQ (studio().hiddenNoteKind, c.kind);
         EXPECT_EQ (view().noteLine(), c.note);
-        content->showStudioHidden();
+        content->studioForTest().showStudioHidden();
         EXPECT_TRUE (c.shown (studio().filters)) << c.note;
     }
 }
@@ -131,7 +132,7 @@ TEST_F (StudioResults, TilesNameTheirClipProjectsAndUses)
     EXPECT_EQ (tiles()[2].title, "Unnamed clip");
 
     studio().data.projectNames.erase (1);
-    content->updateStudio();
+    content->studioForTest().updateStudio();
     EXPECT_EQ (tiles()[1].projectText, "") << "a project without a name";
 }
 
@@ -141,17 +142,17 @@ TEST_F (StudioResults, ASelectedTileThatDropsOutEmptiesTheDockAndAClosedDockStay
     EXPECT_EQ (studio().selectedId, 1) << "the first tile is shown without being asked";
     EXPECT_EQ (dock().id, 1);
 
-    content->selectStudioClip (2, false);
+    content->studioForTest().selectStudioClip (2, false);
     studio().playing = true;
     studio().filters.program = "Nothing";
-    content->updateStudio();
+    content->studioForTest().updateStudio();
     EXPECT_EQ (studio().selectedId, 0);
     EXPECT_EQ (dock().id, 0);
     EXPECT_FALSE (studio().playing);
 
     studio().filters.program.reset();
     view().detailDock().onClose();
-    content->updateStudio();
+    content->studioForTest().updateStudio();
     EXPECT_EQ (studio().selectedId, 0) << "the user closed the dock";
     EXPECT_EQ (view().tileGrid().selectedId(), 0);
 }
@@ -167,7 +168,7 @@ TEST_F (StudioResults, BothModesListGroupsAndFilesByUsesAndIgnoreTheMidiOnlyFilt
     use (std::move (snapshot));
     EXPECT_EQ (view().headerCount(), "0 patterns from 0 clips");
 
-    content->chooseStudioFilter (3, 2);
+    content->studioForTest().chooseStudioFilter (3, 2);
     EXPECT_EQ (view().headerCount(), "2 patterns and 2 files") << "the length filter of mode 0 does not narrow mode 2";
     EXPECT_TRUE (panel().shownLengths().empty());
     EXPECT_TRUE (panel().shownPitches().empty());
@@ -191,7 +192,7 @@ TEST_F (StudioResults, TheStatusLineOfFilesCountsClipsAndInstruments)
         Snapshot snapshot;
         snapshot.audio = c.files;
         use (std::move (snapshot));
-        content->chooseStudioFilter (3, 1);
+        content->studioForTest().chooseStudioFilter (3, 1);
         EXPECT_EQ (view().headerCount(), c.status);
     }
     EXPECT_EQ (tiles().front().id, -2) << "the second file of the snapshot, used most";
@@ -201,9 +202,9 @@ TEST_F (StudioResults, TheStatusLineOfFilesCountsClipsAndInstruments)
 
 TEST_F (StudioResults, CountsAreWrittenInGroupsOfThree)
 {
-    EXPECT_EQ (MainContent::studioCountText (0), "0");
-    EXPECT_EQ (MainContent::studioCountText (1234), "1,234");
-    EXPECT_EQ (MainContent::studioCountText (1234567), "1,234,567");
+    EXPECT_EQ (StudioFeature::studioCountText (0), "0");
+    EXPECT_EQ (StudioFeature::studioCountText (1234), "1,234");
+    EXPECT_EQ (StudioFeature::studioCountText (1234567), "1,234,567");
 }
 
 TEST_F (StudioResults, WaveformsAreAskedForOnceAndAnUnreadyOneIsSaidToBeComing)
@@ -221,7 +222,7 @@ TEST_F (StudioResults, WaveformsAreAskedForOnceAndAnUnreadyOneIsSaidToBeComing)
     snapshot.audio = { file ("kick.wav") };
     snapshot.audio[0].samplePath = wav.getFullPathName().toStdString();
     use (std::move (snapshot));
-    content->chooseStudioFilter (3, 1);
+    content->studioForTest().chooseStudioFilter (3, 1);
     EXPECT_TRUE (studio().wavesPending);
     EXPECT_EQ (tiles().front().pictureNote, "the waveform is still being computed");
     EXPECT_EQ (dock().pictureNote, "the waveform is still being computed");
@@ -233,6 +234,6 @@ TEST_F (StudioResults, WaveformsAreAskedForOnceAndAnUnreadyOneIsSaidToBeComing)
     EXPECT_TRUE (view().tileGrid().hasWave (-1));
     EXPECT_FALSE (dock().waves.empty()) << "the dock shows the same file";
 
-    content->requestStudioWaves();
+    content->studioForTest().requestStudioWaves();
     EXPECT_FALSE (studio().wavesPending) << "nothing new to ask for";
 }

@@ -1,4 +1,5 @@
 #include "StudioResultsFixture.h"
+#include "App/Studio/StudioFeature.h"
 
 using tonvik::test::StudioResults;
 
@@ -64,8 +65,8 @@ struct StudioSimilar : StudioResults
 TEST_F (StudioSimilar, AClipListsOneEntryPerOtherGroupAndOnlyTheLatestSelectionAnswers)
 {
     useClips();
-    content->selectStudioClip (1, false);
-    content->selectStudioClip (3, false);
+    content->studioForTest().selectStudioClip (1, false);
+    content->studioForTest().selectStudioClip (3, false);
     EXPECT_TRUE (dock().similarSearching);
     ASSERT_TRUE (waitForSimilar());
     EXPECT_EQ (similarIds(), (std::vector<long long> { 1, 4 })) << "clip 2 stands in group 1; clip 3 is the source";
@@ -80,7 +81,7 @@ TEST_F (StudioSimilar, AClipListsOneEntryPerOtherGroupAndOnlyTheLatestSelectionA
     EXPECT_EQ (dock().similar[1].daw, "flstudio");
     EXPECT_EQ (dock().similarNote, "");
 
-    content->selectStudioClip (1, false);
+    content->studioForTest().selectStudioClip (1, false);
     ASSERT_TRUE (waitForSimilar());
     EXPECT_EQ (similarIds(), (std::vector<long long> { 3, 4 })) << "the source's own group is never listed";
 }
@@ -88,27 +89,27 @@ TEST_F (StudioSimilar, AClipListsOneEntryPerOtherGroupAndOnlyTheLatestSelectionA
 TEST_F (StudioSimilar, ClipsWithoutFeaturesOrWithoutLikesSaySo)
 {
     useClips();
-    content->selectStudioClip (5, false);
+    content->studioForTest().selectStudioClip (5, false);
     EXPECT_FALSE (dock().similarSearching);
     EXPECT_EQ (dock().similarNote, "Similarities could not be calculated for this clip");
     EXPECT_FALSE (studio().similarRunning);
 
     use ({ { clipRow (1, "Riff", "a"), clipRow (2, "Riff", "a") }, {}, { alike (1), alike (2) } });
-    content->selectStudioClip (1, false);
+    content->studioForTest().selectStudioClip (1, false);
     ASSERT_TRUE (waitForSimilar());
     EXPECT_TRUE (dock().similar.empty());
     EXPECT_EQ (dock().similarNote, "No similar clips found");
-    content->showStudioSimilarView();
+    content->studioForTest().showStudioSimilarView();
     EXPECT_FALSE (studio().similarViewOn) << "an empty list has no similar view";
 }
 
 TEST_F (StudioSimilar, TheSimilarViewShowsTheSourceAndItsLikesAndRestoresTheSortAfter)
 {
     useClips();
-    content->chooseStudioSort (2);
-    content->selectStudioClip (3, false);
+    content->studioForTest().chooseStudioSort (2);
+    content->studioForTest().selectStudioClip (3, false);
     ASSERT_TRUE (waitForSimilar());
-    content->showStudioSimilarView();
+    content->studioForTest().showStudioSimilarView();
     ASSERT_TRUE (studio().similarViewOn);
     EXPECT_EQ (studio().sort, 4);
     EXPECT_EQ (view().headerCount(), "Similar to Hook: 3 shown");
@@ -120,11 +121,11 @@ TEST_F (StudioSimilar, TheSimilarViewShowsTheSourceAndItsLikesAndRestoresTheSort
     EXPECT_EQ (tiles()[2].countText, juce::String::fromUTF8 ("1x  \xc2\xb7  Rhythm"));
 
     // Entering again from another source keeps the sort from before the first entry.
-    content->selectStudioClip (1, false);
+    content->studioForTest().selectStudioClip (1, false);
     ASSERT_TRUE (waitForSimilar());
-    content->showStudioSimilarView();
+    content->studioForTest().showStudioSimilarView();
     EXPECT_EQ (view().headerCount(), "Similar to Riff: 3 shown");
-    content->leaveStudioSimilarView();
+    content->studioForTest().leaveStudioSimilarView();
     EXPECT_EQ (studio().sort, 2);
     EXPECT_FALSE (studio().similarViewOn);
     EXPECT_TRUE (studio().similarPercents.empty());
@@ -142,8 +143,8 @@ TEST_F (StudioSimilar, AFileListsTheSamplesThatSoundAlike)
                         sound ("ext:/s/f", 7.0f) };
     snapshot.formats[2] = "flstudio";
     use (std::move (snapshot));
-    content->chooseStudioFilter (3, 1);
-    content->selectStudioAudio (-1, false);
+    content->studioForTest().chooseStudioFilter (3, 1);
+    content->studioForTest().selectStudioAudio (-1, false);
     ASSERT_TRUE (waitForSimilar());
     ASSERT_EQ (dock().similar.size(), 2u) << "d.wav is too far, and the studio knows no file of the other near key";
     const auto& b = dock().similar[0];
@@ -157,13 +158,13 @@ TEST_F (StudioSimilar, AFileListsTheSamplesThatSoundAlike)
     EXPECT_EQ (c.labels, juce::StringArray ({ "bass" }));
     EXPECT_EQ (c.score, b.score) << "equal percentages in row order";
 
-    content->selectStudioAudio (-5, false);
+    content->studioForTest().selectStudioAudio (-5, false);
     EXPECT_EQ (dock().similarNote, "No sound features yet. Read the folder again to compute them.");
 
     EXPECT_TRUE (threadNamed ("SoundSimilarityProbe"));
     EXPECT_TRUE (threadNamed ("WaveformProbe"));
-    content->chooseStudioFilter (3, 0);
-    content->selectStudioClip (0, false);
+    content->studioForTest().chooseStudioFilter (3, 0);
+    content->studioForTest().selectStudioClip (0, false);
 }
 
 TEST_F (StudioSimilar, AFileAloneInTheLibraryHasNoLikes)
@@ -172,7 +173,7 @@ TEST_F (StudioSimilar, AFileAloneInTheLibraryHasNoLikes)
     snapshot.audio = { file ("a.wav"), file ("twin.wav") };
     snapshot.sounds = { sound ("ext:/s/a.wav", 1.0f), sound ("ext:/s/twin.wav", 1.0f) };
     use (std::move (snapshot));
-    content->chooseStudioFilter (3, 1);
+    content->studioForTest().chooseStudioFilter (3, 1);
     ASSERT_EQ (studio().selectedId, -1);
     ASSERT_TRUE (waitForSimilar());
     EXPECT_TRUE (dock().similar.empty()) << "the same sound under another key";
@@ -182,14 +183,14 @@ TEST_F (StudioSimilar, AFileAloneInTheLibraryHasNoLikes)
 TEST_F (StudioSimilar, TheWorkersRunWhileTheStudioIsUsedAndTheFlagsSettle)
 {
     useClips();
-    content->selectStudioClip (3, false);
+    content->studioForTest().selectStudioClip (3, false);
     EXPECT_TRUE (threadNamed ("SimilarityProbe"));
     ASSERT_TRUE (waitForSimilar());
     EXPECT_FALSE (studio().similarRunning);
     EXPECT_FALSE (studio().soundSimilarRunning);
 
     // A new load drops what the workers were asked.
-    content->selectStudioClip (1, false);
+    content->studioForTest().selectStudioClip (1, false);
     const auto asked = studio().similarityGeneration;
     content->loadStudio();
     EXPECT_FALSE (studio().similarRunning);

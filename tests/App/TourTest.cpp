@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
+#include "App/Studio/StudioFeature.h"
 
+#include "App/MusicDna/DnaFeature.h"
 #include "App/TourDemo.h"
 
 #include <sqlite3.h>
@@ -311,7 +313,7 @@ TEST_F (TourTest, TheStudioStepsShowTheDemoClipsWithTheDockOnlyOnStepEight)
     EXPECT_FALSE (studio().isFilterOpen()) << "the panel as it was";
     EXPECT_EQ (studio().detailDock().getData().id, 0);
     EXPECT_EQ (studio().tileGrid().selectedId(), 0);
-    EXPECT_TRUE (content->studioStateForTest().stale) << "loaded anew once shown";
+    EXPECT_TRUE (content->studioForTest().studioStateForTest().stale) << "loaded anew once shown";
     EXPECT_FALSE (studio().isDockClosedByUser()) << "the dock the tour closed is open again";
 
     // A dock the user had closed stays closed.
@@ -355,7 +357,7 @@ TEST_F (TourTest, TheMusicDnaAndPluginStepsShowTheDemoSongsAndPlugins)
 
     overlay().skip();
     EXPECT_TRUE (plugins.shownState().rows.empty()) << "the library's own plugins: none yet";
-    EXPECT_TRUE (content->dnaStateForTest().stale) << "Music DNA reads the library again when shown";
+    EXPECT_TRUE (content->dnaForTest().dnaStateForTest().stale) << "Music DNA reads the library again when shown";
 }
 
 TEST_F (TourTest, TheTableHighlightFollowsAResizedWindow)

@@ -2,6 +2,7 @@
 #include "Support/LoopbackHttpServer.h"
 
 #include "App/Settings/SettingsWindow.h"
+#include "App/Usage/UsageFeature.h"
 #include "Library/Web/TonvikWeb.h"
 #include "UI/Widgets/ConsentLists.h"
 #include "UI/Widgets/TonvikDialog.h"
@@ -99,7 +100,7 @@ TEST_F (UsageControllerTest, TheConsentQuestionSharesAtOnceWhenAccepted)
     const auto request = server.requests()[0];
     EXPECT_EQ (request.path(), "/tonvik/usage");
     EXPECT_EQ (request.header ("x-tonvik-ingest"), token);
-    EXPECT_EQ (request.body, controller.usageSessionForTest()->pendingJson());
+    EXPECT_EQ (request.body, controller.usageForTest().usageSessionForTest()->pendingJson());
     EXPECT_EQ ((int) juce::JSON::parse (request.body)["projects"]["ableton"], 1);
     const auto lines = log.lines().joinIntoString ("\n");
     EXPECT_LT (lines.indexOf ("Usage | consent question"), lines.indexOf ("Usage | consent granted"));
@@ -154,7 +155,7 @@ TEST_F (UsageControllerTest, TheSettingsSwitchAndThePreviewFollowTheSession)
     EXPECT_EQ (opened, juce::StringArray { preview.getFullPathName() });
     EXPECT_EQ (preview.loadFileAsString().replace ("\r\n", "").indexOfChar ('\n'), -1);
     EXPECT_FALSE (preview.loadFileAsString().contains (token));
-    EXPECT_FALSE (controller.usageSessionForTest()->counterForTest().state().hasPending()) << "a preview freezes nothing";
+    EXPECT_FALSE (controller.usageForTest().usageSessionForTest()->counterForTest().state().hasPending()) << "a preview freezes nothing";
 
     server.reply ({ 200, "" });
     window->onUsageAllowedChanged (true);
@@ -164,7 +165,7 @@ TEST_F (UsageControllerTest, TheSettingsSwitchAndThePreviewFollowTheSession)
 
     window->onUsageAllowedChanged (false);
     EXPECT_FALSE (window->body().general.usageSwitch().isOn());
-    EXPECT_EQ (controller.usageSessionForTest()->consent(), UsageConsent::State::denied);
+    EXPECT_EQ (controller.usageForTest().usageSessionForTest()->consent(), UsageConsent::State::denied);
     noTokenAnywhere();
 }
 
@@ -194,11 +195,11 @@ TEST_F (UsageControllerTest, ANewerVersionIsOfferedOnceAndTheAboutCardKeepsShowi
     content->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     content->setVisible (true);
     controller.checkForUpdatesAtStart();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return controller.updateStateForTest() == AboutOverlay::UpdateState::Kind::Available; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return controller.usageForTest().updateStateForTest() == AboutOverlay::UpdateState::Kind::Available; }));
     pumpMessagesFor (100);
     EXPECT_EQ (cardNow(), nullptr);
 
-    controller.showAboutForTest();
+    controller.usageForTest().showAbout();
     auto* card = about();
     ASSERT_NE (card, nullptr);
     EXPECT_EQ (card->updateText(), "Version 99.0.1 is available.");
@@ -220,7 +221,7 @@ TEST_F (UsageControllerTest, NoOfferWhileTheTourRuns)
     auto& controller = start();
     controller.setTourRunningForTest (true);
     controller.checkForUpdatesAtStart();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return controller.updateStateForTest() == AboutOverlay::UpdateState::Kind::Available; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return controller.usageForTest().updateStateForTest() == AboutOverlay::UpdateState::Kind::Available; }));
     pumpMessagesFor (100);
     EXPECT_EQ (cardNow(), nullptr);
     EXPECT_EQ (stored ("update_dismissed"), "");
@@ -231,13 +232,13 @@ TEST_F (UsageControllerTest, TheAboutCardShowsTheBuildChecksAndOpensItsLinks)
     auto& controller = start();
     content->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     content->setVisible (true);
-    const auto options = controller.aboutOptionsForTest();
+    const auto options = controller.usageForTest().aboutOptions();
     EXPECT_TRUE (options.versionText.startsWith (juce::String ("Version ") + TONVIK_VERSION_TEXT + " ("));
     EXPECT_TRUE (options.versionText.endsWith (")"));
     EXPECT_TRUE (options.buildText.startsWith ("Built 20"));
     EXPECT_EQ (options.webPageAddress, server.address ("/tonvik/"));
 
-    controller.showAboutForTest();
+    controller.usageForTest().showAbout();
     auto* card = about();
     ASSERT_NE (card, nullptr);
     EXPECT_EQ (card->updateText(), "");
@@ -282,7 +283,7 @@ TEST_F (UsageControllerTest, AnUnreadableFileCountsOnceOverTwoRuns)
         ASSERT_TRUE (pumpMessagesUntil ([&] { return ! queue.isReading(); }, 30000));
         pumpMessagesFor (50);
     }
-    const auto& errors = controller.usageSessionForTest()->counterForTest().state().errors;
+    const auto& errors = controller.usageForTest().usageSessionForTest()->counterForTest().state().errors;
     ASSERT_EQ (errors.count ("scan.unreadable.ableton"), 1u);
     EXPECT_EQ (errors.at ("scan.unreadable.ableton"), 1);
     int reasons = 0;
@@ -290,7 +291,7 @@ TEST_F (UsageControllerTest, AnUnreadableFileCountsOnceOverTwoRuns)
         if (key.startsWith ("scan.reason.ableton."))
             reasons += count;
     EXPECT_EQ (reasons, 1);
-    EXPECT_EQ (controller.usageSessionForTest()->counterForTest().state().countedFiles.size(), 1);
+    EXPECT_EQ (controller.usageForTest().usageSessionForTest()->counterForTest().state().countedFiles.size(), 1);
 }
 
 TEST_F (UsageControllerTest, WithoutWebSettingsNothingIsAskedOfAnyServer)
@@ -300,7 +301,7 @@ TEST_F (UsageControllerTest, WithoutWebSettingsNothingIsAskedOfAnyServer)
     withProject();
     auto& controller = start();
     controller.checkForUpdatesAtStart();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return controller.updateStateForTest() == AboutOverlay::UpdateState::Kind::NotSetUp; }))
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return controller.usageForTest().updateStateForTest() == AboutOverlay::UpdateState::Kind::NotSetUp; }))
         << "no server was asked, so none failed";
     controller.maybeAskUsageConsent();
     auto* question = card();
@@ -310,14 +311,14 @@ TEST_F (UsageControllerTest, WithoutWebSettingsNothingIsAskedOfAnyServer)
     pumpMessagesFor (200);
     EXPECT_EQ (server.requestCount(), 0);
     EXPECT_EQ (log.count ("Update | service not configured"), 1);
-    EXPECT_TRUE (controller.usageSessionForTest()->counterForTest().state().hasPending()) << "kept for a later try";
+    EXPECT_TRUE (controller.usageForTest().usageSessionForTest()->counterForTest().state().hasPending()) << "kept for a later try";
     EXPECT_FALSE (log.lines().joinIntoString ("\n").contains ("example.org"));
     noTokenAnywhere();
 
     // Asked again from the About card, the answer is the same and names no connection.
     content->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     content->setVisible (true);
-    controller.showAboutForTest();
+    controller.usageForTest().showAbout();
     auto* aboutCard = about();
     ASSERT_NE (aboutCard, nullptr);
     aboutCard->updateButton().triggerClick();

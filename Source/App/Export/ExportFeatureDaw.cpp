@@ -1,11 +1,15 @@
-#include "App/MainContent.h"
+#include "App/Export/ExportFeature.h"
 
+#include "App/ExportInstrumentControl.h"
 #include "App/ExportStationDisplay.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportRun.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "ViewModel/ProjectListModel.h"
 
-void MainContent::collectExport()
+void ExportFeature::collectExport()
 {
     if (collectBatchExport())
         return;
@@ -15,7 +19,7 @@ void MainContent::collectExport()
         collectBulkExport();
 }
 
-void MainContent::setExportSubject (ExportReportView::Data& data, const juce::String& formatName) const
+void ExportFeature::setExportSubject (ExportReportView::Data& data, const juce::String& formatName) const
 {
     data.subtitle = formatName;
     if (exportProjects.size() != 1)
@@ -24,7 +28,7 @@ void MainContent::setExportSubject (ExportReportView::Data& data, const juce::St
     data.subtitle = data.subtitleLead + TRANS (" as FORMAT").replace ("FORMAT", formatName);
 }
 
-bool MainContent::collectDawExport()
+bool ExportFeature::collectDawExport()
 {
     if (dawRun == nullptr)
         return false;
@@ -35,7 +39,7 @@ bool MainContent::collectDawExport()
     {
         const auto format = dawRun->request().format;
         if (! result.stopped && result.error.isEmpty())
-            countUsageFeature (exportUsageFeature (format), 1);
+            hooks.countUsage (exportUsageFeature (format), 1);
 
         ExportReportView::Data data;
         data.title = result.stopped ? TRANS ("Export stopped")
@@ -43,7 +47,7 @@ bool MainContent::collectDawExport()
                                                  : TRANS ("Export finished");
         data.failed = result.error.isNotEmpty();
         data.stopped = result.stopped;
-        setExportSubject (data, TRANS (ExportFormatCatalog::get (exportWindow.format).name));
+        setExportSubject (data, TRANS (ExportFormatCatalog::get (window.format).name));
         if (data.failed)
             data.subtitleLead.clear();
         else
@@ -52,7 +56,7 @@ bool MainContent::collectDawExport()
         if (result.reportFile.isNotEmpty())
             data.folder = juce::File (result.reportFile).getParentDirectory().getFullPathName();
         data.error = result.error;
-        exportWindow.showFinishedReport (std::move (data));
+        window.showFinishedReport (std::move (data));
         dawRun.reset();
         return false;
     }
@@ -60,16 +64,16 @@ bool MainContent::collectDawExport()
     const auto progress = dawRun->progress();
     if (exportProjects.size() == 1)
     {
-        exportWindow.setProjectHeaderParts (exportProjectName (projectList, exportProjects.front().uid), {});
-        exportWindow.repaint();
+        window.setProjectHeaderParts (exportProjectName (projectList, exportProjects.front().uid), {});
+        window.repaint();
     }
-    exportWindow.setProgress (TRANS ("Exporting"), overallFraction (progress), false);
-    exportWindow.setStations (stationState (progress, exportWindow.copySamples),
+    window.setProgress (TRANS ("Exporting"), overallFraction (progress), false);
+    window.setStations (stationState (progress, window.copySamples),
                               TRANS ("Run time TIME").replace ("TIME", elapsedText (dawRun->elapsedMilliseconds())));
     return true;
 }
 
-void MainContent::collectBulkExport()
+void ExportFeature::collectBulkExport()
 {
     const auto progress = bulkRun->progress();
     const auto fraction = progress.projectCount > 0 ? (double) progress.projectsDone / progress.projectCount : 0.0;
@@ -90,7 +94,7 @@ void MainContent::collectBulkExport()
             if (progress.reportFile != juce::File())
                 data.folder = progress.reportFile.getParentDirectory().getFullPathName();
         }
-        exportWindow.showFinishedReport (std::move (data));
+        window.showFinishedReport (std::move (data));
         bulkRun.reset();
         return;
     }
@@ -102,5 +106,5 @@ void MainContent::collectBulkExport()
     const auto detail = TRANS ("Copying samples: COUNT of TOTAL")
                             .replace ("COUNT", juce::String (progress.samplesDone))
                             .replace ("TOTAL", juce::String (progress.sampleCount));
-    exportWindow.setProgress (text, fraction, false, detail);
+    window.setProgress (text, fraction, false, detail);
 }

@@ -1,26 +1,30 @@
-#include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "App/StudioDockPlaces.h"
 #include "Audio/ClipProgrammeBuild.h"
+#include "Audio/SamplePlayer.h"
 #include "Core/Music/Bands.h"
 #include "Core/Music/Ticks.h"
 #include "Export/Stems/ClipMidiFile.h"
-#include "Library/Database/QueryHelpers.h"
-#include "Scan/Samples/SampleExport.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Writing/NotePackets.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UsedNotePackets.h"
+#include "Scan/Samples/SampleExport.h"
+#include "UI/Project/ProjectDetailView.h"
 
 namespace
 {
 using QueryHelpers::utf8;
 } // namespace
 
-bool MainContent::studioHoldsProgrammeFor (long long clipId) const
+bool StudioFeature::studioHoldsProgrammeFor (long long clipId) const
 {
     return clipId != 0 && studio.programme != nullptr && studio.programmeClipId == clipId;
 }
 
-void MainContent::toggleStudioPlayback()
+void StudioFeature::toggleStudioPlayback()
 {
     const auto id = studio.selectedId;
     if (id <= 0)
@@ -69,7 +73,7 @@ void MainContent::toggleStudioPlayback()
     clipPlayer.play (std::move (programme), id, 0.0, true);
 }
 
-std::shared_ptr<const tonvikAudio::ClipProgramme> MainContent::buildClipProgramme (const TonvikStudioQueries::PlaybackRow& row,
+std::shared_ptr<const tonvikAudio::ClipProgramme> StudioFeature::buildClipProgramme (const TonvikStudioQueries::PlaybackRow& row,
                                                                                    juce::String& reason,
                                                                                    juce::String& note) const
 {
@@ -90,7 +94,7 @@ std::shared_ptr<const tonvikAudio::ClipProgramme> MainContent::buildClipProgramm
 
     bool tempoUnknown = false;
     auto programme = tonvikAudio::buildUsedClipProgramme (
-        notes, row.usedTicks.value_or (0), row.tempo, instrumentChoice (utf8 (row.clipName), utf8 (row.trackName)),
+        notes, row.usedTicks.value_or (0), row.tempo, host.instrumentChoice (utf8 (row.clipName), utf8 (row.trackName)),
         &tempoUnknown, row.expressions ? &*row.expressions : nullptr, nullptr);
     if (! programme.problem.empty())
     {
@@ -109,7 +113,7 @@ std::shared_ptr<const tonvikAudio::ClipProgramme> MainContent::buildClipProgramm
     return std::make_shared<const tonvikAudio::ClipProgramme> (std::move (programme));
 }
 
-void MainContent::previewSimilarClip (long long id)
+void StudioFeature::previewSimilarClip (long long id)
 {
     if (clipPlayer.playingClipId() == id)
     {
@@ -135,7 +139,7 @@ void MainContent::previewSimilarClip (long long id)
     studio.similarPreviewClipId = id;
 }
 
-void MainContent::studioPlaybackChanged()
+void StudioFeature::studioPlaybackChanged()
 {
     if (clipPlayer.playingClipId() != studio.similarPreviewClipId)
         studio.similarPreviewClipId = 0;
@@ -147,7 +151,7 @@ void MainContent::studioPlaybackChanged()
     studioPlaybackTick();
 }
 
-void MainContent::studioPlaybackTick()
+void StudioFeature::studioPlaybackTick()
 {
     const auto playing = clipPlayer.playingClipId();
     const auto position = clipPlayer.position();
@@ -166,7 +170,7 @@ void MainContent::studioPlaybackTick()
     studioView.setPlayback (playing, position, length);
 }
 
-tonvik::ClipMidiResult MainContent::exportStudioMidi (long long id, juce::Component* dragSource)
+tonvik::ClipMidiResult StudioFeature::exportStudioMidi (long long id, juce::Component* dragSource)
 {
     // The ids come from the snapshot's tiles and dock; one it does not hold has no clip to
     // write, like 0.
@@ -205,8 +209,8 @@ tonvik::ClipMidiResult MainContent::exportStudioMidi (long long id, juce::Compon
 
     const auto& name = studio.data.model.rows[found->second].name;
     const auto title = name.empty() ? TRANS ("Unnamed clip") : utf8 (name);
-    juce::Component::SafePointer<MainContent> self (this);
-    return exportPreparedMidi (title, notes, row.usedTicks.value_or (0), row.expressions, tempo, dragSource,
+    juce::WeakReference<StudioFeature> self (this);
+    return host.exportPreparedMidi (title, notes, row.usedTicks.value_or (0), row.expressions, tempo, dragSource,
                                [self] (const juce::String& text)
                                {
                                    if (self != nullptr)
@@ -214,7 +218,7 @@ tonvik::ClipMidiResult MainContent::exportStudioMidi (long long id, juce::Compon
                                });
 }
 
-void MainContent::dragStudioItem (long long id, juce::Component* dragSource)
+void StudioFeature::dragStudioItem (long long id, juce::Component* dragSource)
 {
     if (studio.stale || id == 0)
         return;

@@ -1,19 +1,22 @@
-#include "App/MainContent.h"
+#include "App/MusicDna/DnaFeature.h"
 
 #include "App/Settings/SettingsWindow.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/MusicDna/MusicDnaView.h"
 #include "MusicDna/DnaReport.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
-void MainContent::makeDnaSummary()
+void DnaFeature::makeDnaSummary()
 {
     DnaSummaryFlow::Hooks hooks;
-    hooks.countUsage = [this] { countDnaSummaryUse(); };
+    hooks.countUsage = [this] { this->hooks.countUsage ("music_dna.summary", 1); };
     hooks.showSummary = [this] (const MusicDnaSummaryView& view) { dnaView.setSummary (view); };
-    hooks.sampleNamesChanged = [this] (bool on) { dnaSampleNamesChanged (on); };
+    hooks.sampleNamesChanged = [this] (bool on) { this->hooks.sampleNamesChanged (on); };
     hooks.describeNote = [this] (const juce::String& note) { setDnaDescribeNote (note); };
     dna.summary.reset();
     dna.summary = std::make_unique<DnaSummaryFlow> (library.databaseFile(), library.dataFolder().getChildFile ("dna_summary.json"),
-                                                    settings, *this, std::move (hooks));
+                                                    settings, dialogParent, std::move (hooks));
 
     dna.services.writeReport = [this] (const juce::File& folder, const MusicDnaViewData& data, juce::Time time,
                                        const DnaFilter& filter, juce::String& error) {
@@ -38,33 +41,20 @@ void MainContent::makeDnaSummary()
     };
 }
 
-void MainContent::countDnaSummaryUse()
-{
-    countUsageFeature ("music_dna.summary", 1);
-}
-
-void MainContent::dnaSampleNamesChanged (bool on)
-{
-    if (settingsWindow != nullptr)
-        settingsWindow->setDnaSampleNames (on);
-}
-
-void MainContent::setDnaDescribeNote (const juce::String& note)
+void DnaFeature::setDnaDescribeNote (const juce::String& note)
 {
     dnaView.setDescribeNote (note);
 }
 
-bool MainContent::dnaSampleNamesOn()
+bool DnaFeature::dnaSampleNamesOn()
 {
     return dna.summary != nullptr && dna.summary->sampleNamesOn();
 }
 
-void MainContent::wireDnaSummarySettings()
+void DnaFeature::wireDnaSummarySettings (SettingsWindow& window)
 {
-    if (settingsWindow == nullptr)
-        return;
-    settingsWindow->setDnaSampleNames (dnaSampleNamesOn());
-    settingsWindow->onDnaSampleNamesChanged = [this] (bool on)
+    window.setDnaSampleNames (dnaSampleNamesOn());
+    window.onDnaSampleNamesChanged = [this] (bool on)
     {
         if (dna.summary != nullptr)
             dna.summary->setSampleNames (on);

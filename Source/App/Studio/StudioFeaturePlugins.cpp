@@ -1,12 +1,16 @@
-#include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "App/PluginChoiceOrder.h"
+#include "Audio/SamplePlayer.h"
+#include "Plugins/Catalogue/ProjectPluginCounts.h"
 #include "Core/PluginIds/PluginNameKey.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/DeviceGroups.h"
 #include "Plugins/Catalogue/PluginTooltip.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "UI/Library/DawFilterBar.h"
-
+#include "UI/Project/ProjectDetailView.h"
 #include <algorithm>
 
 // The slice that turns the Filter studio's snapshot of project devices into the plugin
@@ -33,11 +37,12 @@ struct RefreshLine
 };
 } // namespace
 
-void MainContent::refreshStudioPluginFilters()
+void StudioFeature::refreshStudioPluginFilters()
 {
     const auto& rows = studio.data.devices;
     const RefreshLine line { rows.size() };
-    const auto* scan = pluginScan ? &*pluginScan : nullptr;
+    const auto& installed = host.pluginScan();
+    const auto* scan = installed ? &*installed : nullptr;
 
     std::vector<tonvik::DeviceGroupInput> inputs;
     inputs.reserve (rows.size() + (scan != nullptr ? scan->plugins.size() : 0));
@@ -154,7 +159,7 @@ void MainContent::refreshStudioPluginFilters()
     }
 }
 
-void MainContent::showStudioPluginChoices (const std::set<std::int64_t>& projectIds)
+void StudioFeature::showStudioPluginChoices (const std::set<std::int64_t>& projectIds)
 {
     const auto started = juce::Time::getMillisecondCounter();
     const auto& filters = studio.filters;
@@ -180,9 +185,9 @@ void MainContent::showStudioPluginChoices (const std::set<std::int64_t>& project
                               + juce::String ((juce::int64) (juce::Time::getMillisecondCounter() - started)));
 }
 
-void MainContent::runPendingStudioPluginFilter()
+void StudioFeature::runPendingStudioPluginFilter()
 {
-    auto& pending = pluginState.pendingStudioPluginKey;
+    auto& pending = host.pendingStudioPluginKey();
     if (pending.isEmpty() || ! studioSnapshotCurrent())
         return;
     // The library's key names the plugin by the rows the library counted; the studio's keys
@@ -198,7 +203,7 @@ void MainContent::runPendingStudioPluginFilter()
     updateStudio();
 }
 
-void MainContent::dropPendingStudioPluginFilter()
+void StudioFeature::dropPendingStudioPluginFilter()
 {
-    pluginState.pendingStudioPluginKey.clear();
+    host.pendingStudioPluginKey().clear();
 }

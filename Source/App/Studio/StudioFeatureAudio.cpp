@@ -1,16 +1,19 @@
-#include "App/StudioResultParts.h"
+#include "App/Studio/StudioResultParts.h"
 
 #include "App/FileOpening.h"
 #include "App/StudioDockPlaces.h"
 #include "App/StudioTileDates.h"
+#include "Audio/SamplePlayer.h"
 #include "Core/Analysis/KeyFits.h"
 #include "Core/Analysis/KeyNames.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/SampleStream.h"
+#include "UI/Project/ProjectDetailView.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/ProjectPageModel.h"
-
 #include <algorithm>
 #include <unordered_set>
 
@@ -36,7 +39,7 @@ juce::String shownCell (const CellView& cell)
 
 juce::String projectsText (std::int64_t count)
 {
-    return count == 1 ? TRANS ("1 project") : TRANS ("COUNT projects").replace ("COUNT", MainContent::studioCountText (count));
+    return count == 1 ? TRANS ("1 project") : TRANS ("COUNT projects").replace ("COUNT", StudioFeature::studioCountText (count));
 }
 
 juce::String reasonShown (const std::string& reason)
@@ -56,7 +59,7 @@ std::int32_t keyBitOf (const tonvik::KeyName& key)
 } // namespace
 
 //==============================================================================
-void MainContent::updateStudioAudio (StudioResultParts* parts)
+void StudioFeature::updateStudioAudio (StudioResultParts* parts)
 {
     const auto& items = studio.data.audio;
     studio.keyKnownFiles = 0;
@@ -257,7 +260,7 @@ void MainContent::updateStudioAudio (StudioResultParts* parts)
 }
 
 //==============================================================================
-void MainContent::selectStudioAudio (long long id, bool play)
+void StudioFeature::selectStudioAudio (long long id, bool play)
 {
     stopSimilarPreview();
 
@@ -321,7 +324,7 @@ void MainContent::selectStudioAudio (long long id, bool play)
         playAudioRow (item);
 }
 
-void MainContent::stopSimilarPreview()
+void StudioFeature::stopSimilarPreview()
 {
     if (studio.similarPreviewClipId != 0)
     {
@@ -337,7 +340,7 @@ void MainContent::stopSimilarPreview()
     }
 }
 
-void MainContent::playAudioRow (const TonvikStudioQueries::AudioReference& item)
+void StudioFeature::playAudioRow (const TonvikStudioQueries::AudioReference& item)
 {
     clipPlayer.stop();
     const juce::File holder (utf8 (item.holderPath));
@@ -348,20 +351,20 @@ void MainContent::playAudioRow (const TonvikStudioQueries::AudioReference& item)
         tonvikAudio::PlaySpan { 0.0, 1.0 });
 }
 
-void MainContent::toggleStudioAudio()
+void StudioFeature::toggleStudioAudio()
 {
     const auto index = (std::size_t) (-(studio.selectedId + 1));
     if (studio.selectedId < 0 && index < studio.data.audio.size())
         playAudioRow (studio.data.audio[index]);
 }
 
-long long MainContent::studioAudioIdForSampleKey (const juce::String& sampleKey) const
+long long StudioFeature::studioAudioIdForSampleKey (const juce::String& sampleKey) const
 {
     const auto found = studio.data.audioIds.find (sampleKey.toStdString());
     return found != studio.data.audioIds.end() ? found->second : 0;
 }
 
-void MainContent::previewSimilarSample (const juce::String& sampleKey)
+void StudioFeature::previewSimilarSample (const juce::String& sampleKey)
 {
     const auto id = studioAudioIdForSampleKey (sampleKey);
     const auto index = (std::size_t) (-(id + 1));
@@ -372,7 +375,7 @@ void MainContent::previewSimilarSample (const juce::String& sampleKey)
     studio.similarPreviewSampleKey = sounds ? sampleKey : juce::String();
 }
 
-void MainContent::studioSampleChanged()
+void StudioFeature::studioSampleChanged()
 {
     const auto& preview = studio.similarPreviewSampleKey;
     if (preview.isNotEmpty() && samplePlayer.playingKey() != preview && samplePlayer.loadingKey() != preview)
@@ -394,7 +397,7 @@ void MainContent::studioSampleChanged()
 }
 
 //==============================================================================
-void MainContent::requestStudioWaves()
+void StudioFeature::requestStudioWaves()
 {
     if (studio.stale || studio.mode == 0 || ! library.isOpen())
         return;
@@ -409,10 +412,10 @@ void MainContent::requestStudioWaves()
     for (const auto id : visible)
         submitWaveRequest (id);
     collectStudioWaves();
-    updateTimer();
+    host.followBackgroundWork();
 }
 
-void MainContent::requestSimilarWaves()
+void StudioFeature::requestSimilarWaves()
 {
     if (studio.stale || ! library.isOpen())
         return;
@@ -424,10 +427,10 @@ void MainContent::requestSimilarWaves()
     for (const auto& row : studioView.detailDock().getData().similar)
         submitWaveRequest (row.id);
     collectStudioWaves();
-    updateTimer();
+    host.followBackgroundWork();
 }
 
-void MainContent::submitWaveRequest (long long id)
+void StudioFeature::submitWaveRequest (long long id)
 {
     const auto index = (std::size_t) (-(id + 1));
     if (id >= 0 || index >= studio.data.audio.size() || studio.waves.contains (id) || studio.waveProbe == nullptr)
@@ -443,7 +446,7 @@ void MainContent::submitWaveRequest (long long id)
         studio.wavesPending = true;
 }
 
-void MainContent::collectStudioWaves()
+void StudioFeature::collectStudioWaves()
 {
     if (studio.waveProbe == nullptr)
         return;
@@ -479,7 +482,7 @@ void MainContent::collectStudioWaves()
 }
 
 //==============================================================================
-tonvik::ExportedSample MainContent::exportStudioSample (long long id, juce::Component* dragSource)
+tonvik::ExportedSample StudioFeature::exportStudioSample (long long id, juce::Component* dragSource)
 {
     const auto index = (std::size_t) (-(id + 1));
     if (id >= 0 || index >= studio.data.audio.size())
@@ -487,8 +490,8 @@ tonvik::ExportedSample MainContent::exportStudioSample (long long id, juce::Comp
     const auto& item = studio.data.audio[index];
     const auto wave = studio.waves.find (id);
     const auto* points = wave != studio.waves.end() && ! wave->second.points.empty() ? &wave->second.points : nullptr;
-    juce::Component::SafePointer<MainContent> self (this);
-    return exportPreparedSample (juce::File (utf8 (item.holderPath)), item.sampleKey, item.samplePath, item.external == "true",
+    juce::WeakReference<StudioFeature> self (this);
+    return host.exportPreparedSample (juce::File (utf8 (item.holderPath)), item.sampleKey, item.samplePath, item.external == "true",
                                  dragSource,
                                  [self] (const juce::String& text)
                                  {
@@ -498,7 +501,7 @@ tonvik::ExportedSample MainContent::exportStudioSample (long long id, juce::Comp
                                  points);
 }
 
-void MainContent::revealStudioSample()
+void StudioFeature::revealStudioSample()
 {
     const auto id = studio.selectedId;
     const auto index = (std::size_t) (-(id + 1));
@@ -506,8 +509,8 @@ void MainContent::revealStudioSample()
         return;
     const auto& item = studio.data.audio[index];
     auto& dock = studioView.detailDock();
-    juce::Component::SafePointer<MainContent> self (this);
-    const auto prepared = exportPreparedSample (juce::File (utf8 (item.holderPath)), item.sampleKey, item.samplePath,
+    juce::WeakReference<StudioFeature> self (this);
+    const auto prepared = host.exportPreparedSample (juce::File (utf8 (item.holderPath)), item.sampleKey, item.samplePath,
                                                 item.external == "true", nullptr,
                                                 [self] (const juce::String& text)
                                                 {

@@ -1,6 +1,10 @@
-#include "App/MainContent.h"
-#include "Library/Database/QueryHelpers.h"
+#include "App/Studio/StudioFeature.h"
 
+#include "Audio/SamplePlayer.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Database/QueryHelpers.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Project/ProjectDetailView.h"
 #include <unordered_map>
 
 // The dock's lists of similar clips and similar sounds, ranked on their workers and collected
@@ -19,7 +23,7 @@ void dropWaiting (std::unique_ptr<Probe>& probe, std::int32_t& generation, bool&
 }
 } // namespace
 
-void MainContent::reloadStudioProbes (bool withWaves)
+void StudioFeature::reloadStudioProbes (bool withWaves)
 {
     dropWaiting (studio.similarityProbe, studio.similarityGeneration, studio.similarRunning, withWaves);
     dropWaiting (studio.soundSimilarityProbe, studio.soundSimilarityGeneration, studio.soundSimilarRunning, withWaves);
@@ -32,13 +36,13 @@ void MainContent::reloadStudioProbes (bool withWaves)
     studio.wavesPending = false;
 }
 
-void MainContent::restartStudioSimilarity()
+void StudioFeature::restartStudioSimilarity()
 {
     reloadStudioProbes (false);
 }
 
 //==============================================================================
-void MainContent::findSimilarClips()
+void StudioFeature::findSimilarClips()
 {
     const auto id = studio.selectedId;
     if (id <= 0)
@@ -57,10 +61,10 @@ void MainContent::findSimilarClips()
     studio.similarityProbe->submit (studio.similarityGeneration, id, studio.data.sharedSimilarities);
     studio.similarRunning = true;
     dock.setSimilar ({}, true, {});
-    updateTimer();
+    host.followBackgroundWork();
 }
 
-void MainContent::collectSimilarities()
+void StudioFeature::collectSimilarities()
 {
     if (studio.similarityProbe == nullptr || ! studio.similarRunning)
         return;
@@ -129,10 +133,10 @@ void MainContent::collectSimilarities()
     const bool none = list.empty();
     studioView.detailDock().setSimilar (std::move (list), false, none ? TRANS ("No similar clips found") : juce::String());
     loadSimilarPictures();
-    updateTimer();
+    host.followBackgroundWork();
 }
 
-void MainContent::loadSimilarPictures()
+void StudioFeature::loadSimilarPictures()
 {
     if (studio.stale || ! library.isOpen())
         return;
@@ -162,7 +166,7 @@ void MainContent::loadSimilarPictures()
 }
 
 //==============================================================================
-void MainContent::showStudioSimilarView()
+void StudioFeature::showStudioSimilarView()
 {
     const auto& data = studioView.detailDock().getData();
     if (data.id == 0 || data.similar.empty())
@@ -188,7 +192,7 @@ void MainContent::showStudioSimilarView()
     updateStudio();
 }
 
-void MainContent::leaveStudioSimilarView()
+void StudioFeature::leaveStudioSimilarView()
 {
     if (! studio.similarViewOn)
         return;
@@ -203,14 +207,14 @@ void MainContent::leaveStudioSimilarView()
     studioView.detailDock().setSimilarGridSource (0);
 }
 
-juce::String MainContent::studioSimilarStatus (std::size_t count) const
+juce::String StudioFeature::studioSimilarStatus (std::size_t count) const
 {
     return TRANS ("Similar to NAME: COUNT shown")
         .replace ("NAME", studio.similarSourceName)
         .replace ("COUNT", studioCountText ((std::int64_t) count));
 }
 
-void MainContent::markStudioSimilarTile (StudioTileView& tile) const
+void StudioFeature::markStudioSimilarTile (StudioTileView& tile) const
 {
     if (! studio.similarViewOn)
         return;
@@ -225,7 +229,7 @@ void MainContent::markStudioSimilarTile (StudioTileView& tile) const
 }
 
 //==============================================================================
-void MainContent::findSimilarSamples()
+void StudioFeature::findSimilarSamples()
 {
     const auto id = studio.selectedId;
     if (id >= 0)
@@ -246,10 +250,10 @@ void MainContent::findSimilarSamples()
     studio.soundSimilarityProbe->submit (studio.soundSimilarityGeneration, key, studio.data.sharedSoundFeatures);
     studio.soundSimilarRunning = true;
     dock.setSimilar ({}, true, {});
-    updateTimer();
+    host.followBackgroundWork();
 }
 
-void MainContent::collectSoundSimilarities()
+void StudioFeature::collectSoundSimilarities()
 {
     if (studio.soundSimilarityProbe == nullptr || ! studio.soundSimilarRunning)
         return;
@@ -297,5 +301,5 @@ void MainContent::collectSoundSimilarities()
     const bool none = list.empty();
     studioView.detailDock().setSimilar (std::move (list), false, none ? TRANS ("No similar samples found") : juce::String());
     requestSimilarWaves();
-    updateTimer();
+    host.followBackgroundWork();
 }

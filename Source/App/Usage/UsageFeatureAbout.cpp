@@ -1,4 +1,6 @@
-#include "App/MainContent.h"
+#include "App/Usage/UsageFeature.h"
+
+#include "Library/Places/AppConfig.h"
 
 #include "App/ShippedDocument.h"
 #include "Library/Database/TonvikVersion.h"
@@ -15,14 +17,14 @@ AboutOverlay::UpdateState stateOf (AboutOverlay::UpdateState::Kind kind, const j
 }
 } // namespace
 
-AboutOverlay::Options MainContent::aboutOptions()
+AboutOverlay::Options UsageFeature::aboutOptions()
 {
     using Kind = AboutOverlay::UpdateState::Kind;
-    juce::Component::SafePointer<MainContent> self (this);
+    juce::WeakReference<UsageFeature> self (this);
     const auto shipped = [self] (const char* name, const juce::String& address)
     {
         ShippedDocument::open (name, address, [self] (const juce::StringArray& arguments)
-                               { return self != nullptr && self->launchOpener (arguments[1]); });
+                               { return self != nullptr && self->hooks.open (arguments[1]); });
     };
 
     AboutOverlay::Options options;
@@ -33,7 +35,7 @@ AboutOverlay::Options MainContent::aboutOptions()
     options.openWebPage = [self] (const juce::String& address)
     {
         if (self != nullptr)
-            self->launchOpener (address);
+            self->hooks.open (address);
     };
     options.openManual = [shipped] { shipped (ShippedDocument::manualName, TonvikWeb::manualFile()); };
     options.openChangelog = [self, shipped]
@@ -42,7 +44,7 @@ AboutOverlay::Options MainContent::aboutOptions()
             return;
         // The web list already names the new version; the shipped one cannot.
         if (self->updateState == Kind::Available)
-            self->launchOpener (TonvikWeb::changelogFile());
+            self->hooks.open (TonvikWeb::changelogFile());
         else
             shipped (ShippedDocument::changelogName, TonvikWeb::changelogFile());
     };
@@ -51,7 +53,7 @@ AboutOverlay::Options MainContent::aboutOptions()
     options.download = [self]
     {
         if (self != nullptr)
-            self->launchOpener (TonvikWeb::downloads());
+            self->hooks.open (TonvikWeb::downloads());
     };
     options.checkForUpdates = [self] (std::function<void (AboutOverlay::UpdateState)> show)
     {
@@ -62,17 +64,17 @@ AboutOverlay::Options MainContent::aboutOptions()
     return options;
 }
 
-void MainContent::showAbout()
+void UsageFeature::showAbout()
 {
-    AboutOverlay::show (this, aboutOptions());
+    AboutOverlay::show (&dialogParent, aboutOptions());
 }
 
-void MainContent::checkForUpdatesAtStart()
+void UsageFeature::checkForUpdatesAtStart()
 {
     runUpdateCheck (true, nullptr);
 }
 
-void MainContent::runUpdateCheck (bool atStart, std::function<void (AboutOverlay::UpdateState)> onState)
+void UsageFeature::runUpdateCheck (bool atStart, std::function<void (AboutOverlay::UpdateState)> onState)
 {
     // Without a configured server there is nobody to ask, and no connection has failed.
     if (! TonvikWeb::isServiceAddress (UpdateCheck::configured().versionFile))
@@ -88,7 +90,7 @@ void MainContent::runUpdateCheck (bool atStart, std::function<void (AboutOverlay
     }
     if (atStart)
         updateCheckAtStart = true;
-    juce::Component::SafePointer<MainContent> self (this);
+    juce::WeakReference<UsageFeature> self (this);
     auto done = [self, onState = std::move (onState)] (UpdateCheck::Result result)
     {
         if (self == nullptr)
@@ -104,7 +106,7 @@ void MainContent::runUpdateCheck (bool atStart, std::function<void (AboutOverlay
     updateCheck = std::make_unique<UpdateCheck> (juce::String (TonvikVersion::number()), std::move (done));
 }
 
-void MainContent::takeUpdateResult (const UpdateCheck::Result& result, bool atStart)
+void UsageFeature::takeUpdateResult (const UpdateCheck::Result& result, bool atStart)
 {
     using Kind = AboutOverlay::UpdateState::Kind;
     switch (result.state)
@@ -119,9 +121,9 @@ void MainContent::takeUpdateResult (const UpdateCheck::Result& result, bool atSt
         offerUpdate (result.version);
 }
 
-void MainContent::offerUpdate (const juce::String& version)
+void UsageFeature::offerUpdate (const juce::String& version)
 {
-    if (settings.readText (updateDismissedKey) == version || tourRunning
+    if (settings.readText (updateDismissedKey) == version || (hooks.tourRunning && hooks.tourRunning())
         || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
         return;
 
@@ -132,12 +134,12 @@ void MainContent::offerUpdate (const juce::String& version)
                           .replace ("OLD", juce::String (TonvikVersion::number()));
     options.acceptText = TRANS ("Download");
     options.cancelText = TRANS ("Not now");
-    TonvikDialog::show (this, options, [self = juce::Component::SafePointer<MainContent> (this), version] (bool accepted)
+    TonvikDialog::show (&dialogParent, options, [self = juce::WeakReference<UsageFeature> (this), version] (bool accepted)
                         {
                             if (self == nullptr)
                                 return;
                             if (accepted)
-                                self->launchOpener (TonvikWeb::downloads());
+                                self->hooks.open (TonvikWeb::downloads());
                             else
                                 self->settings.writeText (updateDismissedKey, version);
                         });

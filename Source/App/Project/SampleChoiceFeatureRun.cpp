@@ -1,10 +1,17 @@
-#include "App/MainContent.h"
+#include "App/Project/SampleChoiceFeature.h"
 
 #include "App/LookupSize.h"
 #include "App/SampleChoiceLookup.h"
 #include "App/SampleChoiceMessage.h"
-#include "Scan/Samples/MissingSamples.h"
+#include "App/ScanQueue.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/SamplePlayer.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Scan/Road/PrecomposedText.h"
+#include "Scan/Samples/MissingSamples.h"
+#include "UI/Project/SamplesView.h"
+#include "ViewModel/ProjectPageModel.h"
 
 namespace
 {
@@ -20,7 +27,7 @@ juce::String shownName (const std::string& utf8)
 }
 } // namespace
 
-void MainContent::followSampleChoice (int number, const SampleChoice& saved, const std::vector<SampleChoices::MissingKey>& keys,
+void SampleChoiceFeature::followSampleChoice (int number, const SampleChoice& saved, const std::vector<SampleChoices::MissingKey>& keys,
                                       const juce::File& folder)
 {
     if (choiceAction == nullptr || choiceAction->number != number)
@@ -37,7 +44,7 @@ void MainContent::followSampleChoice (int number, const SampleChoice& saved, con
         return;
     }
 
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<SampleChoiceFeature> self (this);
     followLookup = std::make_unique<SampleChoiceLookup> (
         [self, keys, folder, number, actionId = saved.actionId] (const std::function<bool()>& shouldStop) -> SampleChoiceLookup::Completion
         {
@@ -70,7 +77,7 @@ void MainContent::followSampleChoice (int number, const SampleChoice& saved, con
         });
 }
 
-void MainContent::saveFollowFinds (int number, const std::vector<SampleChoice>& foundInFolder, bool complete)
+void SampleChoiceFeature::saveFollowFinds (int number, const std::vector<SampleChoice>& foundInFolder, bool complete)
 {
     if (choiceAction == nullptr || choiceAction->number != number)
         return;
@@ -89,7 +96,7 @@ void MainContent::saveFollowFinds (int number, const std::vector<SampleChoice>& 
     }
 
     auto stored = std::make_shared<std::vector<SampleChoice>> (finds);
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<SampleChoiceFeature> self (this);
     queue->post (
         [stored] (TonvikDatabase& writer)
         {
@@ -117,7 +124,7 @@ void MainContent::saveFollowFinds (int number, const std::vector<SampleChoice>& 
         WriteQueue::Safety::UserData, false);
 }
 
-void MainContent::readChoicesAgain (const std::vector<SampleChoice>& choices, bool tracking)
+void SampleChoiceFeature::readChoicesAgain (const std::vector<SampleChoice>& choices, bool tracking)
 {
     juce::StringArray paths;
     if (const auto error = SampleChoices::affectedProjectPaths (library.reader(), choices, paths); error.isNotEmpty())
@@ -142,17 +149,17 @@ void MainContent::readChoicesAgain (const std::vector<SampleChoice>& choices, bo
             files.emplace_back (path);
             fullPaths.add (files.back().getFullPathName());
         }
-    startScan ({}, true, false, std::move (files), {});
+    hooks.readFiles (std::move (files));
     if (tracking && choiceAction != nullptr)
     {
-        choiceAction->scanRun = (int) scans->runs().size() - 1;
+        choiceAction->scanRun = (int) hooks.scans()->runs().size() - 1;
         choiceAction->projectsToRead = fullPaths;
     }
 }
 
-void MainContent::noteChoiceRun (const ScanProgress& progress)
+void SampleChoiceFeature::noteChoiceRun (const ScanProgress& progress)
 {
-    if (choiceAction == nullptr || choiceAction->scanRun < 0 || choiceAction->scanRun != scans->currentRunIndex())
+    if (choiceAction == nullptr || choiceAction->scanRun < 0 || choiceAction->scanRun != hooks.scans()->currentRunIndex())
         return;
     std::set<juce::String> read;
     for (const auto& entry : progress.entries)
@@ -161,7 +168,7 @@ void MainContent::noteChoiceRun (const ScanProgress& progress)
     choiceAction->readPaths = std::move (read);
 }
 
-void MainContent::endChoiceRunUnread (int run)
+void SampleChoiceFeature::endChoiceRunUnread (int run)
 {
     if (choiceAction == nullptr || choiceAction->scanRun != run)
         return;
@@ -169,20 +176,17 @@ void MainContent::endChoiceRunUnread (int run)
     showSampleChoiceResult (false);
 }
 
-void MainContent::showSampleChoiceResult (bool refresh)
+void SampleChoiceFeature::showSampleChoiceResult (bool refresh)
 {
     if (choiceAction == nullptr || ! choiceAction->readPaths)
         return;
     const auto action = std::move (choiceAction);
 
     if (refresh)
-    {
-        loadProjects();
-        reloadOpenProject();
-    }
+        hooks.reloadProjects();
 
     // Only the project the user chose in hears about it; another one open means they moved on.
-    const auto open = projectPathByUid.find (openProjectState.uid);
+    const auto open = projectPathByUid.find (hooks.openProjectUid());
     const auto projectPath = fullPathOf (action->projectPath);
     if (open == projectPathByUid.end() || fullPathOf (open->second) != projectPath)
         return;
@@ -228,6 +232,6 @@ void MainContent::showSampleChoiceResult (bool refresh)
     choiceBarDetail = message.details.joinIntoString (" ");
     juce::Logger::writeToLog ("Sample choice | result | action " + juce::String (action->actionId) + " | " + message.headline + " | "
                               + choiceBarDetail);
-    libraryView.projectDetail().samplesView().showChoiceBar (message.headline, choiceBarDetail);
+    samplesView.showChoiceBar (message.headline, choiceBarDetail);
     undoActionId = action->actionId;
 }

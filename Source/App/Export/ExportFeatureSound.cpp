@@ -1,11 +1,15 @@
-#include "App/MainContent.h"
+#include "App/Export/ExportFeature.h"
 
+#include "App/ExportInstrumentControl.h"
 #include "App/ExportSoundChoice.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "ViewModel/ProjectListModel.h"
 
-void MainContent::prepareExportSound()
+void ExportFeature::prepareExportSound()
 {
-    prepareExportSoundPicker (exportWindow, library.databaseFile(), -1, pluginScan.has_value(),
-                              [self = juce::Component::SafePointer<MainContent> (this)]
+    prepareExportSoundPicker (window, library.databaseFile(), -1, pluginScan.has_value(),
+                              [self = juce::WeakReference<ExportFeature> (this)]
                               {
                                   if (self != nullptr)
                                       self->refreshPreparedExport();
@@ -14,11 +18,11 @@ void MainContent::prepareExportSound()
                               pluginScan.has_value() ? &*pluginScan : nullptr, &settings);
 }
 
-void MainContent::setExportSoundScope()
+void ExportFeature::setExportSoundScope()
 {
     std::vector<std::int64_t> ids;
     ids.reserve (exportProjects.size());
     for (const auto& project : exportProjects)
         ids.push_back (project.projectId);
-    setExportSoundTargetProjects (exportWindow, std::move (ids));
+    setExportSoundTargetProjects (window, std::move (ids));
 }

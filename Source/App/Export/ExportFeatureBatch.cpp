@@ -1,11 +1,15 @@
-#include "App/MainContent.h"
+#include "App/Export/ExportFeature.h"
 
+#include "App/ExportInstrumentControl.h"
 #include "App/ExportStationDisplay.h"
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportRun.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
 #include "UI/Widgets/TonvikToggle.h"
+#include "ViewModel/ProjectListModel.h"
 
 namespace
 {
@@ -35,14 +39,14 @@ struct BatchConfirmContent : juce::Component
 };
 } // namespace
 
-void MainContent::confirmBatchExport()
+void ExportFeature::confirmBatchExport()
 {
     if (settings.readText ("ask_before_batch_export") == "0")
     {
         startBatchExport();
         return;
     }
-    const auto formatName = TRANS (ExportFormatCatalog::get (exportWindow.format).name);
+    const auto formatName = TRANS (ExportFormatCatalog::get (window.format).name);
     TonvikDialog::Options options;
     options.title = TRANS ("Export COUNT projects as FORMAT?")
                         .replace ("COUNT", juce::String ((int) exportProjects.size()))
@@ -57,8 +61,8 @@ void MainContent::confirmBatchExport()
     options.cancelText = TRANS ("Cancel");
     auto content = std::make_shared<BatchConfirmContent>();
     options.extra = content;
-    const juce::Component::SafePointer<MainContent> self (this);
-    TonvikDialog::show (this, options, [self, content] (bool accepted)
+    const juce::WeakReference<ExportFeature> self (this);
+    TonvikDialog::show (&dialogParent, options, [self, content] (bool accepted)
     {
         if (! accepted || self == nullptr)
             return;
@@ -68,10 +72,10 @@ void MainContent::confirmBatchExport()
     });
 }
 
-void MainContent::startBatchExport()
+void ExportFeature::startBatchExport()
 {
     if (batchRun != nullptr || exportProjects.size() < 2 || ! exportTarget.isDirectory()
-        || ! ExportFormatCatalog::isDaw (exportWindow.format))
+        || ! ExportFormatCatalog::isDaw (window.format))
         return;
 
     std::vector<tonvikExportRun::BatchProject> projects;
@@ -89,37 +93,37 @@ void MainContent::startBatchExport()
     dawRun.reset();
 
     const auto database = library.databaseFile();
-    const auto format = exportWindow.format;
+    const auto format = window.format;
     batchRun = std::make_unique<tonvikExportRun::BatchRun> (
         database, std::move (projects), exportTarget, database.getParentDirectory(),
-        (tonvikExportRun::Format) ExportFormatCatalog::get (format).runFormat, exportWindow.copySamples,
+        (tonvikExportRun::Format) ExportFormatCatalog::get (format).runFormat, window.copySamples,
         exportInstrumentChoiceFor (format));
     if (! batchRun->start())
     {
         batchRun.reset();
         return;
     }
-    exportWindow.setProgress (TRANS ("Preparing export"), 0.0, false);
-    updateTimer();
+    window.setProgress (TRANS ("Preparing export"), 0.0, false);
+    hooks.followRuns();
 }
 
-bool MainContent::collectBatchExport()
+bool ExportFeature::collectBatchExport()
 {
     if (batchRun == nullptr)
         return false;
     using tonvikExportRun::BatchStatus;
     const auto progress = batchRun->progress();
     const auto total = (int) progress.rows.size();
-    const auto copySamples = exportWindow.copySamples;
+    const auto copySamples = window.copySamples;
 
     if (! progress.finished)
     {
-        showBatchProgress (exportWindow, progress, copySamples, juce::Time::getMillisecondCounter());
+        showBatchProgress (window, progress, copySamples, juce::Time::getMillisecondCounter());
         return true;
     }
 
-    const auto format = (tonvikExportRun::Format) ExportFormatCatalog::get (exportWindow.format).runFormat;
-    countUsageFeature (exportUsageFeature (format),
+    const auto format = (tonvikExportRun::Format) ExportFormatCatalog::get (window.format).runFormat;
+    hooks.countUsage (exportUsageFeature (format),
                        progress.count (BatchStatus::Complete) + progress.count (BatchStatus::WithGaps));
 
     ExportReportView::Data data;
@@ -127,7 +131,7 @@ bool MainContent::collectBatchExport()
     data.stopped = ! data.failed && progress.stopReason != 0;
     data.title = data.failed ? TRANS ("Export failed") : data.stopped ? TRANS ("Export stopped") : TRANS ("Export finished");
     data.error = progress.error;
-    data.subtitle = TRANS (ExportFormatCatalog::get (exportWindow.format).name);
+    data.subtitle = TRANS (ExportFormatCatalog::get (window.format).name);
     data.projects = total;
     data.reportFile = progress.reportFile;
     if (progress.folder.isNotEmpty() && juce::File (progress.folder).isDirectory())
@@ -145,8 +149,8 @@ bool MainContent::collectBatchExport()
         if (progress.reportFile.isEmpty() || ! juce::File (progress.reportFile).existsAsFile())
             data.error = TRANS ("The export report could not be written");
     }
-    exportWindow.setProjectRows ({});
-    exportWindow.showFinishedReport (std::move (data));
+    window.setProjectRows ({});
+    window.showFinishedReport (std::move (data));
     batchRun.reset();
     return true;
 }

@@ -1,58 +1,62 @@
-#include "App/MainContent.h"
+#include "App/Export/ExportFeature.h"
 
+#include "App/ExportInstrumentControl.h"
 #include "App/ExportSoundChoice.h"
 #include "App/FileOpening.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportRun.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/ProjectListModel.h"
 
-void MainContent::installExportCallbacks()
+void ExportFeature::installExportCallbacks()
 {
-    const juce::Component::SafePointer<MainContent> self (this);
-    exportWindow.onScopeChosen = [self] (int index)
+    const juce::WeakReference<ExportFeature> self (this);
+    window.onScopeChosen = [self] (int index)
     {
         if (self != nullptr)
             self->exportScopeChosen (index);
     };
-    exportWindow.onOptionsChanged = [self] (ExportFormat format, bool copySamples, bool startTempo)
+    window.onOptionsChanged = [self] (ExportFormat format, bool copySamples, bool startTempo)
     {
         if (self != nullptr)
             self->exportSettingsChanged (format, copySamples, startTempo);
     };
-    exportWindow.onFormatChosen = [self] (ExportFormat format)
+    window.onFormatChosen = [self] (ExportFormat format)
     {
         if (self != nullptr)
             self->settings.writeText ("export_format", ExportFormatCatalog::get (format).name);
     };
-    exportWindow.onChooseTarget = [self]
+    window.onChooseTarget = [self]
     {
         if (self != nullptr)
             self->chooseExportTarget();
     };
-    exportWindow.onExport = [self]
+    window.onExport = [self]
     {
         if (self != nullptr)
             self->exportPressed();
     };
-    exportWindow.onStop = [self]
+    window.onStop = [self]
     {
         if (self != nullptr)
             self->stopExportRuns();
     };
-    exportWindow.onClosed = [self]
+    window.onClosed = [self]
     {
         if (self == nullptr)
             return;
         self->exportProjects.clear();
-        clearPluginSoundUseRequest (self->exportWindow);
+        clearPluginSoundUseRequest (self->window);
         if (self->exportInstruments != nullptr)
             self->exportInstruments->closing();
     };
 }
 
-void MainContent::exportSettingsChanged (ExportFormat format, bool copySamples, bool startTempo)
+void ExportFeature::exportSettingsChanged (ExportFormat format, bool copySamples, bool startTempo)
 {
     ExportTempoFacts facts;
     juce::String source;
@@ -64,7 +68,7 @@ void MainContent::exportSettingsChanged (ExportFormat format, bool copySamples, 
     setExportFeatureBand (format, facts, source);
 
     const auto& info = ExportFormatCatalog::get (format);
-    exportWindow.setConversionLine (format == ExportFormat::midiAndAudio || source.isEmpty()
+    window.setConversionLine (format == ExportFormat::midiAndAudio || source.isEmpty()
                                         ? juce::String()
                                         : TRANS ("SOURCE to TARGET")
                                               .replace ("SOURCE", DawFilterBar::dawName (source))
@@ -90,16 +94,16 @@ void MainContent::exportSettingsChanged (ExportFormat format, bool copySamples, 
                                                      exportInstrumentChoiceFor (format));
 }
 
-void MainContent::refreshPreparedExport()
+void ExportFeature::refreshPreparedExport()
 {
     if (exportIdle())
-        exportSettingsChanged (exportWindow.format, exportWindow.copySamples, exportWindow.startTempoToggle().isOn());
+        exportSettingsChanged (window.format, window.copySamples, window.startTempoToggle().isOn());
 }
 
-void MainContent::chooseExportTarget()
+void ExportFeature::chooseExportTarget()
 {
     targetChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose target folder"), exportTarget, juce::String(), true);
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ExportFeature> self (this);
     targetChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                 [self] (const juce::FileChooser& chooser)
                                 {
@@ -108,13 +112,13 @@ void MainContent::chooseExportTarget()
                                         return;
                                     self->exportTarget = folder;
                                     self->settings.writeText ("bulk_export_target", folder.getFullPathName());
-                                    self->exportWindow.setTarget (folder.getFullPathName());
-                                    self->exportSettingsChanged (self->exportWindow.format, self->exportWindow.copySamples,
-                                                                 self->exportWindow.startTempoToggle().isOn());
+                                    self->window.setTarget (folder.getFullPathName());
+                                    self->exportSettingsChanged (self->window.format, self->window.copySamples,
+                                                                 self->window.startTempoToggle().isOn());
                                 });
 }
 
-void MainContent::exportPressed()
+void ExportFeature::exportPressed()
 {
     if (! exportTarget.isDirectory())
     {
@@ -122,20 +126,20 @@ void MainContent::exportPressed()
         options.title = TRANS ("Export");
         options.message = TRANS ("Please choose a target folder first. Use \"Choose...\" next to the storage location.");
         options.acceptText = TRANS ("OK");
-        TonvikDialog::show (this, options, [] (bool) {});
+        TonvikDialog::show (&dialogParent, options, [] (bool) {});
         return;
     }
-    if (ExportFormatCatalog::isDaw (exportWindow.format) && exportProjects.size() > 1)
+    if (ExportFormatCatalog::isDaw (window.format) && exportProjects.size() > 1)
         confirmBatchExport();
     else
         startExport();
 }
 
-void MainContent::startExport()
+void ExportFeature::startExport()
 {
     if (exportProjects.empty() || ! exportTarget.isDirectory() || bulkRun != nullptr)
         return;
-    if (ExportFormatCatalog::isDaw (exportWindow.format))
+    if (ExportFormatCatalog::isDaw (window.format))
     {
         if (exportProjects.size() > 1)
         {
@@ -148,7 +152,7 @@ void MainContent::startExport()
     else
     {
         tonvik::BulkExportOptions options;
-        auto& w = exportWindow;
+        auto& w = window;
         const auto tracks = w.exportAsChoice().selectedIndex() == 1;
         options.midi = w.midiToggle().isOn();
         options.samples = ! tracks && w.samplesToggle().isOn();
@@ -166,11 +170,11 @@ void MainContent::startExport()
             return;
         }
     }
-    exportWindow.setProgress (TRANS ("Preparing export"), 0.0, false);
-    updateTimer();
+    window.setProgress (TRANS ("Preparing export"), 0.0, false);
+    hooks.followRuns();
 }
 
-void MainContent::stopExportRuns()
+void ExportFeature::stopExportRuns()
 {
     if (dawRun != nullptr)
         dawRun->stop();

@@ -1,9 +1,12 @@
-#include "App/StudioResultParts.h"
+#include "App/Studio/StudioResultParts.h"
 
 #include "App/StudioTileDates.h"
+#include "Audio/SamplePlayer.h"
 #include "Core/Music/Bands.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
-
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Project/ProjectDetailView.h"
 #include <algorithm>
 
 // The studio's clip groups as tiles (mode 0), and the groups and files in one list (mode 2).
@@ -63,12 +66,12 @@ juce::String hiddenNote (int kind, std::int64_t count)
                                          "COUNT without notes hidden" };
     if (kind < 1 || kind > 5)
         return {};
-    return juce::translate (notes[kind]).replace ("COUNT", MainContent::studioCountText (count));
+    return juce::translate (notes[kind]).replace ("COUNT", StudioFeature::studioCountText (count));
 }
 } // namespace
 
 //==============================================================================
-void MainContent::updateStudioMidi (StudioResultParts* parts)
+void StudioFeature::updateStudioMidi (StudioResultParts* parts)
 {
     studio.filters.content = "notes";
     auto filters = studio.filters;
@@ -202,7 +205,7 @@ void MainContent::updateStudioMidi (StudioResultParts* parts)
     loadStudioPictures();
 }
 
-void MainContent::updateStudioBoth()
+void StudioFeature::updateStudioBoth()
 {
     StudioResultParts midi, audio;
     updateStudioMidi (&midi);
@@ -288,7 +291,7 @@ void MainContent::updateStudioBoth()
     requestStudioWaves();
 }
 
-void MainContent::keepStudioSelection()
+void StudioFeature::keepStudioSelection()
 {
     if (studio.selectedId == 0)
         return;
@@ -313,7 +316,7 @@ void MainContent::keepStudioSelection()
         selectStudioClip (studio.selectedId, false);
 }
 
-void MainContent::preselectFirstStudioTile()
+void StudioFeature::preselectFirstStudioTile()
 {
     if (studio.selectedId != 0)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 
 #include <cstdint>
 #include <map>
@@ -11,7 +11,7 @@
 
 /** What one mode's result builder hands the combined list of clips and files instead of
     showing it: its tiles and the counts the combined filter panel adds up. */
-struct MainContent::StudioResultParts
+struct StudioFeature::StudioResultParts
 {
     std::vector<StudioTileView> tiles;
     /** Clip groups: the groups' DAW counts; files: files per DAW key. */

@@ -1,13 +1,16 @@
-#include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 
 #include "App/StudioDockPlaces.h"
-#include "Core/Music/Bars.h"
+#include "Audio/SamplePlayer.h"
 #include "Core/Music/Bands.h"
+#include "Core/Music/Bars.h"
 #include "Core/Music/Ticks.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Writing/NotePackets.h"
 #include "Library/Database/QueryHelpers.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Project/ProjectDetailView.h"
 #include "ViewModel/ProjectPageModel.h"
-
 #include <set>
 #include <utility>
 
@@ -41,7 +44,7 @@ const FilterStudioModel::Group* groupOf (const FilterStudioModel& model, std::in
 }
 } // namespace
 
-void MainContent::selectStudioClip (long long id, bool play)
+void StudioFeature::selectStudioClip (long long id, bool play)
 {
     stopSimilarPreview();
 
@@ -217,23 +220,19 @@ void MainContent::selectStudioClip (long long id, bool play)
     }
 }
 
-void MainContent::appendStudioOccurrences (StudioDockData& dock, const std::vector<TonvikStudioQueries::Occurrence>& rows) const
+void StudioFeature::appendStudioOccurrences (StudioDockData& dock, const std::vector<TonvikStudioQueries::Occurrence>& rows) const
 {
     ::appendStudioOccurrences (dock, rows, studio.data.projectNames, studio.data.projectFormats);
 }
 
-void MainContent::openStudioPlace (const StudioPlaceView& place)
+void StudioFeature::openStudioPlace (const StudioPlaceView& place)
 {
-    returnPoint.fromFilterStudio = true;
     samplePlayer.stop();
     clipPlayer.stop();
-    tabs.setSelectedTab (0);
-    loadProjectInto (place.projectUid);
-    updateNavigationChrome();
-    if (! openProjectState.loaded || openProjectState.uid != place.projectUid)
+    if (! host.openProjectFromStudio (place.projectUid))
         return;
 
-    auto& page = libraryView.projectDetail();
+    auto& page = host.projectPage();
     if (place.placement == "instrument")
     {
         page.selectTab (ProjectTabKind::Samples);
@@ -302,7 +301,7 @@ void MainContent::openStudioPlace (const StudioPlaceView& place)
         page.grabKeyboardFocus();
 }
 
-void MainContent::closeStudioDock()
+void StudioFeature::closeStudioDock()
 {
     clipPlayer.stop();
     samplePlayer.stop();

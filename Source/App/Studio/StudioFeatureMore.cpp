@@ -1,10 +1,13 @@
-#include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 
+#include "Audio/SamplePlayer.h"
 #include "Core/Analysis/KeyNames.h"
 #include "Core/Music/Bands.h"
 #include "Core/Bytes/NumberText.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
-
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Project/ProjectDetailView.h"
 #include <algorithm>
 #include <map>
 
@@ -38,11 +41,11 @@ bool keyBefore (const std::string& a, const std::string& b)
 
 juce::String knownFor (std::int64_t count, const char* one, const char* many)
 {
-    return count == 1 ? juce::translate (one) : juce::translate (many).replace ("COUNT", MainContent::studioCountText (count));
+    return count == 1 ? juce::translate (one) : juce::translate (many).replace ("COUNT", StudioFeature::studioCountText (count));
 }
 } // namespace
 
-void MainContent::updateStudioMore (const FilterStudioModel::Counts& counts)
+void StudioFeature::updateStudioMore (const FilterStudioModel::Counts& counts)
 {
     showStudioPluginChoices (counts.projects);
     const auto& filters = studio.filters;
@@ -117,7 +120,7 @@ void MainContent::updateStudioMore (const FilterStudioModel::Counts& counts)
         studioView.setTypeMenu (studioTypeMenu (counts));
 }
 
-void MainContent::chooseStudioMore (int type, int index)
+void StudioFeature::chooseStudioMore (int type, int index)
 {
     auto& filters = studio.filters;
     const auto chosen = [this] (int kind, int at) { return studioView.filterPanel().moreChoice (kind, at); };

@@ -1,15 +1,19 @@
-#include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 
+#include "Audio/SamplePlayer.h"
 #include "FilterStudio/StudioWordSearch.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Project/ProjectDetailView.h"
 
-void MainContent::searchStudio()
+void StudioFeature::searchStudio()
 {
     if (studio.stale || studio.loading)
         return;
     studio.searchFailed = false;
 
     const auto search = searchStudioWords (library.reader(), studio.searchText, studio.data.searchIndex,
-                                           [this] { return ensureProjectSearch(); });
+                                           [this] { return host.ensureProjectSearch(); });
     studio.filters.searchActive = search.active;
     studio.searchMatches.clear();
     studio.filters.searchClipIds.clear();
@@ -32,7 +36,7 @@ void MainContent::searchStudio()
     studioView.setSearchParts (std::move (parts));
 }
 
-void MainContent::studioSearchChanged (const juce::String& text)
+void StudioFeature::studioSearchChanged (const juce::String& text)
 {
     const auto started = juce::Time::getMillisecondCounterHiRes();
     studio.searchText = text;

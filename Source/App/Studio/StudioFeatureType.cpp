@@ -1,8 +1,11 @@
-#include "App/MainContent.h"
+#include "App/Studio/StudioFeature.h"
 
+#include "Audio/SamplePlayer.h"
 #include "Core/Analysis/TypeLabels.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
-
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Project/ProjectDetailView.h"
 #include <algorithm>
 
 // The studio's type chips with their counts, and the type lines of the dock and the similar
@@ -32,7 +35,7 @@ std::vector<StudioTypeChip> chipsFor (TypeAxis axis, std::uint32_t chosen, const
     {
         const auto found = counts.types.find (std::string (label));
         const auto count = found != counts.types.end() ? found->second : 0;
-        chips.push_back ({ labelShown (label), MainContent::studioCountText (count),
+        chips.push_back ({ labelShown (label), StudioFeature::studioCountText (count),
                            (chosen & FilterStudioModel::typeBit (label)) != 0, count == 0,
                            withIcon ? utf8 (label) : juce::String() });
     }
@@ -40,7 +43,7 @@ std::vector<StudioTypeChip> chipsFor (TypeAxis axis, std::uint32_t chosen, const
 }
 } // namespace
 
-std::uint32_t MainContent::studioTypeBits (const std::vector<TonvikStudioQueries::Label>& labels)
+std::uint32_t StudioFeature::studioTypeBits (const std::vector<TonvikStudioQueries::Label>& labels)
 {
     std::uint32_t bits = 0;
     for (const auto& label : labels)
@@ -48,7 +51,7 @@ std::uint32_t MainContent::studioTypeBits (const std::vector<TonvikStudioQueries
     return bits;
 }
 
-StudioTypeMenu MainContent::studioTypeMenu (const FilterStudioModel::Counts& counts) const
+StudioTypeMenu StudioFeature::studioTypeMenu (const FilterStudioModel::Counts& counts) const
 {
     const auto& filters = studio.filters;
     StudioTypeMenu menu;
@@ -75,7 +78,7 @@ StudioTypeMenu MainContent::studioTypeMenu (const FilterStudioModel::Counts& cou
     return menu;
 }
 
-void MainContent::chooseStudioType (int group, int index)
+void StudioFeature::chooseStudioType (int group, int index)
 {
     auto& filters = studio.filters;
     const auto toggle = [index] (TypeAxis axis, std::uint32_t& mask)
@@ -109,7 +112,7 @@ void MainContent::chooseStudioType (int group, int index)
     updateStudio();
 }
 
-void MainContent::studioTypeTags (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown, StudioDockData& dock) const
+void StudioFeature::studioTypeTags (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown, StudioDockData& dock) const
 {
     dock.instrumentTags.clear();
     dock.roleTags.clear();
@@ -124,7 +127,7 @@ void MainContent::studioTypeTags (const std::vector<TonvikStudioQueries::Label>&
     }
 }
 
-juce::StringArray MainContent::studioTypeIcons (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const
+juce::StringArray StudioFeature::studioTypeIcons (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const
 {
     StudioDockData scratch;
     studioTypeTags (labels, typeKnown, scratch);
@@ -135,7 +138,7 @@ juce::StringArray MainContent::studioTypeIcons (const std::vector<TonvikStudioQu
     return icons;
 }
 
-std::array<juce::String, 4> MainContent::studioTypeDock (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const
+std::array<juce::String, 4> StudioFeature::studioTypeDock (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const
 {
     const auto fallback = typeKnown ? TRANS ("unknown") : TRANS ("not read again yet");
     std::array<juce::String, 4> texts;
@@ -161,7 +164,7 @@ std::array<juce::String, 4> MainContent::studioTypeDock (const std::vector<Tonvi
     return texts;
 }
 
-std::pair<juce::String, juce::String> MainContent::studioFormDock (const TonvikStudioQueries::Label& form)
+std::pair<juce::String, juce::String> StudioFeature::studioFormDock (const TonvikStudioQueries::Label& form)
 {
     if (form.first.empty())
         return { TRANS ("unknown"), {} };

@@ -1,0 +1,128 @@
+#include "App/Usage/UsageFeature.h"
+
+#include "App/DetachedProcess.h"
+#include "App/Settings/SettingsWindow.h"
+#include "App/TonvikLocalisation.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Scan/Walk/ScanProgress.h"
+#include "Scan/Road/UsageKeys.h"
+#include "UI/Widgets/ConsentLists.h"
+#include "UI/Widgets/TonvikDialog.h"
+
+UsageFeature::UsageFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, juce::Component& parent,
+                            UsageSession::Options options, Hooks hooksToUse)
+    : library (libraryToUse), settings (settingsToUse), dialogParent (parent), usageOptions (std::move (options)),
+      hooks (std::move (hooksToUse))
+{
+}
+
+UsageFeature::~UsageFeature()
+{
+    stop();
+}
+
+void UsageFeature::stop()
+{
+    updateCheck.reset();
+    usageSession.reset();
+}
+
+void UsageFeature::startUsage()
+{
+    if (! library.isOpen())
+        return;
+    auto options = usageOptions;
+    if (! options.language)
+        options.language = [] { return TonvikLocalisation::currentLanguage(); };
+    usageSession.reset();
+    usageSession = std::make_unique<UsageSession> (library, settings, std::move (options));
+}
+
+void UsageFeature::setUsageConsent (UsageConsent::State state)
+{
+    if (usageSession == nullptr)
+        return;
+    usageSession->setConsent (state);
+    if (hooks.consentChanged)
+        hooks.consentChanged (state == UsageConsent::State::granted);
+}
+
+void UsageFeature::maybeAskUsageConsent()
+{
+    usageConsentPending = false;
+    if (usageSession == nullptr || ! library.isOpen())
+        return;
+
+    const bool busy = (hooks.busy && hooks.busy())
+                      || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    switch (UsageConsent::ask (usageSession->consent(), hooks.hasProjects && hooks.hasProjects(), busy))
+    {
+        case UsageConsent::Decision::askLater: usageConsentPending = true; return;
+        case UsageConsent::Decision::dontAsk: return;
+        case UsageConsent::Decision::askNow: break;
+    }
+
+    juce::Logger::writeToLog ("Usage | consent question");
+    TonvikDialog::Options options;
+    options.title = TRANS ("Help make Tonvik better?");
+    options.message = TRANS ("Tonvik can send a small anonymous report once a day. It helps decide which DAWs and systems to "
+                             "support next. You can turn this off in Settings any time.");
+    options.extra = std::make_shared<ConsentLists> (
+        ConsentLists::Column { TRANS ("Shared"),
+                               { TRANS ("DAWs and rough project counts"), TRANS ("System, app version, language"),
+                                 TRANS ("Import errors and crashes"),
+                                 TRANS ("Which main pages, filters and export formats are used") } },
+        ConsentLists::Column { TRANS ("Never"), { TRANS ("Files or music"), TRANS ("Names or paths"), TRANS ("Anything about you") } });
+    options.acceptText = TRANS ("Share anonymously");
+    options.cancelText = TRANS ("No thanks");
+    TonvikDialog::show (&dialogParent, options, [self = juce::WeakReference<UsageFeature> (this)] (bool accepted)
+                        {
+                            if (self != nullptr)
+                                self->setUsageConsent (accepted ? UsageConsent::State::granted : UsageConsent::State::denied);
+                        });
+}
+
+void UsageFeature::wireUsageSettings (SettingsWindow& window)
+{
+    window.setUsageAllowed (usageSession != nullptr && usageSession->consent() == UsageConsent::State::granted);
+    window.onUsageAllowedChanged = [this] (bool on)
+    {
+        if (usageSession == nullptr)
+            return;
+        setUsageConsent (on ? UsageConsent::State::granted : UsageConsent::State::denied);
+    };
+    window.onShowUsageData = [this]
+    {
+        if (usageSession == nullptr)
+            return;
+        const auto preview = library.dataFolder().getChildFile ("usage_preview.json");
+        if (usageSession->writePreview (preview))
+            hooks.open (preview.getFullPathName());
+        else
+            juce::Logger::writeToLog ("Usage | preview not written");
+    };
+}
+
+void UsageFeature::countUsageError (const juce::String& key)
+{
+    if (usageSession != nullptr)
+        usageSession->countError (key);
+}
+
+void UsageFeature::countUsageFeature (const juce::String& key, int n)
+{
+    if (usageSession != nullptr)
+        usageSession->countFeature (key, n);
+}
+
+void UsageFeature::countScanErrors (const ScanProgress& progress)
+{
+    if (usageSession == nullptr)
+        return;
+    for (const auto& file : progress.unreadable)
+        usageSession->countUnreadableFile (file.fingerprint, { "scan.unreadable." + UsageKeys::formatOfExtension (file.extension),
+                                                               UsageKeys::scanReason (file.extension, file.reason) });
+    for (int i = 0; i < progress.notWritten; ++i)
+        usageSession->countError ("scan.not_written");
+}

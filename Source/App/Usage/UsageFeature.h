@@ -1,0 +1,89 @@
+#pragma once
+
+#include "UI/Widgets/AboutOverlay.h"
+#include "Usage/UpdateCheck.h"
+#include "Usage/UsageSession.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class AppConfig;
+class SettingsWindow;
+class TonvikLibrary;
+struct ScanProgress;
+
+/** The anonymous usage report with its consent question, the update checks with their last
+    result, and the About overlay that shows them. Message thread only. */
+class UsageFeature
+{
+public:
+    /** What the feature asks of the rest of the program. */
+    struct Hooks
+    {
+        /** Opens a web address or file with the desktop's opener; false when it did not start. */
+        std::function<bool (const juce::String&)> open;
+        /** Something else holds the user's attention (the tour, a scan, a modal card, the
+            import dialog): the consent question waits. */
+        std::function<bool()> busy;
+        std::function<bool()> tourRunning;
+        std::function<bool()> hasProjects;
+        /** The consent changed; an open Settings window mirrors it. */
+        std::function<void (bool granted)> consentChanged;
+    };
+
+    /** dialogParent: the component the consent and update cards show over. */
+    UsageFeature (TonvikLibrary& library, AppConfig& settings, juce::Component& dialogParent,
+                  UsageSession::Options options, Hooks hooks);
+    ~UsageFeature();
+
+    /** Creates the usage session when the library is open, replacing one that exists. */
+    void startUsage();
+    /** Ends the update check and the session; nothing calls back afterwards. */
+    void stop();
+
+    /** Sets the consent in the session and tells consentChanged. */
+    void setUsageConsent (UsageConsent::State state);
+    /** Asks for consent once, now or, while busy, once the user is free again. */
+    void maybeAskUsageConsent();
+    /** The question was put off and is to be asked at the next free moment. */
+    bool consentPending() const noexcept { return usageConsentPending; }
+    /** Connects a newly created Settings window's statistics switch and preview button. */
+    void wireUsageSettings (SettingsWindow& window);
+
+    void countUsageError (const juce::String& key);
+    /** Feature keys of the usage report; counted only with consent. */
+    void countUsageFeature (const juce::String& key, int n);
+    void countScanErrors (const ScanProgress& progress);
+
+    /** The options the About overlay opens with. */
+    AboutOverlay::Options aboutOptions();
+    void showAbout();
+    void checkForUpdatesAtStart();
+    void runUpdateCheck (bool atStart, std::function<void (AboutOverlay::UpdateState)> onState);
+    void takeUpdateResult (const UpdateCheck::Result& result, bool atStart);
+    /** The offer of a newer version after the check at start; once per version. */
+    void offerUpdate (const juce::String& version);
+
+    UsageSession* usageSessionForTest() const noexcept { return usageSession.get(); }
+    AboutOverlay::UpdateState::Kind updateStateForTest() const noexcept { return updateState; }
+    const juce::String& updateVersionForTest() const noexcept { return updateVersion; }
+
+private:
+    TonvikLibrary& library;
+    AppConfig& settings;
+    juce::Component& dialogParent;
+    UsageSession::Options usageOptions;
+    Hooks hooks;
+
+    std::unique_ptr<UsageSession> usageSession;
+    bool usageConsentPending = false;
+    AboutOverlay::UpdateState::Kind updateState = AboutOverlay::UpdateState::Kind::None;
+    juce::String updateVersion;
+    std::unique_ptr<UpdateCheck> updateCheck;
+    bool updateCheckAtStart = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (UsageFeature)
+    JUCE_DECLARE_NON_COPYABLE (UsageFeature)
+};
