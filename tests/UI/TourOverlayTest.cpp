@@ -194,8 +194,10 @@ TEST (TourOverlay, ProgressSegmentsAndButtons)
 TEST (TourOverlay, FormatChips)
 {
     const auto chips = TourOverlay::formatChips();
-    EXPECT_EQ (chips.size(), 26u);
+    EXPECT_EQ (chips.size(), 25u);
     EXPECT_EQ (chips.front().first, "acid");
+    for (const auto& chip : chips)
+        EXPECT_NE (chip.first, "digitalperformer") << "its documents are stored without their content";
     EXPECT_EQ (chips.back(), (std::pair<juce::String, juce::String> { "reason", "Reason" }));
     for (const auto& chip : chips)
         EXPECT_FALSE (TonvikLookAndFeel::dawBadgeCode (chip.first).isEmpty()) << chip.first;

@@ -1,5 +1,7 @@
 #include "UI/Widgets/TourOverlay.h"
 
+#include "Plugins/Catalogue/PluginReaderFormats.h"
+
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -83,7 +85,8 @@ std::vector<std::pair<juce::String, juce::String>> TourOverlay::formatChips()
     for (const auto* key : { "acid", "sonar", "mixcraft", "maschine", "tracktion", "audition", "renoise", "ableton", "bitwig",
                              "cubase", "nuendo", "flstudio", "reaper", "logic", "mpc", "digitalperformer", "morningdaw", "kcs",
                              "tracker", "c64", "garageband", "dawproject", "protools", "studioone", "luna", "reason" })
-        chips.emplace_back (key, DawFilterBar::dawName (key));
+        if (tonvik::hasContentReader (key)) // a format stored without its content is not read
+            chips.emplace_back (key, DawFilterBar::dawName (key));
     return chips;
 }
 
