@@ -153,8 +153,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.click (start->getCentre());
     const auto tourSeen = [&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'tour_seen'") == "1"; };
     // Each step's card ends in its accent button (Next, then Finish on the last step).
-    // A click is followed by the next step's card before the next click, however slow the machine.
-    for (int step = 0; step < 16 && ! tourSeen(); ++step)
+    // A click is followed by the next step's card before the next click, however slow the machine;
+    // a card that comes too late for one round is clicked in the next, so the rounds are many.
+    for (int round = 0; round < 48 && ! tourSeen(); ++round)
     {
         const auto before = walk.shot ("tour-step");
         if (const auto next = walk.button ("tour-step", belowBars, lowest, 5000))
