@@ -1,7 +1,7 @@
 // Any bytes give either a SID tune or one error, never both; a tune's songs run on the emulated
 // machine within a small cycle budget, so one input takes milliseconds however hostile its code.
-// Every traced note is a real note, the findings are sorted and counted, and the converted tree
-// passes the project check.
+// Every traced note is a real note, the findings are sorted and counted or name their songs, and
+// the converted tree passes the project check.
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Sid/PsidFile.h"
 #include "Core/Formats/Sid/SidConversion.h"
@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     for (std::size_t i = 1; i < songs.findings.size(); ++i)
         if (! (songs.findings[i - 1].code < songs.findings[i].code))
             std::abort();
+    // A counted finding shows its count; one without a count lists the numbers of the songs it left out.
     for (const auto& finding : songs.findings)
-        if (! finding.count || *finding.count <= 0 || finding.detail != std::to_string (*finding.count))
+        if (finding.count ? (*finding.count <= 0 || finding.detail != std::to_string (*finding.count)) : finding.detail.empty())
             std::abort();
     for (const auto& song : songs.songs)
     {
