@@ -1,3 +1,4 @@
+#include "Scan/Road/FormatTable.h"
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/ImportErrorText.h"
 
@@ -155,4 +156,35 @@ TEST (ReaderTextCoverage, EveryFailureReasonTheReadersWriteIsWorded)
     for (const auto& entry : unworded)
         list += "\n  " + entry;
     EXPECT_TRUE (unworded.empty()) << "reasons the user would read as stored:" << list;
+}
+
+// The readers on the shared road state their texts in their format entries, where the source
+// search above does not look: each text, in the forms a failure can take, must be worded.
+TEST (ReaderTextCoverage, EveryFailureTextOfTheFormatTableIsWorded)
+{
+    const auto worded = [] (const std::string& text) { return knownImportErrorText (juce::String::fromUTF8 (text.c_str())).has_value(); };
+    std::set<std::string> unworded;
+    for (const auto* family : ProjectScan::FormatTable::program().entries())
+        for (const auto& read : family->reads)
+        {
+            const auto& t = read.texts;
+            const auto check = [&] (std::string_view prefix, bool reasonFollows, bool reasonMayLack)
+            {
+                if (prefix.empty())
+                    return;
+                const std::string text (prefix);
+                if ((reasonFollows && ! worded (text + "detail") && ! (reasonMayLack && worded (text))) || (! reasonFollows && ! worded (text)))
+                    unworded.insert (std::string (family->key) + " ." + std::string (read.extensions) + ": " + text);
+            };
+            check (t.notLoaded, t.loadNamesPath, false);
+            check (t.notRead, true, false);
+            // A converter that gives no reason leaves the family's text alone.
+            check (t.notConverted, true, true);
+            check (t.audioFailed, true, false);
+            check (t.notChecked, t.checkNamesProblem, false);
+        }
+    std::string list;
+    for (const auto& entry : unworded)
+        list += "\n  " + entry;
+    EXPECT_TRUE (unworded.empty()) << "failure texts the user would read as stored:" << list;
 }

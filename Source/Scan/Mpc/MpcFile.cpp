@@ -39,22 +39,16 @@ std::string archiveFailure (const std::string& error)
 }
 
 /** The input of a project saved as a folder: its list and the sequence and program files
-    directly inside the data folder. */
-std::optional<tonvik::MpcInput> folderInput (const juce::File& file, tonvik::MpcProjectFile project, std::string& error)
+    directly inside the data folder; why there is none otherwise. */
+StepFailure folderInput (const juce::File& file, tonvik::MpcProjectFile project, std::optional<tonvik::MpcInput>& read)
 {
     const auto dataFolder = file.getParentDirectory().getChildFile (file.getFileNameWithoutExtension() + "_[ProjectData]");
     if (! dataFolder.isDirectory())
-    {
-        error = "the folder _[ProjectData] next to the project is missing";
-        return std::nullopt;
-    }
+        return "the folder _[ProjectData] next to the project is missing";
     const auto listBytes = loadedBytes (dataFolder.getChildFile ("All Sequences & Songs.xal"));
     auto list = tonvik::readMpcSequencesAndSongs (listBytes.data(), listBytes.size());
     if (! list.file)
-    {
-        error = "the list of sequences is not readable";
-        return std::nullopt;
-    }
+        return "the list of sequences is not readable";
 
     tonvik::MpcInput input;
     input.project = std::move (project);
@@ -75,7 +69,8 @@ std::optional<tonvik::MpcInput> folderInput (const juce::File& file, tonvik::Mpc
             input.programs[name] = loadedBytes (child);
         }
     }
-    return input;
+    read = std::move (input);
+    return {};
 }
 
 /** The three forms of a project: a folder's project file with its data folder, an archive
@@ -120,9 +115,7 @@ struct MpcSteps
         }
         if (! project.file)
             return project.error;
-        std::string error;
-        input = folderInput (file, std::move (*project.file), error);
-        return input ? StepFailure() : error;
+        return folderInput (file, std::move (*project.file), input);
     }
     StepFailure convert (const juce::File&)
     {
