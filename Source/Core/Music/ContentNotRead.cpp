@@ -1,5 +1,7 @@
 #include "Core/Music/ContentNotRead.h"
 
+#include "Core/ProjectTree.h"
+
 namespace tonvik
 {
 ImportFinding contentNotReadFinding()
@@ -9,8 +11,6 @@ ImportFinding contentNotReadFinding()
 
 XmlNode contentNotReadProject (const std::string& applicationName, const std::string& applicationVersion)
 {
-    return xmlElement ("Project", { { "version", "1.0" } },
-                       { xmlElement ("Application", { { "name", applicationName }, { "version", applicationVersion } }),
-                         xmlElement ("Transport"), xmlElement ("Structure") });
+    return projectTree (applicationName, applicationVersion, {}, {}, {}, {});
 }
 } // namespace tonvik

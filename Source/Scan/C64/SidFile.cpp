@@ -25,7 +25,6 @@ struct SidSteps
         return conversion.project ? StepFailure() : failedWithoutReason();
     }
     tonvik::XmlNode& tree() { return *conversion.project; }
-    StepFailure findAudio (const juce::File&, tonvik::XmlNode&) { return {}; }
     std::string formatWord() const { return "c64"; }
     void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
     {

@@ -122,7 +122,6 @@ struct SidplayerSteps
         return conversion.project ? StepFailure() : failedWithoutReason();
     }
     tonvik::XmlNode& tree() { return *conversion.project; }
-    StepFailure findAudio (const juce::File&, tonvik::XmlNode&) { return {}; }
     std::string formatWord() const { return "c64"; }
     StepFailure sourceFacts (const juce::File&, tonvik::SourceFacts& facts)
     {

@@ -38,7 +38,6 @@ struct MidiOnlySteps
     StepFailure took (std::optional<tonvik::XmlNode> tree, std::vector<tonvik::ImportFinding> converterFindings);
 
     tonvik::XmlNode& tree() { return *converted; }
-    StepFailure findAudio (const juce::File&, tonvik::XmlNode&) { return {}; }
     std::string formatWord() const { return std::string (format); }
     void complete (const juce::File&, tonvik::Project& project, const CheckedModel&);
 };

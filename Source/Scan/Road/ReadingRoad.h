@@ -65,8 +65,9 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
     if (auto why = steps.convert (file))
         return failed (texts.notConverted, std::move (*why));
     auto& tree = steps.tree();
-    if (auto why = steps.findAudio (file, tree))
-        return failed (texts.audioFailed, std::move (*why));
+    if constexpr (requires { steps.findAudio (file, tree); })
+        if (auto why = steps.findAudio (file, tree))
+            return failed (texts.audioFailed, std::move (*why));
 
     const tonvik::XmlNode* metadata = nullptr;
     if constexpr (requires { steps.metadata(); })
@@ -93,12 +94,12 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
     - `StepFailure read (juce::MemoryBlock& bytes)`: parses the loaded bytes, which the road
       drops afterwards unless the step took them;
     - `StepFailure convert (const juce::File&)`, then `tonvik::XmlNode& tree()`: the converted tree;
-    - `StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)`: finds the audio and
-      writes it into the tree (return none where the format has no audio step);
     - `std::string formatWord()`: the word the project is stored under;
     - `void complete (const juce::File&, tonvik::Project&, const CheckedModel&)`: the steps after
       the model, which do not fail.
-    Optionally `std::string diagnosis()`, kept with a failed read for the log;
+    Optionally `StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)`, which finds
+    the audio and writes it into the tree; `std::string diagnosis()`, kept with a failed read
+    for the log;
     `StepFailure checkHead (const juce::File&)`, a look at the file's head before it is loaded,
     failing with the read text; `const tonvik::XmlNode* metadata()`, an archive's metadata tree
     for the check; `std::string sourcePath (const juce::File&)`, the path the project is stored

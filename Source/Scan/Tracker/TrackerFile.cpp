@@ -63,7 +63,6 @@ struct TrackerSteps
         return {};
     }
     tonvik::XmlNode& tree() { return *conversion.project; }
-    StepFailure findAudio (const juce::File&, tonvik::XmlNode&) { return {}; }
     std::string formatWord() const { return "tracker"; }
     void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
     {
