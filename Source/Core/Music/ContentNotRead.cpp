@@ -1,6 +1,6 @@
 #include "Core/Music/ContentNotRead.h"
 
-#include "Core/ProjectTree.h"
+#include "Core/Music/ProjectTree.h"
 
 namespace tonvik
 {
