@@ -1,5 +1,6 @@
 #include "Scan/C64/SidplayerFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Sidplayer/SidplayerConversion.h"
 #include "Core/Formats/Sidplayer/SidplayerSong.h"
 #include "Scan/Road/FormatEntries.h"
@@ -82,12 +83,12 @@ struct SidplayerSteps
         std::optional<tonvik::SidplayerRead> stereo;
         const auto sidecars = stereoFiles (song);
         if (sidecars.size() > 1)
-            findings.push_back ({ "sidplayer_str_uneindeutig", "Multiple same-name STR sidecars were found", 1 });
+            findings.push_back ({ tonvik::finding ("sidplayer_str_uneindeutig"), "Multiple same-name STR sidecars were found", 1 });
         else if (sidecars.size() == 1)
         {
             juce::MemoryBlock strBytes;
             if (! loadProjectBytes (sidecars[0], "", strBytes).empty())
-                findings.push_back ({ "sidplayer_str_unlesbar", strUnreadable, 1 });
+                findings.push_back ({ tonvik::finding ("sidplayer_str_unlesbar"), strUnreadable, 1 });
             else
             {
                 const std::uint8_t separator = 0xFF;
@@ -112,7 +113,7 @@ struct SidplayerSteps
             if (mayJoin && stereoUsable && canAppendStr (voices, stereo->voices))
                 voices.insert (voices.end(), stereo->voices.begin(), stereo->voices.end());
             else
-                findings.push_back ({ "sidplayer_str_unlesbar", strUnreadable, 1 });
+                findings.push_back ({ tonvik::finding ("sidplayer_str_unlesbar"), strUnreadable, 1 });
         }
         return {};
     }

@@ -1,5 +1,6 @@
 #include "Scan/Luna/LunaFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Luna/LunaConversion.h"
 #include "Scan/Luna/LunaAudioFiles.h"
@@ -132,7 +133,7 @@ struct LunaSteps
         auto& missing = audio.missing;
         const auto samplerMissing = checkSamplerFiles (conversion.instrumentSamples, audio.headers, missing);
         if (samplerMissing > 0)
-            findings.push_back ({ "luna_sampler_file_missing", std::to_string (samplerMissing), samplerMissing });
+            findings.push_back ({ tonvik::finding ("luna_sampler_file_missing"), std::to_string (samplerMissing), samplerMissing });
         tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
         project.importFindings = mergedFindings (findings, project.importFindings);
         addSampleHeaders (project, [this] (const std::string& path, tonvik::AudioHeader& header) -> std::string
@@ -159,7 +160,7 @@ FileResult readLunaFile (const juce::File& package, SampleFolders*, const Sample
     if (! database.session)
         return FileResult::failure (database.error);
     if (choice.onlyFile)
-        database.findings.push_back ({ "luna_metadata_missing", "matching session metadata is missing", 1 });
+        database.findings.push_back ({ tonvik::finding ("luna_metadata_missing"), "matching session metadata is missing", 1 });
 
     // The package is read in place of a loaded file, so the road starts at the conversion; the
     // checksum comes with the source facts.

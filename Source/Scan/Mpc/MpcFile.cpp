@@ -1,5 +1,6 @@
 #include "Scan/Mpc/MpcFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Mpc/Mpc3Convert.h"
 #include "Core/Formats/Mpc/Mpc3Reader.h"
@@ -153,7 +154,7 @@ struct MpcSteps
         project.devices = conversion.devices;
         if (archiveWavCount != 0)
         {
-            const tonvik::ImportFinding inArchive { "mpc_archiv_samples", "WAV-Dateien im Archiv", static_cast<std::int64_t> (archiveWavCount) };
+            const tonvik::ImportFinding inArchive { tonvik::finding ("mpc_archiv_samples"), "WAV-Dateien im Archiv", static_cast<std::int64_t> (archiveWavCount) };
             project.importFindings = mergedFindings ({ inArchive }, project.importFindings);
             return;
         }
