@@ -24,26 +24,15 @@
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
 #include "Core/Audio/AudioHeaders.h"
 #include "Core/DawTree/DawProjectPluginStates.h"
-#include "Core/Formats/Ableton/LivePluginStates.h"
-#include "Core/Formats/Audition/AuditionDevices.h"
-#include "Core/Formats/Bitwig/PluginStates.h"
-#include "Core/Formats/Cubase/CubaseDevices.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
-#include "Core/Formats/FlStudio/FlPluginStates.h"
 #include "Core/Formats/Logic/LogicPluginStates.h"
 #include "Core/Formats/Logic/LogicReader.h"
 #include "Core/Formats/Luna/LunaDevices.h"
-#include "Core/Formats/Maschine/MaschineExportStates.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
-#include "Core/Formats/MorningDaw/MdPluginStates.h"
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
-#include "Core/Formats/Reaper/ReaperPluginStates.h"
-#include "Core/Formats/Reason/ReasonPluginStates.h"
 #include "Core/Formats/Reason/ReasonSongReader.h"
-#include "Core/Formats/Sonar/SonarPluginStates.h"
 #include "Core/Formats/Sonar/SonarReader.h"
-#include "Core/Formats/StudioOne/StudioOnePluginStates.h"
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "Core/Bytes/NumberText.h"
@@ -53,8 +42,8 @@
 #include "Library/Queries/ProjectViewQueryPresence.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/StatementBind.h"
-#include "Scan/Road/FileExtension.h"
 #include "Scan/Luna/LunaDatabase.h"
+#include "Scan/Road/FormatTable.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
@@ -526,78 +515,40 @@ std::string pluginStateJson (const tonvik::ExportPluginState& state)
          + ",\"bytes\":" + std::to_string (state.stateBytes.size()) + "}";
 }
 
-using StatesReader = std::vector<tonvik::ExportPluginState> (*) (const std::uint8_t*, std::size_t);
 using ProjectTest = bool (*) (const std::uint8_t*, std::size_t);
 
-/** A format whose plugin states come from the file's bytes alone; its reader gives an empty
-    list both for a project without plugins and for bytes that are no project, which the test
-    tells apart. */
-struct WholeFileStates
+/** For a family whose plugin-state reader gives an empty list both for a project without
+    plugins and for bytes that are no project: the test that tells the two apart. */
+ProjectTest projectTestOf (std::string_view family)
 {
-    StatesReader read = nullptr;
-    ProjectTest isProject = nullptr;
-};
-
-std::optional<WholeFileStates> wholeFileStates (const std::string& format)
-{
-    if (format == "flstudio")
-        return WholeFileStates { tonvik::readFlStudioPluginStates,
-                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readFlStudio (b, n).document.has_value(); } };
-    if (format == "morningdaw")
-        return WholeFileStates { tonvik::readMorningDawPluginStates, [] (const std::uint8_t* b, std::size_t n)
-                                 { return tonvik::readMorningDaw (reinterpret_cast<const char*> (b), n).document.has_value(); } };
-    if (format == "reason")
-        return WholeFileStates { tonvik::readReasonPluginStates,
-                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readReason (b, n).document.has_value(); } };
-    if (format == "sonar")
-        return WholeFileStates { tonvik::readSonarPluginStates,
-                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readSonar (b, n).document.has_value(); } };
-    if (format == "maschine")
-        return WholeFileStates { tonvik::readMaschinePluginStates,
-                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readMaschine (b, n).document.has_value(); } };
-    if (format == "cubase" || format == "nuendo")
-        return WholeFileStates { tonvik::readCubasePluginStates,
-                                 [] (const std::uint8_t* b, std::size_t n) { return tonvik::readCubase (b, n).document.has_value(); } };
-    return std::nullopt;
+    if (family == "flstudio")
+        return [] (const std::uint8_t* b, std::size_t n) { return tonvik::readFlStudio (b, n).document.has_value(); };
+    if (family == "morningdaw")
+        return [] (const std::uint8_t* b, std::size_t n) { return tonvik::readMorningDaw (reinterpret_cast<const char*> (b), n).document.has_value(); };
+    if (family == "reason")
+        return [] (const std::uint8_t* b, std::size_t n) { return tonvik::readReason (b, n).document.has_value(); };
+    if (family == "sonar")
+        return [] (const std::uint8_t* b, std::size_t n) { return tonvik::readSonar (b, n).document.has_value(); };
+    if (family == "maschine")
+        return [] (const std::uint8_t* b, std::size_t n) { return tonvik::readMaschine (b, n).document.has_value(); };
+    if (family == "cubase" || family == "nuendo")
+        return [] (const std::uint8_t* b, std::size_t n) { return tonvik::readCubase (b, n).document.has_value(); };
+    return nullptr;
 }
 
-/** The formats whose plugin states can be read, by file extension. */
-std::optional<std::string> pluginStateFormatOf (const juce::File& file)
+/** The family whose plugin states an export reads from a file of this name: the one whose read
+    takes the file, when that read's files carry them; null for none. */
+const ProjectScan::FormatEntry* pluginStateFamilyOf (const juce::File& file)
 {
-    const auto extension = ProjectScan::lowerExtension (file);
-    if (extension == "dawproject")
-        return "dawproject";
-    if (extension == "als")
-        return "ableton";
-    if (extension == "bwproject")
-        return "bitwig";
-    if (extension == "sesx" || extension == "ses")
-        return "audition";
-    if (extension == "luna")
-        return "luna";
-    if (extension == "logicx")
-        return "logic";
-    if (extension == "band")
-        return "garageband";
-    if (extension == "rpp")
-        return "reaper";
-    if (extension == "song")
-        return "studioone";
-    if (extension == "flp")
-        return "flstudio";
-    if (extension == "mdproject")
-        return "morningdaw";
-    if (extension == "reason" || extension == "reasonfree" || extension == "rns" || extension == "rsndemo" || extension == "reedemo")
-        return "reason";
-    if (extension == "cwp")
-        return "sonar";
-    if (extension == "mxprj")
-        return "maschine";
-    if (extension == "cpr")
-        return "cubase";
-    if (extension == "npr")
-        return "nuendo";
-    return std::nullopt;
+    const auto& table = ProjectScan::FormatTable::program();
+    const auto* chosen = table.readFor (file);
+    if (chosen == nullptr || ! chosen->carriesPluginStates)
+        return nullptr;
+    for (const auto* family : table.entries())
+        for (const auto& read : family->reads)
+            if (&read == chosen)
+                return family->pluginStates != nullptr || family->pluginStatesFromBundle ? family : nullptr;
+    return nullptr;
 }
 
 /** A LUNA package's states from its session database, read again; the error text otherwise. */
@@ -643,17 +594,17 @@ int printPluginStates (const std::vector<std::string>& files)
     for (const auto& name : files)
     {
         const auto file = fileOfArgument (name);
-        const auto format = pluginStateFormatOf (file);
+        const auto* family = pluginStateFamilyOf (file);
         std::vector<tonvik::ExportPluginState> states;
         juce::MemoryBlock bytes;
-        if (! format)
+        if (family == nullptr)
         {
             std::cerr << name << ": no plugin states are read from this format\n";
             status = exitSomeFailed;
         }
-        else if (*format == "luna" || *format == "logic" || *format == "garageband")
+        else if (family->pluginStatesFromBundle)
         {
-            if (const auto error = *format == "luna" ? lunaPluginStates (file, states) : logicPluginStates (file, states); ! error.empty())
+            if (const auto error = family->key == "luna" ? lunaPluginStates (file, states) : logicPluginStates (file, states); ! error.empty())
             {
                 std::cerr << name << ": " << error << '\n';
                 status = exitSomeFailed;
@@ -664,39 +615,9 @@ int printPluginStates (const std::vector<std::string>& files)
             std::cerr << "not readable: " << name << '\n';
             status = exitSomeFailed;
         }
-        else if (*format == "ableton")
+        else if (family->key == "dawproject")
         {
-            // A set that does not read gives no states and no reason.
-            states = tonvik::readAbletonPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-        }
-        else if (*format == "bitwig")
-        {
-            states = tonvik::readBitwigPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-        }
-        else if (*format == "audition")
-        {
-            states = tonvik::readAuditionPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-        }
-        else if (*format == "reaper")
-        {
-            states = tonvik::readReaperPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-        }
-        else if (*format == "studioone")
-        {
-            states = tonvik::readStudioOnePluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-        }
-        else if (const auto reader = wholeFileStates (*format))
-        {
-            const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
-            if (! reader->isProject (data, bytes.getSize()))
-            {
-                std::cerr << name << ": not a project of this format\n";
-                status = exitSomeFailed;
-            }
-            states = reader->read (data, bytes.getSize());
-        }
-        else
-        {
+            // Only here does a broken archive say why it gives no states.
             auto read = tonvik::readDawProjectPluginStates (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
             if (! read.error.empty())
             {
@@ -705,6 +626,17 @@ int printPluginStates (const std::vector<std::string>& files)
             }
             states = std::move (read.states);
         }
+        else
+        {
+            const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+            if (const auto isProject = projectTestOf (family->key); isProject != nullptr && ! isProject (data, bytes.getSize()))
+            {
+                std::cerr << name << ": not a project of this format\n";
+                status = exitSomeFailed;
+            }
+            states = family->pluginStates (data, bytes.getSize());
+        }
+        const auto format = family != nullptr ? std::optional<std::string> (family->key) : std::nullopt;
         std::cout << "{\"file\":" << tonvik::jsonString (name) << ",\"format\":" << jsonText (format)
                   << ",\"states\":" << jsonList (states, pluginStateJson) << "}\n";
     }

@@ -315,6 +315,9 @@ const GermanPrefix germanPrefixes[] = {
 const ShownText wholeReasons[] = {
     { "Archiv enthaelt project.xml nicht", [] { return TRANS ("the archive does not contain project.xml"); } },
     { "Cakewalk-.wrk-Datei nicht umwandelbar", [] { return TRANS ("Cakewalk file cannot be converted"); } },
+    { "KCS-Datei ohne lesbare Note", [] { return withPlaceholders (TRANS ("DAW file contains no readable notes"), { { "DAW", "KCS" } }); } },
+    { "Notator-Datei ohne lesbare Note", [] { return withPlaceholders (TRANS ("DAW file contains no readable notes"), { { "DAW", "Notator" } }); } },
+    { "Pro-24-.sng-Datei ohne lesbare Note", [] { return withPlaceholders (TRANS ("DAW file contains no readable notes"), { { "DAW", "Pro-24" } }); } },
     { "the archive does not contain this entry", [] { return TRANS ("the archive does not contain this entry"); } },
     { "The GoatTracker file could not be read", [] { return TRANS ("the GoatTracker file could not be read"); } },
     { "GoatTracker file contains no readable notes", [] { return TRANS ("GoatTracker file contains no readable notes"); } },

@@ -2,6 +2,7 @@
 #include "Core/Formats/EarlySequencers/WrkBytes.h"
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
 #include "Scan/EarlySequencers/EarlySequencerSteps.h"
+#include "Scan/Road/FormatEntries.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
@@ -24,6 +25,19 @@ tonvik::XmlNode track()
     return tonvik::xmlElement ("Track", { { "id", "same" }, { "contentType", "notes" } });
 }
 
+/** A converter that hands over the tree it is given. */
+struct HandedTree : ProjectScan::MidiOnlySteps
+{
+    std::optional<tonvik::XmlNode> given;
+    ProjectScan::StepFailure convert (const juce::File&) { return took (std::move (given), {}); }
+};
+
+ProjectScan::FileResult wrkRoad (const juce::File& file, std::optional<tonvik::XmlNode> tree, tonvik::XmlNode* handed)
+{
+    HandedTree steps { { "sonar" }, std::move (tree) };
+    return ProjectScan::convertOnRoad (file, ProjectScan::sonarFormat().textsFor ("wrk"), steps, "00", handed);
+}
+
 TEST (EarlySequencerFiles, ARefusedTreeNamesItsFirstProblemOnly)
 {
     const auto folder = freshFolder ("early-check");
@@ -33,15 +47,14 @@ TEST (EarlySequencerFiles, ARefusedTreeNamesItsFirstProblemOnly)
                                           { tonvik::xmlElement ("Application", { { "name", "Cakewalk" }, { "version", "" } }),
                                             tonvik::xmlElement ("Structure", {}, { track(), track(), track() }) });
     tonvik::XmlNode handed;
-    const auto result = ProjectScan::midiOnlyProject (file, tree, {}, "sonar", "00", "unused", &handed);
+    const auto result = wrkRoad (file, tree, &handed);
     EXPECT_EQ (result.error.rfind ("Umgewandeltes Projekt nicht lesbar: ", 0), 0u) << result.error;
     EXPECT_EQ (result.error.find (" (und "), std::string::npos) << result.error;
     EXPECT_NE (result.error.find ("duplicate id"), std::string::npos) << result.error;
     EXPECT_EQ (handed.name, "Project");
     EXPECT_EQ (result.project, tonvik::Project());
 
-    EXPECT_EQ (ProjectScan::midiOnlyProject (file, std::nullopt, {}, "sonar", "00", "Cakewalk-.wrk-Datei nicht umwandelbar", nullptr).error,
-               "Cakewalk-.wrk-Datei nicht umwandelbar");
+    EXPECT_EQ (wrkRoad (file, std::nullopt, nullptr).error, "Cakewalk-.wrk-Datei nicht umwandelbar");
 }
 
 TEST (EarlySequencerFiles, AReadSongKeepsItsFileFactsAndFindings)

@@ -128,3 +128,99 @@ TEST (ReadingRoad, AReadThatGoesThroughIsModelledUnderTheFamilysWordAndCompleted
     EXPECT_EQ (result.project.sourceChecksum, tonvik::sha256Hex ("abc", 3));
     EXPECT_EQ (result.project.importFindings, "[\"completed\"]");
 }
+
+namespace
+{
+/** Told steps that also change the stored facts, or fail there. */
+struct FactSteps : ToldSteps
+{
+    bool factsFail = false;
+    StepFailure sourceFacts (const juce::File&, tonvik::SourceFacts& facts)
+    {
+        ran += "facts ";
+        if (factsFail)
+            return StepFailure ("Database not readable");
+        facts.checksum = "joined";
+        facts.size += 100;
+        return {};
+    }
+};
+} // namespace
+
+TEST (ReadingRoad, AFamilyMayWordALoadOrACheckWithoutPathOrProblem)
+{
+    auto whole = texts;
+    whole.notLoaded = "The song could not be read";
+    whole.notChecked = "The converted song could not be read";
+    whole.loadNamesPath = false;
+    whole.checkNamesProblem = false;
+
+    ToldSteps gone { "" };
+    const auto missing = juce::File (tonvik::test::freshFolder ("road").string()).getChildFile ("gone.told");
+    EXPECT_EQ (readOnRoad (missing, whole, gone, nullptr).error, "The song could not be read");
+
+    ToldSteps refused { "", 3 };
+    EXPECT_EQ (readOnRoad (songFile ("abc"), whole, refused, nullptr).error, "The converted song could not be read");
+    EXPECT_EQ (refused.ran, "read convert audio ");
+}
+
+TEST (ReadingRoad, AnEmptyFileFailsTheLoadOnlyWhereTheFamilySaysSo)
+{
+    const auto empty = songFile ("");
+    const auto refusing = []
+    {
+        auto refused = texts;
+        refused.emptyFileFailsLoad = true;
+        return refused;
+    }();
+    for (const auto* family : { &texts, &refusing })
+    {
+        ToldSteps steps { "" };
+        const auto result = readOnRoad (empty, *family, steps, nullptr);
+        if (family == &refusing)
+        {
+            EXPECT_EQ (result.error, "Nicht geladen: " + empty.getFullPathName().toStdString());
+            EXPECT_EQ (steps.ran, "");
+        }
+        else
+        {
+            EXPECT_EQ (result.error, "");
+            EXPECT_EQ (steps.bytesRead, 0u);
+        }
+    }
+}
+
+TEST (ReadingRoad, TheFactsStepRunsAfterTheCheckAndMayFailWithItsOwnText)
+{
+    FactSteps joined { { "" } };
+    const auto file = songFile ("abc");
+    const auto read = readOnRoad (file, texts, joined, nullptr);
+    ASSERT_EQ (read.error, "");
+    EXPECT_EQ (joined.ran, "read convert audio facts complete");
+    EXPECT_EQ (read.project.sourceChecksum, "joined");
+    EXPECT_EQ (read.project.sourceSize, 103);
+
+    FactSteps failing { { "" } };
+    failing.factsFail = true;
+    const auto failed = readOnRoad (file, texts, failing, nullptr);
+    EXPECT_EQ (failed.error, "Database not readable");
+    EXPECT_EQ (failing.ran, "read convert audio facts ");
+    EXPECT_TRUE (failed.project.sourceFormat.empty());
+
+    FactSteps refused { { "", 2 } };
+    refused.factsFail = true;
+    EXPECT_TRUE (readOnRoad (file, texts, refused, nullptr).error.starts_with ("Umgewandeltes Projekt nicht lesbar: "));
+    EXPECT_EQ (refused.ran, "read convert audio ") << "a refused tree never reaches the facts";
+}
+
+TEST (ReadingRoad, AReaderThatReadItsSourceItselfJoinsTheRoadAtTheConversion)
+{
+    // No file is loaded: the checksum the reader took is stored.
+    const auto folder = juce::File (tonvik::test::freshFolder ("road").string()).getChildFile ("Session.told");
+    folder.createDirectory();
+    ToldSteps steps { "" };
+    const auto result = convertOnRoad (folder, texts, steps, "cafe", nullptr);
+    ASSERT_EQ (result.error, "");
+    EXPECT_EQ (steps.ran, "convert audio complete");
+    EXPECT_EQ (result.project.sourceChecksum, "cafe");
+}

@@ -1,9 +1,11 @@
+#include "Scan/Road/FormatTable.h"
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/ImportErrorText.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -81,25 +83,56 @@ juce::StringArray englishKeys()
     const auto file = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile ("en.txt");
     return juce::LocalisedStrings (file.loadFileAsString(), false).getMappings().getAllKeys();
 }
+// The table itself, and the readers being rewritten, whose codes are still plain literals.
+const std::vector<std::string> literalCodeFolders = { "Core/Formats/Cubase", "Core/Formats/Logic", "Core/Formats/ProTools",
+                                                      "Scan/Cubase", "Scan/Logic", "Scan/ProTools" };
+
+bool writesLiteralCodes (const std::string& file)
+{
+    if (file == "Core/Findings/FindingCodes.h")
+        return true;
+    return std::any_of (literalCodeFolders.begin(), literalCodeFolders.end(),
+                        [&] (const std::string& folder) { return file.starts_with (folder + "/"); });
+}
+
+bool inComment (const std::string& text, std::size_t position)
+{
+    const auto newline = text.rfind ('\n', position);
+    const auto lineStart = newline == std::string::npos ? 0 : newline + 1;
+    const auto line = text.substr (lineStart, position - lineStart);
+    const auto first = line.find_first_not_of (" \t");
+    return line.find ("//") != std::string::npos || (first != std::string::npos && (line[first] == '*' || line.compare (first, 2, "/*") == 0));
+}
 } // namespace
 
-TEST (ReaderTextCoverage, EveryFindingCodeTheReadersWriteHasARow)
+// A code named through tonvik::finding that has no row does not build; what the build cannot
+// see is a code written as a bare literal, with or without its row.
+TEST (ReaderTextCoverage, EveryFindingCodeTheReadersWriteIsNamedThroughTheTable)
 {
-    static const std::regex codeShaped (R"re("([a-z][a-z0-9]*(?:_[a-z0-9]+)+)")re");
-    std::set<std::string> seen, lacking;
+    static const std::regex codeShaped (R"re((finding \()?"([a-z][a-z0-9]*(?:_[a-z0-9]+)+)")re");
+    std::set<std::string> seen, lacking, bare;
     for (const auto& source : readerSources())
         for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), codeShaped); it != std::sregex_iterator(); ++it)
         {
-            const auto code = (*it)[1].str();
+            const auto code = (*it)[2].str();
             seen.insert (code);
-            if (! notFindingCodes.contains (code) && findingText (code) == nullptr)
+            if (notFindingCodes.contains (code))
+                continue;
+            if (findingText (code) == nullptr)
                 lacking.insert (source.file + ": " + code);
+            else if (! (*it)[1].matched && ! writesLiteralCodes (source.file) && ! inComment (source.text, (std::size_t) it->position()))
+                bare.insert (source.file + ": " + code);
         }
 
-    std::string list;
-    for (const auto& entry : lacking)
-        list += "\n  " + entry;
-    EXPECT_TRUE (lacking.empty()) << "finding codes without a row in the finding table:" << list;
+    const auto listed = [] (const std::set<std::string>& entries)
+    {
+        std::string list;
+        for (const auto& entry : entries)
+            list += "\n  " + entry;
+        return list;
+    };
+    EXPECT_TRUE (lacking.empty()) << "finding codes without a row in the finding table:" << listed (lacking);
+    EXPECT_TRUE (bare.empty()) << "finding codes not named through tonvik::finding:" << listed (bare);
 
     for (const auto& word : notFindingCodes)
         EXPECT_TRUE (seen.contains (word)) << word << " is no longer written by a reader; drop it from the list";
@@ -155,4 +188,35 @@ TEST (ReaderTextCoverage, EveryFailureReasonTheReadersWriteIsWorded)
     for (const auto& entry : unworded)
         list += "\n  " + entry;
     EXPECT_TRUE (unworded.empty()) << "reasons the user would read as stored:" << list;
+}
+
+// The readers on the shared road state their texts in their format entries, where the source
+// search above does not look: each text, in the forms a failure can take, must be worded.
+TEST (ReaderTextCoverage, EveryFailureTextOfTheFormatTableIsWorded)
+{
+    const auto worded = [] (const std::string& text) { return knownImportErrorText (juce::String::fromUTF8 (text.c_str())).has_value(); };
+    std::set<std::string> unworded;
+    for (const auto* family : ProjectScan::FormatTable::program().entries())
+        for (const auto& read : family->reads)
+        {
+            const auto& t = read.texts;
+            const auto check = [&] (std::string_view prefix, bool reasonFollows, bool reasonMayLack)
+            {
+                if (prefix.empty())
+                    return;
+                const std::string text (prefix);
+                if ((reasonFollows && ! worded (text + "detail") && ! (reasonMayLack && worded (text))) || (! reasonFollows && ! worded (text)))
+                    unworded.insert (std::string (family->key) + " ." + std::string (read.extensions) + ": " + text);
+            };
+            check (t.notLoaded, t.loadNamesPath, false);
+            check (t.notRead, true, false);
+            // A converter that gives no reason leaves the family's text alone.
+            check (t.notConverted, true, true);
+            check (t.audioFailed, true, false);
+            check (t.notChecked, t.checkNamesProblem, false);
+        }
+    std::string list;
+    for (const auto& entry : unworded)
+        list += "\n  " + entry;
+    EXPECT_TRUE (unworded.empty()) << "failure texts the user would read as stored:" << list;
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/TimelineWalk.h"
 #include "Core/DawTree/DawNodeLookup.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/JsonValue.h"
 
@@ -222,7 +223,7 @@ void dropMisfitCurves (Clip& clip, std::string& findings, bool& first)
         if (curveTargetFits (curve))
             return false;
 
-        addFinding (findings, first, "clip_kurve_ziel_unpassend", curve.expression);
+        addFinding (findings, first, tonvik::finding ("clip_kurve_ziel_unpassend"), curve.expression);
         return true;
     });
 
@@ -255,7 +256,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
                 if (track.empty())
                 {
-                    addFinding (findings, first, "clip_ohne_spur", std::nullopt);
+                    addFinding (findings, first, tonvik::finding ("clip_ohne_spur"), std::nullopt);
                     continue;
                 }
 
@@ -288,7 +289,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
             if (! sceneId)
             {
-                addFinding (findings, first, "clip_ohne_szene", std::nullopt);
+                addFinding (findings, first, tonvik::finding ("clip_ohne_szene"), std::nullopt);
                 return;
             }
 
@@ -296,13 +297,13 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
             if (! slotId)
             {
-                addFinding (findings, first, "clipslot_ohne_id", track.empty() ? std::nullopt : std::optional (track));
+                addFinding (findings, first, tonvik::finding ("clipslot_ohne_id"), track.empty() ? std::nullopt : std::optional (track));
                 return;
             }
 
             if (track.empty())
             {
-                addFinding (findings, first, "clip_ohne_spur", slotId);
+                addFinding (findings, first, tonvik::finding ("clip_ohne_spur"), slotId);
                 return;
             }
 

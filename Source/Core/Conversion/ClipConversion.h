@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Analysis/UseLocation.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Music/Clip.h"
 #include "Core/DawTree/DawNode.h"
 #include "Core/Music/ModelEnums.h"
@@ -23,9 +24,9 @@ struct OuterClips
 
 /** The clips the timeline uses: every Clip of the first Arrangement's Clips (numbered per
     track in walk order), then the first Clip of every ClipSlot of the scenes. Clips without a
-    track, scene or slot id are reported ("clip_ohne_spur", "clip_ohne_szene",
-    "clipslot_ohne_id") and left out. A curve whose controller or key does not fit its
-    expression is dropped and reported as "clip_kurve_ziel_unpassend". */
+    track, scene or slot id are reported (tonvik::finding ("clip_ohne_spur"), tonvik::finding ("clip_ohne_szene"),
+    tonvik::finding ("clipslot_ohne_id")) and left out. A curve whose controller or key does not fit its
+    expression is dropped and reported as tonvik::finding ("clip_kurve_ziel_unpassend"). */
 void addClips (Project& project, const DawNode& root, std::string& findings, bool& first, OuterClips& outer);
 
 /** One clip element as a model clip: its attribute texts unchanged, the unsupported texts of

@@ -1,6 +1,7 @@
 #include "Core/Conversion/MarkerConversion.h"
 
 #include "Core/DawTree/DawNodeLookup.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Music/Ticks.h"
 
@@ -27,13 +28,13 @@ void addMarkers (Project& project, const DawNode& element, std::string_view time
 
             if (unit != "beats")
             {
-                addFinding (findings, first, "marker_zeit_nicht_in_schlaegen", time);
+                addFinding (findings, first, tonvik::finding ("marker_zeit_nicht_in_schlaegen"), time);
                 continue;
             }
 
             if (! beatsToTicks (*time).known)
             {
-                addFinding (findings, first, "marker_zeit_keine_zahl", time);
+                addFinding (findings, first, tonvik::finding ("marker_zeit_keine_zahl"), time);
                 continue;
             }
 

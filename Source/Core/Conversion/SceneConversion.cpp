@@ -1,6 +1,7 @@
 #include "Core/Conversion/SceneConversion.h"
 
 #include "Core/DawTree/DawNodeLookup.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 
 namespace tonvik::tomodel
@@ -27,7 +28,7 @@ void addScenes (Project& project, const DawNode& root, std::string& findings, bo
         }
         else
         {
-            addFinding (findings, first, "scene_ohne_id", text (element, "name"));
+            addFinding (findings, first, tonvik::finding ("scene_ohne_id"), text (element, "name"));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Core/DawTree/ChannelLevels.h"
 #include "Core/DawTree/DawNodeLookup.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 
 namespace tonvik::tomodel
@@ -66,7 +67,7 @@ void addTrack (Project& project, const DawNode& track, const std::optional<std::
             if (const auto channelId = text (*channel, "id"))
                 routing[*channelId].clear();
 
-        addFinding (findings, first, "track_ohne_id", text (track, "name"));
+        addFinding (findings, first, tonvik::finding ("track_ohne_id"), text (track, "name"));
     }
 
     const auto& childParent = id ? id : parentId;

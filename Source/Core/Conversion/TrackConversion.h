@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/DawTree/DawNode.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Model/Project.h"
 #include "Core/Model/RoutingDestinations.h"
 
@@ -14,7 +15,7 @@ namespace tonvik::tomodel
 void addTracks (Project& project, const DawNode& root, std::string& findings, bool& first);
 
 /** One Track element and the tracks nested in it. A track without "id" is reported as
-    "track_ohne_id" and its children hang under `parentId`; its channel then belongs to no
+    tonvik::finding ("track_ohne_id") and its children hang under `parentId`; its channel then belongs to no
     track in `routing`. */
 void addTrack (Project& project, const DawNode& track, const std::optional<std::string>& parentId,
                std::string& findings, bool& first, RoutingMap& routing);

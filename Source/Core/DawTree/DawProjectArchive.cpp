@@ -2,6 +2,7 @@
 
 #include "Core/Data/XmlReader.h"
 #include "Core/Bytes/ZipReader.h"
+#include "Core/Findings/FindingCodes.h"
 
 namespace tonvik
 {
@@ -48,7 +49,7 @@ DawProjectArchive readDawProjectArchive (const std::uint8_t* bytes, std::size_t 
         if (parsed.root)
             metadata = std::move (parsed.root);
         else
-            archive.findings.push_back ({ "liedangaben_nicht_lesbar", parsed.errors.empty() ? std::string() : parsed.errors.front(), std::nullopt });
+            archive.findings.push_back ({ tonvik::finding ("liedangaben_nicht_lesbar"), parsed.errors.empty() ? std::string() : parsed.errors.front(), std::nullopt });
     }
 
     archive.project = std::move (project.root);

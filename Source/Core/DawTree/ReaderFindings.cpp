@@ -1,5 +1,6 @@
 #include "Core/DawTree/ReaderFindings.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 
 #include <charconv>
@@ -27,12 +28,12 @@ void addReaderFindings (const DawNode& node, std::string& findings, bool& first)
         }
         else
         {
-            addFinding (findings, first, "automation_nicht_uebernommen", entry);
+            addFinding (findings, first, tonvik::finding ("automation_nicht_uebernommen"), entry);
         }
     }
 
     if (omitted > 0)
-        addFinding (findings, first, "dawproject_teil_ausgelassen", std::to_string (omitted), omitted);
+        addFinding (findings, first, tonvik::finding ("dawproject_teil_ausgelassen"), std::to_string (omitted), omitted);
 
     for (const auto& child : node.children)
         addReaderFindings (child, findings, first);

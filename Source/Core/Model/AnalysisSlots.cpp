@@ -12,6 +12,7 @@
 #include "Core/Analysis/PitchRange.h"
 #include "Core/Analysis/UsedNotes.h"
 #include "Core/Dna/CalcList.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Model/SampleTempo.h"
 
@@ -117,7 +118,7 @@ void analyseUsedClip (ClipAnalysis& analysis, const UsedClip& used, const Clip& 
                       const Project& project, std::string& findings, bool& first)
 {
     if (used.hiddenTrackCurves > 0)
-        tomodel::addFinding (findings, first, "spur_kurve_nicht_uebernommen", std::to_string (used.hiddenTrackCurves));
+        tomodel::addFinding (findings, first, tonvik::finding ("spur_kurve_nicht_uebernommen"), std::to_string (used.hiddenTrackCurves));
 
     const std::vector<std::optional<std::string>> names { track != nullptr ? track->name : std::nullopt, clip.name };
     const auto& notes = used.notes;

@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/UseLocation.h"
 #include "Core/DawTree/DawNode.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Model/Project.h"
 #include "Core/Music/ProjectSamples.h"
 #include "Core/Model/SampleAnalysis.h"
@@ -30,7 +31,7 @@ namespace tomodel
     it plays at `uses[i]`, a switched-off clip as if it were on), the song key, one entry per
     distinct audio path and the calculations of the project's source format. `uses` holds one
     location per outer clip, in clip order. Track curves a clip's own curves hide are reported
-    as "spur_kurve_nicht_uebernommen". Calling it twice appends a second set. */
+    as tonvik::finding ("spur_kurve_nicht_uebernommen"). Calling it twice appends a second set. */
 void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLocation>& uses,
                   std::string& findings, bool& first);
 } // namespace tomodel

@@ -1,5 +1,6 @@
 #include "Core/Model/RoutingDestinations.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 
 #include <algorithm>
@@ -125,6 +126,6 @@ void resolveDestinations (Project& project, const RoutingMap& routing, std::stri
     }
 
     if (removed > 0)
-        addFinding (findings, first, "spurziel_kreis", std::nullopt, removed);
+        addFinding (findings, first, tonvik::finding ("spurziel_kreis"), std::nullopt, removed);
 }
 } // namespace tonvik::tomodel

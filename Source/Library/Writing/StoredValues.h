@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Model/Project.h"
 
 #include <cstdint>
@@ -49,8 +50,8 @@ KeyZone keyZone (const tonvik::InstrumentSample& sample);
 std::optional<std::int32_t> slot (const std::optional<std::int32_t>& value);
 
 /** The finding code of a dropped value and of a scene clip stored without its slot id. */
-inline constexpr const char* droppedValueCode = "wert_ausser_bereich";
-inline constexpr const char* clipWithoutSlotCode = "szenenclip_ohne_slot";
+inline constexpr const char* droppedValueCode = tonvik::finding ("wert_ausser_bereich");
+inline constexpr const char* clipWithoutSlotCode = tonvik::finding ("szenenclip_ohne_slot");
 
 /** The project's findings text with one element added for every value the tree will drop
     and every scene clip without a slot id, in tree order. A findings text that is not a JSON

@@ -6,7 +6,7 @@
 #include "Core/Bytes/GzipReader.h"
 #include "Core/Data/XmlReader.h"
 #include "Scan/Ableton/AbletonSamples.h"
-#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleFolderSearch.h"
 #include "Scan/Samples/SampleHead.h"
 
@@ -47,72 +47,66 @@ std::optional<tonvik::XmlNode> readSetTree (const std::uint8_t* data, std::size_
 
     return std::move (read.root);
 }
+struct AbletonSteps
+{
+    const std::string setPath;
+    SampleFolderSearch search;
+    bool binary = false;
+    std::vector<tonvik::ImportFinding> binaryFindings {};
+    std::optional<tonvik::XmlNode> setTree {};
+    tonvik::AbletonConversion conversion {};
+    AbletonSamples samples {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        std::string error;
+        setTree = readSetTree (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), error, binary, binaryFindings);
+        return setTree ? StepFailure() : error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertAbleton (*setTree, setPath);
+        // The set's own tree is the largest thing a read holds; the later steps reuse its memory.
+        setTree.reset();
+        if (! conversion.error.empty())
+            return conversion.error;
+        conversion.findings.insert (conversion.findings.end(), binaryFindings.begin(), binaryFindings.end());
+        return {};
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File&, tonvik::XmlNode&)
+    {
+        samples = resolveAbletonSetSamples (conversion, setPath, search);
+        return failureOf (samples.error);
+    }
+    std::string formatWord() const { return "ableton"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel& checked)
+    {
+        // An old binary set's tempo course is not read, so its tempo and time signature may change
+        // for all the project knows.
+        applyTempoHistoryRule (project, checked.tempoMapComplete && ! binary);
+        if (binary)
+        {
+            project.tempoAutomated = true;
+            project.timeSigAutomated = true;
+            project.tempoChanges.clear();
+        }
+        project.devices = std::move (conversion.devices);
+        project.declaredKey = std::move (conversion.key);
+        project.sampleRefs = std::move (samples.rows);
+        tonvik::addInstrumentSamples (project, std::move (samples.instrumentSamples));
+        search.addFinds (project);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        addSampleHeaders (project, samples.headerSource());
+        addMissingSamples (project, samples.missing, juce::File (pathKey (samples.projectRoot)));
+    }
+};
 } // namespace
 
 FileResult readAbletonFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                             const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    const auto setPath = slashPath (file);
-    juce::MemoryBlock bytes;
-
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-
-    const auto checksum = checksumOf (bytes);
-    bool binary = false;
-    std::vector<tonvik::ImportFinding> binaryFindings;
-    auto tree = readSetTree (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), result.error, binary, binaryFindings);
-
-    if (! tree)
-        return result;
-
-    auto conversion = tonvik::convertAbleton (*tree, setPath);
-    // The set's own tree is the largest thing a read holds; the later steps reuse its memory.
-    tree.reset();
-    bytes.reset();
-
-    if (! conversion.error.empty())
-    {
-        result.error = "Ableton nicht umwandelbar: " + conversion.error;
-        return result;
-    }
-
-    conversion.findings.insert (conversion.findings.end(), binaryFindings.begin(), binaryFindings.end());
-
-    SampleFolderSearch search (sampleFolders, sampleChoices, projectUid);
-    auto samples = resolveAbletonSetSamples (conversion, setPath, search);
-
-    if (! samples.error.empty())
-    {
-        result.error = "Sampleaufloesung gescheitert: " + samples.error;
-        return result;
-    }
-
-    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "ableton", checksum), result.project);
-    if (! checked.problems.empty())
-    {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::german);
-        return result;
-    }
-    auto& project = result.project;
-    // An old binary set's tempo course is not read, so its tempo and time signature may change
-    // for all the project knows.
-    applyTempoHistoryRule (project, checked.tempoMapComplete && ! binary);
-    if (binary)
-    {
-        project.tempoAutomated = true;
-        project.timeSigAutomated = true;
-        project.tempoChanges.clear();
-    }
-    project.devices = std::move (conversion.devices);
-    project.declaredKey = std::move (conversion.key);
-    project.sampleRefs = std::move (samples.rows);
-    tonvik::addInstrumentSamples (project, std::move (samples.instrumentSamples));
-    search.addFinds (project);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    addSampleHeaders (project, samples.headerSource());
-    addMissingSamples (project, samples.missing, juce::File (pathKey (samples.projectRoot)));
-    return result;
+    AbletonSteps steps { slashPath (file), SampleFolderSearch (sampleFolders, sampleChoices, projectUid) };
+    return readOnRoad (file, abletonFormat().textsFor ("als"), steps, convertedTree);
 }
 } // namespace ProjectScan

@@ -13,7 +13,13 @@ const FormatEntry& abletonFormat()
         e.key = "ableton";
         e.displayName = [] { return TRANS ("Ableton Live"); };
         e.reads = {
-            FormatRead { .extensions = "als", .reader = readAbletonFile },
+            FormatRead { .extensions = "als",
+                         .reader = readAbletonFile,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notConverted = "Ableton nicht umwandelbar: ",
+                                    .audioFailed = "Sampleaufloesung gescheitert: ",
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .further = FurtherProblems::german } },
         };
         e.usageRank = 7;
         e.recordsPlugins = true;

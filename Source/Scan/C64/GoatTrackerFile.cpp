@@ -1,45 +1,41 @@
 #include "Scan/C64/GoatTrackerFile.h"
 
 #include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
-#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/FormatEntries.h"
 
 namespace ProjectScan
 {
+namespace
+{
+struct GoatTrackerSteps
+{
+    tonvik::GoatTrackerRead parsed {};
+    tonvik::GoatTrackerConversion conversion {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readGoatTracker (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertGoatTracker (*parsed.document);
+        return conversion.project ? StepFailure() : failedWithoutReason();
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    std::string formatWord() const { return "c64"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        auto findings = std::move (parsed.findings);
+        findings.insert (findings.end(), conversion.findings.begin(), conversion.findings.end());
+        project.importFindings = mergedFindings (findings, project.importFindings);
+    }
+};
+} // namespace
+
 FileResult readGoatTrackerFile (const juce::File& file, tonvik::XmlNode* convertedTree)
 {
-    const std::string prefix = "GoatTracker file could not be read: ";
-    FileResult result;
-    juce::MemoryBlock bytes;
-
-    if (! loadProjectBytes (file, "", bytes).empty())
-    {
-        result.error = prefix + "The GoatTracker file could not be read";
-        return result;
-    }
-
-    const auto read = tonvik::readGoatTracker (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    if (! read.document)
-    {
-        result.error = prefix + read.error;
-        return result;
-    }
-
-    auto conversion = tonvik::convertGoatTracker (*read.document);
-    if (! conversion.project)
-    {
-        result.error = prefix + "GoatTracker file contains no readable notes";
-        return result;
-    }
-    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "c64", checksumOf (bytes)), result.project);
-    if (! checked.problems.empty())
-    {
-        result.error = prefix + "Converted GoatTracker project could not be read";
-        return result;
-    }
-    auto& project = result.project;
-    auto findings = read.findings;
-    findings.insert (findings.end(), conversion.findings.begin(), conversion.findings.end());
-    project.importFindings = mergedFindings (findings, project.importFindings);
-    return result;
+    GoatTrackerSteps steps;
+    return readOnRoad (file, c64Format().textsFor ("sng"), steps, convertedTree);
 }
 } // namespace ProjectScan

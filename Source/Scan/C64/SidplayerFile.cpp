@@ -1,9 +1,9 @@
 #include "Scan/C64/SidplayerFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Sidplayer/SidplayerConversion.h"
 #include "Core/Formats/Sidplayer/SidplayerSong.h"
-#include "Core/Bytes/Sha256.h"
-#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/FormatEntries.h"
 
 #include <algorithm>
 #include <set>
@@ -59,84 +59,92 @@ juce::Array<juce::File> stereoFiles (const juce::File& song)
     }
     return found;
 }
+/** A song and, when one lies beside it, its stereo file, whose voices 4 to 6 join the song's
+    and whose bytes join its source facts. */
+struct SidplayerSteps
+{
+    const juce::File& song;
+    std::vector<tonvik::SidplayerVoice> voices {};
+    std::vector<tonvik::ImportFinding> findings {};
+    juce::MemoryBlock checksumInput {};
+    std::optional<juce::File> joinedStereo {};
+    std::int64_t stereoSize = 0;
+    tonvik::SidplayerConversion conversion {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        if (tonvik::isFinaleNotationFile (bytesOf (bytes), bytes.getSize()))
+            return "This is a Finale or MakeMusic notation file; Finale files are not imported";
+        auto read = tonvik::readSidplayer (bytesOf (bytes), bytes.getSize(), false);
+        if (! read.error.empty())
+            return read.error;
+
+        checksumInput = bytes;
+        std::optional<tonvik::SidplayerRead> stereo;
+        const auto sidecars = stereoFiles (song);
+        if (sidecars.size() > 1)
+            findings.push_back ({ tonvik::finding ("sidplayer_str_uneindeutig"), "Multiple same-name STR sidecars were found", 1 });
+        else if (sidecars.size() == 1)
+        {
+            juce::MemoryBlock strBytes;
+            if (! loadProjectBytes (sidecars[0], "", strBytes).empty())
+                findings.push_back ({ tonvik::finding ("sidplayer_str_unlesbar"), strUnreadable, 1 });
+            else
+            {
+                const std::uint8_t separator = 0xFF;
+                checksumInput.append (&separator, 1);
+                checksumInput.append (strBytes.getData(), strBytes.getSize());
+                joinedStereo = sidecars[0];
+                stereoSize = static_cast<std::int64_t> (strBytes.getSize());
+                stereo = tonvik::readSidplayer (bytesOf (strBytes), strBytes.getSize(), false);
+            }
+        }
+
+        const bool stereoUsable = stereo && stereo->error.empty();
+        voices = std::move (read.voices);
+        bool mayJoin = true;
+        if (! holdsNotes (voices) && ! (stereoUsable && canAppendStr (voices, stereo->voices) && holdsNotes (stereo->voices)))
+        {
+            voices = tonvik::readSidplayer (bytesOf (bytes), bytes.getSize(), true).voices;
+            mayJoin = false;
+        }
+        if (stereo)
+        {
+            if (mayJoin && stereoUsable && canAppendStr (voices, stereo->voices))
+                voices.insert (voices.end(), stereo->voices.begin(), stereo->voices.end());
+            else
+                findings.push_back ({ tonvik::finding ("sidplayer_str_unlesbar"), strUnreadable, 1 });
+        }
+        return {};
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertSidplayer (voices);
+        return conversion.project ? StepFailure() : failedWithoutReason();
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    std::string formatWord() const { return "c64"; }
+    StepFailure sourceFacts (const juce::File&, tonvik::SourceFacts& facts)
+    {
+        facts.checksum = checksumOf (checksumInput);
+        if (joinedStereo)
+        {
+            facts.modified = std::max<std::int64_t> (facts.modified, joinedStereo->getLastModificationTime().toMilliseconds());
+            facts.size += stereoSize;
+        }
+        return {};
+    }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        findings.insert (findings.end(), conversion.findings.begin(), conversion.findings.end());
+        project.importFindings = mergedFindings (findings, project.importFindings);
+    }
+};
 } // namespace
 
 FileResult readSidplayerFile (const juce::File& file, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (! loadProjectBytes (file, "", bytes).empty())
-    {
-        result.error = "The Sidplayer file could not be read";
-        return result;
-    }
-    if (tonvik::isFinaleNotationFile (bytesOf (bytes), bytes.getSize()))
-    {
-        result.error = "This is a Finale or MakeMusic notation file; Finale files are not imported";
-        return result;
-    }
-    auto read = tonvik::readSidplayer (bytesOf (bytes), bytes.getSize(), false);
-    if (! read.error.empty())
-    {
-        result.error = read.error;
-        return result;
-    }
-
-    auto facts = fileFacts (file, "c64", {});
-    juce::MemoryBlock checksumInput (bytes);
-    std::vector<tonvik::ImportFinding> findings;
-    std::optional<tonvik::SidplayerRead> stereo;
-
-    const auto sidecars = stereoFiles (file);
-    if (sidecars.size() > 1)
-        findings.push_back ({ "sidplayer_str_uneindeutig", "Multiple same-name STR sidecars were found", 1 });
-    else if (sidecars.size() == 1)
-    {
-        juce::MemoryBlock strBytes;
-        if (! loadProjectBytes (sidecars[0], "", strBytes).empty())
-            findings.push_back ({ "sidplayer_str_unlesbar", strUnreadable, 1 });
-        else
-        {
-            const std::uint8_t separator = 0xFF;
-            checksumInput.append (&separator, 1);
-            checksumInput.append (strBytes.getData(), strBytes.getSize());
-            facts.modified = std::max<std::int64_t> (facts.modified, sidecars[0].getLastModificationTime().toMilliseconds());
-            facts.size += static_cast<std::int64_t> (strBytes.getSize());
-            stereo = tonvik::readSidplayer (bytesOf (strBytes), strBytes.getSize(), false);
-        }
-    }
-    facts.checksum = checksumOf (checksumInput);
-
-    const bool stereoUsable = stereo && stereo->error.empty();
-    auto voices = std::move (read.voices);
-    bool mayJoin = true;
-    if (! holdsNotes (voices) && ! (stereoUsable && canAppendStr (voices, stereo->voices) && holdsNotes (stereo->voices)))
-    {
-        voices = tonvik::readSidplayer (bytesOf (bytes), bytes.getSize(), true).voices;
-        mayJoin = false;
-    }
-    if (stereo)
-    {
-        if (mayJoin && stereoUsable && canAppendStr (voices, stereo->voices))
-            voices.insert (voices.end(), stereo->voices.begin(), stereo->voices.end());
-        else
-            findings.push_back ({ "sidplayer_str_unlesbar", strUnreadable, 1 });
-    }
-
-    auto conversion = tonvik::convertSidplayer (voices);
-    if (! conversion.project)
-    {
-        result.error = "The Sidplayer file contains no readable notes";
-        return result;
-    }
-    const auto checked = checkAndModel (*conversion.project, convertedTree, facts, result.project);
-    if (! checked.problems.empty())
-    {
-        result.error = "Converted Sidplayer project could not be read";
-        return result;
-    }
-    findings.insert (findings.end(), conversion.findings.begin(), conversion.findings.end());
-    result.project.importFindings = mergedFindings (findings, result.project.importFindings);
-    return result;
+    SidplayerSteps steps { file };
+    return readOnRoad (file, c64Format().textsFor ("mus"), steps, convertedTree);
 }
 } // namespace ProjectScan

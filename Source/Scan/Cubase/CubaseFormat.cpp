@@ -15,7 +15,12 @@ const FormatEntry& cubaseFormat()
         e.key = "cubase";
         e.displayName = [] { return TRANS ("Cubase"); };
         e.reads = {
-            FormatRead { .extensions = "all;arr", .reader = readCubaseSongFile },
+            FormatRead { .extensions = "all;arr",
+                         .reader = readCubaseSongFile,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notRead = "Cubase-Songdatei nicht lesbar: ",
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " },
+                         .carriesPluginStates = false },
             FormatRead { .extensions = "cpr", .reader = readCubaseFile,
                          .texts = { .notLoaded = "File not readable: ",
                                     .notRead = "Cubase file not readable: ",
@@ -23,7 +28,13 @@ const FormatEntry& cubaseFormat()
                                     .audioFailed = "Cubase audio: ",
                                     .notChecked = "Converted project not readable: ",
                                     .further = FurtherProblems::german } },
-            FormatRead { .extensions = "sng", .reader = readsFileOnly<readPro24File> },
+            FormatRead { .extensions = "sng",
+                         .reader = readsFileOnly<readPro24File>,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notRead = "Pro-24-.sng-Datei nicht lesbar: ",
+                                    .notConverted = "Pro-24-.sng-Datei ohne lesbare Note",
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " },
+                         .carriesPluginStates = false },
         };
         e.usageRank = 9;
         e.recordsPlugins = true;

@@ -2,24 +2,34 @@
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
 #include "Scan/EarlySequencers/EarlySequencerSteps.h"
 #include "Scan/Road/FileExtension.h"
-#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/FormatEntries.h"
 
 namespace ProjectScan
 {
+namespace
+{
+struct CubaseSongSteps : MidiOnlySteps
+{
+    bool arrangement = false;
+    tonvik::CubaseSongRead parsed {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+        parsed = arrangement ? tonvik::readCubaseArrangement (data, bytes.getSize()) : tonvik::readCubaseSong (data, bytes.getSize());
+        return parsed.song ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        auto conversion = tonvik::convertCubaseSong (*parsed.song);
+        return took (std::move (conversion.project), std::move (conversion.findings));
+    }
+};
+} // namespace
+
 FileResult readCubaseSongFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* convertedTree)
 {
-    juce::MemoryBlock bytes;
-    if (auto error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! error.empty())
-        return FileResult::failure (std::move (error));
-    const auto checksum = checksumOf (bytes);
-
-    const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
-    const auto read = lowerExtension (file) == "arr" ? tonvik::readCubaseArrangement (data, bytes.getSize()) : tonvik::readCubaseSong (data, bytes.getSize());
-    if (! read.song)
-        return FileResult::failure ("Cubase-Songdatei nicht lesbar: " + read.error);
-    bytes.reset();
-
-    auto conversion = tonvik::convertCubaseSong (*read.song);
-    return midiOnlyProject (file, std::move (conversion.project), conversion.findings, "cubase", checksum, {}, convertedTree);
+    CubaseSongSteps steps { { "cubase" }, lowerExtension (file) == "arr" };
+    return readOnRoad (file, cubaseFormat().textsFor ("all"), steps, convertedTree);
 }
 } // namespace ProjectScan

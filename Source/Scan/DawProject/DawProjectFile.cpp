@@ -1,10 +1,8 @@
 #include "Scan/Road/ProjectFile.h"
 
 #include "Core/DawTree/DawProjectArchive.h"
-#include "Core/DawTree/DawProjectCheck.h"
-#include "Core/Conversion/ModelConversion.h"
+#include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/MissingSamples.h"
-#include "Scan/Road/ReaderSteps.h"
 #include "Scan/Samples/SampleFolderSearch.h"
 #include "Scan/Samples/SampleHead.h"
 
@@ -109,70 +107,68 @@ void collectMissing (const tonvik::Clip& clip, std::uint64_t clipIndex, tonvik::
     for (const auto& inner : clip.innerClips)
         collectMissing (inner, clipIndex, project, search);
 }
+struct DawProjectSteps
+{
+    SampleFolderSearch search;
+    juce::MemoryBlock archiveBytes {};
+    tonvik::DawProjectArchive archive {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        archive = tonvik::readDawProjectArchive (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        if (! archive.error.empty())
+            return archive.error;
+        // Embedded audio is read from the archive itself at the header step.
+        archiveBytes.swapWith (bytes);
+        return {};
+    }
+    StepFailure convert (const juce::File&) { return {}; }
+    tonvik::XmlNode& tree() { return *archive.project; }
+    const tonvik::XmlNode* metadata() const { return archive.metadata ? &*archive.metadata : nullptr; }
+    StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)
+    {
+        askForMissingFiles (tree, search);
+        search.renameFiles (tree);
+        return {};
+    }
+    std::string formatWord() const { return "dawproject"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel& checked)
+    {
+        applyTempoHistoryRule (project, checked.tempoMapComplete);
+        project.importFindings = mergedFindings (archive.findings, project.importFindings);
+        search.addFinds (project);
+
+        SourceTable sources;
+        for (const auto& clip : project.clips)
+            collectSources (clip, sources);
+
+        const tonvik::ZipArchiveReader zip (static_cast<const std::uint8_t*> (archiveBytes.getData()), archiveBytes.getSize());
+        addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header) -> std::string
+        {
+            const auto named = sources.find (path);
+            if (named == sources.end())
+                return "kein Inhalt nennt diese Datei";
+            if (named->second == Naming::both)
+                return "die Datei nennt sie einmal extern und einmal eingebettet";
+            if (named->second == Naming::external)
+            {
+                if (! storedPathHere (path))
+                    return "Pfad ist nicht absolut: " + path;
+                return readHeadFromFile (juce::File (pathKey (path)), header);
+            }
+            return readHeadFromZipEntry (zip, path, header);
+        });
+
+        for (std::size_t i = 0; i < project.clips.size(); ++i)
+            collectMissing (project.clips[i], i, project, search);
+    }
+};
 } // namespace
 
 FileResult readProjectFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                             const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-    const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
-
-    auto archive = tonvik::readDawProjectArchive (data, bytes.getSize());
-    if (! archive.error.empty())
-    {
-        result.error = std::move (archive.error);
-        return result;
-    }
-
-    SampleFolderSearch search (sampleFolders, sampleChoices, projectUid);
-    askForMissingFiles (*archive.project, search);
-    search.renameFiles (*archive.project);
-
-    if (convertedTree != nullptr)
-        *convertedTree = *archive.project;
-
-    const auto metadataTree = archive.metadata ? &*archive.metadata : nullptr;
-    const auto checked = tonvik::readDawProject (*archive.project, metadataTree);
-    if (! checked.errors.empty())
-    {
-        result.error = checkFailure ("DAWproject file not readable: ", checked.errors, FurtherProblems::english);
-        return result;
-    }
-
-    const auto checkedMetadata = checked.metadata ? &*checked.metadata : nullptr;
-    result.project = tonvik::toProjectModel (*checked.project, checkedMetadata, fileFacts (file, "dawproject", checksum));
-    auto& project = result.project;
-    applyTempoHistoryRule (project, checked.tempoMapComplete);
-    project.importFindings = mergedFindings (archive.findings, project.importFindings);
-    search.addFinds (project);
-
-    SourceTable sources;
-    for (const auto& clip : project.clips)
-        collectSources (clip, sources);
-
-    const tonvik::ZipArchiveReader zip (data, bytes.getSize());
-    addSampleHeaders (project, [&] (const std::string& path, tonvik::AudioHeader& header) -> std::string
-    {
-        const auto named = sources.find (path);
-        if (named == sources.end())
-            return "kein Inhalt nennt diese Datei";
-        if (named->second == Naming::both)
-            return "die Datei nennt sie einmal extern und einmal eingebettet";
-        if (named->second == Naming::external)
-        {
-            if (! storedPathHere (path))
-                return "Pfad ist nicht absolut: " + path;
-            return readHeadFromFile (juce::File (pathKey (path)), header);
-        }
-        return readHeadFromZipEntry (zip, path, header);
-    });
-
-    for (std::size_t i = 0; i < project.clips.size(); ++i)
-        collectMissing (project.clips[i], i, project, search);
-    return result;
+    DawProjectSteps steps { SampleFolderSearch (sampleFolders, sampleChoices, projectUid) };
+    return readOnRoad (file, dawProjectFormat().textsFor ("dawproject"), steps, convertedTree);
 }
 } // namespace ProjectScan

@@ -21,7 +21,11 @@ const FormatEntry& dawProjectFormat()
         e.key = "dawproject";
         e.displayName = [] { return TRANS ("DAWproject"); };
         e.reads = {
-            FormatRead { .extensions = "dawproject", .reader = readProjectFile },
+            FormatRead { .extensions = "dawproject",
+                         .reader = readProjectFile,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notChecked = "DAWproject file not readable: ",
+                                    .further = FurtherProblems::english } },
         };
         e.usageRank = 6;
         e.recordsPlugins = true;

@@ -18,17 +18,15 @@ std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count)
     return head;
 }
 
-FileResult midiOnlyProject (const juce::File& file, std::optional<tonvik::XmlNode> tree, const std::vector<tonvik::ImportFinding>& findings,
-                            const std::string& format, const std::string& checksum, const std::string& noTreeText,
-                            tonvik::XmlNode* convertedTree)
+StepFailure MidiOnlySteps::took (std::optional<tonvik::XmlNode> tree, std::vector<tonvik::ImportFinding> converterFindings)
 {
-    if (! tree)
-        return FileResult::failure (noTreeText);
-    FileResult result;
-    const auto checked = checkAndModel (*tree, convertedTree, fileFacts (file, format, checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid));
-    result.project.importFindings = mergedFindings (findings, result.project.importFindings);
-    return result;
+    converted = std::move (tree);
+    findings = std::move (converterFindings);
+    return converted ? StepFailure() : failedWithoutReason();
+}
+
+void MidiOnlySteps::complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+{
+    project.importFindings = mergedFindings (findings, project.importFindings);
 }
 } // namespace ProjectScan

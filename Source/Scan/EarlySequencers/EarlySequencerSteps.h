@@ -3,11 +3,13 @@
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
 #include "Scan/Road/ProjectFile.h"
+#include "Scan/Road/ReadingRoad.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ProjectScan
@@ -21,10 +23,22 @@ struct FileHead
 };
 std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count);
 
-/** The steps after a MIDI-only converter: without a tree the read fails with `noTreeText`;
-    otherwise the check (its first problem only), the model under `format` with the file's
-    facts, and the findings. */
-FileResult midiOnlyProject (const juce::File& file, std::optional<tonvik::XmlNode> tree, const std::vector<tonvik::ImportFinding>& findings,
-                            const std::string& format, const std::string& checksum, const std::string& noTreeText,
-                            tonvik::XmlNode* convertedTree);
+/** The road of a song that holds MIDI only: no audio, devices or samples; the model, then
+    the converter's findings. A format adds its `read` and `convert` steps (and `checkHead`
+    where it has one); its convert step ends with `took`. */
+struct MidiOnlySteps
+{
+    /** The word the project is stored under. */
+    std::string_view format;
+    std::optional<tonvik::XmlNode> converted {};
+    std::vector<tonvik::ImportFinding> findings {};
+
+    /** Keeps the converter's result; without a tree the convert step fails with the family's
+        text alone. */
+    StepFailure took (std::optional<tonvik::XmlNode> tree, std::vector<tonvik::ImportFinding> converterFindings);
+
+    tonvik::XmlNode& tree() { return *converted; }
+    std::string formatWord() const { return std::string (format); }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&);
+};
 } // namespace ProjectScan

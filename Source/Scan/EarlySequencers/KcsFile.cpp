@@ -3,7 +3,7 @@
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
 #include "Scan/EarlySequencers/EarlySequencerSteps.h"
 #include "Scan/Road/FileExtension.h"
-#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/FormatEntries.h"
 #include "Scan/Road/RegularFile.h"
 
 namespace ProjectScan
@@ -17,6 +17,25 @@ tonvik::KcsContainer containerOf (const juce::File& file)
 {
     return lowerExtension (file) == "cub" ? tonvik::KcsContainer::tigerCub : tonvik::KcsContainer::bare;
 }
+
+struct KcsSteps : MidiOnlySteps
+{
+    tonvik::KcsContainer container;
+    tonvik::KcsRead parsed {};
+
+    // Checked again although the dispatch asked already: the reader may be called directly.
+    StepFailure checkHead (const juce::File& file) { return looksLikeKcsFile (file) ? StepFailure() : "keine KCS-Datei"; }
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readKcs (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), container);
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        auto conversion = tonvik::convertKcs (*parsed.document);
+        return took (std::move (conversion.project), std::move (conversion.findings));
+    }
+};
 } // namespace
 
 bool looksLikeKcsFile (const juce::File& file)
@@ -37,20 +56,7 @@ bool looksLikeKcsFile (const juce::File& file)
 
 FileResult readKcsFile (const juce::File& file, tonvik::XmlNode* convertedTree)
 {
-    if (! looksLikeKcsFile (file))
-        return FileResult::failure ("KCS-Datei nicht lesbar: keine KCS-Datei");
-
-    juce::MemoryBlock bytes;
-    if (auto error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! error.empty())
-        return FileResult::failure (std::move (error));
-    const auto checksum = checksumOf (bytes);
-
-    const auto read = tonvik::readKcs (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize(), containerOf (file));
-    if (! read.document)
-        return FileResult::failure ("KCS-Datei nicht lesbar: " + read.error);
-    bytes.reset();
-
-    auto conversion = tonvik::convertKcs (*read.document);
-    return midiOnlyProject (file, std::move (conversion.project), conversion.findings, "kcs", checksum, "KCS-Datei ohne lesbare Note", convertedTree);
+    KcsSteps steps { { "kcs" }, containerOf (file) };
+    return readOnRoad (file, kcsFormat().textsFor ("cub"), steps, convertedTree);
 }
 } // namespace ProjectScan

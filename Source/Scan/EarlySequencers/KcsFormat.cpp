@@ -4,6 +4,14 @@
 
 namespace ProjectScan
 {
+namespace
+{
+constexpr RoadTexts kcsTexts { .notLoaded = "Datei nicht lesbar: ",
+                               .notRead = "KCS-Datei nicht lesbar: ",
+                               .notConverted = "KCS-Datei ohne lesbare Note",
+                               .notChecked = "Umgewandeltes Projekt nicht lesbar: " };
+} // namespace
+
 const FormatEntry& kcsFormat()
 {
     static const FormatEntry entry = []
@@ -12,8 +20,8 @@ const FormatEntry& kcsFormat()
         e.key = "kcs";
         e.displayName = [] { return TRANS ("KCS"); };
         e.reads = {
-            FormatRead { .extensions = "all", .reader = readsFileOnly<readKcsFile>, .accepts = looksLikeKcsFile },
-            FormatRead { .extensions = "cub", .reader = readsFileOnly<readKcsFile> },
+            FormatRead { .extensions = "all", .reader = readsFileOnly<readKcsFile>, .accepts = looksLikeKcsFile, .texts = kcsTexts },
+            FormatRead { .extensions = "cub", .reader = readsFileOnly<readKcsFile>, .texts = kcsTexts },
         };
         e.usageRank = 15;
         e.catalogue = { "KCS", ".all .cub",

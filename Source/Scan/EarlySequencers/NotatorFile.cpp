@@ -3,54 +3,53 @@
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
 #include "Scan/EarlySequencers/EarlySequencerSteps.h"
 #include "Scan/Road/FileExtension.h"
-#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/FormatEntries.h"
 
 namespace ProjectScan
 {
 namespace
 {
-bool hasNotatorHead (const juce::File& file, bool patternFile)
+/** Songs (".son") and pattern files (".pat") differ in their head, reader and converter. */
+struct NotatorSteps : MidiOnlySteps
 {
-    const auto head = readFileHead (file, patternFile ? 44 : 6);
-    if (! head)
-        return false;
-    const auto& b = head->bytes;
-    if (patternFile)
-        return b.size() == 44 && b[2] == 0x2C;
-    return b.size() == 6 && b[0] == 0x3B && b[1] == 0x9E && b[4] == 0x06 && b[5] == 0x50;
-}
+    bool patternFile = false;
+    tonvik::NotatorRead song {};
+    tonvik::NotatorPatternRead pattern {};
+
+    StepFailure checkHead (const juce::File& file)
+    {
+        const auto head = readFileHead (file, patternFile ? 44 : 6);
+        bool known = false;
+        if (head)
+        {
+            const auto& b = head->bytes;
+            known = patternFile ? b.size() == 44 && b[2] == 0x2C
+                                : b.size() == 6 && b[0] == 0x3B && b[1] == 0x9E && b[4] == 0x06 && b[5] == 0x50;
+        }
+        return known ? StepFailure() : "kein Notator-Kopf";
+    }
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+        if (patternFile)
+        {
+            pattern = tonvik::readNotatorPatternFile (data, bytes.getSize());
+            return pattern.tracks ? StepFailure() : pattern.error;
+        }
+        song = tonvik::readNotatorSong (data, bytes.getSize());
+        return song.song ? StepFailure() : song.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        auto conversion = patternFile ? tonvik::convertNotatorPattern (*pattern.tracks) : tonvik::convertNotatorSong (*song.song);
+        return took (std::move (conversion.project), std::move (conversion.findings));
+    }
+};
 } // namespace
 
 FileResult readNotatorFile (const juce::File& file, tonvik::XmlNode* convertedTree)
 {
-    const bool patternFile = lowerExtension (file) == "pat";
-    if (! hasNotatorHead (file, patternFile))
-        return FileResult::failure ("Notator-Datei nicht lesbar: kein Notator-Kopf");
-
-    juce::MemoryBlock bytes;
-    if (auto error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! error.empty())
-        return FileResult::failure (std::move (error));
-    const auto checksum = checksumOf (bytes);
-    const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
-
-    tonvik::NotatorConversion conversion;
-    if (patternFile)
-    {
-        const auto read = tonvik::readNotatorPatternFile (data, bytes.getSize());
-        if (! read.tracks)
-            return FileResult::failure ("Notator-Datei nicht lesbar: " + read.error);
-        conversion = tonvik::convertNotatorPattern (*read.tracks);
-    }
-    else
-    {
-        const auto read = tonvik::readNotatorSong (data, bytes.getSize());
-        if (! read.song)
-            return FileResult::failure ("Notator-Datei nicht lesbar: " + read.error);
-        conversion = tonvik::convertNotatorSong (*read.song);
-    }
-    bytes.reset();
-
-    return midiOnlyProject (file, std::move (conversion.project), conversion.findings, "logic", checksum,
-                            "Notator-Datei ohne lesbare Note", convertedTree);
+    NotatorSteps steps { { "logic" }, lowerExtension (file) == "pat" };
+    return readOnRoad (file, logicFormat().textsFor ("son"), steps, convertedTree);
 }
 } // namespace ProjectScan

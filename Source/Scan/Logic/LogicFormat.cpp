@@ -47,7 +47,13 @@ const FormatEntry& logicFormat()
         e.displayName = [] { return TRANS ("Logic Pro"); };
         e.reads = {
             FormatRead { .extensions = "logicx", .reader = readBundle, .accepts = isProjectBundle, .namesMaster = false },
-            FormatRead { .extensions = "son;pat", .reader = readsFileOnly<readNotatorFile> },
+            FormatRead { .extensions = "son;pat",
+                         .reader = readsFileOnly<readNotatorFile>,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notRead = "Notator-Datei nicht lesbar: ",
+                                    .notConverted = "Notator-Datei ohne lesbare Note",
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " },
+                         .carriesPluginStates = false },
         };
         e.usageRank = 16;
         e.recordsPlugins = true;

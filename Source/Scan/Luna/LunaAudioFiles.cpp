@@ -1,5 +1,6 @@
 #include "Scan/Luna/LunaAudioFiles.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Scan/Samples/SampleHead.h"
 
 namespace ProjectScan
@@ -13,7 +14,7 @@ LunaPackageAudio findLunaAudio (const juce::File& package, const std::vector<ton
         const auto file = package.getChildFile (pathKey (reference.path));
         if (! file.isAChildOf (package) || file.isSymbolicLink() || file.getParentDirectory().isSymbolicLink())
         {
-            found.findings.push_back ({ "luna_source_uid_invalid", "audio path outside LUNA package", 1 });
+            found.findings.push_back ({ tonvik::finding ("luna_source_uid_invalid"), "audio path outside LUNA package", 1 });
             continue;
         }
         tonvik::AudioHeader header;

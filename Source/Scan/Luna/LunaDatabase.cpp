@@ -1,5 +1,6 @@
 #include "Scan/Luna/LunaDatabase.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/PluginIds/ExportPluginState.h"
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
@@ -24,9 +25,9 @@ using Rows = std::vector<Row>;
 constexpr const char* cutOff = "LUNA database is cut off";
 constexpr const char* olderLuna = "LUNA cannot be converted: the session was saved by an older LUNA. Open it once in LUNA 3, close it, then import it again.";
 constexpr const char* notReadable = "LUNA database not readable";
-constexpr const char* numberInvalid = "luna_number_invalid";
-constexpr const char* tableUnreadable = "luna_table_unreadable";
-constexpr const char* descriptorUnreadable = "luna_audio_descriptor_unreadable";
+constexpr const char* numberInvalid = tonvik::finding ("luna_number_invalid");
+constexpr const char* tableUnreadable = tonvik::finding ("luna_table_unreadable");
+constexpr const char* descriptorUnreadable = tonvik::finding ("luna_audio_descriptor_unreadable");
 
 /** A copy of the database and its "-wal" in a folder only this process can read, removed with
     the object: opening the user's files, even read-only, lets SQLite add "-shm" and "-wal"

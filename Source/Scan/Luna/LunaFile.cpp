@@ -1,16 +1,15 @@
 #include "Scan/Luna/LunaFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Model/AnalysisSlots.h"
-#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Luna/LunaConversion.h"
-#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Luna/LunaAudioFiles.h"
 #include "Scan/Luna/LunaChecksum.h"
 #include "Scan/Luna/LunaDatabase.h"
-#include "Scan/Samples/MissingSamples.h"
+#include "Scan/Road/FormatEntries.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Road/ProjectStamp.h"
-#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Samples/MissingSamples.h"
 #include "Scan/Samples/SampleHead.h"
 
 #include <algorithm>
@@ -87,6 +86,67 @@ std::int64_t checkSamplerFiles (std::vector<tonvik::InstrumentSample>& samples, 
     }
     return count;
 }
+struct LunaSteps
+{
+    const juce::File& database;
+    tonvik::LunaSession session;
+    std::vector<tonvik::ImportFinding> databaseFindings;
+    tonvik::LunaConversion conversion {};
+    LunaPackageAudio audio {};
+
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertLuna (session);
+        if (! conversion.project)
+            return "no readable project was built";
+        auto& findings = conversion.findings;
+        findings.insert (findings.end(), databaseFindings.begin(), databaseFindings.end());
+        return {};
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& package, tonvik::XmlNode& tree)
+    {
+        auto& findings = conversion.findings;
+        audio = findLunaAudio (package, conversion.audioReferences);
+        findings.insert (findings.end(), audio.findings.begin(), audio.findings.end());
+        return failureOf (tonvik::applyLunaAudio (conversion.audioReferences, audio.resolutions, tree, findings));
+    }
+    std::string formatWord() const { return "luna"; }
+    StepFailure sourceFacts (const juce::File& package, tonvik::SourceFacts& facts)
+    {
+        // Covers the database and its write-ahead log, taken only once the session passed the check.
+        facts.checksum = lunaSourceChecksum (database);
+        if (facts.checksum.empty())
+            return "LUNA database not readable";
+        const auto stamp = projectStamp (package);
+        facts.path = slashPath (package);
+        facts.modified = stamp.modified;
+        facts.size = stamp.size;
+        return {};
+    }
+    void complete (const juce::File& package, tonvik::Project& project, const CheckedModel&)
+    {
+        auto& findings = conversion.findings;
+        addSampleRefs (project, conversion.audioReferences, audio.resolutions, slashPath (package));
+        project.devices = std::move (conversion.devices);
+
+        auto& missing = audio.missing;
+        const auto samplerMissing = checkSamplerFiles (conversion.instrumentSamples, audio.headers, missing);
+        if (samplerMissing > 0)
+            findings.push_back ({ tonvik::finding ("luna_sampler_file_missing"), std::to_string (samplerMissing), samplerMissing });
+        tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+        project.importFindings = mergedFindings (findings, project.importFindings);
+        addSampleHeaders (project, [this] (const std::string& path, tonvik::AudioHeader& header) -> std::string
+        {
+            const auto known = audio.headers.find (pathKey (path));
+            if (known == audio.headers.end())
+                return "LUNA audio header not readable";
+            header = known->second;
+            return {};
+        });
+        addMissingSamples (project, missing, package);
+    }
+};
 } // namespace
 
 FileResult readLunaFile (const juce::File& package, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* convertedTree)
@@ -100,52 +160,11 @@ FileResult readLunaFile (const juce::File& package, SampleFolders*, const Sample
     if (! database.session)
         return FileResult::failure (database.error);
     if (choice.onlyFile)
-        database.findings.push_back ({ "luna_metadata_missing", "matching session metadata is missing", 1 });
+        database.findings.push_back ({ tonvik::finding ("luna_metadata_missing"), "matching session metadata is missing", 1 });
 
-    auto conversion = tonvik::convertLuna (*database.session);
-    if (! conversion.project)
-        return FileResult::failure ("LUNA cannot be converted: no readable project was built");
-    auto& findings = conversion.findings;
-    findings.insert (findings.end(), database.findings.begin(), database.findings.end());
-    auto& tree = *conversion.project;
-
-    auto audio = findLunaAudio (package, conversion.audioReferences);
-    findings.insert (findings.end(), audio.findings.begin(), audio.findings.end());
-    if (auto error = tonvik::applyLunaAudio (conversion.audioReferences, audio.resolutions, tree, findings); ! error.empty())
-        return FileResult::failure ("LUNA cannot be converted: " + error);
-
-    if (convertedTree != nullptr)
-        *convertedTree = tree;
-    const auto checked = tonvik::readDawProject (tree);
-    if (! checked.errors.empty())
-        return FileResult::failure ("LUNA cannot be converted: converted project not readable");
-    const auto checksum = lunaSourceChecksum (choice.database);
-    if (checksum.empty())
-        return FileResult::failure ("LUNA database not readable");
-
-    const auto packagePath = slashPath (package);
-    const auto stamp = projectStamp (package);
-    FileResult result;
-    result.project = tonvik::toProjectModel (*checked.project, nullptr, { packagePath, "luna", checksum, stamp.modified, stamp.size });
-    auto& project = result.project;
-    addSampleRefs (project, conversion.audioReferences, audio.resolutions, packagePath);
-    project.devices = std::move (conversion.devices);
-
-    auto& missing = audio.missing;
-    const auto samplerMissing = checkSamplerFiles (conversion.instrumentSamples, audio.headers, missing);
-    if (samplerMissing > 0)
-        findings.push_back ({ "luna_sampler_file_missing", std::to_string (samplerMissing), samplerMissing });
-    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
-    project.importFindings = mergedFindings (findings, project.importFindings);
-    addSampleHeaders (project, [&audio] (const std::string& path, tonvik::AudioHeader& header) -> std::string
-    {
-        const auto known = audio.headers.find (pathKey (path));
-        if (known == audio.headers.end())
-            return "LUNA audio header not readable";
-        header = known->second;
-        return {};
-    });
-    addMissingSamples (project, missing, package);
-    return result;
+    // The package is read in place of a loaded file, so the road starts at the conversion; the
+    // checksum comes with the source facts.
+    LunaSteps steps { choice.database, std::move (*database.session), std::move (database.findings) };
+    return convertOnRoad (package, lunaFormat().textsFor ("luna"), steps, {}, convertedTree);
 }
 } // namespace ProjectScan

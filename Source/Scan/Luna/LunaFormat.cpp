@@ -12,7 +12,13 @@ const FormatEntry& lunaFormat()
         e.key = "luna";
         e.displayName = [] { return TRANS ("LUNA"); };
         e.reads = {
-            FormatRead { .extensions = "luna", .reader = readLunaFile, .namesMaster = false },
+            FormatRead { .extensions = "luna",
+                         .reader = readLunaFile,
+                         .namesMaster = false,
+                         .texts = { .notConverted = "LUNA cannot be converted: ",
+                                    .audioFailed = "LUNA cannot be converted: ",
+                                    .notChecked = "LUNA cannot be converted: converted project not readable",
+                                    .checkNamesProblem = false } },
         };
         e.usageRank = 17;
         e.pluginStatesFromBundle = true;

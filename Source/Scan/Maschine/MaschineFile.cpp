@@ -1,5 +1,6 @@
 #include "Scan/Maschine/MaschineFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Maschine/MaschineConversion.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
@@ -146,7 +147,7 @@ struct MaschineSteps
         if (! lookups.ambiguous.empty())
         {
             const auto count = static_cast<std::int64_t> (lookups.ambiguous.size());
-            conversion.findings.push_back ({ "maschine_sample_mehrdeutig", std::to_string (count) + " Samples", count });
+            conversion.findings.push_back ({ tonvik::finding ("maschine_sample_mehrdeutig"), std::to_string (count) + " Samples", count });
         }
         return {};
     }

@@ -1,5 +1,6 @@
 #include "Scan/Mixcraft/MixcraftFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 #include "Core/Formats/Mixcraft/MixcraftConversion.h"
@@ -39,7 +40,7 @@ struct MixcraftSteps
         resolutions.reserve (conversion.audioReferences.size());
         for (const auto& reference : conversion.audioReferences)
             resolutions.push_back (search->resolve (reference, tree));
-        tonvik::appendCountFinding (conversion.findings, "mixcraft_audio_wahl_laenge_abweichend", search->choiceLengthDiffers());
+        tonvik::appendCountFinding (conversion.findings, tonvik::finding ("mixcraft_audio_wahl_laenge_abweichend"), search->choiceLengthDiffers());
         return failureOf (tonvik::applyMixcraftAudio (conversion.audioReferences, resolutions, tree, conversion.findings));
     }
     std::string formatWord() const { return "mixcraft"; }

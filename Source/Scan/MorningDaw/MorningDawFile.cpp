@@ -3,7 +3,7 @@
 #include "Core/Formats/MorningDaw/MdAudio.h"
 #include "Core/Formats/MorningDaw/MorningDawReader.h"
 #include "Core/Formats/MorningDaw/MorningDawRecognition.h"
-#include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleHead.h"
 
 namespace ProjectScan
@@ -25,6 +25,52 @@ tonvik::MdAudioResolution resolved (const std::vector<std::string>& candidates)
     }
     return {};
 }
+
+/** The read and conversion of a project, or a conversion handed in. */
+struct MorningDawSteps
+{
+    const std::string& samplesFolder;
+    tonvik::MdConversion conversion {};
+    tonvik::MdRead parsed {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readMorningDaw (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        return parsed.document ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        if (parsed.document)
+            conversion = tonvik::convertMorningDaw (*parsed.document);
+        return conversion.project ? StepFailure() : "the project has no readable notes or audio clips";
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    StepFailure findAudio (const juce::File& file, tonvik::XmlNode& tree)
+    {
+        const auto projectFolder = file.getParentDirectory().getFullPathName().toStdString();
+        std::vector<tonvik::MdAudioResolution> resolutions;
+        for (const auto& reference : conversion.audio)
+            resolutions.push_back (resolved (tonvik::mdAssetCandidates (reference.asset, projectFolder, samplesFolder)));
+        return failureOf (tonvik::applyMdAudio (conversion.audio, resolutions, tree, conversion.findings));
+    }
+    std::string formatWord() const { return "morningdaw"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        project.devices = std::move (conversion.devices);
+        if (! conversion.title.empty())
+            project.title = std::move (conversion.title);
+        if (! conversion.author.empty())
+            project.artist = std::move (conversion.author);
+        if (! conversion.description.empty())
+            project.comment = std::move (conversion.description);
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+    }
+};
+
+const RoadTexts& morningDawTexts()
+{
+    return morningDawFormat().textsFor ("mdproject");
+}
 } // namespace
 
 bool looksLikeMorningDawFile (const juce::File& file)
@@ -43,47 +89,14 @@ const std::string& morningDawSamplesFolder()
 
 FileResult readMorningDawFile (const juce::File& file, tonvik::XmlNode* convertedTree, const std::string& samplesFolder)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, "File not readable: ", bytes); ! result.error.empty())
-        return result;
-    const auto checksum = checksumOf (bytes);
-
-    const auto read = tonvik::readMorningDaw (static_cast<const char*> (bytes.getData()), bytes.getSize());
-    bytes.reset();
-    if (! read.document)
-        return FileResult::failure ("MorningDAW file not readable: " + read.error);
-
-    return morningDawProject (file, checksum, tonvik::convertMorningDaw (*read.document), convertedTree, samplesFolder);
+    MorningDawSteps steps { samplesFolder };
+    return readOnRoad (file, morningDawTexts(), steps, convertedTree);
 }
 
 FileResult morningDawProject (const juce::File& file, const std::string& checksum, tonvik::MdConversion conversion,
                               tonvik::XmlNode* convertedTree, const std::string& samplesFolder)
 {
-    if (! conversion.project)
-        return FileResult::failure ("MorningDAW cannot be converted: the project has no readable notes or audio clips");
-    auto& tree = *conversion.project;
-
-    const auto projectFolder = file.getParentDirectory().getFullPathName().toStdString();
-    std::vector<tonvik::MdAudioResolution> resolutions;
-    for (const auto& reference : conversion.audio)
-        resolutions.push_back (resolved (tonvik::mdAssetCandidates (reference.asset, projectFolder, samplesFolder)));
-    if (auto error = tonvik::applyMdAudio (conversion.audio, resolutions, tree, conversion.findings); ! error.empty())
-        return FileResult::failure ("Converted project not readable: " + error);
-
-    FileResult result;
-    const auto checked = checkAndModel (tree, convertedTree, fileFacts (file, "morningdaw", checksum), result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure ("Converted project not readable: ", checked.problems, FurtherProblems::unsaid));
-    auto& project = result.project;
-    project.devices = std::move (conversion.devices);
-    if (! conversion.title.empty())
-        project.title = std::move (conversion.title);
-    if (! conversion.author.empty())
-        project.artist = std::move (conversion.author);
-    if (! conversion.description.empty())
-        project.comment = std::move (conversion.description);
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    return result;
+    MorningDawSteps steps { samplesFolder, std::move (conversion) };
+    return convertOnRoad (file, morningDawTexts(), steps, checksum, convertedTree);
 }
 } // namespace ProjectScan

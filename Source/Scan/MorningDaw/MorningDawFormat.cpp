@@ -16,7 +16,12 @@ const FormatEntry& morningDawFormat()
             // MorningDAW audio is looked for only beside the project and in the application's samples.
             FormatRead { .extensions = "mdproject",
                          .reader = [] (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode* tree)
-                         { return readMorningDawFile (file, tree); } },
+                         { return readMorningDawFile (file, tree); },
+                         .texts = { .notLoaded = "File not readable: ",
+                                    .notRead = "MorningDAW file not readable: ",
+                                    .notConverted = "MorningDAW cannot be converted: ",
+                                    .audioFailed = "Converted project not readable: ",
+                                    .notChecked = "Converted project not readable: " } },
         };
         e.usageRank = 13;
         e.pluginStates = tonvik::readMorningDawPluginStates;

@@ -12,7 +12,13 @@ const FormatEntry& mpcFormat()
         e.key = "mpc";
         e.displayName = [] { return TRANS ("MPC"); };
         e.reads = {
-            FormatRead { .extensions = "xpj;xpa", .reader = readMpcFile },
+            FormatRead { .extensions = "xpj;xpa",
+                         .reader = readMpcFile,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notRead = "MPC file not readable: ",
+                                    .notConverted = "MPC file not readable: ",
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .emptyFileFailsLoad = true } },
         };
         e.usageRank = 19;
         e.catalogue = { "MPC", ".xpj .xpa",

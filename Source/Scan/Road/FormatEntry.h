@@ -47,6 +47,10 @@ struct FormatRead
 
     /** The reader's failure texts, for readers that run the shared road. */
     RoadTexts texts {};
+
+    /** Such a file holds the family's plugin states; false for the older formats a family
+        also reads, which its plugin-state reader does not know. */
+    bool carriesPluginStates = true;
 };
 
 /** How well a version is read, as the import dialog's catalogue says it. */

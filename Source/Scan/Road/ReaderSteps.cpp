@@ -1,7 +1,6 @@
 #include "Scan/Road/ReaderSteps.h"
 
 #include "Core/Dna/CalcList.h"
-#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Data/JsonValue.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Bytes/Sha256.h"
@@ -107,12 +106,17 @@ std::string mergedFindings (const std::vector<tonvik::ImportFinding>& findings, 
     merged += ']';
     return merged;
 }
-CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
-                            tonvik::Project& project)
+tonvik::DawProjectReadResult checkedTree (const tonvik::XmlNode& tree, const tonvik::XmlNode* metadata, tonvik::XmlNode* convertedTree)
 {
     if (convertedTree != nullptr)
         *convertedTree = tree;
-    auto checked = tonvik::readDawProject (tree);
+    return tonvik::readDawProject (tree, metadata);
+}
+
+CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
+                            tonvik::Project& project)
+{
+    auto checked = checkedTree (tree, nullptr, convertedTree);
     CheckedModel result;
     result.tempoMapComplete = checked.tempoMapComplete;
     if (! checked.errors.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Model/Project.h"
 #include "Core/Music/SourceFacts.h"
@@ -52,6 +53,10 @@ struct CheckedModel
     std::vector<std::string> problems;
     bool tempoMapComplete = false;
 };
+
+/** Check step: hands `convertedTree` a copy of the tree when asked for one, then checks the
+    tree, with an archive's metadata tree or none. */
+tonvik::DawProjectReadResult checkedTree (const tonvik::XmlNode& tree, const tonvik::XmlNode* metadata, tonvik::XmlNode* convertedTree);
 
 /** Check and model steps: hands `convertedTree` a copy of the tree when asked for one, checks
     the tree and, when it passes, models it under `facts` into `project`. */

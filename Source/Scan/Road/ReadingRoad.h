@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Road/ReaderSteps.h"
 
@@ -16,7 +17,8 @@
 namespace ProjectScan
 {
 /** The wording of a reader's failures, each followed by the step's reason. A reader whose
-    step gives a whole sentence leaves that step's text empty. */
+    step gives a whole sentence leaves that step's text empty; a step that gives no reason
+    leaves the text alone. */
 struct RoadTexts
 {
     /** Followed by the file's full path: "Datei nicht lesbar: " or "File not readable: ". */
@@ -28,6 +30,12 @@ struct RoadTexts
     std::string_view notChecked {};
     /** How the check's failure counts the problems after the first. */
     FurtherProblems further = FurtherProblems::unsaid;
+    /** False where `notLoaded` is the whole text, without the path. */
+    bool loadNamesPath = true;
+    /** False where `notChecked` is the whole text, without the check's problem. */
+    bool checkNamesProblem = true;
+    /** An empty file fails the load step, for formats that have nothing to read in one. */
+    bool emptyFileFailsLoad = false;
 };
 
 /** Why a step failed; none when it went through. */
@@ -39,19 +47,65 @@ inline StepFailure failureOf (std::string why)
     return why.empty() ? StepFailure() : StepFailure (std::move (why));
 }
 
+/** A failed step whose whole text the family's wording gives. */
+inline StepFailure failedWithoutReason()
+{
+    return StepFailure (std::string());
+}
+
+/** Runs the road from the convert step on for `file`, whose checksum the reader took: the
+    part of readOnRoad after the read, for readers that read their source themselves (a
+    package folder) or hand a conversion in. */
+template <typename Steps>
+FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps& steps, const std::string& checksum,
+                          tonvik::XmlNode* convertedTree)
+{
+    const auto failed = [] (std::string_view prefix, std::string reason) { return FileResult::failure (std::string (prefix) + reason); };
+
+    if (auto why = steps.convert (file))
+        return failed (texts.notConverted, std::move (*why));
+    auto& tree = steps.tree();
+    if constexpr (requires { steps.findAudio (file, tree); })
+        if (auto why = steps.findAudio (file, tree))
+            return failed (texts.audioFailed, std::move (*why));
+
+    const tonvik::XmlNode* metadata = nullptr;
+    if constexpr (requires { steps.metadata(); })
+        metadata = steps.metadata();
+    const auto checked = checkedTree (tree, metadata, convertedTree);
+    if (! checked.errors.empty())
+        return FileResult::failure (texts.checkNamesProblem ? checkFailure (std::string (texts.notChecked), checked.errors, texts.further)
+                                                            : std::string (texts.notChecked));
+
+    auto facts = fileFacts (file, steps.formatWord(), checksum);
+    if constexpr (requires { steps.sourcePath (file); })
+        facts.path = steps.sourcePath (file);
+    if constexpr (requires { steps.sourceFacts (file, facts); })
+        if (auto why = steps.sourceFacts (file, facts))
+            return FileResult::failure (std::move (*why));
+
+    FileResult result;
+    result.project = tonvik::toProjectModel (*checked.project, checked.metadata ? &*checked.metadata : nullptr, facts);
+    steps.complete (file, result.project, CheckedModel { {}, checked.tempoMapComplete });
+    return result;
+}
+
 /** Runs the road for `file` with the format's `steps`, which provide:
     - `StepFailure read (juce::MemoryBlock& bytes)`: parses the loaded bytes, which the road
       drops afterwards unless the step took them;
     - `StepFailure convert (const juce::File&)`, then `tonvik::XmlNode& tree()`: the converted tree;
-    - `StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)`: finds the audio and
-      writes it into the tree (return none where the format has no audio step);
     - `std::string formatWord()`: the word the project is stored under;
     - `void complete (const juce::File&, tonvik::Project&, const CheckedModel&)`: the steps after
       the model, which do not fail.
-    Optionally `std::string diagnosis()`, kept with a failed read for the log;
+    Optionally `StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)`, which finds
+    the audio and writes it into the tree; `std::string diagnosis()`, kept with a failed read
+    for the log;
     `StepFailure checkHead (const juce::File&)`, a look at the file's head before it is loaded,
-    failing with the read text; and `std::string sourcePath (const juce::File&)`, the path the
-    project is stored under when the format's own form differs from the full path. */
+    failing with the read text; `const tonvik::XmlNode* metadata()`, an archive's metadata tree
+    for the check; `std::string sourcePath (const juce::File&)`, the path the project is stored
+    under when the format's own form differs from the full path; and
+    `StepFailure sourceFacts (const juce::File&, tonvik::SourceFacts&)`, which changes the
+    stored facts after the check and may fail with a whole text. */
 template <typename Steps>
 FileResult readOnRoad (const juce::File& file, const RoadTexts& texts, Steps& steps, tonvik::XmlNode* convertedTree)
 {
@@ -61,10 +115,12 @@ FileResult readOnRoad (const juce::File& file, const RoadTexts& texts, Steps& st
         if (auto why = steps.checkHead (file))
             return failed (texts.notRead, std::move (*why));
 
-    FileResult result;
     juce::MemoryBlock bytes;
-    if (result.error = loadProjectBytes (file, std::string (texts.notLoaded), bytes); ! result.error.empty())
-        return result;
+    auto notLoaded = loadProjectBytes (file, std::string (texts.notLoaded), bytes);
+    if (notLoaded.empty() && texts.emptyFileFailsLoad && bytes.getSize() == 0)
+        notLoaded = std::string (texts.notLoaded) + file.getFullPathName().toStdString();
+    if (! notLoaded.empty())
+        return FileResult::failure (texts.loadNamesPath ? std::move (notLoaded) : std::string (texts.notLoaded));
     const auto checksum = checksumOf (bytes);
 
     if (auto why = steps.read (bytes))
@@ -75,19 +131,6 @@ FileResult readOnRoad (const juce::File& file, const RoadTexts& texts, Steps& st
         return failure;
     }
     bytes.reset();
-    if (auto why = steps.convert (file))
-        return failed (texts.notConverted, std::move (*why));
-    auto& tree = steps.tree();
-    if (auto why = steps.findAudio (file, tree))
-        return failed (texts.audioFailed, std::move (*why));
-
-    auto facts = fileFacts (file, steps.formatWord(), checksum);
-    if constexpr (requires { steps.sourcePath (file); })
-        facts.path = steps.sourcePath (file);
-    const auto checked = checkAndModel (tree, convertedTree, facts, result.project);
-    if (! checked.problems.empty())
-        return FileResult::failure (checkFailure (std::string (texts.notChecked), checked.problems, texts.further));
-    steps.complete (file, result.project, checked);
-    return result;
+    return convertOnRoad (file, texts, steps, checksum, convertedTree);
 }
 } // namespace ProjectScan

@@ -21,7 +21,13 @@ const FormatEntry& sonarFormat()
                                     .notConverted = "Sonar cannot be converted: ",
                                     .audioFailed = "Sonar audio: ",
                                     .notChecked = "Converted project not readable: " } },
-            FormatRead { .extensions = "wrk", .reader = readsFileOnly<readCakewalkWrkFile> },
+            FormatRead { .extensions = "wrk",
+                         .reader = readsFileOnly<readCakewalkWrkFile>,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notRead = "Cakewalk-.wrk-Datei nicht lesbar: ",
+                                    .notConverted = "Cakewalk-.wrk-Datei nicht umwandelbar",
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " },
+                         .carriesPluginStates = false },
         };
         e.usageRank = 1;
         e.recordsPlugins = true;

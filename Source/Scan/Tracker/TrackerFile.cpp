@@ -3,6 +3,7 @@
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Tracker/TrackerConversion.h"
 #include "Core/Formats/Tracker/TrackerSampleWav.h"
+#include "Scan/Road/FormatEntries.h"
 #include "Scan/Road/ReaderSteps.h"
 #include "Scan/Samples/SampleHead.h"
 
@@ -46,35 +47,36 @@ void addModuleSampleHeaders (tonvik::Project& project, const tonvik::TrackerSong
     }
     recordSampleHeaderCalc (project);
 }
+struct TrackerSteps
+{
+    tonvik::TrackerRead parsed {};
+    tonvik::TrackerConversion conversion {};
+
+    StepFailure read (juce::MemoryBlock& bytes)
+    {
+        parsed = tonvik::readTrackerSong (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        return parsed.song ? StepFailure() : parsed.error;
+    }
+    StepFailure convert (const juce::File&)
+    {
+        conversion = tonvik::convertTracker (*parsed.song);
+        return {};
+    }
+    tonvik::XmlNode& tree() { return *conversion.project; }
+    std::string formatWord() const { return "tracker"; }
+    void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
+    {
+        project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
+        addModuleSampleHeaders (project, *parsed.song);
+    }
+};
 } // namespace
 
 FileResult readTrackerFile (const juce::File& file, SampleFolders*, const SampleChoiceTable*, const std::string&,
                             tonvik::XmlNode* convertedTree)
 {
-    FileResult result;
-    juce::MemoryBlock bytes;
-
-    if (result.error = loadProjectBytes (file, "Datei nicht lesbar: ", bytes); ! result.error.empty())
-        return result;
-
-    auto read = tonvik::readTrackerSong (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-    if (! read.song)
-    {
-        result.error = "Tracker-Datei nicht lesbar: " + read.error;
-        return result;
-    }
-
-    auto conversion = tonvik::convertTracker (*read.song);
-    const auto checked = checkAndModel (*conversion.project, convertedTree, fileFacts (file, "tracker", checksumOf (bytes)), result.project);
-    if (! checked.problems.empty())
-    {
-        result.error = checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid);
-        return result;
-    }
-    auto& project = result.project;
-    project.importFindings = mergedFindings (conversion.findings, project.importFindings);
-    tonvik::addInstrumentSamples (project, std::move (conversion.instrumentSamples));
-    addModuleSampleHeaders (project, *read.song);
-    return result;
+    TrackerSteps steps;
+    return readOnRoad (file, trackerFormat().textsFor ("mod"), steps, convertedTree);
 }
 } // namespace ProjectScan

@@ -12,7 +12,11 @@ const FormatEntry& trackerFormat()
         e.key = "tracker";
         e.displayName = [] { return TRANS ("Tracker"); };
         e.reads = {
-            FormatRead { .extensions = "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3", .reader = readTrackerFile },
+            FormatRead { .extensions = "mod;stk;nst;m15;s3m;xm;it;mtm;mt2;med;mmd0;mmd1;mmd2;mmd3",
+                         .reader = readTrackerFile,
+                         .texts = { .notLoaded = "Datei nicht lesbar: ",
+                                    .notRead = "Tracker-Datei nicht lesbar: ",
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
         };
         e.catalogue = { "Tracker", ".mod .stk .nst .m15 .s3m .xm .it .mtm .mt2 .med .mmd0 .mmd1 .mmd2 .mmd3",
               { { versionRead, "MOD (ProTracker, NoiseTracker, Soundtracker), S3M, XM, IT and MTM" },

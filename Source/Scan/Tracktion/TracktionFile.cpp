@@ -1,5 +1,6 @@
 #include "Scan/Tracktion/TracktionFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Tracktion/TracktionConversion.h"
 #include "Core/Formats/Tracktion/TracktionEditReader.h"
@@ -38,7 +39,7 @@ struct TracktionSteps
         resolutions.reserve (conversion.audio.size());
         for (const auto& reference : conversion.audio)
             resolutions.push_back (search->resolve (reference));
-        tonvik::appendCountFinding (conversion.findings, "tracktion_projektdatei_fehlt", search->catalogueMissing());
+        tonvik::appendCountFinding (conversion.findings, tonvik::finding ("tracktion_projektdatei_fehlt"), search->catalogueMissing());
         return failureOf (tonvik::applyTracktionAudio (conversion.audio, resolutions, tree, conversion.findings));
     }
     std::string formatWord() const { return "tracktion"; }

@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/AbletonAudio.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/AudioFindings.h"
 #include "Core/Formats/Ableton/LiveAudioClip.h"
 #include "Core/Formats/Ableton/LiveScenes.h"
@@ -93,7 +94,7 @@ void addArrangementAudio (const std::vector<NumberedTrack>& tracks, XmlNode& pro
 
             if (! read.clip)
             {
-                findings.push_back ({ "ableton_clip_ausgeschlossen",
+                findings.push_back ({ tonvik::finding ("ableton_clip_ausgeschlossen"),
                                       "Arrangement audio clip " + number (i + 1) + "/" + number (j + 1) + " excluded: " + read.error, 1 });
                 continue;
             }
@@ -200,7 +201,7 @@ std::string addSessionAudio (const XmlNode* liveSet, XmlNode& project, const std
                 }
                 else
                 {
-                    findings.push_back ({ "ableton_clip_ausgeschlossen",
+                    findings.push_back ({ tonvik::finding ("ableton_clip_ausgeschlossen"),
                                           "Session audio clip " + number (i + 1) + "/" + number (s + 1) + " excluded: " + read.error, 1 });
                 }
             }

@@ -1,6 +1,7 @@
 #include "Core/Formats/Ableton/AbletonBinaryShape.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -235,11 +236,11 @@ void shapeAbletonBinary (XmlNode& liveSet, std::vector<ImportFinding>& findings)
     std::int64_t removedColours = 0;
     dropUnknownMeanings (liveSet, removedColours);
     if (removedColours > 0)
-        findings.push_back (countedFinding ("ableton_altformat_farben_nicht_uebernommen",
+        findings.push_back (countedFinding (tonvik::finding ("ableton_altformat_farben_nicht_uebernommen"),
                                             "Farbnummern der alten Fassung an Spuren, Szenen und Clips: ", removedColours));
 
     if (const auto* cuePoints = path (&liveSet, { "CuePointManager", "CuePoints" }); cuePoints != nullptr && ! cuePoints->children.empty())
-        findings.push_back (countedFinding ("marker_art_nicht_uebernommen", "Ableton-Binaerformat: CuePoints: ",
+        findings.push_back (countedFinding (tonvik::finding ("marker_art_nicht_uebernommen"), "Ableton-Binaerformat: CuePoints: ",
                                             static_cast<std::int64_t> (cuePoints->children.size())));
 }
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/AbletonConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/AbletonAudio.h"
 #include "Core/Formats/Ableton/ArrangementMidi.h"
 #include "Core/Formats/Ableton/InstrumentSamples.h"
@@ -94,7 +95,7 @@ AbletonConversion convertAbletonStructure (const XmlNode& root)
         return failed (std::move (error));
 
     const auto creator = attributeText (root, "Creator");
-    findings.push_back ({ "anwendungsversion_zwei_angaben",
+    findings.push_back ({ tonvik::finding ("anwendungsversion_zwei_angaben"),
                           "Creator: " + (creator.empty() ? std::string ("fehlt") : creator) + "; MinorVersion: " + *minorVersion,
                           std::nullopt });
 
@@ -128,7 +129,7 @@ AbletonConversion convertAbletonStructure (const XmlNode& root)
         return failed (std::move (error));
 
     if (const auto preHear = children (&liveSet, "PreHearTrack").size(); preHear > 0)
-        findings.push_back ({ "vorhoerspur_ausgeschlossen", std::to_string (preHear) + " Vorhoerspur(en) nicht als Spur uebernommen",
+        findings.push_back ({ tonvik::finding ("vorhoerspur_ausgeschlossen"), std::to_string (preHear) + " Vorhoerspur(en) nicht als Spur uebernommen",
                               static_cast<std::int64_t> (preHear) });
 
     std::vector<XmlNode> parts;

@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/ArrangementMidi.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/LiveMidiClip.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 
@@ -32,14 +33,14 @@ void addClipFindings (const XmlNode& liveSet, ClipCounts& counts, std::vector<Im
         findings.push_back ({ std::move (code), std::move (prefix) + std::to_string (n), n });
     };
 
-    always ("take_clips_ausgeschlossen", "Take-Clips: ", counts.takeClips);
-    always ("groove_pool_clips_ausgeschlossen", "Groove-Pool-Clips: ", counts.groovePoolClips);
-    always ("freeze_clips_ausgeschlossen", "Freeze-Clips: ", counts.freezeClips);
-    always ("deaktivierte_noten_ausgeschlossen", "MidiNoteEvent mit IsEnabled=false: ", counts.disabledNotes);
-    addCountFindings (counts.missingNoteAttributes, "notenattribut_unbekannt", "", " fehlt: ", findings);
-    addCountFinding (counts.excludedNotes, "ableton_noten_ausgeschlossen",
+    always (tonvik::finding ("take_clips_ausgeschlossen"), "Take-Clips: ", counts.takeClips);
+    always (tonvik::finding ("groove_pool_clips_ausgeschlossen"), "Groove-Pool-Clips: ", counts.groovePoolClips);
+    always (tonvik::finding ("freeze_clips_ausgeschlossen"), "Freeze-Clips: ", counts.freezeClips);
+    always (tonvik::finding ("deaktivierte_noten_ausgeschlossen"), "MidiNoteEvent mit IsEnabled=false: ", counts.disabledNotes);
+    addCountFindings (counts.missingNoteAttributes, tonvik::finding ("notenattribut_unbekannt"), "", " fehlt: ", findings);
+    addCountFinding (counts.excludedNotes, tonvik::finding ("ableton_noten_ausgeschlossen"),
                      "Arrangement MIDI notes with missing time, duration or valid velocity: ", findings);
-    addCountFindings (counts.clipTimeSignatures, "clip_taktart_nicht_uebernommen", "Clip-Taktart ", ": ", findings);
+    addCountFindings (counts.clipTimeSignatures, tonvik::finding ("clip_taktart_nicht_uebernommen"), "Clip-Taktart ", ": ", findings);
     addCurveFindings (counts, findings);
 }
 

@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/AudioFindings.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 
 namespace tonvik
@@ -33,14 +34,14 @@ void addAudioFindings (const AudioCounts& counts, std::vector<ImportFinding>& fi
         findings.push_back ({ std::move (code), std::move (detail), count });
     };
 
-    addCountFinding (counts.slotsWithoutId, "session_audio_clipslot_id_fehlt", "ClipSlot-Id fehlt: ", findings);
-    add ("audio_warp_zeit_uebernommen", "IsWarped=true: " + n (counts.warpedClips) + "; IsWarped=false: " + n (counts.unwarpedClips),
+    addCountFinding (counts.slotsWithoutId, tonvik::finding ("session_audio_clipslot_id_fehlt"), "ClipSlot-Id fehlt: ", findings);
+    add (tonvik::finding ("audio_warp_zeit_uebernommen"), "IsWarped=true: " + n (counts.warpedClips) + "; IsWarped=false: " + n (counts.unwarpedClips),
          std::nullopt);
 
     const auto withoutUnit = counts.unwarpedClips - counts.secondsClips;
-    add ("audio_warp_zeit_nicht_uebernommen",
+    add (tonvik::finding ("audio_warp_zeit_nicht_uebernommen"),
          "Unwarped clips without contentTimeUnit: " + n (withoutUnit) + "; content time unit unknown", withoutUnit);
-    add ("audio_warp_zeit_nicht_uebernommen", "Unwarped clips rejected by timing probe: " + n (counts.probeRejected),
+    add (tonvik::finding ("audio_warp_zeit_nicht_uebernommen"), "Unwarped clips rejected by timing probe: " + n (counts.probeRejected),
          counts.probeRejected);
 
     std::string modes;
@@ -52,31 +53,31 @@ void addAudioFindings (const AudioCounts& counts, std::vector<ImportFinding>& fi
         modeClips += k;
     }
 
-    add ("audio_warpmodus_nicht_uebernommen", "WarpMode nicht uebernommen: " + (modes.empty() ? std::string ("keine") : modes),
+    add (tonvik::finding ("audio_warpmodus_nicht_uebernommen"), "WarpMode nicht uebernommen: " + (modes.empty() ? std::string ("keine") : modes),
          modeClips);
 
     const std::string unitUnknown = "; Transponierung nicht uebernommen: Einheit von PitchFine nicht belegt";
-    add ("audio_transponierung_nicht_uebernommen", "PitchCoarse ungleich 0: " + n (counts.pitchCoarseClips) + unitUnknown,
+    add (tonvik::finding ("audio_transponierung_nicht_uebernommen"), "PitchCoarse ungleich 0: " + n (counts.pitchCoarseClips) + unitUnknown,
          counts.pitchCoarseClips);
-    add ("audio_transponierung_nicht_uebernommen", "PitchFine ungleich 0: " + n (counts.pitchFineClips) + unitUnknown,
+    add (tonvik::finding ("audio_transponierung_nicht_uebernommen"), "PitchFine ungleich 0: " + n (counts.pitchFineClips) + unitUnknown,
          counts.pitchFineClips);
-    add ("audio_transponierung_nicht_uebernommen",
+    add (tonvik::finding ("audio_transponierung_nicht_uebernommen"),
          "ClipEnvelope Ziel TranspositionModulationTarget: " + n (counts.transposeEnvelopes)
              + "; Transponierung nicht uebernommen: Einheit nicht belegt",
          counts.transposeEnvelopes);
-    add ("audio_lautstaerke_nicht_uebernommen", "SampleVolume ungleich 1: " + n (counts.volumeClips), counts.volumeClips);
-    add ("audio_take_clips_ausgeschlossen", "Audio-Take-Clips: " + n (counts.audioTakeClips), counts.audioTakeClips);
-    add ("audio_freeze_clips_ausgeschlossen", "Audio-Freeze-Clips: " + n (counts.audioFreezeClips), counts.audioFreezeClips);
+    add (tonvik::finding ("audio_lautstaerke_nicht_uebernommen"), "SampleVolume ungleich 1: " + n (counts.volumeClips), counts.volumeClips);
+    add (tonvik::finding ("audio_take_clips_ausgeschlossen"), "Audio-Take-Clips: " + n (counts.audioTakeClips), counts.audioTakeClips);
+    add (tonvik::finding ("audio_freeze_clips_ausgeschlossen"), "Audio-Freeze-Clips: " + n (counts.audioFreezeClips), counts.audioFreezeClips);
     add ("sampleverweise",
          "Clips mit Sampleverweis: " + n (counts.referencedClips) + "; alt: " + n (counts.oldFormClips) + "; neu: "
              + n (counts.newFormClips) + "; unbekannt: " + n (counts.otherFormClips)
              + "; verschiedene: " + std::to_string (counts.referenceShapes.size()),
          counts.referencedClips);
-    add ("audio_inhalt_nicht_uebernommen", "Audio-Knoten: " + n (counts.audioNodes) + "; Grund: Kanalzahl steht nicht in der Quelle",
+    add (tonvik::finding ("audio_inhalt_nicht_uebernommen"), "Audio-Knoten: " + n (counts.audioNodes) + "; Grund: Kanalzahl steht nicht in der Quelle",
          counts.audioNodes);
 
-    addCountFindings (counts.clipCounts.missingNoteAttributes, "audioattribut_unbekannt", "", ": ", findings);
-    addCountFindings (counts.clipCounts.clipTimeSignatures, "clip_taktart_nicht_uebernommen", "Clip-Taktart ", ": ", findings);
+    addCountFindings (counts.clipCounts.missingNoteAttributes, tonvik::finding ("audioattribut_unbekannt"), "", ": ", findings);
+    addCountFindings (counts.clipCounts.clipTimeSignatures, tonvik::finding ("clip_taktart_nicht_uebernommen"), "Clip-Taktart ", ": ", findings);
     addBoundsFinding (counts.clipCounts, findings);
 }
 } // namespace tonvik

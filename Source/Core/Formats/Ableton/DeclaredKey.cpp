@@ -1,3 +1,4 @@
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
 
 #include "Core/Analysis/KeyNames.h"
@@ -57,7 +58,7 @@ Value<std::string> declaredKey (const XmlNode& root, std::vector<ImportFinding>&
     else if (*name != majorText)
     {
         const auto detail = pitchClassName (*tonic) + (numbered ? ", scale number " : " ") + *name;
-        findings.push_back ({ "ableton_leiter_nicht_dur_moll", detail, 1 });
+        findings.push_back ({ tonvik::finding ("ableton_leiter_nicht_dur_moll"), detail, 1 });
         return Value<std::string>::none ("Leiter weder Dur noch Moll");
     }
 

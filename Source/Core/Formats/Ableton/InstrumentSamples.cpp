@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/InstrumentSamples.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/LiveDevices.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 
@@ -136,7 +137,7 @@ void readAbletonInstruments (const XmlNode& root, const std::string& setPath, Ab
     conversion.instrumentSamples = std::move (collected.samples);
 
     if (collected.slicingSamples > 0)
-        conversion.findings.push_back ({ "instrument_slicing_tasten_unbekannt", std::to_string (collected.slicingSamples) + " Samples",
+        conversion.findings.push_back ({ tonvik::finding ("instrument_slicing_tasten_unbekannt"), std::to_string (collected.slicingSamples) + " Samples",
                                          collected.slicingSamples });
 }
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/LiveClipFrame.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/LiveColours.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Bytes/NumberText.h"
@@ -159,18 +160,18 @@ void addCountFinding (std::int32_t n, std::string_view code, std::string_view pr
 
 void addCurveFindings (const ClipCounts& counts, std::vector<ImportFinding>& findings)
 {
-    addCountFinding (counts.unsupportedTargets, "ableton_kanalkurven_nicht_uebernommen",
+    addCountFinding (counts.unsupportedTargets, tonvik::finding ("ableton_kanalkurven_nicht_uebernommen"),
                      "Clip-Huellkurven mit nicht unterstuetztem Ziel: ", findings);
-    addCountFinding (counts.invalidPoints, "ableton_kanalkurven_ungueltige_punkte",
+    addCountFinding (counts.invalidPoints, tonvik::finding ("ableton_kanalkurven_ungueltige_punkte"),
                      "Clip-Huellkurvenpunkte ausserhalb des belegten Wertebereichs oder unlesbar: ", findings);
-    addCountFinding (counts.bentEnvelopes, "ableton_kanalkurven_gebogen", "Clip-Huellkurven mit gebogenen Abschnitten: ", findings);
+    addCountFinding (counts.bentEnvelopes, tonvik::finding ("ableton_kanalkurven_gebogen"), "Clip-Huellkurven mit gebogenen Abschnitten: ", findings);
 }
 
 void addBoundsFinding (const ClipCounts& counts, std::vector<ImportFinding>& findings)
 {
-    addCountFinding (counts.negativeLengths + counts.unreadableLoops, "ableton_clip_grenzen_unlesbar",
+    addCountFinding (counts.negativeLengths + counts.unreadableLoops, tonvik::finding ("ableton_clip_grenzen_unlesbar"),
                      "Clips with an unreadable start point, loop or negative length (kept without them): ", findings);
-    addCountFinding (counts.excludedClips, "ableton_midi_clips_ausgeschlossen",
+    addCountFinding (counts.excludedClips, tonvik::finding ("ableton_midi_clips_ausgeschlossen"),
                      "MIDI clips with missing or inconsistent time fields or Disabled: ", findings);
 }
 } // namespace tonvik

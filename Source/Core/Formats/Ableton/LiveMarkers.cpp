@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/LiveMarkers.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -42,7 +43,7 @@ std::vector<XmlNode> readMarkers (const XmlNode& liveSet, std::vector<ImportFind
 
         if (time == nullptr)
         {
-            findings.push_back ({ "marker_ohne_position", "Locator " + std::to_string (i) + " ohne Position ausgelassen", 1 });
+            findings.push_back ({ tonvik::finding ("marker_ohne_position"), "Locator " + std::to_string (i) + " ohne Position ausgelassen", 1 });
             continue;
         }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
 
@@ -10,6 +11,6 @@ namespace tonvik
 {
 /** The set's arrangement locators as "Marker" elements, in time order (readable times first,
     numerically; then unreadable ones by their text). A locator without a position is left out
-    with a "marker_ohne_position" finding. */
+    with a tonvik::finding ("marker_ohne_position") finding. */
 std::vector<XmlNode> readMarkers (const XmlNode& liveSet, std::vector<ImportFinding>& findings);
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/LiveTempo.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Formats/Ableton/LiveTracks.h"
 #include "Core/Bytes/NumberText.h"
@@ -216,7 +217,7 @@ XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const L
     if (tempoText != nullptr)
         transport.children.push_back (element ("Tempo", { { "unit", "bpm" }, { "value", *tempoText } }));
     else
-        findings.push_back ({ "tempo_nicht_lesbar",
+        findings.push_back ({ tonvik::finding ("tempo_nicht_lesbar"),
                               tempo.ok ? "Project tempo is missing from both supported locations"
                                        : "An automation event is invalid; project tempo is left unknown",
                               std::nullopt });
@@ -254,20 +255,20 @@ XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const L
         chosen = valueOf (signatureParameter, "Manual");
 
     if (chosen == nullptr)
-        findings.push_back ({ "taktart_nicht_lesbar",
+        findings.push_back ({ tonvik::finding ("taktart_nicht_lesbar"),
                               "Projekt-Taktart fehlt: die Kurve traegt kein brauchbares Ereignis, und das Manual-Feld gilt neben einer Kurve nicht",
                               std::nullopt });
     else if (const auto signature = timeSignatureOfCode (*chosen))
         transport.children.push_back (element ("TimeSignature", { { "numerator", std::to_string (signature->first) },
                                                                   { "denominator", std::to_string (signature->second) } }));
     else
-        findings.push_back ({ "taktart_kodierung_unbekannt",
+        findings.push_back ({ tonvik::finding ("taktart_kodierung_unbekannt"),
                               "Projekt-Taktart " + *chosen + " nicht uebernommen: passt nicht zu ableton-taktart@1", std::nullopt });
 
     if (earliest != nullptr && distinct.size() > 1)
     {
         const auto changes = static_cast<std::int64_t> (distinct.size() - 1);
-        findings.push_back ({ "taktart_wechsel_nicht_uebernommen",
+        findings.push_back ({ tonvik::finding ("taktart_wechsel_nicht_uebernommen"),
                               "Die Taktart wechselt im Verlauf; nicht uebernommen: " + std::to_string (changes), changes });
     }
 

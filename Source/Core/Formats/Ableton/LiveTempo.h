@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
 
@@ -38,7 +39,7 @@ std::optional<std::pair<int, int>> timeSignatureOfCode (std::string_view code);
 LiveTempoMap tempoMap (const XmlNode& mainTrack);
 
 /** The "Transport" element (possibly without children) for the set's start tempo and time
-    signature. Appends "tempo_nicht_lesbar", "taktart_..." findings for what cannot be read. */
+    signature. Appends tonvik::finding ("tempo_nicht_lesbar"), "taktart_..." findings for what cannot be read. */
 XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const LiveTempoMap& tempo,
                        std::vector<ImportFinding>& findings);
 

@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/LiveTracks.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/FindingCounts.h"
 #include "Core/Formats/Ableton/LiveColours.h"
 #include "Core/Bytes/NumberText.h"
@@ -239,7 +240,7 @@ std::string readTrackStructure (const XmlNode& liveSet, std::vector<XmlNode>& ou
     }
 
     for (const auto& [kind, count] : unknownKinds)
-        findings.push_back ({ "spurart_unbekannt", kind + ": " + std::to_string (count) + " unbekannte Spurart(en) nicht uebernommen", count });
+        findings.push_back ({ tonvik::finding ("spurart_unbekannt"), kind + ": " + std::to_string (count) + " unbekannte Spurart(en) nicht uebernommen", count });
 
     std::map<std::string, std::size_t> firstWithId;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
@@ -22,7 +23,7 @@ std::optional<std::string> contentTypeFor (std::string_view kind);
 const XmlNode* mainTrackOf (const XmlNode* liveSet);
 
 /** The "Track" elements of the set's tracks, nested into their groups, then the main track,
-    appended to `out`. Track kinds outside the four known ones become "spurart_unbekannt"
+    appended to `out`. Track kinds outside the four known ones become tonvik::finding ("spurart_unbekannt")
     findings. Returns an English error text when identifiers or groups do not agree, or when
     the main track is missing; empty on success. */
 std::string readTrackStructure (const XmlNode& liveSet, std::vector<XmlNode>& out, std::vector<ImportFinding>& findings);

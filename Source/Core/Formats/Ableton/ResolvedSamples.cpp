@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/ResolvedSamples.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/FindingCounts.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Bytes/NumberText.h"
@@ -251,14 +252,14 @@ std::string applyAbletonSamples (const std::vector<SampleReference>& references,
                           "Verweise: " + std::to_string (references.size()) + "; Zeilen: " + std::to_string (rows.size())
                               + "; Zustaende: " + distribution (states),
                           unconfirmed });
-    findings.push_back ({ "audio_warp_zeit_uebernommen",
+    findings.push_back ({ tonvik::finding ("audio_warp_zeit_uebernommen"),
                           "Warps-Knoten: " + std::to_string (tally.warpsElements) + "; Warp-Punkte: " + std::to_string (tally.warpPoints),
                           std::nullopt });
-    findings.push_back ({ "audio_warp_zeit_nicht_uebernommen",
+    findings.push_back ({ tonvik::finding ("audio_warp_zeit_nicht_uebernommen"),
                           "Gewarpte Clips ohne Warps wegen fehlendem Audio: " + std::to_string (withoutAudio) + "; Gruende: "
                               + distribution (warpedWithoutAudio),
                           withoutAudio });
-    findings.push_back ({ "audio_warp_zeit_nicht_uebernommen",
+    findings.push_back ({ tonvik::finding ("audio_warp_zeit_nicht_uebernommen"),
                           "Gewarpte Clips ohne Warps wegen fehlender WarpMarker: " + std::to_string (tally.warpedWithoutMarkers),
                           tally.warpedWithoutMarkers });
     return {};

@@ -1,5 +1,6 @@
 #include "Core/Formats/Ableton/SessionMidi.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/LiveMidiClip.h"
 #include "Core/Formats/Ableton/LiveScenes.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
@@ -72,11 +73,11 @@ const XmlNode* exactChild (const XmlNode* parent, std::string_view name, const s
 
 void addSessionFindings (const ClipCounts& counts, std::vector<ImportFinding>& findings)
 {
-    addCountFinding (counts.missingSlotIds, "session_midi_clipslot_id_fehlt", "ClipSlot-Id fehlt: ", findings);
-    addCountFindings (counts.grooveAssignments, "groove_zuweisung_nicht_uebernommen", "GrooveId ", ": ", findings);
-    addCountFindings (counts.noteExpressions, "notenausdruck_nicht_uebernommen", "", ": ", findings);
-    addCountFindings (counts.missingNoteAttributes, "notenattribut_unbekannt", "", ": ", findings);
-    addCountFinding (counts.excludedNotes, "ableton_noten_ausgeschlossen",
+    addCountFinding (counts.missingSlotIds, tonvik::finding ("session_midi_clipslot_id_fehlt"), "ClipSlot-Id fehlt: ", findings);
+    addCountFindings (counts.grooveAssignments, tonvik::finding ("groove_zuweisung_nicht_uebernommen"), "GrooveId ", ": ", findings);
+    addCountFindings (counts.noteExpressions, tonvik::finding ("notenausdruck_nicht_uebernommen"), "", ": ", findings);
+    addCountFindings (counts.missingNoteAttributes, tonvik::finding ("notenattribut_unbekannt"), "", ": ", findings);
+    addCountFinding (counts.excludedNotes, tonvik::finding ("ableton_noten_ausgeschlossen"),
                      "Session MIDI notes with missing time, duration or valid velocity: ", findings);
     addCurveFindings (counts, findings);
 }

@@ -1,5 +1,6 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -91,7 +92,7 @@ std::string applyAcidAudio (const std::vector<AcidAudioReference>& references, c
                                              { xmlElement ("File", std::move (file)) }));
     }
     if (const auto silent = notFound + unreadable; silent > 0)
-        findings.push_back ({ "acid_audio_ohne_tonquelle",
+        findings.push_back ({ tonvik::finding ("acid_audio_ohne_tonquelle"),
                               "Datei nicht gefunden: " + std::to_string (notFound) + "; Kopf nicht lesbar: " + std::to_string (unreadable),
                               silent });
     return {};

@@ -1,5 +1,6 @@
 #include "Core/Formats/Acid/AcidConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Acid/AcidDevices.h"
 #include "Core/Formats/Acid/AcidLevels.h"
 #include "Core/Formats/Acid/AcidReader.h"
@@ -11,12 +12,6 @@ namespace tonvik
 {
 namespace
 {
-void finding (std::vector<ImportFinding>& findings, const char* code, const char* noun, std::int64_t count)
-{
-    if (count > 0)
-        findings.push_back ({ code, std::to_string (count) + " " + noun, count });
-}
-
 struct Totals
 {
     std::int64_t clipsUnreadable = 0, headsUnreadable = 0, sourcesUnrecognised = 0, midiClipsWithoutNotes = 0,
@@ -123,17 +118,17 @@ AcidConversion convertAcid (const AcidDocument& document)
 
     auto& findings = conversion.findings;
     if (! versionKnown)
-        findings.push_back ({ "acid_version_unbekannt", std::to_string (version), 1 });
-    finding (findings, "acid_tempo_unbekannt", "Anfangstempi", tempoUnknown);
-    finding (findings, "acid_taktart_unbekannt", "Taktarten", signatureUnknown);
-    finding (findings, "acid_plugins_unlesbar", "Plugins", totals.pluginsUnreadable);
-    finding (findings, "acid_clips_unlesbar", "Clips", totals.clipsUnreadable);
-    finding (findings, "acid_spurkopf_unlesbar", "Spuren", totals.headsUnreadable);
-    finding (findings, "acid_clipquelle_unbekannt", "Clips", totals.sourcesUnrecognised);
-    finding (findings, "acid_clips_ohne_noten", "MIDI-Clips", totals.midiClipsWithoutNotes);
-    finding (findings, "acid_noten_unlesbar", "Noten", totals.notesUnreadable);
-    finding (findings, "acid_ereignisse_nicht_gelesen", "Ereignisse", totals.eventsNotRead);
-    finding (findings, "acid_tonhoehe_nicht_uebernommen", "Audioclips", totals.audioClipsWithPitch);
+        findings.push_back ({ tonvik::finding ("acid_version_unbekannt"), std::to_string (version), 1 });
+    countedFinding (findings, tonvik::finding ("acid_tempo_unbekannt"), "Anfangstempi", tempoUnknown);
+    countedFinding (findings, tonvik::finding ("acid_taktart_unbekannt"), "Taktarten", signatureUnknown);
+    countedFinding (findings, tonvik::finding ("acid_plugins_unlesbar"), "Plugins", totals.pluginsUnreadable);
+    countedFinding (findings, tonvik::finding ("acid_clips_unlesbar"), "Clips", totals.clipsUnreadable);
+    countedFinding (findings, tonvik::finding ("acid_spurkopf_unlesbar"), "Spuren", totals.headsUnreadable);
+    countedFinding (findings, tonvik::finding ("acid_clipquelle_unbekannt"), "Clips", totals.sourcesUnrecognised);
+    countedFinding (findings, tonvik::finding ("acid_clips_ohne_noten"), "MIDI-Clips", totals.midiClipsWithoutNotes);
+    countedFinding (findings, tonvik::finding ("acid_noten_unlesbar"), "Noten", totals.notesUnreadable);
+    countedFinding (findings, tonvik::finding ("acid_ereignisse_nicht_gelesen"), "Ereignisse", totals.eventsNotRead);
+    countedFinding (findings, tonvik::finding ("acid_tonhoehe_nicht_uebernommen"), "Audioclips", totals.audioClipsWithPitch);
 
     conversion.project = projectTree ("ACID", std::to_string (version), std::move (transport), std::move (structure), std::move (arrangement), {});
     return conversion;

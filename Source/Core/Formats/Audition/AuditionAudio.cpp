@@ -1,6 +1,7 @@
 #include "Core/Formats/Audition/AuditionAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 
 #include <map>
@@ -95,9 +96,9 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
         if (otherRate)
             rateUnchecked += reference.useCount;
     }
-    appendCountFinding (findings, "audition_audio_ohne_tonquelle", missing);
-    appendCountFinding (findings, "audition_audio_mehrdeutig", ambiguous);
-    appendCountFinding (findings, "audition_audio_rate_ungeprueft", rateUnchecked);
+    appendCountFinding (findings, tonvik::finding ("audition_audio_ohne_tonquelle"), missing);
+    appendCountFinding (findings, tonvik::finding ("audition_audio_mehrdeutig"), ambiguous);
+    appendCountFinding (findings, tonvik::finding ("audition_audio_rate_ungeprueft"), rateUnchecked);
     return {};
 }
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include "Core/Formats/Audition/AuditionConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Core/Formats/Audition/AuditionMarkers.h"
@@ -13,13 +14,13 @@ namespace tonvik
 {
 namespace
 {
-constexpr const char* clipEffectsNotCarried = "audition_clip_effekte_nicht_uebernommen";
-constexpr const char* clipWithoutFile = "audition_clip_ohne_datei";
-constexpr const char* stretchUnchecked = "audition_audio_dehnung_ungeprueft";
-constexpr const char* clipInvalid = "audition_clip_ungueltig";
-constexpr const char* markersUnreadable = "audition_marker_nicht_lesbar";
-constexpr const char* markerUnitUnknown = "audition_marker_einheit_unbekannt";
-constexpr const char* rangesNotCarried = "audition_bereich_nicht_uebernommen";
+constexpr const char* clipEffectsNotCarried = tonvik::finding ("audition_clip_effekte_nicht_uebernommen");
+constexpr const char* clipWithoutFile = tonvik::finding ("audition_clip_ohne_datei");
+constexpr const char* stretchUnchecked = tonvik::finding ("audition_audio_dehnung_ungeprueft");
+constexpr const char* clipInvalid = tonvik::finding ("audition_clip_ungueltig");
+constexpr const char* markersUnreadable = tonvik::finding ("audition_marker_nicht_lesbar");
+constexpr const char* markerUnitUnknown = tonvik::finding ("audition_marker_einheit_unbekannt");
+constexpr const char* rangesNotCarried = tonvik::finding ("audition_bereich_nicht_uebernommen");
 
 std::string trackId (std::size_t position)
 {

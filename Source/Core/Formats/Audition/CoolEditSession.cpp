@@ -1,6 +1,7 @@
 #include "Core/Formats/Audition/CoolEditSession.h"
 
 #include "Core/Bytes/LittleEndian.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <charconv>
 #include <cmath>
@@ -23,9 +24,9 @@ constexpr std::size_t extendedRecordBytes = 72;
 constexpr std::size_t trackNameOffset = 20;
 constexpr std::size_t cueHeadBytes = 12;
 
-constexpr const char* tracksUnreadable = "audition_ses_spuren_nicht_lesbar";
-constexpr const char* trackUnknown = "audition_ses_spur_unbekannt";
-constexpr const char* midiNotRead = "audition_ses_midi_nicht_gelesen";
+constexpr const char* tracksUnreadable = tonvik::finding ("audition_ses_spuren_nicht_lesbar");
+constexpr const char* trackUnknown = tonvik::finding ("audition_ses_spur_unbekannt");
+constexpr const char* midiNotRead = tonvik::finding ("audition_ses_midi_nicht_gelesen");
 
 struct Block
 {

@@ -1,5 +1,6 @@
 #include "Core/Formats/Bitwig/AudioFiles.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
 
@@ -275,10 +276,10 @@ void addAudioFindings (const AudioContext& context, std::vector<ImportFinding>& 
     }
 
     if (soundless > 0)
-        findings.push_back ({ "bitwig_audio_ohne_tonquelle", detail, soundless });
+        findings.push_back ({ tonvik::finding ("bitwig_audio_ohne_tonquelle"), detail, soundless });
 
     if (context.invalidLoops > 0)
-        findings.push_back ({ "bitwig_schleife_ungueltig",
+        findings.push_back ({ tonvik::finding ("bitwig_schleife_ungueltig"),
                               std::to_string (context.invalidLoops) + " Bitwig audio clip loop(s) omitted: invalid or unreadable loop region",
                               context.invalidLoops });
 }
@@ -294,10 +295,10 @@ void instrumentSamples (const BwDocument& document, const std::vector<TrackEntry
                 walk.walkTrack (*chain, entry.id);
 
     if (walk.missingZones > 0)
-        findings.push_back ({ "bitwig_multisample_fehlt", std::to_string (walk.missingZones) + " Zonen", walk.missingZones });
+        findings.push_back ({ tonvik::finding ("bitwig_multisample_fehlt"), std::to_string (walk.missingZones) + " Zonen", walk.missingZones });
 
     if (walk.packageSamples > 0)
-        findings.push_back ({ "bitwig_instrument_paket_nicht_gelesen", std::to_string (walk.packageSamples) + " Samples",
+        findings.push_back ({ tonvik::finding ("bitwig_instrument_paket_nicht_gelesen"), std::to_string (walk.packageSamples) + " Samples",
                               walk.packageSamples });
 }
 } // namespace tonvik::bitwig

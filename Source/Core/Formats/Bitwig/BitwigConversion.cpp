@@ -1,5 +1,6 @@
 #include "Core/Formats/Bitwig/BitwigConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Bitwig/ArrangementClips.h"
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/Devices.h"
@@ -38,7 +39,7 @@ std::vector<XmlNode> transportOf (const BwDocument& document, const BwObject& tr
         auto text = bpm ? numberText (*bpm) : std::string {};
 
         if (text.empty())
-            findings.push_back ({ "tempo_nicht_lesbar", "Projekt-Tempo fehlt", std::nullopt });
+            findings.push_back ({ tonvik::finding ("tempo_nicht_lesbar"), "Projekt-Tempo fehlt", std::nullopt });
         else
             children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", std::move (text) } }));
     }
@@ -52,7 +53,7 @@ std::vector<XmlNode> transportOf (const BwDocument& document, const BwObject& tr
             children.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (read->first) },
                                                             { "denominator", std::to_string (read->second) } }));
         else
-            findings.push_back ({ "taktart_nicht_lesbar",
+            findings.push_back ({ tonvik::finding ("taktart_nicht_lesbar"),
                                   "Projekt-Taktart nicht uebernommen: die gepackte Zahl passt nicht zu bitwig-taktart@1", std::nullopt });
     }
 

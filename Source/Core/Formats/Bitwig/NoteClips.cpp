@@ -1,5 +1,6 @@
 #include "Core/Formats/Bitwig/NoteClips.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Bitwig/AutomationCurves.h"
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
@@ -244,16 +245,16 @@ void addCounterFindings (const Counters& counters, std::vector<ImportFinding>& f
             findings.push_back ({ code, head + std::to_string (count) + tail, count });
     };
 
-    add ("note_stumm_nicht_abbildbar", counters.mutedNotes, viewed,
+    add (tonvik::finding ("note_stumm_nicht_abbildbar"), counters.mutedNotes, viewed,
          " stumme Note(n) uebernommen, DAWproject kennt an der Note keinen Schalter dafuer");
-    add ("note_ohne_pflichtangabe", counters.skippedNotes, viewed, " Note(n) ohne Zeit, Dauer, Kanal oder Tonhoehe ausgelassen");
-    add ("clip_ohne_zeit", counters.clipsWithoutTime, viewed, " clip(s) without a start time were omitted");
-    add ("bitwig_kanalkurven_nicht_uebernommen", counters.curvesNotTaken, {}, " Bitwig-Kurve(n) nicht uebernommen");
-    add ("bitwig_kanalkurven_spur_nicht_uebernommen", counters.trackCurvesNotTaken, {},
+    add (tonvik::finding ("note_ohne_pflichtangabe"), counters.skippedNotes, viewed, " Note(n) ohne Zeit, Dauer, Kanal oder Tonhoehe ausgelassen");
+    add (tonvik::finding ("clip_ohne_zeit"), counters.clipsWithoutTime, viewed, " clip(s) without a start time were omitted");
+    add (tonvik::finding ("bitwig_kanalkurven_nicht_uebernommen"), counters.curvesNotTaken, {}, " Bitwig-Kurve(n) nicht uebernommen");
+    add (tonvik::finding ("bitwig_kanalkurven_spur_nicht_uebernommen"), counters.trackCurvesNotTaken, {},
          " Kanal-Kurven auf der Spur nicht uebernommen (Arrangement-Automation)");
-    add ("bitwig_kanalkurven_eigene_schleife", counters.curvesWithOwnLoop, {}, " Bitwig-Kurve(n) mit eigener Schleife ausgelassen");
-    add ("bitwig_notenlautstaerke_nicht_uebernommen", counters.perNoteVolumes, {}, " Lautstaerke je Note nicht uebernommen");
-    add ("bitwig_loslassstaerke_ungueltig", counters.invalidReleaseVelocities, {}, " Loslass-Staerke(n) ausserhalb 0..1 ausgelassen");
-    add ("bitwig_schleife_ungueltig", counters.invalidLoops, {}, " Bitwig clip loop(s) omitted: invalid or unreadable loop region");
+    add (tonvik::finding ("bitwig_kanalkurven_eigene_schleife"), counters.curvesWithOwnLoop, {}, " Bitwig-Kurve(n) mit eigener Schleife ausgelassen");
+    add (tonvik::finding ("bitwig_notenlautstaerke_nicht_uebernommen"), counters.perNoteVolumes, {}, " Lautstaerke je Note nicht uebernommen");
+    add (tonvik::finding ("bitwig_loslassstaerke_ungueltig"), counters.invalidReleaseVelocities, {}, " Loslass-Staerke(n) ausserhalb 0..1 ausgelassen");
+    add (tonvik::finding ("bitwig_schleife_ungueltig"), counters.invalidLoops, {}, " Bitwig clip loop(s) omitted: invalid or unreadable loop region");
 }
 } // namespace tonvik::bitwig

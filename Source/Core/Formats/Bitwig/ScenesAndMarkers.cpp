@@ -1,5 +1,6 @@
 #include "Core/Formats/Bitwig/ScenesAndMarkers.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Bitwig/AudioClips.h"
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/NoteClips.h"
@@ -116,7 +117,7 @@ std::vector<XmlNode> buildMarkers (const BwDocument& document, const BwObject& t
     }
 
     if (withoutTime > 0)
-        findings.push_back ({ "marker_ohne_zeit", std::to_string (withoutTime) + " Cue-Marker ohne Zeit ausgelassen", withoutTime });
+        findings.push_back ({ tonvik::finding ("marker_ohne_zeit"), std::to_string (withoutTime) + " Cue-Marker ohne Zeit ausgelassen", withoutTime });
 
     return markers;
 }

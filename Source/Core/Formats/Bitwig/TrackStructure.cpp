@@ -1,5 +1,6 @@
 #include "Core/Formats/Bitwig/TrackStructure.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
 #include "Core/Formats/Bitwig/ValueTexts.h"
@@ -256,14 +257,14 @@ std::vector<XmlNode> buildStructure (const BwDocument& document, const BwObject&
     }
 
     const auto& counts = walk.counts;
-    addCountFinding (findings, "spurname_fehlt", counts.nameless,
+    addCountFinding (findings, tonvik::finding ("spurname_fehlt"), counts.nameless,
                      " Spur(en) ohne eigenen Namen. Bitwig zeigt dann den Namen des Instruments, der steht woanders im Baum");
-    addCountFinding (findings, "spurart_unbekannt", counts.unknownType,
+    addCountFinding (findings, tonvik::finding ("spurart_unbekannt"), counts.unknownType,
                      " Spur(en) ohne lesbares track_type, ohne contentType uebernommen");
-    addCountFinding (findings, "spur_kommt_mehrfach_vor", counts.repeated,
+    addCountFinding (findings, tonvik::finding ("spur_kommt_mehrfach_vor"), counts.repeated,
                      " Verweis(e) auf eine Spur oder Gruppe, die im Spurbaum schon steht, ausgelassen. Die Datei ist "
                      "beschaedigt: ein Verweis zeigt auf sich selbst oder im Kreis");
-    addCountFinding (findings, "gruppenmaster_geht_in_gruppe_auf", counts.mergedMasters,
+    addCountFinding (findings, tonvik::finding ("gruppenmaster_geht_in_gruppe_auf"), counts.mergedMasters,
                      " Gruppenmasterspur(en) nicht als eigene Spur geschrieben, wie in Bitwigs eigenem Export");
     return nodes;
 }

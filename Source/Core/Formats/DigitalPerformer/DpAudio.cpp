@@ -1,5 +1,6 @@
 #include "Core/Formats/DigitalPerformer/DpAudio.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Findings/FindingTally.h"
@@ -33,7 +34,7 @@ std::string applyDpAudio (const std::vector<DpConversion::AudioReference>& refer
             if (auto* clip = arrangementClip (project, place.lane, place.clip))
                 clip->children.push_back (externalAudioElement (resolutions[i].path, *resolutions[i].header));
     }
-    appendCountFinding (findings, "md_audio_ohne_datei", missing);
+    appendCountFinding (findings, tonvik::finding ("md_audio_ohne_datei"), missing);
     return {};
 }
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/DigitalPerformer/DpDocument.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Music/ProjectDevice.h"
@@ -40,7 +41,7 @@ struct DpConversion
 };
 
 /** The document as a DAWproject-shaped tree. While the content is not decoded, the tree holds
-    only the application ("Digital Performer"), with the finding "inhalt_nicht_gelesen", so
+    only the application ("Digital Performer"), with the finding tonvik::finding ("inhalt_nicht_gelesen"), so
     that the document is stored without passing for an empty project; no audio, no devices.
     Pure. */
 DpConversion convertDigitalPerformer (const DpDocument& document);

@@ -1,5 +1,6 @@
 #include "Core/Formats/EarlySequencers/KcsConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/Bytes/NumberText.h"
@@ -56,10 +57,10 @@ KcsConversion convertKcs (const KcsDocument& document)
     {
         if (part.index >= firstLeftOutTrack)
         {
-            raise (findings, "kcs_spuren_ab_48", static_cast<std::int64_t> (part.events.notes.size()));
+            raise (findings, tonvik::finding ("kcs_spuren_ab_48"), static_cast<std::int64_t> (part.events.notes.size()));
             continue;
         }
-        raise (findings, "kcs_noten_ohne_ende", static_cast<std::int64_t> (part.events.notesWithoutEnd));
+        raise (findings, tonvik::finding ("kcs_noten_ohne_ende"), static_cast<std::int64_t> (part.events.notesWithoutEnd));
         if (part.events.notes.empty())
             continue;
         const auto id = "kcs_track_" + std::to_string (part.index);
@@ -69,7 +70,7 @@ KcsConversion convertKcs (const KcsDocument& document)
 
     for (const auto& part : document.sequences)
     {
-        raise (findings, "kcs_noten_ohne_ende", static_cast<std::int64_t> (part.events.notesWithoutEnd));
+        raise (findings, tonvik::finding ("kcs_noten_ohne_ende"), static_cast<std::int64_t> (part.events.notesWithoutEnd));
         if (part.events.notes.empty())
             continue;
         const auto index = std::to_string (part.index);
@@ -78,7 +79,7 @@ KcsConversion convertKcs (const KcsDocument& document)
         scenes.push_back (xmlElement ("Scene", { { "id", "kcs_scene_" + index }, { "name", part.name } },
                                       early::nodes (xmlElement ("Lanes", {}, early::nodes (xmlElement ("ClipSlot", { { "id", "kcs_slot_" + index }, { "track", id } },
                                                                                                    early::nodes (makeClip (part, ticksPerBeat))))))));
-        raise (findings, "kcs_sequenzen_als_szenen", 1);
+        raise (findings, tonvik::finding ("kcs_sequenzen_als_szenen"), 1);
     }
 
     if (structure.empty())
@@ -117,7 +118,7 @@ KcsConversion convertKcs (const KcsDocument& document)
             const double value = event.value / 10.0;
             if (! running || *running != value)
             {
-                raise (findings, "kcs_tempowechsel", 1);
+                raise (findings, tonvik::finding ("kcs_tempowechsel"), 1);
                 running = value;
             }
         }
@@ -127,8 +128,8 @@ KcsConversion convertKcs (const KcsDocument& document)
     if (tempo)
         transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", shortestNumberText (*tempo, false).value_or ("0") } }));
     else
-        raise (findings, "kcs_tempo_unbekannt", 1);
-    raise (findings, "kcs_taktart_unbekannt", 1);
+        raise (findings, tonvik::finding ("kcs_tempo_unbekannt"), 1);
+    raise (findings, tonvik::finding ("kcs_taktart_unbekannt"), 1);
 
     KcsConversion conversion;
     conversion.project = projectTree (document.inContainer ? "Tiger Cub" : "KCS", "", std::move (transport), std::move (structure),

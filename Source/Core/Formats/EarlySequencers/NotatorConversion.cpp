@@ -1,5 +1,6 @@
 #include "Core/Formats/EarlySequencers/NotatorConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/Bytes/NumberText.h"
@@ -74,7 +75,7 @@ XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally
     {
         if (note.start >= stop)
         {
-            raise (findings, "notator_noten_nach_stopp", 1);
+            raise (findings, tonvik::finding ("notator_noten_nach_stopp"), 1);
             continue;
         }
         end = std::max (end, note.start + note.length);
@@ -83,11 +84,11 @@ XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally
         if (track.channel == 0 || track.channel == note.channel + 1)
             element.attributes.emplace_back ("channel", std::to_string (note.channel));
         else
-            raise (findings, "notator_kanal_unbekannt", 1);
+            raise (findings, tonvik::finding ("notator_kanal_unbekannt"), 1);
         notes.push_back (std::move (element));
     }
     if (track.hasSettings)
-        raise (findings, "notator_spureinstellungen_nicht_angewendet", 1);
+        raise (findings, tonvik::finding ("notator_spureinstellungen_nicht_angewendet"), 1);
 
     AttributeList attributes { { "time", "0" }, { "duration", beats (std::min (end, stop)) } };
     if (! track.name.empty())
@@ -99,8 +100,8 @@ void countDroppedNotes (const NotatorTrack& track, FindingTally& findings)
 {
     if (! track.valid)
         return;
-    raise (findings, "notator_noten_vor_anfang", static_cast<std::int64_t> (track.events.notesBeforeStart));
-    raise (findings, "notator_noten_ohne_ende", static_cast<std::int64_t> (track.events.notesWithoutEnd));
+    raise (findings, tonvik::finding ("notator_noten_vor_anfang"), static_cast<std::int64_t> (track.events.notesBeforeStart));
+    raise (findings, tonvik::finding ("notator_noten_ohne_ende"), static_cast<std::int64_t> (track.events.notesWithoutEnd));
 }
 
 NotatorConversion notatorProject (std::vector<XmlNode> transport, std::vector<XmlNode> structure, std::vector<XmlNode> lanes,
@@ -124,7 +125,7 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
             if (! slot)
                 continue;
             if (! slot->valid)
-                raise (findings, "notator_spuren_unlesbar", 1);
+                raise (findings, tonvik::finding ("notator_spuren_unlesbar"), 1);
             countDroppedNotes (*slot, findings);
         }
         if (patternHasNotes (song.patterns[p]))
@@ -135,7 +136,7 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
 
     const auto arranged = arrangedPattern (song);
     if (! arranged)
-        raise (findings, "notator_arrangement_unbekannt", 1);
+        raise (findings, tonvik::finding ("notator_arrangement_unbekannt"), 1);
 
     std::vector<XmlNode> lanes;
     if (arranged)
@@ -161,10 +162,10 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
         scenes.push_back (xmlElement ("Scene", { { "id", sceneId }, { "name", std::to_string (p) } }, early::nodes (xmlElement ("Lanes", {}, std::move (slots)))));
     }
     if (arranged && ! scenes.empty())
-        raise (findings, "notator_muster_als_szenen", static_cast<std::int64_t> (scenes.size()));
+        raise (findings, tonvik::finding ("notator_muster_als_szenen"), static_cast<std::int64_t> (scenes.size()));
 
     const bool ambiguous = song.barTicks == ambiguousBar;
-    raise (findings, "notator_aufloesung_unbekannt", ambiguous ? 1 : 0);
+    raise (findings, tonvik::finding ("notator_aufloesung_unbekannt"), ambiguous ? 1 : 0);
 
     bool untrusted = false;
     bool changes = false;
@@ -185,16 +186,16 @@ NotatorConversion convertNotatorSong (const NotatorSong& song)
     }
     std::vector<XmlNode> transport;
     if (ambiguous || song.tempo == 0 || untrusted)
-        raise (findings, "notator_tempo_unbekannt", 1);
+        raise (findings, tonvik::finding ("notator_tempo_unbekannt"), 1);
     else
         transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (song.tempo / 10000.0) } }));
-    raise (findings, "notator_tempowechsel", changes ? 1 : 0);
+    raise (findings, tonvik::finding ("notator_tempowechsel"), changes ? 1 : 0);
 
     const std::uint32_t product = static_cast<std::uint32_t> (song.numerator) * 768;
     const std::uint32_t denominator = song.barTicks != 0 && product % song.barTicks == 0 ? product / song.barTicks : 0;
     const bool knownDenominator = denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16 || denominator == 32;
     if (ambiguous || song.numerator == 0 || ! knownDenominator)
-        raise (findings, "notator_taktart_unbekannt", 1);
+        raise (findings, tonvik::finding ("notator_taktart_unbekannt"), 1);
     else
         transport.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (song.numerator) }, { "denominator", std::to_string (denominator) } }));
 
@@ -234,8 +235,8 @@ NotatorConversion convertNotatorPattern (const std::vector<NotatorTrack>& tracks
     if (structure.empty())
         return {};
 
-    raise (findings, "notator_tempo_unbekannt", 1);
-    raise (findings, "notator_taktart_unbekannt", 1);
+    raise (findings, tonvik::finding ("notator_tempo_unbekannt"), 1);
+    raise (findings, tonvik::finding ("notator_taktart_unbekannt"), 1);
     return notatorProject ({}, std::move (structure), std::move (lanes), {}, findings);
 }
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include "Core/Formats/EarlySequencers/Pro24Conversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/Bytes/NumberText.h"
@@ -32,11 +33,11 @@ Pro24Conversion convertPro24 (const Pro24Document& document)
         {
             if (! pattern.eventsEnded)
             {
-                raise (findings, "pro24_muster_unlesbar", 1);
+                raise (findings, tonvik::finding ("pro24_muster_unlesbar"), 1);
                 continue;
             }
             if (pattern.hasSettings)
-                raise (findings, "pro24_einstellungen_nicht_angewendet", 1);
+                raise (findings, tonvik::finding ("pro24_einstellungen_nicht_angewendet"), 1);
             if (pattern.notes.empty())
                 continue;
 
@@ -58,8 +59,8 @@ Pro24Conversion convertPro24 (const Pro24Document& document)
                 ++withoutLength;
             clips.push_back (std::move (clip));
         }
-        raise (findings, "pro24_kanal_unbekannt", foreignChannel ? 1 : 0);
-        raise (findings, "pro24_musterlaenge_unbekannt", withoutLength);
+        raise (findings, tonvik::finding ("pro24_kanal_unbekannt"), foreignChannel ? 1 : 0);
+        raise (findings, tonvik::finding ("pro24_musterlaenge_unbekannt"), withoutLength);
         if (clips.empty())
             continue;
 
@@ -79,8 +80,8 @@ Pro24Conversion convertPro24 (const Pro24Document& document)
     if (document.tempos.size() == 1 && document.tempos.front().time == 0 && document.tempoBpm != 0)
         transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", std::to_string (document.tempoBpm) } }));
     else
-        raise (findings, "pro24_tempo_unbekannt", 1);
-    raise (findings, "pro24_taktart_unbekannt", 1);
+        raise (findings, tonvik::finding ("pro24_tempo_unbekannt"), 1);
+    raise (findings, tonvik::finding ("pro24_taktart_unbekannt"), 1);
 
     conversion.findings = tallyFindings (findings);
     conversion.project = projectTree ("Steinberg Pro-24", document.headSize == 2946 ? "III" : "", std::move (transport), std::move (tracks),

@@ -1,5 +1,6 @@
 #include "Core/Formats/EarlySequencers/WrkConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/Bytes/NumberText.h"
@@ -70,19 +71,19 @@ XmlNode makeClip (std::uint32_t clipStart, const std::vector<WrkNote>& notes, co
         const std::int64_t time = static_cast<std::int64_t> (note.time) + offset;
         if (note.time < clipStart)
         {
-            raise (findings, "wrk_bloecke_unlesbar", 1);
+            raise (findings, tonvik::finding ("wrk_bloecke_unlesbar"), 1);
             continue;
         }
         if (time < 0)
         {
-            raise (findings, "wrk_zeitversatz_vor_anfang", 1);
+            raise (findings, tonvik::finding ("wrk_zeitversatz_vor_anfang"), 1);
             continue;
         }
         int key = std::min<int> (note.key, 127);
         int velocity = std::min<int> (note.velocity, 127);
         if (velocity == 0)
         {
-            raise (findings, "wrk_anschlag_null", 1);
+            raise (findings, tonvik::finding ("wrk_anschlag_null"), 1);
             continue;
         }
         if (track != nullptr)
@@ -90,21 +91,21 @@ XmlNode makeClip (std::uint32_t clipStart, const std::vector<WrkNote>& notes, co
             key += static_cast<std::int8_t> (track->transpose);
             if (key < 0 || key > 127)
             {
-                raise (findings, "wrk_ton_ausserhalb", 1);
+                raise (findings, tonvik::finding ("wrk_ton_ausserhalb"), 1);
                 continue;
             }
             velocity += static_cast<std::int8_t> (track->velocityOffset);
         }
         if (velocity <= 0)
         {
-            raise (findings, "wrk_anschlag_null", 1);
+            raise (findings, tonvik::finding ("wrk_anschlag_null"), 1);
             continue;
         }
         velocity = std::min (velocity, 127);
         if (note.key >= 128 || note.velocity >= 128)
-            raise (findings, "wrk_werte_gekuerzt", 1);
+            raise (findings, tonvik::finding ("wrk_werte_gekuerzt"), 1);
         if (note.duration == 0)
-            raise (findings, "wrk_dauer_null", 1);
+            raise (findings, tonvik::finding ("wrk_dauer_null"), 1);
         const int channel = track != nullptr && track->hasChannel ? track->channel : note.channel;
 
         auto& element = elements.emplace_back();
@@ -142,7 +143,7 @@ WrkConversion convertWrk (const WrkDocument& document)
     }
     for (const auto track : disagreeing)
         offsets.erase (track);
-    raise (findings, "wrk_bloecke_unlesbar", static_cast<std::int64_t> (disagreeing.size()));
+    raise (findings, tonvik::finding ("wrk_bloecke_unlesbar"), static_cast<std::int64_t> (disagreeing.size()));
 
     const auto offsetOf = [&offsets] (std::uint16_t track)
     {
@@ -155,7 +156,7 @@ WrkConversion convertWrk (const WrkDocument& document)
     {
         const auto* track = trackRecord (document, trackNumber);
         if (track == nullptr)
-            raise (findings, "wrk_strom_ohne_spur", static_cast<std::int64_t> (notes.size()));
+            raise (findings, tonvik::finding ("wrk_strom_ohne_spur"), static_cast<std::int64_t> (notes.size()));
         auto clip = makeClip (clipStart, notes, track, offsetOf (trackNumber), texts, findings);
         if (hasNotes (clip))
             clips[trackNumber].push_back (std::move (clip));
@@ -181,7 +182,7 @@ WrkConversion convertWrk (const WrkDocument& document)
                                            [&copy] (const WrkSegment& s) { return s.segmentId == copy.segmentId && s.complete; });
         if (segment == document.segments.end())
         {
-            raise (findings, "wrk_kopie_ohne_abschnitt", 1);
+            raise (findings, tonvik::finding ("wrk_kopie_ohne_abschnitt"), 1);
             continue;
         }
         std::vector<WrkNote> notes;
@@ -189,7 +190,7 @@ WrkConversion convertWrk (const WrkDocument& document)
         {
             if (note.time < segment->start)
             {
-                raise (findings, "wrk_bloecke_unlesbar", 1);
+                raise (findings, tonvik::finding ("wrk_bloecke_unlesbar"), 1);
                 continue;
             }
             auto moved = note;
@@ -228,7 +229,7 @@ WrkConversion convertWrk (const WrkDocument& document)
     }
     else
     {
-        raise (findings, "wrk_tempo_unbekannt", 1);
+        raise (findings, tonvik::finding ("wrk_tempo_unbekannt"), 1);
     }
 
     const auto& meters = document.meters;
@@ -242,16 +243,16 @@ WrkConversion convertWrk (const WrkDocument& document)
     }
     else
     {
-        raise (findings, "wrk_taktart_unbekannt", 1);
+        raise (findings, tonvik::finding ("wrk_taktart_unbekannt"), 1);
     }
 
-    raise (findings, "wrk_aufloesung_angenommen", document.ticksPerQuarterAssumed ? 1 : 0);
-    raise (findings, "wrk_wiederholung_nicht_angewendet", static_cast<std::int64_t> (document.repeats.size()));
-    raise (findings, "wrk_schleife_nicht_angewendet", std::count_if (document.tracks.begin(), document.tracks.end(), [] (const WrkTrack& t) { return t.looped; }));
-    raise (findings, "wrk_bloecke_unlesbar", static_cast<std::int64_t> (document.unreadableParts));
-    raise (findings, "wrk_marker_nicht_uebernommen", static_cast<std::int64_t> (document.markerBlocks));
-    raise (findings, "wrk_liedtexte_nicht_uebernommen", static_cast<std::int64_t> (document.lyricEvents));
-    raise (findings, "wrk_sysex_nicht_uebernommen", static_cast<std::int64_t> (document.sysexBlocks));
+    raise (findings, tonvik::finding ("wrk_aufloesung_angenommen"), document.ticksPerQuarterAssumed ? 1 : 0);
+    raise (findings, tonvik::finding ("wrk_wiederholung_nicht_angewendet"), static_cast<std::int64_t> (document.repeats.size()));
+    raise (findings, tonvik::finding ("wrk_schleife_nicht_angewendet"), std::count_if (document.tracks.begin(), document.tracks.end(), [] (const WrkTrack& t) { return t.looped; }));
+    raise (findings, tonvik::finding ("wrk_bloecke_unlesbar"), static_cast<std::int64_t> (document.unreadableParts));
+    raise (findings, tonvik::finding ("wrk_marker_nicht_uebernommen"), static_cast<std::int64_t> (document.markerBlocks));
+    raise (findings, tonvik::finding ("wrk_liedtexte_nicht_uebernommen"), static_cast<std::int64_t> (document.lyricEvents));
+    raise (findings, tonvik::finding ("wrk_sysex_nicht_uebernommen"), static_cast<std::int64_t> (document.sysexBlocks));
 
     WrkConversion conversion;
     conversion.project = projectTree ("Cakewalk", document.softwareVersion, std::move (transport), std::move (trackElements),

@@ -1,5 +1,6 @@
 #include "Core/Formats/FlStudio/FlArrangement.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 
 namespace tonvik::flstudio
@@ -62,7 +63,7 @@ std::optional<ArrangementLanes> arrangementLanes (const FlGathered& gathered, Pa
         lanes[channel].push_back (std::move (clip));
 
     for (const auto& [reason, count] : skipped.entries)
-        findings.push_back ({ "playlist_zeigt_ins_leere", reason + ": " + std::to_string (count) + " Eintraege", count });
+        findings.push_back ({ tonvik::finding ("playlist_zeigt_ins_leere"), reason + ": " + std::to_string (count) + " Eintraege", count });
     return lanes;
 }
 } // namespace tonvik::flstudio

@@ -1,6 +1,7 @@
 #include "Core/Formats/FlStudio/FlAudio.h"
 
 #include "Core/Analysis/AsciiLower.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlLimits.h"
 #include "Core/Bytes/NumberText.h"
@@ -267,10 +268,10 @@ std::vector<std::pair<std::int32_t, XmlNode>> audioClips (const FlGathered& gath
         clips.emplace_back (placement.channel, std::move (clip));
     }
 
-    addJoined (findings, "fl_audio_ohne_tonquelle", sources);
-    addJoined (findings, "fl_audio_versatz_ungeprueft", offsets);
+    addJoined (findings, tonvik::finding ("fl_audio_ohne_tonquelle"), sources);
+    addJoined (findings, tonvik::finding ("fl_audio_versatz_ungeprueft"), offsets);
     for (const auto& [text, count] : dropped)
-        findings.push_back ({ "playlist_eintrag_nicht_uebernommen", text + ": " + std::to_string (count) + " Eintraege", count });
+        findings.push_back ({ tonvik::finding ("playlist_eintrag_nicht_uebernommen"), text + ": " + std::to_string (count) + " Eintraege", count });
     return clips;
 }
 
@@ -312,9 +313,9 @@ void samplerSamples (const FlGathered& gathered, const std::string& projectFolde
     }
 
     if (drumSynths > 0)
-        findings.push_back ({ "fl_drumsynth_nicht_gelesen", std::to_string (drumSynths) + " Kanaele", drumSynths });
+        findings.push_back ({ tonvik::finding ("fl_drumsynth_nicht_gelesen"), std::to_string (drumSynths) + " Kanaele", drumSynths });
     if (pluginSampleChannels > 0)
-        findings.push_back ({ "fl_plugin_samples_nicht_gelesen", std::to_string (pluginSampleChannels) + " Kanaele", pluginSampleChannels });
+        findings.push_back ({ tonvik::finding ("fl_plugin_samples_nicht_gelesen"), std::to_string (pluginSampleChannels) + " Kanaele", pluginSampleChannels });
 }
 void unplacedAudioSamples (const FlGathered& gathered, const std::string& projectFolder, const PlaceholderRoots& placeholderRoots,
                            const SampleLookup& sampleLookup, std::vector<MissingSampleRef>& missing)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlGathered.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Music/ProjectSamples.h"
@@ -34,8 +35,8 @@ std::vector<std::string> flSamplePlaces (const std::string& path, const std::str
 /** One "Clip" (times in beats, content in seconds) per playlist audio clip it can place, with
     the channel it plays on, in playlist order. A clip whose file is missing or unreadable
     keeps its place without content; references not found go to `missing`. Appends the
-    findings "fl_audio_ohne_tonquelle", "fl_audio_versatz_ungeprueft" and
-    "playlist_eintrag_nicht_uebernommen". */
+    findings tonvik::finding ("fl_audio_ohne_tonquelle"), tonvik::finding ("fl_audio_versatz_ungeprueft") and
+    tonvik::finding ("playlist_eintrag_nicht_uebernommen"). */
 std::vector<std::pair<std::int32_t, XmlNode>> audioClips (const FlGathered& gathered, std::int32_t ppq,
                                                           const std::string& projectFolder,
                                                           const PlaceholderRoots& placeholderRoots,
@@ -45,8 +46,8 @@ std::vector<std::pair<std::int32_t, XmlNode>> audioClips (const FlGathered& gath
 
 /** The samples of sampler channels as instrument samples, or as missing samples when not
     found. DrumSynth presets (".ds") and samplers that hold their own samples (FPC, Slicex,
-    Fruity Slicer, DirectWave) are only counted, as "fl_drumsynth_nicht_gelesen" and
-    "fl_plugin_samples_nicht_gelesen". Without a lookup nothing is looked up or missing. */
+    Fruity Slicer, DirectWave) are only counted, as tonvik::finding ("fl_drumsynth_nicht_gelesen") and
+    tonvik::finding ("fl_plugin_samples_nicht_gelesen"). Without a lookup nothing is looked up or missing. */
 void samplerSamples (const FlGathered& gathered, const std::string& projectFolder, const PlaceholderRoots& placeholderRoots,
                      const SampleLookup& sampleLookup, std::vector<InstrumentSample>& instrumentSamples,
                      std::vector<MissingSampleRef>& missing, std::vector<ImportFinding>& findings);

@@ -1,6 +1,7 @@
 #include "Core/Formats/FlStudio/FlCurves.h"
 
 #include "Core/Analysis/AsciiLower.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Music/MidiValues.h"
 #include "Core/Bytes/NumberText.h"
@@ -170,8 +171,8 @@ void countCurveLosses (const FlGathered& gathered, std::int32_t ppq, std::vector
         if (count > 0)
             findings.push_back ({ code, std::to_string (count) + text, count });
     };
-    add ("fl_beugung_ueber_zwei_halbtoene", lostPitchBends, " Beugungskurven reichen weiter als 200 Cent und fehlen ganz");
-    add ("fl_regler_wert_ungueltig", lostControllers, " Reglerkurven mit Wert ausserhalb des Bereichs ihres Instruments");
-    add ("fl_kurven_nicht_gedeutet", notCarried, " Kurvenpunkte anderer Art oder auf Kanaelen ohne Noten nicht uebernommen");
+    add (tonvik::finding ("fl_beugung_ueber_zwei_halbtoene"), lostPitchBends, " Beugungskurven reichen weiter als 200 Cent und fehlen ganz");
+    add (tonvik::finding ("fl_regler_wert_ungueltig"), lostControllers, " Reglerkurven mit Wert ausserhalb des Bereichs ihres Instruments");
+    add (tonvik::finding ("fl_kurven_nicht_gedeutet"), notCarried, " Kurvenpunkte anderer Art oder auf Kanaelen ohne Noten nicht uebernommen");
 }
 } // namespace tonvik::flstudio

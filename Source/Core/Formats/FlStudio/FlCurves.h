@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlGathered.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
@@ -34,9 +35,9 @@ PatternCurves patternCurves (const FlGathered& gathered, const FlPattern& patter
                              std::int32_t ppq);
 
 /** Findings for what of the controller points does not arrive: curves dropped for a point
-    out of range ("fl_beugung_ueber_zwei_halbtoene", "fl_regler_wert_ungueltig") and points of
+    out of range (tonvik::finding ("fl_beugung_ueber_zwei_halbtoene"), tonvik::finding ("fl_regler_wert_ungueltig")) and points of
     another kind, with flags, or on channels without notes or a fitting plugin
-    ("fl_kurven_nicht_gedeutet"), each only when its count is above 0. */
+    (tonvik::finding ("fl_kurven_nicht_gedeutet")), each only when its count is above 0. */
 void countCurveLosses (const FlGathered& gathered, std::int32_t ppq, std::vector<ImportFinding>& findings);
 
 /** The distinct channels of a pattern's notes, ascending. */

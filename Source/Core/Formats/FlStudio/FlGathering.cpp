@@ -1,5 +1,6 @@
 #include "Core/Formats/FlStudio/FlGathering.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlLevels.h"
 #include "Core/Formats/FlStudio/FlStepNotes.h"
 #include "Core/Formats/FlStudio/FlVersionRules.h"
@@ -80,12 +81,12 @@ void readDenominator (std::uint32_t value, const FlVersion& version, FlGathered&
         if (version.major >= 12)
             gathered.denominator = other;
         else
-            addFinding (findings, "taktart_nenner_mehrdeutig",
+            addFinding (findings, tonvik::finding ("taktart_nenner_mehrdeutig"),
                         "Wert " + std::to_string (value) + " in FL " + version.text + " heisst entweder Nenner "
                             + std::to_string (value) + " oder Nenner " + std::to_string (other));
         return;
     }
-    addFinding (findings, "taktart_nenner_unplausibel", "Wert " + std::to_string (value) + " ist keine Zweierpotenz von 1 bis 16");
+    addFinding (findings, tonvik::finding ("taktart_nenner_unplausibel"), "Wert " + std::to_string (value) + " ist keine Zweierpotenz von 1 bis 16");
 }
 
 void readTempo (const FlEvent& event, FlGathered& gathered, std::vector<ImportFinding>& findings)
@@ -93,16 +94,16 @@ void readTempo (const FlEvent& event, FlGathered& gathered, std::vector<ImportFi
     const double tempo = event.id == oldTempo ? event.value : event.value / 1000.0;
     if (tempo < 10 || tempo > 522)
     {
-        addFinding (findings, "tempo_unplausibel",
+        addFinding (findings, tonvik::finding ("tempo_unplausibel"),
                     "Ereignis " + std::to_string (event.id) + " traegt " + std::to_string (event.value) + ", das sind "
                         + sixDecimals (tempo) + " Schlaege je Minute; erlaubt sind 10 bis 522");
         return;
     }
     const auto text = shortestNumberText (tempo, false);
     if (! text)
-        addFinding (findings, "tempo_nicht_schreibbar", sixDecimals (tempo));
+        addFinding (findings, tonvik::finding ("tempo_nicht_schreibbar"), sixDecimals (tempo));
     else if (gathered.tempoText)
-        addFinding (findings, "tempo_mehrfach", "schon " + *gathered.tempoText + ", jetzt " + *text);
+        addFinding (findings, tonvik::finding ("tempo_mehrfach"), "schon " + *gathered.tempoText + ", jetzt " + *text);
     else
     {
         gathered.tempoText = text;
@@ -350,7 +351,7 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
                 else if (! gathered.numerator)
                 {
                     if (event.value == 0)
-                        addFinding (findings, "taktart_zaehler_unplausibel", "Wert 0");
+                        addFinding (findings, tonvik::finding ("taktart_zaehler_unplausibel"), "Wert 0");
                     else
                         gathered.numerator = static_cast<std::int32_t> (event.value);
                 }
@@ -437,11 +438,11 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
     stepNotes (gathered, static_cast<std::int32_t> (document.ppq), findings);
 
     if (losses.signatureSkipped)
-        addFinding (findings, "fl_taktart_unbekannt", "FL " + version.text + ": 0x11 ist die Musterlaenge in Schritten");
+        addFinding (findings, tonvik::finding ("fl_taktart_unbekannt"), "FL " + version.text + ": 0x11 ist die Musterlaenge in Schritten");
 
     const auto channelCount = std::to_string (gathered.channels.size());
     if (const auto removed = removeNotesWithoutChannel (gathered); removed > 0)
-        addFinding (findings, "note_ohne_kanal",
+        addFinding (findings, tonvik::finding ("note_ohne_kanal"),
                     std::to_string (removed) + " Noten nennen einen Kanal, den die Datei nie anlegt; das Projekt hat "
                         + channelCount + " Kanaele. Ohne Instrument gibt es im Zielformat keinen Platz fuer sie.",
                     removed);
@@ -449,27 +450,27 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
     {
         for (auto& channel : gathered.channels)
             channel.type.reset();
-        addFinding (findings, "kanalnummern_nicht_fortlaufend",
+        addFinding (findings, tonvik::finding ("kanalnummern_nicht_fortlaufend"),
                     std::to_string (n) + " von " + channelCount
                         + " Kanaelen tragen nicht ihre eigene Nummer; die Reihenfolge gilt, der Wert nicht",
                     n);
     }
     if (const auto n = losses.notesWithoutPattern; n > 0)
-        addFinding (findings, "noten_ohne_muster", std::to_string (n) + " Notenlisten vor dem ersten Muster", n);
+        addFinding (findings, tonvik::finding ("noten_ohne_muster"), std::to_string (n) + " Notenlisten vor dem ersten Muster", n);
     if (const auto n = losses.unreadableControllers; n > 0)
-        addFinding (findings, "fl_kurvenliste_nicht_lesbar",
+        addFinding (findings, tonvik::finding ("fl_kurvenliste_nicht_lesbar"),
                     std::to_string (n) + " Kurvenlisten vor dem ersten Muster oder kein Vielfaches von 12 Byte", n);
     if (const auto n = losses.crookedNotes; n > 0)
-        addFinding (findings, "notenliste_krumm",
+        addFinding (findings, tonvik::finding ("notenliste_krumm"),
                     std::to_string (n) + " Listen sind kein Vielfaches von " + std::to_string (layout.size) + " Byte", n);
     if (const auto n = losses.crookedPlaylists; n > 0)
-        addFinding (findings, "playlist_krumm",
+        addFinding (findings, tonvik::finding ("playlist_krumm"),
                     std::to_string (n) + " Listen sind kein Vielfaches von " + std::to_string (flClipRecordSize (version)) + " Byte", n);
-    reportTally (findings, "name_kodierung_unbekannt", losses.names, " mal");
-    reportTally (findings, "note_unbekannte_flags", losses.flags, " Noten");
-    reportTally (findings, "playlist_groesse_nach_signatur", losses.signatures, " Listen");
-    reportTally (findings, "playlist_eintrag_nicht_uebernommen", losses.entries, " Eintraege");
-    reportTally (findings, "marker_art_nicht_uebernommen", losses.markerKinds, " Marker");
+    reportTally (findings, tonvik::finding ("name_kodierung_unbekannt"), losses.names, " mal");
+    reportTally (findings, tonvik::finding ("note_unbekannte_flags"), losses.flags, " Noten");
+    reportTally (findings, tonvik::finding ("playlist_groesse_nach_signatur"), losses.signatures, " Listen");
+    reportTally (findings, tonvik::finding ("playlist_eintrag_nicht_uebernommen"), losses.entries, " Eintraege");
+    reportTally (findings, tonvik::finding ("marker_art_nicht_uebernommen"), losses.markerKinds, " Marker");
 
     gatherFlLevels (document, bytes, length, gathered);
     return {};

@@ -1,5 +1,7 @@
 #include "Core/Formats/FlStudio/FlStepNotes.h"
 
+#include "Core/Findings/FindingCodes.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -112,6 +114,6 @@ void stepNotes (FlGathered& gathered, std::int32_t ppq, std::vector<ImportFindin
     }
 
     for (const auto& [reason, count] : reasons)
-        findings.push_back ({ "fl_schritte_nicht_gelesen", reason + ": " + std::to_string (count) + " Schritte", count });
+        findings.push_back ({ tonvik::finding ("fl_schritte_nicht_gelesen"), reason + ": " + std::to_string (count) + " Schritte", count });
 }
 } // namespace tonvik::flstudio

@@ -1,5 +1,6 @@
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlArrangement.h"
 #include "Core/Formats/FlStudio/FlCurves.h"
 #include "Core/Formats/FlStudio/FlDevices.h"
@@ -56,7 +57,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
     std::int64_t unusableSlots = 0;
     result.devices = readFlStudioDevices (document, bytes, size, nullptr, &unusableSlots);
     if (unusableSlots > 0)
-        result.findings.push_back ({ "fl_effektplatz_ungueltig", std::to_string (unusableSlots) + " Effekte", unusableSlots });
+        result.findings.push_back ({ tonvik::finding ("fl_effektplatz_ungueltig"), std::to_string (unusableSlots) + " Effekte", unusableSlots });
 
     const auto ppq = static_cast<std::int32_t> (document.ppq);
     if (ppq < 1)
@@ -134,7 +135,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
         if (gathered.tempoLinks > 0)
         {
             arrangement.children.push_back (element ("TempoAutomation"));
-            result.findings.push_back ({ "fl_tempoautomation_nicht_uebernommen", std::to_string (gathered.tempoLinks) + " Automationsclips",
+            result.findings.push_back ({ tonvik::finding ("fl_tempoautomation_nicht_uebernommen"), std::to_string (gathered.tempoLinks) + " Automationsclips",
                                          gathered.tempoLinks });
         }
         parts.push_back (std::move (arrangement));
@@ -173,7 +174,7 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
         parts.push_back (std::move (scenes));
 
     if (withoutNotes > 0)
-        result.findings.push_back ({ "muster_ohne_noten",
+        result.findings.push_back ({ tonvik::finding ("muster_ohne_noten"),
                                      std::to_string (withoutNotes) + " von " + std::to_string (gathered.patterns.size())
                                          + " Mustern haben keine Note; sie werden keine Szene",
                                      static_cast<std::int64_t> (withoutNotes) });

@@ -1,5 +1,6 @@
 #include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
@@ -72,23 +73,23 @@ void processRow (const GoatTrackerRow& row, std::uint64_t at, std::int32_t trans
     {
         const std::int32_t key = row.note - 84 + transpose;
         if (key < 0)
-            findings["goattracker_tonhoehe_unlesbar"] += 1;
+            findings[tonvik::finding ("goattracker_tonhoehe_unlesbar")] += 1;
         else if (row.command != 0x03) // a tone portamento glides into the note already sounding
             events.push_back ({ at, key, false });
     }
     else if (row.note == 0xBE)
         events.push_back ({ at, 0, true });
     else if (row.note != 0x00 && row.note != 0xBD && row.note != 0xBF)
-        findings["goattracker_toncode_unbekannt"] += 1;
+        findings[tonvik::finding ("goattracker_toncode_unbekannt")] += 1;
 
     if (row.command == 0x0F)
-        findings["goattracker_tempo_befehle"] += 1;
+        findings[tonvik::finding ("goattracker_tempo_befehle")] += 1;
     if (row.command == 0x0E && row.data != 0)
-        findings["goattracker_funktempo_befehle"] += 1;
+        findings[tonvik::finding ("goattracker_funktempo_befehle")] += 1;
     if (row.command >= 0x01 && row.command <= 0x03)
-        findings["goattracker_portamento_befehle"] += 1;
+        findings[tonvik::finding ("goattracker_portamento_befehle")] += 1;
     if (row.note == 0xBF)
-        findings["goattracker_keyon_befehle"] += 1;
+        findings[tonvik::finding ("goattracker_keyon_befehle")] += 1;
 }
 
 /** Walks one voice until it reaches the limit, looping from the restart position; returns the
@@ -122,7 +123,7 @@ std::uint64_t walkVoice (const GoatTrackerOrder& order, const GoatTrackerDocumen
         }
         else if (entry >= doc.patterns.size())
         {
-            findings["goattracker_orderliste_unlesbar"] = 1;
+            findings[tonvik::finding ("goattracker_orderliste_unlesbar")] = 1;
             ++pos;
         }
         else
@@ -166,7 +167,7 @@ std::vector<XmlNode> notes (const std::vector<Event>& events, std::uint64_t leng
         const auto& event = events[i];
         if (event.keyOff)
         {
-            findings["goattracker_keyoff_befehle"] += 1;
+            findings[tonvik::finding ("goattracker_keyoff_befehle")] += 1;
             continue;
         }
         auto end = i + 1 < events.size() ? events[i + 1].row : length;
@@ -253,9 +254,9 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
         scenes.push_back (withChild (xmlElement ("Scene", { { "id", sceneId }, { "name", sceneName } }), std::move (slots)));
     }
 
-    findings["goattracker_tempo_unbekannt"] += 1;
-    findings["goattracker_taktart_unbekannt"] += 1;
-    findings["goattracker_takte_unbekannt"] += 1;
+    findings[tonvik::finding ("goattracker_tempo_unbekannt")] += 1;
+    findings[tonvik::finding ("goattracker_taktart_unbekannt")] += 1;
+    findings[tonvik::finding ("goattracker_takte_unbekannt")] += 1;
 
     std::vector<XmlNode> arrangement;
     arrangement.push_back (std::move (lanes));

@@ -1,5 +1,7 @@
 #include "Core/Formats/GoatTracker/GoatTrackerSong.h"
 
+#include "Core/Findings/FindingCodes.h"
+
 #include <string_view>
 
 namespace tonvik
@@ -268,7 +270,7 @@ GoatTrackerRead readGoatTracker (const std::uint8_t* data, std::size_t size)
     doc.voiceCount = 3;
     read.document = std::move (doc);
     if (cutOff)
-        read.findings.push_back ({ "goattracker_muster_unlesbar", "A pattern row was cut off", 1 });
+        read.findings.push_back ({ tonvik::finding ("goattracker_muster_unlesbar"), "A pattern row was cut off", 1 });
     return read;
 }
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include "Core/Formats/Luna/LunaAudio.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Bytes/NumberText.h"
@@ -139,9 +140,9 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
             clip->children.push_back (std::move (audio));
         }
     }
-    appendCountFinding (findings, "luna_audio_missing", missing);
-    appendCountFinding (findings, "luna_audio_rate_mismatch", rateMismatches);
-    appendCountFinding (findings, "luna_audio_source_range_unknown", unfitRanges);
+    appendCountFinding (findings, tonvik::finding ("luna_audio_missing"), missing);
+    appendCountFinding (findings, tonvik::finding ("luna_audio_rate_mismatch"), rateMismatches);
+    appendCountFinding (findings, tonvik::finding ("luna_audio_source_range_unknown"), unfitRanges);
     return {};
 }
 } // namespace tonvik
@@ -157,12 +158,12 @@ void audioClips (const LunaSession& session, const LunaTrack& track, const std::
             continue;
         if (clip.start < 0 || clip.stop <= clip.start)
         {
-            ++tally["luna_clip_invalid_length"];
+            ++tally[tonvik::finding ("luna_clip_invalid_length")];
             continue;
         }
         if (clip.sourceUid.empty())
         {
-            ++tally["luna_audio_source_missing"];
+            ++tally[tonvik::finding ("luna_audio_source_missing")];
             continue;
         }
         auto reference = std::find_if (references.begin(), references.end(), [&] (const auto& r) { return r.uid == clip.sourceUid; });
@@ -170,7 +171,7 @@ void audioClips (const LunaSession& session, const LunaTrack& track, const std::
         {
             if (! isLunaSourceUid (clip.sourceUid))
             {
-                ++tally["luna_source_uid_invalid"];
+                ++tally[tonvik::finding ("luna_source_uid_invalid")];
                 continue;
             }
             references.push_back ({ clip.sourceUid, "audio/" + clip.sourceUid + ".wav", clip.sourceUid + ".wav", 0, {} });
@@ -186,7 +187,7 @@ void audioClips (const LunaSession& session, const LunaTrack& track, const std::
         // Without a usable tempo map a tick has no place in time to compare with the audio.
         if (! tempoUsable)
         {
-            ++tally["luna_audio_place_unknown"];
+            ++tally[tonvik::finding ("luna_audio_place_unknown")];
             continue;
         }
 
@@ -198,7 +199,7 @@ void audioClips (const LunaSession& session, const LunaTrack& track, const std::
         if (clip.sourceStart < 0 || clip.sourceStop <= clip.sourceStart
             || (descriptor != nullptr && descriptor->length > 0 && descriptor->length < clip.sourceStop))
         {
-            ++tally["luna_audio_source_range_unknown"];
+            ++tally[tonvik::finding ("luna_audio_source_range_unknown")];
         }
         else
         {
@@ -210,7 +211,7 @@ void audioClips (const LunaSession& session, const LunaTrack& track, const std::
             const auto sourceSeconds = static_cast<double> (clip.sourceStop - clip.sourceStart) / nanosecondsPerSecond;
             if (startSeconds && stopSeconds && std::abs ((*stopSeconds - *startSeconds) - sourceSeconds) > lengthTolerance)
             {
-                ++tally["luna_clip_length_mismatch"];
+                ++tally[tonvik::finding ("luna_clip_length_mismatch")];
                 element.children.push_back (
                     xmlElement ("Warps", { { "timeUnit", "beats" }, { "contentTimeUnit", "seconds" } },
                                 { xmlElement ("Warp", { { "time", "0" }, { "contentTime", secondsText (clip.sourceStart) } }),

@@ -1,5 +1,6 @@
 #include "Core/Formats/Luna/LunaConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/Formats/Luna/LunaMidiNotes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
@@ -23,7 +24,7 @@ std::vector<XmlNode> trackLevels (const LunaSession& session, const LunaTrack& t
     const auto output = std::find_if (session.outputs.begin(), session.outputs.end(), [&] (const auto& o) { return o.track == track.uid; });
     if (output == session.outputs.end())
     {
-        add (tally, "luna_pan_unknown", 1);
+        add (tally, tonvik::finding ("luna_pan_unknown"), 1);
         return levels;
     }
     if (output->volumeDb)
@@ -33,13 +34,13 @@ std::vector<XmlNode> trackLevels (const LunaSession& session, const LunaTrack& t
         if (std::isfinite (gain) && gain > 0)
             levels.push_back (xmlElement ("Volume", { { "unit", "linear" }, { "value", numberAttributeText (gain) } }));
         else
-            add (tally, "luna_volume_invalid", 1);
+            add (tally, tonvik::finding ("luna_volume_invalid"), 1);
     }
     const auto left = output->panLeft ? readFiniteDouble (*output->panLeft) : std::nullopt;
     const auto right = output->panRight ? readFiniteDouble (*output->panRight) : std::nullopt;
     // LUNA pans a stereo track by its two edges; only the centre and hard left map to one pan.
     if (! left || ! right || *left != -1.0 || (*right != -1.0 && *right != 1.0))
-        add (tally, "luna_pan_unknown", 1);
+        add (tally, tonvik::finding ("luna_pan_unknown"), 1);
     else
         levels.push_back (xmlElement ("Pan", { { "unit", "normalized" }, { "value", *right == -1.0 ? "0" : "0.5" } }));
     return levels;
@@ -60,7 +61,7 @@ void addMidiClips (const LunaSession& session, const LunaTrack& track, XmlNode& 
             continue;
         if (clip.start < 0)
         {
-            luna::add (tally, "luna_clip_invalid_length", 1);
+            luna::add (tally, tonvik::finding ("luna_clip_invalid_length"), 1);
             continue;
         }
         const bool hasLength = clip.stop > clip.start;
@@ -68,7 +69,7 @@ void addMidiClips (const LunaSession& session, const LunaTrack& track, XmlNode& 
         if (hasLength)
             element.attributes.emplace_back ("duration", luna::beatsText (clip.stop - clip.start));
         else
-            luna::add (tally, "luna_clip_invalid_length", 1);
+            luna::add (tally, tonvik::finding ("luna_clip_invalid_length"), 1);
         if (! clip.name.empty())
             element.attributes.emplace_back ("name", clip.name);
         if (clip.mute != 0)
@@ -99,7 +100,7 @@ LunaConversion convertLuna (const LunaSession& session)
     {
         if (! isLunaSourceUid (descriptor.uid))
         {
-            luna::add (tally, "luna_source_uid_invalid", 1);
+            luna::add (tally, tonvik::finding ("luna_source_uid_invalid"), 1);
             continue;
         }
         conversion.audioReferences.push_back ({ descriptor.uid, "audio/" + descriptor.uid + ".wav", descriptor.uid + ".wav",
@@ -133,7 +134,7 @@ LunaConversion convertLuna (const LunaSession& session)
     {
         if (marker.location < 0)
         {
-            luna::add (tally, "luna_marker_invalid", 1);
+            luna::add (tally, tonvik::finding ("luna_marker_invalid"), 1);
             continue;
         }
         markers.push_back (xmlElement ("Marker", { { "time", luna::beatsText (marker.location) }, { "name", marker.name } }));
@@ -157,7 +158,7 @@ LunaConversion convertLuna (const LunaSession& session)
             ++unplaced;
     }
     if (unplaced > 0)
-        conversion.findings.push_back ({ "luna_plugins_not_on_track",
+        conversion.findings.push_back ({ tonvik::finding ("luna_plugins_not_on_track"),
                                          "Some plugins are not on a track, a user bus or the main output (for example on a cue bus) and are not read yet: "
                                              + std::to_string (unplaced),
                                          unplaced });

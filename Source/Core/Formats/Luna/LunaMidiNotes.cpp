@@ -1,5 +1,6 @@
 #include "Core/Formats/Luna/LunaMidiNotes.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
 #include "Core/Music/MidiValues.h"
 
@@ -56,7 +57,7 @@ XmlNode midiNotes (const LunaSession& session, const LunaClip& clip, FindingTall
     // Notes would then need the source's offset, which the session does not make certain.
     if (clip.start != 0 || clip.midiSourceStart != 0)
     {
-        add (tally, "luna_midi_offset");
+        add (tally, tonvik::finding ("luna_midi_offset"));
         return notes;
     }
     std::vector<Message> messages;
@@ -76,7 +77,7 @@ XmlNode midiNotes (const LunaSession& session, const LunaClip& clip, FindingTall
     {
         if (! message.usable)
         {
-            add (tally, "luna_midi_other");
+            add (tally, tonvik::finding ("luna_midi_other"));
             continue;
         }
         auto& queue = pending[message.pairingKey()];
@@ -84,20 +85,20 @@ XmlNode midiNotes (const LunaSession& session, const LunaClip& clip, FindingTall
         if (message.noteOn())
         {
             if (! queue.empty())
-                add (tally, "luna_midi_overlap");
+                add (tally, tonvik::finding ("luna_midi_overlap"));
             queue.push_back ({ tick, message.velocity });
             continue;
         }
         if (queue.empty())
         {
-            add (tally, "luna_midi_off_without_on");
+            add (tally, tonvik::finding ("luna_midi_off_without_on"));
             continue;
         }
         const auto on = queue.front();
         queue.pop_front();
         if (on.tick < 0 || tick <= on.tick || tick > clip.stop)
         {
-            add (tally, "luna_midi_invalid_note");
+            add (tally, tonvik::finding ("luna_midi_invalid_note"));
             continue;
         }
         notes.children.push_back (xmlElement ("Note", { { "time", beatsText (on.tick) },
@@ -107,7 +108,7 @@ XmlNode midiNotes (const LunaSession& session, const LunaClip& clip, FindingTall
     }
     for (const auto& [key, queue] : pending)
         if (! queue.empty())
-            tally["luna_midi_on_without_off"] += static_cast<std::int64_t> (queue.size());
+            tally[tonvik::finding ("luna_midi_on_without_off")] += static_cast<std::int64_t> (queue.size());
     return notes;
 }
 } // namespace tonvik::luna

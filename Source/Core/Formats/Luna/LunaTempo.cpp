@@ -1,6 +1,7 @@
 #include "Core/Formats/Luna/LunaTempo.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 namespace tonvik::luna
 {
@@ -48,7 +49,7 @@ bool transportNodes (const LunaSession& session, FindingTally& tally, std::vecto
     const bool usable = tempoUsable (session);
     if (! usable)
     {
-        ++tally["luna_tempo_unknown"];
+        ++tally[tonvik::finding ("luna_tempo_unknown")];
     }
     else
     {
@@ -65,7 +66,7 @@ bool transportNodes (const LunaSession& session, FindingTally& tally, std::vecto
 
     if (! signaturesUsable (session))
     {
-        ++tally["luna_signature_unknown"];
+        ++tally[tonvik::finding ("luna_signature_unknown")];
         return usable;
     }
     const auto& rows = session.timeSignatures;

@@ -1,6 +1,7 @@
 #include "Core/Formats/Maschine/MaschineAudioClips.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <algorithm>
 #include <limits>
@@ -87,9 +88,9 @@ XmlNode AudioClips::clip (const MaschineAudioEvent& event, double time, double d
 
 void AudioClips::addFindings (std::vector<ImportFinding>& findings) const
 {
-    for (const auto& [code, count] : { std::pair<const char*, std::int64_t> { "maschine_audio_nicht_gelesen", unreadCount },
-                                       { "maschine_audio_ohne_tonquelle", unsourcedCount },
-                                       { "maschine_audio_neben_noten", besideNotesCount } })
+    for (const auto& [code, count] : { std::pair<const char*, std::int64_t> { tonvik::finding ("maschine_audio_nicht_gelesen"), unreadCount },
+                                       { tonvik::finding ("maschine_audio_ohne_tonquelle"), unsourcedCount },
+                                       { tonvik::finding ("maschine_audio_neben_noten"), besideNotesCount } })
         if (count > 0)
             findings.push_back ({ code, std::to_string (count) + " Audio-Clips", count });
 }

@@ -1,5 +1,6 @@
 #include "Core/Formats/Maschine/MaschineConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Maschine/MaschineAudioClips.h"
 #include "Core/Formats/Maschine/MaschineGroups.h"
 #include "Core/Music/MidiValues.h"
@@ -317,17 +318,17 @@ MaschineConversion Conversion::run()
         transport.children.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (document.head.numerator) },
                                                                   { "denominator", std::to_string (document.head.denominator) } }));
     else
-        result.findings.push_back ({ "maschine_taktart_unbekannt", "Taktart", 1 });
+        result.findings.push_back ({ tonvik::finding ("maschine_taktart_unbekannt"), "Taktart", 1 });
 
-    countedFinding (result.findings, "maschine_pattern_ohne_szene", "Pattern", ownScenes);
-    countedFinding (result.findings, "maschine_soundname_unbekannt", "Spuren", unnamed);
-    countedFinding (result.findings, "maschine_noten_unlesbar", "Noten", document.unreadableNotes);
+    countedFinding (result.findings, tonvik::finding ("maschine_pattern_ohne_szene"), "Pattern", ownScenes);
+    countedFinding (result.findings, tonvik::finding ("maschine_soundname_unbekannt"), "Spuren", unnamed);
+    countedFinding (result.findings, tonvik::finding ("maschine_noten_unlesbar"), "Noten", document.unreadableNotes);
     audio.addFindings (result.findings);
     result.missing.insert (result.missing.end(), audio.missing.begin(), audio.missing.end());
     if (document.scenes && ! document.sections)
-        result.findings.push_back ({ "maschine_song_unbekannt", "Song", 1 });
+        result.findings.push_back ({ tonvik::finding ("maschine_song_unbekannt"), "Song", 1 });
     else if (! document.scenes)
-        result.findings.push_back ({ "maschine_szenen_unbekannt", "Szenen", 1 });
+        result.findings.push_back ({ tonvik::finding ("maschine_szenen_unbekannt"), "Szenen", 1 });
 
     std::vector<XmlNode> arrangement;
     if (lanes)

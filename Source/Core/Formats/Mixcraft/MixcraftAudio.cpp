@@ -1,5 +1,6 @@
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Bytes/NumberText.h"
@@ -57,8 +58,8 @@ std::string applyMixcraftAudio (const std::vector<MixcraftConversion::AudioRefer
         clip.children.push_back (std::move (warps));
     }
 
-    appendCountFinding (findings, "mixcraft_audio_ohne_tonquelle", noSource);
-    appendCountFinding (findings, "mixcraft_audio_mehrdeutig", ambiguous);
+    appendCountFinding (findings, tonvik::finding ("mixcraft_audio_ohne_tonquelle"), noSource);
+    appendCountFinding (findings, tonvik::finding ("mixcraft_audio_mehrdeutig"), ambiguous);
     return {};
 }
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include "Core/Formats/Mixcraft/MixcraftClips.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mixcraft/MixcraftBlocks.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
 #include "Core/Bytes/NumberText.h"
@@ -16,10 +17,10 @@ constexpr double perBeat = 500.0;
 constexpr std::size_t headerSize = 168;
 constexpr std::size_t eventSize = 16;
 
-constexpr const char* versionUnchecked = "mixcraft_fassung_ungeprueft";
-constexpr const char* audioLengthUnknown = "mixcraft_audio_laenge_unbekannt";
-constexpr const char* loopUnchecked = "mixcraft_schleife_ungeprueft";
-constexpr const char* overTempoChange = "mixcraft_clip_ueber_tempowechsel";
+constexpr const char* versionUnchecked = tonvik::finding ("mixcraft_fassung_ungeprueft");
+constexpr const char* audioLengthUnknown = tonvik::finding ("mixcraft_audio_laenge_unbekannt");
+constexpr const char* loopUnchecked = tonvik::finding ("mixcraft_schleife_ungeprueft");
+constexpr const char* overTempoChange = tonvik::finding ("mixcraft_clip_ueber_tempowechsel");
 
 bool usable (double tempo)
 {
@@ -171,7 +172,7 @@ void convertAudioClip (const MixcraftClip& clip, const TempoMap& tempo, double s
     const auto path = textField (payload, 8);
     if (! path)
     {
-        ++counter["mixcraft_textkodierung"];
+        ++counter[tonvik::finding ("mixcraft_textkodierung")];
         return;
     }
     const auto cut = path->rfind ('\\');
@@ -205,8 +206,8 @@ void convertMidiClip (const MixcraftClip& clip, const TempoMap& tempo, double st
     std::int64_t unread = 0;
     std::int64_t open = 0;
     auto element = makeMidiClip (clip, scale, start, unread, open);
-    counter["mixcraft_ereignis_nicht_gelesen"] += unread;
-    counter["mixcraft_note_ohne_ende"] += open;
+    counter[tonvik::finding ("mixcraft_ereignis_nicht_gelesen")] += unread;
+    counter[tonvik::finding ("mixcraft_note_ohne_ende")] += open;
     if (element.name.empty())
         ++counter[loopUnchecked];
     else

@@ -1,5 +1,6 @@
 #include "Core/Formats/Mixcraft/MixcraftConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mixcraft/MixcraftBlocks.h"
 #include "Core/Formats/Mixcraft/MixcraftClips.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
@@ -12,7 +13,7 @@ namespace tonvik
 {
 namespace
 {
-constexpr const char* textEncoding = "mixcraft_textkodierung";
+constexpr const char* textEncoding = tonvik::finding ("mixcraft_textkodierung");
 
 XmlNode levelNode (std::string name, std::string unit, std::string value)
 {
@@ -53,7 +54,7 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
     mixcraft::FindingCounter counter;
 
     if (document.versionUnknown)
-        ++counter["mixcraft_fassung_ungeprueft"];
+        ++counter[tonvik::finding ("mixcraft_fassung_ungeprueft")];
 
     auto transport = xmlElement ("Transport");
     std::vector<XmlNode> markers;
@@ -62,7 +63,7 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
     const auto& points = document.tempoPoints;
     if (! document.markerListRead || points.empty())
     {
-        ++counter["mixcraft_markerliste_unbekannt"];
+        ++counter[tonvik::finding ("mixcraft_markerliste_unbekannt")];
     }
     else
     {
@@ -74,7 +75,7 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
             transport.children.push_back (xmlElement (
                 "TimeSignature", { { "numerator", std::to_string (first.numerator) }, { "denominator", std::to_string (first.denominator) } }));
         else
-            ++counter["mixcraft_taktart_unbekannt"];
+            ++counter[tonvik::finding ("mixcraft_taktart_unbekannt")];
 
         for (std::size_t i = 1; i < points.size(); ++i)
         {
@@ -107,10 +108,10 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
 
     for (const auto& clip : document.clips)
         if (! clip.track)
-            ++counter["mixcraft_clip_ohne_spur"];
+            ++counter[tonvik::finding ("mixcraft_clip_ohne_spur")];
     for (const auto& clip : document.clips)
         if (clip.innerTreeBroken)
-            ++counter["mixcraft_clip_blockbaum_kaputt"];
+            ++counter[tonvik::finding ("mixcraft_clip_blockbaum_kaputt")];
 
     std::vector<XmlNode> lanes;
     mixcraft::convertClips (document, lanes, conversion.audioReferences, counter);

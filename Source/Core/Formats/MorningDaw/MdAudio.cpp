@@ -1,6 +1,7 @@
 #include "Core/Formats/MorningDaw/MdAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/MorningDaw/MdFields.h"
 #include "Core/Formats/MorningDaw/MdLimits.h"
@@ -187,7 +188,7 @@ std::string applyMdAudio (const std::vector<MdAudioReference>& references, const
             lane.children[location.clip].children.push_back (externalAudioElement (resolutions[i].path, *resolutions[i].header));
         }
     }
-    appendCountFinding (findings, "md_audio_ohne_datei", missing);
+    appendCountFinding (findings, tonvik::finding ("md_audio_ohne_datei"), missing);
     return {};
 }
 } // namespace tonvik

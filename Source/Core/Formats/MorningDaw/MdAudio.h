@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/MorningDaw/MdDocument.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/JsonValue.h"
@@ -25,7 +26,7 @@ std::vector<std::string> mdAssetCandidates (const MdAudioAsset& asset, const std
                                             const std::string& samplesFolder);
 
 /** Gives each clip element of a usable resolution an "Audio" element with its "File"; every
-    place of a file not found counts once in "md_audio_ohne_datei", appended to the findings.
+    place of a file not found counts once in tonvik::finding ("md_audio_ohne_datei"), appended to the findings.
     Returns an error text, changing nothing, when the two lists differ in length; else empty. */
 std::string applyMdAudio (const std::vector<MdAudioReference>& references, const std::vector<MdAudioResolution>& resolutions,
                           XmlNode& project, std::vector<ImportFinding>& findings);

@@ -1,5 +1,6 @@
 #include "Core/Formats/MorningDaw/MorningDawConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
@@ -244,15 +245,15 @@ MdConversion convertMorningDaw (const MdDocument& document)
         invalidNotes += other.counts.invalidNotes;
     }
     FindingTally tally {
-        { "md_tempo_unbekannt", song->bpm ? 0 : 1 },
-        { "md_taktart_unbekannt", 1 },
-        { "md_version_unbekannt", document.version == knownVersion ? 0 : 1 },
-        { "md_weitere_lieder", otherSongs },
-        { "md_teile_unlesbar", static_cast<std::int64_t> (unreadable) },
-        { "md_noten_ungueltig", static_cast<std::int64_t> (invalidNotes) },
-        { "md_audio_abspielwerte_offen", converting.playbackValues },
-        { "md_solo_nicht_uebernommen", converting.soloTracks },
-        { "md_ausgang_nicht_uebernommen", converting.routedTracks },
+        { tonvik::finding ("md_tempo_unbekannt"), song->bpm ? 0 : 1 },
+        { tonvik::finding ("md_taktart_unbekannt"), 1 },
+        { tonvik::finding ("md_version_unbekannt"), document.version == knownVersion ? 0 : 1 },
+        { tonvik::finding ("md_weitere_lieder"), otherSongs },
+        { tonvik::finding ("md_teile_unlesbar"), static_cast<std::int64_t> (unreadable) },
+        { tonvik::finding ("md_noten_ungueltig"), static_cast<std::int64_t> (invalidNotes) },
+        { tonvik::finding ("md_audio_abspielwerte_offen"), converting.playbackValues },
+        { tonvik::finding ("md_solo_nicht_uebernommen"), converting.soloTracks },
+        { tonvik::finding ("md_ausgang_nicht_uebernommen"), converting.routedTracks },
     };
     std::erase_if (tally, [] (const auto& entry) { return entry.second <= 0; });
     conversion.findings = tallyFindings (tally);

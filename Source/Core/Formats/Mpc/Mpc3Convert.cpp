@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/Mpc3Convert.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mpc/Mpc3Effects.h"
 #include "Core/Formats/Mpc/Mpc3InstrumentSamples.h"
 #include "Core/Formats/Mpc/Mpc3Scenes.h"
@@ -204,13 +205,13 @@ MpcConversion convertMpc3 (const Mpc3Project& project, const std::string& dataFo
 
     auto& findings = result.findings;
     if (! project.version || (*project.version != 12 && *project.version != 20 && *project.version != 28))
-        findings.push_back ({ "mpc_version_unbekannt", project.version ? std::to_string (*project.version) : "?", 1 });
-    countedFinding (findings, "mpc3_matrix_unbekannt", "Teile", counts.offsetClips + layoutIssues);
-    countedFinding (findings, "mpc_taktartwechsel_nicht_gelesen", "Sequenzen", signatureChangeCount);
+        findings.push_back ({ tonvik::finding ("mpc_version_unbekannt"), project.version ? std::to_string (*project.version) : "?", 1 });
+    countedFinding (findings, tonvik::finding ("mpc3_matrix_unbekannt"), "Teile", counts.offsetClips + layoutIssues);
+    countedFinding (findings, tonvik::finding ("mpc_taktartwechsel_nicht_gelesen"), "Sequenzen", signatureChangeCount);
     if (! project.masterTempoEnabled)
-        findings.push_back ({ "mpc_mastertempo_unbekannt", "Schalter fehlt", 1 });
+        findings.push_back ({ tonvik::finding ("mpc_mastertempo_unbekannt"), "Schalter fehlt", 1 });
     else if (masterOn && ! tempo)
-        findings.push_back ({ "mpc_mastertempo_unbekannt", project.masterTempo ? "Wert " + beatText (*project.masterTempo) : "Wert fehlt", 1 });
+        findings.push_back ({ tonvik::finding ("mpc_mastertempo_unbekannt"), project.masterTempo ? "Wert " + beatText (*project.masterTempo) : "Wert fehlt", 1 });
     if (temposDiffer || signaturesDiffer)
     {
         std::vector<std::string> items;
@@ -219,19 +220,19 @@ MpcConversion convertMpc3 (const Mpc3Project& project, const std::string& dataFo
                 items.push_back (text + " BPM");
         if (signaturesDiffer)
             items.insert (items.end(), signatureTexts.begin(), signatureTexts.end());
-        findings.push_back ({ "mpc_tempo_je_sequenz", joined (items), static_cast<std::int64_t> (played.size()) });
+        findings.push_back ({ tonvik::finding ("mpc_tempo_je_sequenz"), joined (items), static_cast<std::int64_t> (played.size()) });
     }
-    countedFinding (findings, "mpc_noten_unlesbar", "Noten", counts.unreadableNotes);
-    countedFinding (findings, "mpc_ereignisse_nicht_gelesen", "Ereignisse", counts.unreadEvents);
-    countedFinding (findings, "mpc3_noten_stumm", "Noten", counts.mutedNotes);
-    countedFinding (findings, "mpc3_notenspiel_nicht_gelesen", "Noten", counts.playModeNotes);
-    countedFinding (findings, "mpc3_clip_ausschnitt_nicht_gelesen", "Noten ausserhalb des Fensters", counts.outsideWindow);
-    countedFinding (findings, "mpc3_automation_nicht_gelesen", "Automationspunkte", counts.automationPoints);
-    countedFinding (findings, "mpc3_audio_nicht_gelesen", "Audio-Ereignisse", counts.audioEvents);
-    countedFinding (findings, "mpc_sequenzlaenge_unbekannt", "Sequenzen", lengthlessSequences);
-    countedFinding (findings, "mpc_sequenzen_ohne_inhalt", "Sequenzen", emptySequences);
-    countedFinding (findings, "mpc3_songs_nicht_gelesen", "Songs", project.songsWithItems);
-    countedFinding (findings, "mpc3_arrangement_nicht_gelesen", "Spuren", project.arrangementTracks);
+    countedFinding (findings, tonvik::finding ("mpc_noten_unlesbar"), "Noten", counts.unreadableNotes);
+    countedFinding (findings, tonvik::finding ("mpc_ereignisse_nicht_gelesen"), "Ereignisse", counts.unreadEvents);
+    countedFinding (findings, tonvik::finding ("mpc3_noten_stumm"), "Noten", counts.mutedNotes);
+    countedFinding (findings, tonvik::finding ("mpc3_notenspiel_nicht_gelesen"), "Noten", counts.playModeNotes);
+    countedFinding (findings, tonvik::finding ("mpc3_clip_ausschnitt_nicht_gelesen"), "Noten ausserhalb des Fensters", counts.outsideWindow);
+    countedFinding (findings, tonvik::finding ("mpc3_automation_nicht_gelesen"), "Automationspunkte", counts.automationPoints);
+    countedFinding (findings, tonvik::finding ("mpc3_audio_nicht_gelesen"), "Audio-Ereignisse", counts.audioEvents);
+    countedFinding (findings, tonvik::finding ("mpc_sequenzlaenge_unbekannt"), "Sequenzen", lengthlessSequences);
+    countedFinding (findings, tonvik::finding ("mpc_sequenzen_ohne_inhalt"), "Sequenzen", emptySequences);
+    countedFinding (findings, tonvik::finding ("mpc3_songs_nicht_gelesen"), "Songs", project.songsWithItems);
+    countedFinding (findings, tonvik::finding ("mpc3_arrangement_nicht_gelesen"), "Spuren", project.arrangementTracks);
 
     addMpc3InstrumentSamples (project, tracks.names(), dataFolder, sampleLookup, result);
     addMpc3Devices (project, tracks.names(), result);

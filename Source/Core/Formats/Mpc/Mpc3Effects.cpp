@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/Mpc3Effects.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mpc/Mpc3Json.h"
 #include "Core/Formats/Mpc/Mpc3Scenes.h"
 #include "Core/Formats/Mpc/MpcDevice.h"
@@ -103,7 +104,7 @@ void addMpc3Devices (const Mpc3Project& project, const std::vector<std::string>&
         }
     }
     if (project.padEffects > 0)
-        conversion.findings.push_back ({ "mpc_pad_effekte_nicht_gelesen", "Effekte an Pads", project.padEffects });
+        conversion.findings.push_back ({ tonvik::finding ("mpc_pad_effekte_nicht_gelesen"), "Effekte an Pads", project.padEffects });
 }
 } // namespace mpc
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/Mpc3InstrumentSamples.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mpc/Mpc3Scenes.h"
 #include "Core/Bytes/SafeEntryFileName.h"
 
@@ -89,15 +90,15 @@ void addMpc3InstrumentSamples (const Mpc3Project& project, const std::vector<std
     }
 
     if (unusableNames > 0)
-        conversion.findings.push_back ({ "mpc_samplename_unlesbar", std::to_string (unusableNames) + " Samples", unusableNames });
+        conversion.findings.push_back ({ tonvik::finding ("mpc_samplename_unlesbar"), std::to_string (unusableNames) + " Samples", unusableNames });
     if (! project.samples)
     {
-        conversion.findings.push_back ({ "mpc_samples_ohne_pad", "Sampleliste nicht lesbar", std::nullopt });
+        conversion.findings.push_back ({ tonvik::finding ("mpc_samples_ohne_pad"), "Sampleliste nicht lesbar", std::nullopt });
         return;
     }
     const auto notOnPad = static_cast<std::int64_t> (
         std::count_if (project.samples->begin(), project.samples->end(), [&] (const std::string& path) { return ! usedSampleNames.contains (path); }));
     if (notOnPad > 0)
-        conversion.findings.push_back ({ "mpc_samples_ohne_pad", std::to_string (notOnPad) + " Samples", notOnPad });
+        conversion.findings.push_back ({ tonvik::finding ("mpc_samples_ohne_pad"), std::to_string (notOnPad) + " Samples", notOnPad });
 }
 } // namespace tonvik::mpc

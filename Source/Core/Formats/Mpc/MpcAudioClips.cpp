@@ -1,6 +1,7 @@
 #include "Core/Formats/Mpc/MpcAudioClips.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <cmath>
 
@@ -112,9 +113,9 @@ XmlNode AudioClips::clip (const AudioClip& audioClip, double startBeat, std::int
 void AudioClips::addFindings (std::vector<ImportFinding>& findings) const
 {
     if (clipsWithoutSound > 0)
-        findings.push_back ({ "mpc_audio_ohne_tonquelle", std::to_string (clipsWithoutSound) + " Audio-Clips", clipsWithoutSound });
+        findings.push_back ({ tonvik::finding ("mpc_audio_ohne_tonquelle"), std::to_string (clipsWithoutSound) + " Audio-Clips", clipsWithoutSound });
     if (clipsWithUnknownLength > 0)
-        findings.push_back ({ "mpc_audioclip_laenge_unbekannt", std::to_string (clipsWithUnknownLength) + " Audio-Clips",
+        findings.push_back ({ tonvik::finding ("mpc_audioclip_laenge_unbekannt"), std::to_string (clipsWithUnknownLength) + " Audio-Clips",
                               clipsWithUnknownLength });
 }
 } // namespace tonvik::mpc

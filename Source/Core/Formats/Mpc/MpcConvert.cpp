@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/MpcConvert.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mpc/MpcConversionSteps.h"
 #include "Core/Formats/Mpc/MpcDevices.h"
 #include "Core/Formats/Mpc/MpcInstrumentSamples.h"
@@ -201,20 +202,20 @@ MpcConversion convertMpc (const MpcInput& input, const SampleLookup& sampleLooku
     findings = song.tempoIgnore;
     if (auto version = versionFinding (input.project))
         findings.push_back (std::move (*version));
-    countedFinding (findings, "mpc_sequenzdatei_fehlt", "aktive Sequenzen", counters.missing);
-    countedFinding (findings, "mpc_sequenzdatei_unlesbar", "aktive Sequenzen", counters.unreadable);
-    countedFinding (findings, "mpc_tempowechsel_nicht_gelesen", "Sequenzen", counters.tempoChanges);
-    countedFinding (findings, "mpc_taktartwechsel_nicht_gelesen", "Sequenzen", counters.signatureChanges);
+    countedFinding (findings, tonvik::finding ("mpc_sequenzdatei_fehlt"), "aktive Sequenzen", counters.missing);
+    countedFinding (findings, tonvik::finding ("mpc_sequenzdatei_unlesbar"), "aktive Sequenzen", counters.unreadable);
+    countedFinding (findings, tonvik::finding ("mpc_tempowechsel_nicht_gelesen"), "Sequenzen", counters.tempoChanges);
+    countedFinding (findings, tonvik::finding ("mpc_taktartwechsel_nicht_gelesen"), "Sequenzen", counters.signatureChanges);
     addTempoFindings (input.project, state, findings);
-    countedFinding (findings, "mpc_noten_unlesbar", "Noten", counters.unreadableNotes);
-    countedFinding (findings, "mpc_ereignisse_nicht_gelesen", "Ereignisse", counters.otherEvents);
+    countedFinding (findings, tonvik::finding ("mpc_noten_unlesbar"), "Noten", counters.unreadableNotes);
+    countedFinding (findings, tonvik::finding ("mpc_ereignisse_nicht_gelesen"), "Ereignisse", counters.otherEvents);
     audioClips.addFindings (findings);
-    countedFinding (findings, "mpc_audioclips_unlesbar", "Audio-Clips", counters.unreadableAudioClips);
-    countedFinding (findings, "mpc_sequenzlaenge_unbekannt", "Sequenzen", counters.lengthUnknown);
-    countedFinding (findings, "mpc_sequenzen_ohne_inhalt", "Sequenzen", counters.withoutContent);
-    countedFinding (findings, "mpc_weitere_songs", "Songs", song.moreSongs);
+    countedFinding (findings, tonvik::finding ("mpc_audioclips_unlesbar"), "Audio-Clips", counters.unreadableAudioClips);
+    countedFinding (findings, tonvik::finding ("mpc_sequenzlaenge_unbekannt"), "Sequenzen", counters.lengthUnknown);
+    countedFinding (findings, tonvik::finding ("mpc_sequenzen_ohne_inhalt"), "Sequenzen", counters.withoutContent);
+    countedFinding (findings, tonvik::finding ("mpc_weitere_songs"), "Songs", song.moreSongs);
     if (song.unreadableSong)
-        findings.push_back ({ "mpc_song_nicht_lesbar", "Song " + *song.unreadableSong, 1 });
+        findings.push_back ({ tonvik::finding ("mpc_song_nicht_lesbar"), "Song " + *song.unreadableSong, 1 });
 
     conversion.audio = std::move (audioClips.missingSamples);
 

@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/MpcDevices.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mpc/MpcDevice.h"
 #include "Core/Formats/Mpc/MpcXml.h"
 
@@ -44,6 +45,6 @@ void addMpcDevices (const MpcInput& input, const ProgramTracks& programTracks, M
         }
     }
     if (padEffects > 0)
-        conversion.findings.push_back ({ "mpc_pad_effekte_nicht_gelesen", "Effekte an Pads", padEffects });
+        conversion.findings.push_back ({ tonvik::finding ("mpc_pad_effekte_nicht_gelesen"), "Effekte an Pads", padEffects });
 }
 } // namespace tonvik::mpc

@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/MpcInstrumentSamples.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mpc/MpcAudioClips.h"
 #include "Core/Formats/Mpc/MpcXml.h"
 #include "Core/Bytes/NumberText.h"
@@ -107,8 +108,8 @@ void addMpcInstrumentSamples (const MpcInput& input, const ProgramTracks& progra
     }
 
     if (files.unreadable > 0)
-        conversion.findings.push_back ({ "mpc_programm_unlesbar", std::to_string (files.unreadable) + " Programme", files.unreadable });
+        conversion.findings.push_back ({ tonvik::finding ("mpc_programm_unlesbar"), std::to_string (files.unreadable) + " Programme", files.unreadable });
     if (unusableNames > 0)
-        conversion.findings.push_back ({ "mpc_samplename_unlesbar", std::to_string (unusableNames) + " Samples", unusableNames });
+        conversion.findings.push_back ({ tonvik::finding ("mpc_samplename_unlesbar"), std::to_string (unusableNames) + " Samples", unusableNames });
 }
 } // namespace tonvik::mpc

@@ -1,3 +1,4 @@
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mpc/MpcConversionSteps.h"
 
 #include <set>
@@ -102,7 +103,7 @@ SongArrangement arrangeSong (const std::vector<MpcSong>& songs, const Conversion
     for (const auto* read : *sequences)
         stepTempos.insert (tempoLabel (read->sequence));
     if (playing->tempoIgnore == "True")
-        arrangement.tempoIgnore.push_back ({ "mpc_song_tempoignore_ungeprueft", "Song " + playing->name, 1 });
+        arrangement.tempoIgnore.push_back ({ tonvik::finding ("mpc_song_tempoignore_ungeprueft"), "Song " + playing->name, 1 });
     else if (stepTempos.size() >= 2 && ! state.master.on)
         arrangement.children.push_back (xmlElement ("TempoAutomation"));
     return arrangement;

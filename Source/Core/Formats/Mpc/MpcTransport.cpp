@@ -1,3 +1,4 @@
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Mpc/MpcConversionSteps.h"
 
 #include <set>
@@ -39,16 +40,16 @@ std::optional<ImportFinding> versionFinding (const MpcProjectFile& project)
 {
     if (project.fileVersion == "2.1")
         return std::nullopt;
-    return ImportFinding { "mpc_version_unbekannt", project.fileVersion.empty() ? "?" : project.fileVersion, 1 };
+    return ImportFinding { tonvik::finding ("mpc_version_unbekannt"), project.fileVersion.empty() ? "?" : project.fileVersion, 1 };
 }
 
 void addTempoFindings (const MpcProjectFile& project, const ConversionState& state, std::vector<ImportFinding>& findings)
 {
     if (! state.master.readable)
-        findings.push_back ({ "mpc_mastertempo_unbekannt",
+        findings.push_back ({ tonvik::finding ("mpc_mastertempo_unbekannt"),
                               project.masterTempoEnabled ? "Schalter " + *project.masterTempoEnabled : "Schalter fehlt", 1 });
     else if (state.master.on && ! state.master.value)
-        findings.push_back ({ "mpc_mastertempo_unbekannt",
+        findings.push_back ({ tonvik::finding ("mpc_mastertempo_unbekannt"),
                               project.masterTempoValue ? "Wert " + *project.masterTempoValue : "Wert fehlt", 1 });
 
     std::set<std::string> tempos;
@@ -75,6 +76,6 @@ void addTempoFindings (const MpcProjectFile& project, const ConversionState& sta
     if (signaturesDiffer)
         for (const auto& signature : signatures)
             add (signature);
-    findings.push_back ({ "mpc_tempo_je_sequenz", detail, static_cast<std::int64_t> (state.withContent.size()) });
+    findings.push_back ({ tonvik::finding ("mpc_tempo_je_sequenz"), detail, static_cast<std::int64_t> (state.withContent.size()) });
 }
 } // namespace tonvik::mpc

@@ -1,6 +1,7 @@
 #include "Core/Formats/Reaper/ReaperAudio.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -159,7 +160,7 @@ std::string applyAudio (const std::vector<AudioReference>& references, const std
             detail += (detail.empty() ? "" : "; ") + reason + ": " + std::to_string (count);
             total += count;
         }
-        findings.push_back ({ "reaper_audio_ohne_tonquelle", std::move (detail), total });
+        findings.push_back ({ tonvik::finding ("reaper_audio_ohne_tonquelle"), std::move (detail), total });
     }
     return {};
 }

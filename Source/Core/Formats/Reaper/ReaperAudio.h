@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Audio/AudioHeader.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
 
@@ -55,7 +56,7 @@ std::vector<std::string> audioPathCandidates (std::string path, const std::strin
 
 /** Writes "Audio" (with "File", inside "Warps" for a changed rate) into the clip of every
     reference that can play its found file unchanged, and one finding
-    "reaper_audio_ohne_tonquelle" counting the others by reason. Returns an error text when
+    tonvik::finding ("reaper_audio_ohne_tonquelle") counting the others by reason. Returns an error text when
     the lists differ in length or a reference leads to no clip; empty on success. */
 std::string applyAudio (const std::vector<AudioReference>& references, const std::vector<AudioResolution>& resolutions,
                         XmlNode& project, std::vector<ImportFinding>& findings);

@@ -1,5 +1,6 @@
 #include "Core/Formats/Reaper/ReaperConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "Core/Formats/Reaper/ReaperMarkers.h"
 #include "Core/Bytes/NumberText.h"
@@ -65,13 +66,13 @@ void addCountedFindings (ConversionState& state)
         if (count <= 0)
             continue;
         auto detail = std::to_string (count);
-        if (code == "reaper_quelle_nicht_gelesen")
+        if (code == tonvik::finding ("reaper_quelle_nicht_gelesen"))
             for (const auto& [kind, kindCount] : state.unreadSources)
                 detail += " " + kind + ": " + std::to_string (kindCount);
         state.result.findings.push_back ({ code, std::move (detail), count });
     }
     if (state.folderUnclear)
-        state.result.findings.push_back ({ "reaper_ordner_unklar", "", std::nullopt });
+        state.result.findings.push_back ({ tonvik::finding ("reaper_ordner_unklar"), "", std::nullopt });
 }
 
 Conversion failed (ConversionState& state)
@@ -97,7 +98,7 @@ void ConversionState::count (std::string_view code, std::int64_t amount)
 
 void ConversionState::countUnread (std::string_view kind)
 {
-    count ("reaper_quelle_nicht_gelesen", 1);
+    count (tonvik::finding ("reaper_quelle_nicht_gelesen"), 1);
     auto found = unreadSources.find (kind);
     if (found == unreadSources.end())
         found = unreadSources.emplace (std::string (kind), 0).first;
@@ -117,7 +118,7 @@ Conversion convert (const Document& document, const std::string& folder)
     collectMidiPool (state);
 
     if (document.tempo.points.empty())
-        state.result.findings.push_back ({ "tempo_nicht_lesbar",
+        state.result.findings.push_back ({ tonvik::finding ("tempo_nicht_lesbar"),
                                            document.tempoError.empty() ? "the tempo line is missing" : "a tempo point is invalid",
                                            std::nullopt });
 

@@ -1,3 +1,4 @@
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -122,7 +123,7 @@ bool convertItem (ConversionState& state, const Token& track, const Token& item,
                   std::size_t laneIndex)
 {
     auto list = takes (item);
-    state.count ("reaper_takes_nicht_aktiv", static_cast<std::int64_t> (list.size()) - 1);
+    state.count (tonvik::finding ("reaper_takes_nicht_aktiv"), static_cast<std::int64_t> (list.size()) - 1);
     auto* take = &list.front();
     for (auto& candidate : list)
     {
@@ -159,12 +160,12 @@ bool convertItem (ConversionState& state, const Token& track, const Token& item,
             return false;
         if (lane == Lane::unclear)
         {
-            state.count ("reaper_lanes_unklar", 1);
+            state.count (tonvik::finding ("reaper_lanes_unklar"), 1);
             return true;
         }
         if (lane == Lane::silent)
         {
-            state.count ("reaper_lanes_stumm", 1);
+            state.count (tonvik::finding ("reaper_lanes_stumm"), 1);
             return true;
         }
     }
@@ -177,13 +178,13 @@ bool convertItem (ConversionState& state, const Token& track, const Token& item,
         return false;
     if (position < 0.0 || length < 0.0 || ! (take->rate > 0.0))
     {
-        state.count ("reaper_clip_zeit_nicht_belegt", 1);
+        state.count (tonvik::finding ("reaper_clip_zeit_nicht_belegt"), 1);
         return true;
     }
 
     if (take->empty || take->source == nullptr || take->source->values.empty() || take->source->values[0] == "EMPTY")
     {
-        state.count ("reaper_clips_ohne_inhalt", 1);
+        state.count (tonvik::finding ("reaper_clips_ohne_inhalt"), 1);
         return true;
     }
     const std::string_view kind = take->source->values[0];

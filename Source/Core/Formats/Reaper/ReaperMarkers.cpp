@@ -1,6 +1,7 @@
 #include "Core/Formats/Reaper/ReaperMarkers.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <cstdint>
 #include <set>
@@ -61,9 +62,9 @@ std::vector<XmlNode> markerNodes (const Document& document, std::vector<ImportFi
         markers.push_back (std::move (marker));
     }
 
-    addCount (findings, "reaper_marker_ohne_tempo", withoutTempo);
-    addCount (findings, "reaper_region_nicht_uebernommen", static_cast<std::int64_t> (regions.size()));
-    addCount (findings, "reaper_marker_nicht_lesbar", unreadable);
+    addCount (findings, tonvik::finding ("reaper_marker_ohne_tempo"), withoutTempo);
+    addCount (findings, tonvik::finding ("reaper_region_nicht_uebernommen"), static_cast<std::int64_t> (regions.size()));
+    addCount (findings, tonvik::finding ("reaper_marker_nicht_lesbar"), unreadable);
     return markers;
 }
 } // namespace tonvik::reaper

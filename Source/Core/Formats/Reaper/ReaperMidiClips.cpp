@@ -1,3 +1,4 @@
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reaper/ReaperConversionState.h"
 
 namespace tonvik::reaper
@@ -145,7 +146,7 @@ bool convertMidiItem (ConversionState& state, const PlacedItem& placed, std::vec
     }
     if (tempo.points.empty())
     {
-        state.count ("reaper_midi_ohne_tempo", 1);
+        state.count (tonvik::finding ("reaper_midi_ohne_tempo"), 1);
         return true;
     }
 
@@ -153,7 +154,7 @@ bool convertMidiItem (ConversionState& state, const PlacedItem& placed, std::vec
     std::string midiError;
     if (! readMidi (source, own, midiError))
     {
-        state.count ("reaper_midi_nicht_lesbar", 1);
+        state.count (tonvik::finding ("reaper_midi_nicht_lesbar"), 1);
         return true;
     }
     const MidiData* data = &own;
@@ -161,14 +162,14 @@ bool convertMidiItem (ConversionState& state, const PlacedItem& placed, std::vec
         if (const auto* pooled = state.pool.find (own.pool))
             data = pooled;
 
-    state.count ("reaper_noten_stumm", data->mutedNotes);
-    state.count ("reaper_ereignisse_stumm", data->mutedEvents);
-    state.count ("reaper_noten_offen", data->openNotes);
-    state.count ("reaper_ereignisse_nicht_uebernommen", data->skippedEvents);
-    state.count ("reaper_kanalkurven_gebogen", data->bentCurves);
+    state.count (tonvik::finding ("reaper_noten_stumm"), data->mutedNotes);
+    state.count (tonvik::finding ("reaper_ereignisse_stumm"), data->mutedEvents);
+    state.count (tonvik::finding ("reaper_noten_offen"), data->openNotes);
+    state.count (tonvik::finding ("reaper_ereignisse_nicht_uebernommen"), data->skippedEvents);
+    state.count (tonvik::finding ("reaper_kanalkurven_gebogen"), data->bentCurves);
     if (data->notes.empty() && data->curves.empty())
     {
-        state.count ("reaper_clips_ohne_inhalt", 1);
+        state.count (tonvik::finding ("reaper_clips_ohne_inhalt"), 1);
         return true;
     }
 
@@ -178,7 +179,7 @@ bool convertMidiItem (ConversionState& state, const PlacedItem& placed, std::vec
     const auto startOffset = scale ? startOffsetOf (state, placed) : std::nullopt;
     if (! scale || ! startOffset)
     {
-        state.count ("reaper_clip_zeit_nicht_belegt", 1);
+        state.count (tonvik::finding ("reaper_clip_zeit_nicht_belegt"), 1);
         return true;
     }
 

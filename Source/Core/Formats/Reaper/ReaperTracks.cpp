@@ -1,3 +1,4 @@
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reaper/ReaperConversionState.h"
 #include "Core/Formats/Reaper/ReaperDevices.h"
 #include "Core/Formats/Reaper/ReaperLevels.h"
@@ -190,7 +191,7 @@ bool convertTrack (ConversionState& state, std::size_t index)
         if (! state.result.error.empty())
             return false;
         if (solo != 0.0)
-            state.count ("reaper_solo_nicht_uebernommen", 1);
+            state.count (tonvik::finding ("reaper_solo_nicht_uebernommen"), 1);
     }
 
     state.trackElements.push_back (std::move (element));

@@ -1,6 +1,7 @@
 #include "Core/Formats/Reason/ReasonConversion.h"
 
 #include "Core/Bytes/BigEndian.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reason/ReasonChunks.h"
 #include "Core/Formats/Reason/ReasonClipData.h"
 #include "Core/Formats/Reason/ReasonDevices.h"
@@ -65,12 +66,6 @@ Lane laneOf (const ReasonDocument& document, std::uint64_t chunk)
     if (const auto target = childWithId (document, chunk, "LASC"); target && document.payloadSize (*target) >= 3)
         lane.target = readBe16 (document.payload (*target) + 1);
     return lane;
-}
-
-void pushCount (std::vector<ImportFinding>& findings, const char* code, const char* noun, std::int64_t count)
-{
-    if (count > 0)
-        findings.push_back ({ code, std::to_string (count) + " " + noun, count });
 }
 
 std::map<std::uint32_t, std::string> deviceNamesOf (const ReasonDocument& document)
@@ -328,21 +323,21 @@ ReasonConversion convertReason (const ReasonDocument& document)
     const auto& counts = walk.counts;
     auto& findings = conversion.findings;
     if (document.olderState)
-        findings.push_back ({ "reason_aelterer_stand", "", std::nullopt });
+        findings.push_back ({ tonvik::finding ("reason_aelterer_stand"), "", std::nullopt });
     if (document.version != "RS1300" && document.version != "RF1300" && document.version != "RS1250")
-        findings.push_back ({ "reason_formatfassung_unbekannt", document.version, std::nullopt });
+        findings.push_back ({ tonvik::finding ("reason_formatfassung_unbekannt"), document.version, std::nullopt });
     if (counts.silentAudioClips > 0)
-        findings.push_back ({ "reason_audio_eingebettet", embeddedAudioDetail (walk.fileNames), counts.silentAudioClips });
-    pushCount (findings, "reason_note_aus", "Noten", static_cast<std::int64_t> (counts.notes.muted));
-    pushCount (findings, "reason_note_unbekannt", "Noten", static_cast<std::int64_t> (counts.notes.otherMarking));
-    pushCount (findings, "reason_noten_verdeckt", "Noten", static_cast<std::int64_t> (counts.notes.beyondEnd));
-    pushCount (findings, "reason_clips_unlesbar", "Clips", counts.unreadable);
-    pushCount (findings, "reason_clips_ohne_noten", "Clips", counts.withoutNotes);
-    pushCount (findings, "reason_musterclips", "Clips", counts.patternClips);
-    pushCount (findings, "reason_bahnen_nicht_gelesen", "Clips", counts.otherAutomation);
-    pushCount (findings, "reason_bahn_unbekannt", "Clips", counts.otherLaneKind);
-    pushCount (findings, "reason_spurname_unbekannt", "Spuren", counts.unnamedTracks);
-    pushCount (findings, "reason_tempo_rampe", "Punkte", counts.extraPoints);
+        findings.push_back ({ tonvik::finding ("reason_audio_eingebettet"), embeddedAudioDetail (walk.fileNames), counts.silentAudioClips });
+    countedFinding (findings, tonvik::finding ("reason_note_aus"), "Noten", static_cast<std::int64_t> (counts.notes.muted));
+    countedFinding (findings, tonvik::finding ("reason_note_unbekannt"), "Noten", static_cast<std::int64_t> (counts.notes.otherMarking));
+    countedFinding (findings, tonvik::finding ("reason_noten_verdeckt"), "Noten", static_cast<std::int64_t> (counts.notes.beyondEnd));
+    countedFinding (findings, tonvik::finding ("reason_clips_unlesbar"), "Clips", counts.unreadable);
+    countedFinding (findings, tonvik::finding ("reason_clips_ohne_noten"), "Clips", counts.withoutNotes);
+    countedFinding (findings, tonvik::finding ("reason_musterclips"), "Clips", counts.patternClips);
+    countedFinding (findings, tonvik::finding ("reason_bahnen_nicht_gelesen"), "Clips", counts.otherAutomation);
+    countedFinding (findings, tonvik::finding ("reason_bahn_unbekannt"), "Clips", counts.otherLaneKind);
+    countedFinding (findings, tonvik::finding ("reason_spurname_unbekannt"), "Spuren", counts.unnamedTracks);
+    countedFinding (findings, tonvik::finding ("reason_tempo_rampe"), "Punkte", counts.extraPoints);
 
     conversion.devices = readDevices (document, rack, trackByDevice, &conversion.devicePlaces);
     return conversion;

@@ -1,6 +1,7 @@
 #include "Core/Formats/Reason/ReasonTransport.h"
 
 #include "Core/Bytes/BigEndian.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reason/ReasonChunks.h"
 #include "Core/Formats/Reason/ReasonClipData.h"
 #include "Core/Bytes/NumberText.h"
@@ -98,7 +99,7 @@ Transport transportOf (const ReasonDocument& document, const TransportLanes& lan
     }
     else
     {
-        transport.findings.push_back ({ "reason_tempo_unklar", "", std::nullopt });
+        transport.findings.push_back ({ tonvik::finding ("reason_tempo_unklar"), "", std::nullopt });
     }
 
     bool valid = false, startKnown = false;
@@ -138,7 +139,7 @@ Transport transportOf (const ReasonDocument& document, const TransportLanes& lan
         transport.timeSignature = xmlElement ("TimeSignature", { { "numerator", std::to_string (start.first) },
                                                                  { "denominator", std::to_string (start.second) } });
     else
-        transport.findings.push_back ({ "reason_taktart_unklar", "", std::nullopt });
+        transport.findings.push_back ({ tonvik::finding ("reason_taktart_unklar"), "", std::nullopt });
 
     transport.tempoChanges = tempoValues.size() >= 2;
     transport.signatureChanges = valid && signatures.size() >= 2;

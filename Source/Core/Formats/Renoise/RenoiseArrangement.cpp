@@ -1,5 +1,6 @@
 #include "Core/Formats/Renoise/RenoiseArrangement.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Renoise/RenoisePatternNotes.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -174,7 +175,7 @@ std::vector<XmlNode> buildArrangement (const RenoiseSong& song, const RenoiseTim
             const auto slot = entryTrackLines (song, pattern, track);
             if (slot.aliasChain)
             {
-                ++findings["renoise_alias_kette"];
+                ++findings[tonvik::finding ("renoise_alias_kette")];
                 continue;
             }
             if (slot.track == nullptr || slot.track->name != "PatternTrack")
@@ -183,7 +184,7 @@ std::vector<XmlNode> buildArrangement (const RenoiseSong& song, const RenoiseTim
             const bool isMuted = muted (entry, track);
             if (isMuted && i > 0)
                 if (const auto sounding = soundingColumns (song, entries, i, track); sounding > 0)
-                    findings["renoise_stumm_gekappt"] += sounding;
+                    findings[tonvik::finding ("renoise_stumm_gekappt")] += sounding;
 
             auto memory = memories[k];
             auto notes = patternNotes (song, playMap, pattern, length, length, slot, findings, false, isMuted ? &memory : &memories[k]);
@@ -269,7 +270,7 @@ std::vector<XmlNode> makeArrangement (const RenoiseSong& song, const RenoiseTime
     if (build)
         return buildArrangement (song, timeMap, entries, patterns, trackIndices, findings);
     if (jumpFound)
-        ++findings["renoise_sprungbefehl"];
+        ++findings[tonvik::finding ("renoise_sprungbefehl")];
     return {};
 }
 } // namespace tonvik::renoise

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Renoise/RenoiseLookup.h"
 #include "Core/Formats/Renoise/RenoiseTimeMap.h"
@@ -12,7 +13,7 @@ namespace tonvik::renoise
     one "Clips" per sequencer track, each clip a run of unmuted plays or one muted play, notes
     carried across plays until a note or note-off of their column. `trackIndices` gives each
     sequencer track's position among the song's tracks. Without `build`, nothing, and
-    "renoise_sprungbefehl" when `jumpFound`. */
+    tonvik::finding ("renoise_sprungbefehl") when `jumpFound`. */
 std::vector<XmlNode> makeArrangement (const RenoiseSong& song, const RenoiseTimeMap& timeMap, const std::vector<SequenceEntry>& entries,
                                       const std::vector<const XmlNode*>& patterns, const std::vector<std::size_t>& trackIndices,
                                       FindingTally& findings, bool build, bool jumpFound);

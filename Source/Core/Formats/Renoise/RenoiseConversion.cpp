@@ -1,5 +1,6 @@
 #include "Core/Formats/Renoise/RenoiseConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Renoise/RenoiseArrangement.h"
 #include "Core/Formats/Renoise/RenoiseDevices.h"
@@ -123,7 +124,7 @@ std::vector<XmlNode> transport (const XmlNode* global, FindingTally& findings)
     if (numerator && denominator)
         list.push_back (xmlElement ("TimeSignature", { { "numerator", wholeText (*numerator) }, { "denominator", wholeText (*denominator) } }));
     if (renoise::textOf (*global, "ShuffleIsActive") == "true")
-        ++findings["renoise_groove"];
+        ++findings[tonvik::finding ("renoise_groove")];
     return list;
 }
 
@@ -191,7 +192,7 @@ RenoiseConversion convertRenoise (const RenoiseSong& song)
     FindingTally findings;
 
     if (song.docVersion <= lastOldTimeModelVersion)
-        ++findings["renoise_altes_zeitmodell"];
+        ++findings[tonvik::finding ("renoise_altes_zeitmodell")];
     const auto* global = renoise::firstChild (song.root, "GlobalSongData");
     const auto timeMap = makeRenoiseTimeMap (song);
     std::vector<const XmlNode*> tracks;
@@ -210,7 +211,7 @@ RenoiseConversion convertRenoise (const RenoiseSong& song)
         if (entry.pattern < 0 || static_cast<std::size_t> (entry.pattern) >= patterns.size())
             ++invalid;
     if (invalid > 0)
-        findings["renoise_sequenz_ungueltig"] += invalid;
+        findings[tonvik::finding ("renoise_sequenz_ungueltig")] += invalid;
     const bool lpbUnsafe = lpbPoints > 0 || song.duplicateLinesAffectTime;
     const bool build = ! jumpFound && invalid == 0 && ! lpbUnsafe && timeMap.songLpb > 0 && song.docVersion != noArrangementVersion;
 
@@ -218,11 +219,11 @@ RenoiseConversion convertRenoise (const RenoiseSong& song)
     auto transportList = transport (global, findings);
 
     if (timeMap.lpbChanges)
-        ++findings["renoise_lpb_wechselt"];
+        ++findings[tonvik::finding ("renoise_lpb_wechselt")];
     if (timeMap.lpbStartUnverified)
-        ++findings["renoise_lpb_start_unbelegt"];
+        ++findings[tonvik::finding ("renoise_lpb_start_unbelegt")];
     if (lpbPoints > 0)
-        findings["renoise_lpb_automation"] += lpbPoints;
+        findings[tonvik::finding ("renoise_lpb_automation")] += lpbPoints;
 
     const bool tempoChanges = anyCommand (patterns, "ZT", "F0", song.docVersion) || automationPoints (song, patterns, tempoParameter) > 0
                            || masterTempoAutomated (tracks);

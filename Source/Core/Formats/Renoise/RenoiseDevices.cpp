@@ -1,5 +1,6 @@
 #include "Core/Formats/Renoise/RenoiseDevices.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Renoise/RenoiseLookup.h"
 
 #include <charconv>
@@ -224,7 +225,7 @@ std::vector<InstrumentSample> instrumentSamples (const RenoiseSong& song, const 
             if (entry == nullptr)
             {
                 if (! textOf (sample, "Name").empty())
-                    ++findings["renoise_sample_ohne_daten"];
+                    ++findings[tonvik::finding ("renoise_sample_ohne_daten")];
                 continue;
             }
 

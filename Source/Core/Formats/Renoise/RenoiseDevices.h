@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Renoise/RenoiseSong.h"
 #include "Core/Music/ProjectDevice.h"
@@ -23,7 +24,7 @@ std::vector<ProjectDevice> readDevices (const RenoiseSong& song, const Instrumen
 
 /** The samples the song archive holds for its instruments, with the instrument's name and the
     sample's key range, one record per track that plays the instrument. A named sample without
-    data in the archive counts "renoise_sample_ohne_daten". */
+    data in the archive counts tonvik::finding ("renoise_sample_ohne_daten"). */
 std::vector<InstrumentSample> instrumentSamples (const RenoiseSong& song, const InstrumentTracks& instrumentTracks,
                                                  FindingTally& findings);
 } // namespace tonvik::renoise

@@ -1,6 +1,7 @@
 #include "Core/Formats/Renoise/RenoisePatternNotes.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +164,7 @@ NoteResult patternNotes (const RenoiseSong& song, const RenoiseTimeMap& timeMap,
             const bool last = k + 1 == events.size();
             auto end = last ? patternLength : events[k + 1].beat;
             if (last && sceneMode)
-                ++findings["renoise_szene_notenende"];
+                ++findings[tonvik::finding ("renoise_szene_notenende")];
             if (event.beat >= clipEnd || event.beat >= patternLength)
                 continue;
             end = std::min (end, clipEnd);
@@ -181,18 +182,18 @@ NoteResult patternNotes (const RenoiseSong& song, const RenoiseTimeMap& timeMap,
                 });
                 if (anyShifts)
                 {
-                    ++findings["renoise_instrument_unbekannt"];
+                    ++findings[tonvik::finding ("renoise_instrument_unbekannt")];
                     continue;
                 }
             }
 
             const auto key = event.pitch + shift.shift;
             if (shift.unclear)
-                ++findings["renoise_transposition_unklar"];
+                ++findings[tonvik::finding ("renoise_transposition_unklar")];
             else if (shift.phrase)
-                ++findings["renoise_phrasen_ausloeser"];
+                ++findings[tonvik::finding ("renoise_phrasen_ausloeser")];
             else if (key < 0 || key > 127)
-                ++findings["renoise_tonhoehe_ausserhalb"];
+                ++findings[tonvik::finding ("renoise_tonhoehe_ausserhalb")];
             if (shift.unclear || shift.phrase || key < 0 || key > 127)
                 continue;
 

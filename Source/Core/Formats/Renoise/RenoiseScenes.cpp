@@ -1,5 +1,6 @@
 #include "Core/Formats/Renoise/RenoiseScenes.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Renoise/RenoiseLookup.h"
 #include "Core/Formats/Renoise/RenoisePatternNotes.h"
 #include "Core/Bytes/NumberText.h"
@@ -82,7 +83,7 @@ std::vector<XmlNode> makeScenes (const RenoiseSong& song, const RenoiseTimeMap& 
             const auto slot = entryTrackLines (song, p, trackIndices[k]);
             if (slot.aliasChain)
             {
-                ++findings["renoise_alias_kette"];
+                ++findings[tonvik::finding ("renoise_alias_kette")];
                 continue;
             }
             if (slot.track == nullptr || slot.track->name != "PatternTrack")
@@ -109,7 +110,7 @@ std::vector<XmlNode> makeScenes (const RenoiseSong& song, const RenoiseTimeMap& 
     }
 
     if (skipped > 0)
-        findings["renoise_szene_lpb_mehrdeutig"] += skipped;
+        findings[tonvik::finding ("renoise_szene_lpb_mehrdeutig")] += skipped;
     return scenes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Renoise/RenoiseDevices.h"
 #include "Core/Formats/Renoise/RenoiseTimeMap.h"
@@ -10,7 +11,7 @@ namespace tonvik::renoise
 {
 /** One "Scene" per pattern with notes, its clip slots holding each sequencer track's notes as
     if the pattern were launched alone. Patterns whose lines per beat at the start cannot be
-    pinned down make none and are counted in "renoise_szene_lpb_mehrdeutig". */
+    pinned down make none and are counted in tonvik::finding ("renoise_szene_lpb_mehrdeutig"). */
 std::vector<XmlNode> makeScenes (const RenoiseSong& song, const RenoiseTimeMap& timeMap, const std::vector<const XmlNode*>& patterns,
                                  const std::vector<std::size_t>& trackIndices, FindingTally& findings);
 

@@ -1,5 +1,6 @@
 #include "Core/Formats/Renoise/RenoiseSong.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Renoise/RenoiseLookup.h"
 #include "Core/Data/XmlReader.h"
 #include "Core/Bytes/ZipReader.h"
@@ -153,14 +154,14 @@ RenoiseRead readRenoiseSong (const std::uint8_t* bytes, std::size_t length)
     song.duplicateLinesAffectTime = duplicateRenoiseLinesAffectTime (song.root, song.docVersion);
 
     if (const auto removed = removeRenoiseDuplicateLines (song.root); removed > 0)
-        read.findings.push_back ({ "renoise_zeile_doppelt", std::to_string (removed), removed });
+        read.findings.push_back ({ tonvik::finding ("renoise_zeile_doppelt"), std::to_string (removed), removed });
 
     for (const auto& zipEntry : directory.entries)
         if (std::string_view (zipEntry.name).substr (0, sampleDataFolder.size()) == sampleDataFolder)
             song.sampleDataEntries.push_back (zipEntry.name);
 
     if (song.docVersion >= firstNewerRenoiseVersion)
-        read.findings.push_back ({ "renoise_neuere_fassung", std::to_string (song.docVersion), 1 });
+        read.findings.push_back ({ tonvik::finding ("renoise_neuere_fassung"), std::to_string (song.docVersion), 1 });
 
     read.song = std::move (song);
     return read;

@@ -1,5 +1,6 @@
 #include "Core/Formats/Sidplayer/SidplayerConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Sidplayer/SidplayerSchedule.h"
 #include "Core/Bytes/NumberText.h"
@@ -51,9 +52,9 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
 
         if (! voice.readable)
         {
-            findings["sidplayer_stimme_unlesbar"] += 1;
+            findings[tonvik::finding ("sidplayer_stimme_unlesbar")] += 1;
             if (voice.problems > 0)
-                findings["sidplayer_befehl_nicht_unterstuetzt"] += 1;
+                findings[tonvik::finding ("sidplayer_befehl_nicht_unterstuetzt")] += 1;
             if (! voice.endedEarly)
                 continue;
         }
@@ -61,20 +62,20 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
             early.push_back ("Voice " + std::to_string (i + 1) + " at jiffy " + std::to_string (voice.endJiffy));
         if (voice.usesJif)
         {
-            findings["sidplayer_jif_tempo_unbekannt"] += 1;
+            findings[tonvik::finding ("sidplayer_jif_tempo_unbekannt")] += 1;
             tempoUndetermined = true;
         }
         if (voice.tempoUnreadable)
             tempoUndetermined = true;
         if (voice.soundCommandsIgnored)
-            findings["sidplayer_klangbefehle_ignoriert"] += 1;
+            findings[tonvik::finding ("sidplayer_klangbefehle_ignoriert")] += 1;
 
         for (const auto& marker : voice.markers)
         {
             const auto beat = i < monoVoices ? marker.beat : beatOf (marker.jiffy);
             const auto known = measures.find (marker.number);
             if (known != measures.end() && known->second != beat)
-                findings["sidplayer_taktmarken_nicht_ausgerichtet"] = 1;
+                findings[tonvik::finding ("sidplayer_taktmarken_nicht_ausgerichtet")] = 1;
             else
                 measures[marker.number] = beat;
             markers.insert ({ beat, marker.number });
@@ -112,7 +113,7 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
     auto arrangement = xmlElement ("Arrangement");
     arrangement.children.push_back (std::move (lanes));
     if (tempoUndetermined)
-        findings["sidplayer_tempo_unbekannt"] = 1;
+        findings[tonvik::finding ("sidplayer_tempo_unbekannt")] = 1;
     else
     {
         transport.children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberText (beatTempos.begin()->second) } }));
@@ -139,7 +140,7 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
         std::string detail;
         for (const auto& text : early)
             detail += (detail.empty() ? "" : ", ") + text;
-        conversion.findings.push_back ({ "sidplayer_voices_end_early", detail, static_cast<std::int64_t> (early.size()) });
+        conversion.findings.push_back ({ tonvik::finding ("sidplayer_voices_end_early"), detail, static_cast<std::int64_t> (early.size()) });
     }
     return conversion;
 }

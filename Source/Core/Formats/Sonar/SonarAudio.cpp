@@ -1,6 +1,7 @@
 #include "Core/Formats/Sonar/SonarAudio.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -164,13 +165,13 @@ std::string applySonarAudio (const std::vector<SonarAudioReference>& references,
     }
 
     const std::pair<const char*, std::int64_t> counted[] = {
-        { "sonar_audio_versatz_unbekannt", counts.withoutOffset }, { "sonar_audio_stueck_unsicher", counts.unsure },
-        { "sonar_audio_ohne_tonquelle", counts.missing },          { "sonar_audio_mehrdeutig", counts.ambiguous },
-        { "sonar_audio_ohne_tonquelle", counts.withoutSource },
+        { tonvik::finding ("sonar_audio_versatz_unbekannt"), counts.withoutOffset }, { tonvik::finding ("sonar_audio_stueck_unsicher"), counts.unsure },
+        { tonvik::finding ("sonar_audio_ohne_tonquelle"), counts.missing },          { tonvik::finding ("sonar_audio_mehrdeutig"), counts.ambiguous },
+        { tonvik::finding ("sonar_audio_ohne_tonquelle"), counts.withoutSource },
     };
     for (const auto& [code, count] : counted)
         if (count > 0)
-            findings.push_back ({ code, code == std::string ("sonar_audio_stueck_unsicher") ? std::string() : std::to_string (count), count });
+            findings.push_back ({ code, code == std::string (tonvik::finding ("sonar_audio_stueck_unsicher")) ? std::string() : std::to_string (count), count });
 
     for (auto& [lane, indexes] : removals)
     {

@@ -1,5 +1,6 @@
 #include "Core/Formats/Sonar/SonarConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Sonar/SonarBlocks.h"
 #include "Core/Formats/Sonar/SonarClips.h"
 #include "Core/Formats/Sonar/SonarLevels.h"
@@ -150,9 +151,9 @@ SonarConversion convertSonar (const SonarDocument& d)
             "TimeSignature", { { "numerator", std::to_string (d.meterNumerator) }, { "denominator", std::to_string (1u << d.meterPower) } }));
 
     if (d.tickBase != 960)
-        addFinding (findings, "sonar_zeitbasis_unbekannt", 1);
+        addFinding (findings, tonvik::finding ("sonar_zeitbasis_unbekannt"), 1);
     if (d.markersUnreadable != 0)
-        addFinding (findings, "sonar_markers_unlesbar", d.markersUnreadable);
+        addFinding (findings, tonvik::finding ("sonar_markers_unlesbar"), d.markersUnreadable);
 
     std::optional<XmlNode> markers;
     if (d.tickBase == 960 && ! d.markers.empty())
@@ -189,7 +190,7 @@ SonarConversion convertSonar (const SonarDocument& d)
             continue;
         if (result.audio && versionNumber < 22)
         {
-            addFinding (findings, "sonar_audio_ungeprueft", 1);
+            addFinding (findings, tonvik::finding ("sonar_audio_ungeprueft"), 1);
             continue;
         }
         auto& track = tracks[record.track];
@@ -199,7 +200,7 @@ SonarConversion convertSonar (const SonarDocument& d)
         if (! result.audio)
             track.clips.push_back (std::move (result.clip));
         else if (! placeAudioClip (d, record, std::move (result.clip), versionNumber, tempoKnown, track, totals))
-            addFinding (findings, "sonar_audio_laenge_unbekannt", 1);
+            addFinding (findings, tonvik::finding ("sonar_audio_laenge_unbekannt"), 1);
     }
 
     auto structure = xmlElement ("Structure");
@@ -243,27 +244,27 @@ SonarConversion convertSonar (const SonarDocument& d)
         arrangement.children.push_back (xmlElement ("TimeSignatureAutomation"));
 
     if (! sonar::versionChecked (versionNumber))
-        addFinding (findings, "sonar_version_ungeprueft", 1, d.version);
+        addFinding (findings, tonvik::finding ("sonar_version_ungeprueft"), 1, d.version);
     if (! tempoKnown)
-        addFinding (findings, "sonar_tempo_unbekannt", 1);
+        addFinding (findings, tonvik::finding ("sonar_tempo_unbekannt"), 1);
     if (d.tempoChanges)
-        addFinding (findings, "sonar_tempowechsel", d.tempoCount);
+        addFinding (findings, tonvik::finding ("sonar_tempowechsel"), d.tempoCount);
     if (! meterKnown)
-        addFinding (findings, "sonar_taktart_unbekannt", 1);
+        addFinding (findings, tonvik::finding ("sonar_taktart_unbekannt"), 1);
     if (d.meterChanges)
-        addFinding (findings, "sonar_taktwechsel", 1);
+        addFinding (findings, tonvik::finding ("sonar_taktwechsel"), 1);
     if (d.unreadableTrackBlocks != 0)
-        addFinding (findings, "sonar_spurobjekt_unbekannt", d.unreadableTrackBlocks);
+        addFinding (findings, tonvik::finding ("sonar_spurobjekt_unbekannt"), d.unreadableTrackBlocks);
     const std::pair<const char*, std::uint64_t> counted[] = {
-        { "sonar_ereignis_unbekannt", totals.unreadable },
-        { "sonar_controller_nicht_gelesen", totals.controllers },
-        { "sonar_pitchbend_nicht_gelesen", totals.pitchBends },
-        { "sonar_aftertouch_nicht_gelesen", totals.aftertouch },
-        { "sonar_programmwechsel_nicht_gelesen", totals.programChanges },
-        { "sonar_clip_verschoben", totals.shifted },
-        { "sonar_clip_vor_null", totals.beforeZero },
-        { "sonar_noten_hinter_clipende", totals.notesOutside },
-        { "sonar_groove_clip", totals.groove },
+        { tonvik::finding ("sonar_ereignis_unbekannt"), totals.unreadable },
+        { tonvik::finding ("sonar_controller_nicht_gelesen"), totals.controllers },
+        { tonvik::finding ("sonar_pitchbend_nicht_gelesen"), totals.pitchBends },
+        { tonvik::finding ("sonar_aftertouch_nicht_gelesen"), totals.aftertouch },
+        { tonvik::finding ("sonar_programmwechsel_nicht_gelesen"), totals.programChanges },
+        { tonvik::finding ("sonar_clip_verschoben"), totals.shifted },
+        { tonvik::finding ("sonar_clip_vor_null"), totals.beforeZero },
+        { tonvik::finding ("sonar_noten_hinter_clipende"), totals.notesOutside },
+        { tonvik::finding ("sonar_groove_clip"), totals.groove },
     };
     for (const auto& [code, count] : counted)
         if (count != 0)

@@ -1,6 +1,7 @@
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <algorithm>
 #include <map>
@@ -154,7 +155,7 @@ std::string applyStudioOneAudio (const std::vector<StudioOneAudioReference>& ref
             text += (text.empty() ? "" : "; ") + reason + ": " + std::to_string (count);
             total += count;
         }
-        findings.push_back ({ "studioone_audio_ohne_tonquelle", text, total });
+        findings.push_back ({ tonvik::finding ("studioone_audio_ohne_tonquelle"), text, total });
     }
     return {};
 }

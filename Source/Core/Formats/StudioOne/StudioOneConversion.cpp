@@ -1,6 +1,7 @@
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
 
 #include "Core/Analysis/KeyNames.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/StudioOne/StudioOneClips.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
@@ -15,12 +16,6 @@ namespace tonvik
 namespace
 {
 using namespace studioone_internal;
-
-void pushCount (std::vector<ImportFinding>& findings, const char* code, const char* word, std::int64_t count)
-{
-    if (count > 0)
-        findings.push_back ({ code, std::to_string (count) + " " + word, count });
-}
 
 std::int64_t countOf (const StudioOneDocument& document, const char* key)
 {
@@ -67,7 +62,7 @@ void convertSongKey (const StudioOneDocument& document, StudioOneConversion& con
         else
             conversion.songKey = Value<std::string>::none ("scale weder major noch minor");
     }
-    pushCount (conversion.findings, "studioone_tonartwechsel", "Eintraege", changes);
+    countedFinding (conversion.findings, tonvik::finding ("studioone_tonartwechsel"), "Eintraege", changes);
 }
 
 /** Builds "Structure" and the arrangement's clip lanes. Returns the failure text, empty on success. */
@@ -161,24 +156,24 @@ std::string convertStructure (const StudioOneDocument& document, XmlNode& struct
 
 void closingFindings (const StudioOneDocument& document, const ClipCounters& counters, std::vector<ImportFinding>& findings)
 {
-    pushCount (findings, "studioone_notendatei_fehlt", "Teile", counters.noteFileMissing);
-    pushCount (findings, "studioone_zeit_unklar", "Teile", counters.timeUnclear);
-    pushCount (findings, "studioone_teil_ohne_laenge", "Teile", counters.partWithoutLength);
-    pushCount (findings, "studioone_teile_ohne_noten", "Teile", counters.partWithoutNotes);
-    pushCount (findings, "studioone_noten_stumm", "Noten", counters.mutedNotes);
-    pushCount (findings, "studioone_tonhoehe_ausserhalb", "Noten", counters.pitchOutside);
-    pushCount (findings, "studioone_ungueltige_noten", "Noten", countOf (document, "ungueltige_noten"));
-    pushCount (findings, "studioone_ungueltige_audioereignisse", "Ereignisse", countOf (document, "ungueltige_audioereignisse"));
-    pushCount (findings, "studioone_spurtransponierung", "Spuren", countOf (document, "spurtransponierung"));
-    pushCount (findings, "studioone_solo_nicht_uebernommen", "Kanaele", countOf (document, "solo"));
-    pushCount (findings, "studioone_ebenen_inaktiv", "Ereignisse", countOf (document, "ebenen_inaktiv"));
-    pushCount (findings, "studioone_audioteile_nicht_uebernommen", "Ereignisse", countOf (document, "audioteile"));
-    pushCount (findings, "studioone_pattern_nicht_uebernommen", "Teile", countOf (document, "pattern"));
-    pushCount (findings, "studioone_clipstarter_nicht_uebernommen", "Zellen", countOf (document, "clipstarter"));
-    pushCount (findings, "studioone_ereignis_unbekannt", "Ereignisse", countOf (document, "andere"));
-    pushCount (findings, "studioone_ordner_unklar", "Spuren oder Ordner", countOf (document, "ordner_verweis_fehlt"));
-    pushCount (findings, "studioone_kanalkurven_nicht_uebernommen", "Kurven", countOf (document, "kurven_nicht_uebernommen"));
-    pushCount (findings, "studioone_kanalkurven_wert_ausserhalb", "Punkte", counters.curveValuesOutside);
+    countedFinding (findings, tonvik::finding ("studioone_notendatei_fehlt"), "Teile", counters.noteFileMissing);
+    countedFinding (findings, tonvik::finding ("studioone_zeit_unklar"), "Teile", counters.timeUnclear);
+    countedFinding (findings, tonvik::finding ("studioone_teil_ohne_laenge"), "Teile", counters.partWithoutLength);
+    countedFinding (findings, tonvik::finding ("studioone_teile_ohne_noten"), "Teile", counters.partWithoutNotes);
+    countedFinding (findings, tonvik::finding ("studioone_noten_stumm"), "Noten", counters.mutedNotes);
+    countedFinding (findings, tonvik::finding ("studioone_tonhoehe_ausserhalb"), "Noten", counters.pitchOutside);
+    countedFinding (findings, tonvik::finding ("studioone_ungueltige_noten"), "Noten", countOf (document, "ungueltige_noten"));
+    countedFinding (findings, tonvik::finding ("studioone_ungueltige_audioereignisse"), "Ereignisse", countOf (document, "ungueltige_audioereignisse"));
+    countedFinding (findings, tonvik::finding ("studioone_spurtransponierung"), "Spuren", countOf (document, "spurtransponierung"));
+    countedFinding (findings, tonvik::finding ("studioone_solo_nicht_uebernommen"), "Kanaele", countOf (document, "solo"));
+    countedFinding (findings, tonvik::finding ("studioone_ebenen_inaktiv"), "Ereignisse", countOf (document, "ebenen_inaktiv"));
+    countedFinding (findings, tonvik::finding ("studioone_audioteile_nicht_uebernommen"), "Ereignisse", countOf (document, "audioteile"));
+    countedFinding (findings, tonvik::finding ("studioone_pattern_nicht_uebernommen"), "Teile", countOf (document, "pattern"));
+    countedFinding (findings, tonvik::finding ("studioone_clipstarter_nicht_uebernommen"), "Zellen", countOf (document, "clipstarter"));
+    countedFinding (findings, tonvik::finding ("studioone_ereignis_unbekannt"), "Ereignisse", countOf (document, "andere"));
+    countedFinding (findings, tonvik::finding ("studioone_ordner_unklar"), "Spuren oder Ordner", countOf (document, "ordner_verweis_fehlt"));
+    countedFinding (findings, tonvik::finding ("studioone_kanalkurven_nicht_uebernommen"), "Kurven", countOf (document, "kurven_nicht_uebernommen"));
+    countedFinding (findings, tonvik::finding ("studioone_kanalkurven_wert_ausserhalb"), "Punkte", counters.curveValuesOutside);
 }
 } // namespace
 
@@ -210,7 +205,7 @@ StudioOneConversion convertStudioOne (const StudioOneDocument& document)
 
     auto transport = xmlElement ("Transport");
     if (! document.tempoProblem.empty())
-        conversion.findings.push_back ({ "studioone_tempo_unklar", document.tempoProblem, std::nullopt });
+        conversion.findings.push_back ({ tonvik::finding ("studioone_tempo_unklar"), document.tempoProblem, std::nullopt });
     else
     {
         const auto text = document.tempoPoints.empty() ? std::nullopt : shortestNumberText (bpmOf (document.tempoPoints.front().tempo), false);
@@ -222,7 +217,7 @@ StudioOneConversion convertStudioOne (const StudioOneDocument& document)
         transport.children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", *text } }));
     }
     if (document.signatures.empty())
-        conversion.findings.push_back ({ "studioone_taktart_unklar", "", std::nullopt });
+        conversion.findings.push_back ({ tonvik::finding ("studioone_taktart_unklar"), "", std::nullopt });
     else
         transport.children.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (document.signatures.front().numerator) },
                                                                      { "denominator", std::to_string (document.signatures.front().denominator) } }));

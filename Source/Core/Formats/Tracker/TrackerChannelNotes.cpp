@@ -1,6 +1,7 @@
 #include "Core/Formats/Tracker/TrackerChannelNotes.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <optional>
 
@@ -64,7 +65,7 @@ public:
         if (! sounding)
             return;
         if (newNote && sounding->keepsSounding)
-            count ("tracker_nna_weiterklingen");
+            count (tonvik::finding ("tracker_nna_weiterklingen"));
         if (time > sounding->start)
         {
             auto note = xmlElement ("Note", { { "time", numberAttributeText (sounding->start) },
@@ -75,7 +76,7 @@ public:
             notes.push_back (std::move (note));
         }
         else
-            count ("tracker_note_ohne_dauer");
+            count (tonvik::finding ("tracker_note_ohne_dauer"));
         sounding.reset();
     }
 
@@ -84,7 +85,7 @@ public:
     {
         if (! sounding)
             return;
-        count ("tracker_zeit_unbekannt");
+        count (tonvik::finding ("tracker_zeit_unbekannt"));
         sounding.reset();
     }
 
@@ -115,7 +116,7 @@ std::vector<XmlNode> channelNotes (const TrackerSong& song, const std::vector<Ro
         if (cell.instrument > 0)
             reader.instrument = cell.instrument;
         if (cell.note != 0 && cell.tonePortamento)
-            reader.count ("tracker_gleitziel");
+            reader.count (tonvik::finding ("tracker_gleitziel"));
 
         const bool startsNote = cell.note != 0 && ! cell.tonePortamento;
         const bool acts = startsNote || cell.keyOff || cell.noteCut || cell.noteFade;
@@ -132,7 +133,7 @@ std::vector<XmlNode> channelNotes (const TrackerSong& song, const std::vector<Ro
                     if (classic && i + 1 < rows.size() && cellAt (rows[i + 1]).note == 0)
                         eventTime = static_cast<double> (i + 1) * beatsPerRow;
                     else if (startsNote)
-                        reader.count ("tracker_notenverzoegerung_nie");
+                        reader.count (tonvik::finding ("tracker_notenverzoegerung_nie"));
                 }
                 else
                     eventTime = rowStart + static_cast<double> (cell.delayTicks) / ref.speed * beatsPerRow;
@@ -141,7 +142,7 @@ std::vector<XmlNode> channelNotes (const TrackerSong& song, const std::vector<Ro
             {
                 reader.dropForUnknownTime();
                 if (startsNote)
-                    reader.count ("tracker_zeit_unbekannt");
+                    reader.count (tonvik::finding ("tracker_zeit_unbekannt"));
             }
 
             if (eventTime)
@@ -173,7 +174,7 @@ std::vector<XmlNode> channelNotes (const TrackerSong& song, const std::vector<Ro
     }
 
     if (reader.sounding && findings != nullptr)
-        reader.count ("tracker_szene_notenende");
+        reader.count (tonvik::finding ("tracker_szene_notenende"));
     reader.close (static_cast<double> (rows.size()) * beatsPerRow, false);
     return std::move (reader.notes);
 }

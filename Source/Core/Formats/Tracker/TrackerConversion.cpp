@@ -1,5 +1,6 @@
 #include "Core/Formats/Tracker/TrackerConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Tracker/TrackerChannelNotes.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
@@ -98,7 +99,7 @@ std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std
 {
     if (song.tooLong)
     {
-        ++findings["tracker_weg_zu_lang"];
+        ++findings[tonvik::finding ("tracker_weg_zu_lang")];
         return {};
     }
 
@@ -259,13 +260,13 @@ TrackerConversion convertTracker (const TrackerSong& song)
         for (const auto& cell : pattern.cells)
         {
             if (cell.pitchEffect)
-                ++findings["tracker_effekte_tonhoehe"];
+                ++findings[tonvik::finding ("tracker_effekte_tonhoehe")];
             if (cell.retrigger)
-                ++findings["tracker_effekte_anschlag"];
+                ++findings[tonvik::finding ("tracker_effekte_anschlag")];
         }
     }
     if (song.nonPcmCount > 0)
-        findings["tracker_kein_pcm"] += static_cast<std::int64_t> (song.nonPcmCount);
+        findings[tonvik::finding ("tracker_kein_pcm")] += static_cast<std::int64_t> (song.nonPcmCount);
 
     auto sceneList = scenes (song, channels, findings);
     auto arrangementChildren = arrangement (song, channels, findings);

@@ -1,3 +1,4 @@
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Tracker/ModuleSamples.h"
 #include "Core/Formats/Tracker/TrackerCells.h"
 #include "Core/Formats/Tracker/TrackerModule.h"
@@ -200,7 +201,7 @@ TrackerRead readTrackerSong (const std::uint8_t* bytes, std::size_t length)
     if (std::find (acceptedTypes.begin(), acceptedTypes.end(), song->type) == acceptedTypes.end())
     {
         read.error = "Tracker-Format nicht unterstützt: " + song->type;
-        read.findings.push_back ({ "tracker_format_abgelehnt", song->type, 1 });
+        read.findings.push_back ({ tonvik::finding ("tracker_format_abgelehnt"), song->type, 1 });
         return read;
     }
 

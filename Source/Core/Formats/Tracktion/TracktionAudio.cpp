@@ -1,6 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 
 #include <cstdint>
@@ -72,8 +73,8 @@ std::string applyTracktionAudio (const std::vector<TracktionAudioReference>& ref
         if (auto* clip = clipOf (reference, lanes, scenes))
             clip->children.push_back (externalAudioElement (resolution.path, *header));
     }
-    appendCountFinding (findings, "tracktion_audio_ohne_tonquelle", withoutSource);
-    appendCountFinding (findings, "tracktion_audio_mehrdeutig", ambiguous);
+    appendCountFinding (findings, tonvik::finding ("tracktion_audio_ohne_tonquelle"), withoutSource);
+    appendCountFinding (findings, tonvik::finding ("tracktion_audio_mehrdeutig"), ambiguous);
     return {};
 }
 } // namespace tonvik

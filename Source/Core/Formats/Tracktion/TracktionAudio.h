@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Audio/AudioHeader.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Tracktion/TracktionAudioClips.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
@@ -30,9 +31,9 @@ struct TracktionAudioResolution
 };
 
 /** Writes "Audio" with its "File" into the clip of every reference whose resolution has a file
-    with a usable header, and counts the others: "tracktion_audio_ohne_tonquelle" for those
+    with a usable header, and counts the others: tonvik::finding ("tracktion_audio_ohne_tonquelle") for those
     without a file (unless their source was unrecognised or their catalogue missing, which are
-    reported already), then "tracktion_audio_mehrdeutig" for the ambiguous ones. A reference
+    reported already), then tonvik::finding ("tracktion_audio_mehrdeutig") for the ambiguous ones. A reference
     whose clip is not in `project` is passed over. Returns "Tracktion audio references and
     resolutions differ" when the lists differ in length, leaving tree and findings untouched;
     empty otherwise. */

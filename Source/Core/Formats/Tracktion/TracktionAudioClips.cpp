@@ -1,5 +1,6 @@
 #include "Core/Formats/Tracktion/TracktionAudioClips.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Tracktion/TracktionProjectFile.h"
 #include "Core/Formats/Tracktion/TracktionStructure.h"
 #include "Core/Bytes/NumberText.h"
@@ -10,10 +11,10 @@ namespace tonvik
 {
 namespace
 {
-constexpr const char* clipDropped = "tracktion_clip_weg";
-constexpr const char* clipAsScene = "tracktion_clip_als_szene";
-constexpr const char* sourceUnknown = "tracktion_audioquelle_unbekannt";
-constexpr const char* stretchUnchecked = "tracktion_audio_dehnung_ungeprueft";
+constexpr const char* clipDropped = tonvik::finding ("tracktion_clip_weg");
+constexpr const char* clipAsScene = tonvik::finding ("tracktion_clip_als_szene");
+constexpr const char* sourceUnknown = tonvik::finding ("tracktion_audioquelle_unbekannt");
+constexpr const char* stretchUnchecked = tonvik::finding ("tracktion_audio_dehnung_ungeprueft");
 
 /** The clip plays its file changed in time or pitch, or looped. */
 bool stretched (const TracktionClip& clip)

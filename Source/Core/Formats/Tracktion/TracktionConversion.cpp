@@ -1,5 +1,6 @@
 #include "Core/Formats/Tracktion/TracktionConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Tracktion/TracktionMidiClips.h"
 #include "Core/Formats/Tracktion/TracktionStructure.h"
@@ -13,13 +14,13 @@ namespace tonvik
 {
 namespace
 {
-constexpr const char* denominatorUnchecked = "tracktion_nenner_ungeprueft";
-constexpr const char* tempoUnknown = "tracktion_tempo_unbekannt";
-constexpr const char* tempoReplaced = "tracktion_tempo_ersetzt";
-constexpr const char* signatureUnknown = "tracktion_taktart_unbekannt";
-constexpr const char* markerUnchecked = "tracktion_marker_ungeprueft";
-constexpr const char* controllersNotRead = "tracktion_controller_nicht_gelesen";
-constexpr const char* clipKindsNotRead = "tracktion_clipart_nicht_gelesen";
+constexpr const char* denominatorUnchecked = tonvik::finding ("tracktion_nenner_ungeprueft");
+constexpr const char* tempoUnknown = tonvik::finding ("tracktion_tempo_unbekannt");
+constexpr const char* tempoReplaced = tonvik::finding ("tracktion_tempo_ersetzt");
+constexpr const char* signatureUnknown = tonvik::finding ("tracktion_taktart_unbekannt");
+constexpr const char* markerUnchecked = tonvik::finding ("tracktion_marker_ungeprueft");
+constexpr const char* controllersNotRead = tonvik::finding ("tracktion_controller_nicht_gelesen");
+constexpr const char* clipKindsNotRead = tonvik::finding ("tracktion_clipart_nicht_gelesen");
 
 void addTempo (const TracktionEdit& edit, std::vector<XmlNode>& transport, std::vector<XmlNode>& arrangement)
 {

@@ -1,5 +1,6 @@
 #include "Core/Formats/Tracktion/TracktionMidiClips.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Tracktion/TracktionStructure.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -44,17 +45,17 @@ bool validNote (const TracktionNote& note)
 
 namespace
 {
-constexpr const char* severalTakes = "tracktion_clip_mehrere_takes";
-constexpr const char* noNotes = "tracktion_clip_ohne_noten";
-constexpr const char* mutedNotes = "tracktion_noten_stumm";
-constexpr const char* notesUnchecked = "tracktion_noten_ungeprueft";
-constexpr const char* clipDropped = "tracktion_clip_weg";
-constexpr const char* offsetUnchecked = "tracktion_versatz_ungeprueft";
-constexpr const char* acrossSignatureChange = "tracktion_clip_ueber_taktwechsel";
-constexpr const char* clipTempoUnchecked = "tracktion_tempo_des_clips_ungeprueft";
-constexpr const char* loopUnchecked = "tracktion_schleife_ungeprueft";
-constexpr const char* noteCut = "tracktion_note_am_anschnitt";
-constexpr const char* clipAsScene = "tracktion_clip_als_szene";
+constexpr const char* severalTakes = tonvik::finding ("tracktion_clip_mehrere_takes");
+constexpr const char* noNotes = tonvik::finding ("tracktion_clip_ohne_noten");
+constexpr const char* mutedNotes = tonvik::finding ("tracktion_noten_stumm");
+constexpr const char* notesUnchecked = tonvik::finding ("tracktion_noten_ungeprueft");
+constexpr const char* clipDropped = tonvik::finding ("tracktion_clip_weg");
+constexpr const char* offsetUnchecked = tonvik::finding ("tracktion_versatz_ungeprueft");
+constexpr const char* acrossSignatureChange = tonvik::finding ("tracktion_clip_ueber_taktwechsel");
+constexpr const char* clipTempoUnchecked = tonvik::finding ("tracktion_tempo_des_clips_ungeprueft");
+constexpr const char* loopUnchecked = tonvik::finding ("tracktion_schleife_ungeprueft");
+constexpr const char* noteCut = tonvik::finding ("tracktion_note_am_anschnitt");
+constexpr const char* clipAsScene = tonvik::finding ("tracktion_clip_als_szene");
 
 /** Where a clip goes and what it plays, all in quarter notes. */
 struct Placement
