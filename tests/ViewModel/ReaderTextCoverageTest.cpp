@@ -83,16 +83,10 @@ juce::StringArray englishKeys()
     const auto file = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile ("en.txt");
     return juce::LocalisedStrings (file.loadFileAsString(), false).getMappings().getAllKeys();
 }
-// The table itself, and the readers being rewritten, whose codes are still plain literals.
-const std::vector<std::string> literalCodeFolders = { "Core/Formats/Cubase", "Core/Formats/Logic", "Core/Formats/ProTools",
-                                                      "Scan/Cubase", "Scan/Logic", "Scan/ProTools" };
-
+// The table itself is the one place where codes stand as plain literals.
 bool writesLiteralCodes (const std::string& file)
 {
-    if (file == "Core/Findings/FindingCodes.h")
-        return true;
-    return std::any_of (literalCodeFolders.begin(), literalCodeFolders.end(),
-                        [&] (const std::string& folder) { return file.starts_with (folder + "/"); });
+    return file == "Core/Findings/FindingCodes.h";
 }
 
 bool inComment (const std::string& text, std::size_t position)

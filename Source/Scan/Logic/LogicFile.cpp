@@ -1,5 +1,6 @@
 #include "Scan/Logic/LogicFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Road/ProjectBundle.h"
@@ -129,7 +130,7 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     auto conversion = importer.convert (*read.document, files.application, files.version, bundlePath);
     read.document.reset();
     if (files.xmlPropertyList)
-        conversion.findings.push_back ({ "logic_plist_xml", "ProjectInformation.plist", 1 });
+        conversion.findings.push_back ({ tonvik::finding ("logic_plist_xml"), "ProjectInformation.plist", 1 });
     if (! conversion.project)
         return FileResult::failure (format + " nicht umwandelbar: " + conversion.error);
     auto& tree = *conversion.project;

@@ -1,6 +1,7 @@
 // The archive objects whose layout is particular: audio events with their clips, the rest of
 // the project root, and marker events.
 #include "Core/Bytes/BigEndian.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Cubase/CubaseArchive.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 
@@ -35,7 +36,7 @@ CubaseAudioClip Archive::audio (const Object& event)
 
     if (event.end < p || event.end - p < w)
     {
-        ++document.counts["cubase_audio_inneres_ungueltig"];
+        ++document.counts[tonvik::finding ("cubase_audio_inneres_ungueltig")];
         return clip;
     }
 
@@ -45,7 +46,7 @@ CubaseAudioClip Archive::audio (const Object& event)
         if (const auto name = fileNames.find (reference); name != fileNames.end())
             clip.fileName = name->second;
         else
-            ++document.counts["cubase_audio_verweis_vor_erklaerung"];
+            ++document.counts[tonvik::finding ("cubase_audio_verweis_vor_erklaerung")];
         if (const auto f = folders.find (reference); f != folders.end())
             clip.folder = f->second;
         if (const auto n = clipNames.find (reference); n != clipNames.end())
@@ -74,7 +75,7 @@ CubaseAudioClip Archive::audio (const Object& event)
 
     if (className != "PAudioClip")
     {
-        ++document.counts["cubase_audio_inneres_ungueltig"];
+        ++document.counts[tonvik::finding ("cubase_audio_inneres_ungueltig")];
         return clip;
     }
 
@@ -110,7 +111,7 @@ CubaseAudioClip Archive::audio (const Object& event)
         const auto known = objectsRead.find (head);
         if (known == objectsRead.end() || known->second != "FNPath")
         {
-            ++document.counts["cubase_audio_inneres_ungueltig"];
+            ++document.counts[tonvik::finding ("cubase_audio_inneres_ungueltig")];
             return clip;
         }
         LimitScope whole (*this, length);

@@ -1,6 +1,7 @@
 #include "Core/Formats/Cubase/CubaseAudio.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 
 #include <array>
 #include <cmath>
@@ -30,11 +31,11 @@ struct CounterText
 };
 
 constexpr std::array<CounterText, counterCount> counterTexts { {
-    { "cubase_audio_nicht_gefunden", " Audiodateien nicht gefunden" },
-    { "cubase_audio_kopf_nicht_lesbar", " Audioköpfe nicht lesbar" },
-    { "cubase_audio_laenge_nicht_pruefbar", " Audiolängen ohne festes Tempo" },
-    { "cubase_audio_musical_ohne_warps", " Musical-Clips ohne Warp-Punkte" },
-    { "cubase_audio_zeitbasis_unbekannt", " Audioclips mit unbekannter Zeitbasis" },
+    { tonvik::finding ("cubase_audio_nicht_gefunden"), " Audiodateien nicht gefunden" },
+    { tonvik::finding ("cubase_audio_kopf_nicht_lesbar"), " Audioköpfe nicht lesbar" },
+    { tonvik::finding ("cubase_audio_laenge_nicht_pruefbar"), " Audiolängen ohne festes Tempo" },
+    { tonvik::finding ("cubase_audio_musical_ohne_warps"), " Musical-Clips ohne Warp-Punkte" },
+    { tonvik::finding ("cubase_audio_zeitbasis_unbekannt"), " Audioclips mit unbekannter Zeitbasis" },
 } };
 
 XmlNode* childAt (XmlNode& node, std::uint64_t index) noexcept

@@ -1,5 +1,6 @@
 #include "Core/Formats/Cubase/CubaseConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Cubase/CubaseConversionSteps.h"
 #include "Core/Formats/Cubase/CubaseTime.h"
 #include "Core/Bytes/NumberText.h"
@@ -26,15 +27,15 @@ struct FindingText
 };
 
 constexpr std::array findingTexts {
-    FindingText { "cubase_teile_ohne_noten", " MIDI-Teile ohne Note", true },
-    FindingText { "cubase_teil_unvollstaendig", "Cubase MIDI parts that could not be read to the end were imported up to that point", false },
-    FindingText { "cubase_midi_kopf_ungueltig", "Cubase MIDI parts with invalid lengths or times, and notes with values above 127, were not imported", false },
-    FindingText { "cubase_ereignisse_nicht_uebernommen", " andere MIDI-Ereignisse", true },
-    FindingText { "cubase_audio_kopf_ungueltig", " Audioköpfe ungültig", true },
-    FindingText { "cubase_audio_dateiname_unbekannt", " Audioclips ohne Dateinamen", true },
-    FindingText { "cubase_linear_ohne_tempo", " Audioclips ohne umrechenbaren Anfang", true },
-    FindingText { "cubase_midi_linear_nicht_uebernommen", " MIDI-Teile auf linearen Spuren", true },
-    FindingText { "cubase_wurzel_nicht_lesbar", "Rest der Projektwurzel nicht lesbar", false },
+    FindingText { tonvik::finding ("cubase_teile_ohne_noten"), " MIDI-Teile ohne Note", true },
+    FindingText { tonvik::finding ("cubase_teil_unvollstaendig"), "Cubase MIDI parts that could not be read to the end were imported up to that point", false },
+    FindingText { tonvik::finding ("cubase_midi_kopf_ungueltig"), "Cubase MIDI parts with invalid lengths or times, and notes with values above 127, were not imported", false },
+    FindingText { tonvik::finding ("cubase_ereignisse_nicht_uebernommen"), " andere MIDI-Ereignisse", true },
+    FindingText { tonvik::finding ("cubase_audio_kopf_ungueltig"), " Audioköpfe ungültig", true },
+    FindingText { tonvik::finding ("cubase_audio_dateiname_unbekannt"), " Audioclips ohne Dateinamen", true },
+    FindingText { tonvik::finding ("cubase_linear_ohne_tempo"), " Audioclips ohne umrechenbaren Anfang", true },
+    FindingText { tonvik::finding ("cubase_midi_linear_nicht_uebernommen"), " MIDI-Teile auf linearen Spuren", true },
+    FindingText { tonvik::finding ("cubase_wurzel_nicht_lesbar"), "Rest der Projektwurzel nicht lesbar", false },
     FindingText { "cubase_audio_", " Audioclips", true, true },
     FindingText { "cubase_drumspur_", " patterns or notes", true, true },
 };
@@ -69,16 +70,16 @@ void addCountedFamily (std::vector<ImportFinding>& findings, const CubaseDocumen
 
 void addFindings (std::vector<ImportFinding>& findings, const CubaseDocument& document, const cubase::ConversionCounts& counts)
 {
-    addCounted (findings, "cubase_teile_ohne_noten", counts.partsWithoutNotes);
-    addCounted (findings, "cubase_teil_unvollstaendig", counts.incompleteParts);
-    addCounted (findings, "cubase_midi_kopf_ungueltig", counts.invalidNotes + counts.invalidLengths + counts.unwritableParts);
-    addCounted (findings, "cubase_ereignisse_nicht_uebernommen", counts.notCarriedOver);
-    addCounted (findings, "cubase_audio_kopf_ungueltig", counts.invalidAudioHeads);
-    addCounted (findings, "cubase_audio_dateiname_unbekannt", counts.audioWithoutFileName);
-    addCounted (findings, "cubase_linear_ohne_tempo", counts.audioWithoutStart);
-    addCounted (findings, "cubase_midi_linear_nicht_uebernommen", counts.linearParts);
+    addCounted (findings, tonvik::finding ("cubase_teile_ohne_noten"), counts.partsWithoutNotes);
+    addCounted (findings, tonvik::finding ("cubase_teil_unvollstaendig"), counts.incompleteParts);
+    addCounted (findings, tonvik::finding ("cubase_midi_kopf_ungueltig"), counts.invalidNotes + counts.invalidLengths + counts.unwritableParts);
+    addCounted (findings, tonvik::finding ("cubase_ereignisse_nicht_uebernommen"), counts.notCarriedOver);
+    addCounted (findings, tonvik::finding ("cubase_audio_kopf_ungueltig"), counts.invalidAudioHeads);
+    addCounted (findings, tonvik::finding ("cubase_audio_dateiname_unbekannt"), counts.audioWithoutFileName);
+    addCounted (findings, tonvik::finding ("cubase_linear_ohne_tempo"), counts.audioWithoutStart);
+    addCounted (findings, tonvik::finding ("cubase_midi_linear_nicht_uebernommen"), counts.linearParts);
     if (document.rootUnreadable)
-        findings.push_back ({ "cubase_wurzel_nicht_lesbar", std::string (rowOf ("cubase_wurzel_nicht_lesbar").text), std::nullopt });
+        findings.push_back ({ tonvik::finding ("cubase_wurzel_nicht_lesbar"), std::string (rowOf (tonvik::finding ("cubase_wurzel_nicht_lesbar")).text), std::nullopt });
     addCountedFamily (findings, document, "cubase_audio_");
     addCountedFamily (findings, document, "cubase_drumspur_");
 }
@@ -159,7 +160,7 @@ CubaseConversion convertCubase (const CubaseDocument& document)
     const double base = points.empty() ? 0.0 : pointTempo (points.front());
     if (points.empty() || document.tempoMode > 1)
     {
-        findings.push_back ({ "cubase_tempo_unklar", "The project tempo is unknown because the tempo track or its setting could not be read",
+        findings.push_back ({ tonvik::finding ("cubase_tempo_unklar"), "The project tempo is unknown because the tempo track or its setting could not be read",
                               points.empty() ? std::optional<std::int64_t> (1) : std::nullopt });
     }
     else
@@ -179,7 +180,7 @@ CubaseConversion convertCubase (const CubaseDocument& document)
 
     if (document.signatures.empty())
     {
-        findings.push_back ({ "taktart_nicht_lesbar", "The project time signature is unknown because the time signature track is missing", 1 });
+        findings.push_back ({ tonvik::finding ("taktart_nicht_lesbar"), "The project time signature is unknown because the time signature track is missing", 1 });
     }
     else
     {

@@ -1,6 +1,7 @@
 #include "Core/Formats/Cubase/CubaseTime.h"
 
 #include "Core/Bytes/BigEndian.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -170,9 +171,9 @@ std::vector<XmlNode> cubaseMarkerNodes (const CubaseDocument& document, std::vec
         nodes.push_back (std::move (node));
     }
 
-    finding (findings, "cubase_marker_ohne_tempo", withoutTempo);
-    finding (findings, "cubase_bereich_nicht_uebernommen", ranges);
-    finding (findings, "cubase_marker_nicht_lesbar", unreadable);
+    finding (findings, tonvik::finding ("cubase_marker_ohne_tempo"), withoutTempo);
+    finding (findings, tonvik::finding ("cubase_bereich_nicht_uebernommen"), ranges);
+    finding (findings, tonvik::finding ("cubase_marker_nicht_lesbar"), unreadable);
     return nodes;
 }
 

@@ -2,6 +2,7 @@
 // with the track's attribute tree. That tree sits in a part of the track object the walk does
 // not parse, so it is found backwards from the track object's end.
 #include "Core/Bytes/BigEndian.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Cubase/CubaseArchive.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 #include "Core/Formats/Cubase/PatternRollOut.h"
@@ -125,9 +126,9 @@ void Archive::drumTrack (const Object& trackEvent, std::uint64_t from, CubaseTra
         for (auto& part : result.parts)
             track.parts.push_back (std::move (part));
         if (result.refused > 0)
-            document.counts["cubase_drumspur_ungelesen"] += result.refused;
+            document.counts[tonvik::finding ("cubase_drumspur_ungelesen")] += result.refused;
         if (result.dropped > 0)
-            document.counts["cubase_drumspur_noten_ungueltig"] += result.dropped;
+            document.counts[tonvik::finding ("cubase_drumspur_noten_ungueltig")] += result.dropped;
     }
     else
     {
@@ -135,6 +136,6 @@ void Archive::drumTrack (const Object& trackEvent, std::uint64_t from, CubaseTra
     }
 
     if (unread > 0)
-        document.counts["cubase_drumspur_nicht_gelesen"] += unread;
+        document.counts[tonvik::finding ("cubase_drumspur_nicht_gelesen")] += unread;
 }
 } // namespace tonvik::cubase

@@ -1,5 +1,6 @@
 #include "Core/Formats/Logic/LogicAudio.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
 
@@ -26,7 +27,7 @@ std::string applyAudio (const std::vector<AudioReference>& references, const std
             arrangementClip (project, references[i].lane, references[i].clip)->children.push_back (externalAudioElement (resolution.path, *header));
     }
     if (const auto silent = notFound + unreadable; silent > 0)
-        findings.push_back ({ "logic_audio_ohne_tonquelle",
+        findings.push_back ({ tonvik::finding ("logic_audio_ohne_tonquelle"),
                               "Datei nicht gefunden: " + std::to_string (notFound) + "; Kopf nicht lesbar: " + std::to_string (unreadable),
                               silent });
     return {};

@@ -1,6 +1,7 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Music/ProjectTree.h"
 #include "Core/Music/TempoMap.h"
@@ -224,18 +225,18 @@ void addFindings (const Document& document, std::int64_t stacks, std::int64_t cl
             detail += (detail.empty() ? "" : ", ") + tag + " " + std::to_string (n);
             count += n;
         }
-        findings.push_back ({ "logic_block_unbekannt", detail, count });
+        findings.push_back ({ tonvik::finding ("logic_block_unbekannt"), detail, count });
     }
-    countedFinding (findings, "logic_ordner_nicht_gelesen", "Spurstapel", stacks);
-    countedFinding (findings, "spurart_unbekannt", "Spuren", document.tracksUnreadable);
-    countedFinding (findings, "logic_midi_quelle_fehlt", "Regionen", document.regionsWithoutData);
-    countedFinding (findings, "logic_region_ohne_laenge", "Regionen", document.regionsWithoutLength);
-    countedFinding (findings, "note_ohne_pflichtangabe", "Noten", document.notesUnreadable);
-    countedFinding (findings, "logic_ereignisse_nicht_uebernommen", "Ereignisse", document.eventsNotRead);
-    countedFinding (findings, "clip_ohne_spur", "Regionen", clipsWithoutTrack);
-    countedFinding (findings, "clip_ohne_zeit", "Regionen", clipsWithoutTime);
+    countedFinding (findings, tonvik::finding ("logic_ordner_nicht_gelesen"), "Spurstapel", stacks);
+    countedFinding (findings, tonvik::finding ("spurart_unbekannt"), "Spuren", document.tracksUnreadable);
+    countedFinding (findings, tonvik::finding ("logic_midi_quelle_fehlt"), "Regionen", document.regionsWithoutData);
+    countedFinding (findings, tonvik::finding ("logic_region_ohne_laenge"), "Regionen", document.regionsWithoutLength);
+    countedFinding (findings, tonvik::finding ("note_ohne_pflichtangabe"), "Noten", document.notesUnreadable);
+    countedFinding (findings, tonvik::finding ("logic_ereignisse_nicht_uebernommen"), "Ereignisse", document.eventsNotRead);
+    countedFinding (findings, tonvik::finding ("clip_ohne_spur"), "Regionen", clipsWithoutTrack);
+    countedFinding (findings, tonvik::finding ("clip_ohne_zeit"), "Regionen", clipsWithoutTime);
     if (document.tempo.empty() || document.tempo.front().position != 0)
-        findings.push_back ({ "tempo_nicht_lesbar", {}, 1 });
+        findings.push_back ({ tonvik::finding ("tempo_nicht_lesbar"), {}, 1 });
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Core/Formats/ProTools/ProToolsAudio.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Bytes/NumberText.h"
@@ -110,7 +111,7 @@ std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& refer
         detail += (detail.empty() ? "" : "; ") + std::string (silenceWords[kind]) + ": " + std::to_string (silent[kind]);
     }
     if (total > 0)
-        findings.push_back ({ "protools_audio_ohne_tonquelle", std::move (detail), total });
+        findings.push_back ({ tonvik::finding ("protools_audio_ohne_tonquelle"), std::move (detail), total });
     return {};
 }
 } // namespace tonvik

@@ -36,7 +36,7 @@ std::vector<ProToolsAudioResolution> resolveProToolsAudio (const std::vector<Pro
 
 /** Gives each clip whose file was found and fits it an "Audio" element with its "File" (the
     resolution's path, marked external). The others stay silent and are counted, by reason, in
-    one finding "protools_audio_ohne_tonquelle": not found (or, for a file the session keeps
+    one finding protools_audio_ohne_tonquelle: not found (or, for a file the session keeps
     outside its "Audio Files", "ausserhalb von Audio Files"), header unreadable, the clip's range
     past the file's end, a length other than the session recorded, a rate other than the
     session's. Answers "audio references and resolutions differ", "audio lanes are missing" or

@@ -1,5 +1,6 @@
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/ProTools/ProToolsTime.h"
 #include "Core/Music/MidiValues.h"
@@ -36,13 +37,13 @@ public:
             {
                 if (placement.region >= (track.midi ? document.midiRegions.size() : document.regions.size()))
                 {
-                    ++tally["protools_rel_ungueltig"];
+                    ++tally[tonvik::finding ("protools_rel_ungueltig")];
                     continue;
                 }
                 auto clip = track.midi ? midiClip (placement) : audioClip (placement);
                 if (! clip)
                 {
-                    ++tally["protools_lage_unklar"];
+                    ++tally[tonvik::finding ("protools_lage_unklar")];
                     continue;
                 }
                 if (! track.midi)
@@ -114,7 +115,7 @@ private:
                                                             { "key", std::to_string (note.key) },
                                                             { "vel", midi7ToNormalized (note.velocity).value_or ("") } }));
         if (region.notes.empty())
-            ++tally["protools_regionen_ohne_noten"];
+            ++tally[tonvik::finding ("protools_regionen_ohne_noten")];
         return xmlElement ("Clip", std::move (attributes), { std::move (notes) });
     }
 
@@ -137,12 +138,12 @@ private:
             }
         }
         else if (document.leftOut.tempoUnreadable)
-            ++tally["protools_tempo_unklar"];
+            ++tally[tonvik::finding ("protools_tempo_unklar")];
 
         const auto& meter = document.meter;
         if (document.leftOut.meterUnreadable)
         {
-            ++tally["protools_taktart_unklar"];
+            ++tally[tonvik::finding ("protools_taktart_unklar")];
             return transport;
         }
         const auto signature = [] (const ProToolsMeter& m) {
@@ -150,7 +151,7 @@ private:
         };
         if (meter.empty())
         {
-            ++tally["protools_taktart_vorgabe"];
+            ++tally[tonvik::finding ("protools_taktart_vorgabe")];
             transport.push_back (xmlElement ("TimeSignature", signature ({ 0, 4, 4 })));
             return transport;
         }
@@ -173,13 +174,13 @@ private:
     {
         const auto& leftOut = document.leftOut;
         const std::pair<const char*, std::int64_t> counts[] {
-            { "protools_audio_blenden", leftOut.fades },
-            { "protools_rel_ungueltig", leftOut.invalidReferences },
-            { "protools_lage_unklar", leftOut.unclearPositions },
-            { "protools_clipgruppen_weggelassen", leftOut.clipGroups },
-            { "protools_noten_ungueltig", leftOut.invalidNotes },
-            { "protools_plugins_ausgelassen", leftOut.plugins },
-            { "protools_marker_nicht_uebernommen", leftOut.markers },
+            { tonvik::finding ("protools_audio_blenden"), leftOut.fades },
+            { tonvik::finding ("protools_rel_ungueltig"), leftOut.invalidReferences },
+            { tonvik::finding ("protools_lage_unklar"), leftOut.unclearPositions },
+            { tonvik::finding ("protools_clipgruppen_weggelassen"), leftOut.clipGroups },
+            { tonvik::finding ("protools_noten_ungueltig"), leftOut.invalidNotes },
+            { tonvik::finding ("protools_plugins_ausgelassen"), leftOut.plugins },
+            { tonvik::finding ("protools_marker_nicht_uebernommen"), leftOut.markers },
         };
         for (const auto& [code, count] : counts)
             if (count > 0)
