@@ -227,7 +227,15 @@ TEST (TonvikDialog, ShowInAWindowIsModalAndKeyboardOperable)
     ASSERT_NE (card, nullptr);
     EXPECT_EQ (card->getBounds(), window.getLocalBounds());
     EXPECT_TRUE (card->isCurrentlyModal());
-    pumpMessagesUntil ([&] { return card->confirmField().hasKeyboardFocus (false); }, 2000);
+    // Windows of tests running beside this one share the display and may take its focus; the
+    // window asks for it back until the card has put it into the field.
+    pumpMessagesUntil ([&]
+                       {
+                           if (auto* peer = window.getPeer(); peer != nullptr && ! peer->isFocused())
+                               peer->grabFocus();
+                           return card->confirmField().hasKeyboardFocus (false);
+                       },
+                       5000);
     EXPECT_TRUE (card->confirmField().hasKeyboardFocus (false)) << "the typed confirmation gets the focus";
 
     // Tab walks the card's own controls and wraps around; it never leaves the card.
