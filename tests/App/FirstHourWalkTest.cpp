@@ -220,6 +220,22 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // The library shows the table with its bar now; a search keeps one project.
     const auto exportButton = walk.button ("library", libraryBar, rightmostOf);
     ASSERT_TRUE (exportButton.has_value()) << "no library bar after reading" << walk.where();
+    // The table's header sorts by the columns that can be sorted: Name turns the rows around (they
+    // start in name order), the Master column's pictures leave them where they are.
+    const auto headerAt = [&] (int x) { return juce::Point<int> (window->getX() + x, window->getY() + 104); };
+    const auto rowsArea = juce::Rectangle<int> (window->getX() + 440, window->getY() + 122, 500, 120);
+    auto rows = walk.shot ("sorted-by-name");
+    walk.screen.click (headerAt (425));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (rows, walk.shot ("name-descending"), rowsArea) > 200; }, 5000))
+        << "a click on Name did not sort the rows" << walk.where();
+    rows = walk.shot ("name-descending");
+    walk.screen.click (headerAt (280));
+    pumpMessagesFor (800);
+    EXPECT_LT (changedPixels (rows, walk.shot ("master-clicked"), rowsArea), 20) << "the Master column sorted" << walk.where();
+    walk.screen.click (headerAt (425));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (rows, walk.shot ("name-ascending"), rowsArea) > 200; }, 5000))
+        << walk.where();
+
     // A click on the empty part of the table gives the window the keys.
     walk.screen.click ({ window->getCentreX(), window->getBottom() - 40 });
     walk.screen.key ("ctrl+f");

@@ -25,6 +25,7 @@
 #include "UI/Project/SamplesView.h"
 #include "UI/Project/SessionView.h"
 #include "UI/Studio/FilterStudioView.h"
+#include "UI/Studio/StudioTiles.h"
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TourOverlay.h"
 
@@ -353,6 +354,12 @@ TEST_F (ViewCallbacksWired, EveryCallbackOfTheMainWindowsViewsIsAssigned)
             {},
             countOf<FilterStudioView>() },
           checkEvery<FilterStudioView> },
+        { { "UI/Studio/StudioTiles.h",
+            { TONVIK_CALLBACK (StudioTiles, onSelect), TONVIK_CALLBACK (StudioTiles, onPlayAt), TONVIK_CALLBACK (StudioTiles, onPlay),
+              TONVIK_CALLBACK (StudioTiles, onDragOut), TONVIK_CALLBACK (StudioTiles, onSaveAs) },
+            { { "onLayout", "the studio view lays its tiles out itself and has nothing to add" } },
+            countOf<StudioTiles>() },
+          checkEvery<StudioTiles> },
         { { "UI/Plugins/PluginSheetView.h",
             { TONVIK_CALLBACK (PluginSheetView, onSearchCommitted), TONVIK_CALLBACK (PluginSheetView, onClearRecentSearches),
               TONVIK_CALLBACK (PluginSheetView, onFindClips), TONVIK_CALLBACK (PluginSheetView, onExportProjectList),
