@@ -2,6 +2,7 @@
 
 #include "Core/Export/FlStudioEvents.h"
 #include "Core/Bytes/SafeFileName.h"
+#include "Core/Formats/Cubase/CubaseDevices.h"
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportOne.h"
 #include "Export/Run/DawExportRun.h"
@@ -260,6 +261,62 @@ TEST_F (DawExport, OnlyPluginsLeftOutCountAsPluginsOmitted)
     EXPECT_EQ (report.joinIntoString ("\n").indexOf ("3BandEQ"), report.joinIntoString ("\n").lastIndexOf ("3BandEQ"))
         << "the JS effect is listed once, as left out";
     EXPECT_NE (report.joinIntoString ("\n").indexOf ("3BandEQ"), -1);
+}
+
+TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
+{
+    TONVIK_REQUIRE_FIXTURES (cubase, "cubase-cpr");
+    // Their tracks hold no parts, so only the effect channel becomes a track of the export:
+    // its plugin goes into the project with its settings, every other one is named as left out.
+    for (const auto* name : { "Cubase 5 64-bit", "Cubase 7 64-bit", "Cubase 9.5", "Cubase 11", "Cubase 14" })
+    {
+        SCOPED_TRACE (name);
+        const auto path = cubase / (std::string ("fgimian-Example Project (") + name + ").cpr");
+        const auto bytes = readBytes (path);
+        const auto states = tonvik::readCubasePluginStates (bytes.data(), bytes.size());
+        ASSERT_FALSE (states.empty());
+
+        auto read = ProjectScan::readAnyProjectFile (juce::File (path.string()), nullptr, nullptr, {});
+        ASSERT_EQ (read.error, "") << read.diagnosis;
+        const auto result = exportOne (request (store (read.project), Format::reaper, name));
+        ASSERT_EQ (result.error, "");
+
+        const auto folder = juce::File (result.reportFile).getParentDirectory();
+        const auto project = folder.findChildFiles (juce::File::findFiles, false, "*.rpp");
+        ASSERT_EQ (project.size(), 1);
+        const auto written = project[0].loadFileAsString();
+        const auto report = juce::File (result.reportFile).loadFileAsString();
+        const auto leftOut = report.fromFirstOccurrenceOf ("Left out, one line each", false, false);
+
+        int included = 0;
+        for (const auto& state : states)
+        {
+            const auto device = juce::String (state.deviceName);
+            if (written.contains ("\"VST3: " + device + "\""))
+            {
+                ++included;
+                EXPECT_EQ (state.format, "vst3") << device;
+                EXPECT_FALSE (state.stateBytes.empty()) << device;
+                continue;
+            }
+            EXPECT_TRUE (leftOut.contains ("\n" + device + " | ")) << device << " is neither written nor named\n" << report;
+        }
+        EXPECT_EQ (included, 1) << written.substring (0, 2000);
+        EXPECT_EQ (result.pluginsIncluded, included);
+
+        // The reverb's own settings document travels inside the written chunk.
+        juce::MemoryOutputStream chunk;
+        const auto fxBlock = written.fromFirstOccurrenceOf ("\"VST3: ArtsAcousticReverb\"", false, false)
+                                 .fromFirstOccurrenceOf ("\n", false, false)
+                                 .upToFirstOccurrenceOf (">", false, false);
+        juce::StringArray lines;
+        lines.addLines (fxBlock);
+        for (const auto& line : lines)
+            if (line.trim().isNotEmpty())
+                ASSERT_TRUE (juce::Base64::convertFromBase64 (chunk, line.trim())) << line;
+        const std::string decoded (static_cast<const char*> (chunk.getData()), chunk.getDataSize());
+        EXPECT_NE (decoded.find ("<ArtsAcousticDocument"), std::string::npos);
+    }
 }
 
 TEST_F (DawExport, TempoDependsOnTheProjectAndTheTempoSource)
