@@ -5,9 +5,9 @@
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Project/SampleChoiceFeature.h"
 #include "App/FileOpening.h"
-#include "App/MainContentClipPluginPreview.h"
+#include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "App/MainContentCommands.h"
-#include "App/MainContentPluginSound.h"
+#include "App/Plugins/PluginsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Usage/UsageFeature.h"
 #include "App/SampleChoiceLookup.h"
@@ -50,7 +50,10 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
       usage (makeUsage (std::move (options.usage)))
 {
     setOpaque (true);
-    // The features exist before any wiring can call into them.
+    // The features exist before any wiring can call into them; the export window reads the
+    // plugins' scan.
+    plugins = makePlugins();
+    clipPreview = makeClipPluginPreview();
     exporting = makeExport();
     musicDna = makeDna();
     filterStudio = makeStudio();
@@ -89,9 +92,9 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     filterStudio->wireStudio();
     wireNavigation();
     wireLibraryList();
-    wirePluginOverview();
-    wirePluginSound();
-    wireClipPluginPreview();
+    plugins->wirePluginOverview();
+    plugins->wirePluginSound();
+    clipPreview->wireClipPluginPreview();
     wireScenePlayback();
     wireProjectMenus();
     sampleChoices->wireSampleChoices();
@@ -173,18 +176,13 @@ MainContent::~MainContent()
     stopScanForShutdown();
     // Its renders stop, and its files go, while the drag-out state it asks about still exists.
     audioTrackDrag.reset();
-    // A followed whole-track render ends by itself; its answers then find no controller.
-    cancelPluginWholeTrackRender (pluginState, pluginView.pluginSheet().soundList);
-    // The warm-up stops its render on the sample player, which goes before the sheet's state.
-    pluginState.warmup.reset();
-    pluginState.preview.reset();
+    plugins->stop();
 
     // The pools go with the members, last declared first: their jobs are asked to stop and
     // awaited up to 5 s each before any model, player or view is destroyed.
     versionPool.removeAllJobs (true, 5000);
     midiCountPool.removeAllJobs (true, 5000);
-    pluginSheetPool.removeAllJobs (true, 5000);
-    pluginPool.removeAllJobs (true, 5000);
+    plugins->stopPools();
 
     // Its stop on the way down must not report back into a half-destroyed controller.
     arrangementPlayback->onAutoInstruments = nullptr;

@@ -3,7 +3,6 @@
 #include "App/FolderAdding.h"
 #include "App/LibraryNavigation.h"
 #include "App/LibrarySection.h"
-#include "App/MainContentPluginOverviewState.h"
 #include "App/ProjectMenus.h"
 #include "App/ScanQueue.h"
 #include "App/SearchTiming.h"
@@ -18,10 +17,7 @@
 #include "Core/Music/TempoMap.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginFilter.h"
-#include "Plugins/Catalogue/PluginOverviewModel.h"
-#include "Plugins/Catalogue/ProjectPluginCounts.h"
 #include "Scan/Samples/WaveformProbe.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
@@ -58,14 +54,14 @@ class StudioFeatureHost;
 class DnaFeature;
 class ExportFeature;
 class IntegrityProbe;
-class MainContentClipPluginPreview;
+class ClipPluginPreviewFeature;
+class PluginsFeature;
 class MainContentCommands;
 class ScenePlayback;
 class SettingsWindow;
 class UsageFeature;
 struct DragPreviewData;
 struct PendingPluginSoundUse;
-struct PluginSoundSheetRead;
 struct WavePoint;
 struct WaveWindow;
 
@@ -455,18 +451,6 @@ public:
     /** Queues every present sample of the open project on the waveform probe. */
     void requestWaveforms (const TonvikQueries::ProjectViewRows& rows);
 
-    /** The plugin counts of the last count run, as the plugin count refresh fills them. */
-    struct PluginCountTables
-    {
-        std::map<std::int64_t, tonvik::PluginCount> counts;
-        /** Plugin group key to the projects that use it. */
-        std::map<std::string, std::set<std::int64_t>> projectsByKey;
-        std::map<std::string, std::string> names;
-        /** Tells apart plugins whose shown names are equal; only for those keys. */
-        std::map<std::string, std::string> labels;
-        std::map<std::string, std::set<std::string>> formats;
-    };
-    PluginCountTables& pluginCountsForTest() noexcept { return pluginCounts; }
     tonvik::ProjectPluginFilterState& pluginFilterForTest() noexcept { return pluginFilter; }
     bool waveformsPendingForTest() const noexcept { return waveformsPending; }
     void setTableSortForTest (int column, bool ascending);
@@ -597,10 +581,6 @@ public:
     const juce::String& clipPlaybackNoteForTest() const noexcept { return clipPlaybackNote; }
     const PressNotice& playbackNoticeForTest() const noexcept { return playbackNotice; }
     const juce::String& lastProjectUidForTest() const noexcept { return lastProjectUid; }
-    std::optional<juce::Point<int>> pluginLookWindowPositionForTest() const
-    {
-        return pluginState.look.windowPositionKnown ? std::optional<juce::Point<int>> (pluginState.look.windowPosition) : std::nullopt;
-    }
     long long soundingClipIdForTest() const noexcept { return soundingClipId; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
@@ -609,19 +589,6 @@ public:
     bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
     FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
-    juce::ThreadPool& pluginPoolForTest() noexcept { return pluginPool; }
-    juce::ThreadPool& pluginSheetPoolForTest() noexcept { return pluginSheetPool; }
-    MainContentPluginOverviewState& pluginStateForTest() noexcept { return pluginState; }
-    bool pluginScanRunningForTest() const noexcept { return pluginScanRunning; }
-    std::optional<tonvik::InstalledPluginScan>& pluginScanForTest() noexcept { return pluginScan; }
-    int pluginCountGenerationForTest() const noexcept { return pluginCountsGeneration; }
-    /** Test seam: answers the plugin list save chooser in its place, given its title and the
-        suggested file; the desktop's chooser opens while this is empty. */
-    std::function<juce::File (const juce::String&, const juce::File&)> pluginReportSaveAnswer;
-    /** What opens a written plugin list page; a test puts a recorder here. */
-    juce::String pluginReportOpener = "xdg-open";
-    /** Test seam: the installed-plugin scan in place of walking the plugin folders. */
-    std::function<tonvik::InstalledPluginScan()> pluginScanForJob;
     /** Starts the project page's waveform probe on one request, as a project load does. */
     void probeWaveformForTest (const tonvik::WaveformProbe::Request& request);
 
@@ -672,62 +639,18 @@ public:
                                                juce::StringArray& files, bool& canMoveFiles) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
 
-    // The plugin sheet's track list (MainContentPluginSoundSheet.cpp)
-    void wirePluginSoundSheet();
-    /** Lists the tracks that play the plugin of a group key on the sheet; empty for none. */
-    void loadPluginSoundSheet (const juce::String& key);
-    void showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
-                               const std::optional<tonvik::InstalledPluginScan>& scan);
-    /** Whether the sheet's warm-up may render now: the Plugins tab shows and nothing else plays
-        or is being prepared. */
-    bool pluginWarmupMayRender() const;
-
     //==============================================================================
-    // The plugin inventory: scans, counts and the Plugins main tab (MainContentPlugins.cpp,
-    // MainContentPluginCounts.cpp, MainContentPluginOverview.cpp, MainContentPluginListExport.cpp,
-    // MainContentPluginProjectList.cpp)
+    // The plugin inventory, the Plugins main tab and its sheet: PluginsFeature; a MIDI clip
+    // played through its track's instrument plugin: ClipPluginPreviewFeature (MainContentPlugins.cpp)
+
+    /** Starts the installed-plugin scan unless one runs; with force also when a scan is held. */
     void requestPluginScan (bool force);
-    void takePluginScan (tonvik::InstalledPluginScan scan);
-    /** Rebuilds the project page's plugin rows, MIDI rows and Plugins tab from the held scan. */
-    void showPluginScanOnPage();
+    /** Recounts every project's plugins in the background under a new generation. */
     void refreshProjectPluginCounts();
-    void applyPluginCounts (int generation, tonvik::ProjectPluginCounts counts,
-                            std::vector<TonvikPluginCountQueries::ProjectFormat> projects, PluginOverviewModelResult overview,
-                            std::optional<tonvik::InstalledPluginScan> scan);
-    void pluginCountFailed (int generation);
-    void wirePluginOverview();
-    void rememberPluginSearch (bool sheet, const juce::String& text);
-    void showPluginProjectList (const juce::String& key);
-    void savePluginProjectList();
-    void openPluginProjectListPage();
-    void showPluginListExport();
-    /** Asks for a file to save a plugin list to, starting in the last report folder. */
-    void choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
-                                 std::function<void (const juce::File&)> chosen);
-
-    //==============================================================================
-    // The plugin sheet's sounds: previews, whole tracks, drags and the use button
-    // (MainContentPluginSound.cpp, MainContentPluginWholeTrack.cpp)
-    void wirePluginSound();
-    /** A row's whole-track button (no source) or its WAV drag handle (the dragged component). */
-    void pluginSoundTrackWav (std::int64_t projectId, std::int64_t trackId, juce::Component* source);
-    /** The use button: the track's sound for a new export of its project. */
-    void usePluginSoundTrack (std::int64_t projectId, std::int64_t trackId);
-    /** A project's tracks came into view: their note pictures are read on the sheet's pool. */
-    void loadPluginSoundPictures (std::int64_t projectId);
-    /** Test seam: the program whole-track renders start; empty for this one. */
-    std::string wholeTrackProgram;
-    /** Stops the sheet's preview: the tab changes, the export opens, another plugin loads. */
-    void stopPluginSoundPreview();
-
-    // A MIDI clip played through its track's instrument plugin (MainContentClipPluginPreview.cpp)
-    void wireClipPluginPreview();
-    /** The play-with-plugin button of a clip: starts its preview, or stops it while it is busy. */
-    void toggleClipPluginPreview (std::int64_t clipId);
     /** Before any other playback starts, and when the page or its project changes. */
     void stopClipPluginPreview();
-    void tickClipPluginPreview();
-    MainContentClipPluginPreview* clipPluginPreviewForTest() const noexcept { return clipPluginPreview.get(); }
+    PluginsFeature& pluginsForTest() noexcept { return *plugins; }
+    ClipPluginPreviewFeature& clipPreviewForTest() noexcept { return *clipPreview; }
 
     //==============================================================================
     // The export window and its runs: ExportFeature (MainContentExport.cpp)
@@ -864,8 +787,7 @@ private:
     /** The overlay's end, completed or skipped alike. */
     void finishTour();
 
-    // Of the sheet's warm-up, the scan, the studio's waves and similarity searches
-    void stopPluginSoundWarmup();
+    // Of the scan, the studio's waves and similarity searches
     void updateScanStatus();
 
     // What the list load and the players call of the master and sample-choice slices
@@ -938,8 +860,9 @@ private:
     MusicDnaView dnaView;
     PluginOverviewView pluginView;
 
-    // -- Plugins state
-    MainContentPluginOverviewState pluginState;
+    // -- the plugin inventory, the Plugins tab and its sheet, with the plugin pools (PluginsFeature)
+    std::unique_ptr<PluginsFeature> plugins;
+    std::unique_ptr<PluginsFeature> makePlugins();
 
     // -- Filter studio (StudioFeature, MainContentStudio.cpp); its host goes after it
     class StudioHost;
@@ -1038,9 +961,6 @@ private:
     juce::String updateNote;
 
     // -- pools; each runs one job at a time and posts results back through a weak reference
-    juce::ThreadPool pluginPool { 1 };
-    /** The plugin sheet's reads and the plugin project lists. */
-    juce::ThreadPool pluginSheetPool { 1 };
     juce::ThreadPool midiCountPool { 1 };
     std::unordered_map<juce::String, std::int64_t> versionGroupByUid;
     std::set<std::int64_t> openVersionGroups;
@@ -1048,13 +968,8 @@ private:
 
     // -- library list (MainContentLibraryList.cpp, MainContentVersions.cpp)
     static constexpr std::uint64_t versionFolderLimit = 5000, versionPairLimit = 100'000'000;
-    int pluginCountsGeneration = 0, midiCountsGeneration = 0, versionsGeneration = 0;
+    int midiCountsGeneration = 0, versionsGeneration = 0;
     tonvik::ProjectPluginFilterState pluginFilter;
-    PluginCountTables pluginCounts;
-    /** The installed-plugin scan; empty until the first scan landed. */
-    std::optional<tonvik::InstalledPluginScan> pluginScan;
-    /** From queuing a scan until its result is taken. */
-    bool pluginScanRunning = false;
 
     // -- master look-ups and the open project's waveforms (MainContentMasters.cpp,
     //    MainContentWaveforms.cpp)
@@ -1097,8 +1012,9 @@ private:
     std::unique_ptr<AudioTrackDrag> audioTrackDrag;
 
 
-    // -- the clip plugin preview, over the sample player and the MIDI tab
-    std::unique_ptr<MainContentClipPluginPreview> clipPluginPreview;
+    // -- the clip plugin preview, over the sample player and the MIDI tab (ClipPluginPreviewFeature)
+    std::unique_ptr<ClipPluginPreviewFeature> clipPreview;
+    std::unique_ptr<ClipPluginPreviewFeature> makeClipPluginPreview();
 
     // -- view state of this controller
     double scale = 1.0;

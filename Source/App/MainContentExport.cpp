@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Plugins/PluginsFeature.h"
 #include "App/Export/ExportFeature.h"
 
 std::unique_ptr<ExportFeature> MainContent::makeExport()
@@ -14,12 +15,12 @@ std::unique_ptr<ExportFeature> MainContent::makeExport()
             request.shownFolder = navigation.currentFolder.getFullPathName();
         request.tableSelection = table.selectedUids();
     };
-    hooks.stopOtherPreviews = [this] { stopPluginSoundPreview(); };
+    hooks.stopOtherPreviews = [this] { plugins->stopPluginSoundPreview(); };
     hooks.requestPluginScan = [this] { requestPluginScan (false); };
     hooks.followRuns = [this] { updateTimer(); };
     hooks.countUsage = [this] (const juce::String& key, int n) { countUsageFeature (key, n); };
     hooks.listedUid = [this] (std::int64_t projectId) { return listedProjectUid (projectId); };
-    return std::make_unique<ExportFeature> (library, settings, projectList, masterPathByUid, projectIdByUid, pluginScan,
+    return std::make_unique<ExportFeature> (library, settings, projectList, masterPathByUid, projectIdByUid, plugins->heldScan(),
                                             samplePlayer, *this, std::move (hooks));
 }
 

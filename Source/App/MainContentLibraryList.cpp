@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "Library/Queries/ProjectListQuery.h"
 #include "Library/Queries/QueriesMidiCounts.h"
@@ -13,10 +14,7 @@
 
 bool MainContent::loadProjects()
 {
-    ++pluginCountsGeneration;
-    pluginCounts.counts.clear();
-    pluginCounts.projectsByKey.clear();
-    projectList.setPluginCounts ({});
+    plugins->forgetPluginCounts();
     ++midiCountsGeneration;
     projectList.setMidiCounts (std::nullopt);
     ++versionsGeneration;
@@ -110,7 +108,7 @@ std::vector<ProjectRowView> MainContent::displayedRows()
     std::vector<ProjectRowView> kept;
     kept.reserve (rows.size());
     for (auto& row : rows)
-        if (tonvik::projectMatchesPluginFilter (pluginFilter, listedProjectId (row.uid), pluginCounts.counts, pluginCounts.projectsByKey))
+        if (tonvik::projectMatchesPluginFilter (pluginFilter, listedProjectId (row.uid), plugins->counts().counts, plugins->counts().projectsByKey))
             kept.push_back (std::move (row));
 
     using Kind = tonvik::ProjectPluginFilterState::Kind;
@@ -126,6 +124,7 @@ std::vector<ProjectRowView> MainContent::displayedRows()
 
 int MainContent::pluginPopupMissingState() const
 {
+    const auto& pluginScan = plugins->heldScan();
     const bool scanHeld = pluginScan.has_value();
     return tonvik::missingPluginFilterState (pluginFilter.canCheckInstalled, scanHeld,
                                              scanHeld && tonvik::pluginScanCanCheckInstallations (*pluginScan));
@@ -151,13 +150,14 @@ void MainContent::refreshPluginFilterSection (const std::vector<ProjectRowView>&
         filter.kind = kind;
         int n = 0;
         for (const auto id : ids)
-            n += tonvik::projectMatchesPluginFilter (filter, id, pluginCounts.counts, pluginCounts.projectsByKey) ? 1 : 0;
+            n += tonvik::projectMatchesPluginFilter (filter, id, plugins->counts().counts, plugins->counts().projectsByKey) ? 1 : 0;
         return n;
     };
     popup.setCounts (countMatching (Kind::WithPluginList), countMatching (Kind::MissingPlugins), pluginFilter.canCheckInstalled);
     popup.setMissingState (missingState);
 
     std::vector<PluginFilterPopup::Group> groups;
+    const auto& pluginCounts = plugins->counts();
     for (const auto& [key, projects] : pluginCounts.projectsByKey)
     {
         const auto name = pluginCounts.names.find (key);
@@ -248,7 +248,7 @@ void MainContent::wirePluginFilter()
             libraryView.dismissPluginPopup();
             return;
         }
-        if (! pluginScan.has_value())
+        if (! plugins->heldScan().has_value())
             requestPluginScan (false);
         libraryView.libraryBar().setPluginsOpen (true);
         libraryView.pluginPopupContent().setMissingState (pluginPopupMissingState());

@@ -2,6 +2,7 @@
 #include "App/LibraryTreeSections.h"
 #include "App/MainContent.h"
 
+#include "App/Plugins/PluginsFeature.h"
 #include "Library/Places/ImportFolders.h"
 #include "Library/Queries/ProjectListQuery.h"
 
@@ -143,8 +144,8 @@ void MainContent::rebuildProjectTree()
     if (pluginFiltered)
         input.passesPluginFilter = [this] (const ProjectRowView& row)
         {
-            return tonvik::projectMatchesPluginFilter (pluginFilter, listedProjectId (row.uid), pluginCounts.counts,
-                                                       pluginCounts.projectsByKey);
+            return tonvik::projectMatchesPluginFilter (pluginFilter, listedProjectId (row.uid), plugins->counts().counts,
+                                                       plugins->counts().projectsByKey);
         };
     if (! navigation.dawFilter.empty() || pluginFiltered)
     {

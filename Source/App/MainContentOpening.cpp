@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Plugins/PluginsFeature.h"
 #include "Core/Music/NotePictureView.h"
 #include "Core/Music/Ticks.h"
 #include "Library/Queries/ArrangementTempoMapRead.h"
@@ -91,10 +92,10 @@ void MainContent::loadProjectInto (const juce::String& uid)
     page.masterStrip().setPreviewPicture (miniArrangementOf (pageModel.arrangement()));
     const auto tempoText = rows.meta.tempo ? juce::String (*rows.meta.tempo) : juce::String();
     loadArrangementWaveSlices (library.databaseFile(), id->second, tempoText, rows.meta.tempoAutomated, pageModel);
-    if (pluginScan.has_value())
-        pageModel.setPluginScan (*pluginScan);
-    const auto counted = pluginCounts.counts.find (id->second);
-    pageModel.setPluginCountKnown (counted != pluginCounts.counts.end() && counted->second.known);
+    if (plugins->heldScan().has_value())
+        pageModel.setPluginScan (*plugins->heldScan());
+    const auto counted = plugins->counts().counts.find (id->second);
+    pageModel.setPluginCountKnown (counted != plugins->counts().counts.end() && counted->second.known);
     page.pluginsView().onScanRequest = [self = juce::Component::SafePointer<MainContent> (this)] (bool force)
     {
         if (self != nullptr)

@@ -1,79 +1,96 @@
 #include "App/MainContent.h"
 
-#include "App/Studio/StudioFeature.h"
 #include "App/Export/ExportFeature.h"
-#include "App/ReportOpening.h"
-#include "Plugins/Hosting/PluginArchitecture.h"
-#include "UI/Plugins/PluginListReport.h"
+#include "App/Plugins/ClipPluginPreviewFeature.h"
+#include "App/Plugins/PluginsFeature.h"
+#include "App/Studio/StudioFeature.h"
 
-// The slice that decides when the plugin folders are scanned, scans them on the plugin pool
-// and spreads a finished scan over everything that compares library plugins with installed
-// ones.
+std::unique_ptr<PluginsFeature> MainContent::makePlugins()
+{
+    PluginsFeature::Hooks hooks;
+    hooks.tourRunning = [this] { return tourRunning; };
+    hooks.restoring = [this] { return restoring; };
+    hooks.countsStarting = [this]
+    {
+        pluginFilter.canCheckInstalled = false;
+        refreshPluginFilterSection (displayedRowsWithoutPluginFilter());
+    };
+    hooks.countsApplied = [this] (bool canCheckInstalled)
+    {
+        pluginFilter.canCheckInstalled = canCheckInstalled;
+        if (sortColumn == (int) ProjectListModel::Column::Plugins)
+            projectList.sortBy (ProjectListModel::Column::Plugins, sortAscending);
+        refreshFilteredTable();
+
+        if (openProjectState.loaded && openProjectState.uid.isNotEmpty())
+        {
+            const auto& counts = plugins->counts().counts;
+            const auto id = projectIdByUid.find (openProjectState.uid);
+            const auto count = id != projectIdByUid.end() ? counts.find (id->second) : counts.end();
+            pageModel.setPluginCountKnown (count != counts.end() && count->second.known);
+            libraryView.projectDetail().setHead (pageModel.head());
+        }
+    };
+    hooks.exportScanChanged = [this] { exporting->pluginScanChanged(); };
+    hooks.studioScanChanged = [this]
+    {
+        filterStudio->refreshStudioPluginFilters();
+        filterStudio->updateStudio();
+    };
+    hooks.findClipsInStudio = [this]
+    {
+        tabs.setSelectedTab (1);
+        if (filterStudio->studioSnapshotCurrent())
+            filterStudio->runPendingStudioPluginFilter();
+    };
+    hooks.showUpdateDetails = [this]
+    {
+        if (auto* top = getTopLevelComponent())
+            libraryView.showLibraryUpdateBox (top->getLocalArea (&readingChip, readingChip.getLocalBounds()));
+    };
+    hooks.openProject = [this] (const juce::String& uid)
+    {
+        tabs.setSelectedTab (0);
+        openProject (uid);
+    };
+    hooks.projectUidOf = [this] (std::int64_t projectId) { return listedProjectUid (projectId); };
+    hooks.dragFile = [this] (const juce::File& file, const juce::String& error, juce::Component* source, const juce::String& title)
+    { dragFile (file, error, source, title); };
+    hooks.exportIdle = [this] { return exportIdle(); };
+    hooks.useTrackSoundInNewExport = [this] (const PendingPluginSoundUse& use) { useTrackSoundInNewExport (use); };
+    hooks.otherPlaybackBusy = [this] { return filterStudio->studio.playing || arrangementBusy(); };
+    return std::make_unique<PluginsFeature> (library, settings, pluginView, libraryView, pageModel, projectList, samplePlayer,
+                                             clipPlayer, projectIdByUid, *this, std::move (hooks));
+}
+
+std::unique_ptr<ClipPluginPreviewFeature> MainContent::makeClipPluginPreview()
+{
+    ClipPluginPreviewFeature::Hooks hooks;
+    hooks.stopScene = [this] { stopScene(); };
+    hooks.openProjectId = [this] () -> std::optional<std::int64_t>
+    {
+        const auto project = projectIdByUid.find (openProjectState.uid);
+        if (openProjectState.uid.isEmpty() || project == projectIdByUid.end())
+            return std::nullopt;
+        return project->second;
+    };
+    return std::make_unique<ClipPluginPreviewFeature> (library, libraryView, pageModel, samplePlayer, clipPlayer,
+                                                       plugins->sheetPool(), plugins->heldScan(), std::move (hooks));
+}
 
 void MainContent::requestPluginScan (bool force)
 {
-    auto& tab = libraryView.projectDetail().pluginsView();
-    const auto opener = [] (bool asPage, const char* failureLine)
-    {
-        return [asPage, failureLine] (const PluginListExport& list)
-        {
-            const auto file = writePluginListReport (list, asPage);
-            if (file == juce::File())
-                juce::Logger::writeToLog (failureLine);
-            else
-                openPluginListReport (file);
-        };
-    };
-    tab.onOpenWebPage = opener (true, "Plugins | web page could not be written");
-    tab.onOpenTextFile = opener (false, "Plugins | text file could not be written");
-
-    if (! force && pluginScan.has_value())
-    {
-        showPluginScanOnPage();
-        return;
-    }
-    // A request while a scan runs is served by that scan's result.
-    if (pluginScanRunning)
-        return;
-
-    pluginScanRunning = true;
-    tab.setScanning (true, 0);
-    pluginPool.addJob ([self = juce::Component::SafePointer<MainContent> (this),
-                        vendors = library.dataFolder().getChildFile ("vst3_vendors.tsv"), scanner = pluginScanForJob]
-    {
-        auto scan = scanner ? scanner() : tonvik::scanInstalledPlugins();
-        // Asked so that the answers are cached before a render needs them.
-        for (const auto& plugin : scan.plugins)
-            tonvik::pluginRunsOnThisMac (juce::File (juce::String::fromUTF8 (plugin.path.c_str())));
-        tonvik::addCachedVst3ClassIds (scan, vendors);
-        juce::MessageManager::callAsync ([self, scan = std::move (scan)]() mutable
-        {
-            if (self != nullptr)
-                self->takePluginScan (std::move (scan));
-        });
-    });
+    plugins->requestPluginScan (force);
 }
 
-void MainContent::takePluginScan (tonvik::InstalledPluginScan scan)
+void MainContent::refreshProjectPluginCounts()
 {
-    pluginScanRunning = false;
-    const auto found = (int) scan.plugins.size();
-    pluginScan = std::move (scan);
-    exporting->pluginScanChanged();
-    showPluginScanOnPage();
-    libraryView.projectDetail().pluginsView().setScanning (false, found);
-    refreshProjectPluginCounts();
-    filterStudio->refreshStudioPluginFilters();
-    filterStudio->updateStudio();
+    plugins->refreshProjectPluginCounts();
 }
 
-void MainContent::showPluginScanOnPage()
+void MainContent::stopClipPluginPreview()
 {
-    auto& page = libraryView.projectDetail();
-    pageModel.setPluginScan (*pluginScan);
-    if (libraryView.isDetailVisibleForTest())
-        page.clipsView().setRows (pageModel.clips());
-    const auto& head = pageModel.head();
-    page.pluginsView().setProjectInfo (head.title, head.applicationName);
-    page.pluginsView().setData (pageModel.plugins());
+    // Views may still ask while the members go down.
+    if (clipPreview != nullptr)
+        clipPreview->stopClipPluginPreview();
 }

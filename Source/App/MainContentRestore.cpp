@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/StoredViewState.h"
 
@@ -40,10 +41,7 @@ void MainContent::restoreState()
     pluginView.setSheetWidth (StoredViewState::number (settings.readText ("plugin_overview_sheet_width"), 0, 4000, 0));
 
     if (const auto position = StoredViewState::point (settings.readText ("plugin_look_window_pos")))
-    {
-        pluginState.look.windowPosition = *position;
-        pluginState.look.windowPositionKnown = true;
-    }
+        plugins->restoreLookWindowPosition (*position);
 
     const auto pluginHeader = settings.readText ("plugin_overview_table_header");
     if (pluginHeader.isNotEmpty())

@@ -1,6 +1,5 @@
 #include "App/MainContent.h"
 
-#include "App/MainContentClipPluginPreview.h"
 #include "App/Project/SampleChoiceFeature.h"
 
 std::unique_ptr<SampleChoiceFeature> MainContent::makeSampleChoices()

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Plugins/PluginsFeature.h"
 #include "App/MainContentCommands.h"
 #include "App/Studio/StudioFeature.h"
 #include "Audio/PlayProgramme.h"
@@ -65,8 +66,8 @@ public:
     }
 
     ProjectDetailView& projectPage() override { return owner.libraryView.projectDetail(); }
-    std::optional<tonvik::InstalledPluginScan>& pluginScan() override { return owner.pluginScan; }
-    juce::String& pendingStudioPluginKey() override { return owner.pluginState.pendingStudioPluginKey; }
+    std::optional<tonvik::InstalledPluginScan>& pluginScan() override { return owner.plugins->heldScan(); }
+    juce::String& pendingStudioPluginKey() override { return owner.plugins->pendingStudioPluginKey(); }
 
 private:
     MainContent& owner;

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 
@@ -11,8 +12,8 @@ void MainContent::showTab (int index)
     stopClipPluginPreview();
     if (index != 3)
     {
-        stopPluginSoundWarmup();
-        stopPluginSoundPreview();
+        plugins->stopPluginSoundWarmup();
+        plugins->stopPluginSoundPreview();
     }
 
     const auto showOnly = [this] (int shown)
@@ -45,12 +46,8 @@ void MainContent::showTab (int index)
     if (index == 2 && library.isOpen())
         musicDna->tabShown();
 
-    if (index == 3 && library.isOpen() && pluginState.shownGeneration < 0 && ! pluginState.busy)
-    {
-        if (! pluginScan.has_value())
-            requestPluginScan (false);
-        refreshProjectPluginCounts();
-    }
+    if (index == 3)
+        plugins->tabShown();
 
     if (! restoring)
         settings.writeText ("main_tab", juce::String (index));

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/TourDemo.h"
 #include "App/Usage/UsageFeature.h"
@@ -253,7 +254,7 @@ void MainContent::finishTour()
     studioView.setDock ({});
     studioView.tileGrid().setSelected (0);
     // The demo plugins go; the Music DNA demo goes with the stale mark, which loads it anew.
-    pluginView.setState (pluginState.viewState());
+    pluginView.setState (plugins->overviewState());
     studioView.setStudioMode (filterStudio->studio.mode);
     studioView.setFilterOpen (tourSaved.filterOpen);
 

@@ -2,7 +2,9 @@
 // state and playhead, the answers that come too late, and why a clip cannot be played.
 #include "PluginSoundFixture.h"
 
-#include "App/MainContentClipPluginPreview.h"
+#include "App/Plugins/MainContentClipPluginPreview.h"
+#include "App/Plugins/PluginsFeature.h"
+#include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "Audio/OfflineAudioDevice.h"
 #include "UI/Project/ClipsView.h"
 
@@ -114,7 +116,7 @@ struct OpenPage : PluginSoundFixture
         auto& made = sheet();
         made.openProject (uid);
         EXPECT_TRUE (pumpMessagesUntil ([&] { return made.openProjectForTest().loaded; }, 20000));
-        made.takePluginScan (synthScan());
+        made.pluginsForTest().takePluginScan (synthScan());
         return made;
     }
 
@@ -170,7 +172,7 @@ TEST_F (OpenPage, PlaysAClipThroughItsInstrumentWithAMovingPlayheadUntilPressedA
     view.onPlayWithPlugin (clip);
     EXPECT_FALSE (shown (made, clip)->pluginPreviewing);
     EXPECT_FALSE (view.pluginPlayheadForTest (clip).has_value());
-    EXPECT_EQ (made.clipPluginPreviewForTest()->activeClip, 0);
+    EXPECT_EQ (made.clipPreviewForTest().clipPluginPreviewForTest()->activeClip, 0);
     EXPECT_TRUE (made.samplePlayerForTest().playingKey().isEmpty());
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! view.isTimerRunningForTest(); }, 3000));
 
@@ -199,7 +201,7 @@ TEST_F (OpenPage, AnswersForAnEarlierPressChangeNothing)
     EXPECT_EQ (shown (made, keys)->pluginProgress, "");
     EXPECT_TRUE (made.samplePlayerForTest().loadingKey().isEmpty());
     EXPECT_TRUE (made.samplePlayerForTest().playingKey().isEmpty());
-    EXPECT_FALSE (made.clipPluginPreviewForTest()->clipPlayback.runningForTest());
+    EXPECT_FALSE (made.clipPreviewForTest().clipPluginPreviewForTest()->clipPlayback.runningForTest());
 
     // After a failure the same clip starts again; other playback stops it before it answers.
     view.onPlayWithPlugin (two);
@@ -223,7 +225,7 @@ TEST_F (OpenPage, SaysWhenTheTrackOrTheProjectCannotBeFound)
     made.openProjectForTest().uid = "not-listed";
     view.onPlayWithPlugin (keys);
     EXPECT_EQ (shown (made, keys)->pluginProgress, "The project could not be read");
-    EXPECT_FALSE (made.clipPluginPreviewForTest()->display.previewBusy);
+    EXPECT_FALSE (made.clipPreviewForTest().clipPluginPreviewForTest()->display.previewBusy);
 }
 } // namespace
 } // namespace tonvik::test

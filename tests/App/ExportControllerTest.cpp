@@ -9,6 +9,7 @@
 
 #include "App/DiagnosticReport.h"
 #include "App/InstrumentStateRead.h"
+#include "App/Plugins/PluginsFeature.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportRun.h"
@@ -394,10 +395,10 @@ TEST_F (ExportController, QuittingWhileADefaultStateReadRunsEndsItsChild)
     plugin.kind = PluginKind::instrument;
 
     // The window's own scan on opening gives the fake one, and its refresh comes before the read.
-    content->pluginScanForJob = [fake = *scan] { return fake; };
+    content->pluginsForTest().pluginScanForJob = [fake = *scan] { return fake; };
     content->showExport (three, {}, {});
     chooseFormat (ExportFormat::dawProject);
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginScanRunningForTest(); }, 10000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginsForTest().pluginScanRunningForTest(); }, 10000));
     pumpMessagesFor (200);
     auto& read = content->exportForTest().exportInstrumentsForTest()->stateRead();
     read.executable = hanging;
@@ -545,12 +546,12 @@ TEST_F (ExportController, ANewPluginScanRebuildsTheOpenWindowsInstrumentList)
     };
 
     // The window asks for a scan of its own when it opens; the next one finds the plugin.
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginScanRunningForTest(); }, 10000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginsForTest().pluginScanRunningForTest(); }, 10000));
     EXPECT_FALSE (listsPad());
-    content->pluginScanForJob = scanWith ({ pad });
+    content->pluginsForTest().pluginScanForJob = scanWith ({ pad });
     content->requestPluginScan (true);
     EXPECT_TRUE (pumpMessagesUntil (listsPad, 10000));
-    content->pluginScanForJob = scanWith ({});
+    content->pluginsForTest().pluginScanForJob = scanWith ({});
     content->requestPluginScan (true);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! listsPad(); }, 10000)) << "an uninstalled plugin leaves the list";
 }

@@ -8,6 +8,7 @@
 
 #include "App/ExportSoundChoice.h"
 #include "App/PreviewPlayback.h"
+#include "App/Plugins/PluginsFeature.h"
 #include "Export/Run/DawExportRun.h"
 #include "Library/ProjectBuilder.h"
 #include "Plugins/PluginRows.h"
@@ -395,9 +396,9 @@ protected:
     {
         open();
         // The studio asks for a scan when it has loaded; every scan gives the fake one.
-        content->pluginScanForJob = [fake = scan] { return fake; };
-        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginScanRunningForTest(); }));
-        content->pluginScanForTest() = scan;
+        content->pluginsForTest().pluginScanForJob = [fake = scan] { return fake; };
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginsForTest().pluginScanRunningForTest(); }));
+        content->pluginsForTest().pluginScanForTest() = scan;
         content->showExport (sounds->targetUid, {}, {});
         window().formatTiles().setFormat (format);
         state = exportSoundStateOf (window());

@@ -1,5 +1,6 @@
 #include "NavigationFixture.h"
 #include "ScanQueueFixture.h"
+#include "App/Plugins/PluginsFeature.h"
 
 namespace tonvik::test
 {
@@ -60,7 +61,7 @@ TEST_F (LibraryTree, ThePluginFilterNarrowsTheCountOfAllProjects)
     auto& tree = view().projectTree();
     ASSERT_EQ (tree.rowValueForTest (0), "2");
 
-    auto& count = content->pluginCountsForTest().counts[content->projectIdForTest (first)];
+    auto& count = content->pluginsForTest().pluginCountsForTest().counts[content->projectIdForTest (first)];
     count.known = true;
     count.pluginCount = 3;
     content->pluginFilterForTest().kind = ProjectPluginFilterState::Kind::WithPluginList;

@@ -1,6 +1,7 @@
 #include "ViewLibraryFixture.h"
 
 #include "Library/Queries/ProjectViewQuery.h"
+#include "App/Plugins/PluginsFeature.h"
 
 
 using namespace tonvik::test;
@@ -102,7 +103,7 @@ TEST_F (LibraryListFixture, AnUnreadableListIsReported)
 TEST_F (LibraryListFixture, ThePluginFilterFollowsTheCountTables)
 {
     ASSERT_TRUE (content->loadProjects());
-    auto& tables = content->pluginCountsForTest();
+    auto& tables = content->pluginsForTest().pluginCountsForTest();
     const auto song = idOf ("Songs/A/My Song/My Song");
     const auto p1 = idOf ("P1/P1");
     tables.counts[song] = { true, true, 2, 1, { "Lost" }, {} };

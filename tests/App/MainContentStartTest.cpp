@@ -2,6 +2,7 @@
 #include "App/Studio/StudioFeature.h"
 
 #include "App/Settings/SettingsWindow.h"
+#include "App/Plugins/PluginsFeature.h"
 
 #include <regex>
 
@@ -197,7 +198,7 @@ TEST_F (ControllerFixture, ViewStateComesBackClampedAndOnlyTheStatusMoveIsWritte
         EXPECT_EQ (content.shownTab(), c.shownTab) << c.tab;
         EXPECT_EQ (content.tabBar().selectedTab(), c.shownTab) << c.tab;
         EXPECT_EQ (content.libraryViewForTest().treeWidthForTest(), c.width) << c.treeWidth;
-        EXPECT_EQ (content.pluginLookWindowPositionForTest(), c.point) << c.position;
+        EXPECT_EQ (content.pluginsForTest().pluginLookWindowPositionForTest(), c.point) << c.position;
         EXPECT_TRUE (content.navigationForTest().openSections.count ("all") > 0);
         EXPECT_EQ (content.navigationForTest().dawFilter, (std::set<juce::String> { "ableton", "logic" }));
         EXPECT_EQ (content.recentSearchesForTest(), juce::StringArray ({ "bass", "kick" }));

@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 
 #include "Audio/SampleFixtures.h"
+#include "App/Plugins/PluginsFeature.h"
 
 #include <atomic>
 
@@ -56,7 +57,7 @@ TEST_F (ControllerFixture, QuittingWhileAWaveformIsProbedAndAPoolJobRunsTouchesN
 
     std::atomic<bool> started { false };
     std::atomic<int> droppedResults { 0 };
-    content->pluginPoolForTest().addJob (new LateResult (*content, started, droppedResults), true);
+    content->pluginsForTest().pluginPoolForTest().addJob (new LateResult (*content, started, droppedResults), true);
     ASSERT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return started.load(); }));
 
     content->showSettings();

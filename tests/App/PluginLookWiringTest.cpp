@@ -6,8 +6,8 @@
 #include "Support/TestSupport.h"
 #include "UI/Plugins/SoundProjectsForTest.h"
 
-#include "App/MainContentPluginLook.h"
-#include "App/MainContentPluginOverviewState.h"
+#include "App/Plugins/PluginLookState.h"
+#include "App/Plugins/MainContentPluginOverviewState.h"
 #include "Plugins/Hosting/PluginLook.h"
 #include "UI/Plugins/PluginSoundList.h"
 

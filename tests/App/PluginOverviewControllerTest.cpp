@@ -5,7 +5,8 @@
 
 #include "Core/PluginIds/PluginNameKey.h"
 #include "App/PluginChoiceOrder.h"
-#include "App/RevealPluginFiles.h"
+#include "App/Plugins/RevealPluginFiles.h"
+#include "App/Plugins/PluginsFeature.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 
 #include <atomic>
@@ -58,15 +59,15 @@ struct PluginOverviewFixture : ControllerFixture
         made.tabBar().setSelectedTab (3);
         EXPECT_TRUE (pumpMessagesUntil ([&]
         {
-            const auto& state = made.pluginStateForTest();
-            return ! made.pluginScanRunningForTest() && ! state.busy && state.shownGeneration == made.pluginCountGenerationForTest();
+            const auto& state = made.pluginsForTest().pluginStateForTest();
+            return ! made.pluginsForTest().pluginScanRunningForTest() && ! state.busy && state.shownGeneration == made.pluginsForTest().pluginCountGenerationForTest();
         }, 20000));
         return made;
     }
 
     const PluginOverviewRow* rowNamed (const juce::String& name)
     {
-        for (const auto& row : content->pluginStateForTest().rows)
+        for (const auto& row : content->pluginsForTest().pluginStateForTest().rows)
             if (row.name == name)
                 return &row;
         return nullptr;
@@ -97,9 +98,9 @@ struct PluginOverviewFixture : ControllerFixture
 TEST_F (PluginOverviewFixture, ACountRunFillsTheTabTheCellsAndTheRowDevices)
 {
     auto& made = counted();
-    const auto& state = made.pluginStateForTest();
+    const auto& state = made.pluginsForTest().pluginStateForTest();
     EXPECT_FALSE (state.busy);
-    EXPECT_EQ (state.shownGeneration, made.pluginCountGenerationForTest());
+    EXPECT_EQ (state.shownGeneration, made.pluginsForTest().pluginCountGenerationForTest());
     EXPECT_EQ (state.projectCount, 2);
     ASSERT_EQ (state.rows.size(), 2u);
     const auto* synth = rowNamed ("Synth");
@@ -121,7 +122,7 @@ TEST_F (PluginOverviewFixture, ACountRunFillsTheTabTheCellsAndTheRowDevices)
     EXPECT_GE (modelLine, 0);
     EXPECT_GT (countLine, modelLine) << lines.joinIntoString ("\n");
 
-    const auto& counts = made.pluginCountsForTest();
+    const auto& counts = made.pluginsForTest().pluginCountsForTest();
     EXPECT_EQ (counts.counts.size(), 2u);
     EXPECT_EQ (counts.projectsByKey.size(), 2u);
     bool cellsShown = false;
@@ -136,18 +137,18 @@ TEST_F (PluginOverviewFixture, OnlyTheNewestRunLandsAndAFailureKeepsTheRows)
     const auto before = log.count ("Library | plugin counts | rows ");
     made.refreshProjectPluginCounts();
     made.refreshProjectPluginCounts();
-    const auto newest = made.pluginCountGenerationForTest();
-    EXPECT_TRUE (made.pluginStateForTest().busy);
+    const auto newest = made.pluginsForTest().pluginCountGenerationForTest();
+    EXPECT_TRUE (made.pluginsForTest().pluginStateForTest().busy);
     EXPECT_TRUE (made.pluginViewForTest().shownState().counting);
     EXPECT_EQ (made.pluginViewForTest().shownState().rows.size(), 2u) << "the old rows stay while counting";
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginStateForTest().shownGeneration == newest; }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginsForTest().pluginStateForTest().shownGeneration == newest; }, 20000));
     EXPECT_EQ (log.count ("Library | plugin counts | rows "), before + 2) << "both runs ran";
 
     made.refreshProjectPluginCounts();
-    made.pluginCountFailed (made.pluginCountGenerationForTest() - 1);
-    EXPECT_TRUE (made.pluginStateForTest().busy) << "an older failure is dropped";
-    made.pluginCountFailed (made.pluginCountGenerationForTest());
-    EXPECT_FALSE (made.pluginStateForTest().busy);
+    made.pluginsForTest().pluginCountFailed (made.pluginsForTest().pluginCountGenerationForTest() - 1);
+    EXPECT_TRUE (made.pluginsForTest().pluginStateForTest().busy) << "an older failure is dropped";
+    made.pluginsForTest().pluginCountFailed (made.pluginsForTest().pluginCountGenerationForTest());
+    EXPECT_FALSE (made.pluginsForTest().pluginStateForTest().busy);
     EXPECT_EQ (made.pluginViewForTest().shownState().message, "Could not count plugins. Details are in the log.");
     EXPECT_EQ (made.pluginViewForTest().shownState().rows.size(), 2u);
     EXPECT_FALSE (made.pluginFilterForTest().canCheckInstalled);
@@ -158,7 +159,7 @@ TEST_F (PluginOverviewFixture, OneScanServesEveryRequestAndACountQueuedMeanwhile
     auto& made = counted();
     std::atomic<bool> release { false };
     std::atomic<int> scans { 0 };
-    made.pluginScanForJob = [&]
+    made.pluginsForTest().pluginScanForJob = [&]
     {
         ++scans;
         while (! release)
@@ -179,7 +180,7 @@ TEST_F (PluginOverviewFixture, OneScanServesEveryRequestAndACountQueuedMeanwhile
     auto& tab = made.libraryViewForTest().projectDetail().pluginsView();
 
     made.requestPluginScan (true);
-    EXPECT_TRUE (made.pluginScanRunningForTest());
+    EXPECT_TRUE (made.pluginsForTest().pluginScanRunningForTest());
     EXPECT_EQ (tab.rescanButton().getButtonText(), "Scanning...");
     EXPECT_FALSE (tab.rescanButton().isEnabled());
     made.requestPluginScan (true);
@@ -189,20 +190,20 @@ TEST_F (PluginOverviewFixture, OneScanServesEveryRequestAndACountQueuedMeanwhile
     EXPECT_EQ (log.count ("Library | plugin counts | rows "), countsBefore) << "the count waits behind the scan";
 
     release = true;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginScanRunningForTest(); }, 10000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginsForTest().pluginScanRunningForTest(); }, 10000));
     EXPECT_EQ (scans.load(), 1);
-    ASSERT_TRUE (made.pluginScanForTest().has_value());
-    EXPECT_EQ (made.pluginScanForTest()->plugins.size(), 2u);
+    ASSERT_TRUE (made.pluginsForTest().pluginScanForTest().has_value());
+    EXPECT_EQ (made.pluginsForTest().pluginScanForTest()->plugins.size(), 2u);
     EXPECT_EQ (tab.rescanButton().getButtonText(), "Rescan plugins");
     EXPECT_TRUE (tab.rescanButton().getTooltip().contains ("2 plugins found on this computer")) << tab.rescanButton().getTooltip();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Library | plugin counts | rows ") >= countsBefore + 2; }, 20000))
         << "the queued count, then the one the scan asked for";
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginStateForTest().busy; }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginsForTest().pluginStateForTest().busy; }, 20000));
     EXPECT_TRUE (made.pluginFilterForTest().canCheckInstalled);
 
     // With a scan held, an unforced request starts none.
     made.requestPluginScan (false);
-    EXPECT_FALSE (made.pluginScanRunningForTest());
+    EXPECT_FALSE (made.pluginsForTest().pluginScanRunningForTest());
     EXPECT_EQ (scans.load(), 1);
 }
 
@@ -210,14 +211,14 @@ TEST_F (PluginOverviewFixture, RecentSearchesAndTheTabsLayoutAreStored)
 {
     lib.store ("plugin_recent_searches", " synth \n\nSYNTH\nverb");
     auto& made = counted();
-    EXPECT_EQ (made.pluginStateForTest().recentSearches, juce::StringArray ({ "synth", "verb" }));
+    EXPECT_EQ (made.pluginsForTest().pluginStateForTest().recentSearches, juce::StringArray ({ "synth", "verb" }));
 
     auto& view = made.pluginViewForTest();
     for (int i = 1; i <= 21; ++i)
         view.onSearchCommitted ("word " + juce::String (i));
     view.onSearchCommitted ("  WORD 3 ");
     view.onSearchCommitted ("   ");
-    const auto& recent = made.pluginStateForTest().recentSearches;
+    const auto& recent = made.pluginsForTest().pluginStateForTest().recentSearches;
     ASSERT_EQ (recent.size(), 20);
     EXPECT_EQ (recent[0], "WORD 3");
     EXPECT_EQ (recent[1], "word 21");
@@ -248,13 +249,13 @@ TEST_F (PluginOverviewFixture, ThePluginListCardOffersShownOrAllPluginsAndWrites
 {
     auto& made = counted();
     made.setSize (1000, 800);
-    made.pluginReportOpener = recordingOpener();
+    made.pluginsForTest().pluginReportOpener = recordingOpener();
     auto& view = made.pluginViewForTest();
     view.search().setTextSilently ("Synth");
     view.applyFilter();
     ASSERT_EQ (view.overviewTable().shownRows().size(), 1u);
 
-    made.showPluginListExport();
+    made.pluginsForTest().showPluginListExport();
     auto* card = theOpenCard (&made);
     ASSERT_NE (card, nullptr);
     const auto& options = card->shownOptions();
@@ -292,7 +293,7 @@ TEST_F (PluginOverviewFixture, ThePluginListCardOffersShownOrAllPluginsAndWrites
     const juce::File saveFolder (freshFolder ("saved").string());
     juce::String askedTitle;
     juce::File suggested;
-    made.pluginReportSaveAnswer = [&] (const juce::String& title, const juce::File& file)
+    made.pluginsForTest().pluginReportSaveAnswer = [&] (const juce::String& title, const juce::File& file)
     {
         askedTitle = title;
         suggested = file;
@@ -321,7 +322,7 @@ TEST_F (PluginOverviewFixture, ThePluginListCardOffersShownOrAllPluginsAndWrites
 TEST_F (PluginOverviewFixture, WithoutAFilterTheCardHasNoChoiceAndWhileCountingNothingOpens)
 {
     auto& made = counted();
-    made.showPluginListExport();
+    made.pluginsForTest().showPluginListExport();
     auto* card = theOpenCard (&made);
     ASSERT_NE (card, nullptr);
     EXPECT_EQ (card->shownOptions().message, "2 plugins");
@@ -332,7 +333,7 @@ TEST_F (PluginOverviewFixture, WithoutAFilterTheCardHasNoChoiceAndWhileCountingN
     card->setVisible (false);
 
     made.refreshProjectPluginCounts();
-    made.showPluginListExport();
+    made.pluginsForTest().showPluginListExport();
     pumpMessagesFor (50);
     EXPECT_TRUE (openCards (&made).empty());
 }
@@ -340,17 +341,17 @@ TEST_F (PluginOverviewFixture, WithoutAFilterTheCardHasNoChoiceAndWhileCountingN
 TEST_F (PluginOverviewFixture, AProjectListNamesEachProjectOnceWithItsPlaces)
 {
     auto& made = counted();
-    made.pluginReportOpener = recordingOpener();
+    made.pluginsForTest().pluginReportOpener = recordingOpener();
     const auto* synth = rowNamed ("Synth");
     ASSERT_NE (synth, nullptr);
     const auto key = synth->key;
 
-    made.showPluginProjectList ("no such key");
+    made.pluginsForTest().showPluginProjectList ("no such key");
     pumpMessagesFor (50);
     EXPECT_TRUE (openCards (&made).empty());
 
     made.setSize (900, 800);
-    made.showPluginProjectList (key);
+    made.pluginsForTest().showPluginProjectList (key);
     auto* card = theOpenCard (&made);
     ASSERT_NE (card, nullptr);
     EXPECT_EQ (card->shownOptions().title, "Projects with Synth");
@@ -358,19 +359,19 @@ TEST_F (PluginOverviewFixture, AProjectListNamesEachProjectOnceWithItsPlaces)
     EXPECT_EQ (card->shownOptions().width, 820);
     auto* box = openBox();
     ASSERT_NE (box, nullptr);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginStateForTest().projectListRows.size() == 2; }, 10000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginsForTest().pluginStateForTest().projectListRows.size() == 2; }, 10000));
     EXPECT_TRUE (log.contains ("Library | plugin project list | rows 4 | ms "));
-    const auto& rows = made.pluginStateForTest().projectListRows;
+    const auto& rows = made.pluginsForTest().pluginStateForTest().projectListRows;
     const auto& alpha = rows[0].projectName == "Alpha" ? rows[0] : rows[1];
     EXPECT_EQ (alpha.trackNames, juce::StringArray ({ "Lead", "On channel: Bus", "Pad" }));
     EXPECT_EQ (alpha.dawKey, "ableton");
     EXPECT_TRUE (alpha.path.endsWith ("Alpha.als"));
-    EXPECT_EQ (box->shownText(), made.pluginStateForTest().projectListText);
+    EXPECT_EQ (box->shownText(), made.pluginsForTest().pluginStateForTest().projectListText);
     EXPECT_TRUE (box->shownText().contains ("Alpha"));
 
     const juce::File saveFolder (freshFolder ("saved").string());
     juce::File suggested;
-    made.pluginReportSaveAnswer = [&] (const juce::String&, const juce::File& file)
+    made.pluginsForTest().pluginReportSaveAnswer = [&] (const juce::String&, const juce::File& file)
     {
         suggested = file;
         return saveFolder.getChildFile ("projects.txt");
@@ -400,7 +401,7 @@ TEST_F (PluginOverviewFixture, FindingClipsWaitsForTheStudioAndSetsTheOneMatchin
     const auto key = synth->key;
     made.pluginViewForTest().onFindClips (key);
     EXPECT_EQ (made.tabBar().selectedTab(), 1);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginStateForTest().pendingStudioPluginKey.isEmpty(); }, 20000))
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginsForTest().pluginStateForTest().pendingStudioPluginKey.isEmpty(); }, 20000))
         << "the filter waits for the studio's snapshot";
     const auto& filters = made.studioForTest().studioStateForTest().filters;
     ASSERT_TRUE (filters.plugin.has_value());
@@ -416,7 +417,7 @@ TEST_F (PluginOverviewFixture, FindingClipsWaitsForTheStudioAndSetsTheOneMatchin
     // A key none of whose members is a choice sets nothing and is forgotten.
     made.studioForTest().studioStateForTest().filters.plugin.reset();
     made.pluginViewForTest().onFindClips ("nobody|");
-    EXPECT_TRUE (made.pluginStateForTest().pendingStudioPluginKey.isEmpty());
+    EXPECT_TRUE (made.pluginsForTest().pluginStateForTest().pendingStudioPluginKey.isEmpty());
     EXPECT_FALSE (made.studioForTest().studioStateForTest().filters.plugin.has_value());
 }
 

@@ -3,7 +3,8 @@
 #include "PluginSoundFixture.h"
 #include "App/Export/ExportFeature.h"
 
-#include "App/MainContentPluginSound.h"
+#include "App/Plugins/PluginSound.h"
+#include "App/Plugins/PluginsFeature.h"
 #include "Audio/OfflineAudioDevice.h"
 
 namespace tonvik::test
@@ -17,7 +18,7 @@ PluginSoundList& soundList (MainContent& made) { return made.pluginViewForTest()
 TEST_F (PluginSoundController, RendersAWholeTrackOnceIntoTheSoundsFolder)
 {
     auto& made = sheet();
-    auto& state = made.pluginStateForTest();
+    auto& state = made.pluginsForTest().pluginStateForTest();
     auto& list = soundList (made);
     const auto keys = track (made, "Lead/Keys").id;
     const auto project = projectId (made);
@@ -53,7 +54,7 @@ TEST_F (PluginSoundController, RendersAWholeTrackOnceIntoTheSoundsFolder)
 TEST_F (PluginSoundController, AnotherTrackCancelsTheFollowedRenderWhichStartsAgainWhenItsThreadEnds)
 {
     auto& made = sheet();
-    auto& state = made.pluginStateForTest();
+    auto& state = made.pluginsForTest().pluginStateForTest();
     auto& list = soundList (made);
     const auto stuck = track (made, "Stuck").id;
     const auto keys = track (made, "Lead/Keys").id;
@@ -80,7 +81,7 @@ TEST_F (PluginSoundController, AnotherTrackCancelsTheFollowedRenderWhichStartsAg
     // Dropped for good once the sheet shows another plugin: nothing is stored or shown for it.
     const auto secondFlag = state.wholeTrackCancel;
     const auto shownProjects = state.soundProjects;
-    made.loadPluginSoundSheet ({});
+    made.pluginsForTest().loadPluginSoundSheet ({});
     EXPECT_TRUE (secondFlag->load());
     EXPECT_EQ (state.wholeTrackId, 0);
     // The same tracks again, as if the plugin were chosen once more.
@@ -98,7 +99,7 @@ TEST_F (PluginSoundController, AnotherTrackCancelsTheFollowedRenderWhichStartsAg
 TEST_F (PluginSoundController, TellsWhyATrackCannotBeRendered)
 {
     auto& made = sheet();
-    auto& state = made.pluginStateForTest();
+    auto& state = made.pluginsForTest().pluginStateForTest();
     auto& list = soundList (made);
     const auto project = projectId (made);
     const auto& two = track (made, "Two");
@@ -115,7 +116,7 @@ TEST_F (PluginSoundController, TellsWhyATrackCannotBeRendered)
     EXPECT_TRUE (log.contains ("The track could not be matched"));
     EXPECT_EQ (state.wholeTrackJob, nullptr);
 
-    made.pluginScanForTest().reset();
+    made.pluginsForTest().pluginScanForTest().reset();
     const auto keys = track (made, "Lead/Keys").id;
     list.onAudioRequested (project, keys, nullptr);
     EXPECT_EQ (list.rowFor (keys)->status(), "Plugin not installed");
@@ -150,7 +151,7 @@ TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectWithLive
 TEST_F (PluginSoundController, NotePicturesOfTheShownPluginReachTheRows)
 {
     auto& made = sheet();
-    auto& state = made.pluginStateForTest();
+    auto& state = made.pluginsForTest().pluginStateForTest();
     auto& list = soundList (made);
     const auto project = projectId (made);
     const auto keys = track (made, "Lead/Keys").id;
@@ -169,7 +170,7 @@ TEST_F (PluginSoundController, NotePicturesOfTheShownPluginReachTheRows)
     // Asked for under one plugin, answered after the sheet moved on: dropped.
     load (project);
     ++state.generation;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginSheetPoolForTest().getNumJobs() == 0; }, 10000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pluginsForTest().pluginSheetPoolForTest().getNumJobs() == 0; }, 10000));
     pumpMessagesFor (300);
     EXPECT_EQ (pictureOf(), 0u);
 
@@ -180,7 +181,7 @@ TEST_F (PluginSoundController, NotePicturesOfTheShownPluginReachTheRows)
 TEST_F (PluginSoundController, RowsPlayPrepareSeekAndStopTheirPreviews)
 {
     auto& made = sheet();
-    auto& state = made.pluginStateForTest();
+    auto& state = made.pluginsForTest().pluginStateForTest();
     auto& list = soundList (made);
     auto& player = made.samplePlayerForTest();
     const auto project = projectId (made);
@@ -220,7 +221,7 @@ TEST_F (PluginSoundController, RowsPlayPrepareSeekAndStopTheirPreviews)
     EXPECT_TRUE (state.preview->runningForTest());
     list.onStopRequested();
     EXPECT_FALSE (state.preview->runningForTest());
-    made.pluginScanForTest().reset();
+    made.pluginsForTest().pluginScanForTest().reset();
     list.onPlayRequested (project, keys);
     EXPECT_EQ (list.rowFor (keys)->status(), "Plugin not installed");
 }

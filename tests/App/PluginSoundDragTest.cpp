@@ -1,7 +1,7 @@
 // The sound list's MIDI drag: the file it hands to the drag, or the reason why not.
 #include "AppTestSupport.h"
 
-#include "App/MainContentPluginSoundDrag.h"
+#include "App/Plugins/PluginSoundDrag.h"
 #include "Core/Bytes/SafeFileName.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -3,7 +3,9 @@
 // A controller over a library project whose tracks play the VST3 test synth with settings
 // stored in its DAWproject file, and an installed-plugin scan that holds the synth.
 #include "ControllerFixture.h"
-#include "App/MainContentClipPluginPreview.h"
+#include "App/Plugins/MainContentClipPluginPreview.h"
+#include "App/Plugins/PluginsFeature.h"
+#include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "Library/ProjectBuilder.h"
 
 #include "Core/ArchiveFixtures.h"
@@ -178,23 +180,23 @@ struct PluginSoundFixture : ControllerFixture
         auto& made = make();
         made.setSize (1400, 900);
         const auto program = tonvikExecutable().getFullPathName().toStdString();
-        made.wholeTrackProgram = program;
-        made.pluginStateForTest().preview->renderProgram = program;
-        made.clipPluginPreviewForTest()->clipPlayback.renderProgram = program;
-        made.pluginScanForJob = [scan = synthScan()] { return scan; };
+        made.pluginsForTest().wholeTrackProgram = program;
+        made.pluginsForTest().pluginStateForTest().preview->renderProgram = program;
+        made.clipPreviewForTest().clipPluginPreviewForTest()->clipPlayback.renderProgram = program;
+        made.pluginsForTest().pluginScanForJob = [scan = synthScan()] { return scan; };
         // A scan asked for at the start would land over the one set here.
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginScanRunningForTest(); }, 20000));
-        made.pluginScanForTest() = synthScan();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginsForTest().pluginScanRunningForTest(); }, 20000));
+        made.pluginsForTest().pluginScanForTest() = synthScan();
         // The counts at the start choose a plugin for the sheet, whose load would land over the
         // list set here.
         EXPECT_TRUE (pumpMessagesUntil ([&]
         {
-            const auto& counted = made.pluginStateForTest();
-            return ! counted.busy && counted.shownGeneration == made.pluginCountGenerationForTest()
-                   && made.pluginSheetPoolForTest().getNumJobs() == 0;
+            const auto& counted = made.pluginsForTest().pluginStateForTest();
+            return ! counted.busy && counted.shownGeneration == made.pluginsForTest().pluginCountGenerationForTest()
+                   && made.pluginsForTest().pluginSheetPoolForTest().getNumJobs() == 0;
         }, 20000));
         pumpMessagesFor (100);
-        auto& state = made.pluginStateForTest();
+        auto& state = made.pluginsForTest().pluginStateForTest();
         EXPECT_EQ (querySoundSources (lib.library.reader(), choice, state.soundProjects, 0), "");
         EXPECT_EQ (state.soundProjects.size(), 1u);
         auto& list = made.pluginViewForTest().pluginSheet().soundList;
@@ -205,13 +207,13 @@ struct PluginSoundFixture : ControllerFixture
 
     const SoundSourceTrack& track (MainContent& made, const std::string& name)
     {
-        const auto& tracks = made.pluginStateForTest().soundProjects.at (0).tracks;
+        const auto& tracks = made.pluginsForTest().pluginStateForTest().soundProjects.at (0).tracks;
         const auto found = std::find_if (tracks.begin(), tracks.end(), [&] (const auto& t) { return t.name == name; });
         EXPECT_NE (found, tracks.end()) << name;
         return found != tracks.end() ? *found : tracks.front();
     }
 
-    std::int64_t projectId (MainContent& made) { return made.pluginStateForTest().soundProjects.at (0).id; }
+    std::int64_t projectId (MainContent& made) { return made.pluginsForTest().pluginStateForTest().soundProjects.at (0).id; }
 
     juce::File sourcePath;
     std::string checksum;

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 #include "App/Studio/StudioFeature.h"
+#include "App/Plugins/PluginsFeature.h"
 #include "FakeRenderer.h"
 #include "Library/ProjectBuilder.h"
 #include "PluginLibraryProjects.h"
@@ -76,8 +77,8 @@ struct PluginSoundSheet : ControllerFixture
         made.tabBar().setSelectedTab (3);
         EXPECT_TRUE (pumpMessagesUntil ([&]
         {
-            const auto& state = made.pluginStateForTest();
-            return ! made.pluginScanRunningForTest() && ! state.busy && state.shownGeneration == made.pluginCountGenerationForTest()
+            const auto& state = made.pluginsForTest().pluginStateForTest();
+            return ! made.pluginsForTest().pluginScanRunningForTest() && ! state.busy && state.shownGeneration == made.pluginsForTest().pluginCountGenerationForTest()
                    && list().shownMessage() != "Reading tracks...";
         }, 20000));
 
@@ -95,7 +96,7 @@ struct PluginSoundSheet : ControllerFixture
             plugin.kind = PluginKind::instrument;
             scan.plugins.push_back (plugin);
         }
-        made.pluginScanForTest() = scan;
+        made.pluginsForTest().pluginScanForTest() = scan;
         return made;
     }
 
@@ -103,7 +104,7 @@ struct PluginSoundSheet : ControllerFixture
 
     juce::String keyOf (const juce::String& name)
     {
-        for (const auto& row : content->pluginStateForTest().rows)
+        for (const auto& row : content->pluginsForTest().pluginStateForTest().rows)
             if (row.name == name)
                 return row.key;
         ADD_FAILURE() << "no row " << name;
@@ -156,7 +157,7 @@ TEST_F (PluginSoundSheet, APluginListsEveryProjectOfItsRowWithTheTracksFoundUnde
     EXPECT_TRUE (alpha->tracks[0].runsHere);
     ASSERT_EQ (beta->tracks.size(), 1u);
     EXPECT_TRUE (beta->tracks[0].playable) << "the device without identifier is found by its name";
-    EXPECT_EQ (made.pluginStateForTest().soundProjects.size(), 2u);
+    EXPECT_EQ (made.pluginsForTest().pluginStateForTest().soundProjects.size(), 2u);
 
     EXPECT_EQ (log.count ("Plugin sound list | read | projects 2 | ms "), before + 1) << log.lines().joinIntoString ("\n");
 }
@@ -181,12 +182,12 @@ TEST_F (PluginSoundSheet, TheTestSynthFoundByAPluginScanCanBeHeard)
     store ("Delta.als", { madeBy ("t1", "vst3", "TonvikTestSynth", "vst3:0123456789ABCDEF0123456789ABCDEF") });
     auto& made = started (false);
     const auto folder = juce::File (TONVIK_TEST_SYNTH_VST3).getParentDirectory().getFullPathName().toStdString();
-    made.pluginScanForJob = [folder] { return scanInstalledPlugins ({ folder }); };
+    made.pluginsForTest().pluginScanForJob = [folder] { return scanInstalledPlugins ({ folder }); };
     made.requestPluginScan (true);
     ASSERT_TRUE (pumpMessagesUntil ([&]
     {
-        return made.pluginScanForTest() && ! made.pluginScanForTest()->plugins.empty() && ! made.pluginScanRunningForTest()
-               && ! made.pluginStateForTest().busy;
+        return made.pluginsForTest().pluginScanForTest() && ! made.pluginsForTest().pluginScanForTest()->plugins.empty() && ! made.pluginsForTest().pluginScanRunningForTest()
+               && ! made.pluginsForTest().pluginStateForTest().busy;
     }, 20000));
 
     show (keyOf ("TonvikTestSynth"));
@@ -213,7 +214,7 @@ TEST_F (PluginSoundSheet, TheWarmUpRendersATrackIntoThePreviewCacheThroughTheShe
     lib.storeProject (song);
 
     auto& made = started();
-    auto& state = made.pluginStateForTest();
+    auto& state = made.pluginsForTest().pluginStateForTest();
     FakeRenderer renderer;
     InstalledPlugin installed;
     installed.format = "vst3";
@@ -222,7 +223,7 @@ TEST_F (PluginSoundSheet, TheWarmUpRendersATrackIntoThePreviewCacheThroughTheShe
     installed.nameKey = pluginNameKey ("Piano");
     installed.path = renderer.plugin.getFullPathName().toStdString();
     installed.kind = PluginKind::instrument;
-    made.pluginScanForTest()->plugins.push_back (installed);
+    made.pluginsForTest().pluginScanForTest()->plugins.push_back (installed);
     state.preview->renderProgram = renderer.program.getFullPathName().toStdString();
 
     show (keyOf ("Piano"));
@@ -259,7 +260,7 @@ TEST_F (PluginSoundSheet, WhatCannotBeListenedToSaysSo)
     EXPECT_FALSE (list().shownProjects()[0].hasTracks);
     EXPECT_EQ (list().shownProjects()[0].summary, "");
 
-    auto& state = made.pluginStateForTest();
+    auto& state = made.pluginsForTest().pluginStateForTest();
     const auto synth = keyOf ("Synth");
     for (auto& row : state.rows)
         if (row.key == synth)
@@ -285,7 +286,7 @@ TEST_F (PluginSoundSheet, AFailedReadShowsTheLogAndListsNothing)
     show (keyOf ("Synth"));
     EXPECT_EQ (list().shownMessage(), "The track list could not be read. Details are in the log.");
     EXPECT_TRUE (list().shownProjects().empty());
-    EXPECT_TRUE (made.pluginStateForTest().soundProjects.empty());
+    EXPECT_TRUE (made.pluginsForTest().pluginStateForTest().soundProjects.empty());
     EXPECT_TRUE (log.contains ("Plugin sound list | read failed | ")) << log.lines().joinIntoString ("\n");
 }
 
@@ -298,7 +299,7 @@ TEST_F (PluginSoundSheet, OnlyTheNewestSelectionLands)
 
     // The pool is held up so that both reads are still to come when the second plugin is chosen.
     std::atomic<bool> release { false };
-    made.pluginSheetPoolForTest().addJob ([&release]
+    made.pluginsForTest().pluginSheetPoolForTest().addJob ([&release]
     {
         while (! release)
             juce::Thread::sleep (5);
@@ -311,11 +312,11 @@ TEST_F (PluginSoundSheet, OnlyTheNewestSelectionLands)
     pumpMessagesFor (50);
     ASSERT_EQ (list().shownProjects().size(), 1u);
     EXPECT_EQ (list().shownProjects()[0].name, "Gamma");
-    EXPECT_TRUE (made.pluginStateForTest().soundProjects.empty()) << "the Synth read was dropped";
+    EXPECT_TRUE (made.pluginsForTest().pluginStateForTest().soundProjects.empty()) << "the Synth read was dropped";
 
     // Choosing no plugin while a read runs leaves the list empty when it ends.
     release = false;
-    made.pluginSheetPoolForTest().addJob ([&release]
+    made.pluginsForTest().pluginSheetPoolForTest().addJob ([&release]
     {
         while (! release)
             juce::Thread::sleep (5);
@@ -335,13 +336,13 @@ TEST_F (PluginSoundSheet, AFinishedWholeTrackIsMarkedReadyAgainWhileItsFileExist
     auto& made = started();
     const auto synth = keyOf ("Synth");
     show (synth);
-    const auto& alpha = made.pluginStateForTest().soundProjects;
+    const auto& alpha = made.pluginsForTest().pluginStateForTest().soundProjects;
     ASSERT_FALSE (alpha.empty());
     const auto lead = alpha[0].tracks[0].id, pad = alpha[0].tracks[1].id;
     const auto kept = folder.getChildFile ("Lead.wav"), gone = folder.getChildFile ("Pad.wav");
     kept.replaceWithText ("wave");
-    made.pluginStateForTest().wholeTrackFiles[{ lead, synthId }] = kept;
-    made.pluginStateForTest().wholeTrackFiles[{ pad, synthId }] = gone;
+    made.pluginsForTest().pluginStateForTest().wholeTrackFiles[{ lead, synthId }] = kept;
+    made.pluginsForTest().pluginStateForTest().wholeTrackFiles[{ pad, synthId }] = gone;
 
     show (keyOf ("Oldie"));
     show (synth);
@@ -368,7 +369,7 @@ TEST_F (PluginSoundSheet, OpeningAllGroupsIsRememberedButNotWhileRestoring)
 TEST_F (PluginSoundSheet, TheListIsWarmedOnlyWhileThePluginsTabShowsAndNothingElsePlays)
 {
     auto& made = started();
-    auto& state = made.pluginStateForTest();
+    auto& state = made.pluginsForTest().pluginStateForTest();
     show (keyOf ("Synth"));
     ASSERT_NE (state.warmup, nullptr);
     auto& warmup = *state.warmup;

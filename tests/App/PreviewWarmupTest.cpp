@@ -4,7 +4,7 @@
 #include "FakeRenderer.h"
 
 #include "App/PreviewPlayback.h"
-#include "App/PreviewWarmup.h"
+#include "App/Plugins/PreviewWarmup.h"
 #include "Plugins/Preview/PreviewCache.h"
 
 #include <gtest/gtest.h>

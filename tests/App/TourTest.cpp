@@ -3,6 +3,7 @@
 
 #include "App/MusicDna/DnaFeature.h"
 #include "App/TourDemo.h"
+#include "App/Plugins/PluginsFeature.h"
 
 #include <sqlite3.h>
 
@@ -174,7 +175,7 @@ TEST_F (TourTest, CountsThatLandDuringTheTourLeaveItsRowsAndPlugins)
     // At a first start the library's counts come in from their pools after the tour began.
     content->refreshProjectPluginCounts();
     content->refreshProjectMidiCounts();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->pluginStateForTest().busy; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->pluginsForTest().pluginStateForTest().busy; }));
     pumpMessagesFor (100);
     EXPECT_EQ (shownUids().size(), 9u) << "the demo rows stay behind the first card";
 

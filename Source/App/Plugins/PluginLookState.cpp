@@ -1,7 +1,7 @@
-#include "App/MainContentPluginLook.h"
+#include "App/Plugins/PluginLookState.h"
 
 #include "App/DiagnosticReport.h"
-#include "App/MainContentPluginOverviewState.h"
+#include "App/Plugins/MainContentPluginOverviewState.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"

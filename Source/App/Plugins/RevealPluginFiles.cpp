@@ -1,4 +1,4 @@
-#include "App/RevealPluginFiles.h"
+#include "App/Plugins/RevealPluginFiles.h"
 
 #include "App/FileOpening.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/MainContentPluginLook.h"
+#include "App/Plugins/PluginLookState.h"
 #include "App/PreviewPlayback.h"
-#include "App/PreviewWarmup.h"
+#include "App/Plugins/PreviewWarmup.h"
 #include "Plugins/Catalogue/PluginOverviewRow.h"
 #include "Plugins/Catalogue/PluginProjectListRow.h"
 #include "Plugins/ExportSounds/SoundSources.h"

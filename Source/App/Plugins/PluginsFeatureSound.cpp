@@ -1,10 +1,13 @@
-#include "App/MainContent.h"
+#include "App/Plugins/PluginsFeature.h"
 
 #include "App/ExportSoundChoice.h"
-#include "App/MainContentPluginSound.h"
-#include "App/MainContentPluginSoundDrag.h"
+#include "App/Plugins/PluginLookState.h"
+#include "App/Plugins/PluginSound.h"
+#include "App/Plugins/PluginSoundDrag.h"
 #include "App/PreviewRequests.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/InstalledInstruments.h"
+#include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Sounds/ExportSoundTrackPictures.h"
 
 #include <algorithm>
@@ -15,12 +18,12 @@ void stopPluginSoundPreview (MainContentPluginOverviewState& state)
         state.preview->stop();
 }
 
-void MainContent::stopPluginSoundPreview()
+void PluginsFeature::stopPluginSoundPreview()
 {
     ::stopPluginSoundPreview (pluginState);
 }
 
-void MainContent::wirePluginSound()
+void PluginsFeature::wirePluginSound()
 {
     auto& list = pluginView.pluginSheet().soundList;
     // The sheet's list and its warm-up share this player, whichever of them is wired first makes it.
@@ -38,7 +41,7 @@ void MainContent::wirePluginSound()
 
     list.onOpenProject = [this] (std::int64_t projectId)
     {
-        if (const auto uid = listedProjectUid (projectId); uid.isNotEmpty() && pluginView.onOpenProject)
+        if (const auto uid = hooks.projectUidOf (projectId); uid.isNotEmpty() && pluginView.onOpenProject)
             pluginView.onOpenProject (uid);
     };
     list.onTrackSelected = [this] (std::int64_t, std::int64_t trackId)
@@ -66,7 +69,7 @@ void MainContent::wirePluginSound()
     list.onMidiDragRequested = makePluginSoundMidiDragHandler (
         library, projectIdByUid, pluginState.soundProjects,
         [this] (const juce::File& file, const juce::String& message, juce::Component* source, const juce::String& title)
-        { dragFile (file, message, source, title); });
+        { hooks.dragFile (file, message, source, title); });
     list.onAudioRequested = [this] (std::int64_t projectId, std::int64_t trackId, juce::Component* source)
     { pluginSoundTrackWav (projectId, trackId, source); };
     list.onStopRequested = [this]
@@ -84,9 +87,9 @@ void MainContent::wirePluginSound()
     wirePluginSoundSheet();
 }
 
-void MainContent::usePluginSoundTrack (std::int64_t projectId, std::int64_t trackId)
+void PluginsFeature::usePluginSoundTrack (std::int64_t projectId, std::int64_t trackId)
 {
-    if (! exportIdle())
+    if (! hooks.exportIdle())
         return;
     const tonvik::SoundSourceProject* project = nullptr;
     const auto* track = tonvik::findSoundTrack (pluginState.soundProjects, projectId, trackId, &project);
@@ -98,16 +101,16 @@ void MainContent::usePluginSoundTrack (std::int64_t projectId, std::int64_t trac
     use.trackId = trackId;
     use.trackName = juce::String::fromUTF8 (track->name.c_str());
     use.projectName = juce::String::fromUTF8 (project->name.c_str());
-    useTrackSoundInNewExport (use);
+    hooks.useTrackSoundInNewExport (use);
 }
 
-void MainContent::loadPluginSoundPictures (std::int64_t projectId)
+void PluginsFeature::loadPluginSoundPictures (std::int64_t projectId)
 {
     const auto project = std::find_if (pluginState.soundProjects.begin(), pluginState.soundProjects.end(),
                                        [projectId] (const auto& p) { return p.id == projectId; });
     if (project == pluginState.soundProjects.end())
         return;
-    pluginSheetPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), project = *project,
+    pluginSheetPool.addJob ([self = juce::WeakReference<PluginsFeature> (this), project = *project,
                              generation = pluginState.generation, databaseFile = library.databaseFile(), projectId]
     {
         auto pictures = exportSoundTrackPictures (databaseFile, project);

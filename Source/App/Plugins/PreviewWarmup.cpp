@@ -1,4 +1,4 @@
-#include "App/PreviewWarmup.h"
+#include "App/Plugins/PreviewWarmup.h"
 
 #include "App/PreviewPlayback.h"
 #include "Plugins/Preview/PreviewCache.h"

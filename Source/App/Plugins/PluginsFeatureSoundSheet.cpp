@@ -1,21 +1,26 @@
-#include "App/MainContent.h"
+#include "App/Plugins/PluginsFeature.h"
 
-#include "App/Studio/StudioFeature.h"
-#include "App/MainContentPluginSound.h"
-#include "App/PluginSoundSheetRead.h"
+#include "App/Plugins/PluginLookState.h"
+#include "App/Plugins/PluginSound.h"
+#include "App/Plugins/PluginSoundSheetRead.h"
 #include "App/PreviewRequests.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/SamplePlayer.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/InstalledInstruments.h"
 #include "Plugins/Preview/PreviewCache.h"
+#include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
 
 #include <algorithm>
 
-// The slice of the plugin sheet's track list: whenever the sheet shows another plugin, what the
+// The part of the plugin sheet's track list: whenever the sheet shows another plugin, what the
 // previous list had running stops, the tracks that play the plugin are read on the sheet's pool,
 // the rows tell per track whether it can be heard here, and the warm-up renders their previews
 // ahead while the user is idle.
 
-void MainContent::wirePluginSoundSheet()
+void PluginsFeature::wirePluginSoundSheet()
 {
     // The sound controller makes the player when it is wired first.
     if (pluginState.preview == nullptr)
@@ -29,7 +34,7 @@ void MainContent::wirePluginSoundSheet()
     auto& list = pluginView.pluginSheet().soundList;
     list.onAllOpenChanged = [this] (bool open)
     {
-        if (! restoring)
+        if (! hooks.restoring())
             settings.writeText ("plugin_overview_sheet_open", open ? "1" : "0");
     };
     // Scrolling or opening a group restarts the quiet period; a running warm-up render goes on.
@@ -40,7 +45,7 @@ void MainContent::wirePluginSoundSheet()
     };
 }
 
-void MainContent::loadPluginSoundSheet (const juce::String& key)
+void PluginsFeature::loadPluginSoundSheet (const juce::String& key)
 {
     auto& list = pluginView.pluginSheet().soundList;
     cancelPluginLook (pluginState.look, list);
@@ -72,7 +77,7 @@ void MainContent::loadPluginSoundSheet (const juce::String& key)
                                    [&key] (const PluginOverviewRow& r) { return r.key == key; });
     auto projects = row != pluginState.rows.end() ? row->projects : std::vector<PluginOverviewProject>();
 
-    pluginSheetPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), generation, ids = devices->second,
+    pluginSheetPool.addJob ([self = juce::WeakReference<PluginsFeature> (this), generation, ids = devices->second,
                              file = library.databaseFile(), scan = pluginScan, projects = std::move (projects)]() mutable
     {
         auto read = readPluginSoundSheet (file, ids);
@@ -86,7 +91,7 @@ void MainContent::loadPluginSoundSheet (const juce::String& key)
     });
 }
 
-void MainContent::showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
+void PluginsFeature::showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
                                         const std::optional<tonvik::InstalledPluginScan>& scan)
 {
     auto& list = pluginView.pluginSheet().soundList;
@@ -108,7 +113,7 @@ void MainContent::showPluginSoundSheet (PluginSoundSheetRead read, const std::ve
     list.setProjects (rows);
 
     markPluginLookReady (pluginState.look, list, pluginState.soundProjects, library.dataFolder(),
-                         [self = juce::Component::SafePointer<MainContent> (this)] (const tonvik::ExportInstrumentChoice& instrument)
+                         [self = juce::WeakReference<PluginsFeature> (this)] (const tonvik::ExportInstrumentChoice& instrument)
     {
         if (self == nullptr || ! self->pluginScan)
             return juce::File();
@@ -134,13 +139,13 @@ void MainContent::showPluginSoundSheet (PluginSoundSheetRead read, const std::ve
                 list.setWholeTrackReady (track.id, true);
 }
 
-bool MainContent::pluginWarmupMayRender() const
+bool PluginsFeature::pluginWarmupMayRender() const
 {
     return pluginView.isVisible() && samplePlayer.loadingKey().isEmpty() && samplePlayer.playingKey().isEmpty()
-           && clipPlayer.playingClipId() == 0 && ! filterStudio->studio.playing && ! arrangementBusy();
+           && clipPlayer.playingClipId() == 0 && ! hooks.otherPlaybackBusy();
 }
 
-void MainContent::stopPluginSoundWarmup()
+void PluginsFeature::stopPluginSoundWarmup()
 {
     if (pluginState.warmup != nullptr)
         pluginState.warmup->pause();

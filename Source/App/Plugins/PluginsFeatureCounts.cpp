@@ -1,10 +1,13 @@
-#include "App/MainContent.h"
+#include "App/Plugins/PluginsFeature.h"
 
 #include "FilterStudio/StudioDates.h"
 #include "Library/Queries/QueriesPluginProjectList.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/PluginTooltip.h"
+#include "UI/Plugins/PluginOverviewView.h"
+#include "ViewModel/ProjectListModel.h"
 
-// The slice that recounts the plugins of every library project in the background and hands
+// The part that recounts the plugins of every library project in the background and hands
 // the counts to the Plugins main tab, the project table's plugin cells, the library's plugin
 // filter and the open project's head.
 
@@ -84,21 +87,20 @@ std::optional<PluginCountRun> countPlugins (const juce::File& databaseFile, cons
 }
 } // namespace
 
-void MainContent::refreshProjectPluginCounts()
+void PluginsFeature::refreshProjectPluginCounts()
 {
     if (! library.isOpen())
         return;
     pluginState.busy = true;
     pluginState.message.clear();
-    if (! tourRunning)
+    if (! hooks.tourRunning())
         pluginView.setState (pluginState.viewState());
-    pluginFilter.canCheckInstalled = false;
-    refreshPluginFilterSection (displayedRowsWithoutPluginFilter());
+    hooks.countsStarting();
 
     const auto generation = ++pluginCountsGeneration;
     // Older runs still waiting are not taken off the queue: they run, and their result is
     // dropped for its generation.
-    pluginPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), file = library.databaseFile(), scan = pluginScan,
+    pluginPool.addJob ([self = juce::WeakReference<PluginsFeature> (this), file = library.databaseFile(), scan = pluginScan,
                         generation]() mutable
     {
         auto run = countPlugins (file, scan ? &*scan : nullptr);
@@ -120,7 +122,7 @@ void MainContent::refreshProjectPluginCounts()
     });
 }
 
-void MainContent::applyPluginCounts (int generation, tonvik::ProjectPluginCounts counts,
+void PluginsFeature::applyPluginCounts (int generation, tonvik::ProjectPluginCounts counts,
                                      std::vector<TonvikPluginCountQueries::ProjectFormat> projects,
                                      PluginOverviewModelResult overview, std::optional<tonvik::InstalledPluginScan> scan)
 {
@@ -129,7 +131,6 @@ void MainContent::applyPluginCounts (int generation, tonvik::ProjectPluginCounts
 
     pluginCounts.counts = std::move (counts.counts);
     pluginCounts.projectsByKey = std::move (counts.projectsByGroup);
-    pluginFilter.canCheckInstalled = scan && tonvik::pluginScanCanCheckInstallations (*scan);
     pluginCounts.names = std::move (counts.groupNames);
     pluginCounts.formats = std::move (counts.groupFormats);
     pluginCounts.labels = std::move (counts.groupVendors);
@@ -156,28 +157,18 @@ void MainContent::applyPluginCounts (int generation, tonvik::ProjectPluginCounts
         pluginState.rowDevices[key.toStdString()] = std::move (ids);
     pluginState.shownGeneration = generation;
     // The tour shows its own plugins; it hands the tab these rows when it ends.
-    if (! tourRunning)
+    if (! hooks.tourRunning())
         pluginView.setState (pluginState.viewState());
 
-    if (sortColumn == (int) ProjectListModel::Column::Plugins)
-        projectList.sortBy (ProjectListModel::Column::Plugins, sortAscending);
-    refreshFilteredTable();
-
-    if (openProjectState.loaded && openProjectState.uid.isNotEmpty())
-    {
-        const auto id = projectIdByUid.find (openProjectState.uid);
-        const auto count = id != projectIdByUid.end() ? pluginCounts.counts.find (id->second) : pluginCounts.counts.end();
-        pageModel.setPluginCountKnown (count != pluginCounts.counts.end() && count->second.known);
-        libraryView.projectDetail().setHead (pageModel.head());
-    }
+    hooks.countsApplied (scan && tonvik::pluginScanCanCheckInstallations (*scan));
 }
 
-void MainContent::pluginCountFailed (int generation)
+void PluginsFeature::pluginCountFailed (int generation)
 {
     if (generation != pluginCountsGeneration)
         return;
     pluginState.busy = false;
     pluginState.message = TRANS ("Could not count plugins. Details are in the log.");
-    if (! tourRunning)
+    if (! hooks.tourRunning())
         pluginView.setState (pluginState.viewState());
 }

@@ -1,17 +1,18 @@
-#include "App/MainContent.h"
+#include "App/Plugins/PluginsFeature.h"
 
 #include "App/FileOpening.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "FilterStudio/StudioDates.h"
 #include "Library/Queries/QueriesPluginProjectList.h"
 #include "Library/Places/ReportsFolder.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "UI/Plugins/PluginProjectList.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 #include <algorithm>
 
-// The slice of the plugin sheet's "Export project list...": the projects that use one plugin,
+// The part of the plugin sheet's "Export project list...": the projects that use one plugin,
 // read on the sheet's pool, shown in a card and saved as text or opened as a web page.
 
 namespace
@@ -99,7 +100,7 @@ std::optional<std::vector<PluginProjectListRow>> readProjectList (const juce::Fi
 }
 } // namespace
 
-void MainContent::showPluginProjectList (const juce::String& key)
+void PluginsFeature::showPluginProjectList (const juce::String& key)
 {
     const auto devices = pluginState.rowDevices.find (key.toStdString());
     const auto row = std::find_if (pluginState.rows.begin(), pluginState.rows.end(),
@@ -124,11 +125,11 @@ void MainContent::showPluginProjectList (const juce::String& key)
     options.acceptText = TRANS ("Close");
     options.dismissable = true;
     options.extra = box;
-    options.width = getWidth() < 980 ? getWidth() - 80 : 900;
+    options.width = dialogParent.getWidth() < 980 ? dialogParent.getWidth() - 80 : 900;
     const auto generation = ++pluginState.projectListGeneration;
-    TonvikDialog::show (this, options, [] (bool) {});
+    TonvikDialog::show (&dialogParent, options, [] (bool) {});
 
-    pluginSheetPool.addJob ([self = juce::Component::SafePointer<MainContent> (this),
+    pluginSheetPool.addJob ([self = juce::WeakReference<PluginsFeature> (this),
                              list = juce::Component::SafePointer<PluginProjectListBox> (box.get()), generation, plugin = *row,
                              ids = devices->second, file = library.databaseFile()]
     {
@@ -159,18 +160,18 @@ void MainContent::showPluginProjectList (const juce::String& key)
     });
 }
 
-void MainContent::savePluginProjectList()
+void PluginsFeature::savePluginProjectList()
 {
     const auto title = TRANS ("Projects with NAME").replace ("NAME", pluginState.projectListName);
     choosePluginReportFile (TRANS ("Save as text file..."), title + ".txt", "*.txt",
-                            [self = juce::Component::SafePointer<MainContent> (this)] (const juce::File& file)
+                            [self = juce::WeakReference<PluginsFeature> (this)] (const juce::File& file)
     {
         if (self != nullptr)
             file.replaceWithText (self->pluginState.projectListText, false, false, "\r\n");
     });
 }
 
-void MainContent::openPluginProjectListPage()
+void PluginsFeature::openPluginProjectListPage()
 {
     const auto folder = ReportsFolder::ensure (TonvikPaths (library.dataFolder()));
     if (folder == juce::File())

@@ -1,14 +1,16 @@
-#include "App/MainContent.h"
+#include "App/Plugins/PluginsFeature.h"
 
 #include "App/HeldJob.h"
-#include "App/MainContentPluginSound.h"
+#include "App/Plugins/PluginSound.h"
 #include "Core/Bytes/SafeFileName.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Plugins/Catalogue/InstalledInstruments.h"
 #include "Plugins/Preview/PreviewNotesWindow.h"
 #include "Plugins/Preview/PreviewRender.h"
 #include "Plugins/Preview/TrackPreviewWindow.h"
+#include "UI/Plugins/PluginOverviewView.h"
 
 namespace
 {
@@ -64,7 +66,7 @@ void cancelPluginWholeTrackRender (MainContentPluginOverviewState& state, Plugin
 }
 
 //==============================================================================
-void MainContent::pluginSoundTrackWav (std::int64_t projectId, std::int64_t trackId, juce::Component* source)
+void PluginsFeature::pluginSoundTrackWav (std::int64_t projectId, std::int64_t trackId, juce::Component* source)
 {
     auto& state = pluginState;
     auto& list = pluginView.pluginSheet().soundList;
@@ -76,7 +78,7 @@ void MainContent::pluginSoundTrackWav (std::int64_t projectId, std::int64_t trac
     if (track == nullptr)
     {
         if (source != nullptr)
-            dragFile ({}, TRANS ("The track could not be matched"), source, TRANS ("The track could not be dragged"));
+            hooks.dragFile ({}, TRANS ("The track could not be matched"), source, TRANS ("The track could not be dragged"));
         return;
     }
     if (! track->matched)
@@ -98,7 +100,7 @@ void MainContent::pluginSoundTrackWav (std::int64_t projectId, std::int64_t trac
         if (source == nullptr)
             list.setWholeTrackReady (trackId, true);
         else
-            dragFile (done->second, {}, source, TRANS ("The track could not be dragged"));
+            hooks.dragFile (done->second, {}, source, TRANS ("The track could not be dragged"));
         return;
     }
     if (state.renderingTracks.count (trackId) != 0)
@@ -129,7 +131,7 @@ void MainContent::pluginSoundTrackWav (std::int64_t projectId, std::int64_t trac
     input.instrument = track->instrument;
     input.program = wholeTrackProgram;
 
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<PluginsFeature> self (this);
     // Every answer of the render first checks that it is still the one the sheet follows.
     const auto followed = [self, cancel]
     { return self != nullptr && ! cancel->load() && self->pluginState.wholeTrackCancel == cancel; };

@@ -1,14 +1,17 @@
-#include "App/MainContent.h"
+#include "App/Plugins/PluginsFeature.h"
 
 #include "App/DiagnosticReport.h"
 #include "App/FileOpening.h"
 #include "Core/Bytes/SafeFileName.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/ReportsFolder.h"
 #include "UI/Plugins/PluginOverviewList.h"
+#include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Widgets/TonvikDialog.h"
 
-// The slice of the Plugins main tab's "Export list...": the plugin list as text in a card,
+// The part of the Plugins main tab's "Export list...": the plugin list as text in a card,
 // as a web page in the browser, and as a table saved where the user chooses.
 
 namespace
@@ -37,11 +40,11 @@ juce::File pluginReportStartFolder (AppConfig& settings)
 }
 } // namespace
 
-void MainContent::choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
+void PluginsFeature::choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
                                           std::function<void (const juce::File&)> chosen)
 {
     const auto suggested = pluginReportStartFolder (settings).getChildFile (fileName);
-    const auto take = [self = juce::Component::SafePointer<MainContent> (this), chosen] (const juce::File& file)
+    const auto take = [self = juce::WeakReference<PluginsFeature> (this), chosen] (const juce::File& file)
     {
         if (self == nullptr || file == juce::File())
             return;
@@ -58,7 +61,7 @@ void MainContent::choosePluginReportFile (const juce::String& title, const juce:
                                             [take] (const juce::FileChooser& chooser) { take (chooser.getResult()); });
 }
 
-void MainContent::showPluginListExport()
+void PluginsFeature::showPluginListExport()
 {
     if (pluginState.busy || pluginState.rows.empty())
         return;
@@ -85,7 +88,7 @@ void MainContent::showPluginListExport()
                                          : pluginOverviewListText (shared->shown, (int) shared->shown.size(), (int) shared->all.size()));
         };
 
-    box->onFirstAction = [self = juce::Component::SafePointer<MainContent> (this), shared]
+    box->onFirstAction = [self = juce::WeakReference<PluginsFeature> (this), shared]
     {
         auto content = shared->box.lock();
         if (self == nullptr || content == nullptr)
@@ -103,7 +106,7 @@ void MainContent::showPluginListExport()
         if (page != juce::File())
             FileOpening::open (page, "Plugin list export | browser could not open | ", self->pluginReportOpener);
     };
-    box->onSecondAction = [self = juce::Component::SafePointer<MainContent> (this), shared]
+    box->onSecondAction = [self = juce::WeakReference<PluginsFeature> (this), shared]
     {
         auto content = shared->box.lock();
         if (self == nullptr || content == nullptr)
@@ -124,6 +127,6 @@ void MainContent::showPluginListExport()
     options.acceptText = TRANS ("Close");
     options.dismissable = true;
     options.extra = box;
-    options.width = std::min (getWidth(), 1180) - 80;
-    TonvikDialog::show (this, options, [] (bool) {});
+    options.width = std::min (dialogParent.getWidth(), 1180) - 80;
+    TonvikDialog::show (&dialogParent, options, [] (bool) {});
 }

@@ -1,4 +1,4 @@
-#include "App/PluginSoundSheetRead.h"
+#include "App/Plugins/PluginSoundSheetRead.h"
 
 #include "Library/Queries/QueriesPluginProjectList.h"
 #include "Library/Database/TonvikDatabase.h"

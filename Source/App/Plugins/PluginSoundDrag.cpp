@@ -1,4 +1,4 @@
-#include "App/MainContentPluginSoundDrag.h"
+#include "App/Plugins/PluginSoundDrag.h"
 
 #include "Core/Bytes/NumberText.h"
 #include "Core/Bytes/SafeFileName.h"

@@ -1,9 +1,11 @@
-#include "App/MainContent.h"
+#include "App/Plugins/PluginsFeature.h"
 
-#include "App/Studio/StudioFeature.h"
-#include "App/RevealPluginFiles.h"
+#include "App/Plugins/RevealPluginFiles.h"
+#include "Library/Places/AppConfig.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Plugins/PluginOverviewView.h"
 
-// The slice that answers the Plugins main tab: its recent searches, its stored layout, sheet
+// The part that answers the Plugins main tab: its recent searches, its stored layout, sheet
 // width and filters, the way from a plugin to the Filter studio, and the actions the other
 // plugin slices carry out.
 
@@ -27,7 +29,7 @@ juce::StringArray recentSearchesOf (const juce::String& text)
 }
 } // namespace
 
-void MainContent::rememberPluginSearch (bool sheet, const juce::String& text)
+void PluginsFeature::rememberPluginSearch (bool sheet, const juce::String& text)
 {
     const auto word = text.trim();
     if (word.isEmpty())
@@ -44,7 +46,7 @@ void MainContent::rememberPluginSearch (bool sheet, const juce::String& text)
         pluginView.setRecentSearches (list);
 }
 
-void MainContent::wirePluginOverview()
+void PluginsFeature::wirePluginOverview()
 {
     auto& view = pluginView;
     pluginState.recentSearches = recentSearchesOf (settings.readText ("plugin_recent_searches"));
@@ -72,41 +74,34 @@ void MainContent::wirePluginOverview()
         if (pluginState.busy)
             return;
         pluginState.pendingStudioPluginKey = key;
-        tabs.setSelectedTab (1);
-        if (filterStudio->studioSnapshotCurrent())
-            filterStudio->runPendingStudioPluginFilter();
+        hooks.findClipsInStudio();
     };
     view.onExportProjectList = [this] (const juce::String& key) { showPluginProjectList (key); };
     view.onExportList = [this] { showPluginListExport(); };
-    view.onShowUpdateDetails = [this]
-    {
-        if (auto* top = getTopLevelComponent())
-            libraryView.showLibraryUpdateBox (top->getLocalArea (&readingChip, readingChip.getLocalBounds()));
-    };
+    view.onShowUpdateDetails = [this] { hooks.showUpdateDetails(); };
     view.onOpenProject = [this] (const juce::String& uid)
     {
         if (uid.isEmpty())
             return;
-        tabs.setSelectedTab (0);
-        openProject (uid);
+        hooks.openProject (uid);
     };
     view.onShowPluginFile = [] (const juce::StringArray& files) { revealPluginFiles (files); };
     libraryView.projectDetail().pluginsView().onRevealFiles = [] (const juce::StringArray& files) { revealPluginFiles (files); };
     view.onSheetWidthChanged = [this] (int width)
     {
-        if (! restoring)
+        if (! hooks.restoring())
             settings.writeText ("plugin_overview_sheet_width", juce::String (width));
     };
     view.onTableLayoutChanged = [this] (const juce::String& layout)
     {
-        if (restoring)
+        if (hooks.restoring())
             return;
         settings.writeText ("plugin_overview_table_header", layout);
         settings.writeText ("plugin_overview_status_moved", "1");
     };
     view.onFiltersChanged = [this] (const juce::String& text)
     {
-        if (! restoring)
+        if (! hooks.restoring())
             settings.writeText ("plugin_overview_filters", text);
     };
     view.onRescan = [this] { requestPluginScan (true); };
