@@ -18,7 +18,7 @@ struct ClipRowView;
 
 /** A MIDI clip of the project page played through its track's instrument plugin: the preview
     player with the clip's row as its display, and what tells a late answer from a current one.
-    Owned by the controller. Message thread only. */
+    Owned by ClipPluginPreviewFeature. Message thread only. */
 class MainContentClipPluginPreview
 {
 public:

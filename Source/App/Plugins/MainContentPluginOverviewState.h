@@ -20,7 +20,7 @@
 
 class HeldJob;
 
-/** The controller's state of the Plugins main tab and its sheet. Message thread only. */
+/** The state of the Plugins main tab and its sheet, held by PluginsFeature. Message thread only. */
 struct MainContentPluginOverviewState
 {
     // -- the count runs

@@ -7,7 +7,7 @@
 
 // The part that answers the Plugins main tab: its recent searches, its stored layout, sheet
 // width and filters, the way from a plugin to the Filter studio, and the actions the other
-// plugin slices carry out.
+// parts of the feature carry out.
 
 namespace
 {

@@ -22,7 +22,7 @@
 
 void PluginsFeature::wirePluginSoundSheet()
 {
-    // The sound controller makes the player when it is wired first.
+    // The sheet's sounds make the player when they are wired first.
     if (pluginState.preview == nullptr)
         pluginState.preview = std::make_unique<PreviewPlayback> (samplePlayer, library.dataFolder(), PreviewPlayback::pluginSheetKeyPrefix, true);
     if (pluginState.warmup == nullptr)
