@@ -4,6 +4,7 @@
 // repaints it asks for are painted later and are not counted here.
 
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "Audio/OfflineAudioDevice.h"
 
 #include "GuiFramework.h"
@@ -64,7 +65,7 @@ struct Playing
             throw std::runtime_error ("the project did not open with its tracks");
 
         content->startArrangement (0.0, false);
-        auto& playback = content->arrangementPlaybackForTest();
+        auto& playback = content->playbackForTest().arrangementPlaybackForTest();
         if (! tonvik::bench::pumpUntil ([&] { return playback.state() != ArrangementPlayback::State::Preparing; })
             || playback.state() != ArrangementPlayback::State::Playing)
             throw std::runtime_error ("not playing: " + playback.errorCode().toStdString());
@@ -100,7 +101,7 @@ void BM_ArrangementTick (benchmark::State& state)
         state.SkipWithError (e.what());
         return;
     }
-    auto& playback = rig->content->arrangementPlaybackForTest();
+    auto& playback = rig->content->playbackForTest().arrangementPlaybackForTest();
     const auto tick = playback.onPosition;
 
     std::vector<double> times;

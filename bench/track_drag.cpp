@@ -6,6 +6,7 @@
 // times, one after the other, and the quickest run counts, as the machine is shared.
 
 #include "App/MainContent.h"
+#include "App/Playback/DragOutFeature.h"
 #include "Export/Stems/AudioStems.h"
 #include "Export/Stems/AudioTrackDrag.h"
 #include "Export/Stems/TrackDragFiles.h"
@@ -116,7 +117,7 @@ struct Rig
         const auto& state = view().rendersForTest().begin()->second;
         if (! state.ready)
             throw std::runtime_error ("the render failed: " + state.text.toStdString());
-        content->audioTrackDragForTest()->readyFilesForTest().begin()->second.deleteFile();
+        content->dragOutForTest().audioTrackDragForTest()->readyFilesForTest().begin()->second.deleteFile();
         return took;
     }
 

@@ -8,11 +8,11 @@
 #include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "App/MainContentCommands.h"
 #include "App/Plugins/PluginsFeature.h"
+#include "App/Playback/DragOutFeature.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Usage/UsageFeature.h"
 #include "App/SampleChoiceLookup.h"
-#include "Audio/ScenePlayback.h"
-#include "Export/Stems/AudioTrackDrag.h"
 #include "Library/Database/IntegrityProbe.h"
 #include "Library/Web/TonvikWeb.h"
 
@@ -58,6 +58,8 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     musicDna = makeDna();
     filterStudio = makeStudio();
     sampleChoices = makeSampleChoices();
+    dragOut = makeDragOut();
+    playback = makePlayback();
 
     wireTopBarAndAudio();
     wireScanQueue();
@@ -95,7 +97,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     plugins->wirePluginOverview();
     plugins->wirePluginSound();
     clipPreview->wireClipPluginPreview();
-    wireScenePlayback();
+    playback->wireScenePlayback();
     wireProjectMenus();
     sampleChoices->wireSampleChoices();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
@@ -175,7 +177,7 @@ MainContent::~MainContent()
     dropSampleChoiceWork (false);
     stopScanForShutdown();
     // Its renders stop, and its files go, while the drag-out state it asks about still exists.
-    audioTrackDrag.reset();
+    dragOut->stop();
     plugins->stop();
 
     // The pools go with the members, last declared first: their jobs are asked to stop and
@@ -184,25 +186,12 @@ MainContent::~MainContent()
     midiCountPool.removeAllJobs (true, 5000);
     plugins->stopPools();
 
-    // Its stop on the way down must not report back into a half-destroyed controller.
-    arrangementPlayback->onAutoInstruments = nullptr;
-    arrangementPlayback->onPosition = nullptr;
-    arrangementPlayback->onStateChanged = nullptr;
-    arrangementPlayback.reset();
+    // The arrangement player and the waveform probes go before the players they report to.
+    playback->stop();
     samplePlayer.onChange = nullptr;
     samplePlayer.onTick = nullptr;
-    sampleProbe.reset();
     clipPlayer.onChange = nullptr;
     clipPlayer.onTick = nullptr;
-    masterProbe.reset();
-}
-
-void MainContent::probeWaveformForTest (const tonvik::WaveformProbe::Request& request)
-{
-    if (sampleProbe == nullptr)
-        sampleProbe = std::make_unique<tonvik::WaveformProbe> (library.dataFolder().getChildFile ("wavecache"));
-    sampleProbe->reload (1);
-    sampleProbe->submit (1, request);
 }
 
 juce::Component& MainContent::mainView (int index)

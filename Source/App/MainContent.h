@@ -3,22 +3,19 @@
 #include "App/FolderAdding.h"
 #include "App/LibraryNavigation.h"
 #include "App/LibrarySection.h"
+#include "App/OpenProject.h"
 #include "App/ProjectMenus.h"
 #include "App/ScanQueue.h"
 #include "App/SearchTiming.h"
-#include "Audio/ArrangementPageInput.h"
-#include "Audio/ArrangementPlayback.h"
 #include "Audio/AudioSetup.h"
 #include "Audio/ClipPlayer.h"
 #include "Audio/MidiSetup.h"
 #include "Audio/SamplePlayer.h"
-#include "Audio/TablePreview.h"
 #include "Core/Music/TempoChange.h"
 #include "Core/Music/TempoMap.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/PluginFilter.h"
-#include "Scan/Samples/WaveformProbe.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
@@ -32,7 +29,6 @@
 #include "UI/Widgets/TonvikTabBar.h"
 #include "UI/Widgets/TourOverlay.h"
 #include "Usage/UsageSession.h"
-#include "ViewModel/PlayableProbe.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/ProjectPageModel.h"
 
@@ -47,17 +43,17 @@
 #include <unordered_map>
 #include <vector>
 
-class AudioTrackDrag;
 class SampleChoiceFeature;
 class StudioFeature;
 class StudioFeatureHost;
 class DnaFeature;
+class DragOutFeature;
 class ExportFeature;
 class IntegrityProbe;
 class ClipPluginPreviewFeature;
 class PluginsFeature;
 class MainContentCommands;
-class ScenePlayback;
+class PlaybackFeature;
 class SettingsWindow;
 class UsageFeature;
 struct DragPreviewData;
@@ -90,11 +86,10 @@ struct ProjectViewRows;
 
     Its member functions are spread over source files by slice (MainContent.cpp builds and
     takes down, MainContentTopBar.cpp, MainContentTabs.cpp, MainContentRestore.cpp,
-    MainContentRows.cpp, MainContentPlayback.cpp, MainContentDragOut.cpp,
-    MainContentSettings.cpp, ...). The members below are declared in the order they are built;
-    each slice keeps its own block. Features with state of their own live in classes it owns
-    and wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature), each given only the
-    objects it needs. Message thread only.
+    MainContentRows.cpp, MainContentSettings.cpp, ...). The members below are declared in the
+    order they are built; each slice keeps its own block. Features with state of their own
+    live in classes it owns and wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature,
+    PlaybackFeature, DragOutFeature), each given only the objects it needs. Message thread only.
 */
 class MainContent final : public juce::Component,
                           public juce::FileDragAndDropTarget,
@@ -222,107 +217,54 @@ public:
     void setSearchWhileTyping (bool on);
 
     //==============================================================================
-    // Arrangement playback (MainContentArrangement.cpp): the Arrangement tab's play button,
-    // clock, playhead, meters and corner note, and the user's controls per track, saved for
-    // the project.
+    // Playback and dragging out: PlaybackFeature and DragOutFeature (MainContentPlayback.cpp)
 
-    /** Stopped: begins at the playback's start position; else stops. */
     void toggleArrangement();
-    /** Stops the arrangement with the scene and the table preview. */
     void stopArrangement();
-    /** Starts at once once the preview notice was accepted; else asks first. */
-    void beginArrangement (double startSeconds, bool fromFirstSound);
-    /** Stops all other playback and plays the open arrangement from `startSeconds`. */
     void startArrangement (double startSeconds, bool fromFirstSound);
-    /** Stops the arrangement and loads the project's saved controls into the tab. */
     void arrangementProjectOpened (const juce::String& projectUid);
-    /** Posts the lane's controls as the project's track settings row. */
-    void saveArrangementTrack (int lane);
-    /** Asks what the lanes left on Auto play with; the labels follow when it is known. */
-    void requestArrangementAutoNames();
-    /** The clock, the note under the play button and the master strip's preview tooltip. */
-    void updateArrangementCorner();
-    /** The arrangement's position on the master strip's preview picture. */
     void showPreviewHead();
-    /** A scene, the arrangement or the table preview is busy. */
     bool arrangementBusy() const;
-    /** Seconds of a tick position of the open arrangement, at 120 BPM without a tempo. */
-    double arrangementSecondsOfTicks (std::int64_t ticks) const;
-    /** The line on the tempo the open arrangement plays at; empty at its own tempo. */
-    juce::String arrangementTempoLine() const;
-    ArrangementPlayback& arrangementPlaybackForTest() noexcept { return *arrangementPlayback; }
-    const std::vector<tonvikAudio::ArrangementTrackControl>& arrangementControlsForTest() const noexcept
-    {
-        return arrangementControls;
-    }
-
-    //==============================================================================
-    // Clip and sample playback
 
     /** The part of a sample a clip plays, as fractions of the sample. */
     using WaveWindow = ::WaveWindow;
 
     void toggleClipPlayback (long long clipId);
-    /** Plays a clip from a fraction of its loop length, or of its length without a loop. */
     void startClipPlayback (long long clipId, double fraction);
     tonvikAudio::InstrumentChoice instrumentChoice (const juce::String& clipName, const juce::String& trackName) const;
     void instrumentChanged();
-    /** The remarks shown beside a playing clip, one a line. */
     static juce::String playbackNote (const tonvikAudio::ClipProgramme& programme, int noteParts);
     void audioChanged();
     void toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window);
-    /** A click in a waveform at a fraction of the sample. */
     void playSampleFromWave (const juce::String& key, double position, const std::optional<WaveWindow>& window);
     void samplePlaybackChanged();
-    /** Whether a player's failure text means that the audio output device did not open. */
-    bool failedForNoAudioDevice (const juce::String& reason) const;
-    /** Tells, where Play was last pressed, that there is no audio output and where to choose one. */
-    void showNoAudioDeviceNotice();
-
-    //==============================================================================
-    // Dragging clips and samples out
 
     /** Reports what to show beside the dragged item: a note, an error, or "" to clear. */
     using DragReport = std::function<void (const juce::String&)>;
 
     void dragClip (long long clipId, juce::Component& source, const DragReport& report);
-    /** Writes a clip into the data folder's "clips" and, with a source, drags it out. */
     tonvik::ClipMidiResult exportPreparedMidi (const juce::String& name, const std::vector<tonvik::UsedNote>& notes,
                                                long long length, std::optional<tonvik::UsedExpressions> expressions,
                                                std::optional<double> tempo, juce::Component* source,
                                                const DragReport& report);
     void dragSample (const juce::String& key, juce::Component& source, const DragReport& report);
-    /** Unpacks a sample into the data folder's "samples" and, with a source, drags it out. */
     tonvik::ExportedSample exportPreparedSample (const juce::File& project, const std::string& key,
                                                  const std::string& path, bool onDisk, juce::Component* source,
                                                  const DragReport& report, const std::vector<WavePoint>* wave);
-
     void startFileDragOutFor (const juce::File& file, juce::Component& source,
                               std::optional<std::vector<WavePoint>> wavePoints);
     void startMidiFileDragOut (const juce::File& file, juce::Component& source,
                                const std::vector<tonvik::UsedNote>& notes, long long lengthTicks,
                                std::optional<double> tempo);
     void startFileDragOut (const juce::File& file, juce::Component& source, const DragPreviewData& preview);
-    /** Ends a drag that was handed to the system once no mouse button is held. */
     void updateDragOutState (bool mouseButtonDown);
     void setSampleDragOut (bool on);
-    bool isDragOutRunning() const noexcept { return dragOutRunning; }
-
-
-    //==============================================================================
-    // Dragging tracks out of the arrangement (MainContentTrackDrag.cpp)
-
-    /** A MIDI lane: writes its track as a MIDI file and drags it (nothing with `prepareOnly`).
-        An audio lane: starts rendering its WAV file, and drags it once it is ready. The file
-        dragged, or an empty file with the reason in `error`. */
     juce::File dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly);
-    /** Drags the file out from the source, or with an error shows it over the source under
-        `failureTitle`; without a source only hands the file back. The file dragged, or an
-        empty file. */
     juce::File dragFile (const juce::File& file, const juce::String& error, juce::Component* source,
                          const juce::String& failureTitle);
-    /** Null until an audio lane was first pressed. */
-    AudioTrackDrag* audioTrackDragForTest() const noexcept { return audioTrackDrag.get(); }
+
+    PlaybackFeature& playbackForTest() noexcept { return *playback; }
+    DragOutFeature& dragOutForTest() noexcept { return *dragOut; }
 
     //==============================================================================
     // Music DNA: DnaFeature (MainContentDna.cpp)
@@ -437,54 +379,25 @@ public:
     void showTableRows (const juce::String& uid);
     void setVersionGroupOpen (std::int64_t groupId, bool open);
 
-    /** Fills a row's master fields from the probes of the current master generation and
-        queues what is not looked up yet; true when it queued something. */
+    // The master look-ups and the open project's waveforms: PlaybackFeature
     bool preparePlayable (ProjectRowView& row, ProjectMasterView::State* state);
-    /** What the Master cell says over an arrangement preview. */
-    static juce::String previewHint (const ProjectRowView& row, bool tempoMapKnown);
-    /** Shows the open project's master on its strip; true while look-ups are still open. */
     bool refreshOpenMaster();
-    /** Starts a new master generation and reloads which arrangements can be previewed. */
     void reloadMasters();
     bool hasOpenMasterWork() const;
-
-    /** Queues every present sample of the open project on the waveform probe. */
     void requestWaveforms (const TonvikQueries::ProjectViewRows& rows);
 
     tonvik::ProjectPluginFilterState& pluginFilterForTest() noexcept { return pluginFilter; }
-    bool waveformsPendingForTest() const noexcept { return waveformsPending; }
     void setTableSortForTest (int column, bool ascending);
     std::int64_t projectIdForTest (const juce::String& uid) const { return listedProjectId (uid); }
 
     //==============================================================================
-    // Scenes, the table preview and the master's playback (MainContentScenePlayback.cpp,
-    // MainContentTablePreview.cpp, MainContentMasterPlayback.cpp, MainContentPreviewNotice.cpp)
-
-    /** A scene's play button: loops every clip of the scene, or stops it when it sounds. */
-    void toggleScenePlayback (int sceneIndex);
+    // Scenes, the table preview and the master's playback: PlaybackFeature
     void stopScene();
-    /** A scene prepares or plays. */
-    bool sceneBusy() const;
-
-    /** The play button of a row or of the master strip: plays or stops the project's master,
-        or, without one, its arrangement preview. */
     void toggleMasterPlayback (const juce::String& uid);
-    /** A click into a row's or the strip's waveform or preview picture at a fraction (0 to 1)
-        of its width: seeks the playing master, else plays from there. */
     void playMasterFromWave (const juce::String& uid, double fraction);
-    /** Starts, restarts from `startSeconds` or (without one, for the row that plays) stops the
-        arrangement preview of a library row. */
     void prepareTablePreview (const juce::String& uid, std::optional<double> startSeconds);
-    /** Asks for the project's master file with the system's chooser. */
     void chooseMaster (const juce::String& uid);
-    /** Stores the master the user chose for the project; an empty path forgets it. */
     void saveMaster (const juce::String& uid, const juce::String& path);
-    ScenePlayback* scenePlaybackForTest() const noexcept { return scenePlayback.get(); }
-    TablePreview* tablePreviewForTest() const noexcept { return tablePreview.get(); }
-
-    /** Runs `start` at once once the user has accepted the preview notice, else shows the
-        notice and runs it when the user accepts; nothing while another modal card shows. */
-    void afterPreviewNotice (std::function<void()> start);
 
     //==============================================================================
     // Managing projects and folders: the project and folder menus, removing, putting back,
@@ -578,19 +491,14 @@ public:
     juce::Rectangle<int> soundLabelAreaForTest() const noexcept { return soundLabelArea; }
     juce::Rectangle<int> volumeIconAreaForTest() const noexcept { return volumeIconArea; }
     juce::Rectangle<int> wordmarkAreaForTest() const noexcept { return wordmarkArea; }
-    const juce::String& clipPlaybackNoteForTest() const noexcept { return clipPlaybackNote; }
     const PressNotice& playbackNoticeForTest() const noexcept { return playbackNotice; }
     const juce::String& lastProjectUidForTest() const noexcept { return lastProjectUid; }
-    long long soundingClipIdForTest() const noexcept { return soundingClipId; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
     void setScanRunningForTest (bool on) noexcept { scanRunning = on; }
     UsageFeature& usageForTest() noexcept { return *usage; }
-    bool showsSampleDragOutForTest() const noexcept { return sampleDragOut; }
     FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
-    /** Starts the project page's waveform probe on one request, as a project load does. */
-    void probeWaveformForTest (const tonvik::WaveformProbe::Request& request);
 
     //==============================================================================
 
@@ -611,16 +519,7 @@ public:
     Navigation& navigationForTest() noexcept { return navigation; }
 
     /** What the open project's players and drags read (filled when a project opens). */
-    struct OpenProject
-    {
-        juce::String uid;
-        bool loaded = false;
-        std::int64_t rowId = 0;
-        juce::String tempoText;
-        bool tempoAutomated = false;
-        /** Sample key to its waveform request, for playback and drags. */
-        std::map<juce::String, tonvik::WaveformProbe::Request> waveformRequests;
-    };
+    using OpenProject = ::OpenProject;
     OpenProject& openProjectForTest() noexcept { return openProjectState; }
 
     //==============================================================================
@@ -688,15 +587,6 @@ private:
     // Rows and search (MainContentRows.cpp)
     void wireSearchMemory();
 
-    // Playback (MainContentPlayback.cpp)
-    void showClipPlaybackNote (long long clipId, const juce::String& note);
-
-    // Drag-out (MainContentDragOut.cpp)
-    void endDragOut();
-
-    // Track drag (MainContentTrackDrag.cpp): the open project's renders end when it is left.
-    void closeTrackDrag();
-
     // Scan queue (MainContentScan.cpp); what it calls of later slices
     class ScanHost;
     void wireScanQueue();
@@ -732,44 +622,18 @@ private:
     // Library list (MainContentLibraryList.cpp, MainContentWaveforms.cpp)
     void wireLibraryList();
     void wirePluginFilter();
-    void wireInstrumentPads();
-    void collectWaveforms();
     /** The project id of a listed uid; -1 for none. */
     std::int64_t listedProjectId (const juce::String& uid) const;
     /** The uid of a listed project id; empty for none. */
     juce::String listedProjectUid (std::int64_t projectId) const;
     int pluginPopupMissingState() const;
 
-    // Scenes, the table preview and the master's playback (MainContentScenePlayback.cpp and
-    // its neighbours)
-    void wireScenePlayback();
-    void sceneStateChanged();
-    void sceneTicked();
-    void wireMasterPlayback();
-    void wireTablePreview();
-    void tablePreviewStateChanged();
-    /** The posted half of prepareTablePreview: reads the project and starts its preview,
-        unless the preview's key or request number changed meanwhile. */
-    void loadTablePreview (const juce::String& uid, int requestNumber, std::optional<double> startSeconds);
-    bool previewNoticeSeen();
-    /** Stops the table preview of the project being opened and tells where it was, so
-        that the page's arrangement can go on from there. */
-    TablePreview::TakenOver takeOverTablePreview (const juce::String& uid);
-    void continueTakenOverPreview (const TablePreview::TakenOver& preview);
-
-    // Arrangement playback (MainContentArrangement.cpp)
+    // Playback: PlaybackFeature and DragOutFeature (MainContentPlayback.cpp)
+    std::unique_ptr<DragOutFeature> makeDragOut();
+    std::unique_ptr<PlaybackFeature> makePlayback();
     void wireArrangementPlayback();
-    void wireArrangementView();
-    void arrangementPositionTick();
-    void arrangementStateChanged();
-    void chooseArrangementInstrument (int lane, InstrumentPicker::Kind kind, int program);
-    void resetArrangementInstruments();
-    /** The request that plays the open arrangement with the lanes' instruments. */
-    ArrangementPlayback::Request arrangementRequest() const;
-    /** The tick of a play position; none when it cannot be converted. */
-    std::optional<std::int64_t> arrangementTicksOfSeconds (double seconds) const;
-    /** The project page switched its tab: what belongs to the tab left stops. */
-    void leaveProjectTab();
+    void wireInstrumentPads();
+    void collectWaveforms();
 
     // Usage report, About overlay and update checks: UsageFeature (MainContentUsage.cpp)
     void startUsage();
@@ -809,14 +673,11 @@ private:
     // Members, in the order they are built. Destruction runs in reverse after the explicit
     // steps of the destructor, so pools and probes go before what they report to.
 
-    // -- scan running and drag-out state
+    // -- scan running
     bool scanRunning = false;
-    bool dragOutRunning = false;
-    /** The file went to the system when the pointer left the window; the release of the
-        mouse button then ends the drag. */
-    bool dragOutHandedOver = false;
-    bool sampleDragOut = false;
-    juce::File draggedFile;
+
+    // -- dragging out: made first in the constructor, gone last (DragOutFeature)
+    std::unique_ptr<DragOutFeature> dragOut;
 
     // -- removed list and restoring
     bool showingRemoved = false;
@@ -828,19 +689,16 @@ private:
     std::map<juce::String, juce::String> projectPathByUid;
     std::map<juce::String, juce::String> storedMasterByUid;
     std::map<juce::String, juce::String> masterPathByUid;
-    bool mastersReloading = false;
 
-    // -- master probe and file choosers
-    std::unique_ptr<tonvik::WaveformProbe> masterProbe;
-    std::unique_ptr<juce::FileChooser> masterChooser, saveChooser;
+    // -- file choosers
+    std::unique_ptr<juce::FileChooser> saveChooser;
 
     // -- export: the window, one instance reopened, with its runs; made before the views and gone
     //    after them (ExportFeature)
     std::unique_ptr<ExportFeature> exporting;
 
-    // -- library and playable probe
+    // -- library
     TonvikLibrary& library;
-    PlayableProbe playableProbe;
 
     // -- top-bar controls
     TonvikTabBar tabs;
@@ -901,27 +759,13 @@ private:
     // -- project page and players
     ProjectViewModel pageModel;
     ClipPlayer clipPlayer;
-    std::unique_ptr<tonvik::WaveformProbe> sampleProbe;
     SamplePlayer samplePlayer;
-    /** The note shown beside the playing clip in the clips view, and the clip the view
-        marks as sounding. */
-    juce::String clipPlaybackNote;
-    long long soundingClipId = 0;
-    juce::String loggedSampleFailure;
-    /** Says where Play was pressed that the audio output cannot be opened; each pending flag
-        marks a press whose answer is still to come. */
+    /** Says where Play was pressed that the audio output cannot be opened. */
     PressNotice playbackNotice { *this };
-    bool arrangementNoticePending = false;
-    bool tablePreviewNoticePending = false;
 
     // -- settings window and tooltips
     std::unique_ptr<SettingsWindow> settingsWindow;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
-
-    // -- arrangement playback (MainContentArrangement.cpp)
-    std::unique_ptr<ArrangementPlayback> arrangementPlayback;
-    /** Per lane of the open arrangement: mute, solo, gain, parent and instrument. */
-    std::vector<tonvikAudio::ArrangementTrackControl> arrangementControls;
 
     // -- the open project
     OpenProject openProjectState;
@@ -971,21 +815,9 @@ private:
     int midiCountsGeneration = 0, versionsGeneration = 0;
     tonvik::ProjectPluginFilterState pluginFilter;
 
-    // -- master look-ups and the open project's waveforms (MainContentMasters.cpp,
-    //    MainContentWaveforms.cpp)
-    int masterGeneration = 0;
-    std::map<juce::String, juce::String> foundMasterByUid;
-    std::unique_ptr<TablePreview> tablePreview;
-    int waveformGeneration = 0;
-    bool waveformsPending = false;
-
-    // -- scene playback and the preview notice (MainContentScenePlayback.cpp,
-    //    MainContentPreviewNotice.cpp)
-    std::unique_ptr<ScenePlayback> scenePlayback;
-    /** Accepted in this run; the stored setting reads so only once its write has run. */
-    bool previewNoticeAccepted = false;
-    /** The master failure last logged, so that each is logged once. */
-    juce::String loggedMasterFailure;
+    // -- everything that sounds, with the master look-ups and the open project's waveforms
+    //    (PlaybackFeature); made before the views are wired and gone after the pools
+    std::unique_ptr<PlaybackFeature> playback;
 
     // -- managing projects and folders (MainContentProjectMenus.cpp and its neighbours)
     void wireProjectMenus();
@@ -1007,9 +839,6 @@ private:
     //    MainContentAbout.cpp)
     std::function<bool (const juce::StringArray&)> launcher;
     std::unique_ptr<UsageFeature> usage;
-
-    // -- the audio lanes' drag files, made on first use (MainContentTrackDrag.cpp)
-    std::unique_ptr<AudioTrackDrag> audioTrackDrag;
 
 
     // -- the clip plugin preview, over the sample player and the MIDI tab (ClipPluginPreviewFeature)

@@ -1,12 +1,14 @@
 #include "App/MainContent.h"
 
+#include "App/Playback/DragOutFeature.h"
+
 void MainContent::wireFolderAdding()
 {
     // In front of every view and of the dialog; it sizes itself to the window.
     addChildComponent (folderDropOverlay);
 
     folderAdding.dialog = [this] { return &libraryView.importDialog(); };
-    folderAdding.isDraggingOut = [this] { return sampleDragOut; };
+    folderAdding.isDraggingOut = [this] { return dragOut->showsSampleDragOut(); };
     folderAdding.queueScan = [this] (const juce::File& folder) { startScan (folder, false, true, {}); };
     folderAdding.setFolder = [this] (const juce::File& folder) { setFolder (folder); };
 }

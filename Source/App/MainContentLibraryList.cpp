@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "Library/Queries/ProjectListQuery.h"
@@ -293,9 +294,7 @@ void MainContent::wirePluginFilter()
 
 void MainContent::wireLibraryList()
 {
-    tablePreview = std::make_unique<TablePreview> (audioSetup, midiSetup);
-    wireTablePreview();
-    wireMasterPlayback();
+    playback->wireTablePreview();
     wirePluginFilter();
     wireInstrumentPads();
     auto& table = libraryView.projectTable();

@@ -1,7 +1,7 @@
 #include "App/FileOpening.h"
 #include "App/LibraryTreeSections.h"
 #include "App/MainContent.h"
-
+#include "App/Playback/DragOutFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "Library/Places/ImportFolders.h"
 #include "Library/Queries/ProjectListQuery.h"
@@ -247,7 +247,7 @@ void MainContent::returnFromProject()
 {
     stopClipPluginPreview();
     stopArrangement();
-    closeTrackDrag();
+    dragOut->closeTrackDrag();
 
     if (returnPoint.fromFilterStudio)
     {
@@ -291,6 +291,6 @@ void MainContent::updateNavigationChrome()
 void MainContent::showProjectTable()
 {
     stopClipPluginPreview();
-    closeTrackDrag();
+    dragOut->closeTrackDrag();
     libraryView.showDetail (false);
 }

@@ -1,5 +1,7 @@
 #include "App/MainContent.h"
 
+#include "App/Playback/DragOutFeature.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "Core/Music/NotePictureView.h"
 #include "Core/Music/Ticks.h"
@@ -12,7 +14,7 @@
 
 void MainContent::openProject (const juce::String& uid)
 {
-    const auto preview = takeOverTablePreview (uid);
+    const auto preview = playback->takeOverTablePreview (uid);
     auto& page = libraryView.projectDetail();
     if (! libraryView.isDetailVisibleForTest())
     {
@@ -33,13 +35,13 @@ void MainContent::openProject (const juce::String& uid)
         page.setStatus ({});
         libraryView.showDetail (true);
         updateNavigationChrome();
-        continueTakenOverPreview (preview);
+        playback->continueTakenOverPreview (preview);
         return;
     }
 
     loadProjectInto (uid);
     if (openProjectState.loaded)
-        continueTakenOverPreview (preview);
+        playback->continueTakenOverPreview (preview);
     updateNavigationChrome();
     if (page.isShowing())
         page.grabKeyboardFocus();
@@ -62,7 +64,7 @@ void MainContent::loadProjectInto (const juce::String& uid)
     clipPlayer.stop();
     stopArrangement();
     // The lanes may change with a reload too, so no render outlives the page it was made for.
-    closeTrackDrag();
+    dragOut->closeTrackDrag();
 
     juce::String name = uid;
     if (const auto row = projectList.rowForUid (uid))

@@ -1,4 +1,6 @@
 #include "App/MainContent.h"
+
+#include "App/Playback/PlaybackFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/MainContentCommands.h"
 
@@ -101,7 +103,7 @@ void MainContent::showClipPlayhead (bool withSoundingClip)
     const auto position = clipPlayer.position();
     if (withSoundingClip)
     {
-        soundingClipId = clipId;
+        playback->noteSoundingClip (clipId);
         page.clipsView().setSoundingClip (clipId);
     }
     page.clipsView().setPlayhead (position, clipPlayer.playingSeconds());

@@ -3,6 +3,7 @@
 #include "App/Plugins/PluginsFeature.h"
 #include "App/MainContentCommands.h"
 #include "App/Studio/StudioFeature.h"
+#include "Audio/InstrumentChoice.h"
 #include "Audio/PlayProgramme.h"
 #include "Export/Stems/ClipMidiFile.h"
 #include "Scan/Samples/SampleExport.h"

@@ -1,5 +1,7 @@
 #include "App/MainContent.h"
 
+#include "App/Playback/DragOutFeature.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TopBarPlan.h"
@@ -267,8 +269,8 @@ void MainContent::timerCallback()
 
 bool MainContent::backgroundWorkPending() const
 {
-    return scanRunning || waveformsPending || filterStudio->studio.wavesPending || filterStudio->studio.similarRunning || filterStudio->studio.soundSimilarRunning
-           || dragOutRunning || exporting->runsPending();
+    return scanRunning || playback->waveformsArePending() || filterStudio->studio.wavesPending || filterStudio->studio.similarRunning || filterStudio->studio.soundSimilarRunning
+           || dragOut->isDragOutRunning() || exporting->runsPending();
 }
 
 void MainContent::updateTimer()

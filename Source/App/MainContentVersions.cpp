@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Playback/PlaybackFeature.h"
 #include "Core/Music/VersionGroups.h"
 #include "Library/Queries/QueriesVersions.h"
 #include "ViewModel/VersionGroupRows.h"
@@ -66,9 +67,10 @@ void MainContent::showTableRows (const juce::String& uid)
     const auto keep = uid.isNotEmpty() ? uid : table.selectedUid();
     auto grouped = withVersionGroups (displayedRows(), versionGroupByUid, openVersionGroups, keep);
 
-    if (tablePreview != nullptr && tablePreview->key().isNotEmpty()
-        && std::none_of (grouped.begin(), grouped.end(), [&] (const ProjectRowView& row) { return row.uid == tablePreview->key(); }))
-        tablePreview->stop();
+    if (const auto previewKey = playback->tablePreviewKey();
+        previewKey.isNotEmpty()
+        && std::none_of (grouped.begin(), grouped.end(), [&] (const ProjectRowView& row) { return row.uid == previewKey; }))
+        playback->stopTablePreview();
 
     table.setRows (std::move (grouped));
     if (uid.isNotEmpty())

@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 
 #include "App/MainContentCommands.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "Audio/AudioTestSupport.h"
 #include "Audio/SoundChecks.h"
 #include "Audio/TestSoundFont.h"
@@ -85,7 +86,7 @@ struct ArrangementInController : ControllerFixture
 
     ArrangementView& view() { return content->libraryViewForTest().projectDetail().arrangementView(); }
     MasterStrip& strip() { return content->libraryViewForTest().projectDetail().masterStrip(); }
-    ArrangementPlayback& playback() { return content->arrangementPlaybackForTest(); }
+    ArrangementPlayback& playback() { return content->playbackForTest().arrangementPlaybackForTest(); }
 
     bool reaches (State state) { return pumpMessagesUntil ([&] { return playback().state() == state; }, 10000); }
 
@@ -251,12 +252,12 @@ TEST_F (ArrangementInController, TrackControlsAreStoredAsWhatDiffersFromTheProje
     EXPECT_TRUE (view().dataForTest().lanes[1].muted);
     EXPECT_EQ (view().trackChoiceForTest (0), std::pair (Kind::Drums, 0));
     EXPECT_EQ (view().trackChoiceForTest (1), std::pair (Kind::Program, 33));
-    EXPECT_EQ (content->arrangementControlsForTest()[1].instrument, (tonvikAudio::InstrumentChoice { 2, 33, 0, 0 }));
+    EXPECT_EQ (content->playbackForTest().arrangementControlsForTest()[1].instrument, (tonvikAudio::InstrumentChoice { 2, 33, 0, 0 }));
 
     view().setAllTracksAuto();
     EXPECT_EQ (trackRows (uid), juce::StringArray ({ "bass|NULL|1|NULL|NULL|NULL", "piano|NULL|NULL|NULL|NULL|NULL" }))
         << "only the instruments are forgotten";
-    EXPECT_EQ (content->arrangementControlsForTest()[1].instrument.kind, 0);
+    EXPECT_EQ (content->playbackForTest().arrangementControlsForTest()[1].instrument.kind, 0);
 }
 
 TEST_F (ArrangementInController, SettingsThatCannotBeWrittenOrReadAreLogged)
@@ -305,7 +306,7 @@ TEST_F (ArrangementInController, AutoLabelsFollowTheGuessAndAnInstrumentChoiceRe
     EXPECT_EQ (playback().state(), State::Preparing);
     ASSERT_TRUE (reaches (State::Playing));
     EXPECT_NEAR (playback().positionSeconds(), before, 512.0 / device->getCurrentSampleRate()) << "within one block";
-    EXPECT_EQ (content->arrangementControlsForTest()[1].instrument, (tonvikAudio::InstrumentChoice { 2, 40, 0, 0 }));
+    EXPECT_EQ (content->playbackForTest().arrangementControlsForTest()[1].instrument, (tonvikAudio::InstrumentChoice { 2, 40, 0, 0 }));
 }
 
 TEST_F (ArrangementInController, PositionsWithoutATempoArePlacedAt120BeatsPerMinute)
@@ -313,7 +314,7 @@ TEST_F (ArrangementInController, PositionsWithoutATempoArePlacedAt120BeatsPerMin
     const auto uid = storeSong ("Song", "");
     openAccepted (uid);
     EXPECT_FALSE (content->openTempoMapForTest());
-    EXPECT_DOUBLE_EQ (content->arrangementSecondsOfTicks (3840), 2.0);
+    EXPECT_DOUBLE_EQ (content->playbackForTest().arrangementSecondsOfTicks (3840), 2.0);
 
     // A click on the timeline while stopped begins there; while playing it moves there.
     view().onPlayFrom (1920);
@@ -334,14 +335,14 @@ TEST_F (ArrangementInController, PositionsWithoutATempoArePlacedAt120BeatsPerMin
     strip().setMaster (preview);
     const auto picture = strip().previewPicture();
     ASSERT_NE (picture, nullptr);
-    content->updateArrangementCorner();
+    content->playbackForTest().updateArrangementCorner();
     EXPECT_EQ (strip().getTooltip(), "Preview of the arrangement: no plugins, no mix. Right click to choose a master.\n"
                                      "Tempo unknown. Playing at 120 BPM");
 
     ASSERT_TRUE (reaches (State::Stopped));
     strip().onSeek (0.5);
     EXPECT_DOUBLE_EQ (playback().startPosition(),
-                      content->arrangementSecondsOfTicks (std::llround (0.5 * (double) picture->lengthTicks)));
+                      content->playbackForTest().arrangementSecondsOfTicks (std::llround (0.5 * (double) picture->lengthTicks)));
     EXPECT_EQ (playback().state(), State::Preparing);
     EXPECT_TRUE (strip().playButton().isLoading());
     ASSERT_TRUE (reaches (State::Playing));

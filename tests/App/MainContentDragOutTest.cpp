@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "App/Playback/DragOutFeature.h"
 #include "Export/Stems/ClipMidiFile.h"
 #include "Scan/Samples/SampleExport.h"
 #include "UI/ExternalFileDrag.h"
@@ -54,7 +55,7 @@ TEST_F (DragOut, AClipWithoutSoundingNotesIsReportedAndNothingIsWritten)
     EXPECT_EQ (reports.texts, juce::StringArray ({ "No sounding notes are stored for this clip" }));
     EXPECT_FALSE (clips().exists());
     content->dragClip (7, source, {}); // without a report callback
-    EXPECT_FALSE (content->isDragOutRunning());
+    EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
 
 TEST_F (DragOut, AClipWithNotesIsWrittenIntoTheClipsFolderEvenWithAnUnreadableTempo)
@@ -84,7 +85,7 @@ TEST_F (DragOut, AClipWithNotesIsWrittenIntoTheClipsFolderEvenWithAnUnreadableTe
     midi.findAllTempoEvents (tempos);
     EXPECT_EQ (tempos.getNumEvents(), 0) << "no tempo event for an unreadable tempo";
     EXPECT_TRUE (log.contains ("Drag | " + file.getFullPathName() + " | the drag did not start")) << "no mouse is down here";
-    EXPECT_FALSE (content->isDragOutRunning());
+    EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
 
 TEST_F (DragOut, PreparingWithoutASourceWritesTheSameFileAndReportsItsRemarks)
@@ -125,7 +126,7 @@ TEST_F (DragOut, ASampleOnDiskIsHandedOnAsItIsAndAnUnknownKeyDoesNothing)
     reports.texts.clear();
     content->dragSample ("nope", source, reports.callback());
     EXPECT_TRUE (reports.texts.isEmpty());
-    EXPECT_FALSE (content->isDragOutRunning());
+    EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
 
 TEST_F (DragOut, TheWindowRefusesIncomingFilesAndAnIdleDragOutHandsNothingOver)
@@ -136,7 +137,7 @@ TEST_F (DragOut, TheWindowRefusesIncomingFilesAndAnIdleDragOutHandsNothingOver)
     EXPECT_FALSE (content->shouldDropFilesWhenDraggedExternally (details, files, canMove));
     EXPECT_TRUE (files.isEmpty());
     content->updateDragOutState (false);
-    EXPECT_FALSE (content->isDragOutRunning());
+    EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
 
 namespace
@@ -230,7 +231,7 @@ TEST_F (DragOut, AFileDraggedOutReachesTheDropTargetAsAnEscapedAddress)
     tonvik::test::pumpMessagesFor (100);
 
     content->startMidiFileDragOut (file, outside, {}, 0, std::nullopt);
-    ASSERT_TRUE (content->isDragOutRunning()) << log.lines().joinIntoString ("\n");
+    ASSERT_TRUE (content->dragOutForTest().isDragOutRunning()) << log.lines().joinIntoString ("\n");
     // A slow machine may not have the drag ready for the first question; asked again until it answers.
     std::string offered;
     for (int asked = 0; asked < 10 && offered.empty(); ++asked)
@@ -243,7 +244,7 @@ TEST_F (DragOut, AFileDraggedOutReachesTheDropTargetAsAnEscapedAddress)
     for (int released = 0; released < 5 && ! ended; ++released)
     {
         target.releaseButton (outside);
-        ended = tonvik::test::pumpMessagesUntil ([&] { return ! content->isDragOutRunning(); }, 3000);
+        ended = tonvik::test::pumpMessagesUntil ([&] { return ! content->dragOutForTest().isDragOutRunning(); }, 3000);
     }
     EXPECT_TRUE (ended) << "the release ends the drag";
 }

@@ -1,5 +1,6 @@
 #include "ViewLibraryFixture.h"
 
+#include "App/Playback/PlaybackFeature.h"
 #include "Library/Queries/ProjectViewQuery.h"
 #include "App/Plugins/PluginsFeature.h"
 
@@ -178,7 +179,7 @@ TEST_F (LibraryListFixture, TheOpenProjectsWaveformsArriveByGeneration)
         present += sample.missing ? 0 : 1;
     EXPECT_EQ (requests.size(), present);
     EXPECT_TRUE (content->isPollTimerRunning());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->waveformsPendingForTest(); }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->playbackForTest().waveformsPendingForTest(); }, 20000));
     EXPECT_TRUE (content->pageModelForTest().waitingSampleUids().isEmpty());
 }
 
@@ -192,7 +193,7 @@ TEST_F (LibraryListFixture, OpeningAProjectBringsItsWaveformsSlicesAndPluginHook
     EXPECT_TRUE (log.contains ("Arrangement | wave slices | clips 2 | ms ")) << "the arrangement's audio clips are read";
     EXPECT_TRUE ((bool) content->libraryViewForTest().projectDetail().pluginsView().onScanRequest);
 
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->waveformsPendingForTest(); }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->playbackForTest().waveformsPendingForTest(); }, 20000));
     const auto& samples = content->pageModelForTest().samples();
     EXPECT_TRUE (std::any_of (samples.begin(), samples.end(), [] (const auto& sample) {
         return sample.wavePicture != nullptr && ! sample.wavePicture->points.empty();

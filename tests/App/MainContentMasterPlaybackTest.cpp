@@ -1,5 +1,6 @@
 #include "ViewLibraryFixture.h"
 
+#include "App/Playback/PlaybackFeature.h"
 #include "Audio/OfflineAudioDevice.h"
 #include "Audio/ScenePlayback.h"
 #include "Audio/TestSoundFont.h"
@@ -49,7 +50,7 @@ struct StoredPlayback : ViewLibraryFixture
         return dynamic_cast<OfflineAudioDevice*> (content->audioSetupForTest().deviceManager().getCurrentAudioDevice());
     }
     ProjectTable& table() { return content->libraryViewForTest().projectTable(); }
-    TablePreview& preview() { return *content->tablePreviewForTest(); }
+    TablePreview& preview() { return *content->playbackForTest().tablePreviewForTest(); }
 
     bool previewReaches (State s)
     {
@@ -214,7 +215,7 @@ TEST_F (StoredPlayback, OpeningARowsProjectTakesItsPreviewOver)
     content->openProject (uid (waltz));
     EXPECT_EQ (preview().key(), "");
     EXPECT_EQ (preview().playback().state(), State::Stopped);
-    auto& arrangement = content->arrangementPlaybackForTest();
+    auto& arrangement = content->playbackForTest().arrangementPlaybackForTest();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return arrangement.state() == State::Playing; }, 10000));
     EXPECT_NEAR (arrangement.startPosition(), 0.75, 1e-6) << "the page goes on where the row was";
 
@@ -279,9 +280,9 @@ TEST_F (StoredPlayback, AStoredProjectsSceneLoopsItsSlots)
 {
     content->openProject (uid ("P1/P1"));
     ASSERT_TRUE (content->openProjectForTest().loaded);
-    auto& playback = content->scenePlaybackForTest()->playback();
+    auto& playback = content->playbackForTest().scenePlaybackForTest()->playback();
 
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return playback.state() == State::Playing; }, 10000));
     const auto programme = playback.currentProgramme();
     ASSERT_EQ (programme->tracks.size(), 2u) << "the drums and the bass of the first scene";
@@ -292,9 +293,9 @@ TEST_F (StoredPlayback, AStoredProjectsSceneLoopsItsSlots)
     ASSERT_EQ (heads.size(), 2u);
     for (const auto& [clip, head] : heads)
         EXPECT_NEAR (head, 0.5, 1e-9) << "both four-beat slots loop together, clip " << clip;
-    EXPECT_EQ (content->scenePlaybackForTest()->skippedClips, 0);
+    EXPECT_EQ (content->playbackForTest().scenePlaybackForTest()->skippedClips, 0);
 
-    content->toggleScenePlayback (1);
+    content->playbackForTest().toggleScenePlayback (1);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return playback.state() == State::Playing; }, 10000));
     EXPECT_EQ (playback.currentProgramme()->tracks.size(), 1u) << "the second scene's bass slot is empty";
 }

@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
 
+#include "App/Playback/DragOutFeature.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "Audio/AudioTestSupport.h"
 #include "Audio/SampleFixtures.h"
 #include "Audio/SoundChecks.h"
@@ -72,7 +74,7 @@ TEST_F (MidiPlayback, TogglingStopsThePlayingClipAndAnInstrumentChangeRestartsIt
     content->toggleClipPlayback (10);
     ASSERT_EQ (player.unavailableReason(), "");
     EXPECT_EQ (player.playingClipId(), 10);
-    EXPECT_EQ (content->clipPlaybackNoteForTest(), "");
+    EXPECT_EQ (content->playbackForTest().clipPlaybackNoteForTest(), "");
     content->toggleClipPlayback (10);
     EXPECT_EQ (player.playingClipId(), 0);
     content->toggleClipPlayback (0);
@@ -153,7 +155,7 @@ TEST_F (MidiPlayback, AClipNotInThePagePlaysTheFirstOfItsNotePartsFromTheLibrary
     content->openProjectForTest().tempoText = "120";
     content->toggleClipPlayback (clipId);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), clipId);
-    EXPECT_EQ (content->clipPlaybackNoteForTest(), "only the first of 2 note parts");
+    EXPECT_EQ (content->playbackForTest().clipPlaybackNoteForTest(), "only the first of 2 note parts");
 
     content->toggleClipPlayback (clipId + 1000);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 0) << "an unknown clip has no notes to play";
@@ -259,7 +261,7 @@ TEST_F (ControllerFixture, WithoutAnAudioDeviceAClipOrSampleSaysSoWhereItWasPres
     content->toggleClipPlayback (10);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 0);
     EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
-    EXPECT_EQ (content->clipPlaybackNoteForTest(), notice) << "beside the clip as well";
+    EXPECT_EQ (content->playbackForTest().clipPlaybackNoteForTest(), notice) << "beside the clip as well";
     EXPECT_FALSE (content->playbackNoticeForTest().place().isEmpty());
     EXPECT_TRUE (log.contains ("Playback | not possible | No audio output device is available"));
 
@@ -294,8 +296,8 @@ TEST_F (ControllerFixture, ThePollTimerRunsOnlyWhileWorkIsOutstanding)
     const auto file = juce::File (tonvik::test::freshFolder ("drag").string()).getChildFile ("a.mid");
     file.replaceWithText ("x");
     content->startFileDragOut (file, source, {});
-    EXPECT_FALSE (content->isDragOutRunning());
-    EXPECT_FALSE (content->showsSampleDragOutForTest());
+    EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
+    EXPECT_FALSE (content->dragOutForTest().showsSampleDragOutForTest());
     EXPECT_FALSE (content->isPollTimerRunning());
     EXPECT_TRUE (log.contains ("Drag | " + file.getFullPathName() + " | the drag did not start"));
     content->removeChildComponent (&source);

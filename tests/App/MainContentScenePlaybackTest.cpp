@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "App/Playback/PlaybackFeature.h"
 #include "Audio/AudioTestSupport.h"
 #include "Audio/ScenePlayback.h"
 #include "Audio/SoundChecks.h"
@@ -65,7 +66,7 @@ struct ScenesOfThePage : ControllerFixture
         open.tempoText = "120";
     }
 
-    ArrangementPlayback& playback() { return content->scenePlaybackForTest()->playback(); }
+    ArrangementPlayback& playback() { return content->playbackForTest().scenePlaybackForTest()->playback(); }
 
     bool reaches (State s)
     {
@@ -88,10 +89,10 @@ TEST_F (ScenesOfThePage, PressingTheSoundingSceneStopsItAndAnotherSceneReplacesI
 {
     make();
     showScenes();
-    auto& scene = *content->scenePlaybackForTest();
+    auto& scene = *content->playbackForTest().scenePlaybackForTest();
 
     EXPECT_FALSE (content->arrangementBusy());
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     EXPECT_EQ (scene.sceneIndex, 0);
     EXPECT_TRUE (content->arrangementBusy()) << "while the scene prepares";
     ASSERT_TRUE (reaches (State::Playing));
@@ -99,22 +100,22 @@ TEST_F (ScenesOfThePage, PressingTheSoundingSceneStopsItAndAnotherSceneReplacesI
     ASSERT_EQ (playback().currentProgramme()->tracks.size(), 2u);
     EXPECT_EQ (playback().currentProgramme()->tracks[0].key, "t1");
 
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     EXPECT_EQ (playback().state(), State::Stopped);
     EXPECT_EQ (scene.sceneIndex, -1);
     EXPECT_FALSE (content->arrangementBusy());
 
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     ASSERT_TRUE (reaches (State::Playing));
-    content->toggleScenePlayback (1);
+    content->playbackForTest().toggleScenePlayback (1);
     EXPECT_EQ (scene.sceneIndex, 1);
     ASSERT_TRUE (reaches (State::Playing));
     ASSERT_EQ (playback().currentProgramme()->tracks.size(), 1u) << "only the chorus's one clip";
 
-    content->toggleScenePlayback (5);
+    content->playbackForTest().toggleScenePlayback (5);
     EXPECT_EQ (playback().state(), State::Stopped) << "a press outside the scenes still stops the sounding one";
-    content->toggleScenePlayback (-1);
-    content->toggleScenePlayback (7);
+    content->playbackForTest().toggleScenePlayback (-1);
+    content->playbackForTest().toggleScenePlayback (7);
     pumpMessagesUntil ([] { return false; }, 100);
     EXPECT_EQ (playback().state(), State::Stopped);
 }
@@ -123,7 +124,7 @@ TEST_F (ScenesOfThePage, EveryClipOfTheSceneLoops)
 {
     make();
     showScenes();
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     ASSERT_TRUE (reaches (State::Playing));
     auto* out = device();
     ASSERT_NE (out, nullptr);
@@ -154,7 +155,7 @@ TEST_F (ScenesOfThePage, SavedTrackSettingsPlayWithTheScene)
     lead.muted = true;
     saveTrack (lead);
 
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     ASSERT_TRUE (reaches (State::Playing));
     const auto& events = playback().currentProgramme()->tracks[1].programme.events;
     EXPECT_TRUE (std::any_of (events.begin(), events.end(), [] (const tonvikAudio::PlayEvent& e) {
@@ -177,9 +178,9 @@ TEST_F (ScenesOfThePage, UnplayableClipsAreCountedAndFailuresShown)
     audio.sampleId = 7;
     showScenes ({ slot (100, 1, 11, 1920, { shortNote (0, 72) }), audio, unknown });
 
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     ASSERT_TRUE (reaches (State::Playing));
-    EXPECT_EQ (content->scenePlaybackForTest()->skippedClips, 1);
+    EXPECT_EQ (content->playbackForTest().scenePlaybackForTest()->skippedClips, 1);
     ASSERT_TRUE (pumpMessagesUntil ([&] {
         device()->pump (2);
         return log.contains ("Scene | audio clips could not be played | 1");
@@ -191,11 +192,11 @@ TEST_F (ScenesOfThePage, UnplayableClipsAreCountedAndFailuresShown)
     EXPECT_EQ (log.count ("Scene | audio clips could not be played | "), 1) << "logged once, not on every tick";
 
     // A one-tick clip beside a long one would repeat tens of millions of times.
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     showScenes ({ slot (100, 1, 11, std::int64_t { 1 } << 26, {}), slot (100, 2, 12, 1, { shortNote (0, 60) }) });
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.contains ("Scene | not playable | memory_budget"); }));
-    EXPECT_EQ (content->scenePlaybackForTest()->sceneIndex, -1);
+    EXPECT_EQ (content->playbackForTest().scenePlaybackForTest()->sceneIndex, -1);
     EXPECT_EQ (session.soundingSceneNote(), "Scene cannot play");
 }
 
@@ -208,10 +209,10 @@ TEST_F (ScenesOfThePage, TheFirstSceneWaitsForThePreviewNotice)
     showScenes();
     const auto notice = [] { return dynamic_cast<PreviewNoticeOverlay*> (juce::Component::getCurrentlyModalComponent()); };
 
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     ASSERT_NE (notice(), nullptr);
     auto* shown = notice();
-    content->toggleScenePlayback (1);
+    content->playbackForTest().toggleScenePlayback (1);
     EXPECT_EQ (notice(), shown) << "presses while the card shows do nothing";
     EXPECT_EQ (playback().state(), State::Stopped);
 
@@ -222,7 +223,7 @@ TEST_F (ScenesOfThePage, TheFirstSceneWaitsForThePreviewNotice)
     EXPECT_EQ (playback().state(), State::Stopped);
 
     content->openProjectForTest().uid = "song";
-    content->toggleScenePlayback (0);
+    content->playbackForTest().toggleScenePlayback (0);
     EXPECT_EQ (notice(), nullptr) << "asked once";
     EXPECT_TRUE (reaches (State::Playing));
 }

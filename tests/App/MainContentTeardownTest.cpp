@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "App/Playback/PlaybackFeature.h"
 #include "Audio/SampleFixtures.h"
 #include "App/Plugins/PluginsFeature.h"
 
@@ -53,7 +54,7 @@ TEST_F (ControllerFixture, QuittingWhileAWaveformIsProbedAndAPoolJobRunsTouchesN
     request.cacheKey = wav.getFullPathName().toStdString();
     request.path = wav.getFullPathName().toStdString();
     request.onDisk = true;
-    content->probeWaveformForTest (request);
+    content->playbackForTest().probeWaveformForTest (request);
 
     std::atomic<bool> started { false };
     std::atomic<int> droppedResults { 0 };

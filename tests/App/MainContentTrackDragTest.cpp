@@ -1,9 +1,10 @@
 #include "ControllerFixture.h"
 #include "ViewLibraryFixture.h"
 
+#include "App/Playback/DragOutFeature.h"
 #include "Core/ArchiveFixtures.h"
-#include "Export/Stems/AudioTrackDrag.h"
 #include "Export/ExportFiles.h"
+#include "Export/Stems/AudioTrackDrag.h"
 #include "Scan/Road/ProjectFile.h"
 #include "UI/Widgets/TonvikDialog.h"
 
@@ -114,7 +115,7 @@ struct TrackDragInController : ControllerFixture
         return pumpMessagesUntil ([&] { const auto* r = render (lane); return r != nullptr && ! r->progress.has_value(); }, timeoutMs);
     }
 
-    AudioTrackDrag& audio() { return *content->audioTrackDragForTest(); }
+    AudioTrackDrag& audio() { return *content->dragOutForTest().audioTrackDragForTest(); }
     juce::File tracks() const { return lib.paths.dataFolder.getChildFile ("tracks"); }
     juce::File audioFolder() const { return tracks().getChildFile (uid).getChildFile ("Audio"); }
 
@@ -192,7 +193,7 @@ TEST_F (TrackDragInController, AnAudioLaneRendersOnThePressShowsItsProgressAndDr
     EXPECT_EQ (audio().active(), nullptr) << "a ready file is not rendered again";
     EXPECT_EQ (drag (lane), file);
     EXPECT_TRUE (log.contains ("Drag | " + file.getFullPathName() + " | the drag did not start")) << "no mouse is down here";
-    EXPECT_FALSE (content->isDragOutRunning());
+    EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
 
 TEST_F (TrackDragInController, OneRenderAtATime)
@@ -263,7 +264,7 @@ TEST_F (TrackDragInController, AMidiLaneIsWrittenOnTheDragAndItsErrorsShowInACar
     const auto file = drag (keys);
     EXPECT_EQ (file, tracks().getChildFile (uid + "/Keys.mid"));
     EXPECT_EQ (storedEvents (file).at (0).size(), 11u) << "tempo, signature, four notes on and off and the end";
-    EXPECT_EQ (content->audioTrackDragForTest(), nullptr) << "a MIDI lane needs no render";
+    EXPECT_EQ (content->dragOutForTest().audioTrackDragForTest(), nullptr) << "a MIDI lane needs no render";
 
     struct Case
     {
@@ -365,8 +366,8 @@ TEST_F (TrackDragInController, AFileIsHandedBackWithoutASourceAndAFailedDragEnds
     juce::Component elsewhere;
     EXPECT_EQ (content->dragFile (file, {}, &elsewhere, "Title"), file);
     EXPECT_TRUE (log.contains ("Drag | " + file.getFullPathName() + " | the system did not accept the drag"));
-    EXPECT_FALSE (content->isDragOutRunning());
-    EXPECT_FALSE (content->showsSampleDragOutForTest());
+    EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
+    EXPECT_FALSE (content->dragOutForTest().showsSampleDragOutForTest());
 }
 
 TEST_F (TrackDragInController, ThePointerDragsATrackFromItsHeaderAndTheDragEndsWithItsRelease)
@@ -418,12 +419,12 @@ TEST_F (TrackDragInController, ThePointerDragsATrackFromItsHeaderAndTheDragEndsW
         send (at, left);
         send (at + juce::Point<int> (20, 0), left);
         EXPECT_TRUE (file.existsAsFile()) << c.lane;
-        EXPECT_TRUE (content->isDragOutRunning()) << c.lane;
+        EXPECT_TRUE (content->dragOutForTest().isDragOutRunning()) << c.lane;
         EXPECT_FALSE (content->isInterestedInFileDrag ({ file.getFullPathName() })) << "its own file is not taken back";
 
         send (at + juce::Point<int> (20, 0), {});
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content->isDragOutRunning(); }, 1000)) << c.lane;
-        EXPECT_FALSE (content->showsSampleDragOutForTest());
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content->dragOutForTest().isDragOutRunning(); }, 1000)) << c.lane;
+        EXPECT_FALSE (content->dragOutForTest().showsSampleDragOutForTest());
         EXPECT_FALSE (log.contains ("Drag | ")) << log.lines().joinIntoString ("\n");
     }
     content->removeFromDesktop();

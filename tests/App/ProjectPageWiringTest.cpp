@@ -1,8 +1,10 @@
 #include "ControllerFixture.h"
 
 #include "App/MainContentCommands.h"
-#include "Support/MessagePump.h"
+#include "App/Playback/DragOutFeature.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "PageClips.h"
+#include "Support/MessagePump.h"
 
 using tonvik::test::ControllerFixture;
 using tonvik::test::pumpMessagesFor;
@@ -67,7 +69,7 @@ TEST_F (PageWiring, AClipThatCannotBeWrittenShowsItsNoteInTheMidiTab)
     ASSERT_NE (clips.rowAt (0), nullptr);
     EXPECT_NE (clips.rowAt (0)->dragTooltip, before);
     EXPECT_TRUE (clips.rowAt (0)->dragTooltip.isNotEmpty());
-    EXPECT_FALSE (content->isDragOutRunning());
+    EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
 
 TEST_F (PageWiring, TheMidiTabPlaysItsClipsAndMarksTheSoundingOne)
@@ -80,10 +82,10 @@ TEST_F (PageWiring, TheMidiTabPlaysItsClipsAndMarksTheSoundingOne)
     clips.onPlayClip (10);
     ASSERT_EQ (player.unavailableReason(), "");
     EXPECT_EQ (player.playingClipId(), 10);
-    EXPECT_EQ (content->soundingClipIdForTest(), 10) << "the player's change reaches the tab";
+    EXPECT_EQ (content->playbackForTest().soundingClipIdForTest(), 10) << "the player's change reaches the tab";
     clips.onPlayClip (10);
     EXPECT_EQ (player.playingClipId(), 0);
-    EXPECT_EQ (content->soundingClipIdForTest(), 0);
+    EXPECT_EQ (content->playbackForTest().soundingClipIdForTest(), 0);
 
     clips.onPlayClipAt (10, 0.5);
     ASSERT_TRUE (player.position());

@@ -1,10 +1,22 @@
-#include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
+
+#include "App/OpenProject.h"
+#include "App/Playback/DragOutFeature.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/SamplePlayer.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Queries/ProjectViewQuery.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/PressNotice.h"
+#include "ViewModel/ProjectPageModel.h"
 
 // The slice that brings the open project its waveforms: every present sample is queued on
 // the waveform probe under a new generation, and the poll timer moves finished pictures into
 // the page model and its views.
 
-void MainContent::requestWaveforms (const TonvikQueries::ProjectViewRows& rows)
+void PlaybackFeature::requestWaveforms (const TonvikQueries::ProjectViewRows& rows)
 {
     if (sampleProbe == nullptr)
         sampleProbe = std::make_unique<tonvik::WaveformProbe> (library.databaseFile().getSiblingFile ("wavecache"));
@@ -35,10 +47,10 @@ void MainContent::requestWaveforms (const TonvikQueries::ProjectViewRows& rows)
         openProjectState.waveformRequests[request.lookupKey] = request;
     }
     waveformsPending = ! rows.samples.empty();
-    updateTimer();
+    hooks.updateTimer();
 }
 
-void MainContent::collectWaveforms()
+void PlaybackFeature::collectWaveforms()
 {
     if (sampleProbe == nullptr || ! waveformsPending)
         return;
@@ -66,7 +78,7 @@ void MainContent::collectWaveforms()
     waveformsPending = open;
 }
 
-void MainContent::wireInstrumentPads()
+void PlaybackFeature::wireInstrumentPads()
 {
     auto& pads = libraryView.projectDetail().instrumentsView();
     pads.onPlaySample = [this] (std::int64_t sampleId) { toggleSamplePlayback (juce::String (sampleId), std::nullopt); };
@@ -74,7 +86,7 @@ void MainContent::wireInstrumentPads()
     {
         const auto uid = juce::String (sampleId);
         auto& view = libraryView.projectDetail().instrumentsView();
-        dragSample (uid, view, [this, uid] (const juce::String& failure)
+        drags.dragSample (uid, view, [this, uid] (const juce::String& failure)
         {
             pageModel.setDragFailure (uid, failure);
             libraryView.projectDetail().instrumentsView().updateData (pageModel.instruments());

@@ -1,4 +1,4 @@
-#include "App/ArrangementCorner.h"
+#include "App/Playback/ArrangementCorner.h"
 
 #include "UI/Widgets/GeneralMidiNames.h"
 

@@ -1,10 +1,18 @@
-#include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
-#include "App/Studio/StudioFeature.h"
+#include "App/OpenProject.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
 #include "Audio/ClipProgrammeBuild.h"
 #include "Audio/InstrumentGuess.h"
+#include "Audio/SamplePlayer.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/ProjectViewQueryClips.h"
 #include "Scan/Samples/SampleStream.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/PressNotice.h"
+#include "ViewModel/ProjectPageModel.h"
 
 namespace
 {
@@ -41,7 +49,7 @@ juce::String noAudioDeviceText()
 }
 } // namespace
 
-bool MainContent::failedForNoAudioDevice (const juce::String& reason) const
+bool PlaybackFeature::failedForNoAudioDevice (const juce::String& reason) const
 {
     // The players keep the setup's own open error, or say this when no device was found.
     const auto& error = audioSetup.openError();
@@ -49,14 +57,14 @@ bool MainContent::failedForNoAudioDevice (const juce::String& reason) const
            && (reason == error || reason == "No audio output device is available");
 }
 
-void MainContent::showNoAudioDeviceNotice()
+void PlaybackFeature::showNoAudioDeviceNotice()
 {
     playbackNotice.show (noAudioDeviceText());
 }
 
-void MainContent::toggleClipPlayback (long long clipId)
+void PlaybackFeature::toggleClipPlayback (long long clipId)
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     if (clipId == 0)
         return;
     if (clipId == clipPlayer.playingClipId())
@@ -65,7 +73,7 @@ void MainContent::toggleClipPlayback (long long clipId)
         startClipPlayback (clipId, 0.0);
 }
 
-void MainContent::startClipPlayback (long long clipId, double fraction)
+void PlaybackFeature::startClipPlayback (long long clipId, double fraction)
 {
     if (clipId == 0)
         return;
@@ -127,7 +135,7 @@ void MainContent::startClipPlayback (long long clipId, double fraction)
         play (std::move (programme));
 }
 
-tonvikAudio::InstrumentChoice MainContent::instrumentChoice (const juce::String& clipName,
+tonvikAudio::InstrumentChoice PlaybackFeature::instrumentChoice (const juce::String& clipName,
                                                              const juce::String& trackName) const
 {
     tonvikAudio::InstrumentChoice choice;
@@ -149,21 +157,21 @@ tonvikAudio::InstrumentChoice MainContent::instrumentChoice (const juce::String&
     return choice;
 }
 
-void MainContent::instrumentChanged()
+void PlaybackFeature::instrumentChanged()
 {
     const auto playing = clipPlayer.playingClipId();
     if (playing <= 0)
         return;
-    if (playing == filterStudio->studio.selectedId && filterStudio->studioHoldsProgrammeFor (playing))
+    if (hooks.studioHoldsClip (playing))
     {
         clipPlayer.stop();
-        filterStudio->toggleStudioPlayback();
+        hooks.toggleStudioPlayback();
         return;
     }
     startClipPlayback (playing, 0.0);
 }
 
-juce::String MainContent::playbackNote (const tonvikAudio::ClipProgramme& programme, int noteParts)
+juce::String PlaybackFeature::playbackNote (const tonvikAudio::ClipProgramme& programme, int noteParts)
 {
     juce::StringArray lines;
     addCountLine (lines, programme.unreadableNotes, TRANS ("COUNT note is not readable and does not sound"),
@@ -179,22 +187,22 @@ juce::String MainContent::playbackNote (const tonvikAudio::ClipProgramme& progra
     return lines.joinIntoString ("\n");
 }
 
-void MainContent::showClipPlaybackNote (long long clipId, const juce::String& note)
+void PlaybackFeature::showClipPlaybackNote (long long clipId, const juce::String& note)
 {
     clipPlaybackNote = note;
     libraryView.projectDetail().clipsView().setPlaybackNote (clipId, note);
 }
 
-void MainContent::audioChanged()
+void PlaybackFeature::audioChanged()
 {
     clipPlayer.forgetOpenFailure();
     soundingClipId = clipPlayer.playingClipId();
     libraryView.projectDetail().clipsView().setSoundingClip (soundingClipId);
 }
 
-void MainContent::toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window)
+void PlaybackFeature::toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window)
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     const auto found = openProjectState.waveformRequests.find (key);
     if (found == openProjectState.waveformRequests.end())
         return;
@@ -203,9 +211,9 @@ void MainContent::toggleSamplePlayback (const juce::String& key, const std::opti
     samplePlayer.toggle (key, openerFor (found->second), 0.0, false, spanOf (window));
 }
 
-void MainContent::playSampleFromWave (const juce::String& key, double position, const std::optional<WaveWindow>& window)
+void PlaybackFeature::playSampleFromWave (const juce::String& key, double position, const std::optional<WaveWindow>& window)
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     const auto span = spanOf (window);
     if (key == samplePlayer.loadingKey())
         return;
@@ -222,7 +230,7 @@ void MainContent::playSampleFromWave (const juce::String& key, double position, 
     samplePlayer.toggle (key, openerFor (found->second), position, true, span);
 }
 
-void MainContent::samplePlaybackChanged()
+void PlaybackFeature::samplePlaybackChanged()
 {
     const auto& loading = samplePlayer.loadingKey();
     const auto sounding = loading.isNotEmpty() ? loading : samplePlayer.playingKey();
@@ -259,6 +267,6 @@ void MainContent::samplePlaybackChanged()
     page.instrumentsView().setSamplePlayback (sampleId, position);
 
     showMasterPlayback();
-    filterStudio->studioSampleChanged();
-    showLocatePlayback();
+    hooks.studioSampleChanged();
+    hooks.showLocatePlayback();
 }

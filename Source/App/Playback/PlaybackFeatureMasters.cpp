@@ -1,7 +1,17 @@
-#include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
-#include "App/ArrangementCorner.h"
+#include "App/OpenProject.h"
+#include "App/Playback/ArrangementCorner.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/SamplePlayer.h"
 #include "Audio/TablePreview.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/PressNotice.h"
+#include "ViewModel/ProjectListModel.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include <sqlite3.h>
 
@@ -30,13 +40,13 @@ juce::String masterLine (std::int32_t match, const juce::String& name)
 }
 } // namespace
 
-juce::String MainContent::previewHint (const ProjectRowView& row, bool tempoMapKnown)
+juce::String PlaybackFeature::previewHint (const ProjectRowView& row, bool tempoMapKnown)
 {
     return ArrangementCorner::previewTooltip (
         ArrangementCorner::tempoLine (row.tempoAutomated, tempoMapKnown, row.tempoUnknown));
 }
 
-bool MainContent::preparePlayable (ProjectRowView& row, ProjectMasterView::State* state)
+bool PlaybackFeature::preparePlayable (ProjectRowView& row, ProjectMasterView::State* state)
 {
     const auto setState = [state] (ProjectMasterView::State s)
     {
@@ -48,7 +58,7 @@ bool MainContent::preparePlayable (ProjectRowView& row, ProjectMasterView::State
     row.masterFound = row.masterMissing = row.previewShown = false;
     row.previewText.clear();
     row.previewDetail.clear();
-    if (! row.available || tourRunning)
+    if (! row.available || hooks.tourRunning())
     {
         setState (ProjectMasterView::NotLookedUp);
         return false;
@@ -127,13 +137,13 @@ bool MainContent::preparePlayable (ProjectRowView& row, ProjectMasterView::State
     return masterProbe->submit (masterGeneration, request);
 }
 
-bool MainContent::hasOpenMasterWork() const
+bool PlaybackFeature::hasOpenMasterWork() const
 {
     return playableProbe.hasOpen (masterGeneration) || (masterProbe != nullptr && masterProbe->hasOpen (masterGeneration))
            || (tablePreview != nullptr && tablePreview->pictures().hasOpen (masterGeneration));
 }
 
-bool MainContent::refreshOpenMaster()
+bool PlaybackFeature::refreshOpenMaster()
 {
     bool open = hasOpenMasterWork();
     ProjectMasterView strip;
@@ -162,7 +172,7 @@ bool MainContent::refreshOpenMaster()
     return open;
 }
 
-void MainContent::reloadMasters()
+void PlaybackFeature::reloadMasters()
 {
     ++masterGeneration;
     playableProbe.reload (masterGeneration);

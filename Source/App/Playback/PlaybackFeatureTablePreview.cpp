@@ -1,23 +1,46 @@
-#include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
+#include "App/OpenProject.h"
 #include "Audio/ArrangementPageInput.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/MidiSetup.h"
+#include "Audio/SamplePlayer.h"
 #include "Core/Music/NotePictureView.h"
 #include "Core/Music/Ticks.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/ArrangementTempoMapRead.h"
 #include "Library/Queries/ProjectViewQuery.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/PressNotice.h"
+#include "ViewModel/ProjectPageModel.h"
 
 // The arrangement preview of a library row, for a project without a master: the row's play
 // button prepares it, the project is read on the message thread in one posted step, and it
 // plays with the track settings the user saved for the project.
 
-void MainContent::wireTablePreview()
+void PlaybackFeature::wireTablePreview()
 {
+    tablePreview = std::make_unique<TablePreview> (audioSetup, midiSetup);
     auto& playback = tablePreview->playback();
     playback.onPosition = [this] { showMasterPlayback(); };
     playback.onStateChanged = [this] { tablePreviewStateChanged(); };
+    wireMasterPlayback();
 }
 
-void MainContent::tablePreviewStateChanged()
+juce::String PlaybackFeature::tablePreviewKey() const
+{
+    return tablePreview != nullptr ? tablePreview->key() : juce::String();
+}
+
+void PlaybackFeature::stopTablePreview()
+{
+    if (tablePreview != nullptr)
+        tablePreview->stop();
+}
+
+void PlaybackFeature::tablePreviewStateChanged()
 {
     const auto key = tablePreview->key();
     const auto& playback = tablePreview->playback();
@@ -33,15 +56,15 @@ void MainContent::tablePreviewStateChanged()
         if (nothing)
         {
             tablePreview->previewableUids.erase (key);
-            showTableRows ({});
+            hooks.showTableRows ({});
         }
     }
     showMasterPlayback();
 }
 
-void MainContent::prepareTablePreview (const juce::String& uid, std::optional<double> startSeconds)
+void PlaybackFeature::prepareTablePreview (const juce::String& uid, std::optional<double> startSeconds)
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     stopScene();
     if (tablePreview == nullptr)
         return;
@@ -75,7 +98,7 @@ void MainContent::prepareTablePreview (const juce::String& uid, std::optional<do
     showMasterPlayback();
     if (! fresh)
         return;
-    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<MainContent> (this), uid,
+    juce::MessageManager::callAsync ([self = juce::WeakReference<PlaybackFeature> (this), uid,
                                       number = tablePreview->generation(), startSeconds]
     {
         if (self != nullptr)
@@ -83,7 +106,7 @@ void MainContent::prepareTablePreview (const juce::String& uid, std::optional<do
     });
 }
 
-void MainContent::loadTablePreview (const juce::String& uid, int requestNumber, std::optional<double> startSeconds)
+void PlaybackFeature::loadTablePreview (const juce::String& uid, int requestNumber, std::optional<double> startSeconds)
 {
     const auto current = [this, &uid, requestNumber]
     { return tablePreview != nullptr && tablePreview->key() == uid && tablePreview->generation() == requestNumber; };
@@ -165,12 +188,12 @@ void MainContent::loadTablePreview (const juce::String& uid, int requestNumber, 
         showMasterPlayback();
 }
 
-TablePreview::TakenOver MainContent::takeOverTablePreview (const juce::String& uid)
+TablePreview::TakenOver PlaybackFeature::takeOverTablePreview (const juce::String& uid)
 {
     return tablePreview != nullptr ? tablePreview->takeRunning (uid) : TablePreview::TakenOver {};
 }
 
-void MainContent::continueTakenOverPreview (const TablePreview::TakenOver& preview)
+void PlaybackFeature::continueTakenOverPreview (const TablePreview::TakenOver& preview)
 {
     // A preview still being prepared starts the arrangement at its first sound, as it would have.
     if (preview.taken)

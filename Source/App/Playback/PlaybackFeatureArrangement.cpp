@@ -1,9 +1,20 @@
-#include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
-#include "App/ArrangementCorner.h"
+#include "App/OpenProject.h"
+#include "App/Playback/ArrangementCorner.h"
+#include "App/Playback/DragOutFeature.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
 #include "Audio/InstrumentGuess.h"
+#include "Audio/MidiSetup.h"
+#include "Audio/SamplePlayer.h"
 #include "Core/Music/Ticks.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UserTrackSettings.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/PressNotice.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include <cmath>
 
@@ -26,7 +37,7 @@ std::string tempoOrDefault (const juce::String& tempoText)
 }
 } // namespace
 
-void MainContent::wireArrangementPlayback()
+void PlaybackFeature::wireArrangementPlayback()
 {
     arrangementPlayback = std::make_unique<ArrangementPlayback> (audioSetup, midiSetup);
 
@@ -45,7 +56,7 @@ void MainContent::wireArrangementPlayback()
     // Whatever else plays ends before a clip starts, so that only one thing sounds.
     clipPlayer.onBeforePlay = [this]
     {
-        stopClipPluginPreview();
+        hooks.stopClipPluginPreview();
         samplePlayer.stop();
         stopArrangement();
     };
@@ -53,7 +64,7 @@ void MainContent::wireArrangementPlayback()
     wireArrangementView();
 }
 
-void MainContent::wireArrangementView()
+void PlaybackFeature::wireArrangementView()
 {
     auto& page = libraryView.projectDetail();
     auto& view = page.arrangementView();
@@ -95,7 +106,7 @@ void MainContent::wireArrangementView()
 
     view.onDetailOpenChanged = [this] (bool open)
     {
-        if (! restoring)
+        if (! hooks.restoring())
             settings.writeText ("arrangement_detail_open", open ? "1" : "0");
     };
     view.onClipSelected = [this, &view] (long long clipId)
@@ -127,9 +138,9 @@ void MainContent::wireArrangementView()
         return [this, &source] (long long clipId, long long sampleId)
         {
             if (sampleId != 0)
-                dragSample (juce::String (sampleId), source, {});
+                drags.dragSample (juce::String (sampleId), source, {});
             else
-                dragClip (clipId, source, {});
+                drags.dragClip (clipId, source, {});
         };
     };
     view.onPlayClipFrom = playFrom;
@@ -138,12 +149,12 @@ void MainContent::wireArrangementView()
     view.onDragTrack = [this, &view] (int lane)
     {
         juce::String error;
-        dragTrack (lane, view, error, false);
+        drags.dragTrack (lane, view, error, false);
     };
     view.onTrackGripDown = [this, &view] (int lane)
     {
         juce::String error;
-        dragTrack (lane, view, error, true);
+        drags.dragTrack (lane, view, error, true);
     };
 
     auto& session = page.sessionView();
@@ -175,9 +186,9 @@ void MainContent::wireArrangementView()
     page.onTabChanged = [this] { leaveProjectTab(); };
 }
 
-void MainContent::leaveProjectTab()
+void PlaybackFeature::leaveProjectTab()
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     const auto master = "master:" + openProjectState.uid;
     if (samplePlayer.playingKey() != master && samplePlayer.loadingKey() != master)
         samplePlayer.stop();
@@ -190,7 +201,7 @@ void MainContent::leaveProjectTab()
 }
 
 //==============================================================================
-void MainContent::toggleArrangement()
+void PlaybackFeature::toggleArrangement()
 {
     if (arrangementPlayback == nullptr)
         return;
@@ -204,7 +215,7 @@ void MainContent::toggleArrangement()
         stopArrangement();
 }
 
-void MainContent::stopArrangement()
+void PlaybackFeature::stopArrangement()
 {
     stopScene();
     if (arrangementPlayback != nullptr)
@@ -213,13 +224,13 @@ void MainContent::stopArrangement()
         tablePreview->stop();
 }
 
-bool MainContent::arrangementBusy() const
+bool PlaybackFeature::arrangementBusy() const
 {
     return sceneBusy() || (arrangementPlayback != nullptr && arrangementPlayback->state() != PlaybackState::Stopped)
            || (tablePreview != nullptr && tablePreview->key().isNotEmpty());
 }
 
-void MainContent::beginArrangement (double startSeconds, bool fromFirstSound)
+void PlaybackFeature::beginArrangement (double startSeconds, bool fromFirstSound)
 {
     const auto uid = openProjectState.uid;
     afterPreviewNotice ([this, uid, startSeconds, fromFirstSound]
@@ -230,9 +241,9 @@ void MainContent::beginArrangement (double startSeconds, bool fromFirstSound)
     });
 }
 
-void MainContent::startArrangement (double startSeconds, bool fromFirstSound)
+void PlaybackFeature::startArrangement (double startSeconds, bool fromFirstSound)
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     if (! openProjectState.loaded || arrangementPlayback == nullptr)
         return;
     if (tablePreview != nullptr)
@@ -246,7 +257,7 @@ void MainContent::startArrangement (double startSeconds, bool fromFirstSound)
     arrangementPlayback->play (std::move (request), startSeconds);
 }
 
-ArrangementPlayback::Request MainContent::arrangementRequest() const
+ArrangementPlayback::Request PlaybackFeature::arrangementRequest() const
 {
     std::vector<tonvikAudio::InstrumentChoice> choices;
     choices.reserve (arrangementControls.size());
@@ -264,7 +275,7 @@ ArrangementPlayback::Request MainContent::arrangementRequest() const
 }
 
 //==============================================================================
-void MainContent::arrangementProjectOpened (const juce::String& projectUid)
+void PlaybackFeature::arrangementProjectOpened (const juce::String& projectUid)
 {
     arrangementPlayback->stop();
 
@@ -302,7 +313,7 @@ void MainContent::arrangementProjectOpened (const juce::String& projectUid)
     requestArrangementAutoNames();
 }
 
-void MainContent::saveArrangementTrack (int lane)
+void PlaybackFeature::saveArrangementTrack (int lane)
 {
     const auto& keys = pageModel.laneDawIds();
     const auto& lanes = pageModel.arrangement().lanes;
@@ -327,7 +338,7 @@ void MainContent::saveArrangementTrack (int lane)
                  WriteQueue::Safety::UserData);
 }
 
-void MainContent::chooseArrangementInstrument (int lane, InstrumentPicker::Kind kind, int program)
+void PlaybackFeature::chooseArrangementInstrument (int lane, InstrumentPicker::Kind kind, int program)
 {
     if (! juce::isPositiveAndBelow (lane, (int) arrangementControls.size()))
         return;
@@ -352,7 +363,7 @@ void MainContent::chooseArrangementInstrument (int lane, InstrumentPicker::Kind 
         requestArrangementAutoNames();
 }
 
-void MainContent::resetArrangementInstruments()
+void PlaybackFeature::resetArrangementInstruments()
 {
     const auto& lanes = pageModel.arrangement().lanes;
     for (size_t lane = 0; lane < arrangementControls.size(); ++lane)
@@ -380,14 +391,14 @@ void MainContent::resetArrangementInstruments()
         requestArrangementAutoNames();
 }
 
-void MainContent::requestArrangementAutoNames()
+void PlaybackFeature::requestArrangementAutoNames()
 {
     if (arrangementPlayback != nullptr)
         arrangementPlayback->prepareAutoInstruments (arrangementRequest());
 }
 
 //==============================================================================
-void MainContent::arrangementPositionTick()
+void PlaybackFeature::arrangementPositionTick()
 {
     showPreviewHead();
     auto& view = libraryView.projectDetail().arrangementView();
@@ -397,7 +408,7 @@ void MainContent::arrangementPositionTick()
     updateArrangementCorner();
 }
 
-void MainContent::arrangementStateChanged()
+void PlaybackFeature::arrangementStateChanged()
 {
     showPreviewHead();
     auto& view = libraryView.projectDetail().arrangementView();
@@ -426,7 +437,7 @@ void MainContent::arrangementStateChanged()
     updateArrangementCorner();
 }
 
-void MainContent::showPreviewHead()
+void PlaybackFeature::showPreviewHead()
 {
     auto& strip = libraryView.projectDetail().masterStrip();
     if (arrangementPlayback == nullptr || strip.shownMaster().state != ProjectMasterView::Preview)
@@ -440,14 +451,14 @@ void MainContent::showPreviewHead()
     strip.setPlayback (state == PlaybackState::Playing, state == PlaybackState::Preparing, fraction, {});
 }
 
-juce::String MainContent::arrangementTempoLine() const
+juce::String PlaybackFeature::arrangementTempoLine() const
 {
     const auto programme = arrangementPlayback != nullptr ? arrangementPlayback->currentProgramme() : nullptr;
     return ArrangementCorner::tempoLine (openProjectState.tempoAutomated, openTempoMap && openTempoMap->valid(),
                                          programme != nullptr && programme->tempoDefaulted);
 }
 
-void MainContent::updateArrangementCorner()
+void PlaybackFeature::updateArrangementCorner()
 {
     auto& page = libraryView.projectDetail();
     auto& view = page.arrangementView();
@@ -484,7 +495,7 @@ void MainContent::updateArrangementCorner()
 }
 
 //==============================================================================
-double MainContent::arrangementSecondsOfTicks (std::int64_t ticks) const
+double PlaybackFeature::arrangementSecondsOfTicks (std::int64_t ticks) const
 {
     if (openTempoMap && openTempoMap->valid())
         return openTempoMap->secondsAtBeat ((double) ticks / 960.0);
@@ -492,7 +503,7 @@ double MainContent::arrangementSecondsOfTicks (std::int64_t ticks) const
     return seconds.known ? seconds.value : 0.0;
 }
 
-std::optional<std::int64_t> MainContent::arrangementTicksOfSeconds (double seconds) const
+std::optional<std::int64_t> PlaybackFeature::arrangementTicksOfSeconds (double seconds) const
 {
     if (openTempoMap && openTempoMap->valid())
     {

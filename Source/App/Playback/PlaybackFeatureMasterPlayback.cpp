@@ -1,8 +1,17 @@
-#include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
-#include "App/ArrangementCorner.h"
+#include "App/OpenProject.h"
+#include "App/Playback/ArrangementCorner.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/SamplePlayer.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/ProjectUserData.h"
 #include "Scan/Samples/SampleStream.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/PressNotice.h"
+#include "ViewModel/ProjectPageModel.h"
 
 // The playing half of the master slice: a project's master plays in the sample player under
 // "master:" and its uid, from the table's Master cell and the project page's strip; the user
@@ -18,7 +27,7 @@ SamplePlayer::StreamFactory masterStream (const juce::String& path)
 }
 } // namespace
 
-void MainContent::wireMasterPlayback()
+void PlaybackFeature::wireMasterPlayback()
 {
     auto& table = libraryView.projectTable();
     table.onPlayMaster = [this] (const juce::String& uid) { toggleMasterPlayback (uid); };
@@ -30,9 +39,9 @@ void MainContent::wireMasterPlayback()
     };
 }
 
-void MainContent::toggleMasterPlayback (const juce::String& uid)
+void PlaybackFeature::toggleMasterPlayback (const juce::String& uid)
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     playbackNotice.notePress (libraryView.projectTable());
     if (const auto found = foundMasterByUid.find (uid); found != foundMasterByUid.end())
     {
@@ -44,9 +53,9 @@ void MainContent::toggleMasterPlayback (const juce::String& uid)
         prepareTablePreview (uid, std::nullopt);
 }
 
-void MainContent::playMasterFromWave (const juce::String& uid, double fraction)
+void PlaybackFeature::playMasterFromWave (const juce::String& uid, double fraction)
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     if (const auto found = foundMasterByUid.find (uid); found != foundMasterByUid.end())
     {
         const auto key = masterPrefix + uid;
@@ -76,7 +85,7 @@ void MainContent::playMasterFromWave (const juce::String& uid, double fraction)
         prepareTablePreview (uid, seconds);
 }
 
-void MainContent::showMasterPlayback()
+void PlaybackFeature::showMasterPlayback()
 {
     const auto& loadingKey = samplePlayer.loadingKey();
     const auto& activeKey = loadingKey.isNotEmpty() ? loadingKey : samplePlayer.playingKey();
@@ -133,7 +142,7 @@ void MainContent::showMasterPlayback()
     table.setPlayback (key, position, text);
 }
 
-void MainContent::chooseMaster (const juce::String& uid)
+void PlaybackFeature::chooseMaster (const juce::String& uid)
 {
     juce::File start;
     if (const auto path = projectPathByUid.find (uid); path != projectPathByUid.end())
@@ -141,7 +150,7 @@ void MainContent::chooseMaster (const juce::String& uid)
     masterChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose the master file"), start,
                                                          "*.wav;*.aiff;*.aif;*.mp3;*.flac;*.m4a;*.ogg", true);
     masterChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                [self = juce::Component::SafePointer<MainContent> (this), uid] (const juce::FileChooser& chooser)
+                                [self = juce::WeakReference<PlaybackFeature> (this), uid] (const juce::FileChooser& chooser)
                                 {
                                     const auto file = chooser.getResult();
                                     if (self != nullptr && file.existsAsFile())
@@ -149,7 +158,7 @@ void MainContent::chooseMaster (const juce::String& uid)
                                 });
 }
 
-void MainContent::saveMaster (const juce::String& uid, const juce::String& path)
+void PlaybackFeature::saveMaster (const juce::String& uid, const juce::String& path)
 {
     if (tablePreview != nullptr && tablePreview->key() == uid)
         tablePreview->stop();
@@ -162,7 +171,7 @@ void MainContent::saveMaster (const juce::String& uid, const juce::String& path)
         return;
     const auto now = juce::Time::currentTimeMillis();
     queue->post ([uid, path, now] (TonvikDatabase& writer) { return ProjectUserData::setMasterPath (writer, uid, path, now); },
-                 [self = juce::Component::SafePointer<MainContent> (this)] (bool ok, const juce::String& error)
+                 [self = juce::WeakReference<PlaybackFeature> (this)] (bool ok, const juce::String& error)
                  {
                      if (! ok)
                      {
@@ -170,7 +179,7 @@ void MainContent::saveMaster (const juce::String& uid, const juce::String& path)
                          return;
                      }
                      if (self != nullptr)
-                         self->loadProjects();
+                         self->hooks.loadProjects();
                  },
                  WriteQueue::Safety::UserData);
 }

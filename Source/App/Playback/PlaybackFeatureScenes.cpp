@@ -1,8 +1,18 @@
-#include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
+#include "App/OpenProject.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
 #include "Audio/InstrumentGuess.h"
+#include "Audio/MidiSetup.h"
+#include "Audio/SamplePlayer.h"
 #include "Audio/ScenePlayback.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UserTrackSettings.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/PressNotice.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include <map>
 
@@ -27,7 +37,7 @@ std::map<std::string, UserTrackSettings::Row> savedTrackSettings (TonvikDatabase
 }
 } // namespace
 
-void MainContent::wireScenePlayback()
+void PlaybackFeature::wireScenePlayback()
 {
     scenePlayback = std::make_unique<ScenePlayback> (audioSetup, midiSetup);
     libraryView.projectDetail().sessionView().onScenePlay = [this] (int index) { toggleScenePlayback (index); };
@@ -35,7 +45,7 @@ void MainContent::wireScenePlayback()
     scenePlayback->onTick = [this] { sceneTicked(); };
 }
 
-void MainContent::toggleScenePlayback (int index)
+void PlaybackFeature::toggleScenePlayback (int index)
 {
     if (scenePlayback == nullptr || ! openProjectState.loaded)
         return;
@@ -132,11 +142,11 @@ void MainContent::toggleScenePlayback (int index)
     }
 
     stopArrangement();
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     clipPlayer.stop();
     samplePlayer.stop();
 
-    auto start = [self = juce::Component::SafePointer<MainContent> (this), uid = openProjectState.uid, index, skipped,
+    auto start = [self = juce::WeakReference<PlaybackFeature> (this), uid = openProjectState.uid, index, skipped,
                   request = std::move (request), muted = std::move (muted), solo = std::move (solo),
                   parents = std::move (parents), gains = std::move (gains)]() mutable
     {
@@ -151,7 +161,7 @@ void MainContent::toggleScenePlayback (int index)
     afterPreviewNotice (std::move (start));
 }
 
-void MainContent::stopScene()
+void PlaybackFeature::stopScene()
 {
     if (scenePlayback == nullptr)
         return;
@@ -160,12 +170,12 @@ void MainContent::stopScene()
     libraryView.projectDetail().sessionView().setSoundingScene (-1);
 }
 
-bool MainContent::sceneBusy() const
+bool PlaybackFeature::sceneBusy() const
 {
     return scenePlayback != nullptr && scenePlayback->state() != ArrangementPlayback::State::Stopped;
 }
 
-void MainContent::sceneStateChanged()
+void PlaybackFeature::sceneStateChanged()
 {
     auto& session = libraryView.projectDetail().sessionView();
     auto& scene = *scenePlayback;
@@ -182,7 +192,7 @@ void MainContent::sceneStateChanged()
     }
 }
 
-void MainContent::sceneTicked()
+void PlaybackFeature::sceneTicked()
 {
     auto& session = libraryView.projectDetail().sessionView();
     auto& scene = *scenePlayback;

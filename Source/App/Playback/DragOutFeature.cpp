@@ -1,4 +1,7 @@
-#include "App/MainContent.h"
+#include "App/Playback/DragOutFeature.h"
+
+#include "App/OpenProject.h"
+#include "Export/Stems/AudioTrackDrag.h"
 
 #include "Core/Music/Ticks.h"
 #include "Export/Stems/ClipMidiFile.h"
@@ -6,6 +9,9 @@
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/WaveCache.h"
 #include "UI/ExternalFileDrag.h"
+#include "UI/Library/LibraryView.h"
+#include "ViewModel/ProjectPageModel.h"
+#include "Library/Places/TonvikLibrary.h"
 
 #include <cmath>
 
@@ -52,7 +58,22 @@ std::vector<WavePoint> wavePointsOf (const tonvik::WaveformProbe::Result& result
 }
 } // namespace
 
-void MainContent::dragClip (long long clipId, juce::Component& source, const DragReport& report)
+DragOutFeature::DragOutFeature (TonvikLibrary& libraryToUse, LibraryView& view, ProjectViewModel& model,
+                                const OpenProject& openProject, const std::map<juce::String, juce::String>& paths,
+                                juce::DragAndDropContainer& dragContainer, Hooks hooksToUse)
+    : library (libraryToUse), libraryView (view), pageModel (model), openProjectState (openProject),
+      projectPathByUid (paths), container (dragContainer), hooks (std::move (hooksToUse))
+{
+}
+
+DragOutFeature::~DragOutFeature() = default;
+
+void DragOutFeature::stop()
+{
+    audioTrackDrag.reset();
+}
+
+void DragOutFeature::dragClip (long long clipId, juce::Component& source, const DragReport& report)
 {
     std::vector<tonvik::UsedNote> notes;
     std::int64_t length = 0;
@@ -72,7 +93,7 @@ void MainContent::dragClip (long long clipId, juce::Component& source, const Dra
                         &source, report);
 }
 
-tonvik::ClipMidiResult MainContent::exportPreparedMidi (const juce::String& name,
+tonvik::ClipMidiResult DragOutFeature::exportPreparedMidi (const juce::String& name,
                                                         const std::vector<tonvik::UsedNote>& notes, long long length,
                                                         std::optional<tonvik::UsedExpressions> expressions,
                                                         std::optional<double> tempo, juce::Component* source,
@@ -95,7 +116,7 @@ tonvik::ClipMidiResult MainContent::exportPreparedMidi (const juce::String& name
     return result;
 }
 
-void MainContent::dragSample (const juce::String& key, juce::Component& source, const DragReport& report)
+void DragOutFeature::dragSample (const juce::String& key, juce::Component& source, const DragReport& report)
 {
     const auto found = openProjectState.waveformRequests.find (key);
     if (found == openProjectState.waveformRequests.end())
@@ -110,7 +131,7 @@ void MainContent::dragSample (const juce::String& key, juce::Component& source, 
     exportPreparedSample (request.project, request.cacheKey, request.path, request.onDisk, &source, report, wave);
 }
 
-tonvik::ExportedSample MainContent::exportPreparedSample (const juce::File& project, const std::string& key,
+tonvik::ExportedSample DragOutFeature::exportPreparedSample (const juce::File& project, const std::string& key,
                                                           const std::string& path, bool onDisk,
                                                           juce::Component* source, const DragReport& report,
                                                           const std::vector<WavePoint>* wave)
@@ -131,7 +152,7 @@ tonvik::ExportedSample MainContent::exportPreparedSample (const juce::File& proj
     return result;
 }
 
-void MainContent::startFileDragOutFor (const juce::File& file, juce::Component& source,
+void DragOutFeature::startFileDragOutFor (const juce::File& file, juce::Component& source,
                                        std::optional<std::vector<WavePoint>> wavePoints)
 {
     if (! wavePoints && ! file.hasFileExtension ("mid"))
@@ -152,29 +173,29 @@ void MainContent::startFileDragOutFor (const juce::File& file, juce::Component& 
     startFileDragOut (file, source, DragPreview::fromFile (file, wavePoints.value_or (std::vector<WavePoint> {})));
 }
 
-void MainContent::startMidiFileDragOut (const juce::File& file, juce::Component& source,
+void DragOutFeature::startMidiFileDragOut (const juce::File& file, juce::Component& source,
                                         const std::vector<tonvik::UsedNote>& notes, long long lengthTicks,
                                         std::optional<double> tempo)
 {
     startFileDragOut (file, source, DragPreview::fromMidiData (file, notes, lengthTicks, tempo));
 }
 
-void MainContent::startFileDragOut (const juce::File& file, juce::Component& source, const DragPreviewData& preview)
+void DragOutFeature::startFileDragOut (const juce::File& file, juce::Component& source, const DragPreviewData& preview)
 {
-    if (isDragAndDropActive())
+    if (container.isDragAndDropActive())
         return;
 
     setSampleDragOut (true);
     draggedFile = file;
     dragOutRunning = true;
     dragOutHandedOver = false;
-    updateTimer();
+    hooks.updateTimer();
 
     const auto path = file.getFullPathName();
-    if (juce::DragAndDropContainer::findParentDragContainerFor (&source) == this)
+    if (juce::DragAndDropContainer::findParentDragContainerFor (&source) == &container)
     {
-        startDragging (path, &source, paintDragPreviewCard (preview), true);
-        if (! isDragAndDropActive())
+        container.startDragging (path, &source, paintDragPreviewCard (preview), true);
+        if (! container.isDragAndDropActive())
         {
             endDragOut();
             juce::Logger::writeToLog ("Drag | " + path + " | the drag did not start");
@@ -182,7 +203,7 @@ void MainContent::startFileDragOut (const juce::File& file, juce::Component& sou
         return;
     }
 
-    const auto ended = [self = juce::Component::SafePointer<MainContent> (this)]
+    const auto ended = [self = juce::WeakReference<DragOutFeature> (this)]
     {
         if (self != nullptr)
             self->endDragOut();
@@ -195,7 +216,7 @@ void MainContent::startFileDragOut (const juce::File& file, juce::Component& sou
     }
 }
 
-bool MainContent::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
+bool DragOutFeature::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
                                                         juce::StringArray& files, bool& canMoveFiles)
 {
     if (! dragOutRunning)
@@ -211,7 +232,7 @@ bool MainContent::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropT
     return true;
 }
 
-void MainContent::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
+void DragOutFeature::dragOperationEnded()
 {
     // Once handed to the system the drag goes on outside; the mouse release ends it then.
     if (dragOutHandedOver)
@@ -219,22 +240,22 @@ void MainContent::dragOperationEnded (const juce::DragAndDropTarget::SourceDetai
     endDragOut();
 }
 
-void MainContent::updateDragOutState (bool mouseButtonDown)
+void DragOutFeature::updateDragOutState (bool mouseButtonDown)
 {
     if (! mouseButtonDown && dragOutHandedOver)
         endDragOut();
 }
 
-void MainContent::endDragOut()
+void DragOutFeature::endDragOut()
 {
     dragOutRunning = false;
     dragOutHandedOver = false;
     draggedFile = juce::File();
     setSampleDragOut (false);
-    updateTimer();
+    hooks.updateTimer();
 }
 
-void MainContent::setSampleDragOut (bool on)
+void DragOutFeature::setSampleDragOut (bool on)
 {
     sampleDragOut = on;
     libraryView.projectDetail().samplesView().setDragOutActive (on);

@@ -1,16 +1,25 @@
-#include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
+#include "App/OpenProject.h"
+#include "Audio/AudioSetup.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/SamplePlayer.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/PressNotice.h"
 #include "UI/Widgets/PreviewNoticeOverlay.h"
+#include "ViewModel/ProjectPageModel.h"
 
 // The one-time notice that what plays is only a preview, shared by the arrangement, the
 // scenes and the table's previews: once accepted it is not asked again.
 
-bool MainContent::previewNoticeSeen()
+bool PlaybackFeature::previewNoticeSeen()
 {
     return previewNoticeAccepted || settings.readText ("arrangementNoticeSeen") == "1";
 }
 
-void MainContent::afterPreviewNotice (std::function<void()> start)
+void PlaybackFeature::afterPreviewNotice (std::function<void()> start)
 {
     if (previewNoticeSeen())
     {
@@ -20,7 +29,7 @@ void MainContent::afterPreviewNotice (std::function<void()> start)
     // Presses while the card (or any other modal card) shows do nothing.
     if (juce::Component::getCurrentlyModalComponent() != nullptr)
         return;
-    PreviewNoticeOverlay::show (this, [self = juce::Component::SafePointer<MainContent> (this), start = std::move (start)]
+    PreviewNoticeOverlay::show (&dialogParent, [self = juce::WeakReference<PlaybackFeature> (this), start = std::move (start)]
     {
         if (self == nullptr)
             return;

@@ -1,10 +1,15 @@
-#include "App/MainContent.h"
+#include "App/Playback/DragOutFeature.h"
+
+#include "App/OpenProject.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Library/LibraryView.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include "Export/Stems/AudioTrackDrag.h"
 #include "Export/Stems/TrackDragFiles.h"
 #include "UI/Widgets/TonvikDialog.h"
 
-juce::File MainContent::dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly)
+juce::File DragOutFeature::dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly)
 {
     error.clear();
     const auto& keys = pageModel.laneDawIds();
@@ -43,7 +48,7 @@ juce::File MainContent::dragTrack (int lane, juce::Component& source, juce::Stri
     return prepareOnly ? audioTrackDrag->prepare (request, &source) : audioTrackDrag->drag (request, &source);
 }
 
-juce::File MainContent::dragFile (const juce::File& file, const juce::String& error, juce::Component* source,
+juce::File DragOutFeature::dragFile (const juce::File& file, const juce::String& error, juce::Component* source,
                                   const juce::String& failureTitle)
 {
     if (source == nullptr)
@@ -66,7 +71,7 @@ juce::File MainContent::dragFile (const juce::File& file, const juce::String& er
     return {};
 }
 
-void MainContent::closeTrackDrag()
+void DragOutFeature::closeTrackDrag()
 {
     if (audioTrackDrag != nullptr)
         audioTrackDrag->closeProject();
