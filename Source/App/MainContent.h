@@ -23,7 +23,6 @@
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/InstrumentPicker.h"
-#include "UI/Widgets/PressNotice.h"
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
@@ -491,7 +490,6 @@ public:
     juce::Rectangle<int> soundLabelAreaForTest() const noexcept { return soundLabelArea; }
     juce::Rectangle<int> volumeIconAreaForTest() const noexcept { return volumeIconArea; }
     juce::Rectangle<int> wordmarkAreaForTest() const noexcept { return wordmarkArea; }
-    const PressNotice& playbackNoticeForTest() const noexcept { return playbackNotice; }
     const juce::String& lastProjectUidForTest() const noexcept { return lastProjectUid; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
@@ -760,8 +758,6 @@ private:
     ProjectViewModel pageModel;
     ClipPlayer clipPlayer;
     SamplePlayer samplePlayer;
-    /** Says where Play was pressed that the audio output cannot be opened. */
-    PressNotice playbackNotice { *this };
 
     // -- settings window and tooltips
     std::unique_ptr<SettingsWindow> settingsWindow;

@@ -39,7 +39,6 @@ std::unique_ptr<PlaybackFeature> MainContent::makePlayback()
                                    .audioSetup = audioSetup,
                                    .midiSetup = midiSetup,
                                    .instrumentPicker = instrumentPicker,
-                                   .playbackNotice = playbackNotice,
                                    .openProject = openProjectState,
                                    .openTempoChanges = openTempoChanges,
                                    .openTempoMap = openTempoMap,

@@ -369,7 +369,7 @@ TEST_F (ArrangementInController, WithoutAnAudioDevicePlaySaysSoAtTheButtonPresse
     audioDevices.clear();
     const auto uid = storeSong ("Song");
     openAccepted (uid);
-    const auto& shown = content->playbackNoticeForTest();
+    const auto& shown = content->playbackForTest().playbackNoticeForTest();
 
     view().onPlayToggle();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return shown.shownText().isNotEmpty(); }, 10000));
@@ -387,8 +387,8 @@ TEST_F (ArrangementInController, WithoutAnAudioDevicePlaySaysSoAtTheButtonPresse
     preview.state = ProjectMasterView::Preview;
     strip().setMaster (preview);
     strip().onPlay();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->playbackNoticeForTest().shownText().isNotEmpty(); }, 10000));
-    EXPECT_EQ (content->playbackNoticeForTest().place().getPosition(),
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->playbackForTest().playbackNoticeForTest().shownText().isNotEmpty(); }, 10000));
+    EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().place().getPosition(),
                content->getLocalArea (&strip().playButton(), strip().playButton().getLocalBounds()).getPosition());
 }
 

@@ -192,16 +192,16 @@ TEST_F (StoredPlayback, WithoutAnAudioDeviceTheMasterAndThePreviewSaySoWhereThey
     ASSERT_TRUE (lookedUp (mySong).masterFound);
     table().onPlayMaster (uid (mySong));
     EXPECT_EQ (player().failedKey(), "master:" + uid (mySong));
-    EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
-    EXPECT_EQ (content->playbackNoticeForTest().place(), content->getLocalArea (&table(), table().getLocalBounds()))
+    EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), notice);
+    EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().place(), content->getLocalArea (&table(), table().getLocalBounds()))
         << "without a mouse press, at the table that was pressed";
 
     content.reset();
     make();
     ASSERT_TRUE (lookedUp (waltz).previewShown);
     table().onPlayMaster (uid (waltz));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->playbackNoticeForTest().shownText().isNotEmpty(); }, 10000));
-    EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return content->playbackForTest().playbackNoticeForTest().shownText().isNotEmpty(); }, 10000));
+    EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), notice);
     EXPECT_EQ (preview().key(), "");
 }
 

@@ -260,9 +260,9 @@ TEST_F (ControllerFixture, WithoutAnAudioDeviceAClipOrSampleSaysSoWhereItWasPres
     showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
     content->toggleClipPlayback (10);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 0);
-    EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
+    EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), notice);
     EXPECT_EQ (content->playbackForTest().clipPlaybackNoteForTest(), notice) << "beside the clip as well";
-    EXPECT_FALSE (content->playbackNoticeForTest().place().isEmpty());
+    EXPECT_FALSE (content->playbackForTest().playbackNoticeForTest().place().isEmpty());
     EXPECT_TRUE (log.contains ("Playback | not possible | No audio output device is available"));
 
     content.reset();
@@ -270,7 +270,7 @@ TEST_F (ControllerFixture, WithoutAnAudioDeviceAClipOrSampleSaysSoWhereItWasPres
     offerSample (*content, "5", wavFile (tonvik::test::sineWav (48000.0, 1000.0, 0.5)));
     content->toggleSamplePlayback ("5", std::nullopt);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return content->samplePlayerForTest().failedKey() == "5"; }));
-    EXPECT_EQ (content->playbackNoticeForTest().shownText(), notice);
+    EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), notice);
 }
 
 TEST_F (MidiPlayback, WithoutAnAudioDeviceNotesForAMidiDeviceStillPlay)
@@ -281,7 +281,7 @@ TEST_F (MidiPlayback, WithoutAnAudioDeviceNotesForAMidiDeviceStillPlay)
     showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
     content->toggleClipPlayback (10);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 10);
-    EXPECT_EQ (content->playbackNoticeForTest().shownText(), "");
+    EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), "");
 }
 
 TEST_F (ControllerFixture, ThePollTimerRunsOnlyWhileWorkIsOutstanding)

@@ -1,17 +1,17 @@
 #include "App/Playback/DragOutFeature.h"
 
 #include "App/OpenProject.h"
-#include "Export/Stems/AudioTrackDrag.h"
-
 #include "Core/Music/Ticks.h"
+#include "Export/Stems/AudioTrackDrag.h"
 #include "Export/Stems/ClipMidiFile.h"
 #include "Export/Stems/DragPreview.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/WaveCache.h"
 #include "UI/ExternalFileDrag.h"
 #include "UI/Library/LibraryView.h"
+#include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/ProjectPageModel.h"
-#include "Library/Places/TonvikLibrary.h"
 
 #include <cmath>
 
@@ -37,24 +37,6 @@ juce::String midiNote (const tonvik::ClipMidiResult& result)
     if (result.unknownChannelCurves > 0)
         lines.add (TRANS ("Channel curves are unknown and were not added to the MIDI file"));
     return lines.joinIntoString ("\n");
-}
-
-std::vector<WavePoint> wavePointsOf (const tonvik::WaveformProbe::Result& result)
-{
-    std::vector<WavePoint> points;
-    points.reserve (result.envelope.size());
-    for (size_t i = 0; i < result.envelope.size(); ++i)
-    {
-        WavePoint point { result.envelope[i].min, result.envelope[i].max, 0.0f, 0.0f, 0.0f };
-        if (i < result.bands.size())
-        {
-            point.low = result.bands[i].low;
-            point.mid = result.bands[i].mid;
-            point.high = result.bands[i].high;
-        }
-        points.push_back (point);
-    }
-    return points;
 }
 } // namespace
 

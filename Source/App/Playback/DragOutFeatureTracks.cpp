@@ -1,13 +1,12 @@
 #include "App/Playback/DragOutFeature.h"
 
 #include "App/OpenProject.h"
-#include "Library/Places/TonvikLibrary.h"
-#include "UI/Library/LibraryView.h"
-#include "ViewModel/ProjectPageModel.h"
-
 #include "Export/Stems/AudioTrackDrag.h"
 #include "Export/Stems/TrackDragFiles.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Library/LibraryView.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/ProjectPageModel.h"
 
 juce::File DragOutFeature::dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly)
 {

@@ -8,11 +8,11 @@ PlaybackFeature::PlaybackFeature (Objects objects, Hooks hooksToUse)
     : library (objects.library), settings (objects.settings), libraryView (objects.libraryView),
       pageModel (objects.pageModel), projectList (objects.projectList), clipPlayer (objects.clipPlayer),
       samplePlayer (objects.samplePlayer), audioSetup (objects.audioSetup), midiSetup (objects.midiSetup),
-      instrumentPicker (objects.instrumentPicker), playbackNotice (objects.playbackNotice),
-      openProjectState (objects.openProject), openTempoChanges (objects.openTempoChanges),
+      instrumentPicker (objects.instrumentPicker), openProjectState (objects.openProject), openTempoChanges (objects.openTempoChanges),
       openTempoMap (objects.openTempoMap), projectIdByUid (objects.projectIdByUid),
       projectPathByUid (objects.projectPathByUid), storedMasterByUid (objects.storedMasterByUid),
-      dialogParent (objects.dialogParent), drags (objects.drags), hooks (std::move (hooksToUse))
+      dialogParent (objects.dialogParent), drags (objects.drags), hooks (std::move (hooksToUse)),
+      playbackNotice (objects.dialogParent)
 {
 }
 

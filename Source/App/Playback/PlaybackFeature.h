@@ -8,6 +8,7 @@
 #include "Scan/Samples/WaveformProbe.h"
 #include "UI/Project/ProjectMasterView.h"
 #include "UI/Widgets/InstrumentPicker.h"
+#include "UI/Widgets/PressNotice.h"
 #include "ViewModel/PlayableProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,7 +26,6 @@ class ClipPlayer;
 class DragOutFeature;
 class LibraryView;
 class MidiSetup;
-class PressNotice;
 class ProjectListModel;
 class ProjectViewModel;
 class SamplePlayer;
@@ -90,14 +90,13 @@ public:
         MidiSetup& midiSetup;
         /** The top bar's instrument for clips. */
         InstrumentPicker& instrumentPicker;
-        PressNotice& playbackNotice;
         OpenProject& openProject;
         const std::vector<tonvik::TempoChange>& openTempoChanges;
         const std::optional<tonvik::TempoMap>& openTempoMap;
         const std::map<juce::String, std::int64_t>& projectIdByUid;
         const std::map<juce::String, juce::String>& projectPathByUid;
         const std::map<juce::String, juce::String>& storedMasterByUid;
-        /** Shows the preview notice. */
+        /** Shows the preview notice and the notice on a missing audio output. */
         juce::Component& dialogParent;
         DragOutFeature& drags;
     };
@@ -168,6 +167,7 @@ public:
     void showNoAudioDeviceNotice();
     const juce::String& clipPlaybackNoteForTest() const noexcept { return clipPlaybackNote; }
     long long soundingClipIdForTest() const noexcept { return soundingClipId; }
+    const PressNotice& playbackNoticeForTest() const noexcept { return playbackNotice; }
 
     //==============================================================================
     // Masters and the open project's waveforms
@@ -272,7 +272,6 @@ private:
     AudioSetup& audioSetup;
     MidiSetup& midiSetup;
     InstrumentPicker& instrumentPicker;
-    PressNotice& playbackNotice;
     OpenProject& openProjectState;
     const std::vector<tonvik::TempoChange>& openTempoChanges;
     const std::optional<tonvik::TempoMap>& openTempoMap;
@@ -282,6 +281,8 @@ private:
     juce::Component& dialogParent;
     DragOutFeature& drags;
     Hooks hooks;
+    /** Says where Play was pressed that the audio output cannot be opened. */
+    PressNotice playbackNotice;
 
     // -- clip and sample playback
     /** The note shown beside the playing clip in the clips view, and the clip the view

@@ -13,7 +13,6 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UserTrackSettings.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PressNotice.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <cmath>

@@ -10,10 +10,9 @@
 #include "Library/Writing/ProjectUserData.h"
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PressNotice.h"
 #include "ViewModel/ProjectPageModel.h"
 
-// The playing half of the master slice: a project's master plays in the sample player under
+// The playing half of the masters: a project's master plays in the sample player under
 // "master:" and its uid, from the table's Master cell and the project page's strip; the user
 // chooses or forgets it, and the table shows where it (or the arrangement preview) plays.
 

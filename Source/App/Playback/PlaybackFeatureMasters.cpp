@@ -9,15 +9,15 @@
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PressNotice.h"
 #include "ViewModel/ProjectListModel.h"
+#include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 
-// The look-up half of the master slice: each table row and the open project's master strip
+// The look-up half of the masters: each table row and the open project's master strip
 // learn their master file, its waveform, or the arrangement preview that stands in for it,
 // from the three probes of the current master generation.
 
@@ -113,19 +113,7 @@ bool PlaybackFeature::preparePlayable (ProjectRowView& row, ProjectMasterView::S
     {
         if (wave->envelope.empty())
             row.masterWaveReason = ProjectViewModel::shownSampleReason (juce::String::fromUTF8 (wave->reason.c_str()));
-        row.masterWave.clear();
-        row.masterWave.reserve (wave->envelope.size());
-        for (std::size_t i = 0; i < wave->envelope.size(); ++i)
-        {
-            WavePoint point { wave->envelope[i].min, wave->envelope[i].max };
-            if (i < wave->bands.size())
-            {
-                point.low = wave->bands[i].low;
-                point.mid = wave->bands[i].mid;
-                point.high = wave->bands[i].high;
-            }
-            row.masterWave.push_back (point);
-        }
+        row.masterWave = wavePointsOf (*wave);
         return false;
     }
     tonvik::WaveformProbe::Request request;

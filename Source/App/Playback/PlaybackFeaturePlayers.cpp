@@ -11,7 +11,6 @@
 #include "Library/Queries/ProjectViewQueryClips.h"
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PressNotice.h"
 #include "ViewModel/ProjectPageModel.h"
 
 namespace

@@ -7,7 +7,6 @@
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PressNotice.h"
 #include "UI/Widgets/PreviewNoticeOverlay.h"
 #include "ViewModel/ProjectPageModel.h"
 

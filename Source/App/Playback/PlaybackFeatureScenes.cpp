@@ -11,12 +11,11 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UserTrackSettings.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PressNotice.h"
 #include "ViewModel/ProjectPageModel.h"
 
 #include <map>
 
-// The scene slice: a scene's play button loops every clip slot of the scene together, with
+// Scenes: a scene's play button loops every clip slot of the scene together, with
 // the track settings the user saved for the project.
 
 namespace

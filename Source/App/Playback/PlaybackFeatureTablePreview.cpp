@@ -13,7 +13,6 @@
 #include "Library/Queries/ArrangementTempoMapRead.h"
 #include "Library/Queries/ProjectViewQuery.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PressNotice.h"
 #include "ViewModel/ProjectPageModel.h"
 
 // The arrangement preview of a library row, for a project without a master: the row's play

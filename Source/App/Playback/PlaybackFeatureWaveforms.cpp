@@ -9,10 +9,9 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/ProjectViewQuery.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PressNotice.h"
 #include "ViewModel/ProjectPageModel.h"
 
-// The slice that brings the open project its waveforms: every present sample is queued on
+// The open project's waveforms: every present sample is queued on
 // the waveform probe under a new generation, and the poll timer moves finished pictures into
 // the page model and its views.
 
