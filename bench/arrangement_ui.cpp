@@ -64,7 +64,7 @@ struct Playing
         if (content->pageModelForTest().arrangement().lanes.size() != (size_t) trackCount)
             throw std::runtime_error ("the project did not open with its tracks");
 
-        content->startArrangement (0.0, false);
+        content->playbackForTest().startArrangement (0.0, false);
         auto& playback = content->playbackForTest().arrangementPlaybackForTest();
         if (! tonvik::bench::pumpUntil ([&] { return playback.state() != ArrangementPlayback::State::Preparing; })
             || playback.state() != ArrangementPlayback::State::Playing)

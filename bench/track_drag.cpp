@@ -110,7 +110,7 @@ struct Rig
     {
         juce::String error;
         const auto began = Clock::now();
-        content->dragTrack (0, view(), error, true);
+        content->dragOutForTest().dragTrack (0, view(), error, true);
         if (! tonvik::bench::pumpUntil ([this] { return ! view().rendersForTest().empty() && ! view().rendersForTest().begin()->second.progress; }, 120000))
             throw std::runtime_error ("the render did not end");
         const double took = secondsSince (began);

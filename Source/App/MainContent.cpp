@@ -101,7 +101,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireProjectMenus();
     sampleChoices->wireSampleChoices();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
-    wireArrangementPlayback();
+    playback->wireArrangementPlayback();
 
     if (library.isOpen())
         startWithOpenLibrary (lastRunUnclean);

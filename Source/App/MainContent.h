@@ -55,7 +55,6 @@ class MainContentCommands;
 class PlaybackFeature;
 class SettingsWindow;
 class UsageFeature;
-struct DragPreviewData;
 struct PendingPluginSoundUse;
 struct WavePoint;
 struct WaveWindow;
@@ -216,13 +215,11 @@ public:
     void setSearchWhileTyping (bool on);
 
     //==============================================================================
-    // Playback and dragging out: PlaybackFeature and DragOutFeature (MainContentPlayback.cpp)
+    // Playback and dragging out: PlaybackFeature and DragOutFeature (MainContentPlaybackFeature.cpp)
 
     void toggleArrangement();
     void stopArrangement();
-    void startArrangement (double startSeconds, bool fromFirstSound);
     void arrangementProjectOpened (const juce::String& projectUid);
-    void showPreviewHead();
     bool arrangementBusy() const;
 
     /** The part of a sample a clip plays, as fractions of the sample. */
@@ -232,7 +229,6 @@ public:
     void startClipPlayback (long long clipId, double fraction);
     tonvikAudio::InstrumentChoice instrumentChoice (const juce::String& clipName, const juce::String& trackName) const;
     void instrumentChanged();
-    static juce::String playbackNote (const tonvikAudio::ClipProgramme& programme, int noteParts);
     void audioChanged();
     void toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window);
     void playSampleFromWave (const juce::String& key, double position, const std::optional<WaveWindow>& window);
@@ -250,15 +246,7 @@ public:
     tonvik::ExportedSample exportPreparedSample (const juce::File& project, const std::string& key,
                                                  const std::string& path, bool onDisk, juce::Component* source,
                                                  const DragReport& report, const std::vector<WavePoint>* wave);
-    void startFileDragOutFor (const juce::File& file, juce::Component& source,
-                              std::optional<std::vector<WavePoint>> wavePoints);
-    void startMidiFileDragOut (const juce::File& file, juce::Component& source,
-                               const std::vector<tonvik::UsedNote>& notes, long long lengthTicks,
-                               std::optional<double> tempo);
-    void startFileDragOut (const juce::File& file, juce::Component& source, const DragPreviewData& preview);
     void updateDragOutState (bool mouseButtonDown);
-    void setSampleDragOut (bool on);
-    juce::File dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly);
     juce::File dragFile (const juce::File& file, const juce::String& error, juce::Component* source,
                          const juce::String& failureTitle);
 
@@ -358,9 +346,8 @@ public:
     const juce::String& backLabelForTest() const noexcept { return backLabel; }
     /** Null until the constructor's last step. */
     MainContentCommands* commandsForTest() const noexcept { return commands.get(); }
-    // Library list: the list load with its counts and plugin filter, version groups, the
-    // master look-ups and the open project's waveforms (MainContentLibraryList.cpp,
-    // MainContentVersions.cpp, MainContentMasters.cpp, MainContentWaveforms.cpp)
+    // Library list: the list load with its counts and plugin filter and version groups
+    // (MainContentLibraryList.cpp, MainContentVersions.cpp)
 
     /** Reads the project list into the model and the views and starts the plugin count, MIDI
         count and version grouping jobs; false when the list could not be read. */
@@ -392,9 +379,6 @@ public:
     //==============================================================================
     // Scenes, the table preview and the master's playback: PlaybackFeature
     void stopScene();
-    void toggleMasterPlayback (const juce::String& uid);
-    void playMasterFromWave (const juce::String& uid, double fraction);
-    void prepareTablePreview (const juce::String& uid, std::optional<double> startSeconds);
     void chooseMaster (const juce::String& uid);
     void saveMaster (const juce::String& uid, const juce::String& path);
 
@@ -617,7 +601,7 @@ private:
     void showClipPlayhead (bool withSoundingClip);
     void showSamplePlayhead();
 
-    // Library list (MainContentLibraryList.cpp, MainContentWaveforms.cpp)
+    // Library list (MainContentLibraryList.cpp)
     void wireLibraryList();
     void wirePluginFilter();
     /** The project id of a listed uid; -1 for none. */
@@ -626,11 +610,9 @@ private:
     juce::String listedProjectUid (std::int64_t projectId) const;
     int pluginPopupMissingState() const;
 
-    // Playback: PlaybackFeature and DragOutFeature (MainContentPlayback.cpp)
+    // Playback: PlaybackFeature and DragOutFeature (MainContentPlaybackFeature.cpp)
     std::unique_ptr<DragOutFeature> makeDragOut();
     std::unique_ptr<PlaybackFeature> makePlayback();
-    void wireArrangementPlayback();
-    void wireInstrumentPads();
     void collectWaveforms();
 
     // Usage report, About overlay and update checks: UsageFeature (MainContentUsage.cpp)
@@ -653,7 +635,7 @@ private:
     void updateScanStatus();
 
     // What the list load and the players call of the master and sample-choice slices
-    // (MainContentMasterPlayback.cpp, MainContentSampleChoice.cpp)
+    // (PlaybackFeature, MainContentSampleChoice.cpp)
     void showMasterPlayback();
     void showLocatePlayback();
     void dropSampleChoiceWork (bool readAgain);

@@ -296,7 +296,7 @@ void MainContent::wireLibraryList()
 {
     playback->wireTablePreview();
     wirePluginFilter();
-    wireInstrumentPads();
+    playback->wireInstrumentPads();
     auto& table = libraryView.projectTable();
     table.prepareMasterRow = [this] (ProjectRowView& row) { return preparePlayable (row, nullptr); };
     table.masterWorkOpen = [this] { return hasOpenMasterWork(); };

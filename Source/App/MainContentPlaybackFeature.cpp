@@ -51,18 +51,12 @@ std::unique_ptr<PlaybackFeature> MainContent::makePlayback()
 }
 
 //==============================================================================
-void MainContent::wireArrangementPlayback() { playback->wireArrangementPlayback(); }
 void MainContent::toggleArrangement() { playback->toggleArrangement(); }
 void MainContent::stopArrangement() { playback->stopArrangement(); }
-void MainContent::startArrangement (double startSeconds, bool fromFirstSound)
-{
-    playback->startArrangement (startSeconds, fromFirstSound);
-}
 void MainContent::arrangementProjectOpened (const juce::String& projectUid)
 {
     playback->arrangementProjectOpened (projectUid);
 }
-void MainContent::showPreviewHead() { playback->showPreviewHead(); }
 bool MainContent::arrangementBusy() const { return playback->arrangementBusy(); }
 
 void MainContent::toggleClipPlayback (long long clipId) { playback->toggleClipPlayback (clipId); }
@@ -72,10 +66,6 @@ tonvikAudio::InstrumentChoice MainContent::instrumentChoice (const juce::String&
     return playback->instrumentChoice (clipName, trackName);
 }
 void MainContent::instrumentChanged() { playback->instrumentChanged(); }
-juce::String MainContent::playbackNote (const tonvikAudio::ClipProgramme& programme, int noteParts)
-{
-    return PlaybackFeature::playbackNote (programme, noteParts);
-}
 void MainContent::audioChanged() { playback->audioChanged(); }
 void MainContent::toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window)
 {
@@ -96,16 +86,8 @@ void MainContent::reloadMasters() { playback->reloadMasters(); }
 bool MainContent::hasOpenMasterWork() const { return playback->hasOpenMasterWork(); }
 void MainContent::requestWaveforms (const TonvikQueries::ProjectViewRows& rows) { playback->requestWaveforms (rows); }
 void MainContent::collectWaveforms() { playback->collectWaveforms(); }
-void MainContent::wireInstrumentPads() { playback->wireInstrumentPads(); }
-
 void MainContent::stopScene() { playback->stopScene(); }
 void MainContent::showMasterPlayback() { playback->showMasterPlayback(); }
-void MainContent::toggleMasterPlayback (const juce::String& uid) { playback->toggleMasterPlayback (uid); }
-void MainContent::playMasterFromWave (const juce::String& uid, double fraction) { playback->playMasterFromWave (uid, fraction); }
-void MainContent::prepareTablePreview (const juce::String& uid, std::optional<double> startSeconds)
-{
-    playback->prepareTablePreview (uid, startSeconds);
-}
 void MainContent::chooseMaster (const juce::String& uid) { playback->chooseMaster (uid); }
 void MainContent::saveMaster (const juce::String& uid, const juce::String& path) { playback->saveMaster (uid, path); }
 
@@ -131,21 +113,6 @@ tonvik::ExportedSample MainContent::exportPreparedSample (const juce::File& proj
 {
     return dragOut->exportPreparedSample (project, key, path, onDisk, source, report, wave);
 }
-void MainContent::startFileDragOutFor (const juce::File& file, juce::Component& source,
-                                       std::optional<std::vector<WavePoint>> wavePoints)
-{
-    dragOut->startFileDragOutFor (file, source, std::move (wavePoints));
-}
-void MainContent::startMidiFileDragOut (const juce::File& file, juce::Component& source,
-                                        const std::vector<tonvik::UsedNote>& notes, long long lengthTicks,
-                                        std::optional<double> tempo)
-{
-    dragOut->startMidiFileDragOut (file, source, notes, lengthTicks, tempo);
-}
-void MainContent::startFileDragOut (const juce::File& file, juce::Component& source, const DragPreviewData& preview)
-{
-    dragOut->startFileDragOut (file, source, preview);
-}
 bool MainContent::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
                                                         juce::StringArray& files, bool& canMoveFiles)
 {
@@ -153,11 +120,6 @@ bool MainContent::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropT
 }
 void MainContent::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) { dragOut->dragOperationEnded(); }
 void MainContent::updateDragOutState (bool mouseButtonDown) { dragOut->updateDragOutState (mouseButtonDown); }
-void MainContent::setSampleDragOut (bool on) { dragOut->setSampleDragOut (on); }
-juce::File MainContent::dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly)
-{
-    return dragOut->dragTrack (lane, source, error, prepareOnly);
-}
 juce::File MainContent::dragFile (const juce::File& file, const juce::String& error, juce::Component* source,
                                   const juce::String& failureTitle)
 {

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "App/Playback/DragOutFeature.h"
 #include "Scan/ScanFixtures.h"
 #include "ViewModel/ImportErrorText.h"
 
@@ -59,9 +60,9 @@ TEST_F (AddFolders, TheWindowShowsAndRefusesDragsOfFilesAndTakesBundles)
     content.fileDragExit (bundle);
     EXPECT_FALSE (overlay.isVisible());
 
-    content.setSampleDragOut (true);
+    content.dragOutForTest().setSampleDragOut (true);
     EXPECT_FALSE (content.isInterestedInFileDrag (bundle)) << "the window's own drag out is not taken back";
-    content.setSampleDragOut (false);
+    content.dragOutForTest().setSampleDragOut (false);
 
     content.filesDropped (bundle, 100, 100);
     EXPECT_TRUE (dialog.isVisible());

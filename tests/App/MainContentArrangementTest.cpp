@@ -356,7 +356,7 @@ TEST_F (ArrangementInController, AFailedPreparationNamesItsReason)
 {
     openAccepted (storeSong ("Silence", "120", false));
     // As a table preview that was paused hands over: from the first sound, of which there is none.
-    content->startArrangement (0.0, true);
+    content->playbackForTest().startArrangement (0.0, true);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return playback().errorCode().isNotEmpty(); }));
     EXPECT_EQ (playback().errorCode(), "nothing_to_play");
     EXPECT_EQ (view().playButton().state(), ButtonState::Stopped);

@@ -230,7 +230,7 @@ TEST_F (DragOut, AFileDraggedOutReachesTheDropTargetAsAnEscapedAddress)
     ASSERT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return outside.isShowing(); }));
     tonvik::test::pumpMessagesFor (100);
 
-    content->startMidiFileDragOut (file, outside, {}, 0, std::nullopt);
+    content->dragOutForTest().startMidiFileDragOut (file, outside, {}, 0, std::nullopt);
     ASSERT_TRUE (content->dragOutForTest().isDragOutRunning()) << log.lines().joinIntoString ("\n");
     // A slow machine may not have the drag ready for the first question; asked again until it answers.
     std::string offered;

@@ -108,10 +108,10 @@ TEST_F (StoredPlayback, TheOpenProjectsStripShowsItsMasterPlaying)
     }));
     EXPECT_EQ (strip.shownMaster().label, "master: My Song.wav, same name as the project");
 
-    content->toggleMasterPlayback (uid (mySong));
+    content->playbackForTest().toggleMasterPlayback (uid (mySong));
     EXPECT_TRUE (strip.playButton().isLoading());
     ASSERT_TRUE (pumpMessagesUntil ([&] { return strip.playButton().isPlaying(); }));
-    content->toggleMasterPlayback (uid (mySong));
+    content->playbackForTest().toggleMasterPlayback (uid (mySong));
     EXPECT_FALSE (strip.playButton().isPlaying());
 }
 
@@ -250,7 +250,7 @@ TEST_F (StoredPlayback, AnArrangementWithNothingToPlayOffersNoPreviewAgain)
         return sqlite3_step (drop.stmt) == SQLITE_DONE ? juce::String() : juce::String (sqlite3_errmsg (db.getHandle()));
     }, [&] (bool ok, const juce::String& error) { done = true; EXPECT_TRUE (ok) << error; }, WriteQueue::Safety::UserData);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return done; }));
-    content->toggleMasterPlayback (uid (waltz));
+    content->playbackForTest().toggleMasterPlayback (uid (waltz));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return preview().previewableUids.count (uid (waltz)) == 0; }));
     EXPECT_EQ (preview().key(), "");
     EXPECT_EQ (table().playingUidForTest(), "");
@@ -265,7 +265,7 @@ TEST_F (StoredPlayback, TheFirstPreviewWaitsForTheNotice)
     content->setVisible (true);
     lookedUp (waltz);
 
-    content->toggleMasterPlayback (uid (waltz));
+    content->playbackForTest().toggleMasterPlayback (uid (waltz));
     auto* notice = dynamic_cast<PreviewNoticeOverlay*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (notice, nullptr);
     EXPECT_EQ (preview().key(), "");

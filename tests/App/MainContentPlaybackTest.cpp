@@ -164,13 +164,13 @@ TEST_F (MidiPlayback, AClipNotInThePagePlaysTheFirstOfItsNotePartsFromTheLibrary
 TEST (MainContentPlaybackNote, CountsReadAsLinesSingularOrPlural)
 {
     tonvikAudio::ClipProgramme programme;
-    EXPECT_EQ (MainContent::playbackNote (programme, 1), "");
+    EXPECT_EQ (PlaybackFeature::playbackNote (programme, 1), "");
     programme.unreadableNotes = 1;
     programme.notesWithoutVelocity = 3;
     programme.joinedNotes = 2;
     programme.silentCurveValues = 5;
     programme.notesWithoutExpressions = 1;
-    EXPECT_EQ (MainContent::playbackNote (programme, 3),
+    EXPECT_EQ (PlaybackFeature::playbackNote (programme, 3),
                "1 note is not readable and does not sound\n"
                "3 notes have no velocity and sound at medium volume\n"
                "2 overlapping notes of the same pitch were joined into one\n"
@@ -295,7 +295,7 @@ TEST_F (ControllerFixture, ThePollTimerRunsOnlyWhileWorkIsOutstanding)
     content->addAndMakeVisible (source);
     const auto file = juce::File (tonvik::test::freshFolder ("drag").string()).getChildFile ("a.mid");
     file.replaceWithText ("x");
-    content->startFileDragOut (file, source, {});
+    content->dragOutForTest().startFileDragOut (file, source, {});
     EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
     EXPECT_FALSE (content->dragOutForTest().showsSampleDragOutForTest());
     EXPECT_FALSE (content->isPollTimerRunning());

@@ -107,7 +107,7 @@ struct TrackDragInController : ControllerFixture
     juce::File drag (int lane)
     {
         juce::String error;
-        return content->dragTrack (lane, view(), error, false);
+        return content->dragOutForTest().dragTrack (lane, view(), error, false);
     }
 
     bool settled (int lane, int timeoutMs = 30000)
@@ -246,7 +246,7 @@ TEST_F (TrackDragInController, AFailedRenderShowsWhyOnItsLaneAndOverItsSourceWhi
     // A press from a component that is gone by the time the render ends.
     auto gone = std::make_unique<juce::Component>();
     juce::String error;
-    content->dragTrack (quiet, *gone, error, true);
+    content->dragOutForTest().dragTrack (quiet, *gone, error, true);
     EXPECT_EQ (render (quiet)->progress, std::optional<double> (0.0));
     gone.reset();
     ASSERT_TRUE (settled (quiet));
@@ -279,9 +279,9 @@ TEST_F (TrackDragInController, AMidiLaneIsWrittenOnTheDragAndItsErrorsShowInACar
     for (const auto& c : cases)
     {
         juce::String error;
-        EXPECT_EQ (content->dragTrack (c.lane, view(), error, true), juce::File()) << c.lane;
+        EXPECT_EQ (content->dragOutForTest().dragTrack (c.lane, view(), error, true), juce::File()) << c.lane;
         EXPECT_TRUE (cards().empty()) << "a press shows nothing";
-        EXPECT_EQ (content->dragTrack (c.lane, view(), error, false), juce::File()) << c.lane;
+        EXPECT_EQ (content->dragOutForTest().dragTrack (c.lane, view(), error, false), juce::File()) << c.lane;
         EXPECT_EQ (error, c.error);
         ASSERT_EQ (cards().size(), 1u) << c.lane;
         const auto& shown = cards()[0]->shownOptions();
@@ -447,7 +447,7 @@ TEST_F (TrackDragOnTheViewLibrary, AMidiLaneOfTheProjectIsReadBackByAStandardRea
 
     juce::String error;
     auto& view = content->libraryViewForTest().projectDetail().arrangementView();
-    const auto file = content->dragTrack ((int) (drums - lanes.begin()), view, error, false);
+    const auto file = content->dragOutForTest().dragTrack ((int) (drums - lanes.begin()), view, error, false);
     EXPECT_EQ (error, "");
     ASSERT_EQ (file, paths->dataFolder.getChildFile ("tracks/" + uid + "/Drums.mid"));
     if (! hasMido())
