@@ -4,7 +4,7 @@
 // at most 30 ms.
 #include "LargeProject.h"
 
-#include "App/DisplayedRows.h"
+#include "App/Library/DisplayedRows.h"
 #include "App/MainContent.h"
 #include "Audio/OfflineAudioDeviceType.h"
 #include "Core/Findings/ImportFinding.h"

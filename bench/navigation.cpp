@@ -1,7 +1,7 @@
 // The library tree's sections at 10,000 projects and 500 import folders: sorting the
 // projects into All, Recent, Favorites, their nearest folders and Imported earlier, with
 // and without a DAW filter, and the whole rebuild including the tree's own rows.
-#include "App/LibraryTreeSections.h"
+#include "App/Library/LibraryTreeSections.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,7 @@
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Project/SampleChoiceFeature.h"
 #include "App/FileOpening.h"
+#include "App/Library/LibraryFeature.h"
 #include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "App/MainContentCommands.h"
 #include "App/Plugins/PluginsFeature.h"
@@ -52,6 +53,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     setOpaque (true);
     // The features exist before any wiring can call into them; the export window reads the
     // plugins' scan.
+    libraryList = makeLibrary();
     plugins = makePlugins();
     clipPreview = makeClipPluginPreview();
     exporting = makeExport();
@@ -80,7 +82,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     tabs.onSelectedTabClicked = [this] (int index)
     {
         if (index == 0)
-            showAllProjects();
+            libraryList->showAllProjects();
     };
     tabs.onTabClicked = [this] (int index)
     {
@@ -90,10 +92,17 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     wireDna();
     showTab (tabs.selectedTab());
 
-    wireSearchMemory();
+    libraryList->wireSearchMemory();
     filterStudio->wireStudio();
-    wireNavigation();
-    wireLibraryList();
+    libraryList->wireNavigation();
+    playback->wireTablePreview();
+    libraryList->wirePluginFilter();
+    playback->wireInstrumentPads();
+    auto& table = libraryView.projectTable();
+    table.prepareMasterRow = [this] (ProjectRowView& row) { return preparePlayable (row, nullptr); };
+    table.masterWorkOpen = [this] { return hasOpenMasterWork(); };
+    table.onVersionsToggled = [this] (std::int64_t groupId, bool open) { libraryList->setVersionGroupOpen (groupId, open); };
+    libraryView.projectDetail().onMasterRefresh = [this] { return refreshOpenMaster(); };
     plugins->wirePluginOverview();
     plugins->wirePluginSound();
     clipPreview->wireClipPluginPreview();
@@ -143,7 +152,7 @@ void MainContent::startWithOpenLibrary (bool lastRunUnclean)
 {
     TonvikWeb::use (TonvikWeb::read (settings));
     libraryView.importDialog().setHelpContacts (TonvikWeb::feedbackAddress(), TonvikWeb::transferService());
-    navigation.currentFolder = settings.lastFolder();
+    libraryList->navigation().currentFolder = settings.lastFolder();
 
     auto started = juce::Time::getMillisecondCounterHiRes();
     if (loadProjects())
@@ -182,8 +191,7 @@ MainContent::~MainContent()
 
     // The pools go with the members, last declared first: their jobs are asked to stop and
     // awaited up to 5 s each before any model, player or view is destroyed.
-    versionPool.removeAllJobs (true, 5000);
-    midiCountPool.removeAllJobs (true, 5000);
+    libraryList->stop();
     plugins->stopPools();
 
     // The arrangement player and the waveform probes go before the players they report to.

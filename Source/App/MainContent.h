@@ -1,12 +1,9 @@
 #pragma once
 
 #include "App/FolderAdding.h"
-#include "App/LibraryNavigation.h"
-#include "App/LibrarySection.h"
 #include "App/OpenProject.h"
 #include "App/ProjectMenus.h"
 #include "App/ScanQueue.h"
-#include "App/SearchTiming.h"
 #include "Audio/AudioSetup.h"
 #include "Audio/ClipPlayer.h"
 #include "Audio/MidiSetup.h"
@@ -38,8 +35,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <unordered_map>
 #include <vector>
 
 class SampleChoiceFeature;
@@ -51,6 +46,7 @@ class ExportFeature;
 class IntegrityProbe;
 class ClipPluginPreviewFeature;
 class PluginsFeature;
+class LibraryFeature;
 class MainContentCommands;
 class PlaybackFeature;
 class SettingsWindow;
@@ -84,10 +80,10 @@ struct ProjectViewRows;
 
     Its member functions are spread over source files by slice (MainContent.cpp builds and
     takes down, MainContentTopBar.cpp, MainContentTabs.cpp, MainContentRestore.cpp,
-    MainContentRows.cpp, MainContentSettings.cpp, ...). The members below are declared in the
-    order they are built; each slice keeps its own block. Features with state of their own
-    live in classes it owns and wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature,
-    PlaybackFeature, DragOutFeature), each given only the objects it needs. Message thread only.
+    MainContentSettings.cpp, ...). The members below are declared in the order they are built;
+    each slice keeps its own block. Features with state of their own live in classes it owns
+    and wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature, PlaybackFeature,
+    DragOutFeature, LibraryFeature), each given only the objects it needs. Message thread only.
 */
 class MainContent final : public juce::Component,
                           public juce::FileDragAndDropTarget,
@@ -195,23 +191,9 @@ public:
     ScanQueue& scanQueueForTest() noexcept { return *scans; }
 
     //==============================================================================
-    // Displayed rows and search memory
+    // Displayed rows and search memory: LibraryFeature (MainContentLibrary.cpp)
 
-    /** The project table's rows of the current section or folder, narrowed by the DAW filter
-        and the search (not by the plugin filter), with locations relative to the folder they
-        are listed under. */
     std::vector<ProjectRowView> displayedRowsWithoutPluginFilter();
-
-    /** Keeps a committed search at the front of its list: "recent_searches" for the library,
-        any other key for the Filter studio. */
-    void rememberSearch (const juce::String& text, const juce::String& key);
-    void clearRecentSearches (const juce::String& key);
-
-    using SearchTiming = ::SearchTiming;
-
-    /** "Search | WHAT | ms N | K hits". */
-    static void logSearch (const juce::String& what, SearchTiming timing);
-
     void setSearchWhileTyping (bool on);
 
     //==============================================================================
@@ -284,50 +266,17 @@ public:
     juce::TooltipWindow* tooltipWindowForTest() const noexcept { return tooltipWindow.get(); }
 
     //==============================================================================
-    // Library navigation: the tree and its sections, the search, the removed projects,
-    // the DAW filter and favourites (MainContentNavigation.cpp, MainContentLibrarySearch.cpp,
-    // MainContentDawFilter.cpp)
+    // Library navigation: LibraryFeature (MainContentLibrary.cpp)
 
-    /** Recomputes the tree's sections, folders and counts and the DAW chips from the list. */
     void rebuildProjectTree();
-    /** All projects, no folder, no search. */
-    void showAllProjects();
-    /** "all", "recent", "favorites"; any other key shows the projects imported earlier. */
-    void showSection (const juce::String& key);
-    void showFolderProjects (const juce::String& path);
-    /** Empties the search field without a callback and lifts the search. */
-    void clearLibrarySearch();
-    /** "removed", "recent", "favorites", "earlier", the folder's path, or "all". */
     juce::String activeSectionKey() const;
-    /** Back from the project page to where it was opened from. */
     void returnFromProject();
-    /** The project page's back caption for the return point. */
     void updateNavigationChrome();
-
-    /** What the library bar's search field runs on every change of its text. */
-    void searchLibraryLive (const juce::String& text);
-    void searchLibraryProjects (const juce::String& text);
-    /** The projects among ids that the text finds; none for a text without terms, an empty
-        set when the search could not be read. */
-    std::optional<std::set<std::int64_t>> libraryMatches (const juce::String& text, const std::set<std::int64_t>& ids);
-    /** The table's rows for the section, folder, filters and search, with the fitting empty
-        text. */
     void refreshFilteredTable();
     void showRemovedProjects();
-    void showRemovedProject (const juce::String& uid);
-
-    /** Makes a folder current, stores it and queues its read. */
     void setFolder (const juce::File& folder);
-
-    bool passesDawFilter (const ProjectRowView& row) const;
-    /** Stores the DAW filter and shows the table and tree through it. */
-    void applyDawFilter();
-    /** After a list load: drops DAWs that have no chip any more. */
-    void pruneDawFilter();
-    /** Stores the favourite mark and shows it once the write succeeded. */
     void toggleFavorite (const juce::String& uid, bool favorite);
-    /** A folder of the tree was unfolded or folded. */
-    void toggleExpandedFolder (const juce::String& path);
+    LibraryFeature& libraryForTest() noexcept { return *libraryList; }
 
     //==============================================================================
     // Opening a project (MainContentOpening.cpp)
@@ -341,29 +290,15 @@ public:
     /** The open project's tempo map; none when its tempo or tempo changes cannot be used. */
     const std::optional<tonvik::TempoMap>& openTempoMapForTest() const noexcept { return openTempoMap; }
 
-    bool isShowingRemovedForTest() const noexcept { return showingRemoved; }
-    const LibraryReturnPoint& returnPointForTest() const noexcept { return returnPoint; }
-    const juce::String& backLabelForTest() const noexcept { return backLabel; }
     /** Null until the constructor's last step. */
     MainContentCommands* commandsForTest() const noexcept { return commands.get(); }
     // Library list: the list load with its counts and plugin filter and version groups
     // (MainContentLibraryList.cpp, MainContentVersions.cpp)
 
-    /** Reads the project list into the model and the views and starts the plugin count, MIDI
-        count and version grouping jobs; false when the list could not be read. */
     bool loadProjects();
-    /** Prepares the search tables once per list load; false while that fails. */
-    bool ensureProjectSearch();
-    /** The rows the table shows before version grouping: every filter, the plugin filter
-        last; keeps the plugin filter popup and button current. */
     std::vector<ProjectRowView> displayedRows();
-    /** Fills the plugin filter popup from rows that passed every other filter. */
     void refreshPluginFilterSection (const std::vector<ProjectRowView>& rows);
-    void refreshProjectMidiCounts();
-    void refreshProjectVersions();
-    /** The one way rows reach the project table; a non-empty uid is selected and shown. */
     void showTableRows (const juce::String& uid);
-    void setVersionGroupOpen (std::int64_t groupId, bool open);
 
     // The master look-ups and the open project's waveforms: PlaybackFeature
     bool preparePlayable (ProjectRowView& row, ProjectMasterView::State* state);
@@ -372,9 +307,6 @@ public:
     bool hasOpenMasterWork() const;
     void requestWaveforms (const TonvikQueries::ProjectViewRows& rows);
 
-    tonvik::ProjectPluginFilterState& pluginFilterForTest() noexcept { return pluginFilter; }
-    void setTableSortForTest (int column, bool ascending);
-    std::int64_t projectIdForTest (const juce::String& uid) const { return listedProjectId (uid); }
 
     //==============================================================================
     // Scenes, the table preview and the master's playback: PlaybackFeature
@@ -469,7 +401,6 @@ public:
     SamplePlayer& samplePlayerForTest() noexcept { return samplePlayer; }
     AudioSetup& audioSetupForTest() noexcept { return audioSetup; }
     MidiSetup& midiSetupForTest() noexcept { return midiSetup; }
-    const juce::StringArray& recentSearchesForTest() const noexcept { return recentSearches; }
     bool showsAppIconForTest() const noexcept { return showAppIcon; }
     juce::Rectangle<int> soundLabelAreaForTest() const noexcept { return soundLabelArea; }
     juce::Rectangle<int> volumeIconAreaForTest() const noexcept { return volumeIconArea; }
@@ -483,22 +414,6 @@ public:
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
 
     //==============================================================================
-
-    /** The state the restore and the row computation read; tests set it directly. */
-    struct Navigation
-    {
-        /** The folder the table lists; empty for a section. */
-        juce::File currentFolder;
-        juce::File selectedFolder;
-        LibrarySection section = LibrarySection::All;
-        /** Sections of the tree that are unfolded. */
-        std::set<juce::String> openSections { "recent", "favorites", "folders" };
-        /** Folder path to unfolded. */
-        std::map<juce::String, bool> expandedFolders;
-        /** DAW keys of the DAW chips; empty shows every DAW. */
-        std::set<juce::String> dawFilter;
-    };
-    Navigation& navigationForTest() noexcept { return navigation; }
 
     /** What the open project's players and drags read (filled when a project opens). */
     using OpenProject = ::OpenProject;
@@ -566,8 +481,6 @@ private:
     void restoreState();
     void restoreLastProject();
 
-    // Rows and search (MainContentRows.cpp)
-    void wireSearchMemory();
 
     // Scan queue (MainContentScan.cpp); what it calls of later slices
     class ScanHost;
@@ -581,18 +494,12 @@ private:
     void wireFolderAdding();
 
 
-    // Library navigation (MainContentNavigation.cpp and its neighbours)
-    void wireNavigation();
-    /** After each look at the scan: the tree follows which folder reads and how far. */
+    // The library list and tree: LibraryFeature (MainContentLibrary.cpp)
+    std::unique_ptr<LibraryFeature> makeLibrary();
     void showReadingFolders();
-    void wireSectionToggle();
-    void wireDawFilter();
-    /** Opens the add-projects dialog when an open library has no project, no scan is queued
-        and the tour does not run. */
     void offerImportIfEmpty();
-    /** The library bar's add-projects action. */
     void runAddProjects();
-    void showProjectTable();
+    juce::String listedProjectUid (std::int64_t projectId) const;
 
     // Project page tabs and the players' reports (MainContentPageWiring.cpp)
     void wireProjectPage();
@@ -601,14 +508,6 @@ private:
     void showClipPlayhead (bool withSoundingClip);
     void showSamplePlayhead();
 
-    // Library list (MainContentLibraryList.cpp)
-    void wireLibraryList();
-    void wirePluginFilter();
-    /** The project id of a listed uid; -1 for none. */
-    std::int64_t listedProjectId (const juce::String& uid) const;
-    /** The uid of a listed project id; empty for none. */
-    juce::String listedProjectUid (std::int64_t projectId) const;
-    int pluginPopupMissingState() const;
 
     // Playback: PlaybackFeature and DragOutFeature (MainContentPlaybackFeature.cpp)
     std::unique_ptr<DragOutFeature> makeDragOut();
@@ -659,8 +558,7 @@ private:
     // -- dragging out: made first in the constructor, gone last (DragOutFeature)
     std::unique_ptr<DragOutFeature> dragOut;
 
-    // -- removed list and restoring
-    bool showingRemoved = false;
+    // -- restoring
     /** Set while the saved view state is restored: callbacks that store view settings stay
         silent then. */
     bool restoring = false;
@@ -689,7 +587,6 @@ private:
     juce::Rectangle<int> volumeIconArea, wordmarkArea;
     juce::Image appIcon;
     bool showAppIcon = true;
-    juce::StringArray recentSearches;
     GearButton settingsButton;
 
     // -- the four main views
@@ -719,12 +616,8 @@ private:
     // -- Music DNA (DnaFeature)
     std::unique_ptr<DnaFeature> musicDna;
 
-    // -- navigation
-    Navigation navigation;
-    /** Noted when a project page opens from the table; the back button returns there. */
-    LibraryReturnPoint returnPoint;
-    juce::String backLabel;
-    bool projectSearchReady = false;
+    // -- the library list and tree (LibraryFeature)
+    std::unique_ptr<LibraryFeature> libraryList;
 
     // -- settings, audio and MIDI setup
     AppConfig settings;
@@ -734,7 +627,6 @@ private:
     // -- project list
     ProjectListModel projectList;
     std::map<juce::String, std::int64_t> projectIdByUid;
-    SearchTiming librarySearchTiming;
 
     // -- project page and players
     ProjectViewModel pageModel;
@@ -750,10 +642,6 @@ private:
     std::vector<tonvik::TempoChange> openTempoChanges;
     std::optional<tonvik::TempoMap> openTempoMap;
     juce::String lastProjectUid;
-
-    // -- the project table's sort
-    int sortColumn = 2;
-    bool sortAscending = true;
 
     // -- plugin and sample-choice state (their slices add members here)
 
@@ -782,17 +670,6 @@ private:
     ReadingProgressChip readingChip;
     juce::String updateNote;
 
-    // -- pools; each runs one job at a time and posts results back through a weak reference
-    juce::ThreadPool midiCountPool { 1 };
-    std::unordered_map<juce::String, std::int64_t> versionGroupByUid;
-    std::set<std::int64_t> openVersionGroups;
-    juce::ThreadPool versionPool { 1 };
-
-    // -- library list (MainContentLibraryList.cpp, MainContentVersions.cpp)
-    static constexpr std::uint64_t versionFolderLimit = 5000, versionPairLimit = 100'000'000;
-    int midiCountsGeneration = 0, versionsGeneration = 0;
-    tonvik::ProjectPluginFilterState pluginFilter;
-
     // -- everything that sounds, with the master look-ups and the open project's waveforms
     //    (PlaybackFeature); made before the views are wired and gone after the pools
     std::unique_ptr<PlaybackFeature> playback;
@@ -809,9 +686,6 @@ private:
                              const juce::String& newRoot);
     void startIntegrityProbe (bool force);
     std::unique_ptr<juce::FileChooser> locationChooser;
-
-    // -- the folders the tree shows as reading, with their progress (MainContentNavigation.cpp)
-    std::map<juce::String, juce::String> treeReadingFolders;
 
     // -- usage report, and the update checks with their last result (MainContentUsage.cpp,
     //    MainContentAbout.cpp)

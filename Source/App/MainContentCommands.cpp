@@ -1,3 +1,4 @@
+#include "App/Library/LibraryFeature.h"
 #include "App/MainContentCommands.h"
 
 #include "App/Export/ExportFeature.h"
@@ -22,7 +23,7 @@ MainContentCommands::MainContentCommands (MainContent& owner, AppConfig& config)
 
     library.projectTree().onKeyRowProject = [this] (const juce::String& uid)
     {
-        if (controller.showingRemoved)
+        if (controller.libraryList->isShowingRemoved())
             controller.libraryView.projectTable().selectUid (uid);
         else
             controller.showTableRows (uid);
@@ -195,7 +196,7 @@ void MainContentCommands::openProject()
     if (treeFocus)
     {
         const auto uid = library.projectTree().keyRowUid();
-        if (uid.isNotEmpty() && ! controller.showingRemoved)
+        if (uid.isNotEmpty() && ! controller.libraryList->isShowingRemoved())
             controller.openProject (uid);
         return;
     }

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Settings/SettingsWindow.h"
@@ -31,7 +32,7 @@ void MainContent::markStudioStale()
     if (laterSlices.markStudioStale)
         laterSlices.markStudioStale();
     filterStudio->studio.stale = true;
-    projectSearchReady = false;
+    libraryList->forgetProjectSearch();
     ++filterStudio->studio.generation;
     if (filterStudio->studio.loader != nullptr)
         filterStudio->studio.loader->cancel (filterStudio->studio.generation);

@@ -2,6 +2,7 @@
 
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Export/ExportFeature.h"
+#include "App/Library/LibraryFeature.h"
 
 std::unique_ptr<ExportFeature> MainContent::makeExport()
 {
@@ -11,6 +12,7 @@ std::unique_ptr<ExportFeature> MainContent::makeExport()
         auto& table = libraryView.projectTable();
         request.pageShowing = libraryView.isDetailVisibleForTest();
         request.defaultUid = request.pageShowing ? openProjectState.uid : table.selectedUid();
+        const auto& navigation = libraryList->navigation();
         if (navigation.section == LibrarySection::Folder && navigation.currentFolder != juce::File())
             request.shownFolder = navigation.currentFolder.getFullPathName();
         request.tableSelection = table.selectedUids();

@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Library/LibraryFeature.h"
 #include "App/Playback/DragOutFeature.h"
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
@@ -18,10 +19,11 @@ void MainContent::openProject (const juce::String& uid)
     auto& page = libraryView.projectDetail();
     if (! libraryView.isDetailVisibleForTest())
     {
+        auto& returnPoint = libraryList->returnPoint();
         returnPoint.fromFilterStudio = false;
-        returnPoint.folder = navigation.currentFolder;
+        returnPoint.folder = libraryList->navigation().currentFolder;
         returnPoint.searchText = libraryView.libraryBar().searchText();
-        returnPoint.fromRemoved = showingRemoved;
+        returnPoint.fromRemoved = libraryList->isShowingRemoved();
         returnPoint.sectionKey = activeSectionKey();
         returnPoint.uid = uid;
     }

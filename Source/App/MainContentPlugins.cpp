@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/Export/ExportFeature.h"
+#include "App/Library/LibraryFeature.h"
 #include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
@@ -12,14 +13,14 @@ std::unique_ptr<PluginsFeature> MainContent::makePlugins()
     hooks.restoring = [this] { return restoring; };
     hooks.countsStarting = [this]
     {
-        pluginFilter.canCheckInstalled = false;
+        libraryList->pluginFilterState().canCheckInstalled = false;
         refreshPluginFilterSection (displayedRowsWithoutPluginFilter());
     };
     hooks.countsApplied = [this] (bool canCheckInstalled)
     {
-        pluginFilter.canCheckInstalled = canCheckInstalled;
-        if (sortColumn == (int) ProjectListModel::Column::Plugins)
-            projectList.sortBy (ProjectListModel::Column::Plugins, sortAscending);
+        libraryList->pluginFilterState().canCheckInstalled = canCheckInstalled;
+        if (libraryList->sortColumn() == (int) ProjectListModel::Column::Plugins)
+            projectList.sortBy (ProjectListModel::Column::Plugins, libraryList->sortAscending());
         refreshFilteredTable();
 
         if (openProjectState.loaded && openProjectState.uid.isNotEmpty())

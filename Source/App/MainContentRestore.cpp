@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Library/LibraryFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/StoredViewState.h"
@@ -13,13 +14,13 @@ void MainContent::restoreState()
         sectionOrder.push_back (piece);
     libraryView.projectTree().setSectionOrder (sectionOrder);
 
+    auto& navigation = libraryList->navigation();
     navigation.openSections = StoredViewState::openSections (settings.readText ("library_section_state"));
 
     for (const auto& folder : StoredViewState::expandedFolders (settings.readText ("library_expanded_folders")))
         navigation.expandedFolders[folder] = true;
 
-    recentSearches = StoredViewState::recentSearches (settings.readText ("recent_searches"));
-    libraryView.libraryBar().setRecentSearches (recentSearches);
+    libraryList->restoreRecentSearches (StoredViewState::recentSearches (settings.readText ("recent_searches")));
     filterStudio->studioRecentSearches = StoredViewState::recentSearches (settings.readText ("studio_recent_searches"));
     studioView.searchField().setRecentSearches (filterStudio->studioRecentSearches);
 
@@ -57,8 +58,7 @@ void MainContent::restoreState()
         table.restoreLayout (header);
     if (ProjectListModel::isSortable (table.sortColumn()))
     {
-        sortColumn = table.sortColumn();
-        sortAscending = table.sortAscending();
+        libraryList->setTableSort (table.sortColumn(), table.sortAscending());
     }
 
     auto& page = libraryView.projectDetail();

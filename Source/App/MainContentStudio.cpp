@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Library/LibraryFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/MainContentCommands.h"
 #include "App/Studio/StudioFeature.h"
@@ -18,9 +19,9 @@ public:
     bool tourRunning() const override { return owner.tourRunning; }
     void requestPluginScan() override { owner.requestPluginScan (false); }
     void followBackgroundWork() override { owner.updateTimer(); }
-    void rememberSearch (const juce::String& text, const juce::String& key) override { owner.rememberSearch (text, key); }
-    void clearRecentSearches (const juce::String& key) override { owner.clearRecentSearches (key); }
-    void logSearch (int milliseconds, int hits) override { MainContent::logSearch ("filter studio", { milliseconds, hits }); }
+    void rememberSearch (const juce::String& text, const juce::String& key) override { owner.libraryList->rememberSearch (text, key); }
+    void clearRecentSearches (const juce::String& key) override { owner.libraryList->clearRecentSearches (key); }
+    void logSearch (int milliseconds, int hits) override { LibraryFeature::logSearch ("filter studio", { milliseconds, hits }); }
 
     void addProjects() override
     {
@@ -35,7 +36,7 @@ public:
     }
 
     void countUsage (const juce::String& key, int n) override { owner.countUsageFeature (key, n); }
-    bool ensureProjectSearch() override { return owner.ensureProjectSearch(); }
+    bool ensureProjectSearch() override { return owner.libraryList->ensureProjectSearch(); }
 
     tonvikAudio::InstrumentChoice instrumentChoice (const juce::String& clipName, const juce::String& trackName) const override
     {
@@ -59,7 +60,7 @@ public:
 
     bool openProjectFromStudio (const juce::String& uid) override
     {
-        owner.returnPoint.fromFilterStudio = true;
+        owner.libraryList->returnPoint().fromFilterStudio = true;
         owner.tabs.setSelectedTab (0);
         owner.loadProjectInto (uid);
         owner.updateNavigationChrome();

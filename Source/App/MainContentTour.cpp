@@ -1,5 +1,6 @@
 #include "App/MainContent.h"
 
+#include "App/Library/LibraryFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/TourDemo.h"
@@ -31,7 +32,7 @@ void MainContent::startTour()
     tourSaved.pageShowing = page.isVisible();
     tourSaved.pageTab = (int) page.kindAt (page.tabBar().selectedTab());
     tourSaved.filterOpen = studioView.isFilterOpen();
-    tourSaved.removedShowing = showingRemoved;
+    tourSaved.removedShowing = libraryList->isShowingRemoved();
     studioView.getProperties().set (dockClosedBeforeTour, studioView.isDockClosedByUser());
 
     clipPlayer.stop();

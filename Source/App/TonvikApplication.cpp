@@ -1,7 +1,7 @@
 #include "App/TonvikApplication.h"
 
 #include "App/FactoryReset.h"
-#include "App/LibraryStartWait.h"
+#include "App/Library/LibraryStartWait.h"
 #include "App/QuitSignals.h"
 #include "Scan/Walk/ScanLeftBehind.h"
 

@@ -1,6 +1,6 @@
 #include "Support/TestSupport.h"
 
-#include "App/DisplayedRows.h"
+#include "App/Library/DisplayedRows.h"
 #include "Library/Queries/ProjectListQuery.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "NavigationFixture.h"
+#include "App/Library/LibraryFeature.h"
 
 #include "App/MainContent.h"
 #include "Library/Places/AppConfig.h"
@@ -25,27 +26,27 @@ TEST_F (LibraryNavigation, SearchNarrowsTheWholeLibraryAndABlankTextLiftsIt)
     open();
     ASSERT_EQ (tableUids().size(), 2);
 
-    content->showFolderProjects (music.getChildFile ("Dub").getFullPathName());
+    content->libraryForTest().showFolderProjects (music.getChildFile ("Dub").getFullPathName());
     EXPECT_EQ (tableUids(), uids (dub));
 
     // Typing in a folder searches the whole library.
     view().libraryBar().setSearchTextSilently ("house");
-    content->searchLibraryLive ("house");
+    content->libraryForTest().searchLibraryLive ("house");
     EXPECT_EQ (content->activeSectionKey(), "all");
     EXPECT_EQ (tableUids(), uids (house));
 
     view().libraryBar().setSearchTextSilently ("dub");
-    content->searchLibraryLive ("dub");
+    content->libraryForTest().searchLibraryLive ("dub");
     EXPECT_EQ (tableUids(), uids (dub));
 
     view().libraryBar().setSearchTextSilently ("zzz");
-    content->searchLibraryLive ("zzz");
+    content->libraryForTest().searchLibraryLive ("zzz");
     EXPECT_TRUE (tableUids().isEmpty());
     view().projectTable().setEmptyMessage ({});
     content->refreshFilteredTable();
     EXPECT_EQ (view().projectTable().emptyMessageForTest(), "No project matches zzz");
 
-    content->searchLibraryLive ("   ");
+    content->libraryForTest().searchLibraryLive ("   ");
     EXPECT_EQ (tableUids().size(), 2) << "a blank text sets no filter";
 }
 
@@ -54,18 +55,18 @@ TEST_F (LibraryNavigation, TheRemovedListClearsTheSearchAndComesBackForABlankTex
     store ("a.dawproject", "dawproject");
     open();
     view().libraryBar().setSearchTextSilently ("a");
-    content->searchLibraryLive ("a");
+    content->libraryForTest().searchLibraryLive ("a");
 
     content->showRemovedProjects();
-    EXPECT_TRUE (content->isShowingRemovedForTest());
+    EXPECT_TRUE (content->libraryForTest().isShowingRemovedForTest());
     EXPECT_EQ (view().libraryBar().searchText(), "");
     EXPECT_EQ (view().projectTable().emptyMessageForTest(), "No removed projects.");
     EXPECT_TRUE (tableUids().isEmpty());
 
-    content->searchLibraryLive (" ");
-    EXPECT_TRUE (content->isShowingRemovedForTest()) << "a blank search keeps the removed list";
-    content->searchLibraryLive ("a");
-    EXPECT_FALSE (content->isShowingRemovedForTest());
+    content->libraryForTest().searchLibraryLive (" ");
+    EXPECT_TRUE (content->libraryForTest().isShowingRemovedForTest()) << "a blank search keeps the removed list";
+    content->libraryForTest().searchLibraryLive ("a");
+    EXPECT_FALSE (content->libraryForTest().isShowingRemovedForTest());
     EXPECT_EQ (tableUids().size(), 1);
 }
 
@@ -75,9 +76,9 @@ TEST_F (LibraryNavigation, AFailedSearchLogsAndShowsNoRows)
     open();
     LogCapture log;
     // The search tables live on the reader connection; taking them away makes every term fail.
-    content->searchLibraryLive ("a");
+    content->libraryForTest().searchLibraryLive ("a");
     ASSERT_TRUE (library->reader().execute ("DROP TABLE temp.studio_projects"));
-    content->searchLibraryLive ("ab");
+    content->libraryForTest().searchLibraryLive ("ab");
     EXPECT_TRUE (log.contains ("Project list | search failed | ")) << log.lines().joinIntoString ("\n");
     EXPECT_TRUE (tableUids().isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "App/LibraryNavigation.h"
+#include "App/Library/LibraryNavigation.h"
 
 #include <gtest/gtest.h>
 

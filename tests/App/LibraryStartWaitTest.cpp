@@ -1,6 +1,6 @@
 #include "Support/MessagePump.h"
 
-#include "App/LibraryStartWait.h"
+#include "App/Library/LibraryStartWait.h"
 #include "Library/Places/LibraryStart.h"
 #include "UI/UpdateWaitView.h"
 

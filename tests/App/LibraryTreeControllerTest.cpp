@@ -1,4 +1,5 @@
 #include "NavigationFixture.h"
+#include "App/Library/LibraryFeature.h"
 #include "ScanQueueFixture.h"
 #include "App/Plugins/PluginsFeature.h"
 
@@ -35,7 +36,7 @@ TEST_F (LibraryTree, TheFolderBeingReadShowsHowFarTheReadHasCome)
     });
 
     // With a filter for the other DAW the folder stays while it reads.
-    content->navigationForTest().dawFilter = { "logic" };
+    content->libraryForTest().navigationForTest().dawFilter = { "logic" };
     content->rebuildProjectTree();
     ASSERT_EQ (folderValue (tree, dub), "none");
 
@@ -61,14 +62,14 @@ TEST_F (LibraryTree, ThePluginFilterNarrowsTheCountOfAllProjects)
     auto& tree = view().projectTree();
     ASSERT_EQ (tree.rowValueForTest (0), "2");
 
-    auto& count = content->pluginsForTest().pluginCountsForTest().counts[content->projectIdForTest (first)];
+    auto& count = content->pluginsForTest().pluginCountsForTest().counts[content->libraryForTest().projectIdForTest (first)];
     count.known = true;
     count.pluginCount = 3;
-    content->pluginFilterForTest().kind = ProjectPluginFilterState::Kind::WithPluginList;
+    content->libraryForTest().pluginFilterForTest().kind = ProjectPluginFilterState::Kind::WithPluginList;
     content->rebuildProjectTree();
     EXPECT_EQ (tree.rowValueForTest (0), "1 of 2");
 
-    content->pluginFilterForTest().kind = ProjectPluginFilterState::Kind::None;
+    content->libraryForTest().pluginFilterForTest().kind = ProjectPluginFilterState::Kind::None;
     content->rebuildProjectTree();
     EXPECT_EQ (tree.rowValueForTest (0), "2");
 }

@@ -1,5 +1,5 @@
-#include "App/LibraryDawFilter.h"
-#include "App/LibraryTreeSections.h"
+#include "App/Library/LibraryDawFilter.h"
+#include "App/Library/LibraryTreeSections.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "NavigationFixture.h"
+#include "App/Library/LibraryFeature.h"
 
 #include "App/MainContentCommands.h"
 
@@ -66,7 +67,7 @@ TEST_F (KeyboardCommands, DownWalksTheTableAndStopsAtItsEnds)
     EXPECT_EQ (table.selectedRow(), 0);
 
     view().libraryBar().setSearchTextSilently ("zzz");
-    content->searchLibraryLive ("zzz");
+    content->libraryForTest().searchLibraryLive ("zzz");
     ASSERT_TRUE (table.shownRows().empty());
     content->keyPressed (plain (juce::KeyPress::downKey));
     EXPECT_EQ (table.selectedRow(), -1) << "an empty table does nothing";

@@ -1,4 +1,5 @@
 #include "ViewLibraryFixture.h"
+#include "App/Library/LibraryFeature.h"
 
 #include "App/Playback/PlaybackFeature.h"
 #include "Library/Queries/ProjectViewQuery.h"
@@ -48,20 +49,20 @@ TEST_F (LibraryListFixture, ALoadResetsTheCountsAndStartsTheJobs)
     // Opening the group shows the older version under it; closing it with the older one
     // selected moves the selection to the lead.
     // Rows are replaced whenever counts arrive, so the lead is looked up again.
-    content->setVersionGroupOpen (shownRow ("Dub/Dub Techno final")->versionGroupId, true);
+    content->libraryForTest().setVersionGroupOpen (shownRow ("Dub/Dub Techno final")->versionGroupId, true);
     const auto* older = shownRow ("Dub/Dub Techno 2");
     ASSERT_NE (older, nullptr);
     EXPECT_TRUE (older->isOlderVersion);
     content->libraryViewForTest().projectTable().selectUid (made.uids.at ("Dub/Dub Techno 2"));
     const auto groupId = shownRow ("Dub/Dub Techno final")->versionGroupId;
-    content->setVersionGroupOpen (groupId, false);
+    content->libraryForTest().setVersionGroupOpen (groupId, false);
     EXPECT_EQ (shownRow ("Dub/Dub Techno 2"), nullptr);
     EXPECT_EQ (content->libraryViewForTest().projectTable().selectedUid(), made.uids.at ("Dub/Dub Techno final"));
 }
 
 TEST_F (LibraryListFixture, SortedByMidiTheRowsWaitForTheCounts)
 {
-    content->setTableSortForTest (ProjectListModel::Midi, false);
+    content->libraryForTest().setTableSortForTest (ProjectListModel::Midi, false);
     ASSERT_TRUE (content->loadProjects());
     ASSERT_TRUE (content->loadProjects());
     // Without counts the rows keep path order.
@@ -127,13 +128,13 @@ TEST_F (LibraryListFixture, ThePluginFilterFollowsTheCountTables)
     // Chosen again, the filter goes; "missing" is ignored while installs cannot be checked.
     popup.chooseForTest ("group", "synth|", "Synth");
     EXPECT_GT (shown().size(), 2u);
-    content->pluginFilterForTest().canCheckInstalled = false;
+    content->libraryForTest().pluginFilterForTest().canCheckInstalled = false;
     popup.chooseForTest ("missing", "", "");
-    EXPECT_EQ (content->pluginFilterForTest().kind, tonvik::ProjectPluginFilterState::Kind::None);
+    EXPECT_EQ (content->libraryForTest().pluginFilterForTest().kind, tonvik::ProjectPluginFilterState::Kind::None);
     popup.chooseForTest ("all", "", "");
     EXPECT_EQ (shown().size(), 2u);
     popup.chooseForTest ("group", "synth|", "Synth");
-    EXPECT_EQ (content->pluginFilterForTest().kind, tonvik::ProjectPluginFilterState::Kind::OnePlugin);
+    EXPECT_EQ (content->libraryForTest().pluginFilterForTest().kind, tonvik::ProjectPluginFilterState::Kind::OnePlugin);
 }
 
 TEST_F (LibraryListFixture, MastersAreLookedUpForTheRows)
@@ -305,7 +306,7 @@ TEST_F (LibraryListFixture, TheWindowOverTheViewLibrary)
     ASSERT_NE (p1Row, nullptr);
     p1Row->mouseDoubleClick (doubleClickOn (*p1Row));
     ASSERT_TRUE (library.isDetailVisibleForTest());
-    EXPECT_EQ (content->backLabelForTest(), "All projects");
+    EXPECT_EQ (content->libraryForTest().backLabelForTest(), "All projects");
     const auto opened = juce::Time::getMillisecondCounterHiRes();
     const auto loopWave = [&] {
         for (const auto& sample : content->pageModelForTest().samples())

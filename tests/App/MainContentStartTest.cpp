@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
 
 #include "App/Settings/SettingsWindow.h"
@@ -199,9 +200,9 @@ TEST_F (ControllerFixture, ViewStateComesBackClampedAndOnlyTheStatusMoveIsWritte
         EXPECT_EQ (content.tabBar().selectedTab(), c.shownTab) << c.tab;
         EXPECT_EQ (content.libraryViewForTest().treeWidthForTest(), c.width) << c.treeWidth;
         EXPECT_EQ (content.pluginsForTest().pluginLookWindowPositionForTest(), c.point) << c.position;
-        EXPECT_TRUE (content.navigationForTest().openSections.count ("all") > 0);
-        EXPECT_EQ (content.navigationForTest().dawFilter, (std::set<juce::String> { "ableton", "logic" }));
-        EXPECT_EQ (content.recentSearchesForTest(), juce::StringArray ({ "bass", "kick" }));
+        EXPECT_TRUE (content.libraryForTest().navigationForTest().openSections.count ("all") > 0);
+        EXPECT_EQ (content.libraryForTest().navigationForTest().dawFilter, (std::set<juce::String> { "ableton", "logic" }));
+        EXPECT_EQ (content.libraryForTest().recentSearchesForTest(), juce::StringArray ({ "bass", "kick" }));
 
         ASSERT_TRUE (tonvik::test::waitUntilWritten (fresh.library));
         EXPECT_EQ (fresh.config.readText ("plugin_overview_status_moved"), "1");
@@ -239,31 +240,31 @@ TEST_F (ControllerFixture, SearchesAreRememberedOnceNewestFirstAndLogged)
     bar.onSearchCommitted ("bass");
     bar.onSearchCommitted ("kick");
     bar.onSearchCommitted ("Bass");
-    EXPECT_EQ (c.recentSearchesForTest(), juce::StringArray ({ "Bass", "kick" }));
+    EXPECT_EQ (c.libraryForTest().recentSearchesForTest(), juce::StringArray ({ "Bass", "kick" }));
     EXPECT_EQ (stored ("recent_searches"), "Bass\nkick");
     EXPECT_EQ (log.count ("Search | project list | ms "), 3);
 
     const int lines = log.lines().size();
     bar.onSearchCommitted ("   ");
-    EXPECT_EQ (c.recentSearchesForTest(), juce::StringArray ({ "Bass", "kick" })) << "blanks are not kept";
+    EXPECT_EQ (c.libraryForTest().recentSearchesForTest(), juce::StringArray ({ "Bass", "kick" })) << "blanks are not kept";
     EXPECT_EQ (log.lines().size(), lines) << "nor logged";
 
     for (int i = 0; i < 21; ++i)
-        c.rememberSearch ("word " + juce::String (i), "recent_searches");
-    EXPECT_EQ (c.recentSearchesForTest().size(), 20);
-    EXPECT_EQ (c.recentSearchesForTest()[0], "word 20");
-    EXPECT_EQ (c.recentSearchesForTest()[19], "word 1") << "the oldest went";
+        c.libraryForTest().rememberSearch ("word " + juce::String (i), "recent_searches");
+    EXPECT_EQ (c.libraryForTest().recentSearchesForTest().size(), 20);
+    EXPECT_EQ (c.libraryForTest().recentSearchesForTest()[0], "word 20");
+    EXPECT_EQ (c.libraryForTest().recentSearchesForTest()[19], "word 1") << "the oldest went";
 
     c.studioViewForTest().searchField().onCommit ("pad");
     EXPECT_EQ (c.studioForTest().studioRecentSearchesForTest(), juce::StringArray ({ "pad" }));
     EXPECT_TRUE (log.contains ("Search | filter studio | ms 0 | 0 hits"));
     EXPECT_EQ (stored ("studio_recent_searches"), "pad");
 
-    c.clearRecentSearches ("recent_searches");
-    EXPECT_TRUE (c.recentSearchesForTest().isEmpty());
+    c.libraryForTest().clearRecentSearches ("recent_searches");
+    EXPECT_TRUE (c.libraryForTest().recentSearchesForTest().isEmpty());
     EXPECT_EQ (stored ("recent_searches"), "");
     EXPECT_EQ (c.studioForTest().studioRecentSearchesForTest().size(), 1) << "the studio's list is its own";
 
-    MainContent::logSearch ("project list", { 12, 48 });
+    LibraryFeature::logSearch ("project list", { 12, 48 });
     EXPECT_TRUE (log.contains ("Search | project list | ms 12 | 48 hits"));
 }

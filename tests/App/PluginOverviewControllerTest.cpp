@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "OpenCards.h"
 #include "PluginLibraryProjects.h"
@@ -151,7 +152,7 @@ TEST_F (PluginOverviewFixture, OnlyTheNewestRunLandsAndAFailureKeepsTheRows)
     EXPECT_FALSE (made.pluginsForTest().pluginStateForTest().busy);
     EXPECT_EQ (made.pluginViewForTest().shownState().message, "Could not count plugins. Details are in the log.");
     EXPECT_EQ (made.pluginViewForTest().shownState().rows.size(), 2u);
-    EXPECT_FALSE (made.pluginFilterForTest().canCheckInstalled);
+    EXPECT_FALSE (made.libraryForTest().pluginFilterForTest().canCheckInstalled);
 }
 
 TEST_F (PluginOverviewFixture, OneScanServesEveryRequestAndACountQueuedMeanwhileRunsAfterIt)
@@ -199,7 +200,7 @@ TEST_F (PluginOverviewFixture, OneScanServesEveryRequestAndACountQueuedMeanwhile
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Library | plugin counts | rows ") >= countsBefore + 2; }, 20000))
         << "the queued count, then the one the scan asked for";
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginsForTest().pluginStateForTest().busy; }, 20000));
-    EXPECT_TRUE (made.pluginFilterForTest().canCheckInstalled);
+    EXPECT_TRUE (made.libraryForTest().pluginFilterForTest().canCheckInstalled);
 
     // With a scan held, an unforced request starts none.
     made.requestPluginScan (false);

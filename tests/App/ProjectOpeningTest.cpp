@@ -1,4 +1,5 @@
 #include "NavigationFixture.h"
+#include "App/Library/LibraryFeature.h"
 
 #include "Support/LogCapture.h"
 
@@ -73,9 +74,9 @@ TEST_F (ProjectOpening, BackFromASearchReadsItAndRestoresTheText)
     store ("house.dawproject", "dawproject");
     open();
     view().libraryBar().setSearchTextSilently ("dub");
-    content->searchLibraryLive ("dub");
+    content->libraryForTest().searchLibraryLive ("dub");
     content->openProject (dub);
-    EXPECT_EQ (content->backLabelForTest(), "Search \"dub\"");
+    EXPECT_EQ (content->libraryForTest().backLabelForTest(), "Search \"dub\"");
 
     view().libraryBar().setSearchTextSilently ("");
     content->returnFromProject();
@@ -84,9 +85,9 @@ TEST_F (ProjectOpening, BackFromASearchReadsItAndRestoresTheText)
     EXPECT_EQ (tableUids(), uids (dub));
     EXPECT_EQ (view().projectTable().selectedUid(), dub);
 
-    content->showAllProjects();
+    content->libraryForTest().showAllProjects();
     content->openProject (dub);
-    EXPECT_EQ (content->backLabelForTest(), "All projects");
+    EXPECT_EQ (content->libraryForTest().backLabelForTest(), "All projects");
 }
 } // namespace
 } // namespace tonvik::test

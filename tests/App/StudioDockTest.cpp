@@ -1,4 +1,5 @@
 #include "StudioControllerFixture.h"
+#include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
 
 using tonvik::test::StudioController;
@@ -125,8 +126,8 @@ TEST_F (StudioDockFacts, APlaceOpensTheProjectAtItsClipUnlessTheClipChanged)
     EXPECT_EQ (content->shownTab(), 0);
     EXPECT_EQ (page.statusText(), "This clip has changed since it was found");
     EXPECT_EQ (page.arrangementView().selectedClip(), 0) << "nothing is selected";
-    EXPECT_TRUE (content->returnPointForTest().fromFilterStudio);
-    EXPECT_EQ (content->backLabelForTest(), "Filter studio");
+    EXPECT_TRUE (content->libraryForTest().returnPointForTest().fromFilterStudio);
+    EXPECT_EQ (content->libraryForTest().backLabelForTest(), "Filter studio");
 
     content->studioForTest().openStudioPlace (place);
     EXPECT_EQ (page.arrangementView().selectedClip(), unnamed);

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
 
 #include "App/MusicDna/DnaFeature.h"
@@ -174,7 +175,7 @@ TEST_F (TourTest, CountsThatLandDuringTheTourLeaveItsRowsAndPlugins)
 
     // At a first start the library's counts come in from their pools after the tour began.
     content->refreshProjectPluginCounts();
-    content->refreshProjectMidiCounts();
+    content->libraryForTest().refreshProjectMidiCounts();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->pluginsForTest().pluginStateForTest().busy; }));
     pumpMessagesFor (100);
     EXPECT_EQ (shownUids().size(), 9u) << "the demo rows stay behind the first card";
@@ -254,11 +255,11 @@ TEST_F (TourTest, ARemovedProjectsViewAndAnotherMainTabComeBack)
     storeSong();
     start();
     content->showRemovedProjects();
-    ASSERT_TRUE (content->isShowingRemovedForTest());
+    ASSERT_TRUE (content->libraryForTest().isShowingRemovedForTest());
     content->startTour();
     EXPECT_EQ (shownUids().size(), 9u);
     overlay().skip();
-    EXPECT_TRUE (content->isShowingRemovedForTest());
+    EXPECT_TRUE (content->libraryForTest().isShowingRemovedForTest());
     EXPECT_TRUE (shownUids().empty()) << "no project is removed";
 
     content->tabBar().setSelectedTab (3);

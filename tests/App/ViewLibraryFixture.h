@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppTestSupport.h"
+#include "App/Library/LibraryFeature.h"
 #include "Support/LogCapture.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
@@ -61,7 +62,7 @@ struct ViewLibraryFixture : ::testing::Test
         return nullptr;
     }
 
-    std::int64_t idOf (const juce::String& name) { return content->projectIdForTest (made.uids.at (name)); }
+    std::int64_t idOf (const juce::String& name) { return content->libraryForTest().projectIdForTest (made.uids.at (name)); }
 
     ViewLibrary made;
     std::unique_ptr<TonvikPaths> paths;

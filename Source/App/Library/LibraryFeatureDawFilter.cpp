@@ -1,49 +1,52 @@
-#include "App/MainContent.h"
+#include "App/Library/LibraryFeature.h"
 
-#include "App/LibraryDawFilter.h"
+#include "App/Library/LibraryDawFilter.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Writing/ProjectUserData.h"
+#include "UI/Library/LibraryView.h"
+#include "ViewModel/ProjectListModel.h"
 
-bool MainContent::passesDawFilter (const ProjectRowView& row) const
+bool LibraryFeature::passesDawFilter (const ProjectRowView& row) const
 {
-    return ::passesDawFilter (navigation.dawFilter, row);
+    return ::passesDawFilter (nav.dawFilter, row);
 }
 
-void MainContent::wireDawFilter()
+void LibraryFeature::wireDawFilter()
 {
     auto& chips = libraryView.dawFilterBar();
     chips.onDawChipClicked = [this] (const juce::String& key)
     {
-        if (! navigation.dawFilter.erase (key))
-            navigation.dawFilter.insert (key);
+        if (! nav.dawFilter.erase (key))
+            nav.dawFilter.insert (key);
         applyDawFilter();
     };
     chips.onAllChipClicked = [this]
     {
-        navigation.dawFilter.clear();
+        nav.dawFilter.clear();
         applyDawFilter();
     };
 }
 
-void MainContent::applyDawFilter()
+void LibraryFeature::applyDawFilter()
 {
-    settings.writeText ("library_daw_filter", dawFilterText (navigation.dawFilter));
+    settings.writeText ("library_daw_filter", dawFilterText (nav.dawFilter));
     if (! showingRemoved)
         refreshFilteredTable();
     rebuildProjectTree();
 }
 
-void MainContent::pruneDawFilter()
+void LibraryFeature::pruneDawFilter()
 {
-    auto pruned = prunedDawFilter (projectList.unfilteredRows(), navigation.dawFilter);
-    if (pruned == navigation.dawFilter)
+    auto pruned = prunedDawFilter (projectList.unfilteredRows(), nav.dawFilter);
+    if (pruned == nav.dawFilter)
         return;
-    navigation.dawFilter = std::move (pruned);
-    settings.writeText ("library_daw_filter", dawFilterText (navigation.dawFilter));
+    nav.dawFilter = std::move (pruned);
+    settings.writeText ("library_daw_filter", dawFilterText (nav.dawFilter));
 }
 
-void MainContent::toggleFavorite (const juce::String& uid, bool favorite)
+void LibraryFeature::toggleFavorite (const juce::String& uid, bool favorite)
 {
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<LibraryFeature> self (this);
     const auto completion = [self, uid, favorite] (bool ok, const juce::String& error)
     {
         if (! ok)
@@ -59,6 +62,6 @@ void MainContent::toggleFavorite (const juce::String& uid, bool favorite)
     };
 
     const auto now = juce::Time::currentTimeMillis();
-    postUserData ([uid, favorite, now] (TonvikDatabase& writer) { return ProjectUserData::setFavorite (writer, uid, favorite, now); },
+    hooks.postUserData ([uid, favorite, now] (TonvikDatabase& writer) { return ProjectUserData::setFavorite (writer, uid, favorite, now); },
                   completion, false);
 }

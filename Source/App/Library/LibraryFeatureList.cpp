@@ -1,8 +1,11 @@
-#include "App/MainContent.h"
+#include "App/Library/LibraryFeature.h"
 
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Plugins/Catalogue/InstalledPlugins.h"
+#include "UI/Library/LibraryView.h"
+#include "ViewModel/ProjectListModel.h"
 #include "Library/Queries/ProjectListQuery.h"
 #include "Library/Queries/QueriesMidiCounts.h"
 #include "Library/Queries/QueriesStudioSearch.h"
@@ -10,24 +13,22 @@
 
 #include <algorithm>
 
-// The slice that keeps the library's project list current: the list load, the MIDI clip
-// counts on their pool, the plugin filter over the other filters, and the search tables.
+// Keeping the library's project list current: the list load, the MIDI clip counts on their
+// pool, the plugin filter over the other filters, and the search tables.
 
-bool MainContent::loadProjects()
+bool LibraryFeature::loadProjects()
 {
-    plugins->forgetPluginCounts();
+    hooks.dropPluginCounts();
     ++midiCountsGeneration;
     projectList.setMidiCounts (std::nullopt);
     ++versionsGeneration;
     versionGroupByUid.clear();
 
-    if (tourRunning)
-        tourOverlay.skip();
+    if (hooks.tourRunning())
+        hooks.skipTour();
     showingRemoved = false;
     projectSearchReady = false;
-    reloadMasters();
-    if (filterStudio->studio.loadedOnce && ! filterStudio->studio.loading && studioView.isVisible() && library.isOpen())
-        loadStudio();
+    hooks.listLoading();
 
     auto& table = libraryView.projectTable();
     std::vector<TonvikQueries::ProjectRow> rows;
@@ -43,42 +44,35 @@ bool MainContent::loadProjects()
     }
 
     projectIdByUid.clear();
-    projectPathByUid.clear();
-    storedMasterByUid.clear();
     for (const auto& row : rows)
-    {
         projectIdByUid[row.uid] = row.id;
-        projectPathByUid[row.uid] = row.path;
-        if (row.masterPath.isNotEmpty())
-            storedMasterByUid[row.uid] = row.masterPath;
-    }
+    hooks.projectsRead (rows, false);
     projectList.setRows (rows);
     libraryView.libraryBar().setExportAvailable (projectList.size() > 0);
     pruneDawFilter();
-    projectList.sortBy ((ProjectListModel::Column) sortColumn, sortAscending);
+    projectList.sortBy ((ProjectListModel::Column) tableSortColumn, tableSortAscending);
     searchLibraryProjects (libraryView.libraryBar().searchText());
     table.setEmptyMessage (TRANS ("No projects in this folder yet."));
 
     std::vector<TonvikQueries::ProjectRow> removed;
     TonvikQueries::loadRemovedProjects (library.reader(), removed);
-    for (const auto& row : removed)
-        projectPathByUid[row.uid] = row.path;
+    hooks.projectsRead (removed, true);
 
     rebuildProjectTree();
     showTableRows ({});
-    refreshProjectPluginCounts();
+    hooks.refreshPluginCounts();
     refreshProjectMidiCounts();
     refreshProjectVersions();
     // A library that holds nothing yet shows the start view with its folder button.
     libraryView.showTable (! rows.empty() || ! removed.empty());
     updateNavigationChrome();
 
-    if (openProjectState.loaded && refreshOpenMaster())
+    if (hooks.refreshOpenMaster())
         libraryView.projectDetail().startMasterRefresh();
     return true;
 }
 
-bool MainContent::ensureProjectSearch()
+bool LibraryFeature::ensureProjectSearch()
 {
     if (projectSearchReady)
         return true;
@@ -89,27 +83,27 @@ bool MainContent::ensureProjectSearch()
     return projectSearchReady;
 }
 
-std::int64_t MainContent::listedProjectId (const juce::String& uid) const
+std::int64_t LibraryFeature::listedProjectId (const juce::String& uid) const
 {
     const auto found = projectIdByUid.find (uid);
     return found != projectIdByUid.end() ? found->second : -1;
 }
 
-juce::String MainContent::listedProjectUid (std::int64_t projectId) const
+juce::String LibraryFeature::listedProjectUid (std::int64_t projectId) const
 {
     const auto found = std::find_if (projectIdByUid.begin(), projectIdByUid.end(),
                                      [projectId] (const auto& entry) { return entry.second == projectId; });
     return found != projectIdByUid.end() ? found->first : juce::String();
 }
 
-std::vector<ProjectRowView> MainContent::displayedRows()
+std::vector<ProjectRowView> LibraryFeature::displayedRows()
 {
     auto rows = displayedRowsWithoutPluginFilter();
     refreshPluginFilterSection (rows);
     std::vector<ProjectRowView> kept;
     kept.reserve (rows.size());
     for (auto& row : rows)
-        if (tonvik::projectMatchesPluginFilter (pluginFilter, listedProjectId (row.uid), plugins->counts().counts, plugins->counts().projectsByKey))
+        if (passesPluginFilter (listedProjectId (row.uid)))
             kept.push_back (std::move (row));
 
     using Kind = tonvik::ProjectPluginFilterState::Kind;
@@ -123,18 +117,25 @@ std::vector<ProjectRowView> MainContent::displayedRows()
     return kept;
 }
 
-int MainContent::pluginPopupMissingState() const
+bool LibraryFeature::passesPluginFilter (std::int64_t projectId) const
 {
-    const auto& pluginScan = plugins->heldScan();
+    const auto& counts = hooks.pluginCounts();
+    return tonvik::projectMatchesPluginFilter (pluginFilter, projectId, counts.counts, counts.projectsByKey);
+}
+
+int LibraryFeature::pluginPopupMissingState() const
+{
+    const auto& pluginScan = hooks.pluginScan();
     const bool scanHeld = pluginScan.has_value();
     return tonvik::missingPluginFilterState (pluginFilter.canCheckInstalled, scanHeld,
                                              scanHeld && tonvik::pluginScanCanCheckInstallations (*pluginScan));
 }
 
-void MainContent::refreshPluginFilterSection (const std::vector<ProjectRowView>& rows)
+void LibraryFeature::refreshPluginFilterSection (const std::vector<ProjectRowView>& rows)
 {
     auto& popup = libraryView.pluginPopupContent();
     const auto missingState = pluginPopupMissingState();
+    const auto& pluginCounts = hooks.pluginCounts();
 
     // Every key's projects are counted against one set of the listed ids; each row's id is
     // looked up once.
@@ -151,14 +152,13 @@ void MainContent::refreshPluginFilterSection (const std::vector<ProjectRowView>&
         filter.kind = kind;
         int n = 0;
         for (const auto id : ids)
-            n += tonvik::projectMatchesPluginFilter (filter, id, plugins->counts().counts, plugins->counts().projectsByKey) ? 1 : 0;
+            n += tonvik::projectMatchesPluginFilter (filter, id, pluginCounts.counts, pluginCounts.projectsByKey) ? 1 : 0;
         return n;
     };
     popup.setCounts (countMatching (Kind::WithPluginList), countMatching (Kind::MissingPlugins), pluginFilter.canCheckInstalled);
     popup.setMissingState (missingState);
 
     std::vector<PluginFilterPopup::Group> groups;
-    const auto& pluginCounts = plugins->counts();
     for (const auto& [key, projects] : pluginCounts.projectsByKey)
     {
         const auto name = pluginCounts.names.find (key);
@@ -192,13 +192,13 @@ void MainContent::refreshPluginFilterSection (const std::vector<ProjectRowView>&
     }
 }
 
-void MainContent::refreshProjectMidiCounts()
+void LibraryFeature::refreshProjectMidiCounts()
 {
     if (! library.isOpen())
         return;
     const auto generation = ++midiCountsGeneration;
     midiCountPool.removeAllJobs (false, 0);
-    midiCountPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), file = library.databaseFile(), generation]
+    midiCountPool.addJob ([self = juce::WeakReference<LibraryFeature> (this), file = library.databaseFile(), generation]
     {
         const auto started = juce::Time::getMillisecondCounter();
         TonvikDatabase reader;
@@ -221,14 +221,14 @@ void MainContent::refreshProjectMidiCounts()
             if (self == nullptr || self->midiCountsGeneration != generation)
                 return;
             self->projectList.setMidiCounts (std::move (counts));
-            if (self->sortColumn == ProjectListModel::Midi)
-                self->projectList.sortBy (ProjectListModel::Midi, self->sortAscending);
+            if (self->tableSortColumn == ProjectListModel::Midi)
+                self->projectList.sortBy (ProjectListModel::Midi, self->tableSortAscending);
             self->refreshFilteredTable();
         });
     });
 }
 
-void MainContent::wirePluginFilter()
+void LibraryFeature::wirePluginFilter()
 {
     auto& bar = libraryView.libraryBar();
     auto& popup = libraryView.pluginPopupContent();
@@ -249,8 +249,8 @@ void MainContent::wirePluginFilter()
             libraryView.dismissPluginPopup();
             return;
         }
-        if (! plugins->heldScan().has_value())
-            requestPluginScan (false);
+        if (! hooks.pluginScan().has_value())
+            hooks.requestPluginScan (false);
         libraryView.libraryBar().setPluginsOpen (true);
         libraryView.pluginPopupContent().setMissingState (pluginPopupMissingState());
         libraryView.showPluginPopup();
@@ -272,9 +272,9 @@ void MainContent::wirePluginFilter()
         }
         else
         {
-            countUsageFeature ("plugins.filter_library", 1);
+            hooks.countUsage ("plugins.filter_library", 1);
             if (kind == "missing")
-                countUsageFeature ("plugins.filter_missing", 1);
+                hooks.countUsage ("plugins.filter_missing", 1);
             pluginFilter.kind = kind == "all" ? Kind::WithPluginList : kind == "missing" ? Kind::MissingPlugins : Kind::OnePlugin;
             pluginFilter.pluginKey = key.toStdString();
             pluginFilter.label = label;
@@ -290,22 +290,4 @@ void MainContent::wirePluginFilter()
         pluginFilter.label.clear();
         filterChanged();
     };
-}
-
-void MainContent::wireLibraryList()
-{
-    playback->wireTablePreview();
-    wirePluginFilter();
-    playback->wireInstrumentPads();
-    auto& table = libraryView.projectTable();
-    table.prepareMasterRow = [this] (ProjectRowView& row) { return preparePlayable (row, nullptr); };
-    table.masterWorkOpen = [this] { return hasOpenMasterWork(); };
-    table.onVersionsToggled = [this] (std::int64_t groupId, bool open) { setVersionGroupOpen (groupId, open); };
-    libraryView.projectDetail().onMasterRefresh = [this] { return refreshOpenMaster(); };
-}
-
-void MainContent::setTableSortForTest (int column, bool ascending)
-{
-    sortColumn = column;
-    sortAscending = ascending;
 }

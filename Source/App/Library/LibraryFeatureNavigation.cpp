@@ -1,14 +1,19 @@
+#include "App/Library/LibraryFeature.h"
+
 #include "App/FileOpening.h"
-#include "App/LibraryTreeSections.h"
-#include "App/MainContent.h"
-#include "App/Playback/DragOutFeature.h"
-#include "App/Plugins/PluginsFeature.h"
+#include "App/Library/LibraryTreeSections.h"
+#include "App/ScanQueue.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Places/ImportFolders.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/ProjectListQuery.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/TonvikTabBar.h"
+#include "ViewModel/ProjectListModel.h"
 
 #include <algorithm>
 
-void MainContent::wireNavigation()
+void LibraryFeature::wireNavigation()
 {
     auto& tree = libraryView.projectTree();
     auto& bar = libraryView.libraryBar();
@@ -17,11 +22,11 @@ void MainContent::wireNavigation()
     libraryView.onTreeWidthChanged = [this] (int width) { settings.writeText ("library_tree_width", juce::String (width)); };
     bar.onSearch = [this] (const juce::String& text) { searchLibraryLive (text); };
     bar.onAddProjects = [this] { runAddProjects(); };
-    bar.onExport = [this] { showExport ({}, {}, {}); };
+    bar.onExport = [this] { hooks.showExport ({}, {}, {}); };
 
     auto& start = libraryView.startView();
     start.onChooseFolder = [this] { runAddProjects(); };
-    start.onCancel = [this] { cancelScan(); };
+    start.onCancel = [this] { hooks.cancelScan(); };
 
     tree.onProjectChosen = [this] (const juce::String& uid)
     {
@@ -29,7 +34,7 @@ void MainContent::wireNavigation()
             libraryView.projectTable().selectUid (uid);
         else
             showTableRows (uid);
-        openProject (uid);
+        hooks.openProject (uid);
     };
     tree.onAllProjects = [this] { showAllProjects(); };
     tree.onRemovedChosen = [this] { showRemovedProjects(); };
@@ -41,7 +46,7 @@ void MainContent::wireNavigation()
     wireDawFilter();
     tree.onFavoriteToggled = [this] (const juce::String& uid, bool on) { toggleFavorite (uid, on); };
 
-    wireProjectPage();
+    hooks.wireProjectPage();
     auto& page = libraryView.projectDetail();
     page.onBack = [this] { returnFromProject(); };
     page.onRevealProject = [] (const juce::File& file) { FileOpening::reveal (file); };
@@ -51,25 +56,24 @@ void MainContent::wireNavigation()
     {
         if (! ProjectListModel::isSortable (column))
             return;
-        sortColumn = column;
-        sortAscending = ascending;
+        setTableSort (column, ascending);
         projectList.sortBy ((ProjectListModel::Column) column, ascending);
         refreshFilteredTable();
     };
     table.onLayoutChanged = [this] (const juce::String& layout)
     {
-        if (! restoring)
+        if (! hooks.restoring())
             settings.writeText ("project_table_header", layout);
     };
     table.onSelectionChanged = [this] (const juce::String& uid) { libraryView.projectTree().setSelectedUid (uid); };
     table.onOpenProject = [this] (const juce::String& uid)
     {
         if (! showingRemoved)
-            openProject (uid);
+            hooks.openProject (uid);
     };
 }
 
-void MainContent::wireSectionToggle()
+void LibraryFeature::wireSectionToggle()
 {
     auto& tree = libraryView.projectTree();
     tree.onSectionMenu = [this] (const juce::String& key, juce::Point<int> point)
@@ -94,7 +98,7 @@ void MainContent::wireSectionToggle()
     };
     tree.onSectionToggled = [this] (const juce::String& key)
     {
-        auto& open = navigation.openSections;
+        auto& open = nav.openSections;
         if (! open.erase (key))
             open.insert (key);
         settings.writeText ("library_section_state", librarySectionStateText (open));
@@ -103,9 +107,9 @@ void MainContent::wireSectionToggle()
     };
 }
 
-void MainContent::toggleExpandedFolder (const juce::String& path)
+void LibraryFeature::toggleExpandedFolder (const juce::String& path)
 {
-    auto& expanded = navigation.expandedFolders;
+    auto& expanded = nav.expandedFolders;
     expanded[path] = ! expanded[path];
 
     std::vector<ImportFolders::Row> folders;
@@ -127,7 +131,7 @@ void MainContent::toggleExpandedFolder (const juce::String& path)
     rebuildProjectTree();
 }
 
-void MainContent::rebuildProjectTree()
+void LibraryFeature::rebuildProjectTree()
 {
     LibraryTreeSections::Input input;
     if (ImportFolders::load (library.reader(), input.importFolders).isNotEmpty())
@@ -136,43 +140,40 @@ void MainContent::rebuildProjectTree()
     input.allRows.reserve ((size_t) projectList.unfilteredSize());
     for (int i = 0; i < projectList.unfilteredSize(); ++i)
         input.allRows.push_back (LibraryTreeSections::rowForTree (projectList.unfilteredRow (i)));
-    if (scans != nullptr)
+    if (const auto* scans = hooks.scanQueue())
         input.readingFolders = scans->readingFolders();
     treeReadingFolders = input.readingFolders;
-    input.dawFilter = navigation.dawFilter;
+    input.dawFilter = nav.dawFilter;
     const bool pluginFiltered = pluginFilter.kind != tonvik::ProjectPluginFilterState::Kind::None;
     if (pluginFiltered)
-        input.passesPluginFilter = [this] (const ProjectRowView& row)
-        {
-            return tonvik::projectMatchesPluginFilter (pluginFilter, listedProjectId (row.uid), plugins->counts().counts,
-                                                       plugins->counts().projectsByKey);
-        };
-    if (! navigation.dawFilter.empty() || pluginFiltered)
+        input.passesPluginFilter = [this] (const ProjectRowView& row) { return passesPluginFilter (listedProjectId (row.uid)); };
+    if (! nav.dawFilter.empty() || pluginFiltered)
     {
         input.searchedRows.reserve ((size_t) projectList.size());
         for (int i = 0; i < projectList.size(); ++i)
             input.searchedRows.push_back (LibraryTreeSections::rowForTree (projectList.row (i)));
     }
-    if (navigation.section == LibrarySection::Folder)
-        input.currentFolder = navigation.currentFolder.getFullPathName();
+    if (nav.section == LibrarySection::Folder)
+        input.currentFolder = nav.currentFolder.getFullPathName();
 
-    const auto sections = LibraryTreeSections::build (std::move (input), navigation.expandedFolders);
+    const auto sections = LibraryTreeSections::build (std::move (input), nav.expandedFolders);
 
     std::vector<TonvikQueries::ProjectRow> removedRows;
     TonvikQueries::loadRemovedProjects (library.reader(), removedRows);
     ProjectListModel removedList;
     removedList.setRows (removedRows);
 
-    const bool filtered = ! navigation.dawFilter.empty() || pluginFiltered;
+    const bool filtered = ! nav.dawFilter.empty() || pluginFiltered;
     libraryView.projectTree().setSections (sections.all, sections.recent, sections.favorites, sections.folders,
                                            sections.earlier, removedList.orderedRows(), activeSectionKey(),
-                                           filtered ? sections.total : 0, navigation.openSections, sections.shownCount);
+                                           filtered ? sections.total : 0, nav.openSections, sections.shownCount);
     libraryView.setDawFilterEntries (sections.chips.size() >= 2 ? sections.chips : std::vector<DawFilterBar::Entry> {},
                                      sections.active);
 }
 
-void MainContent::showReadingFolders()
+void LibraryFeature::showReadingFolders()
 {
+    const auto* scans = hooks.scanQueue();
     auto reading = scans != nullptr ? scans->readingFolders() : std::map<juce::String, juce::String>();
     if (reading == treeReadingFolders)
         return;
@@ -189,21 +190,21 @@ void MainContent::showReadingFolders()
     treeReadingFolders = std::move (reading);
 }
 
-juce::String MainContent::activeSectionKey() const
+juce::String LibraryFeature::activeSectionKey() const
 {
-    return libraryActiveSectionKey (navigation.section, navigation.currentFolder, showingRemoved);
+    return libraryActiveSectionKey (nav.section, nav.currentFolder, showingRemoved);
 }
 
-void MainContent::clearLibrarySearch()
+void LibraryFeature::clearLibrarySearch()
 {
     libraryView.libraryBar().setSearchTextSilently ({});
     searchLibraryProjects ({});
 }
 
-void MainContent::showAllProjects()
+void LibraryFeature::showAllProjects()
 {
-    navigation.section = LibrarySection::All;
-    navigation.currentFolder = juce::File();
+    nav.section = LibrarySection::All;
+    nav.currentFolder = juce::File();
     showingRemoved = false;
     clearLibrarySearch();
     refreshFilteredTable();
@@ -212,7 +213,7 @@ void MainContent::showAllProjects()
     updateNavigationChrome();
 }
 
-void MainContent::showSection (const juce::String& key)
+void LibraryFeature::showSection (const juce::String& key)
 {
     if (key == "all")
     {
@@ -220,10 +221,10 @@ void MainContent::showSection (const juce::String& key)
         return;
     }
     clearLibrarySearch();
-    navigation.section = key == "recent"      ? LibrarySection::Recent
+    nav.section = key == "recent"      ? LibrarySection::Recent
                          : key == "favorites" ? LibrarySection::Favorites
                                               : LibrarySection::Earlier;
-    navigation.currentFolder = juce::File();
+    nav.currentFolder = juce::File();
     showingRemoved = false;
     refreshFilteredTable();
     showProjectTable();
@@ -231,11 +232,11 @@ void MainContent::showSection (const juce::String& key)
     updateNavigationChrome();
 }
 
-void MainContent::showFolderProjects (const juce::String& path)
+void LibraryFeature::showFolderProjects (const juce::String& path)
 {
     clearLibrarySearch();
-    navigation.section = LibrarySection::Folder;
-    navigation.currentFolder = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    nav.section = LibrarySection::Folder;
+    nav.currentFolder = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     showingRemoved = false;
     refreshFilteredTable();
     showProjectTable();
@@ -243,25 +244,25 @@ void MainContent::showFolderProjects (const juce::String& path)
     updateNavigationChrome();
 }
 
-void MainContent::returnFromProject()
+void LibraryFeature::returnFromProject()
 {
-    stopClipPluginPreview();
-    stopArrangement();
-    dragOut->closeTrackDrag();
+    hooks.stopClipPluginPreview();
+    hooks.stopArrangement();
+    hooks.closeTrackDrag();
 
-    if (returnPoint.fromFilterStudio)
+    if (backPoint.fromFilterStudio)
     {
         libraryView.showDetail (false);
         tabs.setSelectedTab (1);
         return;
     }
 
-    navigation.currentFolder = returnPoint.folder;
-    showingRemoved = returnPoint.fromRemoved;
-    navigation.section = librarySectionToReturnTo (returnPoint);
+    nav.currentFolder = backPoint.folder;
+    showingRemoved = backPoint.fromRemoved;
+    nav.section = librarySectionToReturnTo (backPoint);
 
-    libraryView.libraryBar().setSearchTextSilently (returnPoint.searchText);
-    searchLibraryProjects (returnPoint.searchText);
+    libraryView.libraryBar().setSearchTextSilently (backPoint.searchText);
+    searchLibraryProjects (backPoint.searchText);
     if (showingRemoved)
         showRemovedProjects();
     else
@@ -270,27 +271,27 @@ void MainContent::returnFromProject()
     libraryView.showDetail (false);
     rebuildProjectTree();
 
-    if (returnPoint.uid.isNotEmpty())
+    if (backPoint.uid.isNotEmpty())
     {
         if (showingRemoved)
-            libraryView.projectTable().selectAndShowUid (returnPoint.uid);
+            libraryView.projectTable().selectAndShowUid (backPoint.uid);
         else
-            showTableRows (returnPoint.uid);
+            showTableRows (backPoint.uid);
     }
     updateNavigationChrome();
 }
 
-void MainContent::updateNavigationChrome()
+void LibraryFeature::updateNavigationChrome()
 {
     if (! libraryView.isDetailVisibleForTest())
         return;
-    backLabel = libraryBackTarget (returnPoint);
+    backLabel = libraryBackTarget (backPoint);
     libraryView.projectDetail().setBackLabel (backLabel, TRANS ("Back to TARGET").replace ("TARGET", backLabel));
 }
 
-void MainContent::showProjectTable()
+void LibraryFeature::showProjectTable()
 {
-    stopClipPluginPreview();
-    dragOut->closeTrackDrag();
+    hooks.stopClipPluginPreview();
+    hooks.closeTrackDrag();
     libraryView.showDetail (false);
 }

@@ -1,8 +1,12 @@
-#include "App/MainContent.h"
+#include "App/Library/LibraryFeature.h"
 
-#include "App/Studio/StudioFeature.h"
-#include "App/DisplayedRows.h"
+#include "App/Library/DisplayedRows.h"
+#include "Library/Places/AppConfig.h"
 #include "Library/Places/ImportFolders.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Studio/FilterStudioView.h"
+#include "ViewModel/ProjectListModel.h"
 
 namespace
 {
@@ -11,7 +15,7 @@ const char* const studioSearchesKey = "studio_recent_searches";
 constexpr int recentSearchLimit = 20;
 } // namespace
 
-std::vector<ProjectRowView> MainContent::displayedRowsWithoutPluginFilter()
+std::vector<ProjectRowView> LibraryFeature::displayedRowsWithoutPluginFilter()
 {
     std::vector<ImportFolders::Row> folderRows;
     if (library.isOpen())
@@ -23,13 +27,13 @@ std::vector<ProjectRowView> MainContent::displayedRowsWithoutPluginFilter()
         folderPaths.push_back (row.path);
 
     RowChoice choice;
-    choice.section = navigation.section;
-    choice.currentFolder = navigation.currentFolder;
-    choice.dawFilter = navigation.dawFilter;
+    choice.section = nav.section;
+    choice.currentFolder = nav.currentFolder;
+    choice.dawFilter = nav.dawFilter;
     return ::displayedRows (projectList, choice, NearestImportFolder (folderPaths));
 }
 
-void MainContent::wireSearchMemory()
+void LibraryFeature::wireSearchMemory()
 {
     auto& bar = libraryView.libraryBar();
     bar.onSearchCommitted = [this] (const juce::String& text)
@@ -41,14 +45,14 @@ void MainContent::wireSearchMemory()
     bar.onClearRecentSearches = [this] { clearRecentSearches (librarySearchesKey); };
 }
 
-void MainContent::rememberSearch (const juce::String& text, const juce::String& key)
+void LibraryFeature::rememberSearch (const juce::String& text, const juce::String& key)
 {
     const auto trimmed = text.trim();
     if (trimmed.isEmpty())
         return;
 
     const bool forLibrary = key == librarySearchesKey;
-    auto& list = forLibrary ? recentSearches : filterStudio->studioRecentSearches;
+    auto& list = forLibrary ? recentSearches : hooks.studioRecentSearches();
     for (int i = list.size(); --i >= 0;)
         if (list[i].equalsIgnoreCase (trimmed))
             list.remove (i);
@@ -63,10 +67,10 @@ void MainContent::rememberSearch (const juce::String& text, const juce::String& 
         studioView.searchField().setRecentSearches (list);
 }
 
-void MainContent::clearRecentSearches (const juce::String& key)
+void LibraryFeature::clearRecentSearches (const juce::String& key)
 {
     const bool forLibrary = key == librarySearchesKey;
-    auto& list = forLibrary ? recentSearches : filterStudio->studioRecentSearches;
+    auto& list = forLibrary ? recentSearches : hooks.studioRecentSearches();
     list.clear();
     settings.writeText (forLibrary ? librarySearchesKey : studioSearchesKey, {});
     if (forLibrary)
@@ -75,13 +79,19 @@ void MainContent::clearRecentSearches (const juce::String& key)
         studioView.searchField().setRecentSearches (list);
 }
 
-void MainContent::logSearch (const juce::String& what, SearchTiming timing)
+void LibraryFeature::restoreRecentSearches (juce::StringArray searches)
+{
+    recentSearches = std::move (searches);
+    libraryView.libraryBar().setRecentSearches (recentSearches);
+}
+
+void LibraryFeature::logSearch (const juce::String& what, SearchTiming timing)
 {
     juce::Logger::writeToLog ("Search | " + what + " | ms " + juce::String (timing.milliseconds) + " | "
                               + juce::String (timing.hits) + " hits");
 }
 
-void MainContent::setSearchWhileTyping (bool on)
+void LibraryFeature::setSearchWhileTyping (bool on)
 {
     libraryView.libraryBar().setSearchWhileTyping (on);
     studioView.searchField().setSearchWhileTyping (on);

@@ -1,20 +1,26 @@
-#include "App/MainContent.h"
+#include "App/Library/LibraryFeature.h"
 
+#include "App/ScanQueue.h"
 #include "FilterStudio/StudioWordSearch.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/ProjectListQuery.h"
 #include "Library/Queries/QueriesStudioSearch.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/Widgets/TonvikTabBar.h"
+#include "ViewModel/ProjectListModel.h"
 
-void MainContent::searchLibraryLive (const juce::String& text)
+void LibraryFeature::searchLibraryLive (const juce::String& text)
 {
     const auto started = juce::Time::getMillisecondCounterHiRes();
     const bool searching = text.trim().isNotEmpty();
 
     // A search always runs over the whole library, never inside a section or the removed list.
-    if (searching && (navigation.section != LibrarySection::All || showingRemoved))
+    if (searching && (nav.section != LibrarySection::All || showingRemoved))
     {
-        navigation.section = LibrarySection::All;
-        navigation.selectedFolder = juce::File();
-        navigation.currentFolder = juce::File();
+        nav.section = LibrarySection::All;
+        nav.selectedFolder = juce::File();
+        nav.currentFolder = juce::File();
         showingRemoved = false;
         rebuildProjectTree();
     }
@@ -33,7 +39,7 @@ void MainContent::searchLibraryLive (const juce::String& text)
     librarySearchTiming.hits = projectList.size();
 }
 
-void MainContent::searchLibraryProjects (const juce::String& text)
+void LibraryFeature::searchLibraryProjects (const juce::String& text)
 {
     std::set<std::int64_t> ids;
     for (const auto& [uid, id] : projectIdByUid)
@@ -41,7 +47,7 @@ void MainContent::searchLibraryProjects (const juce::String& text)
     projectList.setProjectMatches (libraryMatches (text, ids));
 }
 
-std::optional<std::set<std::int64_t>> MainContent::libraryMatches (const juce::String& text,
+std::optional<std::set<std::int64_t>> LibraryFeature::libraryMatches (const juce::String& text,
                                                                    const std::set<std::int64_t>& ids)
 {
     const auto terms = parseStudioSearch (text);
@@ -71,10 +77,10 @@ std::optional<std::set<std::int64_t>> MainContent::libraryMatches (const juce::S
     return matchStudioTerms (terms, hits, ids);
 }
 
-void MainContent::refreshFilteredTable()
+void LibraryFeature::refreshFilteredTable()
 {
     // The tour shows its own rows; its end lists the library again.
-    if (tourRunning)
+    if (hooks.tourRunning())
         return;
     showingRemoved = false;
     auto& table = libraryView.projectTable();
@@ -86,7 +92,7 @@ void MainContent::refreshFilteredTable()
         table.setEmptyMessage (TRANS ("No projects in this folder yet."));
 }
 
-void MainContent::showRemovedProjects()
+void LibraryFeature::showRemovedProjects()
 {
     clearLibrarySearch();
 
@@ -104,38 +110,38 @@ void MainContent::showRemovedProjects()
     libraryView.showTable (true);
 }
 
-void MainContent::showRemovedProject (const juce::String& uid)
+void LibraryFeature::showRemovedProject (const juce::String& uid)
 {
     showRemovedProjects();
     libraryView.projectTable().selectUid (uid);
 }
 
-void MainContent::setFolder (const juce::File& folder)
+void LibraryFeature::setFolder (const juce::File& folder)
 {
-    samplePlayer.stop();
-    clipPlayer.stop();
-    stopArrangement();
-    navigation.currentFolder = folder;
-    navigation.selectedFolder = juce::File();
+    hooks.stopPlayers();
+    nav.currentFolder = folder;
+    nav.selectedFolder = juce::File();
     settings.saveLastFolder (folder);
     loadProjects();
-    repaint();
+    hooks.repaint();
     // Unchanged projects are skipped, and projects the user had removed come back.
-    startScan (folder, false, true, {});
+    hooks.startScan (folder, false, true);
 }
 
-void MainContent::offerImportIfEmpty()
+void LibraryFeature::offerImportIfEmpty()
 {
-    if (! library.isOpen() || projectList.size() > 0 || scans->scanRunning() || ! scans->queued().empty() || tourRunning)
+    const auto* scans = hooks.scanQueue();
+    if (! library.isOpen() || projectList.size() > 0 || scans->scanRunning() || ! scans->queued().empty() || hooks.tourRunning())
         return;
     tabs.setSelectedTab (0);
-    showTab (0);
+    hooks.showTab (0);
     runAddProjects();
 }
 
-void MainContent::runAddProjects()
+void LibraryFeature::runAddProjects()
 {
     auto& dialog = libraryView.importDialog();
+    auto* scans = hooks.scanQueue();
     const bool updating = scans->updateRunReading();
     dialog.setState (scans->scanRunning() && ! updating ? ImportDialog::State::Reading : ImportDialog::State::Choose);
     dialog.setLibraryUpdateRun (updating);

@@ -1,20 +1,22 @@
-#include "App/MainContent.h"
+#include "App/Library/LibraryFeature.h"
 
 #include "App/Playback/PlaybackFeature.h"
 #include "Core/Music/VersionGroups.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/QueriesVersions.h"
+#include "UI/Library/LibraryView.h"
 #include "ViewModel/VersionGroupRows.h"
 
-// The slice that folds versions of one song in the project table: the grouping on its pool,
-// the one way rows reach the table, and opening and closing a group.
+// Folding versions of one song in the project table: the grouping on its pool, the one way
+// rows reach the table, and opening and closing a group.
 
-void MainContent::refreshProjectVersions()
+void LibraryFeature::refreshProjectVersions()
 {
     if (! library.isOpen())
         return;
     const auto generation = ++versionsGeneration;
     versionPool.removeAllJobs (false, 0);
-    versionPool.addJob ([self = juce::Component::SafePointer<MainContent> (this), file = library.databaseFile(), generation]
+    versionPool.addJob ([self = juce::WeakReference<LibraryFeature> (this), file = library.databaseFile(), generation]
     {
         const auto started = juce::Time::getMillisecondCounter();
         TonvikDatabase reader;
@@ -53,31 +55,27 @@ void MainContent::refreshProjectVersions()
             if (self == nullptr || self->versionsGeneration != generation)
                 return;
             self->versionGroupByUid = std::move (byUid);
-            if (! self->showingRemoved && ! self->tourRunning)
+            if (! self->showingRemoved && ! self->hooks.tourRunning())
                 self->showTableRows ({});
         });
     });
 }
 
-void MainContent::showTableRows (const juce::String& uid)
+void LibraryFeature::showTableRows (const juce::String& uid)
 {
-    if (tourRunning)
+    if (hooks.tourRunning())
         return;
     auto& table = libraryView.projectTable();
     const auto keep = uid.isNotEmpty() ? uid : table.selectedUid();
     auto grouped = withVersionGroups (displayedRows(), versionGroupByUid, openVersionGroups, keep);
-
-    if (const auto previewKey = playback->tablePreviewKey();
-        previewKey.isNotEmpty()
-        && std::none_of (grouped.begin(), grouped.end(), [&] (const ProjectRowView& row) { return row.uid == previewKey; }))
-        playback->stopTablePreview();
+    hooks.tableRowsChanging (grouped);
 
     table.setRows (std::move (grouped));
     if (uid.isNotEmpty())
         table.selectAndShowUid (uid);
 }
 
-void MainContent::setVersionGroupOpen (std::int64_t groupId, bool open)
+void LibraryFeature::setVersionGroupOpen (std::int64_t groupId, bool open)
 {
     if (open)
     {

@@ -1,5 +1,7 @@
 #include "App/Plugins/PluginsFeature.h"
 
+#include "App/Library/LibraryFeature.h"
+
 #include "FilterStudio/StudioDates.h"
 #include "Library/Queries/QueriesPluginProjectList.h"
 #include "Library/Places/TonvikLibrary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/SearchTiming.h"
+#include "App/Library/SearchTiming.h"
 #include "App/StudioState.h"
 #include "Audio/ClipPlayer.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"

@@ -1,4 +1,4 @@
-#include "App/DisplayedRows.h"
+#include "App/Library/DisplayedRows.h"
 
 #include "Scan/Road/ProjectBundle.h"
 

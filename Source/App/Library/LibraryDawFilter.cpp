@@ -1,4 +1,4 @@
-#include "App/LibraryDawFilter.h"
+#include "App/Library/LibraryDawFilter.h"
 
 #include "UI/Look/TonvikLookAndFeel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/LibraryDawFilter.h"
+#include "App/Library/LibraryDawFilter.h"
 #include "Library/Places/ImportFolders.h"
 #include "UI/Library/ProjectTree.h"
 

@@ -1,6 +1,6 @@
-#include "App/LibraryTreeSections.h"
+#include "App/Library/LibraryTreeSections.h"
 
-#include "App/DisplayedRows.h"
+#include "App/Library/DisplayedRows.h"
 #include "Scan/Road/ProjectBundle.h"
 
 #include <algorithm>

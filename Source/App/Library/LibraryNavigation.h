@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/LibrarySection.h"
+#include "App/Library/LibrarySection.h"
 
 #include <juce_core/juce_core.h>
 

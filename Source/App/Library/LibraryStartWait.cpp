@@ -1,4 +1,4 @@
-#include "App/LibraryStartWait.h"
+#include "App/Library/LibraryStartWait.h"
 
 #include "UI/UpdateWaitView.h"
 

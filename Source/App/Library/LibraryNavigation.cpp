@@ -1,4 +1,4 @@
-#include "App/LibraryNavigation.h"
+#include "App/Library/LibraryNavigation.h"
 
 juce::String libraryActiveSectionKey (LibrarySection section, const juce::File& folder, bool showingRemoved)
 {
