@@ -12,7 +12,6 @@
 #include "Core/Music/TempoMap.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "Plugins/Catalogue/PluginFilter.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
