@@ -95,6 +95,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     libraryList->wireSearchMemory();
     filterStudio->wireStudio();
     libraryList->wireNavigation();
+    wireProjectPage();
     playback->wireTablePreview();
     libraryList->wirePluginFilter();
     playback->wireInstrumentPads();

@@ -49,7 +49,6 @@ std::unique_ptr<LibraryFeature> MainContent::makeLibrary()
     hooks.startScan = [this] (const juce::File& folder, bool readUnchanged, bool includeRemoved)
     { startScan (folder, readUnchanged, includeRemoved, {}); };
     hooks.cancelScan = [this] { cancelScan(); };
-    hooks.wireProjectPage = [this] { wireProjectPage(); };
     hooks.stopClipPluginPreview = [this] { stopClipPluginPreview(); };
     hooks.stopArrangement = [this] { stopArrangement(); };
     hooks.closeTrackDrag = [this] { dragOut->closeTrackDrag(); };

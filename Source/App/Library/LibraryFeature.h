@@ -86,8 +86,6 @@ public:
         std::function<ScanQueue*()> scanQueue;
         std::function<void (const juce::File& folder, bool readUnchanged, bool includeRemoved)> startScan;
         std::function<void()> cancelScan;
-        /** Connects the project page's own callbacks; the back button is connected after it. */
-        std::function<void()> wireProjectPage;
         /** What belongs to the project page stops when the table shows again. */
         std::function<void()> stopClipPluginPreview;
         std::function<void()> stopArrangement;

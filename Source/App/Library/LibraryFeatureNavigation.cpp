@@ -46,7 +46,6 @@ void LibraryFeature::wireNavigation()
     wireDawFilter();
     tree.onFavoriteToggled = [this] (const juce::String& uid, bool on) { toggleFavorite (uid, on); };
 
-    hooks.wireProjectPage();
     auto& page = libraryView.projectDetail();
     page.onBack = [this] { returnFromProject(); };
     page.onRevealProject = [] (const juce::File& file) { FileOpening::reveal (file); };
