@@ -190,12 +190,6 @@ public:
     ScanQueue& scanQueueForTest() noexcept { return *scans; }
 
     //==============================================================================
-    // Displayed rows and search memory: LibraryFeature (MainContentLibrary.cpp)
-
-    std::vector<ProjectRowView> displayedRowsWithoutPluginFilter();
-    void setSearchWhileTyping (bool on);
-
-    //==============================================================================
     // Playback and dragging out: PlaybackFeature and DragOutFeature (MainContentPlaybackFeature.cpp)
 
     void toggleArrangement();
@@ -265,8 +259,13 @@ public:
     juce::TooltipWindow* tooltipWindowForTest() const noexcept { return tooltipWindow.get(); }
 
     //==============================================================================
-    // Library navigation: LibraryFeature (MainContentLibrary.cpp)
+    // The library list and tree, its navigation and search memory: LibraryFeature; what other
+    // slices call of it (MainContentLibrary.cpp)
 
+    bool loadProjects();
+    std::vector<ProjectRowView> displayedRows();
+    void showTableRows (const juce::String& uid);
+    void setSearchWhileTyping (bool on);
     void rebuildProjectTree();
     juce::String activeSectionKey() const;
     void returnFromProject();
@@ -291,13 +290,6 @@ public:
 
     /** Null until the constructor's last step. */
     MainContentCommands* commandsForTest() const noexcept { return commands.get(); }
-    // Library list: the list load with its counts and plugin filter and version groups
-    // (MainContentLibraryList.cpp, MainContentVersions.cpp)
-
-    bool loadProjects();
-    std::vector<ProjectRowView> displayedRows();
-    void refreshPluginFilterSection (const std::vector<ProjectRowView>& rows);
-    void showTableRows (const juce::String& uid);
 
     // The master look-ups and the open project's waveforms: PlaybackFeature
     bool preparePlayable (ProjectRowView& row, ProjectMasterView::State* state);
@@ -498,7 +490,6 @@ private:
     void showReadingFolders();
     void offerImportIfEmpty();
     void runAddProjects();
-    juce::String listedProjectUid (std::int64_t projectId) const;
 
     // Project page tabs and the players' reports (MainContentPageWiring.cpp)
     void wireProjectPage();

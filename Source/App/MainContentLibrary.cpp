@@ -74,7 +74,6 @@ std::unique_ptr<LibraryFeature> MainContent::makeLibrary()
                                              std::move (hooks));
 }
 
-std::vector<ProjectRowView> MainContent::displayedRowsWithoutPluginFilter() { return libraryList->displayedRowsWithoutPluginFilter(); }
 void MainContent::setSearchWhileTyping (bool on) { libraryList->setSearchWhileTyping (on); }
 void MainContent::rebuildProjectTree() { libraryList->rebuildProjectTree(); }
 juce::String MainContent::activeSectionKey() const { return libraryList->activeSectionKey(); }
@@ -86,9 +85,7 @@ void MainContent::setFolder (const juce::File& folder) { libraryList->setFolder 
 void MainContent::toggleFavorite (const juce::String& uid, bool favorite) { libraryList->toggleFavorite (uid, favorite); }
 bool MainContent::loadProjects() { return libraryList->loadProjects(); }
 std::vector<ProjectRowView> MainContent::displayedRows() { return libraryList->displayedRows(); }
-void MainContent::refreshPluginFilterSection (const std::vector<ProjectRowView>& rows) { libraryList->refreshPluginFilterSection (rows); }
 void MainContent::showTableRows (const juce::String& uid) { libraryList->showTableRows (uid); }
 void MainContent::showReadingFolders() { libraryList->showReadingFolders(); }
 void MainContent::offerImportIfEmpty() { libraryList->offerImportIfEmpty(); }
 void MainContent::runAddProjects() { libraryList->runAddProjects(); }
-juce::String MainContent::listedProjectUid (std::int64_t projectId) const { return libraryList->listedProjectUid (projectId); }

@@ -14,7 +14,7 @@ std::unique_ptr<PluginsFeature> MainContent::makePlugins()
     hooks.countsStarting = [this]
     {
         libraryList->pluginFilterState().canCheckInstalled = false;
-        refreshPluginFilterSection (displayedRowsWithoutPluginFilter());
+        libraryList->refreshPluginFilterSection (libraryList->displayedRowsWithoutPluginFilter());
     };
     hooks.countsApplied = [this] (bool canCheckInstalled)
     {
@@ -54,7 +54,7 @@ std::unique_ptr<PluginsFeature> MainContent::makePlugins()
         tabs.setSelectedTab (0);
         openProject (uid);
     };
-    hooks.projectUidOf = [this] (std::int64_t projectId) { return listedProjectUid (projectId); };
+    hooks.projectUidOf = [this] (std::int64_t projectId) { return libraryList->listedProjectUid (projectId); };
     hooks.dragFile = [this] (const juce::File& file, const juce::String& error, juce::Component* source, const juce::String& title)
     { dragFile (file, error, source, title); };
     hooks.exportIdle = [this] { return exportIdle(); };
