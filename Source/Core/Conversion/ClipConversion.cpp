@@ -6,6 +6,8 @@
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/JsonValue.h"
 
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace tonvik::tomodel
@@ -83,14 +85,29 @@ Content notesContent (const DawNode& notes)
     content.kind = ContentKind::notes;
     content.dawId = text (notes, "id");
 
+    content.notes.reserve (notes.children.size());
+
     for (const auto& element : notes.children)
     {
-        if (element.name != "Note")
+        if (std::string_view (element.name) != "Note")
             continue;
 
-        auto time = text (element, "time");
-        auto duration = text (element, "duration");
-        auto key = text (element, "key");
+        // One pass over the attributes instead of a search per field: a project holds far more
+        // notes than anything else. The first of a repeated name counts, as in a search.
+        std::optional<std::string> time, duration, key, vel, channel, rel;
+        for (const auto& [name, value] : element.attributes)
+        {
+            const std::string_view n = name;
+            auto* field = n == "time"       ? &time
+                        : n == "duration" ? &duration
+                        : n == "key"      ? &key
+                        : n == "vel"      ? &vel
+                        : n == "channel"  ? &channel
+                        : n == "rel"      ? &rel
+                                          : nullptr;
+            if (field != nullptr && ! field->has_value())
+                *field = value;
+        }
 
         if (! time || ! duration || ! key)
             continue;
@@ -99,9 +116,9 @@ Content notesContent (const DawNode& notes)
         note.time = std::move (*time);
         note.duration = std::move (*duration);
         note.key = std::move (*key);
-        note.vel = text (element, "vel");
-        note.channel = text (element, "channel");
-        note.rel = text (element, "rel");
+        note.vel = std::move (vel);
+        note.channel = std::move (channel);
+        note.rel = std::move (rel);
         addNotes (note, element);
         content.notes.push_back (std::move (note));
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace tonvik
 {
@@ -79,10 +80,12 @@ bool isEmptyForeignLanes (const XmlNode& lanes, const CheckState& state)
     return true;
 }
 
-void checkAttributes (const XmlNode& node, const DawElementRule& rule, const std::string& label, DawNode& out,
-                      CheckState& state)
+// The label of an element is only made for an error or a kept reference: most elements have
+// neither, and a label per element was a string made and dropped for every note.
+void checkAttributes (const XmlNode& node, const DawElementRule& rule, DawNode& out, CheckState& state)
 {
     const bool pointElement = isPointElement (node.name);
+    out.attributes.reserve (rule.attributes.size());
 
     for (const auto& attributeRule : rule.attributes)
     {
@@ -91,7 +94,7 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const std
         if (value == nullptr)
         {
             if (attributeRule.required && ! pointElement)
-                state.errors.push_back (label + ": required attribute " + std::string (attributeRule.name)
+                state.errors.push_back (labelOf (node.name) + ": required attribute " + std::string (attributeRule.name)
                                         + " is missing");
             continue;
         }
@@ -103,7 +106,7 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const std
             if (pointElement)
                 out.attributes.emplace_back (attributeRule.name, *value);
             else
-                state.errors.push_back (label + ": " + std::string (attributeRule.name) + "=" + quoted (*value) + " "
+                state.errors.push_back (labelOf (node.name) + ": " + std::string (attributeRule.name) + "=" + quoted (*value) + " "
                                         + reason);
             continue;
         }
@@ -115,34 +118,35 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const std
             const auto [first, isNew] = state.ids.try_emplace (*value, node.name);
 
             if (! isNew)
-                state.errors.push_back (label + ": duplicate id=" + quoted (*value) + ", first used in "
+                state.errors.push_back (labelOf (node.name) + ": duplicate id=" + quoted (*value) + ", first used in "
                                         + labelOf (first->second));
         }
 
         if (attributeRule.type == DawValueType::IdReference)
-            state.references.push_back ({ *value, label });
+            state.references.push_back ({ *value, labelOf (node.name) });
     }
 }
 
-void checkCounts (const XmlNode& node, const DawElementRule& rule, const std::string& label, int contents,
-                  CheckState& state)
+void checkCounts (const XmlNode& node, const DawElementRule& rule, int contents, CheckState& state)
 {
+    const auto label = [&node] { return labelOf (node.name); };
+
     for (auto name : rule.exactlyOnce)
         if (const auto count = childrenNamed (node, name); count != 1)
-            state.errors.push_back (label + ": found " + labelOf (name) + " " + std::to_string (count)
+            state.errors.push_back (label() + ": found " + labelOf (name) + " " + std::to_string (count)
                                     + " times; expected exactly once");
 
     for (auto name : rule.atMostOnce)
         if (const auto count = childrenNamed (node, name); count >= 2)
-            state.errors.push_back (label + ": found " + labelOf (name) + " " + std::to_string (count)
+            state.errors.push_back (label() + ": found " + labelOf (name) + " " + std::to_string (count)
                                     + " times; allowed at most once");
 
     for (auto name : rule.atLeastOne)
         if (childrenNamed (node, name) == 0)
-            state.errors.push_back (label + ": missing " + labelOf (name) + "; expected at least one");
+            state.errors.push_back (label() + ": missing " + labelOf (name) + "; expected at least one");
 
     if (rule.acceptsContents && (contents < rule.minContents || contents > rule.maxContents))
-        state.errors.push_back (label + ": found " + std::to_string (contents) + " contents; allowed "
+        state.errors.push_back (label() + ": found " + std::to_string (contents) + " contents; allowed "
                                 + std::to_string (rule.minContents) + " through " + std::to_string (rule.maxContents));
 }
 
@@ -304,12 +308,11 @@ bool isTimeline (std::string_view name) noexcept
 std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 {
     const std::string_view name = node.name;
-    const auto label = labelOf (name);
     const auto* rule = dawProjectRule (node.name);
 
     if (rule == nullptr)
     {
-        state.errors.push_back (label + ": no reader rule");
+        state.errors.push_back (labelOf (name) + ": no reader rule");
         return std::nullopt;
     }
 
@@ -318,9 +321,9 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
     out.name = node.name;
 
     if (! onlyBlanks (node.text))
-        state.errors.push_back (label + ": text is not allowed by the schema");
+        state.errors.push_back (labelOf (name) + ": text is not allowed by the schema");
 
-    checkAttributes (node, *rule, label, out, state);
+    checkAttributes (node, *rule, out, state);
 
     if (name == "Volume" || name == "Pan")
         if (const auto* id = node.findAttribute ("id"); id != nullptr && state.targets.contains (*id))
@@ -339,12 +342,14 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
     if (isArrangement)
         state.inArrangement = true;
 
-    auto enclosingTrack = state.currentTrack;
-
+    // Only an element with its own track changes the one in effect, so only it keeps the
+    // enclosing one to put back.
+    std::optional<std::string> enclosingTrack;
     if (const auto* track = node.findAttribute ("track"))
-        state.currentTrack = *track;
+        enclosingTrack = std::exchange (state.currentTrack, *track);
 
     int contents = 0;
+    out.children.reserve (node.children.size());
     readChildren (node, *rule, out, contents, state);
 
     state.noteDepth -= isNote ? 1 : 0;
@@ -353,9 +358,10 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
     if (isArrangement)
         state.inArrangement = false;
 
-    state.currentTrack = std::move (enclosingTrack);
+    if (enclosingTrack)
+        state.currentTrack = std::move (*enclosingTrack);
 
-    checkCounts (node, *rule, label, contents, state);
+    checkCounts (node, *rule, contents, state);
 
     if (isClip && node.findAttribute ("reference") != nullptr)
         out.unsupported.push_back ("Clip verweist auf anderen Inhalt (reference)");
