@@ -107,7 +107,8 @@ ON CONFLICT (sample_key, tag_id) DO NOTHING)sql");
     return {};
 }
 
-juce::String resolveUserData (WriteContext& context)
+/** `userRows` is false for a new uid that took no user data: it has no user rows to mark or count. */
+juce::String resolveUserData (WriteContext& context, bool userRows)
 {
     auto& db = context.database;
 
@@ -128,6 +129,9 @@ juce::String resolveUserData (WriteContext& context)
             return error;
         ++context.result.ambiguousKeys;
     }
+
+    if (! userRows)
+        return {};
 
     // A row stays attached only while its key and ordinal name a clip and every clip under
     // that key has one content; the hash the row was made with is deliberately not compared.
@@ -236,7 +240,7 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
             return error;
     }
 
-    if (auto error = resolveUserData (context); error.isNotEmpty())
+    if (auto error = resolveUserData (context, replacing || ! copySource.empty()); error.isNotEmpty())
         return error;
 
     if (auto error = logImport (context, "ok", replacing ? "ersetzt" : "neu"); error.isNotEmpty())
