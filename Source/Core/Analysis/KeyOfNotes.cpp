@@ -202,9 +202,18 @@ KeyEstimate keyC (const std::vector<UsedNote>& notes,
 
 KeyEstimate songKey (const std::vector<std::vector<UsedNote>>& clipNotes)
 {
-    Histogram h;
+    std::vector<const std::vector<UsedNote>*> kept;
+    kept.reserve (clipNotes.size());
     for (const auto& notes : clipNotes)
-        if (! addNotes (h, notes))
+        kept.push_back (&notes);
+    return songKeyOf (kept);
+}
+
+KeyEstimate songKeyOf (const std::vector<const std::vector<UsedNote>*>& clipNotes)
+{
+    Histogram h;
+    for (const auto* notes : clipNotes)
+        if (! addNotes (h, *notes))
             return failed();
 
     return estimate (h, false);

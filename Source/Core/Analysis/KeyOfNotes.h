@@ -37,4 +37,7 @@ KeyEstimate keyC (const std::vector<UsedNote>& notes,
 
 /** keyC of all clips' notes together, without names. */
 KeyEstimate songKey (const std::vector<std::vector<UsedNote>>& clipNotes);
+
+/** songKey of notes that stay where they are; none of the pointers is null. */
+KeyEstimate songKeyOf (const std::vector<const std::vector<UsedNote>*>& clipNotes);
 } // namespace tonvik

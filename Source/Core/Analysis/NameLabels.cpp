@@ -98,14 +98,20 @@ namespace
         { "arp", P, "arp" },
     };
 
+    static_assert (std::all_of (std::begin (rules), std::end (rules), [] (const WordRule& r) { return ! r.word.empty(); }));
+
     // Rules that stand for a phrase of words rather than one word.
     constexpr WordRule toplineRule { "topline", W, "melody" };
     constexpr WordRule bassDrumRule { "bass drum", W, "kick" };
     constexpr WordRule drumProductRule { "drum product", W, "drums" };
     constexpr WordRule openHatRule { "hh", W, "hihat" };
 
+    // Every word of every clip and track name meets every rule: the first byte settles most
+    // of them without a call. Rule words are never empty.
     bool matches (const WordRule& rule, std::string_view word) noexcept
     {
+        if (word.empty() || word.front() != rule.word.front())
+            return false;
         return rule.match == WordMatch::prefix ? word.starts_with (rule.word) : word == rule.word;
     }
 

@@ -83,6 +83,13 @@ namespace
         ++count.notes;
     }
 
+    void countPoints (const UsedExpression& kept, PlayCount& count)
+    {
+        count.expressionPoints += static_cast<std::int64_t> (kept.points.size());
+        if (count.expressionPoints > maxExpressionPoints)
+            throw Stop ("fehler: mehr als 4000000 Ausdruckspunkte");
+    }
+
     /** The played copy of `event` in `stretch`, cut at its end; the event starts inside it. */
     Event playedCopy (const Event& event, const Segment& stretch, PlayCount& count)
     {
@@ -105,14 +112,27 @@ namespace
                 if (point.time <= copy.duration)
                     kept.points.push_back (point);
 
-            count.expressionPoints += static_cast<std::int64_t> (kept.points.size());
-            if (count.expressionPoints > maxExpressionPoints)
-                throw Stop ("fehler: mehr als 4000000 Ausdruckspunkte");
-
+            countPoints (kept, count);
             copy.expressions.push_back (std::move (kept));
         }
 
         return copy;
+    }
+
+    /** As playedCopy, for an event that plays only this once: it is moved, not copied. */
+    Event playedOnce (Event&& event, const Segment& stretch, PlayCount& count)
+    {
+        const auto duration = std::min (stretch.to, event.time + event.duration) - event.time;
+        event.time = event.time - stretch.from + stretch.at;
+        event.duration = duration;
+
+        for (auto& expression : event.expressions)
+        {
+            std::erase_if (expression.points, [duration] (const UsedPoint& point) { return point.time > duration; });
+            countPoints (expression, count);
+        }
+
+        return std::move (event);
     }
 
     Value<UsedClip> evaluate (const TreeUses& tree, const UseLocation& location, bool ignoreSwitchOff)
@@ -328,7 +348,9 @@ namespace asused
             for (auto i : playing)
             {
                 countNote (count);
-                result.push_back (playedCopy (contentEvents[i], stretch, count));
+                // Without a loop every event plays at most once.
+                result.push_back (stretches.size() == 1 ? playedOnce (std::move (contentEvents[i]), stretch, count)
+                                                        : playedCopy (contentEvents[i], stretch, count));
             }
         }
 

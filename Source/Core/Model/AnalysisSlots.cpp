@@ -114,7 +114,8 @@ void setReason (Value<T>& slot, const Value<U>& from)
     slot = Value<T>::none (from.reason, from.origin);
 }
 
-void analyseUsedClip (ClipAnalysis& analysis, const UsedClip& used, const Clip& clip, const Track* track,
+/** Takes the notes and curves out of `used` into the analysis rather than copying them. */
+void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, const Track* track,
                       const Project& project, std::string& findings, bool& first)
 {
     if (used.hiddenTrackCurves > 0)
@@ -131,7 +132,6 @@ void analyseUsedClip (ClipAnalysis& analysis, const UsedClip& used, const Clip& 
                                         : std::nullopt;
 
     analysis.usedTicks = computed (used.usedTicks);
-    analysis.usedNotes = storeRefusal ? Value<std::vector<UsedNote>>::none (*storeRefusal) : computed (notes);
 
     if (storeRefusal)
     {
@@ -141,7 +141,7 @@ void analyseUsedClip (ClipAnalysis& analysis, const UsedClip& used, const Clip& 
     {
         const bool anyExpression = ! used.curves.value.empty()
             || std::any_of (notes.begin(), notes.end(), [] (const UsedNote& n) { return n.rel || ! n.expressions.empty(); });
-        analysis.usedExpressions = anyExpression ? computed (UsedExpressions { notes, used.curves.value })
+        analysis.usedExpressions = anyExpression ? computed (UsedExpressions { notes, std::move (used.curves.value) })
                                                  : Value<UsedExpressions>::none ("keine");
     }
     else
@@ -186,6 +186,9 @@ void analyseUsedClip (ClipAnalysis& analysis, const UsedClip& used, const Clip& 
         const bool unsuitable = ! analysis.key.known && analysis.key.reason == "ungeeignet";
         analysis.similarity = similarityFeatures (notes, project.timeSigNum, project.timeSigDen, tonic, unsuitable);
     }
+
+    // Last, as `notes` is these notes.
+    analysis.usedNotes = storeRefusal ? Value<std::vector<UsedNote>>::none (*storeRefusal) : computed (std::move (used.notes));
 }
 
 void refuseAll (ClipAnalysis& analysis, const std::string& reason)
@@ -251,7 +254,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
         auto analysis = freshAnalysis();
 
         // A switched-off clip is analysed for what it would play.
-        const auto used = switchedOff (clip) ? tree.usedNotesSwitchedOn (uses[i]) : tree.usedNotes (uses[i]);
+        auto used = switchedOff (clip) ? tree.usedNotesSwitchedOn (uses[i]) : tree.usedNotes (uses[i]);
 
         if (hasNotes (clip))
             analysis.labels = computed (clipLabels (used.known ? &used.value.notes : nullptr,
@@ -271,7 +274,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
         project.clipAnalyses.push_back (std::move (analysis));
     }
 
-    std::vector<std::vector<UsedNote>> songNotes;
+    std::vector<const std::vector<UsedNote>*> songNotes;
 
     for (std::size_t i = 0; i < clipCount; ++i)
     {
@@ -279,10 +282,10 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
         const bool unsuitable = ! analysis.key.known && (analysis.key.reason == "ungeeignet" || analysis.key.reason == "fehler");
 
         if (analysis.usedNotes.known && ! unsuitable && ! switchedOff (project.clips[i]))
-            songNotes.push_back (analysis.usedNotes.value);
+            songNotes.push_back (&analysis.usedNotes.value);
     }
 
-    project.songKey = songKey (songNotes).key;
+    project.songKey = songKeyOf (songNotes).key;
 
     std::unordered_set<std::string> seenPaths;
 

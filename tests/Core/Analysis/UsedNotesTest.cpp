@@ -379,6 +379,25 @@ TEST (UsedNotes, NoteExpressions)
         EXPECT_EQ (reasonOf (R"(duration="4")", notes ({ std::string (R"(<Note time="0" duration="1" key="60"><Points><Target expression="pitchBend"/>)") + c.points + "</Points></Note>" })), c.reason) << c.points;
 }
 
+TEST (UsedNotes, AClipWithoutALoopPlaysItsNotesAsTheFirstPassOfALoopDoes)
+{
+    // Without a loop each note is taken over once, with one every pass copies it: both must
+    // cut the same way. The second pass (768 to 960 ticks) starts no note.
+    const auto note = R"(<Note time="0" duration="1.5" key="60" vel="0.8" rel="0.5" channel="2">)"
+                      R"(<Points unit="semitones"><Target expression="pitchBend"/><RealPoint time="0" value="0"/>)"
+                      R"(<RealPoint time="0.5" value="1" interpolation="linear"/><RealPoint time="1.5" value="2"/></Points></Note>)";
+    const auto content = notes ({ note, noteXml ("0.25", "0.5", 64) });
+    const auto once = playedAt (R"(duration="1")", content);
+    const auto looped = playedAt (R"(duration="1.2" loopStart="0.8" loopEnd="1")", content);
+    ASSERT_TRUE (once.known) << once.reason;
+    ASSERT_TRUE (looped.known) << looped.reason;
+    EXPECT_EQ (once.value.notes, looped.value.notes);
+    ASSERT_EQ (once.value.notes.size(), 2u);
+    EXPECT_EQ (once.value.notes[0].duration, 960);
+    ASSERT_EQ (once.value.notes[0].expressions.size(), 1u);
+    EXPECT_EQ (once.value.notes[0].expressions[0].points.size(), 2u);
+}
+
 TEST (UsedNotes, StretchLimit)
 {
     const auto content = notes ({ noteXml ("0", "0.5", 60) });
