@@ -3,6 +3,7 @@
 #include "Core/Analysis/ClipUses.h"
 #include "Core/Analysis/UsedCurves.h"
 #include "Core/DawTree/DawProjectSubset.h"
+#include "Core/DawTree/NoteAttributes.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/Ticks.h"
 
@@ -428,32 +429,34 @@ namespace asused
         refuseUnsupported (note, "Note");
 
         Event event;
+        const auto found = noteAttributes (note);
+        const auto view = [] (const std::string* text)
+        { return text != nullptr ? std::optional<std::string_view> (*text) : std::nullopt; };
 
-        const auto keyText = attribute (note, "key").value_or (std::string_view());
+        const auto keyText = view (found.key).value_or (std::string_view());
         const auto key = xsIntValue (keyText);
         if (! key || *key < 0 || *key > 127)
             throw Stop ("fehler: key " + std::string (keyText) + " ausserhalb 0 bis 127");
         event.key = *key;
 
-        if (const auto channelText = attribute (note, "channel"))
+        if (found.channel != nullptr)
         {
-            const auto channel = xsIntValue (*channelText);
+            const auto channel = xsIntValue (*found.channel);
             if (! channel || *channel < 0 || *channel > 15)
-                throw Stop ("fehler: channel " + std::string (*channelText) + " ausserhalb 0 bis 15");
+                throw Stop ("fehler: channel " + *found.channel + " ausserhalb 0 bis 15");
             event.channel = *channel;
         }
 
-        const auto durationText = attribute (note, "duration");
-        event.duration = ticks (durationText, "Note duration");
+        event.duration = ticks (view (found.duration), "Note duration");
         if (event.duration < 0)
-            throw Stop ("fehler: negative Notendauer " + std::string (*durationText));
+            throw Stop ("fehler: negative Notendauer " + *found.duration);
 
-        event.time = ticks (attribute (note, "time"), "Note time");
+        event.time = ticks (view (found.time), "Note time");
 
-        if (const auto* vel = note.findAttribute ("vel"))
-            event.vel = *vel;
-        if (const auto* rel = note.findAttribute ("rel"))
-            event.rel = *rel;
+        if (found.vel != nullptr)
+            event.vel = *found.vel;
+        if (found.rel != nullptr)
+            event.rel = *found.rel;
 
         readExpressionsBelow (note, event);
         return event;

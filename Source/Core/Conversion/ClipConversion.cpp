@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/TimelineWalk.h"
 #include "Core/DawTree/DawNodeLookup.h"
+#include "Core/DawTree/NoteAttributes.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/JsonValue.h"
@@ -92,33 +93,20 @@ Content notesContent (const DawNode& notes)
         if (std::string_view (element.name) != "Note")
             continue;
 
-        // One pass over the attributes instead of a search per field: a project holds far more
-        // notes than anything else. The first of a repeated name counts, as in a search.
-        std::optional<std::string> time, duration, key, vel, channel, rel;
-        for (const auto& [name, value] : element.attributes)
-        {
-            const std::string_view n = name;
-            auto* field = n == "time"       ? &time
-                        : n == "duration" ? &duration
-                        : n == "key"      ? &key
-                        : n == "vel"      ? &vel
-                        : n == "channel"  ? &channel
-                        : n == "rel"      ? &rel
-                                          : nullptr;
-            if (field != nullptr && ! field->has_value())
-                *field = value;
-        }
-
-        if (! time || ! duration || ! key)
+        const auto found = noteAttributes (element);
+        if (found.time == nullptr || found.duration == nullptr || found.key == nullptr)
             continue;
 
+        const auto copied = [] (const std::string* value)
+        { return value != nullptr ? std::optional<std::string> (*value) : std::nullopt; };
+
         Note note;
-        note.time = std::move (*time);
-        note.duration = std::move (*duration);
-        note.key = std::move (*key);
-        note.vel = std::move (vel);
-        note.channel = std::move (channel);
-        note.rel = std::move (rel);
+        note.time = *found.time;
+        note.duration = *found.duration;
+        note.key = *found.key;
+        note.vel = copied (found.vel);
+        note.channel = copied (found.channel);
+        note.rel = copied (found.rel);
         addNotes (note, element);
         content.notes.push_back (std::move (note));
     }
