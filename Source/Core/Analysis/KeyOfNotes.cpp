@@ -5,6 +5,7 @@
 #include "Core/Analysis/KeyNames.h"
 
 #include <array>
+#include <cmath>
 
 namespace tonvik
 {
@@ -87,6 +88,28 @@ namespace
         }
     };
 
+    /** About the score, in floating point: 10^4 |E-F| / sqrt ((A-B)(C-D)), within 0 and scoreScale. */
+    std::int64_t guessedScore (const Histogram& h, const std::array<std::uint32_t, 12>& profile, std::int32_t tonic)
+    {
+        double sxx = 0, sxy = 0, syy = 0, sy = 0;
+        const auto total = static_cast<double> (h.total);
+        for (std::int32_t p = 0; p < 12; ++p)
+        {
+            const auto x = static_cast<double> (h.ticks[static_cast<std::size_t> (p)]);
+            const auto y = static_cast<double> (profile[static_cast<std::size_t> ((p - tonic + 12) % 12)]);
+            sxx += x * x;
+            sxy += x * y;
+            syy += y * y;
+            sy += y;
+        }
+
+        const double spread = (12 * sxx - total * total) * (12 * syy - sy * sy);
+        const double guess = std::floor (scoreScale * std::fabs (12 * sxy - total * sy) / std::sqrt (spread));
+        if (! (guess >= 0))
+            return 0;
+        return guess > scoreScale ? scoreScale : static_cast<std::int64_t> (guess);
+    }
+
     template <typename Number>
     std::int32_t score (const Histogram& h, const Number& a, const Number& b, std::int32_t tonic,
                         const std::array<std::uint32_t, 12>& profile)
@@ -114,7 +137,19 @@ namespace
         t.rhsPerL2 = a.multiplied (d).added (b.multiplied (c));
         t.rhsFixed = hundredMillion.multiplied (e.multiplied (e).added (f.multiplied (f)));
 
+        // The test holds for every score up to the true one and for none above (L^2 is taken
+        // times (A-B)(C-D), never negative), so a guess in floating point may narrow the search
+        // to one or two exact tests without changing where it ends.
         std::int64_t lo = 0, hi = scoreScale + 1;
+        const auto narrowAt = [&] (std::int64_t l)
+        {
+            if (l > lo && l < hi)
+                (t.holdsFor (l) ? lo : hi) = l;
+        };
+        const auto guess = guessedScore (h, profile, tonic);
+        narrowAt (guess);
+        narrowAt (lo == guess ? guess + 1 : guess - 1);
+
         while (hi - lo >= 2)
         {
             const auto mid = lo + (hi - lo) / 2;

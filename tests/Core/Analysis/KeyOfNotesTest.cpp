@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace tonvik;
 using tonvik::test::usedNote;
 
@@ -77,6 +79,64 @@ TEST (KeyOfNotes, ScoresAgreeOnBothSidesOfTheMachineWordBorder)
         const auto e = keyC (chord ({ 57, 60, 64 }, length), {});
         EXPECT_EQ (e.scores, reference.scores) << length;
         EXPECT_EQ (e.key, reference.key) << length;
+    }
+}
+
+TEST (KeyOfNotes, ScoresAreTheLargestThatPassTheExactTest)
+{
+    // The exact test searched from the top, against notes of assorted pitches and lengths.
+    constexpr std::array<std::int64_t, 12> major { 635, 223, 348, 233, 438, 409, 252, 519, 239, 366, 229, 288 };
+    constexpr std::array<std::int64_t, 12> minor { 633, 268, 352, 538, 260, 353, 254, 475, 398, 269, 334, 317 };
+    using Wide = __int128;
+
+    std::uint64_t state = 12345;
+    const auto next = [&state] (std::uint64_t below)
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return (state >> 33) % below;
+    };
+
+    for (int round = 0; round < 200; ++round)
+    {
+        std::vector<UsedNote> notes;
+        std::array<std::int64_t, 12> ticks {};
+        const auto count = 1 + next (30);
+        for (std::uint64_t n = 0; n < count; ++n)
+        {
+            const auto pitch = static_cast<std::int32_t> (next (128));
+            const auto length = static_cast<std::int64_t> (1 + next (round % 2 == 0 ? 2000 : 1000000));
+            notes.push_back (usedNote (0, pitch, length));
+            ticks[static_cast<std::size_t> (pitch % 12)] += length;
+        }
+
+        const auto e = keyC (notes, {});
+        if (e.scores.empty())
+            continue;
+
+        Wide sxx = 0, total = 0;
+        for (auto x : ticks)
+        {
+            sxx += Wide (x) * x;
+            total += x;
+        }
+        for (std::int32_t key = 0; key < 24; ++key)
+        {
+            const auto& profile = key < 12 ? major : minor;
+            Wide sxy = 0, syy = 0, sy = 0;
+            for (int p = 0; p < 12; ++p)
+            {
+                const auto y = profile[static_cast<std::size_t> ((p - key % 12 + 12) % 12)];
+                sxy += Wide (ticks[static_cast<std::size_t> (p)]) * y;
+                syy += Wide (y) * y;
+                sy += y;
+            }
+            const Wide spread = (12 * sxx - total * total) * (12 * syy - sy * sy);
+            const Wide lean = 12 * sxy - total * sy;
+            std::int32_t expected = 10000;
+            while (expected > 0 && Wide (expected) * expected * spread > Wide (100000000) * lean * lean)
+                --expected;
+            EXPECT_EQ (scoreOf (e, key), lean >= 0 ? expected : -expected) << "round " << round << ", key " << key;
+        }
     }
 }
 
