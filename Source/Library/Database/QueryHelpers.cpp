@@ -50,6 +50,13 @@ std::string bytes (sqlite3_stmt* stmt, int column)
     return TonvikRead::text (stmt, column).value_or (std::string());
 }
 
+std::string_view bytesView (sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (stmt, column));
+    // The length must be asked after the text, so that it counts the text's bytes.
+    return text != nullptr ? std::string_view (text, (std::size_t) sqlite3_column_bytes (stmt, column)) : std::string_view();
+}
+
 std::int64_t int64 (sqlite3_stmt* stmt, int column)
 {
     return sqlite3_column_int64 (stmt, column);

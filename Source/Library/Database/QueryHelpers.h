@@ -77,6 +77,9 @@ juce::String utf8 (std::string_view text);
 /** The column's bytes; empty for NULL. */
 std::string bytes (sqlite3_stmt* stmt, int column);
 
+/** The column's bytes without a copy, valid until the statement steps on; empty for NULL. */
+std::string_view bytesView (sqlite3_stmt* stmt, int column);
+
 std::int64_t int64 (sqlite3_stmt* stmt, int column);
 
 /** None for NULL. */

@@ -9,16 +9,19 @@ namespace TonvikQueries
 const char* innerAudioOuterSql()
 {
     // The store keeps every parent id below its clip's id, so the climb ends without a limit.
-    // It starts from the few contents with a sample rather than from every clip.
-    static const std::string text = std::string (R"sql(WITH RECURSIVE climb (clip_id, up_id) AS (
-    SELECT DISTINCT c.id, c.parent_clip_id FROM contents x INDEXED BY )sql") + IndexHints::contentsBySample
+    // It starts from the few contents with a sample rather than from every clip, and each row
+    // carries the placement of the clip it reached, so every parent is looked up once.
+    static const std::string text = std::string (R"sql(WITH RECURSIVE climb (clip_id, at_id, at_placement, up_id) AS (
+    SELECT i.id, par.id, par.placement, par.parent_clip_id
+    FROM (SELECT DISTINCT c.id, c.parent_clip_id FROM contents x INDEXED BY )sql") + IndexHints::contentsBySample
                                     + R"sql( CROSS JOIN clips c ON c.id=x.clip_id
-    WHERE c.placement='inner' AND x.sample_id IS NOT NULL
+          WHERE c.placement='inner' AND x.sample_id IS NOT NULL) i
+    CROSS JOIN clips par ON par.id=i.parent_clip_id
     UNION ALL
-    SELECT climb.clip_id, par.parent_clip_id FROM climb JOIN clips par ON par.id=climb.up_id
-    WHERE par.placement='inner'),
+    SELECT climb.clip_id, par.id, par.placement, par.parent_clip_id FROM climb CROSS JOIN clips par ON par.id=climb.up_id
+    WHERE climb.at_placement='inner'),
 inner_outer (clip_id, outer_id) AS (
-    SELECT climb.clip_id, climb.up_id FROM climb JOIN clips r ON r.id=climb.up_id WHERE r.placement<>'inner'))sql";
+    SELECT clip_id, at_id FROM climb WHERE at_placement<>'inner'))sql";
     return text.c_str();
 }
 

@@ -45,8 +45,9 @@ WHERE c.placement<>'inner'
 ORDER BY c.id)sql";
 
     // Counted by kind, so that audio whose sample was never resolved is not taken for notes.
-    const char* const contentCountsSql
-        = "SELECT clip_id,COUNT(*),SUM(kind='notes') FROM contents GROUP BY clip_id ORDER BY clip_id";
+    // One pass over the table in its own order: walking it in clip order through the index
+    // looks every row up again.
+    const char* const contentKindsSql = "SELECT clip_id,kind='notes' FROM contents NOT INDEXED";
 
     const char* const labelsSql = "SELECT clip_id,label,source FROM clip_labels";
 
@@ -354,16 +355,14 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
         return found != positions.end() ? &clips[found->second] : nullptr;
     };
 
-    // Both lists come in clip id order, so the counts are matched to the clips in one walk.
     std::vector<ContentCount> counts (clips.size());
-    std::size_t next = 0;
-    error = QueryRows::eachRowOfQuery (database, contentCountsSql, [&] (sqlite3_stmt* stmt)
+    error = QueryRows::eachRowOfQuery (database, contentKindsSql, [&] (sqlite3_stmt* stmt)
     {
-        const auto clipId = sqlite3_column_int64 (stmt, 0);
-        while (next < clips.size() && clips[next].clipId < clipId)
-            ++next;
-        if (next < clips.size() && clips[next].clipId == clipId)
-            counts[next] = { sqlite3_column_int64 (stmt, 1), sqlite3_column_int64 (stmt, 2) };
+        if (const auto found = positions.find (sqlite3_column_int64 (stmt, 0)); found != positions.end())
+        {
+            ++counts[found->second].all;
+            counts[found->second].notes += sqlite3_column_int64 (stmt, 1);
+        }
     });
     if (error.isNotEmpty())
         return error;
@@ -390,16 +389,26 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     for (std::size_t i = 0; i < clips.size(); ++i)
         clips[i].kind = kindOf (counts[i]);
 
+    // A project's calculations are written together and mostly come in a run, so the run's
+    // project is looked up once.
     std::unordered_map<std::int64_t, std::size_t> calcPositions;
+    std::int64_t runProject = 0;
+    ProjectCalcs* run = nullptr;
     error = QueryRows::eachRowOfQuery (database, calcsSql, [&] (sqlite3_stmt* stmt)
     {
         const auto projectId = sqlite3_column_int64 (stmt, 0);
-        if (! projects.contains (projectId))
-            return;
-        auto [position, isNew] = calcPositions.emplace (projectId, projectCalcs.size());
-        if (isNew)
-            projectCalcs.push_back ({ projectId, {} });
-        projectCalcs[position->second].calcs.push_back ({ bytes (stmt, 1), sqlite3_column_int (stmt, 2) });
+        if (run == nullptr || projectId != runProject)
+        {
+            run = nullptr;
+            runProject = projectId;
+            if (! projects.contains (projectId))
+                return;
+            auto [position, isNew] = calcPositions.try_emplace (projectId, projectCalcs.size());
+            if (isNew)
+                projectCalcs.push_back ({ projectId, {} });
+            run = &projectCalcs[position->second];
+        }
+        run->calcs.push_back ({ bytes (stmt, 1), sqlite3_column_int (stmt, 2) });
     });
     std::sort (projectCalcs.begin(), projectCalcs.end(), [] (const auto& a, const auto& b) { return a.projectId < b.projectId; });
     return error;
@@ -431,9 +440,9 @@ juce::String loadSimilarities (TonvikDatabase& database, std::vector<SimilarityR
         if (! TonvikRead::isNull (stmt, 2))
         {
             tonvik::SimilarityFeatures features;
-            features.melody = tonvik::decodeIntervals (bytes (stmt, 2));
-            features.rhythm = tonvik::decodeRhythm (bytes (stmt, 3));
-            features.chords = tonvik::decodeIntervals (bytes (stmt, 4));
+            features.melody = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 2));
+            features.rhythm = tonvik::decodeRhythm (QueryHelpers::bytesView (stmt, 3));
+            features.chords = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 4));
             row.features = QueryHelpers::computed (std::move (features));
         }
         row.features.reason = bytes (stmt, 5);
