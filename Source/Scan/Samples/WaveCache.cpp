@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tonvik
@@ -114,19 +113,16 @@ juce::File WaveCache::entryFile (const std::string& key) const
 std::optional<WaveEntry> WaveCache::read (const std::string& key, const juce::File& source) const
 {
     // The largest valid entry is small: it is read whole into the stack in one call, and a
-    // larger file is foreign and never loaded. Reading is what the cache saves decoding for,
-    // so it takes no more than one open, one stat and one read.
+    // longer file, seen by the read filling the byte beyond it, is foreign and never loaded.
+    // Reading is what the cache saves decoding for, so it takes no more than one open and one
+    // read: a folder fails the read, and a FIFO or device gives nothing at once or too much.
     std::array<std::uint8_t, static_cast<std::size_t> (headBytes + pointBytes * maxPoints) + 1> buffer;
     const int fd = ::open (entryPath (key).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
-    struct stat facts {};
-    ssize_t got = -1;
-    if (::fstat (fd, &facts) == 0 && S_ISREG (facts.st_mode) && facts.st_size >= headBytes
-        && facts.st_size <= headBytes + pointBytes * maxPoints)
-        got = ::read (fd, buffer.data(), buffer.size());
+    const auto got = ::read (fd, buffer.data(), buffer.size());
     ::close (fd);
-    if (got < headBytes)
+    if (got < headBytes || got > headBytes + pointBytes * maxPoints)
         return std::nullopt;
     const auto* bytes = buffer.data();
     const auto size = static_cast<std::int64_t> (got);
