@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ProjectScan
 {
@@ -29,7 +30,29 @@ public:
 
     /** Room for the first reads of a file of this length: files that must be read whole (Ogg,
         MP3 without an Xing frame) then grow without a copy. Untouched room costs no memory. */
-    explicit PrefixBuffer (std::uint64_t fileLength) : reserved (std::min (fileLength, roomAhead)) {}
+    explicit PrefixBuffer (std::uint64_t fileLength) : reserved (std::min (fileLength, roomAhead))
+    {
+        if (spareCapacity >= reserved)
+        {
+            bytes = std::move (spare);
+            capacity = std::exchange (spareCapacity, 0);
+        }
+    }
+
+    /** The thread keeps one buffer of up to roomAhead bytes for its next file: a scan reads
+        thousands of headers one after another, and a buffer still in the cache takes the
+        read's bytes faster than fresh memory. */
+    ~PrefixBuffer()
+    {
+        if (capacity <= roomAhead && capacity > spareCapacity)
+        {
+            spare = std::move (bytes);
+            spareCapacity = capacity;
+        }
+    }
+
+    PrefixBuffer (const PrefixBuffer&) = delete;
+    PrefixBuffer& operator= (const PrefixBuffer&) = delete;
 
     /** Appends to the buffer until it holds `target` bytes or the stream runs dry; true when it grew. */
     bool readUpTo (juce::InputStream& stream, std::uint64_t target)
@@ -57,6 +80,9 @@ public:
 
 private:
     static constexpr std::uint64_t roomAhead = 4194304;
+
+    static inline thread_local std::unique_ptr<std::uint8_t[]> spare;
+    static inline thread_local std::uint64_t spareCapacity = 0;
 
     std::unique_ptr<std::uint8_t[]> bytes;
     std::uint64_t reserved;
