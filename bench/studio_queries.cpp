@@ -252,8 +252,8 @@ struct Snapshot
         const std::pair<const char*, std::function<juce::String()>> reads[] = {
             { "clips_ms", [&] { return loadClips (database, clips, calcs); } },
             { "names_ms", [&] { return loadProjectNames (database, names, false); } },
-            { "similar_ms", [&] { return loadSimilarities (database, similarities); } },
-            { "items_ms", [&] { return loadSearchClips (database, items, itemsBySample); } },
+            { "similar_ms", [&] { return loadSimilarities (database, clips, similarities); } },
+            { "items_ms", [&] { return loadSearchClips (database, clips, items, itemsBySample); } },
             { "keys_ms", [&] { return loadSampleKeys (database, itemsBySample, keysByItem); } },
             { "audio_ms", [&] { return loadAudioReferences (database, audio); } },
             { "devices_ms", [&] { return loadStudioDevices (database, devices); } },

@@ -146,7 +146,7 @@ juce::String readStudioData (TonvikDatabase& database, StudioData& data, const s
         { [&] { return loadClips (database, data.clips, data.projectCalcs); }, "could not read clips", "clips" },
         { [&] { return loadStudioDevices (database, data.devices); }, "could not read plugins", "plugins" },
         { [&] { return loadProjectNames (database, data.projects, false); }, "could not read project names", nullptr },
-        { [&] { return loadSearchClips (database, data.searchClips, data.sampleClips); }, "could not prepare search",
+        { [&] { return loadSearchClips (database, data.clips, data.searchClips, data.sampleClips); }, "could not prepare search",
           "search clips" },
     };
     const Read laterReads[] = {
@@ -189,7 +189,7 @@ juce::String readStudioData (TonvikDatabase& database, StudioData& data, const s
     runAll (reads);
     if (! stop && error.isEmpty())
     {
-        runOptional (loadSimilarities (database, data.similarities), data.similarities, "similarities", "similarities");
+        runOptional (loadSimilarities (database, data.clips, data.similarities), data.similarities, "similarities", "similarities");
         stop = stopped();
     }
     runAll (laterReads);

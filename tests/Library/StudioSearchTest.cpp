@@ -69,7 +69,10 @@ TEST_F (StudioSearch, SearchItemsAndTheSamplesTheyUse)
 
     std::vector<SearchClip> items { {} };
     ItemsBySample bySample { { 1, { 1 } } };
-    ASSERT_EQ (loadSearchClips (reader(), items, bySample), "");
+    std::vector<ClipRow> clips;
+    std::vector<ProjectCalcs> calcs;
+    ASSERT_EQ (loadClips (reader(), clips, calcs), "");
+    ASSERT_EQ (loadSearchClips (reader(), clips, items, bySample), "");
 
     const auto clipIds = rows ("SELECT id FROM clips WHERE placement <> 'inner' AND project_id = " + std::to_string (id) + " ORDER BY id");
     const auto instrumentIds = rows ("SELECT id, track_id FROM instrument_samples WHERE project_id = " + std::to_string (id) + " ORDER BY id");

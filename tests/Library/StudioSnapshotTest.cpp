@@ -268,8 +268,11 @@ TEST_F (StudioSnapshot, SimilaritiesCountOnlyAtTheCurrentVersion)
     auto missing = project ("/m/missing.als", std::string (64, '9'));
     storeWith (missing, { { clip, features } });
 
+    std::vector<ClipRow> clips;
+    std::vector<ProjectCalcs> calcs;
+    ASSERT_EQ (loadClips (reader(), clips, calcs), "");
     std::vector<SimilarityRow> rows;
-    ASSERT_EQ (loadSimilarities (reader(), rows), "");
+    ASSERT_EQ (loadSimilarities (reader(), clips, rows), "");
     ASSERT_EQ (rows.size(), 2u);
     ASSERT_TRUE (rows[0].features.known);
     EXPECT_EQ (rows[0].features.value, features.similarity.value);
@@ -312,7 +315,7 @@ TEST_F (StudioSnapshot, FailuresAreReported)
     denyReading (reader(), "project_analysis");
     EXPECT_TRUE (loadProjectNames (reader(), names, true).contains ("prohibited"));
     denyReading (reader(), "clip_similarity_features");
-    EXPECT_TRUE (loadSimilarities (reader(), similarities).contains ("prohibited"));
+    EXPECT_TRUE (loadSimilarities (reader(), clips, similarities).contains ("prohibited"));
     denyReading (reader(), "clip_analysis");
     EXPECT_TRUE (loadPlayback (reader(), 1, playback).contains ("prohibited"));
     denyReading (reader(), {});

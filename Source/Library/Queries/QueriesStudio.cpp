@@ -37,7 +37,7 @@ WHERE u.removed_at IS NULL)sql";
 
     const char* const clipsSql = R"sql(SELECT c.id, c.project_id, COALESCE (c.name, ''), COALESCE (t.name, ''),
        a.used_ticks, a.pitch_low, a.pitch_high, a.key, a.fingerprint, COALESCE (a.key_reason, ''), a.key_fits, c.enable,
-       a.note_count
+       a.note_count, c.track_id
 FROM clips c
 JOIN tracks t ON t.id=c.track_id
 LEFT JOIN clip_analysis a ON a.clip_id=c.id
@@ -63,11 +63,10 @@ WHERE u.removed_at IS NULL)sql";
 
     const char* const outerClipCountSql = "SELECT count(*) FROM clips WHERE placement<>'inner'";
 
-    const char* const similaritiesSql = R"sql(SELECT c.id, c.project_id, s.melody, s.rhythm, s.chord, COALESCE (s.similarity_reason, '')
-FROM clips c
-LEFT JOIN clip_similarity_features s ON s.clip_id=c.id
-WHERE c.placement<>'inner'
-ORDER BY c.id)sql";
+    // In clip id order, the table's own; the clips come from loadClips, which has walked the
+    // clips table already.
+    const char* const similaritiesSql
+        = "SELECT clip_id, melody, rhythm, chord, COALESCE (similarity_reason, '') FROM clip_similarity_features ORDER BY clip_id";
 
     const char* const playbackSql = R"sql(SELECT a.used_notes, a.used_ticks, COALESCE (a.used_notes_reason, ''), a.used_expressions,
        COALESCE (a.used_expressions_reason, ''), COALESCE (p.tempo, ''), p.tempo_automated,
@@ -149,6 +148,7 @@ WHERE c.id=?1)sql";
         const auto enable = TonvikRead::text (stmt, 11);
         clip.disabled = enable.has_value() && (*enable == "0" || *enable == "false");
         clip.noteCount = QueryHelpers::optionalInt64 (stmt, 12);
+        clip.trackId = sqlite3_column_int64 (stmt, 13);
         clip.application = project.application;
         clip.timeSigNum = project.timeSigNum;
         clip.timeSigDen = project.timeSigDen;
@@ -414,7 +414,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     return error;
 }
 
-juce::String loadSimilarities (TonvikDatabase& database, std::vector<SimilarityRow>& rows)
+juce::String loadSimilarities (TonvikDatabase& database, const std::vector<ClipRow>& clips, std::vector<SimilarityRow>& rows)
 {
     rows.clear();
 
@@ -429,24 +429,31 @@ juce::String loadSimilarities (TonvikDatabase& database, std::vector<SimilarityR
             return error;
     }
 
-    rows.reserve (QueryHelpers::countOf (database, outerClipCountSql));
+    rows.reserve (clips.size());
+    for (const auto& clip : clips)
+        if (projects.contains (clip.projectId))
+            rows.push_back ({ clip.clipId, {}, false });
+
+    // Both lists come in clip id order, so the features are matched to the rows in one walk.
+    std::size_t next = 0;
     return QueryRows::eachRowOfQuery (database, similaritiesSql, [&] (sqlite3_stmt* stmt)
     {
-        if (! projects.contains (sqlite3_column_int64 (stmt, 1)))
+        const auto clipId = sqlite3_column_int64 (stmt, 0);
+        while (next < rows.size() && rows[next].clipId < clipId)
+            ++next;
+        if (next == rows.size() || rows[next].clipId != clipId)
             return;
 
-        SimilarityRow row;
-        row.clipId = sqlite3_column_int64 (stmt, 0);
-        if (! TonvikRead::isNull (stmt, 2))
+        auto& row = rows[next];
+        if (! TonvikRead::isNull (stmt, 1))
         {
             tonvik::SimilarityFeatures features;
-            features.melody = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 2));
-            features.rhythm = tonvik::decodeRhythm (QueryHelpers::bytesView (stmt, 3));
-            features.chords = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 4));
+            features.melody = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 1));
+            features.rhythm = tonvik::decodeRhythm (QueryHelpers::bytesView (stmt, 2));
+            features.chords = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 3));
             row.features = QueryHelpers::computed (std::move (features));
         }
-        row.features.reason = bytes (stmt, 5);
-        rows.push_back (std::move (row));
+        row.features.reason = bytes (stmt, 4);
     });
 }
 } // namespace TonvikStudioQueries

@@ -111,6 +111,7 @@ struct ClipRow
 {
     std::int64_t clipId = 0;
     std::int64_t projectId = 0;
+    std::int64_t trackId = 0;
     std::string name;
     std::string trackName;
 
@@ -285,9 +286,9 @@ juce::String loadPlayback (TonvikDatabase& database, std::int64_t clipId, Playba
     calculations every such project records. Calculation versions are not checked here. */
 juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, std::vector<ProjectCalcs>& projectCalcs);
 
-/** One row per outer clip of the projects that are not removed and record the similarity
-    calculation at its current version, in ascending clip id. */
-juce::String loadSimilarities (TonvikDatabase& database, std::vector<SimilarityRow>& rows);
+/** One row per clip of `clips` (as loadClips gave them, in the same read transaction) whose
+    project records the similarity calculation at its current version, in ascending clip id. */
+juce::String loadSimilarities (TonvikDatabase& database, const std::vector<ClipRow>& clips, std::vector<SimilarityRow>& rows);
 
 //==============================================================================
 /** The outer clips that carry the fingerprint (at the current fingerprint version), or with

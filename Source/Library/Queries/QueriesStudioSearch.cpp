@@ -18,12 +18,6 @@ const tonvik::CalcRun audioHeaderCalc { "audio-header", 4 };
 
 namespace
 {
-    // The projects that are not removed are found once; each clip is then tested against them.
-    const char* const keptProjectsSql
-        = "SELECT p.id FROM projects p LEFT JOIN user_project_data u ON u.project_uid=p.uid WHERE u.removed_at IS NULL";
-
-    const char* const clipItemsSql = "SELECT c.id, c.project_id, c.track_id FROM clips c WHERE c.placement<>'inner' ORDER BY c.id";
-
     const char* const instrumentItemsSql = R"sql(SELECT i.id, i.project_id, COALESCE (i.track_id, 0), i.sample_id
 FROM instrument_samples i
 JOIN projects p ON p.id=i.project_id
@@ -94,25 +88,17 @@ WHERE u.removed_at IS NULL)sql";
     }
 } // namespace
 
-juce::String loadSearchClips (TonvikDatabase& database, std::vector<SearchClip>& items, ItemsBySample& itemsBySample)
+juce::String loadSearchClips (TonvikDatabase& database, const std::vector<ClipRow>& clips, std::vector<SearchClip>& items,
+                              ItemsBySample& itemsBySample)
 {
     items.clear();
     itemsBySample.clear();
 
-    std::unordered_set<std::int64_t> keptProjects;
-    auto error = QueryRows::eachRowOfQuery (database, keptProjectsSql,
-                                            [&] (sqlite3_stmt* stmt) { keptProjects.insert (sqlite3_column_int64 (stmt, 0)); });
-    if (error.isNotEmpty())
-        return error;
-
-    error = QueryRows::eachRowOfQuery (database, clipItemsSql, [&] (sqlite3_stmt* stmt)
-    {
-        const auto projectId = sqlite3_column_int64 (stmt, 1);
-        if (keptProjects.contains (projectId))
-            items.push_back ({ sqlite3_column_int64 (stmt, 0), projectId, sqlite3_column_int64 (stmt, 2) });
-    });
-    if (error.isNotEmpty())
-        return error;
+    // The clips of projects that are not removed, as loadClips read them: the clips table is
+    // the largest of the snapshot and is walked once.
+    items.reserve (clips.size());
+    for (const auto& clip : clips)
+        items.push_back ({ clip.clipId, clip.projectId, clip.trackId });
 
     std::unordered_set<std::int64_t> listedClips;
     listedClips.reserve (items.size());
@@ -123,7 +109,7 @@ juce::String loadSearchClips (TonvikDatabase& database, std::vector<SearchClip>&
                             + " SELECT DISTINCT x.sample_id, COALESCE (io.outer_id, x.clip_id) FROM contents x INDEXED BY "
                             + IndexHints::contentsBySample
                             + " LEFT JOIN inner_outer io ON io.clip_id=x.clip_id WHERE x.sample_id IS NOT NULL";
-    error = QueryRows::eachRowOfQuery (database, samplesSql, [&] (sqlite3_stmt* stmt)
+    const auto error = QueryRows::eachRowOfQuery (database, samplesSql, [&] (sqlite3_stmt* stmt)
     {
         const auto clipId = sqlite3_column_int64 (stmt, 1);
         if (listedClips.contains (clipId))

@@ -38,9 +38,11 @@ struct NameHits
     std::vector<std::int64_t> sampleIds;
 };
 
-/** Every outer clip and instrument use of the projects that are not removed, and for each
-    sample row the items that use it (an inner clip's use counts for its outer clip). */
-juce::String loadSearchClips (TonvikDatabase& database, std::vector<SearchClip>& items, ItemsBySample& itemsBySample);
+/** Every clip of `clips` (as loadClips gave them, in the same read transaction) and every
+    instrument use of the projects that are not removed, and for each sample row the items
+    that use it (an inner clip's use counts for its outer clip). */
+juce::String loadSearchClips (TonvikDatabase& database, const std::vector<ClipRow>& clips, std::vector<SearchClip>& items,
+                              ItemsBySample& itemsBySample);
 
 /** Builds the two project tables from every project, removed ones included. */
 juce::String loadProjectSearch (TonvikDatabase& database);
