@@ -147,6 +147,7 @@ TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
         }
         EXPECT_EQ (mixed[t], alone) << "test " << t;
     }
+    EXPECT_EQ (together[0], plainPermutationP (xs[0], ys[0], 300, 1)) << "the shared shuffles are the textbook's";
     EXPECT_TRUE (rankPermutationPs ({}, 300, 1).empty());
 
     // Ranks too large to share a word with another test's take a slower road to the same results.

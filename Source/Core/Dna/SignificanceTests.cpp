@@ -211,21 +211,31 @@ std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std
             for (std::size_t t = 0; t < k; ++t)
                 packed[i] |= (std::uint64_t) twice[i * k + t] << (16 * t);
         auto* const data = packed.data();
+        // Tests 0 and 2, and 1 and 3, are summed in 32-bit halves of one word: at most
+        // 32767 places of at most 65535 each never carry into the other half.
+        constexpr std::uint64_t halves = 0x0000FFFF0000FFFFull;
+        std::uint64_t wholeEvens = 0, wholeOdds = 0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            wholeEvens += data[i] & halves;
+            wholeOdds += (data[i] >> 16) & halves;
+        }
+        const auto lane = [] (std::uint64_t word, int upper) { return (std::int64_t) (upper ? word >> 32 : word & 0xFFFFFFFF); };
         for (std::int32_t s = 0; s < shuffles; ++s)
         {
-            for (std::uint32_t l = n; l >= 2; --l)
-                std::swap (data[l - 1], data[remainderOf (generator.next(), l, reciprocals[l])]);
-            // Tests 0 and 2, and 1 and 3, are summed in 32-bit halves of one word: at most
-            // 32767 places of at most 65535 each never carry into the other half.
-            constexpr std::uint64_t halves = 0x0000FFFF0000FFFFull;
+            // The places from nx on are final once the swap at them is done, so y's sum is
+            // taken there and x's is the rest: no second pass over x's places.
             std::uint64_t evens = 0, odds = 0;
-            for (std::size_t i = 0; i < nx; ++i)
+            for (std::uint32_t l = n; l > nx; --l)
             {
-                evens += data[i] & halves;
-                odds += (data[i] >> 16) & halves;
+                std::swap (data[l - 1], data[remainderOf (generator.next(), l, reciprocals[l])]);
+                evens += data[l - 1] & halves;
+                odds += (data[l - 1] >> 16) & halves;
             }
-            const std::int64_t lanes[] = { (std::int64_t) (evens & 0xFFFFFFFF), (std::int64_t) (odds & 0xFFFFFFFF),
-                                           (std::int64_t) (evens >> 32), (std::int64_t) (odds >> 32) };
+            for (std::uint32_t l = (std::uint32_t) nx; l >= 2; --l)
+                std::swap (data[l - 1], data[remainderOf (generator.next(), l, reciprocals[l])]);
+            const std::int64_t lanes[] = { lane (wholeEvens, 0) - lane (evens, 0), lane (wholeOdds, 0) - lane (odds, 0),
+                                           lane (wholeEvens, 1) - lane (evens, 1), lane (wholeOdds, 1) - lane (odds, 1) };
             std::copy_n (lanes, k, sums.begin());
             countShuffle (sums);
         }
@@ -235,15 +245,18 @@ std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std
         auto* const data = twice.data();
         for (std::int32_t s = 0; s < shuffles; ++s)
         {
+            // As above: y's sum is taken as its places become final, x's is the rest.
+            std::fill (sums.begin(), sums.end(), 0);
             for (std::uint32_t l = n; l >= 2; --l)
             {
                 const auto j = remainderOf (generator.next(), l, reciprocals[l]);
                 std::swap_ranges (data + (std::size_t) (l - 1) * k, data + (std::size_t) l * k, data + (std::size_t) j * k);
+                if (l > nx)
+                    for (std::size_t t = 0; t < k; ++t)
+                        sums[t] += data[(std::size_t) (l - 1) * k + t];
             }
-            std::fill (sums.begin(), sums.end(), 0);
-            for (std::size_t i = 0; i < nx; ++i)
-                for (std::size_t t = 0; t < k; ++t)
-                    sums[t] += data[i * k + t];
+            for (std::size_t t = 0; t < k; ++t)
+                sums[t] = totals[t] - sums[t];
             countShuffle (sums);
         }
     }
