@@ -293,7 +293,9 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
     for (const auto& line : omittedLines (omitted, header.has_value()))
         lines.add (omittedLineText (line));
 
-    return lines.joinIntoString ("\n") + "\n";
+    // An empty last line gives the closing line feed without copying the whole text again.
+    lines.add ({});
+    return lines.joinIntoString ("\n");
 }
 
 bool writeDawExportReport (const juce::File& file, Format format, bool pluginSource, const tonvikExportRun::Result& result,
