@@ -64,19 +64,30 @@ void InstrumentStateRead::readIfNeeded (ExportWindow& window, const tonvik::Expo
     if (bundle == juce::File())
         return;
 
-    stop();
     const auto program = (executable != juce::File() ? executable
                                                      : juce::File::getSpecialLocation (juce::File::currentExecutableFile))
                              .getFullPathName()
                              .toStdString();
-    auto next = std::make_shared<Job>();
     const auto& id = choice.pluginId;
+    std::vector<std::string> arguments;
     if (id.rfind ("clap:", 0) == 0)
-        next->arguments = { program, "--clap-default-state", bundle.getFullPathName().toStdString(), id.substr (5),
-                            stateFile.getFullPathName().toStdString() };
+        arguments = { program, "--clap-default-state", bundle.getFullPathName().toStdString(), id.substr (5),
+                      stateFile.getFullPathName().toStdString() };
     else
-        next->arguments = { program, "--vst3-default-state", bundle.getFullPathName().toStdString(),
-                            stateFile.getFullPathName().toStdString() };
+        arguments = { program, "--vst3-default-state", bundle.getFullPathName().toStdString(),
+                      stateFile.getFullPathName().toStdString() };
+
+    // A new child deletes the state file first, so restarting the running read of the same
+    // state would throw away what that read may have just written.
+    if (state->job != nullptr && ! state->job->cancelled && state->job->arguments == arguments)
+    {
+        card.setReading (true, false);
+        return;
+    }
+
+    stop();
+    auto next = std::make_shared<Job>();
+    next->arguments = std::move (arguments);
     next->stateFile = stateFile;
     next->pluginId = id;
     next->generation = state->generation;

@@ -210,5 +210,36 @@ TEST_F (InstrumentCardPlugins, AnotherChoiceStopsARunningReadWithinItsBoundAndDr
     EXPECT_FALSE (window.instrumentCard().isReading());
     EXPECT_FALSE (window.instrumentCard().isUnavailable()) << "the stopped read's failure is not shown";
 }
+
+TEST_F (InstrumentCardPlugins, AskingAgainForTheStateBeingReadKeepsTheRunningRead)
+{
+    // Each start of the child leaves a line; a restart would delete the state file the first
+    // read may just have written.
+    const auto starts = dataFolder.getChildFile ("child-starts");
+    const auto hanging = dataFolder.getChildFile ("counting-child");
+    hanging.replaceWithText ("#!/bin/sh\necho started >> '" + starts.getFullPathName() + "'\nexec sleep 60\n", false, false, "\n");
+    ASSERT_TRUE (hanging.setExecutePermission (true));
+
+    scan->plugins.resize (1);
+    auto& choice = prepared (ExportFormat::dawProject);
+    pumpMessagesFor (300);
+    control->stateRead().executable = hanging;
+    ExportInstrumentChoice chosen;
+    chosen.format = "vst3";
+    chosen.pluginId = "vst3:0123456789ABCDEF0123456789ABCDEF";
+    chosen.name = juce::File (TONVIK_TEST_SYNTH_VST3).getFileName().toStdString();
+    control->stateRead().readIfNeeded (window, chosen, scan, dataFolder);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return starts.existsAsFile(); }, 10000));
+    control->stateRead().readIfNeeded (window, chosen, scan, dataFolder);
+    pumpMessagesFor (300);
+    EXPECT_TRUE (window.instrumentCard().isReading());
+    EXPECT_TRUE (control->stateRead().isReading());
+    juce::StringArray lines;
+    lines.addLines (starts.loadFileAsString().trim());
+    EXPECT_EQ (lines.size(), 1) << "the second request started another child";
+
+    ASSERT_TRUE (choice.choose (-1));
+    EXPECT_FALSE (control->stateRead().isReading());
+}
 } // namespace
 } // namespace tonvik::test
