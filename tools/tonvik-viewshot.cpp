@@ -1275,7 +1275,7 @@ int showProgramWindow (const Arguments& arguments)
     else if (arguments.window == "settings")
     {
         content.showSettings();
-        auto& window = *content.settingsWindowForTest();
+        auto& window = *content.settingsForTest().window();
         if (arguments.windowPage >= 0)
         {
             window.body().showPage (arguments.windowPage);

@@ -3,6 +3,7 @@
 #include "App/Studio/StudioFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/MusicDna/DnaFeature.h"
+#include "App/Project/ProjectMenusFeature.h"
 #include "App/Project/SampleChoiceFeature.h"
 #include "App/FileOpening.h"
 #include "App/Library/LibraryFeature.h"
@@ -11,10 +12,9 @@
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Playback/DragOutFeature.h"
 #include "App/Playback/PlaybackFeature.h"
-#include "App/Settings/SettingsWindow.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Usage/UsageFeature.h"
 #include "App/SampleChoiceLookup.h"
-#include "Library/Database/IntegrityProbe.h"
 #include "Library/Web/TonvikWeb.h"
 
 namespace
@@ -56,6 +56,8 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     libraryList = makeLibrary();
     plugins = makePlugins();
     clipPreview = makeClipPluginPreview();
+    projectMenus = makeProjectMenus();
+    settingsFeature = makeSettings();
     exporting = makeExport();
     musicDna = makeDna();
     filterStudio = makeStudio();
@@ -108,7 +110,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     plugins->wirePluginSound();
     clipPreview->wireClipPluginPreview();
     playback->wireScenePlayback();
-    wireProjectMenus();
+    projectMenus->wireProjectMenus();
     sampleChoices->wireSampleChoices();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
     playback->wireArrangementPlayback();
@@ -167,7 +169,7 @@ void MainContent::startWithOpenLibrary (bool lastRunUnclean)
     juce::Logger::writeToLog ("Start | last project | ms "
                               + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)));
 
-    startIntegrityProbe (lastRunUnclean);
+    projectMenus->startIntegrityProbe (lastRunUnclean);
 
     if (filterStudio->studio.stale && ! filterStudio->studio.loading && ! tourRunning)
         loadStudio();
@@ -178,11 +180,11 @@ MainContent::~MainContent()
     stopTimer();
 
     // Everything that could still call back into this object or its members stops first.
-    integrityProbe.reset();
+    projectMenus->stop();
     filterStudio->stop();
     usage->stop();
     musicDna->stop();
-    settingsWindow.reset();
+    settingsFeature->stop();
     exporting->shutdown();
     dropSampleChoiceWork (false);
     stopScanForShutdown();

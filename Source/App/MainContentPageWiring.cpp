@@ -4,6 +4,7 @@
 #include "App/Studio/StudioFeature.h"
 #include "App/MainContentCommands.h"
 
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 
 // The project page's own tabs wired to the controller: the MIDI and samples tables play and
@@ -17,8 +18,8 @@ void MainContent::wireProjectPage()
     page.onSampleFolders = [this]
     {
         showSettings();
-        if (settingsWindow != nullptr)
-            settingsWindow->showSamplesPage();
+        if (settingsFeature->window() != nullptr)
+            settingsFeature->window()->showSamplesPage();
     };
     page.onTabPicked = [this] (int index)
     {
@@ -84,8 +85,8 @@ void MainContent::wireProjectPage()
     clipPlayer.onChange = [this]
     {
         showClipPlayhead (true);
-        if (settingsWindow != nullptr)
-            settingsWindow->refresh();
+        if (settingsFeature->window() != nullptr)
+            settingsFeature->window()->refresh();
         filterStudio->studioPlaybackChanged();
     };
     clipPlayer.onTick = [this]

@@ -3,6 +3,7 @@
 #include "App/Playback/DragOutFeature.h"
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Studio/StudioFeature.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TopBarPlan.h"
 #include "App/Export/ExportFeature.h"
@@ -88,8 +89,8 @@ void MainContent::wireTopBarAndAudio()
     };
     audioSetup.onDeviceStateChange = [this]
     {
-        if (settingsWindow != nullptr)
-            settingsWindow->refresh();
+        if (settingsFeature->window() != nullptr)
+            settingsFeature->window()->refresh();
     };
     midiSetup.onBeforeChange = [this]
     {
@@ -109,8 +110,8 @@ void MainContent::setupVolumeSlider()
     volumeSlider.onValueChange = [this]
     {
         audioSetup.setVolume ((float) volumeSlider.getValue());
-        if (settingsWindow != nullptr)
-            settingsWindow->showVolume();
+        if (settingsFeature->window() != nullptr)
+            settingsFeature->window()->showVolume();
     };
     addChildComponent (volumeSlider);
 }
