@@ -1263,10 +1263,10 @@ int showProgramWindow (const Arguments& arguments)
         written = takePicture (content, out, [&]
         {
             content.startTour();
-            if (arguments.tourStep <= content.tourOverlayForTest().stepCount())
-                content.tourOverlayForTest().goTo (arguments.tourStep - 1);
-        }, [&] { shown = viewshotsettings::describe (content.tourOverlayForTest()); });
-        if (arguments.tourStep > content.tourOverlayForTest().stepCount())
+            if (arguments.tourStep <= content.tourForTest().overlay.stepCount())
+                content.tourForTest().overlay.goTo (arguments.tourStep - 1);
+        }, [&] { shown = viewshotsettings::describe (content.tourForTest().overlay); });
+        if (arguments.tourStep > content.tourForTest().overlay.stepCount())
         {
             std::cerr << "tonvik-viewshot: the tour has no step " << arguments.tourStep << "\n";
             return exitFailed;

@@ -13,6 +13,7 @@
 #include "App/Playback/DragOutFeature.h"
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Settings/SettingsFeature.h"
+#include "App/Tour/TourFeature.h"
 #include "App/Usage/UsageFeature.h"
 #include "App/SampleChoiceLookup.h"
 #include "Library/Web/TonvikWeb.h"
@@ -58,6 +59,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     clipPreview = makeClipPluginPreview();
     projectMenus = makeProjectMenus();
     settingsFeature = makeSettings();
+    tour = makeTour();
     exporting = makeExport();
     musicDna = makeDna();
     filterStudio = makeStudio();
@@ -74,7 +76,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     addChildComponent (pluginView);
 
     // Above the main views.
-    addChildComponent (tourOverlay);
+    addChildComponent (tour->overlay);
     wireExportWindow();
     wireFolderAdding();
 

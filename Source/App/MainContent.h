@@ -21,7 +21,6 @@
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
-#include "UI/Widgets/TourOverlay.h"
 #include "Usage/UsageSession.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/ProjectPageModel.h"
@@ -48,6 +47,7 @@ class MainContentCommands;
 class PlaybackFeature;
 class ProjectMenusFeature;
 class SettingsFeature;
+class TourFeature;
 class UsageFeature;
 struct PendingPluginSoundUse;
 struct WavePoint;
@@ -326,7 +326,7 @@ public:
     FilterStudioView& studioViewForTest() noexcept { return studioView; }
     MusicDnaView& dnaViewForTest() noexcept { return dnaView; }
     PluginOverviewView& pluginViewForTest() noexcept { return pluginView; }
-    TourOverlay& tourOverlayForTest() noexcept { return tourOverlay; }
+    TourFeature& tourForTest() noexcept { return *tour; }
     ProjectListModel& projectListForTest() noexcept { return projectList; }
     ProjectViewModel& pageModelForTest() noexcept { return pageModel; }
     ClipPlayer& clipPlayerForTest() noexcept { return clipPlayer; }
@@ -448,14 +448,6 @@ private:
     /** Opens a web address or file with the desktop's opener (Options::launch). */
     bool launchOpener (const juce::String& target);
 
-    // The guided tour's demo screens and its end (MainContentTour.cpp)
-    std::vector<TourOverlay::Step> tourSteps();
-    void showTourProjects();
-    void showTourProjectPage();
-    void showTourStudio (bool withDock);
-    /** The overlay's end, completed or skipped alike. */
-    void finishTour();
-
     // Of the scan, the studio's waves and similarity searches
     void updateScanStatus();
 
@@ -573,19 +565,11 @@ private:
     std::unique_ptr<SampleChoiceFeature> sampleChoices;
     std::unique_ptr<SampleChoiceFeature> makeSampleChoices();
 
-    // -- tour, reading chip, update note
+    // -- tour (TourFeature), reading chip, update note; what holds back during the tour reads
+    //    tourRunning
     bool tourRunning = false;
-    TourOverlay tourOverlay;
-    /** The screens as the tour found them, given back when it ends. */
-    struct TourSavedView
-    {
-        int mainTab = 0;
-        bool pageShowing = false;
-        /** A ProjectTabKind. */
-        int pageTab = 0;
-        bool filterOpen = true;
-        bool removedShowing = false;
-    } tourSaved;
+    std::unique_ptr<TourFeature> tour;
+    std::unique_ptr<TourFeature> makeTour();
 
     // -- adding folders: the drop panel over everything and the drag and drop of folders
     FolderDropOverlay folderDropOverlay;

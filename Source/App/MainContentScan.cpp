@@ -5,6 +5,7 @@
 #include "App/Usage/UsageFeature.h"
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
+#include "App/Tour/TourFeature.h"
 #include "App/TonvikLocalisation.h"
 #include "Library/Database/TonvikVersion.h"
 #include "UI/Import/ImportMail.h"
@@ -18,7 +19,7 @@ public:
 
     bool libraryOpen() override { return owner.library.isOpen(); }
     bool tourRunning() override { return owner.tourRunning; }
-    void skipTour() override { owner.tourOverlay.skip(); }
+    void skipTour() override { owner.tour->overlay.skip(); }
     bool libraryBarShowing() override { return owner.libraryView.libraryBar().isShowing(); }
     bool somethingPlays() override
     {

@@ -5,6 +5,7 @@
 #include "App/Studio/StudioFeature.h"
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
+#include "App/Tour/TourFeature.h"
 #include "App/TopBarPlan.h"
 #include "App/Export/ExportFeature.h"
 #include "UI/Look/EmbeddedImages.h"
@@ -239,7 +240,7 @@ void MainContent::resized()
         mainView (index).setBounds (area);
 
     exporting->window.fitInto (getLocalBounds());
-    tourOverlay.setBounds (getLocalBounds());
+    tour->overlay.setBounds (getLocalBounds());
 }
 
 void MainContent::mouseUp (const juce::MouseEvent& event)
