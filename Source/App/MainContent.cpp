@@ -4,6 +4,7 @@
 #include "App/Export/ExportFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Project/ProjectMenusFeature.h"
+#include "App/Project/ProjectPageFeature.h"
 #include "App/Project/SampleChoiceFeature.h"
 #include "App/FileOpening.h"
 #include "App/Library/LibraryFeature.h"
@@ -58,6 +59,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     plugins = makePlugins();
     clipPreview = makeClipPluginPreview();
     projectMenus = makeProjectMenus();
+    projectPage = makeProjectPage();
     settingsFeature = makeSettings();
     tour = makeTour();
     exporting = makeExport();
@@ -99,7 +101,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     libraryList->wireSearchMemory();
     filterStudio->wireStudio();
     libraryList->wireNavigation();
-    wireProjectPage();
+    projectPage->wireProjectPage();
     playback->wireTablePreview();
     libraryList->wirePluginFilter();
     playback->wireInstrumentPads();

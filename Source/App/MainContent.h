@@ -46,6 +46,7 @@ class LibraryFeature;
 class MainContentCommands;
 class PlaybackFeature;
 class ProjectMenusFeature;
+class ProjectPageFeature;
 class SettingsFeature;
 class TourFeature;
 class UsageFeature;
@@ -275,7 +276,7 @@ public:
     LibraryFeature& libraryForTest() noexcept { return *libraryList; }
 
     //==============================================================================
-    // Opening a project (MainContentOpening.cpp)
+    // Opening a project: ProjectPageFeature (MainContentProjectPage.cpp)
 
     /** Shows the project on the project page, reading it unless it is the one loaded. */
     void openProject (const juce::String& uid);
@@ -427,14 +428,6 @@ private:
     void offerImportIfEmpty();
     void runAddProjects();
 
-    // Project page tabs and the players' reports (MainContentPageWiring.cpp)
-    void wireProjectPage();
-    /** The clip player's clip and position on the tabs that show it; the sounding clip only
-        when the player changed, not on its ticks. */
-    void showClipPlayhead (bool withSoundingClip);
-    void showSamplePlayhead();
-
-
     // Playback: PlaybackFeature and DragOutFeature (MainContentPlaybackFeature.cpp)
     std::unique_ptr<DragOutFeature> makeDragOut();
     std::unique_ptr<PlaybackFeature> makePlayback();
@@ -557,6 +550,9 @@ private:
     std::vector<tonvik::TempoChange> openTempoChanges;
     std::optional<tonvik::TempoMap> openTempoMap;
     juce::String lastProjectUid;
+    /** Opens projects onto the page and wires its tabs (ProjectPageFeature). */
+    std::unique_ptr<ProjectPageFeature> projectPage;
+    std::unique_ptr<ProjectPageFeature> makeProjectPage();
 
     // -- plugin and sample-choice state (their slices add members here)
 
