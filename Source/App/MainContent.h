@@ -79,10 +79,11 @@ struct ProjectViewRows;
 
     Its member functions are spread over source files by slice (MainContent.cpp builds and
     takes down, MainContentTopBar.cpp, MainContentTabs.cpp, MainContentRestore.cpp,
-    MainContentSettings.cpp, ...). The members below are declared in the order they are built;
-    each slice keeps its own block. Features with state of their own live in classes it owns
-    and wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature, PlaybackFeature,
-    DragOutFeature, LibraryFeature), each given only the objects it needs. Message thread only.
+    MainContentLibrary.cpp, ...). The members below are declared in the order they are built; each
+    slice keeps its own block. Features with state of their own live in classes it owns and
+    wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature, PlaybackFeature,
+    DragOutFeature, LibraryFeature, ProjectPageFeature, ProjectMenusFeature, SettingsFeature,
+    TourFeature), each given only the objects it needs. Message thread only.
 */
 class MainContent final : public juce::Component,
                           public juce::FileDragAndDropTarget,
