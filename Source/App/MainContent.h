@@ -311,9 +311,6 @@ public:
     void readProjectAgain (const juce::String& uid);
     /** No bulk or batch run exists and no single run works. */
     bool exportIdle() const;
-    /** Posts a job of the user's own data; without a queue the completion hears
-        (false, "abgebrochen") at once. */
-    void postUserData (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics);
     ProjectMenusFeature& projectMenusForTest() noexcept { return *projectMenus; }
 
     //==============================================================================
@@ -582,6 +579,9 @@ private:
     //    (ProjectMenusFeature)
     std::unique_ptr<ProjectMenusFeature> projectMenus;
     std::unique_ptr<ProjectMenusFeature> makeProjectMenus();
+    /** Posts a job of the user's own data; without a queue the completion hears
+        (false, "abgebrochen") at once. */
+    void postUserData (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics);
 
     // -- usage report, and the update checks with their last result (MainContentUsage.cpp,
     //    MainContentAbout.cpp)
