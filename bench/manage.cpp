@@ -1,7 +1,7 @@
 // Managing a library of 10,000 projects in 200 stored folders: collecting the projects of one
 // folder before it is removed, and the look at the disk before a moved folder is followed
 // (every project of the library, 9,000 of them present at the new place on the local disk).
-#include "App/ProjectPlaces.h"
+#include "App/Project/ProjectPlaces.h"
 
 #include <benchmark/benchmark.h>
 

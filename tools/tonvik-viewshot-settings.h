@@ -4,6 +4,8 @@
 
 #include "App/MainContent.h"
 #include "App/MainContentCommands.h"
+#include "App/Settings/SettingsFeature.h"
+#include "App/Tour/TourFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Settings/ShortcutsWindow.h"
 #include "Audio/OfflineAudioDeviceType.h"

@@ -1263,10 +1263,10 @@ int showProgramWindow (const Arguments& arguments)
         written = takePicture (content, out, [&]
         {
             content.startTour();
-            if (arguments.tourStep <= content.tourOverlayForTest().stepCount())
-                content.tourOverlayForTest().goTo (arguments.tourStep - 1);
-        }, [&] { shown = viewshotsettings::describe (content.tourOverlayForTest()); });
-        if (arguments.tourStep > content.tourOverlayForTest().stepCount())
+            if (arguments.tourStep <= content.tourForTest().overlay.stepCount())
+                content.tourForTest().overlay.goTo (arguments.tourStep - 1);
+        }, [&] { shown = viewshotsettings::describe (content.tourForTest().overlay); });
+        if (arguments.tourStep > content.tourForTest().overlay.stepCount())
         {
             std::cerr << "tonvik-viewshot: the tour has no step " << arguments.tourStep << "\n";
             return exitFailed;
@@ -1275,7 +1275,7 @@ int showProgramWindow (const Arguments& arguments)
     else if (arguments.window == "settings")
     {
         content.showSettings();
-        auto& window = *content.settingsWindowForTest();
+        auto& window = *content.settingsForTest().window();
         if (arguments.windowPage >= 0)
         {
             window.body().showPage (arguments.windowPage);

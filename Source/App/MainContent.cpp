@@ -3,6 +3,8 @@
 #include "App/Studio/StudioFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/MusicDna/DnaFeature.h"
+#include "App/Project/ProjectMenusFeature.h"
+#include "App/Project/ProjectPageFeature.h"
 #include "App/Project/SampleChoiceFeature.h"
 #include "App/FileOpening.h"
 #include "App/Library/LibraryFeature.h"
@@ -11,10 +13,10 @@
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Playback/DragOutFeature.h"
 #include "App/Playback/PlaybackFeature.h"
-#include "App/Settings/SettingsWindow.h"
+#include "App/Settings/SettingsFeature.h"
+#include "App/Tour/TourFeature.h"
 #include "App/Usage/UsageFeature.h"
 #include "App/SampleChoiceLookup.h"
-#include "Library/Database/IntegrityProbe.h"
 #include "Library/Web/TonvikWeb.h"
 
 namespace
@@ -56,6 +58,10 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     libraryList = makeLibrary();
     plugins = makePlugins();
     clipPreview = makeClipPluginPreview();
+    projectMenus = makeProjectMenus();
+    projectPage = makeProjectPage();
+    settingsFeature = makeSettings();
+    tour = makeTour();
     exporting = makeExport();
     musicDna = makeDna();
     filterStudio = makeStudio();
@@ -72,7 +78,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     addChildComponent (pluginView);
 
     // Above the main views.
-    addChildComponent (tourOverlay);
+    addChildComponent (tour->overlay);
     wireExportWindow();
     wireFolderAdding();
 
@@ -95,7 +101,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     libraryList->wireSearchMemory();
     filterStudio->wireStudio();
     libraryList->wireNavigation();
-    wireProjectPage();
+    projectPage->wireProjectPage();
     playback->wireTablePreview();
     libraryList->wirePluginFilter();
     playback->wireInstrumentPads();
@@ -108,7 +114,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     plugins->wirePluginSound();
     clipPreview->wireClipPluginPreview();
     playback->wireScenePlayback();
-    wireProjectMenus();
+    projectMenus->wireProjectMenus();
     sampleChoices->wireSampleChoices();
     samplePlayer.onChange = [this] { samplePlaybackChanged(); };
     playback->wireArrangementPlayback();
@@ -167,7 +173,7 @@ void MainContent::startWithOpenLibrary (bool lastRunUnclean)
     juce::Logger::writeToLog ("Start | last project | ms "
                               + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)));
 
-    startIntegrityProbe (lastRunUnclean);
+    projectMenus->startIntegrityProbe (lastRunUnclean);
 
     if (filterStudio->studio.stale && ! filterStudio->studio.loading && ! tourRunning)
         loadStudio();
@@ -178,11 +184,11 @@ MainContent::~MainContent()
     stopTimer();
 
     // Everything that could still call back into this object or its members stops first.
-    integrityProbe.reset();
+    projectMenus->stop();
     filterStudio->stop();
     usage->stop();
     musicDna->stop();
-    settingsWindow.reset();
+    settingsFeature->stop();
     exporting->shutdown();
     dropSampleChoiceWork (false);
     stopScanForShutdown();

@@ -2,7 +2,6 @@
 
 #include "App/FolderAdding.h"
 #include "App/OpenProject.h"
-#include "App/ProjectMenus.h"
 #include "App/ScanQueue.h"
 #include "Audio/AudioSetup.h"
 #include "Audio/ClipPlayer.h"
@@ -22,7 +21,6 @@
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikTabBar.h"
-#include "UI/Widgets/TourOverlay.h"
 #include "Usage/UsageSession.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/ProjectPageModel.h"
@@ -42,13 +40,15 @@ class StudioFeatureHost;
 class DnaFeature;
 class DragOutFeature;
 class ExportFeature;
-class IntegrityProbe;
 class ClipPluginPreviewFeature;
 class PluginsFeature;
 class LibraryFeature;
 class MainContentCommands;
 class PlaybackFeature;
-class SettingsWindow;
+class ProjectMenusFeature;
+class ProjectPageFeature;
+class SettingsFeature;
+class TourFeature;
 class UsageFeature;
 struct PendingPluginSoundUse;
 struct WavePoint;
@@ -79,10 +79,11 @@ struct ProjectViewRows;
 
     Its member functions are spread over source files by slice (MainContent.cpp builds and
     takes down, MainContentTopBar.cpp, MainContentTabs.cpp, MainContentRestore.cpp,
-    MainContentSettings.cpp, ...). The members below are declared in the order they are built;
-    each slice keeps its own block. Features with state of their own live in classes it owns
-    and wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature, PlaybackFeature,
-    DragOutFeature, LibraryFeature), each given only the objects it needs. Message thread only.
+    MainContentLibrary.cpp, ...). The members below are declared in the order they are built; each
+    slice keeps its own block. Features with state of their own live in classes it owns and
+    wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature, PlaybackFeature,
+    DragOutFeature, LibraryFeature, ProjectPageFeature, ProjectMenusFeature, SettingsFeature,
+    TourFeature), each given only the objects it needs. Message thread only.
 */
 class MainContent final : public juce::Component,
                           public juce::FileDragAndDropTarget,
@@ -250,13 +251,12 @@ public:
     SampleChoiceFeature& sampleChoicesForTest() noexcept { return *sampleChoices; }
 
     //==============================================================================
-    // Settings window
+    // Settings window: SettingsFeature (MainContentSettingsWindow.cpp)
 
     void showSettings();
     void applyMotion (bool waves, bool notes);
     void setTooltipsEnabled (bool on);
-    SettingsWindow* settingsWindowForTest() const noexcept { return settingsWindow.get(); }
-    juce::TooltipWindow* tooltipWindowForTest() const noexcept { return tooltipWindow.get(); }
+    SettingsFeature& settingsForTest() noexcept { return *settingsFeature; }
 
     //==============================================================================
     // The library list and tree, its navigation and search memory: LibraryFeature; what other
@@ -277,7 +277,7 @@ public:
     LibraryFeature& libraryForTest() noexcept { return *libraryList; }
 
     //==============================================================================
-    // Opening a project (MainContentOpening.cpp)
+    // Opening a project: ProjectPageFeature (MainContentProjectPage.cpp)
 
     /** Shows the project on the project page, reading it unless it is the one loaded. */
     void openProject (const juce::String& uid);
@@ -306,72 +306,12 @@ public:
     void saveMaster (const juce::String& uid, const juce::String& path);
 
     //==============================================================================
-    // Managing projects and folders: the project and folder menus, removing, putting back,
-    // deleting, renaming, reading again, following a moved folder, and the weekly check of
-    // the database (MainContentProjectMenus.cpp, MainContentProjectManagement.cpp,
-    // MainContentFolderRelocation.cpp, MainContentIntegrity.cpp). Every change is one
-    // user-data job of the write queue; a success reloads the list.
-
-    /** Calls of the menus into other slices (the export window and its runs, master files,
-        the Filter studio's stale mark), replaceable by recorders in tests; an unset one does
-        nothing, an unset exportIdle counts as idle. The master calls are set at construction. */
-    struct LaterSlices
-    {
-        std::function<void (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids)>
-            showExport;
-        std::function<bool()> exportIdle;
-        std::function<void (const juce::String& uid)> chooseMaster;
-        /** An empty path forgets the chosen master. */
-        std::function<void (const juce::String& uid, const juce::String& path)> saveMaster;
-        std::function<void()> markStudioStale;
-    };
-    LaterSlices laterSlices;
-
-    /** The menu of projects chosen in the table, the tree (folderKey: the folder entry they
-        were chosen under) or on the project page; the point (0, 0) opens it at the library
-        view's centre. */
-    void showProjectMenu (const std::vector<juce::String>& uids, juce::Point<int> screenPoint, const juce::String& folderKey);
-    ProjectMenus::Items buildProjectMenu (const std::vector<juce::String>& uids, const juce::String& folderKey) const;
-    /** The screen area a menu requested at the point opens at. */
-    juce::Rectangle<int> menuTargetFor (juce::Point<int> screenPoint) const;
-    /** What a chosen item of the project menu runs; 0 does nothing. */
-    void runProjectMenuItem (const std::vector<juce::String>& uids, const juce::String& folderKey, int itemId);
-    void addFolderItems (juce::PopupMenu& menu, int base, bool full) const;
-    /** 0 read again, 1 show, 2 remove, 4 change location, 5 export; others do nothing. */
-    void runFolderItem (const juce::String& folder, int item);
-    void showFolderMenu (const juce::String& folder, juce::Point<int> screenPoint);
-    /** Shows nothing when the removed list is empty or cannot be read. */
-    void showRemovedMenu (juce::Point<int> screenPoint);
-    /** The removed section's menu, or none when it would not be shown. */
-    std::optional<ProjectMenus::Items> removedMenuItems (int& removedCount);
-    void exportFromMenu (const std::vector<juce::String>& uids);
+    // Managing projects and folders: ProjectMenusFeature (MainContentMenus.cpp)
+    void removeProjects (const std::vector<juce::String>& uids);
+    void readProjectAgain (const juce::String& uid);
     /** No bulk or batch run exists and no single run works. */
     bool exportIdle() const;
-    /** No scan runs or waits and no write is pending. */
-    bool canChangeLocation() const;
-
-    void removeProjects (const std::vector<juce::String>& uids);
-    void restoreProjects (const std::vector<juce::String>& uids);
-    /** Asks first; deletes removed projects from the database, never their files. */
-    void purgeProjects (const std::vector<juce::String>& uids);
-    void purgeAllRemoved (int removedCount);
-    void renameProject (const juce::String& uid);
-    /** Removes the projects that belong to the folder (not those of a folder added inside
-        it on its own), then the folder. */
-    void removeFolder (const juce::String& folder);
-    void readProjectAgain (const juce::String& uid);
-    bool canReadAllProjectsAndFolders() const;
-    /** Reads every stored folder again; the number of stored folders that are gone, or -1
-        when nothing could start. */
-    int readAllProjectsAndFoldersAgain();
-
-    /** Asks for the new place of a project (uid) or a folder. */
-    void changeLocation (const juce::String& uid, const juce::String& folder);
-    /** Where the chooser opens: the nearest existing folder above the old place, else the
-        Music folder. */
-    static juce::File locationChooserStart (const juce::File& oldPlace, bool isProject);
-    /** Checks that the projects are at the new place and rewrites their stored paths. */
-    void relocateTo (const juce::String& uid, const juce::String& folder, const juce::File& newFolder);
+    ProjectMenusFeature& projectMenusForTest() noexcept { return *projectMenus; }
 
     //==============================================================================
     // For tests: the parts a test drives or reads.
@@ -385,7 +325,7 @@ public:
     FilterStudioView& studioViewForTest() noexcept { return studioView; }
     MusicDnaView& dnaViewForTest() noexcept { return dnaView; }
     PluginOverviewView& pluginViewForTest() noexcept { return pluginView; }
-    TourOverlay& tourOverlayForTest() noexcept { return tourOverlay; }
+    TourFeature& tourForTest() noexcept { return *tour; }
     ProjectListModel& projectListForTest() noexcept { return projectList; }
     ProjectViewModel& pageModelForTest() noexcept { return pageModel; }
     ClipPlayer& clipPlayerForTest() noexcept { return clipPlayer; }
@@ -447,11 +387,6 @@ public:
     void useTrackSoundInNewExport (const PendingPluginSoundUse& use);
     std::unique_ptr<ExportFeature> makeExport();
     void wireExportWindow();
-    /** The all-projects section's menu: reading everything again, exporting everything. */
-    void showAllProjectsMenu (juce::Point<int> screenPoint);
-    /** The all-projects menu's items, enabled as they would show. */
-    ProjectMenus::Items allProjectsMenuItems() const;
-    void runAllProjectsMenuItem (int itemId);
 
     ExportFeature& exportForTest() noexcept { return *exporting; }
 
@@ -491,14 +426,6 @@ private:
     void offerImportIfEmpty();
     void runAddProjects();
 
-    // Project page tabs and the players' reports (MainContentPageWiring.cpp)
-    void wireProjectPage();
-    /** The clip player's clip and position on the tabs that show it; the sounding clip only
-        when the player changed, not on its ticks. */
-    void showClipPlayhead (bool withSoundingClip);
-    void showSamplePlayhead();
-
-
     // Playback: PlaybackFeature and DragOutFeature (MainContentPlaybackFeature.cpp)
     std::unique_ptr<DragOutFeature> makeDragOut();
     std::unique_ptr<PlaybackFeature> makePlayback();
@@ -511,14 +438,6 @@ private:
     void countUsageFeature (const juce::String& key, int n);
     /** Opens a web address or file with the desktop's opener (Options::launch). */
     bool launchOpener (const juce::String& target);
-
-    // The guided tour's demo screens and its end (MainContentTour.cpp)
-    std::vector<TourOverlay::Step> tourSteps();
-    void showTourProjects();
-    void showTourProjectPage();
-    void showTourStudio (bool withDock);
-    /** The overlay's end, completed or skipped alike. */
-    void finishTour();
 
     // Of the scan, the studio's waves and similarity searches
     void updateScanStatus();
@@ -600,9 +519,6 @@ private:
     std::unique_ptr<ScanQueue::Host> scanHost;
     std::unique_ptr<ScanQueue> scans;
 
-    // -- integrity probe; the Filter studio and Music DNA loaders come with their features
-    std::unique_ptr<IntegrityProbe> integrityProbe;
-
     // -- Music DNA (DnaFeature)
     std::unique_ptr<DnaFeature> musicDna;
 
@@ -623,15 +539,18 @@ private:
     ClipPlayer clipPlayer;
     SamplePlayer samplePlayer;
 
-    // -- settings window and tooltips
-    std::unique_ptr<SettingsWindow> settingsWindow;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    // -- settings window and tooltips (SettingsFeature)
+    std::unique_ptr<SettingsFeature> settingsFeature;
+    std::unique_ptr<SettingsFeature> makeSettings();
 
     // -- the open project
     OpenProject openProjectState;
     std::vector<tonvik::TempoChange> openTempoChanges;
     std::optional<tonvik::TempoMap> openTempoMap;
     juce::String lastProjectUid;
+    /** Opens projects onto the page and wires its tabs (ProjectPageFeature). */
+    std::unique_ptr<ProjectPageFeature> projectPage;
+    std::unique_ptr<ProjectPageFeature> makeProjectPage();
 
     // -- plugin and sample-choice state (their slices add members here)
 
@@ -640,19 +559,11 @@ private:
     std::unique_ptr<SampleChoiceFeature> sampleChoices;
     std::unique_ptr<SampleChoiceFeature> makeSampleChoices();
 
-    // -- tour, reading chip, update note
+    // -- tour (TourFeature), reading chip, update note; what holds back during the tour reads
+    //    tourRunning
     bool tourRunning = false;
-    TourOverlay tourOverlay;
-    /** The screens as the tour found them, given back when it ends. */
-    struct TourSavedView
-    {
-        int mainTab = 0;
-        bool pageShowing = false;
-        /** A ProjectTabKind. */
-        int pageTab = 0;
-        bool filterOpen = true;
-        bool removedShowing = false;
-    } tourSaved;
+    std::unique_ptr<TourFeature> tour;
+    std::unique_ptr<TourFeature> makeTour();
 
     // -- adding folders: the drop panel over everything and the drag and drop of folders
     FolderDropOverlay folderDropOverlay;
@@ -664,18 +575,13 @@ private:
     //    (PlaybackFeature); made before the views are wired and gone after the pools
     std::unique_ptr<PlaybackFeature> playback;
 
-    // -- managing projects and folders (MainContentProjectMenus.cpp and its neighbours)
-    void wireProjectMenus();
-    /** Posts one user-data job; a success marks the studio stale and reloads the list, a
-        failure logs failureLine and the error. */
-    void postLibraryChange (WriteQueue::Job job, const juce::String& failureLine, bool refreshStatistics);
+    // -- managing projects and folders, with the weekly check of the database
+    //    (ProjectMenusFeature)
+    std::unique_ptr<ProjectMenusFeature> projectMenus;
+    std::unique_ptr<ProjectMenusFeature> makeProjectMenus();
     /** Posts a job of the user's own data; without a queue the completion hears
         (false, "abgebrochen") at once. */
     void postUserData (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics);
-    void showLocationResult (const juce::String& title, const juce::String& message, const juce::String& oldRoot,
-                             const juce::String& newRoot);
-    void startIntegrityProbe (bool force);
-    std::unique_ptr<juce::FileChooser> locationChooser;
 
     // -- usage report, and the update checks with their last result (MainContentUsage.cpp,
     //    MainContentAbout.cpp)

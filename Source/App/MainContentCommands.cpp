@@ -2,6 +2,7 @@
 #include "App/MainContentCommands.h"
 
 #include "App/Export/ExportFeature.h"
+#include "App/Project/ProjectMenusFeature.h"
 #include "App/FileOpening.h"
 #include "App/MainContent.h"
 #include "App/Settings/ShortcutsWindow.h"
@@ -377,8 +378,8 @@ void MainContentCommands::runProjectCommand (int commandId)
                 juce::SystemClipboard::copyTextToClipboard (file->getFullPathName());
             break;
         case 20:
-            if (controller.laterSlices.showExport)
-                controller.laterSlices.showExport (uid, {}, {});
+            if (controller.projectMenus->laterSlices.showExport)
+                controller.projectMenus->laterSlices.showExport (uid, {}, {});
             break;
         case 21: controller.readProjectAgain (uid); break;
         case 23: removeChosenProjects(); break;

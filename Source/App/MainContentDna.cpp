@@ -3,6 +3,8 @@
 #include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/MusicDna/DnaFeature.h"
+#include "App/Project/ProjectMenusFeature.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 
 std::unique_ptr<DnaFeature> MainContent::makeDna()
@@ -29,8 +31,8 @@ void MainContent::markDnaStale()
 
 void MainContent::markStudioStale()
 {
-    if (laterSlices.markStudioStale)
-        laterSlices.markStudioStale();
+    if (projectMenus->laterSlices.markStudioStale)
+        projectMenus->laterSlices.markStudioStale();
     filterStudio->studio.stale = true;
     libraryList->forgetProjectSearch();
     ++filterStudio->studio.generation;
@@ -43,12 +45,12 @@ void MainContent::markStudioStale()
 
 void MainContent::dnaSampleNamesChanged (bool on)
 {
-    if (settingsWindow != nullptr)
-        settingsWindow->setDnaSampleNames (on);
+    if (settingsFeature->window() != nullptr)
+        settingsFeature->window()->setDnaSampleNames (on);
 }
 
 void MainContent::wireDnaSummarySettings()
 {
-    if (settingsWindow != nullptr)
-        musicDna->wireDnaSummarySettings (*settingsWindow);
+    if (settingsFeature->window() != nullptr)
+        musicDna->wireDnaSummarySettings (*settingsFeature->window());
 }

@@ -3,6 +3,7 @@
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/Library/LibraryFeature.h"
+#include "App/Project/ProjectMenusFeature.h"
 
 std::unique_ptr<ExportFeature> MainContent::makeExport()
 {
@@ -29,10 +30,10 @@ std::unique_ptr<ExportFeature> MainContent::makeExport()
 void MainContent::wireExportWindow()
 {
     addChildComponent (exporting->window);
-    laterSlices.showExport = [this] (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids)
+    projectMenus->laterSlices.showExport = [this] (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids)
     { showExport (uid, folder, uids); };
-    libraryView.projectTree().onAllProjectsMenu = [this] (juce::Point<int> point) { showAllProjectsMenu (point); };
-    laterSlices.exportIdle = [this] { return exporting->exportIdle(); };
+    libraryView.projectTree().onAllProjectsMenu = [this] (juce::Point<int> point) { projectMenus->showAllProjectsMenu (point); };
+    projectMenus->laterSlices.exportIdle = [this] { return exporting->exportIdle(); };
 }
 
 void MainContent::showExport (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids)

@@ -5,6 +5,7 @@
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
+#include "App/Tour/TourFeature.h"
 #include "Library/Queries/ProjectListQuery.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ std::unique_ptr<LibraryFeature> MainContent::makeLibrary()
 {
     LibraryFeature::Hooks hooks;
     hooks.tourRunning = [this] { return tourRunning; };
-    hooks.skipTour = [this] { tourOverlay.skip(); };
+    hooks.skipTour = [this] { tour->overlay.skip(); };
     hooks.restoring = [this] { return restoring; };
     hooks.dropPluginCounts = [this] { plugins->forgetPluginCounts(); };
     hooks.listLoading = [this]

@@ -3,7 +3,9 @@
 #include "App/MailLink.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/Usage/UsageFeature.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
+#include "App/Tour/TourFeature.h"
 #include "App/TonvikLocalisation.h"
 #include "Library/Database/TonvikVersion.h"
 #include "UI/Import/ImportMail.h"
@@ -17,7 +19,7 @@ public:
 
     bool libraryOpen() override { return owner.library.isOpen(); }
     bool tourRunning() override { return owner.tourRunning; }
-    void skipTour() override { owner.tourOverlay.skip(); }
+    void skipTour() override { owner.tour->overlay.skip(); }
     bool libraryBarShowing() override { return owner.libraryView.libraryBar().isShowing(); }
     bool somethingPlays() override
     {
@@ -46,17 +48,17 @@ public:
     juce::String whatsNewSentence() override { return LibraryUpdateNews::sentence(); }
 
     void setPluginsUpdateNote (bool on) override { owner.pluginView.setLibraryUpdateRunning (on); }
-    bool settingsWindowOpen() override { return owner.settingsWindow != nullptr; }
+    bool settingsWindowOpen() override { return owner.settingsFeature->window() != nullptr; }
     void setTourAvailable (bool on) override
     {
         owner.scanRunning = owner.scans->isReading();
-        if (owner.settingsWindow != nullptr)
-            owner.settingsWindow->setTourAvailable (on);
+        if (owner.settingsFeature->window() != nullptr)
+            owner.settingsFeature->window()->setTourAvailable (on);
     }
     void setSampleSearch (std::optional<int> count, bool canStart) override
     {
-        if (owner.settingsWindow != nullptr)
-            owner.settingsWindow->setSampleSearch (count, canStart);
+        if (owner.settingsFeature->window() != nullptr)
+            owner.settingsFeature->window()->setSampleSearch (count, canStart);
     }
 
     void showLibraryUpdateBox() override

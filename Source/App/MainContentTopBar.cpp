@@ -3,7 +3,9 @@
 #include "App/Playback/DragOutFeature.h"
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Studio/StudioFeature.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
+#include "App/Tour/TourFeature.h"
 #include "App/TopBarPlan.h"
 #include "App/Export/ExportFeature.h"
 #include "UI/Look/EmbeddedImages.h"
@@ -88,8 +90,8 @@ void MainContent::wireTopBarAndAudio()
     };
     audioSetup.onDeviceStateChange = [this]
     {
-        if (settingsWindow != nullptr)
-            settingsWindow->refresh();
+        if (settingsFeature->window() != nullptr)
+            settingsFeature->window()->refresh();
     };
     midiSetup.onBeforeChange = [this]
     {
@@ -109,8 +111,8 @@ void MainContent::setupVolumeSlider()
     volumeSlider.onValueChange = [this]
     {
         audioSetup.setVolume ((float) volumeSlider.getValue());
-        if (settingsWindow != nullptr)
-            settingsWindow->showVolume();
+        if (settingsFeature->window() != nullptr)
+            settingsFeature->window()->showVolume();
     };
     addChildComponent (volumeSlider);
 }
@@ -238,7 +240,7 @@ void MainContent::resized()
         mainView (index).setBounds (area);
 
     exporting->window.fitInto (getLocalBounds());
-    tourOverlay.setBounds (getLocalBounds());
+    tour->overlay.setBounds (getLocalBounds());
 }
 
 void MainContent::mouseUp (const juce::MouseEvent& event)

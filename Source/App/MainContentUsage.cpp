@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/DetachedProcess.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Usage/UsageFeature.h"
 
@@ -16,8 +17,8 @@ std::unique_ptr<UsageFeature> MainContent::makeUsage (UsageSession::Options opti
     hooks.hasProjects = [this] { return ! projectPathByUid.empty(); };
     hooks.consentChanged = [this] (bool granted)
     {
-        if (settingsWindow != nullptr)
-            settingsWindow->setUsageAllowed (granted);
+        if (settingsFeature->window() != nullptr)
+            settingsFeature->window()->setUsageAllowed (granted);
     };
     return std::make_unique<UsageFeature> (library, settings, *this, std::move (options), std::move (hooks));
 }
@@ -42,7 +43,7 @@ void MainContent::maybeAskUsageConsent()
 
 void MainContent::wireUsageSettings()
 {
-    usage->wireUsageSettings (*settingsWindow);
+    usage->wireUsageSettings (*settingsFeature->window());
 }
 
 void MainContent::countUsageFeature (const juce::String& key, int n)

@@ -3,6 +3,7 @@
 
 #include "App/MusicDna/DnaFeature.h"
 #include "UI/MusicDna/MusicDnaUndatedBox.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 
 namespace tonvik::test
@@ -359,7 +360,7 @@ TEST_F (DnaController, TheFilterWidthAndTheSampleNamesSwitchAreStored)
     EXPECT_EQ (stored ("music_dna_filter_width"), "312");
 
     content->showSettings();
-    auto* window = content->settingsWindowForTest();
+    auto* window = content->settingsForTest().window();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->body().general.sampleNamesSwitch().isOn(), false);
     window->onDnaSampleNamesChanged (true);

@@ -5,6 +5,7 @@
 #include "UI/PaintedText.h"
 
 #include "App/DnaSummaryFlow.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "Library/Web/TonvikWeb.h"
 #include "MusicDna/DnaSummaryPayload.h"
@@ -272,7 +273,7 @@ TEST_F (DnaSummaryFlowTest, ChoicesAreRememberedAndSavedOnCancel)
     EXPECT_TRUE (panel->aboutOpen());
 
     content->showSettings();
-    auto* window = content->settingsWindowForTest();
+    auto* window = content->settingsForTest().window();
     ASSERT_NE (window, nullptr);
     EXPECT_FALSE (window->body().general.sampleNamesSwitch().isOn());
 

@@ -138,7 +138,7 @@ TEST_F (ExportController, TheScopesFollowTheSelectionThePageAndTheFolder)
     window().close();
     EXPECT_TRUE (content->exportForTest().exportProjectsForTest().empty()) << "closing forgets the scope";
 
-    content->exportFromMenu ({ three, one, two });
+    content->projectMenusForTest().exportFromMenu ({ three, one, two });
     EXPECT_EQ (scopeCards(), "Selected | *All projects");
     window().close();
 
@@ -211,7 +211,7 @@ TEST_F (ExportController, EveryChangeReplacesThePreparedRunWhichStaysIdleUntilEx
     EXPECT_FALSE (content->exportForTest().collectDawExport());
     EXPECT_NE (content->exportForTest().dawRunForTest(), nullptr);
     EXPECT_FALSE (window().isFinished());
-    EXPECT_TRUE (content->allProjectsMenuItems()[1].enabled);
+    EXPECT_TRUE (content->projectMenusForTest().allProjectsMenuItems()[1].enabled);
 
     window().scopeCard (1).onClick();
     EXPECT_EQ (content->exportForTest().dawRunForTest(), nullptr) << "several projects export as a batch";
@@ -224,7 +224,7 @@ TEST_F (ExportController, ASingleExportRunsShowsItsStationsAndEndsInItsReport)
     chooseFormat (ExportFormat::reaper);
     window().exportButton().onClick();
     EXPECT_FALSE (content->exportIdle());
-    EXPECT_TRUE (content->allProjectsMenuItems()[1].enabled == false);
+    EXPECT_TRUE (content->projectMenusForTest().allProjectsMenuItems()[1].enabled == false);
     ASSERT_TRUE (finished());
 
     const auto& report = window().reportView().getData();
@@ -418,7 +418,7 @@ using AllProjectsMenu = ManagementFixture;
 TEST_F (AllProjectsMenu, ExportNeedsProjectsAndReadingAgainAWaitingLibrary)
 {
     start();
-    auto items = content->allProjectsMenuItems();
+    auto items = content->projectMenusForTest().allProjectsMenuItems();
     ASSERT_EQ (items.size(), 2u);
     EXPECT_EQ (items[0].text, "Read all projects and folders again");
     EXPECT_TRUE (items[0].enabled);
@@ -428,14 +428,14 @@ TEST_F (AllProjectsMenu, ExportNeedsProjectsAndReadingAgainAWaitingLibrary)
     const auto a = store ("a.als", "ableton");
     const auto b = store ("b.als", "ableton");
     content->loadProjects();
-    EXPECT_TRUE (content->allProjectsMenuItems()[1].enabled);
-    content->runAllProjectsMenuItem (3);
+    EXPECT_TRUE (content->projectMenusForTest().allProjectsMenuItems()[1].enabled);
+    content->projectMenusForTest().runAllProjectsMenuItem (3);
     EXPECT_EQ (calls.joinIntoString (";"), "showExport(||" + a + "," + b + ")");
 
     holdWriter();
     library->writeQueue()->post ([] (TonvikDatabase&) { return juce::String(); }, {}, WriteQueue::Safety::UserData);
-    EXPECT_FALSE (content->allProjectsMenuItems()[0].enabled) << "a write waits";
-    content->runAllProjectsMenuItem (2);
+    EXPECT_FALSE (content->projectMenusForTest().allProjectsMenuItems()[0].enabled) << "a write waits";
+    content->projectMenusForTest().runAllProjectsMenuItem (2);
     auto* shown = card();
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown->shownOptions().title, "Read all projects and folders again?");

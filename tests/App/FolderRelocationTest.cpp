@@ -30,7 +30,7 @@ TEST_F (FolderRelocation, AMovedFolderIsFollowedWhenSomeOfItsProjectsAreThere)
     const auto moved = file ("moved");
     for (const auto* name : { "a.dawproject", "b.dawproject" })
         put (moved.getChildFile (name), "x");
-    content->relocateTo ({}, file ("old").getFullPathName(), moved);
+    content->projectMenusForTest().relocateTo ({}, file ("old").getFullPathName(), moved);
     auto* result = card();
     ASSERT_NE (result, nullptr);
     EXPECT_EQ (result->shownOptions().title, "Location changed");
@@ -64,9 +64,9 @@ TEST_F (FolderRelocation, NothingChangesWhenTheProjectsAreNotThereOrTheFoldersNe
     const auto old = file ("old");
 
     // The same folder again, like a cancelled chooser, does nothing at all.
-    content->relocateTo ({}, old.getFullPathName(), old);
-    content->relocateTo (uid, {}, old);
-    content->relocateTo ("no-such-uid", {}, file ("other"));
+    content->projectMenusForTest().relocateTo ({}, old.getFullPathName(), old);
+    content->projectMenusForTest().relocateTo (uid, {}, old);
+    content->projectMenusForTest().relocateTo ("no-such-uid", {}, file ("other"));
     pumpMessagesFor (50);
     EXPECT_TRUE (cards().empty());
 
@@ -84,7 +84,7 @@ TEST_F (FolderRelocation, NothingChangesWhenTheProjectsAreNotThereOrTheFoldersNe
     };
     for (const auto& c : cases)
     {
-        content->relocateTo (c.uid, c.folder, empty);
+        content->projectMenusForTest().relocateTo (c.uid, c.folder, empty);
         auto* shown = card();
         ASSERT_NE (shown, nullptr) << c.title;
         EXPECT_EQ (shown->shownOptions().title, c.title);
@@ -98,7 +98,7 @@ TEST_F (FolderRelocation, NothingChangesWhenTheProjectsAreNotThereOrTheFoldersNe
     // Moved into its own sub-folder: the project is found there, but the folders nest.
     const auto inside = old.getChildFile ("inside");
     put (inside.getChildFile ("song.dawproject"), "x");
-    content->relocateTo ({}, old.getFullPathName(), inside);
+    content->projectMenusForTest().relocateTo ({}, old.getFullPathName(), inside);
     auto* nested = card();
     ASSERT_NE (nested, nullptr);
     EXPECT_EQ (nested->shownOptions().title, "Location not changed");
@@ -109,7 +109,7 @@ TEST_F (FolderRelocation, NothingChangesWhenTheProjectsAreNotThereOrTheFoldersNe
     pumpMessagesUntil ([&] { return cards().empty(); });
 
     // A project moved onto the place of another stored project.
-    content->relocateTo (uid, {}, file ("other"));
+    content->projectMenusForTest().relocateTo (uid, {}, file ("other"));
     auto* clash = card();
     ASSERT_NE (clash, nullptr);
     EXPECT_TRUE (clash->shownOptions().message.startsWith (
@@ -130,7 +130,7 @@ TEST_F (FolderRelocation, AProjectKeptAsAFolderIsFoundAsThatFolder)
 
     const auto moved = file ("moved");
     put (moved.getChildFile ("Session.luna"), "a file, not the package");
-    content->relocateTo (uid, {}, moved);
+    content->projectMenusForTest().relocateTo (uid, {}, moved);
     auto* shown = card();
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown->shownOptions().title, "Project not found there");
@@ -139,7 +139,7 @@ TEST_F (FolderRelocation, AProjectKeptAsAFolderIsFoundAsThatFolder)
 
     const auto again = file ("again");
     again.getChildFile ("Session.luna").createDirectory();
-    content->relocateTo (uid, {}, again);
+    content->projectMenusForTest().relocateTo (uid, {}, again);
     auto* changed = card();
     ASSERT_NE (changed, nullptr);
     EXPECT_EQ (changed->shownOptions().title, "Location changed");
@@ -156,10 +156,10 @@ TEST (FolderRelocationChooser, StartsAtTheNearestFolderThatStillExists)
     const auto root = juce::File (freshFolder ("chooser").string());
     const auto kept = root.getChildFile ("kept");
     kept.createDirectory();
-    EXPECT_EQ (MainContent::locationChooserStart (kept.getChildFile ("songs/a.als"), true), kept);
-    EXPECT_EQ (MainContent::locationChooserStart (kept.getChildFile ("gone/deeper/songs/a.als"), true), kept);
-    EXPECT_EQ (MainContent::locationChooserStart (kept.getChildFile ("folder"), false), kept);
-    EXPECT_EQ (MainContent::locationChooserStart (juce::File(), false),
+    EXPECT_EQ (ProjectMenusFeature::locationChooserStart (kept.getChildFile ("songs/a.als"), true), kept);
+    EXPECT_EQ (ProjectMenusFeature::locationChooserStart (kept.getChildFile ("gone/deeper/songs/a.als"), true), kept);
+    EXPECT_EQ (ProjectMenusFeature::locationChooserStart (kept.getChildFile ("folder"), false), kept);
+    EXPECT_EQ (ProjectMenusFeature::locationChooserStart (juce::File(), false),
                juce::File::getSpecialLocation (juce::File::userMusicDirectory));
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "ViewLibraryFixture.h"
 
 #include "App/Playback/PlaybackFeature.h"
+#include "App/Project/ProjectMenusFeature.h"
 #include "Audio/OfflineAudioDevice.h"
 #include "Audio/ScenePlayback.h"
 #include "Audio/TestSoundFont.h"
@@ -142,7 +143,7 @@ TEST_F (StoredPlayback, AChosenMasterIsStoredAndShownAsChosen)
     // The project menu's "Forget chosen master" reaches the same store.
     content->saveMaster (uid (waltz), chosen.getFullPathName());
     ASSERT_EQ (storedMasterPath (uid (waltz)), chosen.getFullPathName());
-    content->runProjectMenuItem ({ uid (waltz) }, {}, 8);
+    content->projectMenusForTest().runProjectMenuItem ({ uid (waltz) }, {}, 8);
     EXPECT_EQ (storedMasterPath (uid (waltz)), "NULL");
 }
 

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 
 using tonvik::test::ControllerFixture;
@@ -9,7 +10,7 @@ TEST_F (ControllerFixture, TheSettingsWindowIsOneAndIsRefreshedWhenAskedForAgain
 {
     make();
     content->showSettings();
-    auto* window = content->settingsWindowForTest();
+    auto* window = content->settingsForTest().window();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     EXPECT_TRUE (window->body().general.tourButton().isEnabled()) << "no scan runs";
@@ -18,7 +19,7 @@ TEST_F (ControllerFixture, TheSettingsWindowIsOneAndIsRefreshedWhenAskedForAgain
     lib.config.writeText ("ask_before_batch_export", "0");
     ASSERT_EQ (stored ("ask_before_batch_export"), "0");
     content->showSettings();
-    EXPECT_EQ (content->settingsWindowForTest(), window);
+    EXPECT_EQ (content->settingsForTest().window(), window);
     EXPECT_FALSE (window->body().general.askSwitch().isOn());
 
     // The window's volume and the top bar's follow each other.
@@ -30,42 +31,42 @@ TEST_F (ControllerFixture, TheSettingsWindowIsOneAndIsRefreshedWhenAskedForAgain
     EXPECT_DOUBLE_EQ (window->body().audio.volumeSlider().getValue(), 0.6);
 
     window->closeButtonPressed();
-    EXPECT_EQ (content->settingsWindowForTest(), window) << "gone only on the next turn of the message loop";
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return content->settingsWindowForTest() == nullptr; }));
+    EXPECT_EQ (content->settingsForTest().window(), window) << "gone only on the next turn of the message loop";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return content->settingsForTest().window() == nullptr; }));
 }
 
 TEST_F (ControllerFixture, StartingTheTourClosesTheSettingsFirst)
 {
     make();
     content->showSettings();
-    auto* window = content->settingsWindowForTest();
+    auto* window = content->settingsForTest().window();
     ASSERT_NE (window, nullptr);
     window->onStartTour();
     EXPECT_FALSE (window->isVisible());
     EXPECT_TRUE (content->isTourRunningForTest());
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return content->settingsWindowForTest() == nullptr; }));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return content->settingsForTest().window() == nullptr; }));
 }
 
 TEST_F (ControllerFixture, TooltipsFollowTheirSettingWithOneWindow)
 {
     lib.store ("tooltips", "0");
     make();
-    EXPECT_EQ (content->tooltipWindowForTest(), nullptr);
+    EXPECT_EQ (content->settingsForTest().tooltipWindowForTest(), nullptr);
     content->setTooltipsEnabled (true);
-    auto* first = content->tooltipWindowForTest();
+    auto* first = content->settingsForTest().tooltipWindowForTest();
     ASSERT_NE (first, nullptr);
     content->setTooltipsEnabled (true);
-    EXPECT_EQ (content->tooltipWindowForTest(), first) << "on twice is one window";
+    EXPECT_EQ (content->settingsForTest().tooltipWindowForTest(), first) << "on twice is one window";
     EXPECT_EQ (first->getParentComponent(), content.get());
 
     content->showSettings();
-    content->settingsWindowForTest()->onTooltipsChanged (false);
-    EXPECT_EQ (content->tooltipWindowForTest(), nullptr);
+    content->settingsForTest().window()->onTooltipsChanged (false);
+    EXPECT_EQ (content->settingsForTest().tooltipWindowForTest(), nullptr);
 }
 
 TEST_F (ControllerFixture, AnyOtherTooltipTextLeavesTooltipsOn)
 {
     lib.store ("tooltips", "no");
     make();
-    EXPECT_NE (content->tooltipWindowForTest(), nullptr);
+    EXPECT_NE (content->settingsForTest().tooltipWindowForTest(), nullptr);
 }

@@ -2,6 +2,7 @@
 #include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
 
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Plugins/PluginsFeature.h"
 
@@ -225,7 +226,7 @@ TEST_F (ControllerFixture, TabsShowOneViewAndRememberItExceptDuringTheTour)
     }
 
     c.showSettings(); // the settings' tour button starts the tour
-    c.settingsWindowForTest()->onStartTour();
+    c.settingsForTest().window()->onStartTour();
     ASSERT_TRUE (c.isTourRunningForTest());
     c.tabBar().setSelectedTab (2);
     EXPECT_TRUE (c.mainView (2).isVisible());

@@ -5,6 +5,7 @@
 #include "ScanQueueFixture.h"
 #include "Support/LogCapture.h"
 
+#include "App/Project/ProjectMenusFeature.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 #include <sqlite3.h>
@@ -41,7 +42,7 @@ protected:
     {
         open();
         content->scanQueueForTest().setScanMaker (recordingScans (scans));
-        auto& later = content->laterSlices;
+        auto& later = content->projectMenusForTest().laterSlices;
         later.showExport = [this] (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& list)
         {
             juce::StringArray all;

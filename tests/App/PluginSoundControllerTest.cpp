@@ -2,6 +2,7 @@
 // renders it follows and drops, the rows' previews and the use button.
 #include "PluginSoundFixture.h"
 #include "App/Export/ExportFeature.h"
+#include "App/Project/ProjectMenusFeature.h"
 
 #include "App/Plugins/PluginSound.h"
 #include "App/Plugins/PluginsFeature.h"
@@ -133,7 +134,7 @@ TEST_F (PluginSoundController, UseButtonOpensTheExportOfTheTracksProjectWithLive
     const auto project = projectId (made);
     const auto keys = track (made, "Lead/Keys").id;
     bool idle = false;
-    made.laterSlices.exportIdle = [&] { return idle; };
+    made.projectMenusForTest().laterSlices.exportIdle = [&] { return idle; };
 
     list.onUseInNewProject (project, keys);
     EXPECT_FALSE (window.isVisible()) << "an export runs";

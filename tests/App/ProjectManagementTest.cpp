@@ -32,7 +32,7 @@ TEST_F (ProjectManagement, RemovingSeveralProjectsIsOneJobThatFailsWhole)
     EXPECT_EQ (tableUids().size(), 0) << "the list was loaded again";
 
     // The second of three is refused: the first stays listed too.
-    content->restoreProjects ({ a, b, c });
+    content->projectMenusForTest().restoreProjects ({ a, b, c });
     ASSERT_TRUE (changed (2));
     execute ("CREATE TRIGGER refuse AFTER INSERT ON user_project_data WHEN NEW.project_uid = '" + b.toStdString()
              + "' BEGIN SELECT RAISE (ABORT, 'refused'); END");
@@ -50,10 +50,10 @@ TEST_F (ProjectManagement, AMixedSelectionHeadedByAListedProjectRemovesBoth)
     write ([&] (TonvikDatabase& db) { return ProjectUserData::remove (db, removed, 1); });
     start();
 
-    const auto menu = content->buildProjectMenu ({ listed, removed }, {});
+    const auto menu = content->projectMenusForTest().buildProjectMenu ({ listed, removed }, {});
     ASSERT_EQ (menu.size(), 2u);
     EXPECT_EQ (menu[1].text, "Remove 2 projects from library");
-    content->runProjectMenuItem ({ listed, removed }, {}, menu[1].id);
+    content->projectMenusForTest().runProjectMenuItem ({ listed, removed }, {}, menu[1].id);
     ASSERT_TRUE (changed());
     EXPECT_EQ (number ("SELECT count(*) FROM user_project_data WHERE removed_at > 1"), 2) << "the old removal is renewed";
 }
@@ -67,7 +67,7 @@ TEST_F (ProjectManagement, PuttingBackStoresTheFolderOnlyWhenNoStoredFolderHolds
     write ([&] (TonvikDatabase& db) { return ProjectUserData::remove (db, inside, 1); });
     start();
 
-    content->restoreProjects ({ outside, inside });
+    content->projectMenusForTest().restoreProjects ({ outside, inside });
     ASSERT_TRUE (changed());
     EXPECT_EQ (number ("SELECT count(*) FROM user_project_data WHERE removed_at IS NOT NULL"), 0);
     EXPECT_EQ (number ("SELECT count(*) FROM import_folders"), 2);
@@ -94,7 +94,7 @@ TEST_F (ProjectManagement, DeletingForGoodAsksByNameAndDeletesEveryRowButTheFile
     const std::pair<juce::String, const char*> names[] = { { named, "My Name" }, { titled, "The Title" }, { plain, "Plain Song" } };
     for (const auto& [uid, name] : names)
     {
-        content->purgeProjects ({ uid });
+        content->projectMenusForTest().purgeProjects ({ uid });
         auto* shown = card();
         ASSERT_NE (shown, nullptr) << name;
         EXPECT_EQ (shown->shownOptions().title, "Delete project from database?");
@@ -105,11 +105,11 @@ TEST_F (ProjectManagement, DeletingForGoodAsksByNameAndDeletesEveryRowButTheFile
         shown->finish (false);
         pumpMessagesUntil ([&] { return cards().empty(); });
     }
-    content->purgeProjects ({ listed });
+    content->projectMenusForTest().purgeProjects ({ listed });
     pumpMessagesFor (50);
     EXPECT_TRUE (cards().empty()) << "a listed project is not offered for deleting";
 
-    content->purgeProjects ({ named, titled, plain, listed, "x" });
+    content->projectMenusForTest().purgeProjects ({ named, titled, plain, listed, "x" });
     auto* five = card();
     ASSERT_NE (five, nullptr);
     EXPECT_EQ (five->shownOptions().title, "Delete 5 projects from database?");
@@ -118,7 +118,7 @@ TEST_F (ProjectManagement, DeletingForGoodAsksByNameAndDeletesEveryRowButTheFile
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.contains ("Project | could not be deleted | Project is not removed"); }));
     EXPECT_EQ (number ("SELECT count(*) FROM projects"), 4) << "one project that is not removed keeps all of them";
 
-    content->purgeProjects ({ named, titled });
+    content->projectMenusForTest().purgeProjects ({ named, titled });
     auto* two = card();
     ASSERT_NE (two, nullptr);
     two->finish (true);
@@ -130,8 +130,8 @@ TEST_F (ProjectManagement, DeletingForGoodAsksByNameAndDeletesEveryRowButTheFile
     EXPECT_TRUE (file ("named.dawproject").existsAsFile()) << "the file on disk stays";
 
     int count = 0;
-    ASSERT_TRUE (content->removedMenuItems (count).has_value());
-    content->purgeAllRemoved (count);
+    ASSERT_TRUE (content->projectMenusForTest().removedMenuItems (count).has_value());
+    content->projectMenusForTest().purgeAllRemoved (count);
     auto* all = card();
     ASSERT_NE (all, nullptr);
     EXPECT_EQ (all->shownOptions().title, "Delete all removed projects?");
@@ -150,7 +150,7 @@ TEST_F (ProjectManagement, RenamingPrefillsTheShownNameAndSpacesClearIt)
 
     const auto rename = [&] (const juce::String& typed)
     {
-        content->renameProject (uid);
+        content->projectMenusForTest().renameProject (uid);
         auto* window = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
         EXPECT_NE (window, nullptr);
         if (window == nullptr)
@@ -192,7 +192,7 @@ TEST_F (ProjectManagement, RemovingAFolderLeavesTheProjectsOfAFolderAddedInsideI
     start();
 
     const auto outer = file ("outer").getFullPathName();
-    content->runFolderItem (outer, 2);
+    content->projectMenusForTest().runFolderItem (outer, 2);
     ASSERT_TRUE (changed());
     auto listed = tableUids();
     listed.sort (false);
@@ -223,14 +223,14 @@ TEST_F (ProjectManagement, ReadingAgainGoesThroughTheScanQueue)
     EXPECT_FALSE (scans[0]->request.includeRemoved);
     EXPECT_EQ (content->scanQueueForTest().runs().back().title, "song.dawproject");
 
-    EXPECT_EQ (content->readAllProjectsAndFoldersAgain(), -1) << "a scan runs";
+    EXPECT_EQ (content->projectMenusForTest().readAllProjectsAndFoldersAgain(), -1) << "a scan runs";
     EXPECT_EQ (scans.size(), 1u);
     scans[0]->progress.walking = false;
     scans[0]->progress.finished = true;
     content->scanQueueForTest().poll();
     waitUntilWritten (*library);
 
-    EXPECT_EQ (content->readAllProjectsAndFoldersAgain(), 1);
+    EXPECT_EQ (content->projectMenusForTest().readAllProjectsAndFoldersAgain(), 1);
     ASSERT_EQ (scans.size(), 2u) << "the inner folder is read with the outer one";
     EXPECT_EQ (scans[1]->request.folder, file ("one"));
     EXPECT_TRUE (scans[1]->request.readUnchanged);

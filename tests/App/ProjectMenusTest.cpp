@@ -1,6 +1,6 @@
 #include "ManagementFixture.h"
 
-#include "App/ProjectMenus.h"
+#include "App/Project/ProjectMenus.h"
 #include "Library/Writing/ProjectUserData.h"
 
 #include <gtest/gtest.h>
@@ -119,30 +119,30 @@ TEST_F (ProjectMenuController, TheMenuFollowsTheFileTheSelectionAndTheLibrary)
             all.add (juce::String (item.id) + (item.enabled ? "" : "-"));
         return all.joinIntoString (" ");
     };
-    EXPECT_EQ (ids (content->buildProjectMenu ({ a }, {})), "1 11 2 3 4 10 12 0 6 7 8 5");
-    EXPECT_EQ (ids (content->buildProjectMenu ({ gone }, {})), "1 11- 2 3 4 10 12 0 6 7 5") << "no file, no master";
-    EXPECT_EQ (ids (content->buildProjectMenu ({ a, b }, {})), "12 5") << "the first project decides the kind";
-    EXPECT_EQ (ids (content->buildProjectMenu ({ b, a }, {})), "1 3");
-    EXPECT_EQ (ids (content->buildProjectMenu ({ a }, music.getChildFile ("songs").getFullPathName())),
+    EXPECT_EQ (ids (content->projectMenusForTest().buildProjectMenu ({ a }, {})), "1 11 2 3 4 10 12 0 6 7 8 5");
+    EXPECT_EQ (ids (content->projectMenusForTest().buildProjectMenu ({ gone }, {})), "1 11- 2 3 4 10 12 0 6 7 5") << "no file, no master";
+    EXPECT_EQ (ids (content->projectMenusForTest().buildProjectMenu ({ a, b }, {})), "12 5") << "the first project decides the kind";
+    EXPECT_EQ (ids (content->projectMenusForTest().buildProjectMenu ({ b, a }, {})), "1 3");
+    EXPECT_EQ (ids (content->projectMenusForTest().buildProjectMenu ({ a }, music.getChildFile ("songs").getFullPathName())),
                "1 11 2 3 100 4 10 12 0 6 7 8 5 0 102");
 
     // A write waiting in the queue or a scan greys what moves or removes folders.
     holdWriter();
     content->removeProjects ({ gone });
-    EXPECT_EQ (ids (content->buildProjectMenu ({ a }, music.getFullPathName())), "1 11 2 3 100 4 10- 12 0 6 7 8 5 0 102-");
+    EXPECT_EQ (ids (content->projectMenusForTest().buildProjectMenu ({ a }, music.getFullPathName())), "1 11 2 3 100 4 10- 12 0 6 7 8 5 0 102-");
     releaseWriter();
     ASSERT_TRUE (changed());
-    EXPECT_TRUE (content->canChangeLocation());
+    EXPECT_TRUE (content->projectMenusForTest().canChangeLocation());
     content->startScan (music, false, false, {});
-    EXPECT_FALSE (content->canChangeLocation()) << "a scan runs";
-    EXPECT_FALSE (content->canReadAllProjectsAndFolders());
+    EXPECT_FALSE (content->projectMenusForTest().canChangeLocation()) << "a scan runs";
+    EXPECT_FALSE (content->projectMenusForTest().canReadAllProjectsAndFolders());
 
-    content->laterSlices.exportIdle = [] { return false; };
-    EXPECT_EQ (ids (content->buildProjectMenu ({ a }, {})).fromFirstOccurrenceOf ("10- ", false, false), "12- 0 6 7 8 5");
+    content->projectMenusForTest().laterSlices.exportIdle = [] { return false; };
+    EXPECT_EQ (ids (content->projectMenusForTest().buildProjectMenu ({ a }, {})).fromFirstOccurrenceOf ("10- ", false, false), "12- 0 6 7 8 5");
 
     const auto centre = view().localPointToGlobal (view().getLocalBounds().getCentre());
-    EXPECT_EQ (content->menuTargetFor ({ 0, 0 }), juce::Rectangle<int> (centre.x, centre.y, 1, 1));
-    EXPECT_EQ (content->menuTargetFor ({ 300, 200 }), juce::Rectangle<int> (300, 200, 1, 1));
+    EXPECT_EQ (content->projectMenusForTest().menuTargetFor ({ 0, 0 }), juce::Rectangle<int> (centre.x, centre.y, 1, 1));
+    EXPECT_EQ (content->projectMenusForTest().menuTargetFor ({ 300, 200 }), juce::Rectangle<int> (300, 200, 1, 1));
 }
 
 TEST_F (ProjectMenuController, TheRemovedSectionOffersDeletingOnlyWithSomethingToDelete)
@@ -151,16 +151,16 @@ TEST_F (ProjectMenuController, TheRemovedSectionOffersDeletingOnlyWithSomethingT
     store ("b.dawproject", "dawproject");
     start();
     int count = -1;
-    EXPECT_FALSE (content->removedMenuItems (count).has_value()) << "nothing removed";
+    EXPECT_FALSE (content->projectMenusForTest().removedMenuItems (count).has_value()) << "nothing removed";
 
     write ([&] (TonvikDatabase& db) { return ProjectUserData::remove (db, a, 1); });
-    const auto items = content->removedMenuItems (count);
+    const auto items = content->projectMenusForTest().removedMenuItems (count);
     ASSERT_TRUE (items.has_value());
     EXPECT_EQ (shown (*items), lines ({ "1:Delete all from database..." }));
     EXPECT_EQ (count, 1);
 
     execute ("ALTER TABLE user_project_data RENAME TO user_project_data_away");
-    EXPECT_FALSE (content->removedMenuItems (count).has_value());
+    EXPECT_FALSE (content->projectMenusForTest().removedMenuItems (count).has_value());
     EXPECT_TRUE (log.contains ("Project | removed list not readable | "));
 }
 
@@ -171,20 +171,20 @@ TEST_F (ProjectMenuController, ChosenItemsRunWhatTheyName)
     start();
     const auto folder = music.getChildFile ("songs").getFullPathName();
 
-    content->runProjectMenuItem ({ a }, {}, 7);
-    content->runProjectMenuItem ({ a }, {}, 8);
-    content->runProjectMenuItem ({ a }, {}, 12);
-    content->runProjectMenuItem ({ a, b }, {}, 12);
-    content->runFolderItem (folder, 5);
-    content->runProjectMenuItem ({ a }, {}, 0);
-    content->runFolderItem (folder, 3);
+    content->projectMenusForTest().runProjectMenuItem ({ a }, {}, 7);
+    content->projectMenusForTest().runProjectMenuItem ({ a }, {}, 8);
+    content->projectMenusForTest().runProjectMenuItem ({ a }, {}, 12);
+    content->projectMenusForTest().runProjectMenuItem ({ a, b }, {}, 12);
+    content->projectMenusForTest().runFolderItem (folder, 5);
+    content->projectMenusForTest().runProjectMenuItem ({ a }, {}, 0);
+    content->projectMenusForTest().runFolderItem (folder, 3);
     EXPECT_EQ (calls.joinIntoString (" "), "chooseMaster(" + a + ") saveMaster(" + a + "|) showExport(" + a + "||) showExport(||" + a
                                                + "," + b + ") showExport(|" + folder + "|)");
 
     // Reading the folder again skips unchanged and removed files; the project, from the
     // folder entry's menu, reads its file even when unchanged.
-    content->runProjectMenuItem ({ a }, folder, 100);
-    content->runProjectMenuItem ({ a }, folder, 3);
+    content->projectMenusForTest().runProjectMenuItem ({ a }, folder, 100);
+    content->projectMenusForTest().runProjectMenuItem ({ a }, folder, 3);
     ASSERT_EQ (scans.size(), 1u) << "the second waits behind the first";
     scans[0]->progress.finished = true;
     content->scanQueueForTest().poll();
@@ -197,9 +197,9 @@ TEST_F (ProjectMenuController, ChosenItemsRunWhatTheyName)
     EXPECT_FALSE (scans[1]->request.includeRemoved);
     EXPECT_EQ (content->scanQueueForTest().runs()[1].title, "a.dawproject");
 
-    content->runProjectMenuItem ({ a }, {}, 6);
+    content->projectMenusForTest().runProjectMenuItem ({ a }, {}, 6);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return content->projectListForTest().rowForUid (a)->favorite; }));
-    content->runProjectMenuItem ({ a }, {}, 1);
+    content->projectMenusForTest().runProjectMenuItem ({ a }, {}, 1);
     EXPECT_EQ (content->openProjectForTest().uid, a);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "App/MainContentCommands.h"
 #include "App/Playback/DragOutFeature.h"
 #include "App/Playback/PlaybackFeature.h"
+#include "App/Settings/SettingsFeature.h"
 #include "PageClips.h"
 #include "Support/MessagePump.h"
 
@@ -95,10 +96,10 @@ TEST_F (PageWiring, TheMidiTabPlaysItsClipsAndMarksTheSoundingOne)
 TEST_F (PageWiring, TheSampleFolderLinkOpensTheSettings)
 {
     make();
-    ASSERT_EQ (content->settingsWindowForTest(), nullptr);
+    ASSERT_EQ (content->settingsForTest().window(), nullptr);
     ASSERT_TRUE ((bool) page().onSampleFolders);
     page().onSampleFolders();
-    EXPECT_NE (content->settingsWindowForTest(), nullptr);
+    EXPECT_NE (content->settingsForTest().window(), nullptr);
 }
 
 TEST_F (PageWiring, WithAutoplayQuickMovesPlayOnlyTheClipReachedLast)

@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 
 #include "App/MainContentCommands.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Settings/ShortcutsWindow.h"
 #include "App/ShortcutCommands.h"
@@ -32,7 +33,7 @@ struct SettingsWindowTest : ControllerFixture
         if (content == nullptr)
             make();
         content->showSettings();
-        return *content->settingsWindowForTest();
+        return *content->settingsForTest().window();
     }
 };
 } // namespace

@@ -3,8 +3,9 @@
 #include "App/Studio/StudioFeature.h"
 
 #include "App/MusicDna/DnaFeature.h"
-#include "App/TourDemo.h"
 #include "App/Plugins/PluginsFeature.h"
+#include "App/Tour/TourDemo.h"
+#include "App/Tour/TourFeature.h"
 
 #include <sqlite3.h>
 
@@ -33,7 +34,7 @@ struct TourTest : ControllerFixture
                                                                                          : -1;
     }
 
-    TourOverlay& overlay() { return content->tourOverlayForTest(); }
+    TourOverlay& overlay() { return content->tourForTest().overlay; }
     ProjectTable& table() { return content->libraryViewForTest().projectTable(); }
     ProjectDetailView& page() { return content->libraryViewForTest().projectDetail(); }
     FilterStudioView& studio() { return content->studioViewForTest(); }

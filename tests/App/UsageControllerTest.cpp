@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 #include "Support/LoopbackHttpServer.h"
 
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Usage/UsageFeature.h"
 #include "Library/Web/TonvikWeb.h"
@@ -145,7 +146,7 @@ TEST_F (UsageControllerTest, TheSettingsSwitchAndThePreviewFollowTheSession)
     withProject();
     auto& controller = start();
     controller.showSettings();
-    auto* window = controller.settingsWindowForTest();
+    auto* window = controller.settingsForTest().window();
     ASSERT_NE (window, nullptr);
     EXPECT_FALSE (window->body().general.usageSwitch().isOn());
 

@@ -1,16 +1,17 @@
-#include "App/MainContent.h"
+#include "App/Project/ProjectMenusFeature.h"
 
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/ProjectListModel.h"
 
-ProjectMenus::Items MainContent::allProjectsMenuItems() const
+ProjectMenus::Items ProjectMenusFeature::allProjectsMenuItems() const
 {
     return { { 2, TRANS ("Read all projects and folders again"), canReadAllProjectsAndFolders() },
              { 3, TRANS ("Export"), exportIdle() && projectList.unfilteredSize() > 0 } };
 }
 
-void MainContent::showAllProjectsMenu (juce::Point<int> screenPoint)
+void ProjectMenusFeature::showAllProjectsMenu (juce::Point<int> screenPoint)
 {
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     ProjectMenus::toPopupMenu (allProjectsMenuItems())
         .showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 }),
                         [self] (int chosen)
@@ -20,7 +21,7 @@ void MainContent::showAllProjectsMenu (juce::Point<int> screenPoint)
                         });
 }
 
-void MainContent::runAllProjectsMenuItem (int itemId)
+void ProjectMenusFeature::runAllProjectsMenuItem (int itemId)
 {
     if (itemId == 3)
     {
@@ -36,9 +37,9 @@ void MainContent::runAllProjectsMenuItem (int itemId)
         options.message = TRANS ("This can take a long time.");
         options.acceptText = TRANS ("OK");
         options.cancelText = TRANS ("Cancel");
-        const juce::Component::SafePointer<MainContent> self (this);
+        const juce::WeakReference<ProjectMenusFeature> self (this);
         options.canAccept = [self] { return self != nullptr && self->canReadAllProjectsAndFolders(); };
-        TonvikDialog::show (this, options, [self] (bool accepted)
+        TonvikDialog::show (&dialogParent, options, [self] (bool accepted)
         {
             if (accepted && self != nullptr)
                 self->readAllProjectsAndFoldersAgain();

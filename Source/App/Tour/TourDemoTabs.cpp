@@ -1,4 +1,4 @@
-#include "App/TourDemo.h"
+#include "App/Tour/TourDemo.h"
 
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaFilter.h"

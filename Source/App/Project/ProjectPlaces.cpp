@@ -1,4 +1,4 @@
-#include "App/ProjectPlaces.h"
+#include "App/Project/ProjectPlaces.h"
 
 #include "Library/Writing/ProjectRelocate.h"
 #include "Scan/Road/ProjectBundle.h"

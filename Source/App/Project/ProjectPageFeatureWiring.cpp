@@ -1,36 +1,31 @@
-#include "App/MainContent.h"
+#include "App/Project/ProjectPageFeature.h"
 
-#include "App/Playback/PlaybackFeature.h"
-#include "App/Studio/StudioFeature.h"
-#include "App/MainContentCommands.h"
-
-#include "App/Settings/SettingsWindow.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/SamplePlayer.h"
+#include "Library/Places/AppConfig.h"
+#include "UI/Library/LibraryView.h"
+#include "ViewModel/ProjectPageModel.h"
 
 // The project page's own tabs wired to the controller: the MIDI and samples tables play and
 // drag their rows, the page's tables keep their layouts, and the players tell the tabs what
 // sounds. The arrangement, the sessions and the master strip are wired by their own slices.
 
-void MainContent::wireProjectPage()
+void ProjectPageFeature::wireProjectPage()
 {
     auto& page = libraryView.projectDetail();
 
-    page.onSampleFolders = [this]
-    {
-        showSettings();
-        if (settingsWindow != nullptr)
-            settingsWindow->showSamplesPage();
-    };
+    page.onSampleFolders = [this] { hooks.showSampleFolderSettings(); };
     page.onTabPicked = [this] (int index)
     {
         if (libraryView.projectDetail().kindAt (index) == ProjectTabKind::Plugins)
-            countUsageFeature ("plugins.tab_opened", 1);
+            hooks.countUsage ("plugins.tab_opened", 1);
     };
 
     const auto storeLayout = [this] (const char* key)
     {
         return [this, key] (const juce::String& layout)
         {
-            if (! restoring)
+            if (! hooks.restoring())
                 settings.writeText (key, layout);
         };
     };
@@ -39,12 +34,12 @@ void MainContent::wireProjectPage()
     page.findingsView().onLayoutChanged = storeLayout ("findings_table_header");
 
     auto& clips = page.clipsView();
-    clips.onPlayClip = [this] (std::int64_t clipId) { toggleClipPlayback (clipId); };
-    clips.onPlayClipAt = [this] (std::int64_t clipId, double position) { startClipPlayback (clipId, position); };
+    clips.onPlayClip = [this] (std::int64_t clipId) { hooks.toggleClipPlayback (clipId); };
+    clips.onPlayClipAt = [this] (std::int64_t clipId, double position) { hooks.startClipPlayback (clipId, position); };
     clips.onDragClip = [this] (std::int64_t clipId)
     {
         auto& view = libraryView.projectDetail().clipsView();
-        dragClip (clipId, view, [this, clipId] (const juce::String& failure)
+        hooks.dragClip (clipId, view, [this, clipId] (const juce::String& failure)
         {
             pageModel.setClipDragNote (clipId, failure);
             libraryView.projectDetail().clipsView().setRows (pageModel.clips());
@@ -56,8 +51,7 @@ void MainContent::wireProjectPage()
         juce::StringArray items;
         for (const auto id : clipIds)
             items.add ("clip:" + juce::String (id));
-        if (commands != nullptr)
-            commands->saveAs (items);
+        hooks.saveAs (items);
     };
 
     auto& samples = page.samplesView();
@@ -66,15 +60,14 @@ void MainContent::wireProjectPage()
         juce::StringArray items;
         for (const auto& key : keys)
             items.add ("sample:" + key);
-        if (commands != nullptr)
-            commands->saveAs (items);
+        hooks.saveAs (items);
     };
-    samples.onTogglePlayback = [this] (const juce::String& key) { toggleSamplePlayback (key, std::nullopt); };
-    samples.onPlayFromWave = [this] (const juce::String& key, double position) { playSampleFromWave (key, position, std::nullopt); };
+    samples.onTogglePlayback = [this] (const juce::String& key) { hooks.toggleSamplePlayback (key); };
+    samples.onPlayFromWave = [this] (const juce::String& key, double position) { hooks.playSampleFromWave (key, position); };
     samples.onDragSample = [this] (const juce::String& key)
     {
         auto& view = libraryView.projectDetail().samplesView();
-        dragSample (key, view, [this, key] (const juce::String& failure)
+        hooks.dragSample (key, view, [this, key] (const juce::String& failure)
         {
             pageModel.setDragFailure (key, failure);
             libraryView.projectDetail().samplesView().setRows (pageModel.samples());
@@ -84,26 +77,24 @@ void MainContent::wireProjectPage()
     clipPlayer.onChange = [this]
     {
         showClipPlayhead (true);
-        if (settingsWindow != nullptr)
-            settingsWindow->refresh();
-        filterStudio->studioPlaybackChanged();
+        hooks.clipPlaybackChanged (false);
     };
     clipPlayer.onTick = [this]
     {
         showClipPlayhead (false);
-        filterStudio->studioPlaybackTick();
+        hooks.clipPlaybackChanged (true);
     };
     samplePlayer.onTick = [this] { showSamplePlayhead(); };
 }
 
-void MainContent::showClipPlayhead (bool withSoundingClip)
+void ProjectPageFeature::showClipPlayhead (bool withSoundingClip)
 {
     auto& page = libraryView.projectDetail();
     const auto clipId = clipPlayer.playingClipId();
     const auto position = clipPlayer.position();
     if (withSoundingClip)
     {
-        playback->noteSoundingClip (clipId);
+        hooks.noteSoundingClip (clipId);
         page.clipsView().setSoundingClip (clipId);
     }
     page.clipsView().setPlayhead (position, clipPlayer.playingSeconds());
@@ -111,12 +102,12 @@ void MainContent::showClipPlayhead (bool withSoundingClip)
     page.sessionView().setClipPlayback (clipId, position);
 }
 
-void MainContent::showSamplePlayhead()
+void ProjectPageFeature::showSamplePlayhead()
 {
     auto& page = libraryView.projectDetail();
     const auto position = samplePlayer.position();
     page.samplesView().setPlayhead (position, samplePlayer.lengthSeconds());
-    filterStudio->studioSampleChanged();
+    hooks.studioSampleChanged();
 
     // Project page sample keys are decimal row ids; anything else marks no sample.
     const auto& key = samplePlayer.playingKey();
@@ -124,5 +115,5 @@ void MainContent::showSamplePlayhead()
     page.arrangementView().setSamplePlayback (sampleId, position);
     page.sessionView().setSamplePlayback (sampleId, position);
     page.instrumentsView().setSamplePlayback (sampleId, position);
-    showMasterPlayback();
+    hooks.showMasterPlayback();
 }

@@ -1,6 +1,7 @@
-#include "App/MainContent.h"
+#include "App/Project/ProjectMenusFeature.h"
 
-#include "App/ProjectPlaces.h"
+#include "App/Project/ProjectPlaces.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/ProjectRelocate.h"
 #include "UI/Widgets/TonvikDialog.h"
 
@@ -16,7 +17,7 @@ struct OldPlace
 };
 } // namespace
 
-juce::File MainContent::locationChooserStart (const juce::File& oldPlace, bool isProject)
+juce::File ProjectMenusFeature::locationChooserStart (const juce::File& oldPlace, bool isProject)
 {
     if (oldPlace == juce::File())
         return juce::File::getSpecialLocation (juce::File::userMusicDirectory);
@@ -31,7 +32,7 @@ juce::File MainContent::locationChooserStart (const juce::File& oldPlace, bool i
     return start.isDirectory() ? start : juce::File::getSpecialLocation (juce::File::userMusicDirectory);
 }
 
-void MainContent::changeLocation (const juce::String& uid, const juce::String& folder)
+void ProjectMenusFeature::changeLocation (const juce::String& uid, const juce::String& folder)
 {
     juce::File oldPlace;
     if (uid.isNotEmpty())
@@ -53,7 +54,7 @@ void MainContent::changeLocation (const juce::String& uid, const juce::String& f
     locationChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose the new location"),
                                                            locationChooserStart (oldPlace, uid.isNotEmpty()), juce::String(),
                                                            true, false, nullptr);
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     locationChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                   [self, uid, folder] (const juce::FileChooser& chooser)
                                   {
@@ -63,7 +64,7 @@ void MainContent::changeLocation (const juce::String& uid, const juce::String& f
                                   });
 }
 
-void MainContent::relocateTo (const juce::String& uid, const juce::String& folder, const juce::File& newFolder)
+void ProjectMenusFeature::relocateTo (const juce::String& uid, const juce::String& folder, const juce::File& newFolder)
 {
     OldPlace old;
     if (uid.isNotEmpty())
@@ -93,8 +94,8 @@ void MainContent::relocateTo (const juce::String& uid, const juce::String& folde
                           + "\n\n" + TRANS ("Chosen: PATH").replace ("PATH", newRoot);
         options.acceptText = TRANS ("Choose another folder...");
         options.cancelText = TRANS ("Cancel");
-        const juce::Component::SafePointer<MainContent> self (this);
-        TonvikDialog::show (this, options,
+        const juce::WeakReference<ProjectMenusFeature> self (this);
+        TonvikDialog::show (&dialogParent, options,
                             [self, uid, folder] (bool again)
                             {
                                 if (again && self != nullptr)
@@ -104,7 +105,7 @@ void MainContent::relocateTo (const juce::String& uid, const juce::String& folde
     }
 
     auto result = std::make_shared<ProjectRelocate::Result>();
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     const auto completion = [self, result, check, old, newRoot, uid] (bool ok, const juce::String& error)
     {
         if (! ok)
@@ -134,8 +135,8 @@ void MainContent::relocateTo (const juce::String& uid, const juce::String& folde
             return;
         }
 
-        self->markStudioStale();
-        self->loadProjects();
+        self->hooks.markStudioStale();
+        self->hooks.loadProjects();
         self->showLocationResult (TRANS ("Location changed"),
                                   TRANS ("FOUND of TOTAL projects found at the new location.")
                                           .replace ("FOUND", juce::String (check.found))
@@ -144,7 +145,7 @@ void MainContent::relocateTo (const juce::String& uid, const juce::String& folde
                                   old.root, newRoot);
         const auto target = uid.isNotEmpty() ? juce::File (newRoot).getChildFile (juce::File (old.file).getFileName())
                                               : juce::File (newRoot);
-        self->startScan (target, true, false, {});
+        self->hooks.startScan (target, true);
     };
 
     postUserData ([from = old.root.toStdString(), to = newRoot.toStdString(), only = old.file.toStdString(), result] (
@@ -152,7 +153,7 @@ void MainContent::relocateTo (const juce::String& uid, const juce::String& folde
                   completion, false);
 }
 
-void MainContent::showLocationResult (const juce::String& title, const juce::String& message, const juce::String& oldRoot,
+void ProjectMenusFeature::showLocationResult (const juce::String& title, const juce::String& message, const juce::String& oldRoot,
                                       const juce::String& newRoot)
 {
     TonvikDialog::Options options;
@@ -160,5 +161,5 @@ void MainContent::showLocationResult (const juce::String& title, const juce::Str
     options.message = message + "\n\n" + TRANS ("Old: PATH").replace ("PATH", oldRoot) + "\n"
                       + TRANS ("New: PATH").replace ("PATH", newRoot);
     options.acceptText = TRANS ("OK");
-    TonvikDialog::show (this, options, [] (bool) {});
+    TonvikDialog::show (&dialogParent, options, [] (bool) {});
 }

@@ -1,19 +1,21 @@
-#include "App/MainContent.h"
+#include "App/Project/ProjectMenusFeature.h"
 
-#include "App/ProjectPlaces.h"
+#include "App/Project/ProjectPlaces.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/ImportFolders.h"
 #include "Library/Queries/ProjectListQuery.h"
 #include "Library/Writing/ProjectUserData.h"
 #include "Scan/Walk/FoldersToRead.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/ProjectListModel.h"
 
 // Removing projects from the library and putting them back, deleting removed ones for
 // good, renaming, removing a folder with its projects and reading projects again. Each
 // change is one job, so a failure half way leaves the library as it was.
 
-void MainContent::postLibraryChange (WriteQueue::Job job, const juce::String& failureLine, bool refreshStatistics)
+void ProjectMenusFeature::postLibraryChange (WriteQueue::Job job, const juce::String& failureLine, bool refreshStatistics)
 {
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     const auto completion = [self, failureLine] (bool ok, const juce::String& error)
     {
         if (! ok)
@@ -23,14 +25,14 @@ void MainContent::postLibraryChange (WriteQueue::Job job, const juce::String& fa
         }
         if (self == nullptr)
             return;
-        self->markStudioStale();
-        self->loadProjects();
+        self->hooks.markStudioStale();
+        self->hooks.loadProjects();
     };
 
     postUserData (std::move (job), completion, refreshStatistics);
 }
 
-void MainContent::postUserData (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics)
+void ProjectMenusFeature::postUserData (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics)
 {
     auto* queue = library.writeQueue();
     if (queue == nullptr)
@@ -41,7 +43,7 @@ void MainContent::postUserData (WriteQueue::Job job, WriteQueue::Completion comp
     queue->post (std::move (job), std::move (completion), WriteQueue::Safety::UserData, refreshStatistics);
 }
 
-void MainContent::removeProjects (const std::vector<juce::String>& uids)
+void ProjectMenusFeature::removeProjects (const std::vector<juce::String>& uids)
 {
     if (uids.empty())
         return;
@@ -57,7 +59,7 @@ void MainContent::removeProjects (const std::vector<juce::String>& uids)
         "Project | could not be removed | ", false);
 }
 
-void MainContent::restoreProjects (const std::vector<juce::String>& uids)
+void ProjectMenusFeature::restoreProjects (const std::vector<juce::String>& uids)
 {
     if (uids.empty())
         return;
@@ -87,7 +89,7 @@ void MainContent::restoreProjects (const std::vector<juce::String>& uids)
         "Project | could not be restored | ", false);
 }
 
-void MainContent::purgeProjects (const std::vector<juce::String>& uids)
+void ProjectMenusFeature::purgeProjects (const std::vector<juce::String>& uids)
 {
     if (uids.empty())
         return;
@@ -126,8 +128,8 @@ void MainContent::purgeProjects (const std::vector<juce::String>& uids)
     options.cancelText = TRANS ("Cancel");
     options.isWarning = true;
 
-    const juce::Component::SafePointer<MainContent> self (this);
-    TonvikDialog::show (this, options,
+    const juce::WeakReference<ProjectMenusFeature> self (this);
+    TonvikDialog::show (&dialogParent, options,
                         [self, uids] (bool accepted)
                         {
                             if (! accepted || self == nullptr)
@@ -144,7 +146,7 @@ void MainContent::purgeProjects (const std::vector<juce::String>& uids)
                         });
 }
 
-void MainContent::purgeAllRemoved (int removedCount)
+void ProjectMenusFeature::purgeAllRemoved (int removedCount)
 {
     TonvikDialog::Options options;
     options.title = TRANS ("Delete all removed projects?");
@@ -156,8 +158,8 @@ void MainContent::purgeAllRemoved (int removedCount)
     options.cancelText = TRANS ("Cancel");
     options.isWarning = true;
 
-    const juce::Component::SafePointer<MainContent> self (this);
-    TonvikDialog::show (this, options,
+    const juce::WeakReference<ProjectMenusFeature> self (this);
+    TonvikDialog::show (&dialogParent, options,
                         [self] (bool accepted)
                         {
                             if (accepted && self != nullptr)
@@ -166,22 +168,22 @@ void MainContent::purgeAllRemoved (int removedCount)
                         });
 }
 
-void MainContent::renameProject (const juce::String& uid)
+void ProjectMenusFeature::renameProject (const juce::String& uid)
 {
     if (uid.isEmpty())
         return;
     juce::String prefill;
-    for (const auto& row : displayedRows())
+    for (const auto& row : hooks.displayedRows())
         if (row.uid == uid)
             prefill = row.nameText;
 
     auto* window = new juce::AlertWindow (TRANS ("Rename project"), TRANS ("Leave empty to use the file name."),
-                                          juce::MessageBoxIconType::NoIcon, this);
+                                          juce::MessageBoxIconType::NoIcon, &dialogParent);
     window->addTextEditor ("name", prefill);
     window->addButton (TRANS ("Rename"), 1);
     window->addButton (TRANS ("Cancel"), 0);
 
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     const juce::Component::SafePointer<juce::AlertWindow> shown (window);
     window->enterModalState (true,
                              juce::ModalCallbackFunction::create (
@@ -198,7 +200,7 @@ void MainContent::renameProject (const juce::String& uid)
                              true);
 }
 
-void MainContent::removeFolder (const juce::String& folder)
+void ProjectMenusFeature::removeFolder (const juce::String& folder)
 {
     std::vector<ImportFolders::Row> folders;
     if (ImportFolders::load (library.reader(), folders).isNotEmpty())
@@ -215,20 +217,20 @@ void MainContent::removeFolder (const juce::String& folder)
         "Folder | could not be removed | ", true);
 }
 
-void MainContent::readProjectAgain (const juce::String& uid)
+void ProjectMenusFeature::readProjectAgain (const juce::String& uid)
 {
     const auto path = projectPathByUid.find (uid);
     if (path == projectPathByUid.end() || ! juce::File::isAbsolutePath (path->second))
         return;
-    startScan (juce::File (path->second), true, false, {});
+    hooks.startScan (juce::File (path->second), true);
 }
 
-bool MainContent::canReadAllProjectsAndFolders() const
+bool ProjectMenusFeature::canReadAllProjectsAndFolders() const
 {
     return canChangeLocation();
 }
 
-int MainContent::readAllProjectsAndFoldersAgain()
+int ProjectMenusFeature::readAllProjectsAndFoldersAgain()
 {
     if (! canReadAllProjectsAndFolders())
         return -1;
@@ -237,7 +239,7 @@ int MainContent::readAllProjectsAndFoldersAgain()
         return -1;
     const auto selected = FoldersToRead::select (folders);
     for (const auto& folder : selected.folders)
-        startScan (folder, true, false, {});
+        hooks.startScan (folder, true);
     juce::Logger::writeToLog ("Scan | read all again | skipped " + juce::String (selected.gone));
     return selected.gone;
 }

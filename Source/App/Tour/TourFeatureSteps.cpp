@@ -1,60 +1,19 @@
-#include "App/MainContent.h"
+#include "App/Tour/TourFeature.h"
 
-#include "App/Library/LibraryFeature.h"
-#include "App/Plugins/PluginsFeature.h"
-#include "App/Studio/StudioFeature.h"
-#include "App/TourDemo.h"
-#include "App/Usage/UsageFeature.h"
+#include "App/Tour/TourDemo.h"
+#include "UI/Library/LibraryView.h"
+#include "UI/MusicDna/MusicDnaView.h"
+#include "UI/Plugins/PluginOverviewView.h"
+#include "UI/Studio/FilterStudioView.h"
+#include "UI/Widgets/TonvikTabBar.h"
 
-// The guided tour: eleven steps over the main screens, filled with made-up projects and clips
-// that live only in the views, and the user's own screens given back when it ends.
+// The tour's steps and the demo screens each of them shows.
 
-namespace
-{
-// Kept on the Filter studio view: whether the user had closed its dock before the tour did.
-const juce::Identifier dockClosedBeforeTour { "tourDockClosedBefore" };
-} // namespace
-
-void MainContent::maybeStartFirstTour()
-{
-    if (library.isOpen() && settings.readText ("tour_seen") != "1" && ! scanRunning)
-        startTour();
-}
-
-void MainContent::startTour()
-{
-    stopArrangement();
-    if (tourRunning || scanRunning || ! library.isOpen())
-        return;
-
-    auto& page = libraryView.projectDetail();
-    tourSaved.mainTab = tabs.selectedTab();
-    tourSaved.pageShowing = page.isVisible();
-    tourSaved.pageTab = (int) page.kindAt (page.tabBar().selectedTab());
-    tourSaved.filterOpen = studioView.isFilterOpen();
-    tourSaved.removedShowing = libraryList->isShowingRemoved();
-    studioView.getProperties().set (dockClosedBeforeTour, studioView.isDockClosedByUser());
-
-    clipPlayer.stop();
-    samplePlayer.stop();
-    filterStudio->studio.playing = false;
-    studioView.setPlayback (0, std::nullopt, std::nullopt);
-    tourRunning = true;
-    markStudioStale();
-    libraryView.importDialog().setVisible (false);
-    folderDropOverlay.setTourNote (true);
-
-    tourOverlay.onFinished = [this] (bool) { finishTour(); };
-    resized();
-    tourOverlay.start (tourSteps());
-    repaint();
-}
-
-std::vector<TourOverlay::Step> MainContent::tourSteps()
+std::vector<TourOverlay::Step> TourFeature::tourSteps()
 {
     // Each target is asked again at every layout, so the highlight follows a resized window.
     const auto areaOf = [this] (juce::Component& component)
-    { return [this, &component] { return getLocalArea (&component, component.getLocalBounds()); }; };
+    { return [this, &component] { return host.getLocalArea (&component, component.getLocalBounds()); }; };
     const auto demoList = [this] { showTourProjects(); };
     const auto studioWithoutDock = [this] { showTourStudio (false); };
     const auto mainTab = [this] (int index)
@@ -67,7 +26,7 @@ std::vector<TourOverlay::Step> MainContent::tourSteps()
             if (index == 3)
                 pluginView.setState (TourDemo::plugins());
             tabs.setSelectedTab (index);
-            showTab (index);
+            hooks.showTab (index);
         };
     };
     const auto tabArea = [this] (int index)
@@ -75,7 +34,7 @@ std::vector<TourOverlay::Step> MainContent::tourSteps()
         return [this, index]
         {
             auto* tab = tabs.getTabComponent (index);
-            return tab != nullptr ? getLocalArea (tab, tab->getLocalBounds()) : juce::Rectangle<int>();
+            return tab != nullptr ? host.getLocalArea (tab, tab->getLocalBounds()) : juce::Rectangle<int>();
         };
     };
     auto& bar = libraryView.libraryBar();
@@ -107,7 +66,7 @@ std::vector<TourOverlay::Step> MainContent::tourSteps()
                  {},
                  false,
                  demoList,
-                 [this, &table] { return getLocalArea (&table, table.topRowsBounds (3)); } };
+                 [this, &table] { return host.getLocalArea (&table, table.topRowsBounds (3)); } };
     steps[3] = { TRANS ("Find anything"),
                  TRANS ("Search names, artist, genre and comment. Words may be incomplete: ware finds \"Warehouse\"."),
                  "+dub +techno  " + TRANS ("both words must appear") + "\ndub -template  " + TRANS ("dub, but not template"),
@@ -173,27 +132,27 @@ std::vector<TourOverlay::Step> MainContent::tourSteps()
     return steps;
 }
 
-void MainContent::showTourProjects()
+void TourFeature::showTourProjects()
 {
     libraryView.projectTable().setRows (TourDemo::projects());
     libraryView.libraryBar().setExportAvailable (true);
     libraryView.showTable (true);
     libraryView.showDetail (false);
     tabs.setSelectedTab (0);
-    showTab (0);
+    hooks.showTab (0);
 }
 
-void MainContent::showTourProjectPage()
+void TourFeature::showTourProjectPage()
 {
     auto& page = libraryView.projectDetail();
     page.setData (TourDemo::head(), TourDemo::tabs(), TourDemo::arrangement(), {}, {}, {}, {}, {}, {});
     page.selectTab (ProjectTabKind::Arrangement);
     libraryView.showDetail (true);
     tabs.setSelectedTab (0);
-    showTab (0);
+    hooks.showTab (0);
 }
 
-void MainContent::showTourStudio (bool withDock)
+void TourFeature::showTourStudio (bool withDock)
 {
     libraryView.showDetail (false);
     studioView.setStudioMode (0);
@@ -231,55 +190,6 @@ void MainContent::showTourStudio (bool withDock)
         studioView.detailDock().onClose();
     studioView.tileGrid().setSelected (withDock ? 1 : 0);
     tabs.setSelectedTab (1);
-    showTab (1);
+    hooks.showTab (1);
 }
 
-void MainContent::finishTour()
-{
-    tourRunning = false;
-    folderDropOverlay.setTourNote (false);
-    resized();
-    if (library.isOpen())
-        settings.writeText ("tour_seen", "1");
-
-    // The demo clips go; a studio load fills the views again once it is shown.
-    openProjectState.loaded = false;
-    markStudioStale();
-    studioView.setResults ({}, {}, {});
-    studioView.setMenus ({}, {});
-    studioView.setMoreMenus ({});
-    studioView.setTypeMenu ({});
-    // A clip reopens a dock the tour closed, and the empty record after it shows none.
-    if (studioView.isDockClosedByUser() && ! studioView.getProperties()[dockClosedBeforeTour])
-        studioView.setDock (TourDemo::dock());
-    studioView.setDock ({});
-    studioView.tileGrid().setSelected (0);
-    // The demo plugins go; the Music DNA demo goes with the stale mark, which loads it anew.
-    pluginView.setState (plugins->overviewState());
-    studioView.setStudioMode (filterStudio->studio.mode);
-    studioView.setFilterOpen (tourSaved.filterOpen);
-
-    const bool listed = loadProjects();
-    if (tourSaved.removedShowing)
-        showRemovedProjects();
-
-    if (tourSaved.pageShowing && openProjectState.uid.isNotEmpty())
-    {
-        loadProjectInto (openProjectState.uid);
-        libraryView.projectDetail().selectTab ((ProjectTabKind) tourSaved.pageTab);
-    }
-    else
-    {
-        libraryView.showDetail (false);
-    }
-
-    tabs.setSelectedTab (tourSaved.mainTab);
-    if (tourSaved.mainTab != 0)
-        showTab (tourSaved.mainTab);
-
-    if (listed)
-        offerImportIfEmpty();
-    if (usage->consentPending())
-        maybeAskUsageConsent();
-    repaint();
-}

@@ -1,12 +1,14 @@
-#include "App/MainContent.h"
+#include "App/Project/ProjectMenusFeature.h"
 
 #include "Library/Database/IntegrityProbe.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 // The weekly check of the library database, and at once after a run that did not end
 // cleanly. The user hears of it only when the database may be damaged.
 
-void MainContent::startIntegrityProbe (bool force)
+void ProjectMenusFeature::startIntegrityProbe (bool force)
 {
     static constexpr const char* checkedKey = "integrity_checked_at";
     const auto last = settings.readText (checkedKey);
@@ -19,7 +21,7 @@ void MainContent::startIntegrityProbe (bool force)
         return;
     }
 
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     integrityProbe.reset();
     integrityProbe = std::make_unique<IntegrityProbe> (
         library.databaseFile(),
@@ -37,7 +39,7 @@ void MainContent::startIntegrityProbe (bool force)
             TonvikDialog::Options options;
             options.message = TRANS ("The library database may be damaged. Details are in the log.");
             options.acceptText = TRANS ("OK");
-            TonvikDialog::show (self.getComponent(), options, [] (bool) {});
+            TonvikDialog::show (&self->dialogParent, options, [] (bool) {});
         });
     integrityProbe->start();
 }

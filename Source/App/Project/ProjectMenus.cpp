@@ -1,4 +1,4 @@
-#include "App/ProjectMenus.h"
+#include "App/Project/ProjectMenus.h"
 
 namespace ProjectMenus
 {

@@ -1,32 +1,50 @@
-#include "App/MainContent.h"
+#include "App/Project/ProjectPageFeature.h"
 
-#include "App/Library/LibraryFeature.h"
-#include "App/Playback/DragOutFeature.h"
-#include "App/Playback/PlaybackFeature.h"
-#include "App/Plugins/PluginsFeature.h"
+#include "App/OpenProject.h"
+#include "Audio/ClipPlayer.h"
+#include "Audio/SamplePlayer.h"
 #include "Core/Music/NotePictureView.h"
 #include "Core/Music/Ticks.h"
+#include "Library/Places/AppConfig.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/ArrangementTempoMapRead.h"
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Queries/ProjectViewQuery.h"
 #include "Library/Queries/ProjectViewQueryPresence.h"
+#include "UI/Library/LibraryView.h"
 #include "ViewModel/ArrangementWaveSlices.h"
 #include "ViewModel/MiniArrangementOf.h"
+#include "ViewModel/ProjectListModel.h"
+#include "ViewModel/ProjectPageModel.h"
 
-void MainContent::openProject (const juce::String& uid)
+ProjectPageFeature::ProjectPageFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, LibraryView& view,
+                                        ProjectListModel& list, const std::map<juce::String, std::int64_t>& idByUid,
+                                        ProjectViewModel& model, ClipPlayer& clips, SamplePlayer& samples,
+                                        OpenProject& openProject, std::vector<tonvik::TempoChange>& tempoChanges,
+                                        std::optional<tonvik::TempoMap>& tempoMap, Hooks hooksToUse)
+    : library (libraryToUse),
+      settings (settingsToUse),
+      libraryView (view),
+      projectList (list),
+      projectIdByUid (idByUid),
+      pageModel (model),
+      clipPlayer (clips),
+      samplePlayer (samples),
+      openProjectState (openProject),
+      openTempoChanges (tempoChanges),
+      openTempoMap (tempoMap),
+      hooks (std::move (hooksToUse))
 {
-    const auto preview = playback->takeOverTablePreview (uid);
+}
+
+ProjectPageFeature::~ProjectPageFeature() = default;
+
+void ProjectPageFeature::openProject (const juce::String& uid)
+{
+    const auto preview = hooks.takeOverTablePreview (uid);
     auto& page = libraryView.projectDetail();
     if (! libraryView.isDetailVisibleForTest())
-    {
-        auto& returnPoint = libraryList->returnPoint();
-        returnPoint.fromFilterStudio = false;
-        returnPoint.folder = libraryList->navigation().currentFolder;
-        returnPoint.searchText = libraryView.libraryBar().searchText();
-        returnPoint.fromRemoved = libraryList->isShowingRemoved();
-        returnPoint.sectionKey = activeSectionKey();
-        returnPoint.uid = uid;
-    }
+        hooks.noteReturnPoint (uid);
 
     if (uid == openProjectState.uid && openProjectState.loaded)
     {
@@ -36,26 +54,26 @@ void MainContent::openProject (const juce::String& uid)
             samplePlayer.stop();
         page.setStatus ({});
         libraryView.showDetail (true);
-        updateNavigationChrome();
-        playback->continueTakenOverPreview (preview);
+        hooks.updateNavigationChrome();
+        hooks.continueTakenOverPreview (preview);
         return;
     }
 
     loadProjectInto (uid);
     if (openProjectState.loaded)
-        playback->continueTakenOverPreview (preview);
-    updateNavigationChrome();
+        hooks.continueTakenOverPreview (preview);
+    hooks.updateNavigationChrome();
     if (page.isShowing())
         page.grabKeyboardFocus();
 }
 
-void MainContent::loadProjectInto (const juce::String& uid)
+void ProjectPageFeature::loadProjectInto (const juce::String& uid)
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     const auto started = juce::Time::getMillisecondCounterHiRes();
     const bool switching = uid != openProjectState.uid;
     if (switching)
-        dropSampleChoiceWork (true);
+        hooks.dropSampleChoiceWork (true);
 
     auto& page = libraryView.projectDetail();
     libraryView.showDetail (true);
@@ -64,9 +82,9 @@ void MainContent::loadProjectInto (const juce::String& uid)
     if (samplePlayer.playingKey() != master && samplePlayer.loadingKey() != master)
         samplePlayer.stop();
     clipPlayer.stop();
-    stopArrangement();
+    hooks.stopArrangement();
     // The lanes may change with a reload too, so no render outlives the page it was made for.
-    dragOut->closeTrackDrag();
+    hooks.closeTrackDrag();
 
     juce::String name = uid;
     if (const auto row = projectList.rowForUid (uid))
@@ -96,19 +114,11 @@ void MainContent::loadProjectInto (const juce::String& uid)
     page.masterStrip().setPreviewPicture (miniArrangementOf (pageModel.arrangement()));
     const auto tempoText = rows.meta.tempo ? juce::String (*rows.meta.tempo) : juce::String();
     loadArrangementWaveSlices (library.databaseFile(), id->second, tempoText, rows.meta.tempoAutomated, pageModel);
-    if (plugins->heldScan().has_value())
-        pageModel.setPluginScan (*plugins->heldScan());
-    const auto counted = plugins->counts().counts.find (id->second);
-    pageModel.setPluginCountKnown (counted != plugins->counts().counts.end() && counted->second.known);
-    page.pluginsView().onScanRequest = [self = juce::Component::SafePointer<MainContent> (this)] (bool force)
-    {
-        if (self != nullptr)
-            self->requestPluginScan (force);
-    };
+    hooks.preparePluginRows (id->second);
     page.setData (pageModel.head(), pageModel.tabs(), pageModel.arrangement(), pageModel.samples(), pageModel.clips(),
                   pageModel.session(), pageModel.findings(), pageModel.plugins(), pageModel.instruments());
     page.setSampleFoldersSet (! settings.sampleFolders().isEmpty());
-    requestWaveforms (rows);
+    hooks.requestWaveforms (rows);
 
     juce::Logger::writeToLog ("Project view | loaded | ms "
                               + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)) + " | "
@@ -136,14 +146,14 @@ void MainContent::loadProjectInto (const juce::String& uid)
 
     openProjectState.uid = uid;
     openProjectState.loaded = true;
-    arrangementProjectOpened (uid);
-    if (refreshOpenMaster())
+    hooks.arrangementProjectOpened (uid);
+    if (hooks.refreshOpenMaster())
         page.startMasterRefresh();
 
     const auto now = juce::Time::currentTimeMillis();
     if (auto* queue = library.writeQueue())
     {
-        const juce::Component::SafePointer<MainContent> self (this);
+        const juce::WeakReference<ProjectPageFeature> self (this);
         queue->post ([uid, now] (TonvikDatabase& writer) { return ProjectUserData::markOpened (writer, uid, now); },
                      [self, uid, now] (bool ok, const juce::String& failure)
                      {
@@ -156,16 +166,16 @@ void MainContent::loadProjectInto (const juce::String& uid)
                              return;
                          self->projectList.setLastOpenedForUid (uid, now);
                          if (! self->libraryView.isDetailVisibleForTest())
-                             self->rebuildProjectTree();
+                             self->hooks.rebuildProjectTree();
                      },
                      WriteQueue::Safety::UserData);
     }
     settings.writeText ("last_project_uid", uid);
 }
 
-void MainContent::reloadOpenProject()
+void ProjectPageFeature::reloadOpenProject()
 {
-    stopClipPluginPreview();
+    hooks.stopClipPluginPreview();
     if (openProjectState.uid.isEmpty())
         return;
 
@@ -179,8 +189,8 @@ void MainContent::reloadOpenProject()
 
     samplePlayer.stop();
     clipPlayer.stop();
-    stopArrangement();
-    dropSampleChoiceWork (true);
+    hooks.stopArrangement();
+    hooks.dropSampleChoiceWork (true);
     openProjectState.uid = {};
     openProjectState.loaded = false;
     libraryView.showDetail (false);

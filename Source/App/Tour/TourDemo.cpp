@@ -1,4 +1,4 @@
-#include "App/TourDemo.h"
+#include "App/Tour/TourDemo.h"
 
 #include <array>
 #include <initializer_list>

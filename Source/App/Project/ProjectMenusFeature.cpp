@@ -1,12 +1,40 @@
-#include "App/MainContent.h"
+#include "App/Project/ProjectMenusFeature.h"
 
 #include "App/FileOpening.h"
+#include "Library/Database/IntegrityProbe.h"
+#include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/ProjectListQuery.h"
+#include "UI/Library/LibraryView.h"
+#include "ViewModel/ProjectListModel.h"
 
 // The context menus of the project table, the tree's project, folder and removed entries
 // and the project page, and the operations their items run.
 
-void MainContent::wireProjectMenus()
+ProjectMenusFeature::ProjectMenusFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, LibraryView& view,
+                                          ProjectListModel& list, const std::map<juce::String, juce::String>& pathByUid,
+                                          const std::map<juce::String, std::int64_t>& idByUid,
+                                          const std::map<juce::String, juce::String>& masterByUid,
+                                          juce::Component& parent, Hooks hooksToUse)
+    : library (libraryToUse),
+      settings (settingsToUse),
+      libraryView (view),
+      projectList (list),
+      projectPathByUid (pathByUid),
+      projectIdByUid (idByUid),
+      storedMasterByUid (masterByUid),
+      dialogParent (parent),
+      hooks (std::move (hooksToUse))
+{
+}
+
+ProjectMenusFeature::~ProjectMenusFeature() = default;
+
+void ProjectMenusFeature::stop()
+{
+    integrityProbe.reset();
+}
+
+void ProjectMenusFeature::wireProjectMenus()
 {
     auto& tree = libraryView.projectTree();
     tree.onProjectMenu = [this] (const std::vector<juce::String>& uids, const juce::String& folderKey, juce::Point<int> point)
@@ -17,25 +45,23 @@ void MainContent::wireProjectMenus()
     { showProjectMenu (uids, point, {}); };
     libraryView.projectDetail().onProjectActions = [this] (juce::Point<int> point)
     {
-        if (openProjectState.uid.isNotEmpty())
-            showProjectMenu ({ openProjectState.uid }, point, {});
+        if (const auto uid = hooks.openProjectUid(); uid.isNotEmpty())
+            showProjectMenu ({ uid }, point, {});
     };
-    laterSlices.chooseMaster = [this] (const juce::String& uid) { chooseMaster (uid); };
-    laterSlices.saveMaster = [this] (const juce::String& uid, const juce::String& path) { saveMaster (uid, path); };
 }
 
-bool MainContent::exportIdle() const
+bool ProjectMenusFeature::exportIdle() const
 {
     return ! laterSlices.exportIdle || laterSlices.exportIdle();
 }
 
-bool MainContent::canChangeLocation() const
+bool ProjectMenusFeature::canChangeLocation() const
 {
     const auto* queue = library.writeQueue();
-    return ! scans->scanRunning() && scans->queued().empty() && (queue == nullptr || queue->pending() == 0);
+    return ! hooks.scanBusy() && (queue == nullptr || queue->pending() == 0);
 }
 
-ProjectMenus::Items MainContent::buildProjectMenu (const std::vector<juce::String>& uids, const juce::String& folderKey) const
+ProjectMenus::Items ProjectMenusFeature::buildProjectMenu (const std::vector<juce::String>& uids, const juce::String& folderKey) const
 {
     ProjectMenus::ProjectFacts facts;
     facts.count = (int) uids.size();
@@ -54,7 +80,7 @@ ProjectMenus::Items MainContent::buildProjectMenu (const std::vector<juce::Strin
     return ProjectMenus::projectMenu (facts);
 }
 
-juce::Rectangle<int> MainContent::menuTargetFor (juce::Point<int> screenPoint) const
+juce::Rectangle<int> ProjectMenusFeature::menuTargetFor (juce::Point<int> screenPoint) const
 {
     // Keyboard requests carry no point; the menu then opens over the library.
     if (screenPoint.isOrigin())
@@ -62,11 +88,11 @@ juce::Rectangle<int> MainContent::menuTargetFor (juce::Point<int> screenPoint) c
     return { screenPoint.x, screenPoint.y, 1, 1 };
 }
 
-void MainContent::showProjectMenu (const std::vector<juce::String>& uids, juce::Point<int> screenPoint, const juce::String& folderKey)
+void ProjectMenusFeature::showProjectMenu (const std::vector<juce::String>& uids, juce::Point<int> screenPoint, const juce::String& folderKey)
 {
     if (uids.empty())
         return;
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     ProjectMenus::toPopupMenu (buildProjectMenu (uids, folderKey))
         .showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (menuTargetFor (screenPoint)),
                         [self, uids, folderKey] (int chosen)
@@ -76,7 +102,7 @@ void MainContent::showProjectMenu (const std::vector<juce::String>& uids, juce::
                         });
 }
 
-void MainContent::runProjectMenuItem (const std::vector<juce::String>& uids, const juce::String& folderKey, int itemId)
+void ProjectMenusFeature::runProjectMenuItem (const std::vector<juce::String>& uids, const juce::String& folderKey, int itemId)
 {
     if (uids.empty() || itemId == 0)
         return;
@@ -107,7 +133,7 @@ void MainContent::runProjectMenuItem (const std::vector<juce::String>& uids, con
 
     switch (itemId)
     {
-        case 1: openProject (first); break;
+        case 1: hooks.openProject (first); break;
         case 2: renameProject (first); break;
         case 3: readProjectAgain (first); break;
         case 4:
@@ -118,7 +144,7 @@ void MainContent::runProjectMenuItem (const std::vector<juce::String>& uids, con
         case 6:
         {
             const auto row = projectList.rowForUid (first);
-            toggleFavorite (first, ! (row && row->favorite));
+            hooks.toggleFavorite (first, ! (row && row->favorite));
             break;
         }
         case 7:
@@ -139,18 +165,18 @@ void MainContent::runProjectMenuItem (const std::vector<juce::String>& uids, con
     }
 }
 
-void MainContent::addFolderItems (juce::PopupMenu& menu, int base, bool full) const
+void ProjectMenusFeature::addFolderItems (juce::PopupMenu& menu, int base, bool full) const
 {
     const bool idle = canChangeLocation();
     for (const auto& item : ProjectMenus::folderItems (base, full, idle, exportIdle()))
         menu.addItem (item.id, item.text, item.enabled);
 }
 
-void MainContent::showFolderMenu (const juce::String& folder, juce::Point<int> screenPoint)
+void ProjectMenusFeature::showFolderMenu (const juce::String& folder, juce::Point<int> screenPoint)
 {
     juce::PopupMenu menu;
     addFolderItems (menu, 1, true);
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 }),
                         [self, folder] (int chosen)
                         {
@@ -159,14 +185,14 @@ void MainContent::showFolderMenu (const juce::String& folder, juce::Point<int> s
                         });
 }
 
-void MainContent::runFolderItem (const juce::String& folder, int item)
+void ProjectMenusFeature::runFolderItem (const juce::String& folder, int item)
 {
     if (folder.isEmpty())
         return;
     switch (item)
     {
         // New and changed files are read; unchanged and removed ones are left alone.
-        case 0: startScan (juce::File (folder), false, false, {}); break;
+        case 0: hooks.startScan (juce::File (folder), false); break;
         case 1: FileOpening::reveal (juce::File (folder)); break;
         case 2: removeFolder (folder); break;
         case 4: changeLocation ({}, folder); break;
@@ -178,7 +204,7 @@ void MainContent::runFolderItem (const juce::String& folder, int item)
     }
 }
 
-std::optional<ProjectMenus::Items> MainContent::removedMenuItems (int& removedCount)
+std::optional<ProjectMenus::Items> ProjectMenusFeature::removedMenuItems (int& removedCount)
 {
     std::vector<TonvikQueries::ProjectRow> removed;
     if (const auto error = TonvikQueries::loadRemovedProjects (library.reader(), removed); error.isNotEmpty())
@@ -192,13 +218,13 @@ std::optional<ProjectMenus::Items> MainContent::removedMenuItems (int& removedCo
     return ProjectMenus::removedSectionMenu();
 }
 
-void MainContent::showRemovedMenu (juce::Point<int> screenPoint)
+void ProjectMenusFeature::showRemovedMenu (juce::Point<int> screenPoint)
 {
     int count = 0;
     const auto items = removedMenuItems (count);
     if (! items)
         return;
-    const juce::Component::SafePointer<MainContent> self (this);
+    const juce::WeakReference<ProjectMenusFeature> self (this);
     ProjectMenus::toPopupMenu (*items).showMenuAsync (
         juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 }),
         [self, count] (int chosen)
@@ -208,7 +234,7 @@ void MainContent::showRemovedMenu (juce::Point<int> screenPoint)
         });
 }
 
-void MainContent::exportFromMenu (const std::vector<juce::String>& uids)
+void ProjectMenusFeature::exportFromMenu (const std::vector<juce::String>& uids)
 {
     if (uids.empty() || ! laterSlices.showExport)
         return;
