@@ -2,6 +2,7 @@
 
 #include "App/Library/LibraryFeature.h"
 #include "App/Playback/DragOutFeature.h"
+#include "App/Project/ProjectMenusFeature.h"
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
@@ -46,6 +47,8 @@ std::unique_ptr<LibraryFeature> MainContent::makeLibrary()
     hooks.showExport = [this] (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids)
     { showExport (uid, folder, uids); };
     hooks.openProject = [this] (const juce::String& uid) { openProject (uid); };
+    hooks.exportIdle = [this] { return exportIdle(); };
+    hooks.exportFromMenu = [this] (const std::vector<juce::String>& uids) { projectMenus->exportFromMenu (uids); };
     hooks.scanQueue = [this] { return scans.get(); };
     hooks.startScan = [this] (const juce::File& folder, bool readUnchanged, bool includeRemoved)
     { startScan (folder, readUnchanged, includeRemoved, {}); };

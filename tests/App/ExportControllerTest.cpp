@@ -1,4 +1,5 @@
 #include "ManagementFixture.h"
+#include "App/Library/LibraryFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/ExportInstrumentControl.h"
 #include "NavigationFixture.h"
@@ -414,6 +415,29 @@ TEST_F (ExportController, QuittingWhileADefaultStateReadRunsEndsItsChild)
 }
 
 using AllProjectsMenu = ManagementFixture;
+
+TEST_F (AllProjectsMenu, ASectionMenuExportsTheProjectsItsSectionShows)
+{
+    start();
+    const auto a = store ("a.als", "ableton");
+    store ("b.als", "ableton");
+    execute ("INSERT INTO user_project_data (project_uid, last_opened_at, updated_at) VALUES ('" + a.toStdString()
+             + "', 1700000000000, 1700000000000) ON CONFLICT (project_uid) DO UPDATE SET last_opened_at = 1700000000000");
+    content->loadProjects();
+
+    auto& libraryFeature = content->libraryForTest();
+    EXPECT_EQ (libraryFeature.sectionMenuItems (libraryFeature.sectionMenuUids ("favorites")),
+               (ProjectMenus::Items { { 1, "Export", false } }))
+        << "an empty section has nothing to export";
+    EXPECT_EQ (content->activeSectionKey(), "favorites");
+
+    const auto recent = libraryFeature.sectionMenuUids ("recent");
+    EXPECT_EQ (content->activeSectionKey(), "recent");
+    ASSERT_EQ (recent, std::vector<juce::String> { a });
+    EXPECT_EQ (libraryFeature.sectionMenuItems (recent), (ProjectMenus::Items { { 1, "Export", true } }));
+    libraryFeature.runSectionMenuItem (recent, 1);
+    EXPECT_EQ (calls.joinIntoString (";"), "showExport(" + a + "||)") << "one project exports on its own";
+}
 
 TEST_F (AllProjectsMenu, ExportNeedsProjectsAndReadingAgainAWaitingLibrary)
 {

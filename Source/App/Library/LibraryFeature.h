@@ -3,6 +3,7 @@
 #include "App/Library/LibraryNavigation.h"
 #include "App/Library/LibrarySection.h"
 #include "App/Library/SearchTiming.h"
+#include "App/Project/ProjectMenus.h"
 #include "Library/Writing/WriteQueue.h"
 #include "Plugins/Catalogue/PluginFilter.h"
 #include "ViewModel/ProjectRowView.h"
@@ -82,6 +83,10 @@ public:
         std::function<void (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& uids)>
             showExport;
         std::function<void (const juce::String& uid)> openProject;
+        /** No export runs; the section menu's Export is offered only then. */
+        std::function<bool()> exportIdle;
+        /** Exports the projects chosen in a menu. */
+        std::function<void (const std::vector<juce::String>& uids)> exportFromMenu;
         /** Null until the queue is made. */
         std::function<ScanQueue*()> scanQueue;
         std::function<void (const juce::File& folder, bool readUnchanged, bool includeRemoved)> startScan;
@@ -177,6 +182,12 @@ public:
     void showAllProjects();
     /** "all", "recent", "favorites"; any other key shows the projects imported earlier. */
     void showSection (const juce::String& key);
+    /** The section menu of "recent", "favorites" or "earlier": shows the section and gives
+        the projects its rows now list. */
+    std::vector<juce::String> sectionMenuUids (const juce::String& key);
+    /** The section menu's one item, "Export" (id 1), for the projects it was opened over. */
+    ProjectMenus::Items sectionMenuItems (const std::vector<juce::String>& uids) const;
+    void runSectionMenuItem (const std::vector<juce::String>& uids, int itemId);
     void showFolderProjects (const juce::String& path);
     /** Empties the search field without a callback and lifts the search. */
     void clearLibrarySearch();

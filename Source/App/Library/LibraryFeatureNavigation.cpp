@@ -72,20 +72,40 @@ void LibraryFeature::wireNavigation()
     };
 }
 
+std::vector<juce::String> LibraryFeature::sectionMenuUids (const juce::String& key)
+{
+    showSection (key);
+    std::vector<juce::String> uids;
+    for (const auto& row : displayedRows())
+        uids.push_back (row.uid);
+    return uids;
+}
+
+ProjectMenus::Items LibraryFeature::sectionMenuItems (const std::vector<juce::String>& uids) const
+{
+    return { { 1, TRANS ("Export"), ! uids.empty() && (! hooks.exportIdle || hooks.exportIdle()) } };
+}
+
+void LibraryFeature::runSectionMenuItem (const std::vector<juce::String>& uids, int itemId)
+{
+    if (itemId == 1 && ! uids.empty() && hooks.exportFromMenu)
+        hooks.exportFromMenu (uids);
+}
+
 void LibraryFeature::wireSectionToggle()
 {
     auto& tree = libraryView.projectTree();
     tree.onSectionMenu = [this] (const juce::String& key, juce::Point<int> point)
     {
-        showSection (key);
-        std::vector<juce::String> uids;
-        for (const auto& row : displayedRowsWithoutPluginFilter())
-            uids.push_back (row.uid);
-
-        // Exporting a section comes with the export window; the menu already shows its item.
-        juce::PopupMenu menu;
-        menu.addItem (1, TRANS ("Export"), false);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ point.x, point.y, 1, 1 }));
+        const auto uids = sectionMenuUids (key);
+        const juce::WeakReference<LibraryFeature> self (this);
+        ProjectMenus::toPopupMenu (sectionMenuItems (uids))
+            .showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ point.x, point.y, 1, 1 }),
+                            [self, uids] (int chosen)
+                            {
+                                if (self != nullptr)
+                                    self->runSectionMenuItem (uids, chosen);
+                            });
     };
     tree.onSectionOrderChanged = [this] (const std::vector<juce::String>& keys)
     {
