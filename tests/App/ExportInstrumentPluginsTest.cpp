@@ -58,6 +58,23 @@ protected:
         return *control;
     }
 
+    /** Prepared for DAWproject with one VST3, whose state reads run `script` as their child;
+        `chosen` names that VST3. */
+    ExportInstrumentControl& preparedWithChild (const juce::String& script)
+    {
+        const auto child = dataFolder.getChildFile ("state-child");
+        child.replaceWithText ("#!/bin/sh\n" + script + "\n", false, false, "\n");
+        EXPECT_TRUE (child.setExecutePermission (true));
+        scan->plugins.resize (1);
+        auto& made = prepared (ExportFormat::dawProject);
+        pumpMessagesFor (300);
+        control->stateRead().executable = child;
+        chosen.format = "vst3";
+        chosen.pluginId = "vst3:0123456789ABCDEF0123456789ABCDEF";
+        chosen.name = juce::File (TONVIK_TEST_SYNTH_VST3).getFileName().toStdString();
+        return made;
+    }
+
     int indexOf (const juce::String& name)
     {
         const auto& items = window.instrumentCard().getItems();
@@ -86,6 +103,7 @@ protected:
     std::optional<InstalledPluginScan> scan;
     juce::ThreadPool pool { 1 };
     std::unique_ptr<ExportInstrumentControl> control;
+    ExportInstrumentChoice chosen;
     int changes = 0;
 };
 
@@ -184,18 +202,7 @@ TEST_F (InstrumentCardPlugins, AClapInstrumentForAClapTargetGetsItsDefaultState)
 TEST_F (InstrumentCardPlugins, AnotherChoiceStopsARunningReadWithinItsBoundAndDropsItsResult)
 {
     // A child that never ends, so that only the stop can end the read.
-    const auto hanging = dataFolder.getChildFile ("hanging-child");
-    hanging.replaceWithText ("#!/bin/sh\nexec sleep 60\n", false, false, "\n");
-    ASSERT_TRUE (hanging.setExecutePermission (true));
-
-    scan->plugins.resize (1);
-    auto& choice = prepared (ExportFormat::dawProject);
-    pumpMessagesFor (300);
-    control->stateRead().executable = hanging;
-    ExportInstrumentChoice chosen;
-    chosen.format = "vst3";
-    chosen.pluginId = "vst3:0123456789ABCDEF0123456789ABCDEF";
-    chosen.name = juce::File (TONVIK_TEST_SYNTH_VST3).getFileName().toStdString();
+    auto& choice = preparedWithChild ("exec sleep 60");
     control->stateRead().readIfNeeded (window, chosen, scan, dataFolder);
     ASSERT_TRUE (window.instrumentCard().isReading());
     pumpMessagesFor (200);
@@ -216,18 +223,7 @@ TEST_F (InstrumentCardPlugins, AskingAgainForTheStateBeingReadKeepsTheRunningRea
     // Each start of the child leaves a line; a restart would delete the state file the first
     // read may just have written.
     const auto starts = dataFolder.getChildFile ("child-starts");
-    const auto hanging = dataFolder.getChildFile ("counting-child");
-    hanging.replaceWithText ("#!/bin/sh\necho started >> '" + starts.getFullPathName() + "'\nexec sleep 60\n", false, false, "\n");
-    ASSERT_TRUE (hanging.setExecutePermission (true));
-
-    scan->plugins.resize (1);
-    auto& choice = prepared (ExportFormat::dawProject);
-    pumpMessagesFor (300);
-    control->stateRead().executable = hanging;
-    ExportInstrumentChoice chosen;
-    chosen.format = "vst3";
-    chosen.pluginId = "vst3:0123456789ABCDEF0123456789ABCDEF";
-    chosen.name = juce::File (TONVIK_TEST_SYNTH_VST3).getFileName().toStdString();
+    auto& choice = preparedWithChild ("echo started >> '" + starts.getFullPathName() + "'\nexec sleep 60");
     control->stateRead().readIfNeeded (window, chosen, scan, dataFolder);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return starts.existsAsFile(); }, 10000));
     control->stateRead().readIfNeeded (window, chosen, scan, dataFolder);
