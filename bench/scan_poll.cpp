@@ -3,7 +3,7 @@
 // the run. Goal: at most 5 ms for both (the queue polls ten times a second). The first poll
 // that meets the failures words their reasons; the later ones look them up.
 
-#include "App/ImportViews.h"
+#include "App/Import/ImportViews.h"
 
 #include "BenchGoals.h"
 

@@ -7,6 +7,7 @@
 #include "App/Project/ProjectPageFeature.h"
 #include "App/Project/SampleChoiceFeature.h"
 #include "App/FileOpening.h"
+#include "App/Import/FolderAdding.h"
 #include "App/Library/LibraryFeature.h"
 #include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "App/MainContentCommands.h"
@@ -15,6 +16,8 @@
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Settings/SettingsFeature.h"
 #include "App/Tour/TourFeature.h"
+#include "App/Scan/ScanFeature.h"
+#include "App/TopBar/TopBarFeature.h"
 #include "App/Usage/UsageFeature.h"
 #include "App/SampleChoiceLookup.h"
 #include "Library/Web/TonvikWeb.h"
@@ -69,8 +72,9 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     dragOut = makeDragOut();
     playback = makePlayback();
 
+    topBar = makeTopBar();
     wireTopBarAndAudio();
-    wireScanQueue();
+    scanning = makeScanning();
 
     addChildComponent (libraryView);
     addChildComponent (studioView);
@@ -80,7 +84,7 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     // Above the main views.
     addChildComponent (tour->overlay);
     wireExportWindow();
-    wireFolderAdding();
+    folderAdding = makeFolderAdding();
 
     restoreState();
 
@@ -191,7 +195,8 @@ MainContent::~MainContent()
     settingsFeature->stop();
     exporting->shutdown();
     dropSampleChoiceWork (false);
-    stopScanForShutdown();
+    if (scanning != nullptr)
+        scanning->stopScanForShutdown();
     // Its renders stop, and its files go, while the drag-out state it asks about still exists.
     dragOut->stop();
     plugins->stop();

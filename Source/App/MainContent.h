@@ -1,8 +1,7 @@
 #pragma once
 
-#include "App/FolderAdding.h"
 #include "App/OpenProject.h"
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 #include "Audio/AudioSetup.h"
 #include "Audio/ClipPlayer.h"
 #include "Audio/MidiSetup.h"
@@ -11,6 +10,7 @@
 #include "Core/Music/TempoMap.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
+#include "UI/Import/FolderDropOverlay.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
@@ -35,11 +35,13 @@
 #include <vector>
 
 class SampleChoiceFeature;
+class ScanFeature;
 class StudioFeature;
 class StudioFeatureHost;
 class DnaFeature;
 class DragOutFeature;
 class ExportFeature;
+class FolderAdding;
 class ClipPluginPreviewFeature;
 class PluginsFeature;
 class LibraryFeature;
@@ -49,6 +51,7 @@ class ProjectMenusFeature;
 class ProjectPageFeature;
 class SettingsFeature;
 class TourFeature;
+class TopBarFeature;
 class UsageFeature;
 struct PendingPluginSoundUse;
 struct WavePoint;
@@ -134,10 +137,7 @@ public:
 
     /** Shows a scale in the "UI Scale" choice: its item, or none and "110%" for 1.1. */
     void showScale (double scale);
-    double shownScale() const noexcept { return scale; }
-
-    /** The room the wordmark takes in the top bar. */
-    static int wordmarkWidth (bool withIcon);
+    TopBarFeature& topBarForTest() noexcept { return *topBar; }
 
     /** Starts the poll timer while background work is outstanding and stops it otherwise;
         every starter of such work calls it. */
@@ -173,9 +173,7 @@ public:
     void addFolders (const juce::Array<juce::File>& folders);
 
     //==============================================================================
-    // Scan queue, library update and folder retry (MainContentScan.cpp,
-    // MainContentLibraryUpdate.cpp, MainContentFolderRetry.cpp): every read goes through
-    // the one queue, which the poll timer follows while it reads.
+    // Reading: ScanFeature and its queue, which the poll timer follows (MainContentScanQueue.cpp)
 
     /** Queues one read and starts it when nothing reads; see ScanQueue::startScan. */
     void startScan (const juce::File& folder, bool readUnchanged, bool includeRemoved, std::vector<juce::File> files,
@@ -188,7 +186,7 @@ public:
     void stopLibraryUpdate();
     /** Opens the mail program with the report of the failed files of the runs. */
     void mailImportFailures();
-    ScanQueue& scanQueueForTest() noexcept { return *scans; }
+    ScanFeature& scanForTest() noexcept { return *scanning; }
 
     //==============================================================================
     // Playback and dragging out: PlaybackFeature and DragOutFeature (MainContentPlaybackFeature.cpp)
@@ -332,16 +330,12 @@ public:
     SamplePlayer& samplePlayerForTest() noexcept { return samplePlayer; }
     AudioSetup& audioSetupForTest() noexcept { return audioSetup; }
     MidiSetup& midiSetupForTest() noexcept { return midiSetup; }
-    bool showsAppIconForTest() const noexcept { return showAppIcon; }
-    juce::Rectangle<int> soundLabelAreaForTest() const noexcept { return soundLabelArea; }
-    juce::Rectangle<int> volumeIconAreaForTest() const noexcept { return volumeIconArea; }
-    juce::Rectangle<int> wordmarkAreaForTest() const noexcept { return wordmarkArea; }
     const juce::String& lastProjectUidForTest() const noexcept { return lastProjectUid; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
     void setScanRunningForTest (bool on) noexcept { scanRunning = on; }
     UsageFeature& usageForTest() noexcept { return *usage; }
-    FolderAdding& folderAddingForTest() noexcept { return folderAdding; }
+    FolderAdding& folderAddingForTest() noexcept { return *folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
 
     //==============================================================================
@@ -397,27 +391,19 @@ private:
     void startWithOpenLibrary (bool lastRunUnclean);
     void showLibraryProblem();
 
-    // Top bar (MainContentTopBar.cpp)
+    // Top bar: TopBarFeature (MainContentLayout.cpp)
+    std::unique_ptr<TopBarFeature> makeTopBar();
     void wireTopBarAndAudio();
-    void setupVolumeSlider();
-    void layoutTopBar (juce::Rectangle<int> bar);
-    void showAbout();
 
     // State restore (MainContentRestore.cpp)
     void restoreState();
     void restoreLastProject();
 
 
-    // Scan queue (MainContentScan.cpp); what it calls of later slices
-    class ScanHost;
-    void wireScanQueue();
-    void countScanErrors (const ScanProgress&);
-    void noteChoiceRun (const ScanProgress&);
-    void endChoiceRunUnread (int run);
-    void showSampleChoiceResult (bool moreQueued);
+    std::unique_ptr<ScanFeature> makeScanning();
 
-    // Adding folders (MainContentAddFolders.cpp)
-    void wireFolderAdding();
+    // Adding folders (Import/FolderAddingWiring.cpp)
+    std::unique_ptr<FolderAdding> makeFolderAdding();
 
 
     // The library list and tree: LibraryFeature (MainContentLibrary.cpp)
@@ -439,18 +425,15 @@ private:
     /** Opens a web address or file with the desktop's opener (Options::launch). */
     bool launchOpener (const juce::String& target);
 
-    // Of the scan, the studio's waves and similarity searches
-    void updateScanStatus();
 
     // What the list load and the players call of the master and sample-choice slices
     // (PlaybackFeature, MainContentSampleChoice.cpp)
     void showMasterPlayback();
     void showLocatePlayback();
     void dropSampleChoiceWork (bool readAgain);
-    void stopScanForShutdown();
     void searchSampleFoldersAgain();
     void showSampleSearch();
-    /** Whether the poll timer must keep running (MainContentTopBar.cpp). */
+    /** Whether the poll timer must keep running (MainContentLayout.cpp). */
     bool backgroundWorkPending() const;
 
     // The Music DNA view's callbacks (MainContentDna.cpp)
@@ -491,12 +474,9 @@ private:
     TonvikTabBar tabs;
     InstrumentPicker instrumentPicker;
     TonvikChoice scaleChoice;
-    juce::Rectangle<int> soundLabelArea;
     juce::Slider volumeSlider;
-    juce::Rectangle<int> volumeIconArea, wordmarkArea;
-    juce::Image appIcon;
-    bool showAppIcon = true;
     GearButton settingsButton;
+    std::unique_ptr<TopBarFeature> topBar;
 
     // -- the four main views
     LibraryView libraryView;
@@ -515,9 +495,8 @@ private:
     std::unique_ptr<StudioFeature> makeStudio();
 
 
-    // -- scan state: the queue, made once the views it drives exist
-    std::unique_ptr<ScanQueue::Host> scanHost;
-    std::unique_ptr<ScanQueue> scans;
+    // -- reading: the queue, made once the views it drives exist (ScanFeature)
+    std::unique_ptr<ScanFeature> scanning;
 
     // -- Music DNA (DnaFeature)
     std::unique_ptr<DnaFeature> musicDna;
@@ -567,7 +546,7 @@ private:
 
     // -- adding folders: the drop panel over everything and the drag and drop of folders
     FolderDropOverlay folderDropOverlay;
-    FolderAdding folderAdding { folderDropOverlay };
+    std::unique_ptr<FolderAdding> folderAdding;
     ReadingProgressChip readingChip;
     juce::String updateNote;
 
@@ -594,7 +573,6 @@ private:
     std::unique_ptr<ClipPluginPreviewFeature> makeClipPluginPreview();
 
     // -- view state of this controller
-    double scale = 1.0;
     int currentTab = 0;
 
     // -- keyboard commands, made last and gone first

@@ -5,6 +5,7 @@
 #include "App/Project/ProjectMenusFeature.h"
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
+#include "App/Scan/ScanFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/Tour/TourFeature.h"
 #include "Library/Queries/ProjectListQuery.h"
@@ -49,7 +50,7 @@ std::unique_ptr<LibraryFeature> MainContent::makeLibrary()
     hooks.openProject = [this] (const juce::String& uid) { openProject (uid); };
     hooks.exportIdle = [this] { return exportIdle(); };
     hooks.exportFromMenu = [this] (const std::vector<juce::String>& uids) { projectMenus->exportFromMenu (uids); };
-    hooks.scanQueue = [this] { return scans.get(); };
+    hooks.scanQueue = [this] { return scanning != nullptr ? &scanning->queue() : nullptr; };
     hooks.startScan = [this] (const juce::File& folder, bool readUnchanged, bool includeRemoved)
     { startScan (folder, readUnchanged, includeRemoved, {}); };
     hooks.cancelScan = [this] { cancelScan(); };

@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/Project/ProjectMenusFeature.h"
+#include "App/Scan/ScanFeature.h"
 
 std::unique_ptr<ProjectMenusFeature> MainContent::makeProjectMenus()
 {
@@ -9,7 +10,7 @@ std::unique_ptr<ProjectMenusFeature> MainContent::makeProjectMenus()
     hooks.openProject = [this] (const juce::String& uid) { openProject (uid); };
     hooks.toggleFavorite = [this] (const juce::String& uid, bool favorite) { toggleFavorite (uid, favorite); };
     hooks.startScan = [this] (const juce::File& target, bool readUnchanged) { startScan (target, readUnchanged, false, {}); };
-    hooks.scanBusy = [this] { return scans->scanRunning() || ! scans->queued().empty(); };
+    hooks.scanBusy = [this] { return scanning->queue().scanRunning() || ! scanning->queue().queued().empty(); };
     hooks.markStudioStale = [this] { markStudioStale(); };
     hooks.loadProjects = [this] { return loadProjects(); };
     hooks.displayedRows = [this] { return displayedRows(); };

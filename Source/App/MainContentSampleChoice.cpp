@@ -1,6 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/Project/SampleChoiceFeature.h"
+#include "App/Scan/ScanFeature.h"
 
 std::unique_ptr<SampleChoiceFeature> MainContent::makeSampleChoices()
 {
@@ -13,25 +14,10 @@ std::unique_ptr<SampleChoiceFeature> MainContent::makeSampleChoices()
         loadProjects();
         reloadOpenProject();
     };
-    hooks.scans = [this] { return scans.get(); };
+    hooks.scans = [this] { return scanning != nullptr ? &scanning->queue() : nullptr; };
     return std::make_unique<SampleChoiceFeature> (library, settings, pageModel, libraryView.projectDetail().samplesView(),
                                                   samplePlayer, clipPlayer, projectPathByUid, projectIdByUid,
                                                   std::move (hooks));
-}
-
-void MainContent::noteChoiceRun (const ScanProgress& progress)
-{
-    sampleChoices->noteChoiceRun (progress);
-}
-
-void MainContent::endChoiceRunUnread (int run)
-{
-    sampleChoices->endChoiceRunUnread (run);
-}
-
-void MainContent::showSampleChoiceResult (bool moreQueued)
-{
-    sampleChoices->showSampleChoiceResult (moreQueued);
 }
 
 void MainContent::dropSampleChoiceWork (bool readAgain)

@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/DetachedProcess.h"
-#include "App/Settings/SettingsFeature.h"
+#include "App/Scan/ScanFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Usage/UsageFeature.h"
 
@@ -11,7 +11,7 @@ std::unique_ptr<UsageFeature> MainContent::makeUsage (UsageSession::Options opti
     hooks.open = [this] (const juce::String& target) { return launchOpener (target); };
     hooks.busy = [this]
     {
-        return tourRunning || scanRunning || (scans != nullptr && scans->isReading()) || libraryView.importDialog().isVisible();
+        return tourRunning || scanRunning || (scanning != nullptr && scanning->queue().isReading()) || libraryView.importDialog().isVisible();
     };
     hooks.tourRunning = [this] { return tourRunning; };
     hooks.hasProjects = [this] { return ! projectPathByUid.empty(); };
@@ -49,16 +49,6 @@ void MainContent::wireUsageSettings()
 void MainContent::countUsageFeature (const juce::String& key, int n)
 {
     usage->countUsageFeature (key, n);
-}
-
-void MainContent::countScanErrors (const ScanProgress& progress)
-{
-    usage->countScanErrors (progress);
-}
-
-void MainContent::showAbout()
-{
-    usage->showAbout();
 }
 
 void MainContent::checkForUpdatesAtStart()

@@ -1,4 +1,4 @@
-#include "App/FolderAdding.h"
+#include "App/Import/FolderAdding.h"
 
 #include "Support/TestSupport.h"
 

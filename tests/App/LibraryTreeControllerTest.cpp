@@ -2,6 +2,7 @@
 #include "App/Library/LibraryFeature.h"
 #include "ScanQueueFixture.h"
 #include "App/Plugins/PluginsFeature.h"
+#include "App/Scan/ScanFeature.h"
 
 namespace tonvik::test
 {
@@ -29,7 +30,7 @@ TEST_F (LibraryTree, TheFolderBeingReadShowsHowFarTheReadHasCome)
     const auto dub = music.getChildFile ("Dub");
 
     std::shared_ptr<FakeScanState> scan;
-    content->scanQueueForTest().setScanMaker ([&] (const ScanQueue::Request&, ScanQueue::ScanSetup) {
+    content->scanForTest().queue().setScanMaker ([&] (const ScanQueue::Request&, ScanQueue::ScanSetup) {
         scan = std::make_shared<FakeScanState>();
         scan->progress.walking = true;
         return std::make_unique<FakeScan> (scan);

@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "App/Scan/ScanFeature.h"
 
 #include "Scan/ScanFixtures.h"
 
@@ -7,7 +8,7 @@ using namespace tonvik::test;
 TEST_F (ControllerFixture, AReadRunsOnThePollTimerAndTheDialogsStopReachesTheQueue)
 {
     auto& content = make();
-    auto& queue = content.scanQueueForTest();
+    auto& queue = content.scanForTest().queue();
     auto& dialog = content.libraryViewForTest().importDialog();
     const auto music = juce::File (freshFolder ("music").string());
     writeDawProject (music.getChildFile ("a.dawproject"));
@@ -52,7 +53,7 @@ TEST_F (ControllerFixture, AtStartAnUpToDateLibraryStoresItsStampsAndTheChipOpen
     content.maybeReadFoldersForNewVersion();
     EXPECT_EQ (stored (ScanQueue::libraryUpdatedKey), ScanQueue::calcStamp());
     EXPECT_EQ (stored (ScanQueue::foldersReadKey), ScanQueue::versionNumber());
-    EXPECT_FALSE (content.scanQueueForTest().isReading());
+    EXPECT_FALSE (content.scanForTest().queue().isReading());
 
     content.readingChipForTest().onClick();
     EXPECT_EQ (addClicks, 1);

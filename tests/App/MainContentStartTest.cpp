@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 #include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
+#include "App/TopBar/TopBarFeature.h"
 
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
@@ -115,14 +116,14 @@ TEST_F (ControllerFixture, TheTopBarPaintsItsStripAndShowsEverythingWhenWide)
     EXPECT_EQ (c.tabBar().getY(), 0);
 
     EXPECT_FALSE (c.tabBar().isIconOnly (0)) << "names when wide";
-    EXPECT_TRUE (c.showsAppIconForTest());
+    EXPECT_TRUE (c.topBarForTest().showsAppIconForTest());
     EXPECT_EQ (c.scaleChoiceForTest().getWidth(), 82);
     EXPECT_EQ (c.scaleChoiceForTest().getGlyph(), TonvikButton::Glyph::TextSize);
     EXPECT_EQ (c.settingsButtonForTest().getBounds(), juce::Rectangle<int> (1236, 6, 32, 32));
     EXPECT_FALSE (c.readingChipForTest().isVisible()) << "nothing to read";
     EXPECT_TRUE (c.volumeSliderForTest().isVisible());
-    EXPECT_FALSE (c.soundLabelAreaForTest().isEmpty());
-    EXPECT_EQ (c.wordmarkAreaForTest(), juce::Rectangle<int> (12, 0, MainContent::wordmarkWidth (true), 44))
+    EXPECT_FALSE (c.topBarForTest().soundLabelAreaForTest().isEmpty());
+    EXPECT_EQ (c.topBarForTest().wordmarkAreaForTest(), juce::Rectangle<int> (12, 0, TopBarFeature::wordmarkWidth (true), 44))
         << "the wordmark's click area, set when painted";
 
     c.readingChipForTest().setReading (true);
@@ -134,9 +135,9 @@ TEST_F (ControllerFixture, TheTopBarPaintsItsStripAndShowsEverythingWhenWide)
     EXPECT_EQ (c.scaleChoiceForTest().getWidth(), 82);
     c.setSize (480, 700);
     EXPECT_EQ (c.scaleChoiceForTest().getWidth(), 64);
-    EXPECT_FALSE (c.showsAppIconForTest());
+    EXPECT_FALSE (c.topBarForTest().showsAppIconForTest());
     juce::ignoreUnused (pixelOf (c, 20, 20));
-    EXPECT_EQ (c.wordmarkAreaForTest().getWidth(), MainContent::wordmarkWidth (true) - 30)
+    EXPECT_EQ (c.topBarForTest().wordmarkAreaForTest().getWidth(), TopBarFeature::wordmarkWidth (true) - 30)
         << "without the icon the click area is 30 pixels narrower";
     EXPECT_EQ (c.scaleChoiceForTest().getGlyph(), TonvikButton::Glyph::None);
 

@@ -5,6 +5,7 @@
 
 #include "App/MainWindow.h"
 #include "App/TonvikLocalisation.h"
+#include "App/TopBar/TopBarFeature.h"
 #include "UI/Library/LibraryWidths.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST (MainWindow, OpensCentredAtItsDefaultSizeWithItsLimitsAndFourViews)
     }
 
     EXPECT_TRUE (log.contains ("Language | en"));
-    EXPECT_DOUBLE_EQ (content->shownScale(), globalScale());
+    EXPECT_DOUBLE_EQ (content->topBarForTest().shownScale(), globalScale());
 }
 
 TEST (MainWindow, StoredLanguageIsAppliedBeforeTheContentIsBuilt)
@@ -191,7 +192,7 @@ TEST (MainWindow, StoredScaleIsAppliedAtStartAndBadTextsAreIgnored)
     {
         MainWindow window ("Tonvik", lib.library, false);
         EXPECT_DOUBLE_EQ (globalScale(), 1.25);
-        EXPECT_DOUBLE_EQ (window.content()->shownScale(), 1.25);
+        EXPECT_DOUBLE_EQ (window.content()->topBarForTest().shownScale(), 1.25);
     }
     ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
     EXPECT_EQ (lib.config.readText ("ui_scale"), "1.25") << "nothing is stored back while the window is built";
@@ -227,7 +228,7 @@ TEST (MainWindow, ScaleKeysStepTheScaleAndStoreIt)
     EXPECT_TRUE (log.contains ("UI scale | 1.25"));
     ASSERT_TRUE (tonvik::test::waitUntilWritten (lib.library));
     EXPECT_EQ (lib.config.readText ("ui_scale"), "1.25");
-    EXPECT_DOUBLE_EQ (window.content()->shownScale(), 1.25);
+    EXPECT_DOUBLE_EQ (window.content()->topBarForTest().shownScale(), 1.25);
 
     EXPECT_TRUE (window.keyPressed (ctrl ('0')));
     EXPECT_DOUBLE_EQ (globalScale(), 1.0);

@@ -4,6 +4,7 @@
 #include "OpenCards.h"
 #include "ScanQueueFixture.h"
 #include "Support/LogCapture.h"
+#include "App/Scan/ScanFeature.h"
 
 #include "App/Project/ProjectMenusFeature.h"
 #include "UI/Widgets/TonvikDialog.h"
@@ -41,7 +42,7 @@ protected:
     void start()
     {
         open();
-        content->scanQueueForTest().setScanMaker (recordingScans (scans));
+        content->scanForTest().queue().setScanMaker (recordingScans (scans));
         auto& later = content->projectMenusForTest().laterSlices;
         later.showExport = [this] (const juce::String& uid, const juce::String& folder, const std::vector<juce::String>& list)
         {

@@ -1,4 +1,5 @@
 #include "ManagementFixture.h"
+#include "App/Scan/ScanFeature.h"
 
 #include "App/MainContentCommands.h"
 #include "Library/Writing/ProjectUserData.h"
@@ -221,13 +222,13 @@ TEST_F (ProjectManagement, ReadingAgainGoesThroughTheScanQueue)
     EXPECT_EQ (scans[0]->request.folder, file ("one/song.dawproject"));
     EXPECT_TRUE (scans[0]->request.readUnchanged);
     EXPECT_FALSE (scans[0]->request.includeRemoved);
-    EXPECT_EQ (content->scanQueueForTest().runs().back().title, "song.dawproject");
+    EXPECT_EQ (content->scanForTest().queue().runs().back().title, "song.dawproject");
 
     EXPECT_EQ (content->projectMenusForTest().readAllProjectsAndFoldersAgain(), -1) << "a scan runs";
     EXPECT_EQ (scans.size(), 1u);
     scans[0]->progress.walking = false;
     scans[0]->progress.finished = true;
-    content->scanQueueForTest().poll();
+    content->scanForTest().queue().poll();
     waitUntilWritten (*library);
 
     EXPECT_EQ (content->projectMenusForTest().readAllProjectsAndFoldersAgain(), 1);
@@ -235,7 +236,7 @@ TEST_F (ProjectManagement, ReadingAgainGoesThroughTheScanQueue)
     EXPECT_EQ (scans[1]->request.folder, file ("one"));
     EXPECT_TRUE (scans[1]->request.readUnchanged);
     EXPECT_FALSE (scans[1]->request.includeRemoved);
-    EXPECT_EQ (content->scanQueueForTest().queued().size(), 0u);
+    EXPECT_EQ (content->scanForTest().queue().queued().size(), 0u);
     EXPECT_TRUE (log.contains ("Scan | read all again | skipped 1"));
 }
 

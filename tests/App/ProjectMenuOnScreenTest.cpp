@@ -1,7 +1,7 @@
 // The project menu of the running program, opened with a right click as a user opens it.
 
 #include "AppTestSupport.h"
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 

@@ -1,4 +1,5 @@
 #include "ManagementFixture.h"
+#include "App/Scan/ScanFeature.h"
 
 #include "App/Project/ProjectMenus.h"
 #include "Library/Writing/ProjectUserData.h"
@@ -187,7 +188,7 @@ TEST_F (ProjectMenuController, ChosenItemsRunWhatTheyName)
     content->projectMenusForTest().runProjectMenuItem ({ a }, folder, 3);
     ASSERT_EQ (scans.size(), 1u) << "the second waits behind the first";
     scans[0]->progress.finished = true;
-    content->scanQueueForTest().poll();
+    content->scanForTest().queue().poll();
     ASSERT_EQ (scans.size(), 2u);
     EXPECT_EQ (scans[0]->request.folder.getFullPathName(), folder);
     EXPECT_FALSE (scans[0]->request.readUnchanged);
@@ -195,7 +196,7 @@ TEST_F (ProjectMenuController, ChosenItemsRunWhatTheyName)
     EXPECT_EQ (scans[1]->request.folder, file ("songs/a.dawproject"));
     EXPECT_TRUE (scans[1]->request.readUnchanged);
     EXPECT_FALSE (scans[1]->request.includeRemoved);
-    EXPECT_EQ (content->scanQueueForTest().runs()[1].title, "a.dawproject");
+    EXPECT_EQ (content->scanForTest().queue().runs()[1].title, "a.dawproject");
 
     content->projectMenusForTest().runProjectMenuItem ({ a }, {}, 6);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return content->projectListForTest().rowForUid (a)->favorite; }));

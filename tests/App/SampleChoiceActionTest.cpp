@@ -1,6 +1,7 @@
 #include "SampleChoiceFixture.h"
 #include "App/Project/SampleChoiceFeature.h"
 #include "ScanQueueFixture.h"
+#include "App/Scan/ScanFeature.h"
 
 using namespace tonvik::test;
 
@@ -85,7 +86,7 @@ TEST_F (SampleChoiceAction, AChoiceByHandFindsTheFolderMatesAndIsReportedWithAnU
     EXPECT_TRUE (log.contains ("Sample choice | save | /old/kick.wav | " + kickV2.getFullPathName()));
     EXPECT_TRUE (log.contains ("Sample choice | same folder | 1 found"));
     EXPECT_EQ (log.count ("Sample choice | read again | 2 projects"), 1);
-    EXPECT_EQ (content->scanQueueForTest().runs().back().title, "Search now");
+    EXPECT_EQ (content->scanForTest().queue().runs().back().title, "Search now");
 
     // Both projects were read again with the choices.
     EXPECT_EQ (missingIn (songA, "kick.wav"), 0);
@@ -277,7 +278,7 @@ TEST_F (SampleChoiceAction, ASecondChoiceWhileTheFirstFolderIsSearchedReadsTheFi
 TEST_F (SampleChoiceAction, CancellingTheScanWhileTheReadWaitsReportsAtOnce)
 {
     auto blocking = std::make_shared<FakeScanState>();
-    content->scanQueueForTest().setScanMaker ([blocking] (const ScanQueue::Request& request, ScanQueue::ScanSetup setup)
+    content->scanForTest().queue().setScanMaker ([blocking] (const ScanQueue::Request& request, ScanQueue::ScanSetup setup)
                                              {
                                                  blocking->request = request;
                                                  blocking->setup = std::move (setup);
@@ -287,7 +288,7 @@ TEST_F (SampleChoiceAction, CancellingTheScanWhileTheReadWaitsReportsAtOnce)
     ASSERT_TRUE (blocking->started);
 
     content->sampleChoicesForTest().saveSampleChoice (missingUid (oldKick), kickV2.getFullPathName());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->scanQueueForTest().queued().empty(); }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->scanForTest().queue().queued().empty(); }, 20000));
     EXPECT_FALSE (samplesView().choiceBar().isVisible());
 
     content->cancelScan();

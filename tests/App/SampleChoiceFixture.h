@@ -2,6 +2,7 @@
 
 #include "ControllerFixture.h"
 #include "App/Project/SampleChoiceFeature.h"
+#include "App/Scan/ScanFeature.h"
 
 #include "Core/ArchiveFixtures.h"
 #include "Core/AudioFixtures.h"
@@ -85,7 +86,7 @@ struct SampleChoiceFixture : ControllerFixture
     /** Waits until the scan queue has read everything and every write has answered. */
     void waitForReading (int timeoutMs = 20000)
     {
-        auto& scans = content->scanQueueForTest();
+        auto& scans = content->scanForTest().queue();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return ! scans.isReading() && scans.queued().empty(); }, timeoutMs));
         ASSERT_TRUE (waitUntilWritten (lib.library));
         pumpMessagesFor (20);

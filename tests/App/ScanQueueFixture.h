@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/AppTestSupport.h"
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 #include "Scan/ScanFixtures.h"
 #include "Support/LogCapture.h"
 #include "Support/MessagePump.h"

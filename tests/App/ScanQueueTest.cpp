@@ -1,6 +1,6 @@
 #include "App/ScanQueueFixture.h"
 
-#include "App/ImportViews.h"
+#include "App/Import/ImportViews.h"
 #include "Scan/Walk/ScanLeftBehind.h"
 #include "ViewModel/ImportErrorText.h"
 

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 #include "Support/LoopbackHttpServer.h"
+#include "App/Scan/ScanFeature.h"
 
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
@@ -277,7 +278,7 @@ TEST_F (UsageControllerTest, AnUnreadableFileCountsOnceOverTwoRuns)
     const juce::File music (freshFolder ("music").string());
     music.getChildFile ("Broken.als").replaceWithText ("not a set");
     auto& controller = start();
-    auto& queue = controller.scanQueueForTest();
+    auto& queue = controller.scanForTest().queue();
     for (int run = 0; run < 2; ++run)
     {
         controller.startScan (music, true, false, {});

@@ -2,7 +2,7 @@
 
 #include "App/FileOpening.h"
 #include "App/Library/LibraryTreeSections.h"
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/ImportFolders.h"
 #include "Library/Places/TonvikLibrary.h"

@@ -1,6 +1,6 @@
 #include "App/Library/LibraryFeature.h"
 
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 #include "FilterStudio/StudioWordSearch.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"

@@ -3,7 +3,7 @@
 #include "App/FileOpening.h"
 #include "App/LookupSize.h"
 #include "App/SampleChoiceLookup.h"
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 #include "Audio/ClipPlayer.h"
 #include "Audio/SamplePlayer.h"
 #include "Library/Database/QueryHelpers.h"

@@ -3,7 +3,7 @@
 #include "App/LookupSize.h"
 #include "App/SampleChoiceLookup.h"
 #include "App/SampleChoiceMessage.h"
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 #include "Audio/ClipPlayer.h"
 #include "Audio/SamplePlayer.h"
 #include "Library/Places/AppConfig.h"

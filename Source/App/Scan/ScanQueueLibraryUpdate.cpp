@@ -1,6 +1,6 @@
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 
-#include "App/ImportViews.h"
+#include "App/Import/ImportViews.h"
 #include "Core/Dna/CalcList.h"
 #include "Scan/Walk/OutdatedProjects.h"
 

@@ -1,4 +1,4 @@
-#include "App/FolderAdding.h"
+#include "App/Import/FolderAdding.h"
 
 FolderAdding::FolderAdding (FolderDropOverlay& dropOverlay) : overlay (dropOverlay) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ImportViews.h"
+#include "App/Import/ImportViews.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Samples/SampleChoice.h"
 #include "Library/Places/TonvikLibrary.h"

@@ -1,4 +1,4 @@
-#include "App/ImportViews.h"
+#include "App/Import/ImportViews.h"
 
 #include "Scan/Road/ProjectBundle.h"
 #include "ViewModel/ImportErrorText.h"

@@ -1,4 +1,4 @@
-#include "App/ScanQueue.h"
+#include "App/Scan/ScanQueue.h"
 
 #include "Library/Places/ImportFolders.h"
 #include "Library/Queries/LibraryDawCounts.h"

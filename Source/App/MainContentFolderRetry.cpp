@@ -1,6 +1,0 @@
-#include "App/MainContent.h"
-
-void MainContent::maybeReadFoldersForNewVersion()
-{
-    scans->maybeReadFoldersForNewVersion();
-}
