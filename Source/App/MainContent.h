@@ -1,7 +1,6 @@
 #pragma once
 
 #include "App/OpenProject.h"
-#include "App/Scan/ScanQueue.h"
 #include "Audio/AudioSetup.h"
 #include "Audio/ClipPlayer.h"
 #include "Audio/MidiSetup.h"
@@ -27,7 +26,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,7 +65,6 @@ struct UsedNote;
 
 namespace tonvikAudio
 {
-struct ClipProgramme;
 struct InstrumentChoice;
 } // namespace tonvikAudio
 
@@ -81,12 +78,13 @@ struct ProjectViewRows;
     the work that serves them, and takes everything down again in a fixed order.
 
     Its member functions are spread over source files by slice (MainContent.cpp builds and
-    takes down, MainContentTopBar.cpp, MainContentTabs.cpp, MainContentRestore.cpp,
-    MainContentLibrary.cpp, ...). The members below are declared in the order they are built; each
-    slice keeps its own block. Features with state of their own live in classes it owns and
-    wires (UsageFeature, ExportFeature, DnaFeature, StudioFeature, PlaybackFeature,
-    DragOutFeature, LibraryFeature, ProjectPageFeature, ProjectMenusFeature, SettingsFeature,
-    TourFeature), each given only the objects it needs. Message thread only.
+    takes down, MainContentLayout.cpp, MainContentTabs.cpp, MainContentRestore.cpp, ...); the
+    members below are declared in the order they are built. Features with state of their own
+    live in classes it owns and wires (TopBarFeature, ScanFeature, FolderAdding, LibraryFeature,
+    ProjectPageFeature, ProjectMenusFeature, PlaybackFeature, DragOutFeature, PluginsFeature,
+    ClipPluginPreviewFeature, ExportFeature, StudioFeature, DnaFeature, SampleChoiceFeature,
+    SettingsFeature, TourFeature, UsageFeature), each given only the objects it needs. Message
+    thread only.
 */
 class MainContent final : public juce::Component,
                           public juce::FileDragAndDropTarget,
@@ -157,9 +155,7 @@ public:
     juce::Component& mainView (int index);
 
     //==============================================================================
-    // Follow-ups the window posts once it is on screen, in this order. The tour, library
-    // updates, the usage question and the update check come with their own features; until
-    // then these do nothing.
+    // Follow-ups the window posts once it is on screen, in this order.
     void maybeStartFirstTour();
     /** The guided tour over the main screens; nothing while a scan runs, the library is closed
         or the tour already runs. */
@@ -180,12 +176,6 @@ public:
                     const juce::String& title = {});
     /** Stops reading: the queued runs at once, the running one after its file. */
     void cancelScan();
-    /** Starts or continues the library update; the update box's Continue. */
-    void startLibraryUpdate();
-    /** Pauses the library update; the update box's and the import dialog's Pause. */
-    void stopLibraryUpdate();
-    /** Opens the mail program with the report of the failed files of the runs. */
-    void mailImportFailures();
     ScanFeature& scanForTest() noexcept { return *scanning; }
 
     //==============================================================================
@@ -335,7 +325,6 @@ public:
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
     void setScanRunningForTest (bool on) noexcept { scanRunning = on; }
     UsageFeature& usageForTest() noexcept { return *usage; }
-    FolderAdding& folderAddingForTest() noexcept { return *folderAdding; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
 
     //==============================================================================
@@ -399,12 +388,9 @@ private:
     void restoreState();
     void restoreLastProject();
 
-
+    // Reading and adding folders (MainContentScanQueue.cpp, Import/FolderAddingWiring.cpp)
     std::unique_ptr<ScanFeature> makeScanning();
-
-    // Adding folders (Import/FolderAddingWiring.cpp)
     std::unique_ptr<FolderAdding> makeFolderAdding();
-
 
     // The library list and tree: LibraryFeature (MainContentLibrary.cpp)
     std::unique_ptr<LibraryFeature> makeLibrary();
@@ -538,8 +524,7 @@ private:
     std::unique_ptr<SampleChoiceFeature> sampleChoices;
     std::unique_ptr<SampleChoiceFeature> makeSampleChoices();
 
-    // -- tour (TourFeature), reading chip, update note; what holds back during the tour reads
-    //    tourRunning
+    // -- tour (TourFeature) and reading chip; what holds back during the tour reads tourRunning
     bool tourRunning = false;
     std::unique_ptr<TourFeature> tour;
     std::unique_ptr<TourFeature> makeTour();
@@ -548,7 +533,6 @@ private:
     FolderDropOverlay folderDropOverlay;
     std::unique_ptr<FolderAdding> folderAdding;
     ReadingProgressChip readingChip;
-    juce::String updateNote;
 
     // -- everything that sounds, with the master look-ups and the open project's waveforms
     //    (PlaybackFeature); made before the views are wired and gone after the pools

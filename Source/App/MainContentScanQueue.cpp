@@ -57,24 +57,9 @@ void MainContent::cancelScan()
     scanning->queue().cancelScan();
 }
 
-void MainContent::mailImportFailures()
-{
-    scanning->mailImportFailures();
-}
-
 void MainContent::maybeUpdateLibrary()
 {
     scanning->maybeUpdateLibrary();
-}
-
-void MainContent::startLibraryUpdate()
-{
-    scanning->queue().startLibraryUpdate();
-}
-
-void MainContent::stopLibraryUpdate()
-{
-    scanning->queue().stopLibraryUpdate();
 }
 
 void MainContent::maybeReadFoldersForNewVersion()
