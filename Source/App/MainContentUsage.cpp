@@ -2,6 +2,7 @@
 
 #include "App/DetachedProcess.h"
 #include "App/Scan/ScanFeature.h"
+#include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Usage/UsageFeature.h"
 
