@@ -247,8 +247,7 @@ public:
     SettingsFeature& settingsForTest() noexcept { return *settingsFeature; }
 
     //==============================================================================
-    // The library list and tree, its navigation and search memory: LibraryFeature; what other
-    // slices call of it (MainContentLibrary.cpp)
+    // The library list and tree: LibraryFeature; what other slices call of it (MainContentLibrary.cpp)
 
     bool loadProjects();
     std::vector<ProjectRowView> displayedRows();
@@ -286,7 +285,6 @@ public:
     bool hasOpenMasterWork() const;
     void requestWaveforms (const TonvikQueries::ProjectViewRows& rows);
 
-
     //==============================================================================
     // Scenes, the table preview and the master's playback: PlaybackFeature
     void stopScene();
@@ -320,14 +318,11 @@ public:
     SamplePlayer& samplePlayerForTest() noexcept { return samplePlayer; }
     AudioSetup& audioSetupForTest() noexcept { return audioSetup; }
     MidiSetup& midiSetupForTest() noexcept { return midiSetup; }
-    const juce::String& lastProjectUidForTest() const noexcept { return lastProjectUid; }
     bool isTourRunningForTest() const noexcept { return tourRunning; }
     void setTourRunningForTest (bool on) noexcept { tourRunning = on; }
     void setScanRunningForTest (bool on) noexcept { scanRunning = on; }
     UsageFeature& usageForTest() noexcept { return *usage; }
     FolderDropOverlay& folderDropOverlayForTest() noexcept { return folderDropOverlay; }
-
-    //==============================================================================
 
     /** What the open project's players and drags read (filled when a project opens). */
     using OpenProject = ::OpenProject;
@@ -350,8 +345,7 @@ public:
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
 
     //==============================================================================
-    // The plugin inventory, the Plugins main tab and its sheet: PluginsFeature; a MIDI clip
-    // played through its track's instrument plugin: ClipPluginPreviewFeature (MainContentPlugins.cpp)
+    // The Plugins tab and its sheet, and the clip plugin preview (MainContentPlugins.cpp)
 
     /** Starts the installed-plugin scan unless one runs; with force also when a scan is held. */
     void requestPluginScan (bool force);
@@ -411,9 +405,7 @@ private:
     /** Opens a web address or file with the desktop's opener (Options::launch). */
     bool launchOpener (const juce::String& target);
 
-
-    // What the list load and the players call of the master and sample-choice slices
-    // (PlaybackFeature, MainContentSampleChoice.cpp)
+    // What the list load and the players call of playback and sample choices
     void showMasterPlayback();
     void showLocatePlayback();
     void dropSampleChoiceWork (bool readAgain);
@@ -425,7 +417,6 @@ private:
     // The Music DNA view's callbacks (MainContentDna.cpp)
     void wireDna();
 
-
     //==============================================================================
     // Members, in the order they are built. Destruction runs in reverse after the explicit
     // steps of the destructor, so pools and probes go before what they report to.
@@ -436,9 +427,7 @@ private:
     // -- dragging out: made first in the constructor, gone last (DragOutFeature)
     std::unique_ptr<DragOutFeature> dragOut;
 
-    // -- restoring
-    /** Set while the saved view state is restored: callbacks that store view settings stay
-        silent then. */
+    // -- while the saved view state is restored, callbacks that store view settings stay silent
     bool restoring = false;
 
     // -- look-up maps of the list load and the master probes
@@ -449,8 +438,7 @@ private:
     // -- file choosers
     std::unique_ptr<juce::FileChooser> saveChooser;
 
-    // -- export: the window, one instance reopened, with its runs; made before the views and gone
-    //    after them (ExportFeature)
+    // -- export: the window and its runs, made before the views and gone after them (ExportFeature)
     std::unique_ptr<ExportFeature> exporting;
 
     // -- library
@@ -479,7 +467,6 @@ private:
     std::unique_ptr<StudioFeatureHost> studioHost;
     std::unique_ptr<StudioFeature> filterStudio;
     std::unique_ptr<StudioFeature> makeStudio();
-
 
     // -- reading: the queue, made once the views it drives exist (ScanFeature)
     std::unique_ptr<ScanFeature> scanning;
@@ -517,9 +504,6 @@ private:
     std::unique_ptr<ProjectPageFeature> projectPage;
     std::unique_ptr<ProjectPageFeature> makeProjectPage();
 
-    // -- plugin and sample-choice state (their slices add members here)
-
-
     // -- sample choices (SampleChoiceFeature, MainContentSampleChoice.cpp)
     std::unique_ptr<SampleChoiceFeature> sampleChoices;
     std::unique_ptr<SampleChoiceFeature> makeSampleChoices();
@@ -534,23 +518,19 @@ private:
     std::unique_ptr<FolderAdding> folderAdding;
     ReadingProgressChip readingChip;
 
-    // -- everything that sounds, with the master look-ups and the open project's waveforms
-    //    (PlaybackFeature); made before the views are wired and gone after the pools
+    // -- everything that sounds, made before the views are wired and gone after the pools (PlaybackFeature)
     std::unique_ptr<PlaybackFeature> playback;
 
-    // -- managing projects and folders, with the weekly check of the database
-    //    (ProjectMenusFeature)
+    // -- managing projects and folders, with the weekly check of the database (ProjectMenusFeature)
     std::unique_ptr<ProjectMenusFeature> projectMenus;
     std::unique_ptr<ProjectMenusFeature> makeProjectMenus();
     /** Posts a job of the user's own data; without a queue the completion hears
         (false, "abgebrochen") at once. */
     void postUserData (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics);
 
-    // -- usage report, and the update checks with their last result (MainContentUsage.cpp,
-    //    MainContentAbout.cpp)
+    // -- usage report and the update checks (UsageFeature, MainContentUsage.cpp)
     std::function<bool (const juce::StringArray&)> launcher;
     std::unique_ptr<UsageFeature> usage;
-
 
     // -- the clip plugin preview, over the sample player and the MIDI tab (ClipPluginPreviewFeature)
     std::unique_ptr<ClipPluginPreviewFeature> clipPreview;
