@@ -110,17 +110,17 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     libraryList->wirePluginFilter();
     playback->wireInstrumentPads();
     auto& table = libraryView.projectTable();
-    table.prepareMasterRow = [this] (ProjectRowView& row) { return preparePlayable (row, nullptr); };
-    table.masterWorkOpen = [this] { return hasOpenMasterWork(); };
+    table.prepareMasterRow = [this] (ProjectRowView& row) { return playback->preparePlayable (row, nullptr); };
+    table.masterWorkOpen = [this] { return playback->hasOpenMasterWork(); };
     table.onVersionsToggled = [this] (std::int64_t groupId, bool open) { libraryList->setVersionGroupOpen (groupId, open); };
-    libraryView.projectDetail().onMasterRefresh = [this] { return refreshOpenMaster(); };
+    libraryView.projectDetail().onMasterRefresh = [this] { return playback->refreshOpenMaster(); };
     plugins->wirePluginOverview();
     plugins->wirePluginSound();
     clipPreview->wireClipPluginPreview();
     playback->wireScenePlayback();
     projectMenus->wireProjectMenus();
     sampleChoices->wireSampleChoices();
-    samplePlayer.onChange = [this] { samplePlaybackChanged(); };
+    samplePlayer.onChange = [this] { playback->samplePlaybackChanged(); };
     playback->wireArrangementPlayback();
 
     if (library.isOpen())

@@ -13,7 +13,6 @@
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
-#include "UI/Project/ProjectMasterView.h"
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/InstrumentPicker.h"
@@ -52,26 +51,6 @@ class TourFeature;
 class TopBarFeature;
 class UsageFeature;
 struct PendingPluginSoundUse;
-struct WavePoint;
-struct WaveWindow;
-
-namespace tonvik
-{
-struct ClipMidiResult;
-struct ExportedSample;
-struct UsedExpressions;
-struct UsedNote;
-} // namespace tonvik
-
-namespace tonvikAudio
-{
-struct InstrumentChoice;
-} // namespace tonvikAudio
-
-namespace TonvikQueries
-{
-struct ProjectViewRows;
-} // namespace TonvikQueries
 
 /** The main window's one controller: it owns the top bar, the four main views, the models,
     the players, the background pools and probes and the settings access, wires the views to
@@ -180,40 +159,6 @@ public:
 
     //==============================================================================
     // Playback and dragging out: PlaybackFeature and DragOutFeature (MainContentPlaybackFeature.cpp)
-
-    void toggleArrangement();
-    void stopArrangement();
-    void arrangementProjectOpened (const juce::String& projectUid);
-    bool arrangementBusy() const;
-
-    /** The part of a sample a clip plays, as fractions of the sample. */
-    using WaveWindow = ::WaveWindow;
-
-    void toggleClipPlayback (long long clipId);
-    void startClipPlayback (long long clipId, double fraction);
-    tonvikAudio::InstrumentChoice instrumentChoice (const juce::String& clipName, const juce::String& trackName) const;
-    void instrumentChanged();
-    void audioChanged();
-    void toggleSamplePlayback (const juce::String& key, const std::optional<WaveWindow>& window);
-    void playSampleFromWave (const juce::String& key, double position, const std::optional<WaveWindow>& window);
-    void samplePlaybackChanged();
-
-    /** Reports what to show beside the dragged item: a note, an error, or "" to clear. */
-    using DragReport = std::function<void (const juce::String&)>;
-
-    void dragClip (long long clipId, juce::Component& source, const DragReport& report);
-    tonvik::ClipMidiResult exportPreparedMidi (const juce::String& name, const std::vector<tonvik::UsedNote>& notes,
-                                               long long length, std::optional<tonvik::UsedExpressions> expressions,
-                                               std::optional<double> tempo, juce::Component* source,
-                                               const DragReport& report);
-    void dragSample (const juce::String& key, juce::Component& source, const DragReport& report);
-    tonvik::ExportedSample exportPreparedSample (const juce::File& project, const std::string& key,
-                                                 const std::string& path, bool onDisk, juce::Component* source,
-                                                 const DragReport& report, const std::vector<WavePoint>* wave);
-    void updateDragOutState (bool mouseButtonDown);
-    juce::File dragFile (const juce::File& file, const juce::String& error, juce::Component* source,
-                         const juce::String& failureTitle);
-
     PlaybackFeature& playbackForTest() noexcept { return *playback; }
     DragOutFeature& dragOutForTest() noexcept { return *dragOut; }
 
@@ -277,19 +222,6 @@ public:
 
     /** Null until the constructor's last step. */
     MainContentCommands* commandsForTest() const noexcept { return commands.get(); }
-
-    // The master look-ups and the open project's waveforms: PlaybackFeature
-    bool preparePlayable (ProjectRowView& row, ProjectMasterView::State* state);
-    bool refreshOpenMaster();
-    void reloadMasters();
-    bool hasOpenMasterWork() const;
-    void requestWaveforms (const TonvikQueries::ProjectViewRows& rows);
-
-    //==============================================================================
-    // Scenes, the table preview and the master's playback: PlaybackFeature
-    void stopScene();
-    void chooseMaster (const juce::String& uid);
-    void saveMaster (const juce::String& uid, const juce::String& path);
 
     //==============================================================================
     // Managing projects and folders: ProjectMenusFeature (MainContentMenus.cpp)

@@ -5,6 +5,7 @@
 #include "App/Project/ProjectMenusFeature.h"
 #include "App/FileOpening.h"
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "App/Settings/ShortcutsWindow.h"
 #include "App/ShortcutCommands.h"
 #include "App/ShortcutStore.h"
@@ -167,14 +168,14 @@ void MainContentCommands::playOrStop()
     auto& page = controller.libraryView.projectDetail();
     if (page.showsArrangement())
     {
-        controller.toggleArrangement();
+        controller.playback->toggleArrangement();
         return;
     }
     const auto [clip, sample] = page.selectedPlayable();
     if (sample != 0)
-        controller.toggleSamplePlayback (juce::String (sample), controller.pageModel.waveWindow (clip));
+        controller.playback->toggleSamplePlayback (juce::String (sample), controller.pageModel.waveWindow (clip));
     else if (clip != 0)
-        controller.toggleClipPlayback (clip);
+        controller.playback->toggleClipPlayback (clip);
 }
 
 bool MainContentCommands::stopPlayback()
@@ -185,9 +186,9 @@ bool MainContentCommands::stopPlayback()
         controller.clipPlayer.stop();
     if (samplePlaying)
         controller.samplePlayer.stop();
-    const bool arrangementPlaying = controller.arrangementBusy();
+    const bool arrangementPlaying = controller.playback->arrangementBusy();
     if (arrangementPlaying)
-        controller.stopArrangement();
+        controller.playback->stopArrangement();
     return clipPlaying || samplePlaying || arrangementPlaying;
 }
 
@@ -306,7 +307,7 @@ void MainContentCommands::timerCallback()
     auto& page = controller.libraryView.projectDetail();
     if (page.showsArrangement())
     {
-        controller.toggleArrangement();
+        controller.playback->toggleArrangement();
         return;
     }
     const auto [clip, sample] = page.selectedPlayable();
@@ -316,11 +317,11 @@ void MainContentCommands::timerCallback()
     if (sample != 0)
     {
         if (controller.samplePlayer.playingKey() != juce::String (sample))
-            controller.toggleSamplePlayback (juce::String (sample), controller.pageModel.waveWindow (clip));
+            controller.playback->toggleSamplePlayback (juce::String (sample), controller.pageModel.waveWindow (clip));
     }
     else if (clip != 0 && controller.clipPlayer.playingClipId() != clip)
     {
-        controller.toggleClipPlayback (clip);
+        controller.playback->toggleClipPlayback (clip);
     }
 }
 

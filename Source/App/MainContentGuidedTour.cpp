@@ -1,4 +1,5 @@
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
 #include "App/Library/LibraryFeature.h"
 #include "App/Plugins/PluginsFeature.h"
@@ -9,7 +10,7 @@
 std::unique_ptr<TourFeature> MainContent::makeTour()
 {
     TourFeature::Hooks hooks;
-    hooks.stopArrangement = [this] { stopArrangement(); };
+    hooks.stopArrangement = [this] { playback->stopArrangement(); };
     hooks.scanRunning = [this] { return scanRunning; };
     hooks.showingRemoved = [this] { return libraryList->isShowingRemoved(); };
     hooks.clearStudioPlayback = [this] { filterStudio->studio.playing = false; };

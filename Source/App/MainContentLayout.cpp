@@ -23,7 +23,7 @@ bool settingOn (AppConfig& settings, const char* key)
 std::unique_ptr<TopBarFeature> MainContent::makeTopBar()
 {
     TopBarFeature::Hooks hooks;
-    hooks.instrumentChanged = [this] { instrumentChanged(); };
+    hooks.instrumentChanged = [this] { playback->instrumentChanged(); };
     hooks.scaleChosen = [this] (double chosen)
     {
         if (onScaleChosen)
@@ -61,7 +61,7 @@ void MainContent::wireTopBarAndAudio()
     {
         clipPlayer.stop();
         samplePlayer.stop();
-        stopArrangement();
+        playback->stopArrangement();
     };
     audioSetup.onDeviceStateChange = [this]
     {
@@ -71,7 +71,7 @@ void MainContent::wireTopBarAndAudio()
     midiSetup.onBeforeChange = [this]
     {
         clipPlayer.dropOutput();
-        stopArrangement();
+        playback->stopArrangement();
     };
 }
 
@@ -125,7 +125,7 @@ juce::MouseCursor MainContent::getMouseCursor()
 void MainContent::timerCallback()
 {
     const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
-    updateDragOutState (mods.isAnyMouseButtonDown());
+    dragOut->updateDragOutState (mods.isAnyMouseButtonDown());
     scanning->updateScanStatus();
     collectWaveforms();
     filterStudio->collectStudioWaves();

@@ -21,7 +21,7 @@ std::unique_ptr<LibraryFeature> MainContent::makeLibrary()
     hooks.dropPluginCounts = [this] { plugins->forgetPluginCounts(); };
     hooks.listLoading = [this]
     {
-        reloadMasters();
+        playback->reloadMasters();
         if (filterStudio->studio.loadedOnce && ! filterStudio->studio.loading && studioView.isVisible() && library.isOpen())
             loadStudio();
     };
@@ -40,7 +40,7 @@ std::unique_ptr<LibraryFeature> MainContent::makeLibrary()
         }
     };
     hooks.refreshPluginCounts = [this] { refreshProjectPluginCounts(); };
-    hooks.refreshOpenMaster = [this] { return openProjectState.loaded && refreshOpenMaster(); };
+    hooks.refreshOpenMaster = [this] { return openProjectState.loaded && playback->refreshOpenMaster(); };
     hooks.pluginCounts = [this]() -> const PluginCountTables& { return plugins->counts(); };
     hooks.pluginScan = [this]() -> const std::optional<tonvik::InstalledPluginScan>& { return plugins->heldScan(); };
     hooks.requestPluginScan = [this] (bool force) { requestPluginScan (force); };
@@ -55,13 +55,13 @@ std::unique_ptr<LibraryFeature> MainContent::makeLibrary()
     { startScan (folder, readUnchanged, includeRemoved, {}); };
     hooks.cancelScan = [this] { cancelScan(); };
     hooks.stopClipPluginPreview = [this] { stopClipPluginPreview(); };
-    hooks.stopArrangement = [this] { stopArrangement(); };
+    hooks.stopArrangement = [this] { playback->stopArrangement(); };
     hooks.closeTrackDrag = [this] { dragOut->closeTrackDrag(); };
     hooks.stopPlayers = [this]
     {
         samplePlayer.stop();
         clipPlayer.stop();
-        stopArrangement();
+        playback->stopArrangement();
     };
     hooks.postUserData = [this] (WriteQueue::Job job, WriteQueue::Completion completion, bool refreshStatistics)
     { postUserData (std::move (job), std::move (completion), refreshStatistics); };

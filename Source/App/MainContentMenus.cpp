@@ -1,4 +1,5 @@
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
 #include "App/Project/ProjectMenusFeature.h"
 #include "App/Scan/ScanFeature.h"
@@ -16,8 +17,8 @@ std::unique_ptr<ProjectMenusFeature> MainContent::makeProjectMenus()
     hooks.displayedRows = [this] { return displayedRows(); };
     auto made = std::make_unique<ProjectMenusFeature> (library, settings, libraryView, projectList, projectPathByUid,
                                                        projectIdByUid, storedMasterByUid, *this, std::move (hooks));
-    made->laterSlices.chooseMaster = [this] (const juce::String& uid) { chooseMaster (uid); };
-    made->laterSlices.saveMaster = [this] (const juce::String& uid, const juce::String& path) { saveMaster (uid, path); };
+    made->laterSlices.chooseMaster = [this] (const juce::String& uid) { playback->chooseMaster (uid); };
+    made->laterSlices.saveMaster = [this] (const juce::String& uid, const juce::String& path) { playback->saveMaster (uid, path); };
     return made;
 }
 

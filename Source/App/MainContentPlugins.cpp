@@ -1,4 +1,6 @@
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
+#include "App/Playback/DragOutFeature.h"
 
 #include "App/Export/ExportFeature.h"
 #include "App/Library/LibraryFeature.h"
@@ -56,10 +58,10 @@ std::unique_ptr<PluginsFeature> MainContent::makePlugins()
     };
     hooks.projectUidOf = [this] (std::int64_t projectId) { return libraryList->listedProjectUid (projectId); };
     hooks.dragFile = [this] (const juce::File& file, const juce::String& error, juce::Component* source, const juce::String& title)
-    { dragFile (file, error, source, title); };
+    { dragOut->dragFile (file, error, source, title); };
     hooks.exportIdle = [this] { return exportIdle(); };
     hooks.useTrackSoundInNewExport = [this] (const PendingPluginSoundUse& use) { useTrackSoundInNewExport (use); };
-    hooks.otherPlaybackBusy = [this] { return filterStudio->studio.playing || arrangementBusy(); };
+    hooks.otherPlaybackBusy = [this] { return filterStudio->studio.playing || playback->arrangementBusy(); };
     return std::make_unique<PluginsFeature> (library, settings, pluginView, libraryView, pageModel, projectList, samplePlayer,
                                              clipPlayer, projectIdByUid, *this, std::move (hooks));
 }
@@ -67,7 +69,7 @@ std::unique_ptr<PluginsFeature> MainContent::makePlugins()
 std::unique_ptr<ClipPluginPreviewFeature> MainContent::makeClipPluginPreview()
 {
     ClipPluginPreviewFeature::Hooks hooks;
-    hooks.stopScene = [this] { stopScene(); };
+    hooks.stopScene = [this] { playback->stopScene(); };
     hooks.openProjectId = [this] () -> std::optional<std::int64_t>
     {
         const auto project = projectIdByUid.find (openProjectState.uid);

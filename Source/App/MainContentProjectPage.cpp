@@ -28,7 +28,7 @@ std::unique_ptr<ProjectPageFeature> MainContent::makeProjectPage()
     hooks.continueTakenOverPreview = [this] (const TablePreview::TakenOver& preview) { playback->continueTakenOverPreview (preview); };
     hooks.stopClipPluginPreview = [this] { stopClipPluginPreview(); };
     hooks.dropSampleChoiceWork = [this] (bool readAgain) { dropSampleChoiceWork (readAgain); };
-    hooks.stopArrangement = [this] { stopArrangement(); };
+    hooks.stopArrangement = [this] { playback->stopArrangement(); };
     hooks.closeTrackDrag = [this] { dragOut->closeTrackDrag(); };
     hooks.preparePluginRows = [this] (std::int64_t projectId)
     {
@@ -42,9 +42,9 @@ std::unique_ptr<ProjectPageFeature> MainContent::makeProjectPage()
                 self->requestPluginScan (force);
         };
     };
-    hooks.requestWaveforms = [this] (const TonvikQueries::ProjectViewRows& rows) { requestWaveforms (rows); };
-    hooks.arrangementProjectOpened = [this] (const juce::String& uid) { arrangementProjectOpened (uid); };
-    hooks.refreshOpenMaster = [this] { return refreshOpenMaster(); };
+    hooks.requestWaveforms = [this] (const TonvikQueries::ProjectViewRows& rows) { playback->requestWaveforms (rows); };
+    hooks.arrangementProjectOpened = [this] (const juce::String& uid) { playback->arrangementProjectOpened (uid); };
+    hooks.refreshOpenMaster = [this] { return playback->refreshOpenMaster(); };
     hooks.rebuildProjectTree = [this] { rebuildProjectTree(); };
 
     hooks.showSampleFolderSettings = [this]
@@ -55,15 +55,15 @@ std::unique_ptr<ProjectPageFeature> MainContent::makeProjectPage()
     };
     hooks.countUsage = [this] (const juce::String& key, int n) { countUsageFeature (key, n); };
     hooks.restoring = [this] { return restoring; };
-    hooks.toggleClipPlayback = [this] (std::int64_t clipId) { toggleClipPlayback (clipId); };
-    hooks.startClipPlayback = [this] (std::int64_t clipId, double fraction) { startClipPlayback (clipId, fraction); };
-    hooks.dragClip = [this] (std::int64_t clipId, juce::Component& source, const DragReport& report)
-    { dragClip (clipId, source, report); };
-    hooks.toggleSamplePlayback = [this] (const juce::String& key) { toggleSamplePlayback (key, std::nullopt); };
+    hooks.toggleClipPlayback = [this] (std::int64_t clipId) { playback->toggleClipPlayback (clipId); };
+    hooks.startClipPlayback = [this] (std::int64_t clipId, double fraction) { playback->startClipPlayback (clipId, fraction); };
+    hooks.dragClip = [this] (std::int64_t clipId, juce::Component& source, const DragOutFeature::DragReport& report)
+    { dragOut->dragClip (clipId, source, report); };
+    hooks.toggleSamplePlayback = [this] (const juce::String& key) { playback->toggleSamplePlayback (key, std::nullopt); };
     hooks.playSampleFromWave = [this] (const juce::String& key, double position)
-    { playSampleFromWave (key, position, std::nullopt); };
-    hooks.dragSample = [this] (const juce::String& key, juce::Component& source, const DragReport& report)
-    { dragSample (key, source, report); };
+    { playback->playSampleFromWave (key, position, std::nullopt); };
+    hooks.dragSample = [this] (const juce::String& key, juce::Component& source, const DragOutFeature::DragReport& report)
+    { dragOut->dragSample (key, source, report); };
     hooks.saveAs = [this] (const juce::StringArray& items)
     {
         if (commands != nullptr)

@@ -1,4 +1,6 @@
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
+#include "App/Playback/DragOutFeature.h"
 #include "App/Studio/StudioFeature.h"
 #include "App/MainContentCommands.h"
 
@@ -46,7 +48,7 @@ void MainContentCommands::saveAs (const juce::StringArray& items)
                 std::int64_t length = 0;
                 if (self == nullptr || ! self->pageModel.playbackNotes (id, notes, length))
                     return juce::File();
-                return self->exportPreparedMidi (name, notes, length, self->pageModel.playbackExpressions (id), std::nullopt,
+                return self->dragOut->exportPreparedMidi (name, notes, length, self->pageModel.playbackExpressions (id), std::nullopt,
                                                  nullptr, {})
                     .file;
             });
@@ -63,7 +65,7 @@ void MainContentCommands::saveAs (const juce::StringArray& items)
                 {
                     if (self == nullptr)
                         return juce::File();
-                    return self->exportPreparedSample (request.project, request.cacheKey, request.path, request.onDisk,
+                    return self->dragOut->exportPreparedSample (request.project, request.cacheKey, request.path, request.onDisk,
                                                        nullptr, {}, nullptr)
                         .file;
                 });
@@ -92,7 +94,7 @@ void MainContentCommands::saveAs (const juce::StringArray& items)
                 {
                     if (self == nullptr)
                         return juce::File();
-                    return self->exportPreparedSample (juce::File (utf8 (reference.holderPath)), reference.sampleKey,
+                    return self->dragOut->exportPreparedSample (juce::File (utf8 (reference.holderPath)), reference.sampleKey,
                                                        reference.samplePath, reference.external == "true", nullptr, {},
                                                        nullptr)
                         .file;

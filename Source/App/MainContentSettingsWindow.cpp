@@ -1,4 +1,5 @@
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
 
 #include "App/MainContentCommands.h"
 #include "App/Settings/SettingsFeature.h"
@@ -6,7 +7,7 @@
 std::unique_ptr<SettingsFeature> MainContent::makeSettings()
 {
     SettingsFeature::Hooks hooks;
-    hooks.audioChanged = [this] { audioChanged(); };
+    hooks.audioChanged = [this] { playback->audioChanged(); };
     hooks.volumeChanged = [this] { volumeSlider.setValue (audioSetup.volume(), juce::dontSendNotification); };
     hooks.searchWhileTypingChanged = [this] (bool on) { setSearchWhileTyping (on); };
     hooks.tourAvailable = [this] { return ! scanRunning; };

@@ -1,4 +1,6 @@
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
+#include "App/Playback/DragOutFeature.h"
 
 #include "App/Library/LibraryFeature.h"
 #include "App/Plugins/PluginsFeature.h"
@@ -40,22 +42,22 @@ public:
 
     tonvikAudio::InstrumentChoice instrumentChoice (const juce::String& clipName, const juce::String& trackName) const override
     {
-        return owner.instrumentChoice (clipName, trackName);
+        return owner.playback->instrumentChoice (clipName, trackName);
     }
 
     tonvik::ClipMidiResult exportPreparedMidi (const juce::String& name, const std::vector<tonvik::UsedNote>& notes,
                                                long long length, std::optional<tonvik::UsedExpressions> expressions,
                                                std::optional<double> tempo, juce::Component* source,
-                                               const DragReport& report) override
+                                               const DragOutFeature::DragReport& report) override
     {
-        return owner.exportPreparedMidi (name, notes, length, std::move (expressions), tempo, source, report);
+        return owner.dragOut->exportPreparedMidi (name, notes, length, std::move (expressions), tempo, source, report);
     }
 
     tonvik::ExportedSample exportPreparedSample (const juce::File& project, const std::string& key, const std::string& path,
-                                                 bool onDisk, juce::Component* source, const DragReport& report,
+                                                 bool onDisk, juce::Component* source, const DragOutFeature::DragReport& report,
                                                  const std::vector<WavePoint>* wave) override
     {
-        return owner.exportPreparedSample (project, key, path, onDisk, source, report, wave);
+        return owner.dragOut->exportPreparedSample (project, key, path, onDisk, source, report, wave);
     }
 
     bool openProjectFromStudio (const juce::String& uid) override

@@ -1,4 +1,6 @@
 #include "App/MainContent.h"
+#include "App/Playback/PlaybackFeature.h"
+#include "App/Playback/DragOutFeature.h"
 
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Studio/StudioFeature.h"
@@ -34,7 +36,7 @@ void MainContent::showTab (int index)
     {
         clipPlayer.stop();
         samplePlayer.stop();
-        stopArrangement();
+        playback->stopArrangement();
         filterStudio->studio.playing = false;
     }
 

@@ -5,6 +5,7 @@
 #include "App/Plugins/MainContentClipPluginPreview.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Plugins/ClipPluginPreviewFeature.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "Audio/OfflineAudioDevice.h"
 #include "UI/Project/ClipsView.h"
 
@@ -179,7 +180,7 @@ TEST_F (OpenPage, PlaysAClipThroughItsInstrumentWithAMovingPlayheadUntilPressedA
     // Playing a clip the usual way stops it too, its row cleared.
     view.onPlayWithPlugin (clip);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return view.pluginPlayheadForTest (clip).has_value(); }, 60000));
-    made.toggleClipPlayback (clipOn (made, "Drums"));
+    made.playbackForTest().toggleClipPlayback (clipOn (made, "Drums"));
     EXPECT_FALSE (shown (made, clip)->pluginPreviewing);
     EXPECT_FALSE (view.pluginPlayheadForTest (clip).has_value());
     EXPECT_FALSE (made.samplePlayerForTest().playingKey().startsWith (MainContentClipPluginPreview::keyPrefix));

@@ -188,7 +188,7 @@ TEST_F (ArrangementInController, TheFirstPressAsksOnceAndAcceptingStarts)
     ASSERT_NE (notice, nullptr);
     EXPECT_EQ (playback().state(), State::Stopped);
     view().onPlayToggle();
-    content->toggleArrangement();
+    content->playbackForTest().toggleArrangement();
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "presses do nothing meanwhile";
     EXPECT_EQ (playback().state(), State::Stopped);
 
@@ -196,7 +196,7 @@ TEST_F (ArrangementInController, TheFirstPressAsksOnceAndAcceptingStarts)
     EXPECT_EQ (playback().state(), State::Preparing);
     EXPECT_EQ (stored ("arrangementNoticeSeen"), "1");
 
-    content->stopArrangement();
+    content->playbackForTest().stopArrangement();
     pumpMessagesFor (50);
     view().onPlayToggle();
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "once accepted, never again";
@@ -327,7 +327,7 @@ TEST_F (ArrangementInController, PositionsWithoutATempoArePlacedAt120BeatsPerMin
     // The tempo the programme fell back to is named under the play button.
     EXPECT_TRUE (pumpMessagesUntil ([&] { return view().playButton().note().isNotEmpty(); }));
     EXPECT_EQ (view().playButton().note(), "Tempo unknown. Playing at 120 BPM");
-    content->stopArrangement();
+    content->playbackForTest().stopArrangement();
 
     // The master strip standing in with the preview: its picture's middle is half its ticks.
     ProjectMasterView preview;
@@ -398,10 +398,10 @@ TEST_F (ArrangementInController, OtherPlaybackTabsAndTheKeysStopTheArrangement)
     const auto clipId = content->pageModelForTest().arrangement().bars.front().clipId;
 
     ASSERT_TRUE (startPlaying());
-    EXPECT_TRUE (content->arrangementBusy());
-    content->toggleClipPlayback (clipId);
+    EXPECT_TRUE (content->playbackForTest().arrangementBusy());
+    content->playbackForTest().toggleClipPlayback (clipId);
     EXPECT_EQ (playback().state(), State::Stopped) << "a clip";
-    EXPECT_FALSE (content->arrangementBusy());
+    EXPECT_FALSE (content->playbackForTest().arrangementBusy());
     content->clipPlayerForTest().stop();
 
     // Another tab of the page stops it, unless it plays as the master strip's preview.

@@ -16,7 +16,7 @@ namespace
 {
 struct Reports
 {
-    MainContent::DragReport callback()
+    DragOutFeature::DragReport callback()
     {
         return [this] (const juce::String& text) { texts.add (text); };
     }
@@ -50,11 +50,11 @@ struct DragOut : ControllerFixture
 
 TEST_F (DragOut, AClipWithoutSoundingNotesIsReportedAndNothingIsWritten)
 {
-    content->dragClip (7, source, reports.callback());
+    content->dragOutForTest().dragClip (7, source, reports.callback());
     EXPECT_TRUE (log.contains ("Clip | MIDI export | no sounding notes for clip 7"));
     EXPECT_EQ (reports.texts, juce::StringArray ({ "No sounding notes are stored for this clip" }));
     EXPECT_FALSE (clips().exists());
-    content->dragClip (7, source, {}); // without a report callback
+    content->dragOutForTest().dragClip (7, source, {}); // without a report callback
     EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
 
@@ -70,7 +70,7 @@ TEST_F (DragOut, AClipWithNotesIsWrittenIntoTheClipsFolderEvenWithAnUnreadableTe
     content->pageModelForTest().setRows (rows);
     content->openProjectForTest().tempoText = "not a tempo";
 
-    content->dragClip (10, source, reports.callback());
+    content->dragOutForTest().dragClip (10, source, reports.callback());
     EXPECT_EQ (reports.texts, juce::StringArray ({ "" })) << "nothing to remark on";
     const auto file = clips().getChildFile (tonvik::clipMidiFileName (content->pageModelForTest().clipName (10)));
     ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
@@ -93,7 +93,7 @@ TEST_F (DragOut, PreparingWithoutASourceWritesTheSameFileAndReportsItsRemarks)
     tonvik::UsedNote quiet;
     quiet.duration = 960;
     quiet.key = 60;
-    const auto result = content->exportPreparedMidi ("Riff", { quiet }, 1920, std::nullopt, 120.0, nullptr, reports.callback());
+    const auto result = content->dragOutForTest().exportPreparedMidi ("Riff", { quiet }, 1920, std::nullopt, 120.0, nullptr, reports.callback());
     EXPECT_EQ (result.error, "");
     EXPECT_EQ (result.file, clips().getChildFile ("Riff.mid"));
     EXPECT_EQ (reports.texts, juce::StringArray ({ "1 note has no velocity and is written half loud\n"
@@ -101,7 +101,7 @@ TEST_F (DragOut, PreparingWithoutASourceWritesTheSameFileAndReportsItsRemarks)
     EXPECT_FALSE (log.contains ("Drag | "));
 
     reports.texts.clear();
-    const auto failed = content->exportPreparedMidi ("Riff", { quiet }, 0, std::nullopt, 120.0, &source, reports.callback());
+    const auto failed = content->dragOutForTest().exportPreparedMidi ("Riff", { quiet }, 0, std::nullopt, 120.0, &source, reports.callback());
     EXPECT_EQ (failed.error, "Clip has no positive duration");
     EXPECT_EQ (reports.texts, juce::StringArray ({ "Clip has no positive duration" }));
     EXPECT_TRUE (log.contains ("Clip | MIDI export failed | Clip has no positive duration"));
@@ -111,20 +111,20 @@ TEST_F (DragOut, ASampleOnDiskIsHandedOnAsItIsAndAnUnknownKeyDoesNothing)
 {
     const auto wav = juce::File (tonvik::test::freshFolder ("sample").string()).getChildFile ("kick.wav");
     wav.replaceWithText ("RIFF");
-    const auto result = content->exportPreparedSample ({}, "k", wav.getFullPathName().toStdString(), true, nullptr,
+    const auto result = content->dragOutForTest().exportPreparedSample ({}, "k", wav.getFullPathName().toStdString(), true, nullptr,
                                                        reports.callback(), nullptr);
     EXPECT_EQ (result.error, "");
     EXPECT_EQ (result.file, wav);
     EXPECT_TRUE (reports.texts.isEmpty()) << "a prepared sample reports nothing";
 
-    const auto missing = content->exportPreparedSample (juce::File ("/music/Song.als"), "k", "Samples/gone.wav", false,
+    const auto missing = content->dragOutForTest().exportPreparedSample (juce::File ("/music/Song.als"), "k", "Samples/gone.wav", false,
                                                         nullptr, reports.callback(), nullptr);
     EXPECT_NE (missing.error, "");
     EXPECT_EQ (reports.texts.size(), 1);
     EXPECT_TRUE (log.contains ("Sample | Samples/gone.wav not unpacked | "));
 
     reports.texts.clear();
-    content->dragSample ("nope", source, reports.callback());
+    content->dragOutForTest().dragSample ("nope", source, reports.callback());
     EXPECT_TRUE (reports.texts.isEmpty());
     EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
@@ -136,7 +136,7 @@ TEST_F (DragOut, TheWindowRefusesIncomingFilesAndAnIdleDragOutHandsNothingOver)
     const juce::DragAndDropTarget::SourceDetails details ("/music/a.mid", nullptr, {});
     EXPECT_FALSE (content->shouldDropFilesWhenDraggedExternally (details, files, canMove));
     EXPECT_TRUE (files.isEmpty());
-    content->updateDragOutState (false);
+    content->dragOutForTest().updateDragOutState (false);
     EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
 }
 

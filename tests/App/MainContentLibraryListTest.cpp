@@ -141,28 +141,28 @@ TEST_F (LibraryListFixture, MastersAreLookedUpForTheRows)
 {
     ASSERT_TRUE (content->loadProjects());
     // A new generation: nothing is looked up until asked.
-    content->reloadMasters();
+    content->playbackForTest().reloadMasters();
     auto row = *content->projectListForTest().rowForUid (made.uids.at ("Songs/A/My Song/My Song"));
-    EXPECT_TRUE (content->preparePlayable (row, nullptr));
+    EXPECT_TRUE (content->playbackForTest().preparePlayable (row, nullptr));
     EXPECT_EQ (row.masterText, "master: not looked up yet");
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->hasOpenMasterWork(); }));
-    content->preparePlayable (row, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->playbackForTest().hasOpenMasterWork(); }));
+    content->playbackForTest().preparePlayable (row, nullptr);
     EXPECT_EQ (row.masterText, "master: My Song.wav, same name as the project");
     EXPECT_TRUE (row.masterFound);
 
     auto without = *content->projectListForTest().rowForUid (made.uids.at ("Odd/Waltz"));
-    content->preparePlayable (without, nullptr);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->hasOpenMasterWork(); }));
-    content->preparePlayable (without, nullptr);
+    content->playbackForTest().preparePlayable (without, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->playbackForTest().hasOpenMasterWork(); }));
+    content->playbackForTest().preparePlayable (without, nullptr);
     EXPECT_EQ (without.masterText, "master: none found. Choose one with a right click.");
     EXPECT_TRUE (without.masterMissing);
 
     auto gone = *content->projectListForTest().rowForUid (made.uids.at ("Odd/Waltz"));
     gone.uid = "elsewhere";
     gone.path = made.database.getSiblingFile ("absent").getChildFile ("X.dawproject").getFullPathName();
-    content->preparePlayable (gone, nullptr);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->hasOpenMasterWork(); }));
-    content->preparePlayable (gone, nullptr);
+    content->playbackForTest().preparePlayable (gone, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->playbackForTest().hasOpenMasterWork(); }));
+    content->playbackForTest().preparePlayable (gone, nullptr);
     EXPECT_EQ (gone.masterText, "master: the project folder is not readable");
 }
 
@@ -173,7 +173,7 @@ TEST_F (LibraryListFixture, TheOpenProjectsWaveformsArriveByGeneration)
     ASSERT_TRUE (reader.open (made.database, TonvikDatabase::Role::Reader));
     ASSERT_EQ (TonvikQueries::loadProjectView (reader, idOf ("P1/P1"), rows, 0), "");
     content->pageModelForTest().setRows (rows);
-    content->requestWaveforms (rows);
+    content->playbackForTest().requestWaveforms (rows);
     const auto& requests = content->openProjectForTest().waveformRequests;
     std::size_t present = 0;
     for (const auto& sample : rows.samples)
@@ -294,7 +294,7 @@ TEST_F (LibraryListFixture, TheWindowOverTheViewLibrary)
             return false;
         cell->repaint();
         auto copy = table.shownRows()[(size_t) row];
-        content->preparePlayable (copy, nullptr);
+        content->playbackForTest().preparePlayable (copy, nullptr);
         return ! copy.masterWave.empty();
     }, 20000));
 

@@ -38,10 +38,10 @@ struct StoredPlayback : ViewLibraryFixture
         auto row = *content->projectListForTest().rowForUid (uid (name));
         for (int pass = 0; pass < 3; ++pass)
         {
-            content->preparePlayable (row, nullptr);
-            EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content->hasOpenMasterWork(); }));
+            content->playbackForTest().preparePlayable (row, nullptr);
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return ! content->playbackForTest().hasOpenMasterWork(); }));
         }
-        content->preparePlayable (row, nullptr);
+        content->playbackForTest().preparePlayable (row, nullptr);
         return row;
     }
 
@@ -104,7 +104,7 @@ TEST_F (StoredPlayback, TheOpenProjectsStripShowsItsMasterPlaying)
     ASSERT_TRUE (content->openProjectForTest().loaded);
     auto& strip = content->libraryViewForTest().projectDetail().masterStrip();
     ASSERT_TRUE (pumpMessagesUntil ([&] {
-        content->refreshOpenMaster();
+        content->playbackForTest().refreshOpenMaster();
         return strip.shownMaster().state == ProjectMasterView::Found;
     }));
     EXPECT_EQ (strip.shownMaster().label, "master: My Song.wav, same name as the project");
@@ -126,22 +126,22 @@ TEST_F (StoredPlayback, AChosenMasterIsStoredAndShownAsChosen)
     content->openProject (uid (waltz));
     ASSERT_TRUE (content->openProjectForTest().loaded);
 
-    content->saveMaster (uid (waltz), chosen.getFullPathName());
+    content->playbackForTest().saveMaster (uid (waltz), chosen.getFullPathName());
     EXPECT_EQ (storedMasterPath (uid (waltz)), chosen.getFullPathName());
     // The list reloads once the write has answered, then the look-up starts again.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return lookedUp (waltz).masterText == "master: Waltz mix.wav, chosen by you"; }));
     EXPECT_TRUE (lookedUp (waltz).masterFound);
     auto& strip = content->libraryViewForTest().projectDetail().masterStrip();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->refreshOpenMaster(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->playbackForTest().refreshOpenMaster(); }));
     EXPECT_EQ (strip.shownMaster().state, ProjectMasterView::Found);
     EXPECT_EQ (strip.shownMaster().label, "master: Waltz mix.wav, chosen by you");
 
-    content->saveMaster (uid (waltz), {});
+    content->playbackForTest().saveMaster (uid (waltz), {});
     EXPECT_EQ (storedMasterPath (uid (waltz)), "NULL");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return lookedUp (waltz).masterMissing; })) << "forgotten, the folder is searched again";
 
     // The project menu's "Forget chosen master" reaches the same store.
-    content->saveMaster (uid (waltz), chosen.getFullPathName());
+    content->playbackForTest().saveMaster (uid (waltz), chosen.getFullPathName());
     ASSERT_EQ (storedMasterPath (uid (waltz)), chosen.getFullPathName());
     content->projectMenusForTest().runProjectMenuItem ({ uid (waltz) }, {}, 8);
     EXPECT_EQ (storedMasterPath (uid (waltz)), "NULL");
@@ -222,7 +222,7 @@ TEST_F (StoredPlayback, OpeningARowsProjectTakesItsPreviewOver)
 
     // Still being prepared, the preview hands over without a position: the page starts at the
     // first sound.
-    content->stopArrangement();
+    content->playbackForTest().stopArrangement();
     table().onPlayMaster (uid (waltz));
     ASSERT_EQ (preview().key(), uid (waltz));
     content->openProject (uid (waltz));
@@ -231,7 +231,7 @@ TEST_F (StoredPlayback, OpeningARowsProjectTakesItsPreviewOver)
     EXPECT_NEAR (arrangement.startPosition(), 0.0, 1e-6);
 
     // Another row's preview is left alone by opening a project.
-    content->stopArrangement();
+    content->playbackForTest().stopArrangement();
     lookedUp ("NoTempo/NoTempo");
     table().onPlayMaster (uid ("NoTempo/NoTempo"));
     content->openProject (uid (waltz));

@@ -71,13 +71,13 @@ TEST_F (MidiPlayback, TogglingStopsThePlayingClipAndAnInstrumentChangeRestartsIt
     showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
     auto& player = content->clipPlayerForTest();
 
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     ASSERT_EQ (player.unavailableReason(), "");
     EXPECT_EQ (player.playingClipId(), 10);
     EXPECT_EQ (content->playbackForTest().clipPlaybackNoteForTest(), "");
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     EXPECT_EQ (player.playingClipId(), 0);
-    content->toggleClipPlayback (0);
+    content->playbackForTest().toggleClipPlayback (0);
     EXPECT_EQ (player.playingClipId(), 0);
 
     // Without a clip playing, a new instrument plays nothing.
@@ -86,7 +86,7 @@ TEST_F (MidiPlayback, TogglingStopsThePlayingClipAndAnInstrumentChangeRestartsIt
     EXPECT_EQ (player.playingClipId(), 0);
     EXPECT_EQ (ports.sent.size(), sentBefore);
 
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     ASSERT_EQ (programChanges (ports, "28"), 1) << "violin, program 40";
     ports.now += 300;
     content->instrumentPickerForTest().chooseForTest (InstrumentPicker::Kind::Program, 0);
@@ -100,7 +100,7 @@ TEST_F (MidiPlayback, AStartFractionIsAShareOfTheLoop)
 {
     showClip (*content, 7680, tonvik::test::quarterNotes ({ 60, 62, 64, 65 })); // 8 beats at 120: a 4 s loop
     auto& player = content->clipPlayerForTest();
-    content->startClipPlayback (10, 0.5);
+    content->playbackForTest().startClipPlayback (10, 0.5);
     ASSERT_EQ (player.playingClipId(), 10);
     ASSERT_TRUE (player.playingSeconds());
     EXPECT_DOUBLE_EQ (*player.playingSeconds(), 4.0);
@@ -153,11 +153,11 @@ TEST_F (MidiPlayback, AClipNotInThePagePlaysTheFirstOfItsNotePartsFromTheLibrary
     const auto clipId = (long long) sqlite3_column_int64 (statement.stmt, 0);
 
     content->openProjectForTest().tempoText = "120";
-    content->toggleClipPlayback (clipId);
+    content->playbackForTest().toggleClipPlayback (clipId);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), clipId);
     EXPECT_EQ (content->playbackForTest().clipPlaybackNoteForTest(), "only the first of 2 note parts");
 
-    content->toggleClipPlayback (clipId + 1000);
+    content->playbackForTest().toggleClipPlayback (clipId + 1000);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 0) << "an unknown clip has no notes to play";
 }
 
@@ -186,16 +186,16 @@ TEST_F (ControllerFixture, ASampleClickWhileItPlaysOnlySeeksAndWhileItLoadsDoesN
     offerSample (*content, "5", file);
     auto& player = content->samplePlayerForTest();
 
-    content->toggleSamplePlayback ("7", std::nullopt);
+    content->playbackForTest().toggleSamplePlayback ("7", std::nullopt);
     EXPECT_EQ (player.loadingKey(), "") << "a key without a waveform request plays nothing";
 
-    content->toggleSamplePlayback ("5", std::nullopt);
+    content->playbackForTest().toggleSamplePlayback ("5", std::nullopt);
     ASSERT_EQ (player.loadingKey(), "5");
-    content->playSampleFromWave ("5", 0.5, std::nullopt);
+    content->playbackForTest().playSampleFromWave ("5", 0.5, std::nullopt);
     EXPECT_EQ (player.loadingKey(), "5") << "a second press would have stopped the load";
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return player.playingKey() == "5"; }));
-    content->playSampleFromWave ("5", 0.5, std::nullopt);
+    content->playbackForTest().playSampleFromWave ("5", 0.5, std::nullopt);
     EXPECT_EQ (player.loadingKey(), "") << "no new load";
     EXPECT_EQ (player.playingKey(), "5");
     ASSERT_TRUE (tonvik::test::offlineDevice (content->audioSetupForTest())->pumpSeconds (0.02)); // the callback takes the seek
@@ -204,7 +204,7 @@ TEST_F (ControllerFixture, ASampleClickWhileItPlaysOnlySeeksAndWhileItLoadsDoesN
 
     EXPECT_EQ (content->libraryViewForTest().projectDetail().samplesView().soundingUid(), "5");
 
-    content->playSampleFromWave ("5", 0.6, WaveWindow { 0.5, 1.0 });
+    content->playbackForTest().playSampleFromWave ("5", 0.6, WaveWindow { 0.5, 1.0 });
     EXPECT_EQ (player.loadingKey(), "5") << "another window loads its part";
 }
 
@@ -212,7 +212,7 @@ TEST_F (ControllerFixture, ASampleThatCannotBePlayedIsLoggedOnce)
 {
     make();
     offerSample (*content, "6", juce::File (tonvik::test::freshFolder ("gone").string()).getChildFile ("gone.wav"));
-    content->toggleSamplePlayback ("6", std::nullopt);
+    content->playbackForTest().toggleSamplePlayback ("6", std::nullopt);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return content->samplePlayerForTest().failedKey() == "6"; }));
     tonvik::test::pumpMessagesFor (50);
     EXPECT_EQ (log.count ("Sample | not played | "), 1) << log.lines().joinIntoString ("\n");
@@ -223,7 +223,7 @@ TEST_F (ControllerFixture, AClipAndASampleSoundThroughTheControllerAtTheirPitch)
     tonvik::test::useTestSoundFont();
     make();
     showClip (*content, 7680, { { 0, 69, 7680, 0, "0.8", std::nullopt, {} } }); // A4 held for 4 s
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     ASSERT_EQ (content->clipPlayerForTest().unavailableReason(), "");
     ASSERT_EQ (content->clipPlayerForTest().playingClipId(), 10);
 
@@ -239,7 +239,7 @@ TEST_F (ControllerFixture, AClipAndASampleSoundThroughTheControllerAtTheirPitch)
 
     const auto file = wavFile (tonvik::test::sineWav (rate, 1000.0, 2.0));
     offerSample (*content, "5", file);
-    content->toggleSamplePlayback ("5", std::nullopt);
+    content->playbackForTest().toggleSamplePlayback ("5", std::nullopt);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 0) << "a sample stops the clip";
     ASSERT_TRUE (pumpMessagesUntil ([&] { return content->samplePlayerForTest().playingKey() == "5"; }));
     device->record (1.0);
@@ -258,7 +258,7 @@ TEST_F (ControllerFixture, WithoutAnAudioDeviceAClipOrSampleSaysSoWhereItWasPres
     make();
     content->setSize (1280, 800);
     showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 0);
     EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), notice);
     EXPECT_EQ (content->playbackForTest().clipPlaybackNoteForTest(), notice) << "beside the clip as well";
@@ -268,7 +268,7 @@ TEST_F (ControllerFixture, WithoutAnAudioDeviceAClipOrSampleSaysSoWhereItWasPres
     content.reset();
     make();
     offerSample (*content, "5", wavFile (tonvik::test::sineWav (48000.0, 1000.0, 0.5)));
-    content->toggleSamplePlayback ("5", std::nullopt);
+    content->playbackForTest().toggleSamplePlayback ("5", std::nullopt);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return content->samplePlayerForTest().failedKey() == "5"; }));
     EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), notice);
 }
@@ -279,7 +279,7 @@ TEST_F (MidiPlayback, WithoutAnAudioDeviceNotesForAMidiDeviceStillPlay)
     audioDevices.clear();
     make();
     showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 10);
     EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), "");
 }
@@ -307,7 +307,7 @@ TEST_F (MidiPlayback, EnteringOrLeavingTheFilterStudioStopsTheClipButMusicDnaDoe
 {
     showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
     auto& player = content->clipPlayerForTest();
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     ASSERT_EQ (player.playingClipId(), 10);
 
     content->showTab (2);
@@ -315,7 +315,7 @@ TEST_F (MidiPlayback, EnteringOrLeavingTheFilterStudioStopsTheClipButMusicDnaDoe
     content->showTab (1);
     EXPECT_EQ (player.playingClipId(), 0) << "entering the Filter studio";
 
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     content->showTab (1);
     EXPECT_EQ (player.playingClipId(), 10) << "staying in the Filter studio";
     content->showTab (3);
@@ -326,12 +326,12 @@ TEST_F (MidiPlayback, ChangingTheAudioDeviceOrTheMidiTargetStopsTheClipFirst)
 {
     showClip (*content, 3840, tonvik::test::quarterNotes ({ 60, 64 }));
     auto& player = content->clipPlayerForTest();
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     ASSERT_EQ (player.playingClipId(), 10);
     content->audioSetupForTest().chooseSampleRate (44100.0);
     EXPECT_EQ (player.playingClipId(), 0) << "the audio device's change";
 
-    content->toggleClipPlayback (10);
+    content->playbackForTest().toggleClipPlayback (10);
     ASSERT_EQ (player.playingClipId(), 10);
     content->midiSetupForTest().chooseTarget (tonvikMidi::Target::synth);
     EXPECT_EQ (player.playingClipId(), 0) << "the playback target's change";

@@ -91,19 +91,19 @@ TEST_F (ScenesOfThePage, PressingTheSoundingSceneStopsItAndAnotherSceneReplacesI
     showScenes();
     auto& scene = *content->playbackForTest().scenePlaybackForTest();
 
-    EXPECT_FALSE (content->arrangementBusy());
+    EXPECT_FALSE (content->playbackForTest().arrangementBusy());
     content->playbackForTest().toggleScenePlayback (0);
     EXPECT_EQ (scene.sceneIndex, 0);
-    EXPECT_TRUE (content->arrangementBusy()) << "while the scene prepares";
+    EXPECT_TRUE (content->playbackForTest().arrangementBusy()) << "while the scene prepares";
     ASSERT_TRUE (reaches (State::Playing));
-    EXPECT_TRUE (content->arrangementBusy());
+    EXPECT_TRUE (content->playbackForTest().arrangementBusy());
     ASSERT_EQ (playback().currentProgramme()->tracks.size(), 2u);
     EXPECT_EQ (playback().currentProgramme()->tracks[0].key, "t1");
 
     content->playbackForTest().toggleScenePlayback (0);
     EXPECT_EQ (playback().state(), State::Stopped);
     EXPECT_EQ (scene.sceneIndex, -1);
-    EXPECT_FALSE (content->arrangementBusy());
+    EXPECT_FALSE (content->playbackForTest().arrangementBusy());
 
     content->playbackForTest().toggleScenePlayback (0);
     ASSERT_TRUE (reaches (State::Playing));

@@ -357,14 +357,14 @@ TEST_F (TrackDragInController, AFileIsHandedBackWithoutASourceAndAFailedDragEnds
 {
     const auto file = drag (laneOf ("Keys"));
     const int logged = log.lines().size();
-    EXPECT_EQ (content->dragFile (file, {}, nullptr, "Title"), file);
-    EXPECT_EQ (content->dragFile ({}, "Something failed", nullptr, "Title"), juce::File());
+    EXPECT_EQ (content->dragOutForTest().dragFile (file, {}, nullptr, "Title"), file);
+    EXPECT_EQ (content->dragOutForTest().dragFile ({}, "Something failed", nullptr, "Title"), juce::File());
     EXPECT_TRUE (cards().empty());
     EXPECT_EQ (log.lines().size(), logged) << "nothing is dragged or shown";
 
     // Outside the window and on no screen, the system is asked and refuses.
     juce::Component elsewhere;
-    EXPECT_EQ (content->dragFile (file, {}, &elsewhere, "Title"), file);
+    EXPECT_EQ (content->dragOutForTest().dragFile (file, {}, &elsewhere, "Title"), file);
     EXPECT_TRUE (log.contains ("Drag | " + file.getFullPathName() + " | the system did not accept the drag"));
     EXPECT_FALSE (content->dragOutForTest().isDragOutRunning());
     EXPECT_FALSE (content->dragOutForTest().showsSampleDragOutForTest());

@@ -2,6 +2,7 @@
 #include "App/Studio/StudioFeature.h"
 
 #include "App/MainContentCommands.h"
+#include "App/Playback/PlaybackFeature.h"
 #include "Audio/PlayProgramme.h"
 #include "Export/Stems/ClipMidiFile.h"
 #include "Library/Writing/UsedNotePackets.h"
@@ -224,7 +225,7 @@ TEST_F (StudioPlayback, AnInstrumentChangeRestartsTheStudiosClip)
     content->studioForTest().selectStudioClip (riff, true);
     ASSERT_EQ (player().playingClipId(), riff);
     const auto before = studio().programme;
-    content->instrumentChanged();
+    content->playbackForTest().instrumentChanged();
     EXPECT_EQ (player().playingClipId(), riff);
     EXPECT_NE (studio().programme, before) << "built anew for the new instrument";
     EXPECT_TRUE (studio().playing);
