@@ -365,7 +365,6 @@ private:
     // -- look-up maps of the list load and the master probes
     std::map<juce::String, juce::String> projectPathByUid;
     std::map<juce::String, juce::String> storedMasterByUid;
-    std::map<juce::String, juce::String> masterPathByUid;
 
     // -- file choosers
     std::unique_ptr<juce::FileChooser> saveChooser;

@@ -23,7 +23,7 @@ std::unique_ptr<ExportFeature> MainContent::makeExport()
     hooks.followRuns = [this] { updateTimer(); };
     hooks.countUsage = [this] (const juce::String& key, int n) { countUsageFeature (key, n); };
     hooks.listedUid = [this] (std::int64_t projectId) { return libraryList->listedProjectUid (projectId); };
-    return std::make_unique<ExportFeature> (library, settings, projectList, masterPathByUid, projectIdByUid, plugins->heldScan(),
+    return std::make_unique<ExportFeature> (library, settings, projectList, storedMasterByUid, projectIdByUid, plugins->heldScan(),
                                             samplePlayer, *this, std::move (hooks));
 }
 

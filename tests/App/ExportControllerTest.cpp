@@ -7,6 +7,7 @@
 
 #include "Audio/SampleFixtures.h"
 #include "Library/ProjectBuilder.h"
+#include "Library/Database/TonvikDatabase.h"
 
 #include "App/DiagnosticReport.h"
 #include "App/InstrumentStateRead.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+#include <sqlite3.h>
 
 namespace tonvik::test
 {
@@ -148,6 +151,26 @@ TEST_F (ExportController, TheScopesFollowTheSelectionThePageAndTheFolder)
     EXPECT_EQ (scopeCards(), "*This project | Selected | All projects");
     ASSERT_EQ (content->exportForTest().exportProjectsForTest().size(), 1u);
     EXPECT_EQ (content->exportForTest().exportProjectsForTest().front().uid, three);
+}
+
+TEST_F (ExportController, TheProjectsToExportCarryTheMasterTheUserChose)
+{
+    threeProjects();
+    const auto mix = music.getChildFile ("Dub/mix.wav").getFullPathName();
+    write ([this, mix] (TonvikDatabase& db)
+           {
+               TonvikDatabase::Statement s (db, "INSERT INTO user_project_data (project_uid, master_path, updated_at) VALUES (?1, ?2, 1)");
+               sqlite3_bind_text (s.stmt, 1, one.toRawUTF8(), -1, SQLITE_TRANSIENT);
+               sqlite3_bind_text (s.stmt, 2, mix.toRawUTF8(), -1, SQLITE_TRANSIENT);
+               return sqlite3_step (s.stmt) == SQLITE_DONE ? juce::String() : juce::String ("insert failed");
+           });
+    content->loadProjects();
+
+    content->projectMenusForTest().exportFromMenu ({ one, two });
+    const auto& projects = content->exportForTest().exportProjectsForTest();
+    ASSERT_EQ (projects.size(), 2u);
+    for (const auto& p : projects)
+        EXPECT_EQ (p.masterFile, p.uid == one ? mix : juce::String()) << p.uid;
 }
 
 TEST_F (ExportController, FormatAndTargetAreRememberedAndAGoneTargetFallsBack)
