@@ -1,7 +1,8 @@
 // A newcomer's first hour, walked through the running program with the mouse and the keys on a
-// display of its own: the tour, a folder added through the chooser, a search, a project page
-// with each of its tabs, Play without a sound card, an export started from the library bar,
-// and the settings.
+// display of its own: the tour, a folder added through the chooser, sorting and searching the
+// library, a project page with each of its tabs, zooming and scrolling its arrangement, Play
+// without a sound card, an export started from the library bar, the Filter studio and the
+// Plugins tab, a header's tooltip, the Recent section's export, and the settings.
 
 #include "AppTestSupport.h"
 #include "ScreenDriver.h"
@@ -264,6 +265,17 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     for (int tab = 1; tab < 6; ++tab)
         walk.screen.key ("shift+Tab");
     pumpMessagesFor (700);
+    // Ctrl and the wheel zoom the arrangement in, Shift and the wheel scroll it along; the user's
+    // own scroll needs no listener, the view holds the playhead back itself.
+    const auto timeline = juce::Point<int> (window->getCentreX() + 100, window->getY() + 260);
+    walk.screen.scroll (timeline, -4, "ctrl");
+    pumpMessagesFor (700);
+    const auto beforeScroll = walk.shot ("zoomed-in");
+    walk.screen.scroll (timeline, 6, "shift");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (beforeScroll, walk.shot ("scrolled"), pageArea) > 200; }, 5000))
+        << "the wheel did not scroll the arrangement" << walk.where();
+    walk.screen.scroll (timeline, 4, "ctrl");
+    pumpMessagesFor (500);
     const auto beforePlay = walk.shot ("before-play");
     walk.screen.key ("space");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (beforePlay, walk.shot ("after-play"), pageArea) > 200; }, 5000))
@@ -306,6 +318,62 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (done.has_value()) << walk.where();
     walk.screen.click (done->getCentre());
     pumpMessagesFor (500);
+
+    // The export window went with Done; the Filter studio lays its tiles out and the Plugins tab
+    // lists what the projects use.
+    EXPECT_LT (changedPixels (libraryShot, walk.shot ("export-closed"), *window), changedPixels (libraryShot, exportShot, *window) / 2)
+        << "the export window stayed" << walk.where();
+    auto view = walk.shot ("before-studio");
+    walk.screen.key ("ctrl+3");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("studio"), belowBars) > 5000; }, 10000))
+        << "the Filter studio did not show" << walk.where();
+    view = walk.shot ("studio");
+    walk.screen.key ("ctrl+2");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("plugins"), belowBars) > 5000; }, 10000))
+        << "the Plugins tab did not show" << walk.where();
+    walk.screen.key ("ctrl+1");
+    pumpMessagesFor (500);
+
+    // The project with a sample: its Samples tab's header says what the Used column counts.
+    walk.screen.key ("ctrl+f");
+    walk.screen.key ("ctrl+a");
+    walk.screen.type ("audio-regions");
+    walk.screen.key ("Return");
+    pumpMessagesFor (700);
+    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
+    const auto pagesLoaded = [&]
+    {
+        int count = 0;
+        for (const auto& line : juce::StringArray::fromLines (logText (data)))
+            count += line.contains ("Project view | loaded | ") ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return pagesLoaded() >= 2; }, 10000)) << logText (data) << walk.where();
+    pumpMessagesFor (800);
+    walk.screen.key ("Tab");
+    pumpMessagesFor (800);
+    const auto usedHeader = juce::Point<int> (window->getX() + 1125, window->getY() + 227);
+    walk.screen.moveTo (usedHeader);
+    pumpMessagesFor (300);
+    const auto hovered = walk.shot ("samples-tab");
+    const auto tipArea = juce::Rectangle<int> (usedHeader.x - 300, usedHeader.y + 6, 600, 70);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (hovered, walk.shot ("used-tooltip"), tipArea) > 100; }, 5000))
+        << "no tooltip over the Used column" << walk.where();
+
+    // The Recent section's menu exports the projects it lists: the note-regions page was opened.
+    const auto exportsBefore = walk.shot ("before-section-menu");
+    walk.screen.rightClick ({ window->getX() + 56, window->getY() + 153 });
+    pumpMessagesFor (700);
+    const auto menu = walk.shot ("section-menu");
+    EXPECT_GT (changedPixels (exportsBefore, menu, *window), 200) << "no menu on the Recent section" << walk.where();
+    walk.screen.key ("Down");
+    walk.screen.key ("Return");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (exportsBefore, walk.shot ("section-export"), *window) > 20000; }, 5000))
+        << "the section menu's Export opened no export window" << walk.where();
+    const auto sectionExport = walk.shot ("section-export");
+    walk.screen.key ("Escape");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sectionExport, walk.shot ("export-escaped"), *window) > 20000; }, 5000))
+        << "Escape left the export window open" << walk.where();
 
     // The settings open from the gear at the top bar's right end.
     walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });

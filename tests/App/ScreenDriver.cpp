@@ -48,6 +48,36 @@ void ScreenDriver::click (juce::Point<int> point, int times)
     run ({ "click", "--repeat", std::to_string (times), "--delay", "80", "1" });
 }
 
+void ScreenDriver::rightClick (juce::Point<int> point)
+{
+    moveTo (point);
+    pumpMessagesFor (150);
+    run ({ "click", "3" });
+}
+
+void ScreenDriver::scroll (juce::Point<int> point, int steps, const juce::String& modifier)
+{
+    if (steps == 0)
+        return;
+    moveTo (point);
+    pumpMessagesFor (150);
+    std::vector<std::string> arguments;
+    if (modifier.isNotEmpty())
+        arguments = { "keydown", modifier.toStdString() };
+    for (const auto* part : { "click", "--repeat" })
+        arguments.push_back (part);
+    arguments.push_back (std::to_string (std::abs (steps)));
+    for (const auto* part : { "--delay", "60" })
+        arguments.push_back (part);
+    arguments.push_back (steps > 0 ? "5" : "4");
+    if (modifier.isNotEmpty())
+    {
+        arguments.push_back ("keyup");
+        arguments.push_back (modifier.toStdString());
+    }
+    run (std::move (arguments));
+}
+
 void ScreenDriver::type (const juce::String& text)
 {
     run ({ "type", "--delay", "25", text.toStdString() });

@@ -20,7 +20,11 @@ public:
     static bool available();
 
     void click (juce::Point<int> point, int times = 1);
+    void rightClick (juce::Point<int> point);
     void moveTo (juce::Point<int> point);
+    /** Turns the mouse wheel over the point: positive steps scroll down, negative up; with an
+        xdotool modifier name ("shift", "ctrl") held while it turns. */
+    void scroll (juce::Point<int> point, int steps, const juce::String& modifier = {});
     void type (const juce::String& text);
     /** An xdotool key name, such as "Return", "Escape" or "ctrl+e". */
     void key (const juce::String& name);
