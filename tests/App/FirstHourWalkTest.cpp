@@ -362,7 +362,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // The Recent section's menu exports the projects it lists: the note-regions page was opened.
     const auto exportsBefore = walk.shot ("before-section-menu");
-    walk.screen.rightClick ({ window->getX() + 56, window->getY() + 153 });
+    walk.screen.click ({ window->getX() + 56, window->getY() + 153 }, 1, 3);
     pumpMessagesFor (700);
     const auto menu = walk.shot ("section-menu");
     EXPECT_GT (changedPixels (exportsBefore, menu, *window), 200) << "no menu on the Recent section" << walk.where();

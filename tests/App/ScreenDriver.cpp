@@ -40,19 +40,12 @@ void ScreenDriver::moveTo (juce::Point<int> point)
     run ({ "mousemove", std::to_string (point.x), std::to_string (point.y) });
 }
 
-void ScreenDriver::click (juce::Point<int> point, int times)
+void ScreenDriver::click (juce::Point<int> point, int times, int button)
 {
     moveTo (point);
     // A settled pointer first: the program sees the move before the press, as with a hand.
     pumpMessagesFor (150);
-    run ({ "click", "--repeat", std::to_string (times), "--delay", "80", "1" });
-}
-
-void ScreenDriver::rightClick (juce::Point<int> point)
-{
-    moveTo (point);
-    pumpMessagesFor (150);
-    run ({ "click", "3" });
+    run ({ "click", "--repeat", std::to_string (times), "--delay", "80", std::to_string (button) });
 }
 
 void ScreenDriver::scroll (juce::Point<int> point, int steps, const juce::String& modifier)
@@ -64,17 +57,9 @@ void ScreenDriver::scroll (juce::Point<int> point, int steps, const juce::String
     std::vector<std::string> arguments;
     if (modifier.isNotEmpty())
         arguments = { "keydown", modifier.toStdString() };
-    for (const auto* part : { "click", "--repeat" })
-        arguments.push_back (part);
-    arguments.push_back (std::to_string (std::abs (steps)));
-    for (const auto* part : { "--delay", "60" })
-        arguments.push_back (part);
-    arguments.push_back (steps > 0 ? "5" : "4");
+    arguments.insert (arguments.end(), { "click", "--repeat", std::to_string (std::abs (steps)), "--delay", "60", steps > 0 ? "5" : "4" });
     if (modifier.isNotEmpty())
-    {
-        arguments.push_back ("keyup");
-        arguments.push_back (modifier.toStdString());
-    }
+        arguments.insert (arguments.end(), { "keyup", modifier.toStdString() });
     run (std::move (arguments));
 }
 

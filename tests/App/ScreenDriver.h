@@ -19,8 +19,8 @@ public:
 
     static bool available();
 
-    void click (juce::Point<int> point, int times = 1);
-    void rightClick (juce::Point<int> point);
+    /** Button 1 is the left one, 3 the right one. */
+    void click (juce::Point<int> point, int times = 1, int button = 1);
     void moveTo (juce::Point<int> point);
     /** Turns the mouse wheel over the point: positive steps scroll down, negative up; with an
         xdotool modifier name ("shift", "ctrl") held while it turns. */
