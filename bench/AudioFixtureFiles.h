@@ -1,7 +1,7 @@
 #pragma once
 
 // The shared audio fixtures that the audio benchmarks walk.
-// Fixtures: $TONVIK_FIXTURES, else shared/fixtures beside the checkout.
+// Fixtures: $TONVIK_FIXTURES (scripts/bench sets it), else shared/fixtures beside the checkout.
 
 #include <cstdlib>
 #include <filesystem>

@@ -59,7 +59,8 @@ juce::String run (const juce::StringArray& args)
 bool windowIsMapped (const juce::String& display)
 {
     for (const auto& line : juce::StringArray::fromLines (run ({ "xwininfo", "-display", display, "-root", "-children" })))
-        if (line.contains ("\"Tonvik\"") && line.contains ("1100x700"))
+        // The main window's size follows the screen, so its name and class find it.
+        if (line.contains ("\"Tonvik\": (\"Tonvik\" \"Tonvik\")"))
             return run ({ "xwininfo", "-display", display, "-id", line.trim().upToFirstOccurrenceOf (" ", false, false) })
                 .contains ("IsViewable");
     return false;
