@@ -1,6 +1,6 @@
 // The export road of one stored project of 32 tracks and 20,000 notes into each target (load,
 // plan, report, publish), against the bare writer call on the plan the road builds.
-// Goals: the road takes at most twice its writer (the "x_writer" counter) and under 1 s.
+// Goals: the road takes at most one and a half times its writer (the "x_writer" counter) and under 1 s.
 #include "BenchGoals.h"
 #include "WorkFolder.h"
 
@@ -11,6 +11,7 @@
 #include "Export/DawProject/DawProjectWriter.h"
 #include "Export/FlStudio/FlStudioProjectWriter.h"
 #include "Export/Logic/LogicProjectWriter.h"
+#include "Export/Report/ExportReport.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
 #include "Library/Queries/ArrangementExportQuery.h"
 #include "Library/Writing/ProjectWriter.h"
@@ -179,13 +180,26 @@ void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format,
         [&]
         {
             tonvik::Project loaded;
-            TonvikQueries::loadArrangementExportProject (l.reader, (long long) l.projectId, loaded);
+            TonvikQueries::loadArrangementExportProject (l.reader, (long long) l.projectId, loaded,
+                                                         TonvikQueries::NoteTexts::whereSoundingNotesMissing);
+        },
+        runs);
+    state.counters["plan_ms"] = benchWork::medianMilliseconds (
+        [&] { benchmark::DoNotOptimize (tonvikExport::buildArrangementPlan (project, tonvikExport::exportRunSwitches (false))); },
+        runs);
+    // The report of the plan's own notices and omitted items, without the writer's.
+    const auto reportFile = workFolder().getChildFile ("report.txt");
+    state.counters["report_ms"] = benchWork::medianMilliseconds (
+        [&]
+        {
+            tonvik::writeDawExportReport (reportFile, format, false, probe, probe.pluginsIncluded, probe.pluginsOmitted, plan,
+                                          plan.omitted, tonvik::ExportReportHeaderInfo());
         },
         runs);
     state.counters["writer_ms"] = writer;
     state.counters["road_ms"] = whole;
     state.counters["x_writer"] = whole / writer;
-    tonvik::bench::reportAtMost (std::string (name) + " export of 20,000 notes", whole / writer, 2.0, "x", "the bare writer call");
+    tonvik::bench::reportAtMost (std::string (name) + " export of 20,000 notes", whole / writer, 1.5, "x", "the bare writer call");
     tonvik::bench::reportUnder (std::string (name) + " export of 20,000 notes, whole", whole, 1000, "ms");
     l.reader.close();
 }

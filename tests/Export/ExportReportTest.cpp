@@ -1,6 +1,7 @@
 #include "Support/TestSupport.h"
 
 #include "Export/Report/ExportReport.h"
+#include "Export/Report/ReportText.h"
 #include "Export/Run/VersionLines.h"
 #include "Library/Database/TonvikVersion.h"
 
@@ -104,6 +105,38 @@ TEST (ExportReport, FileIsUtf8WithoutMarkAndEveryLineEndsInReturnAndFeed)
     EXPECT_EQ (lines[13], "");
     EXPECT_EQ (lines[14], "Summary");
     EXPECT_EQ (lines[15], "Written items: 0");
+}
+
+TEST (ExportReport, TheFileHoldsTheBuiltReportByteForByte)
+{
+    tonvikExport::Plan plan;
+    // Runs of one notice, as a clip gives per note, broken by others and coming back.
+    for (const char* notice : { "Lead: velocity was missing; export uses 100", "Lead: velocity was missing; export uses 100",
+                                "Tempo: ramps split", "Lead: velocity was missing; export uses 100", "Line\nbreak",
+                                "2 notes with no length were written with the shortest possible length" })
+        plan.notices.push_back (notice);
+    const std::vector<tonvikExport::Omitted> omitted { { "Clip", "Gone", "track A, beat 1" }, { "Clip", "Gone", "track A, beat 5" },
+                                                       { "Other", "Reason\r\nwith a break", {} } };
+    tonvik::ExportReportHeaderInfo header;
+    header.project = juce::String::fromUTF8 ("Grüße");
+    header.options = "samples copied: no";
+
+    const auto withoutDate = [] (const std::string& text)
+    {
+        const auto at = text.find ("Date: ");
+        return at == std::string::npos ? text : text.substr (0, at) + text.substr (text.find ('\n', at));
+    };
+    const auto file = juce::File (tonvik::test::freshFolder ("report bytes").string()).getChildFile ("Export report.txt");
+    for (const auto& head : { std::optional<tonvik::ExportReportHeaderInfo>(), std::optional (header) })
+    {
+        const auto result = counts (3, 2, 1);
+        ASSERT_TRUE (tonvik::writeDawExportReport (file, Format::reaper, true, result, 0, 1, plan, omitted, head));
+        juce::MemoryBlock written;
+        ASSERT_TRUE (file.loadFileAsData (written));
+        const auto built = tonvik::reportFileBytes (tonvik::buildDawExportReport (Format::reaper, true, result, 0, 1, plan, omitted, head));
+        EXPECT_EQ (withoutDate (written.toString().toStdString()), withoutDate (built.toString().toStdString()))
+            << "with header: " << head.has_value();
+    }
 }
 
 TEST (ExportReport, AnEmptyHeaderSaysUnknownAndTheDateHasSecondsOnATwelveHourClock)

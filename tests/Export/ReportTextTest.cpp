@@ -33,6 +33,34 @@ TEST (ReportFileBytes, EveryLineEndsWithOneCarriageReturnAndLineFeed)
         << "UTF-8 passes through byte for byte";
 }
 
+TEST (ReportFileBytes, PiecesGiveTheBytesOfTheirWholeText)
+{
+    // Cut anywhere, a return at the end of one piece and its line feed at the start of the next included.
+    const std::vector<std::vector<std::string>> cuts = {
+        { "a", "\nb\n" },
+        { "kept\r", "\nas is\n" },
+        { "\n", "\n", "" },
+        { "", "lone\r", "return", "\r" },
+        { "Gr\xc3", "\xbc\xc3\x9f" "e\n" },
+    };
+    for (const auto& pieces : cuts)
+    {
+        tonvik::ReportFileBytes bytes;
+        std::string whole;
+        for (const auto& piece : pieces)
+        {
+            bytes.append (piece);
+            whole += piece;
+        }
+        EXPECT_EQ (bytes.bytes(), bytesOf (juce::String::fromUTF8 (whole.data(), (int) whole.size()))) << whole;
+    }
+
+    tonvik::ReportFileBytes lines;
+    for (const char* line : { "first", "", "ends in a return\r", "last" })
+        lines.addLine (line);
+    EXPECT_EQ (lines.bytes(), "first\r\n\r\nends in a return\r\nlast\r\n");
+}
+
 TEST (ReportFileBytes, AReportOfAQuarterMillionLinesKeepsEveryLine)
 {
     // One notice line per note: the size of report a large project gives.

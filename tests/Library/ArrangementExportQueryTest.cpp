@@ -375,6 +375,47 @@ TEST_F (ExportLoad, InnerClipsContentsAndAudio)
     EXPECT_EQ (sceneOuter.innerClips[0].contents[0].audioExternal, "false");
 }
 
+TEST_F (ExportLoad, LeftWithoutNoteTextsAreOnlyTheClipsWhoseSoundingNotesStand)
+{
+    auto p = project ("/m/lean.als");
+    p.scenes = { scene ("s1", "Verse") };
+
+    auto sounding = knownAnalysis();
+    sounding.usedNotes = Value<std::vector<UsedNote>>::of ({ usedNote (0, 60, 960) });
+    sounding.usedExpressions = Value<UsedExpressions>::none ("keine");
+    auto withInner = arrangementClip ("0", "4");
+    auto inner = notesClip ("t1", std::nullopt, { note ("0", "2", "64") });
+    inner.placement = Placement::inner;
+    withInner.innerClips = { inner };
+    addClip (p, withInner, sounding);
+
+    auto refused = knownAnalysis();
+    refused.usedNotes = Value<std::vector<UsedNote>>::none ("nicht_unterstuetzt: Clip in Sekunden");
+    refused.usedExpressions = sounding.usedExpressions;
+    addClip (p, arrangementClip ("4", "4"), refused);
+    addClip (p, placed (audioClip ("t1", "a1", "loop.wav"), "8", "4"));
+
+    // A scene clip without a length takes it from its notes, so those must still be there.
+    auto unmeasured = knownAnalysis();
+    unmeasured.usedNotes = Value<std::vector<UsedNote>>::none ("nicht_unterstuetzt: Clip ohne duration und ohne playStop");
+    unmeasured.usedExpressions = sounding.usedExpressions;
+    addClip (p, placed (sceneClip ("t1", "s1", "slot", { note ("0", "5", "62") }), "0", std::nullopt), unmeasured);
+
+    const auto id = store (p);
+    const auto full = load (id);
+    ASSERT_EQ (full.clips.size(), 4u);
+    EXPECT_EQ (full.clips[3].duration, "8") << "the scene clip was measured by its notes";
+
+    Project lean;
+    ASSERT_EQ (TonvikQueries::loadArrangementExportProject (reader(), id, lean, TonvikQueries::NoteTexts::whereSoundingNotesMissing),
+               "");
+    auto expected = full;
+    expected.clips[0].contents.at (0).notes.clear();
+    expected.clips[0].innerClips.at (0).contents.at (0).notes.clear();
+    EXPECT_EQ (lean, expected) << "nothing else differs, not even the kinds and order of the contents";
+    EXPECT_EQ (lean.clips[1].contents.at (0).notes.size(), 1u);
+}
+
 TEST_F (ExportLoad, TempoChangesAndTheirCourse)
 {
     auto p = project ("/m/tempo.reaper");

@@ -117,10 +117,10 @@ namespace
             }
             else
             {
-                plan.notices.push_back (placed.name + ": velocity was missing; export uses 100");
+                plan.notices.push_back (notice (velocityNotice, ": velocity was missing; export uses 100"));
             }
             if (! used.channel.has_value())
-                plan.notices.push_back (placed.name + ": MIDI channel was missing; export uses channel 0");
+                plan.notices.push_back (notice (channelNotice, ": MIDI channel was missing; export uses channel 0"));
             const std::int32_t channel = used.channel.value_or (0);
 
             const double time = (double) used.time;
@@ -152,6 +152,14 @@ namespace
         bool madeSection() const { return section.has_value(); }
 
     private:
+        /** A notice of this clip, worded once: a clip can give it for every one of its notes. */
+        const std::string& notice (std::optional<std::string>& worded, const char* text)
+        {
+            if (! worded.has_value())
+                worded = placed.name + text;
+            return *worded;
+        }
+
         const PlacedClip& placed;
         const double startTicks;
         const std::optional<double> end;
@@ -159,6 +167,7 @@ namespace
         ClipPassTally& tally;
         Velocities& velocities;
         std::optional<std::int32_t> section;
+        std::optional<std::string> velocityNotice, channelNotice;
     };
 
     void addCurves (const PlacedClip& placed, const ClipLength& length, double startTicks,

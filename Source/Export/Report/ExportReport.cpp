@@ -5,6 +5,7 @@
 #include "Library/Database/QueryHelpers.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -192,26 +193,37 @@ juce::String buildExportReportHeader (const ExportReportHeaderInfo& header, juce
     return text;
 }
 
-juce::String buildDawExportReport (Format format, bool pluginSource, const tonvikExportRun::Result& result,
-                                   std::int32_t pluginsIncluded, std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
-                                   const std::vector<tonvikExport::Omitted>& omitted,
-                                   const std::optional<ExportReportHeaderInfo>& header)
+namespace
 {
-    juce::StringArray lines;
-    lines.add (TRANS ("Tonvik export report"));
+/** Hands each line of the report, without its line end, to `add`, in order. */
+void eachReportLine (Format format, bool pluginSource, const tonvikExportRun::Result& result, std::int32_t pluginsIncluded,
+                     std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
+                     const std::vector<tonvikExport::Omitted>& omitted, const std::optional<ExportReportHeaderInfo>& header,
+                     const std::function<void (std::string_view)>& add)
+{
+    const auto line = [&add] (const juce::String& text) { add ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }); };
+    const auto lines = [&line] (const juce::StringArray& texts)
+    {
+        for (const auto& text : texts)
+            line (text);
+    };
+
+    line (TRANS ("Tonvik export report"));
     if (header.has_value())
     {
-        lines.addLines (buildExportReportHeader (*header).dropLastCharacters (1));
-        lines.add ({});
-        lines.add (TRANS ("Summary"));
+        juce::StringArray headerLines;
+        headerLines.addLines (buildExportReportHeader (*header).dropLastCharacters (1));
+        lines (headerLines);
+        line ({});
+        line (TRANS ("Summary"));
     }
     else if (format == Format::flStudio)
-        lines.add (TRANS ("Export format: FL Studio project"));
+        line (TRANS ("Export format: FL Studio project"));
     else if (format == Format::logicPro)
-        lines.add (TRANS ("Export format: Logic Pro project"));
+        line (TRANS ("Export format: Logic Pro project"));
 
-    lines.add (counted (TRANS ("Written items: COUNT"), result.writtenItems));
-    lines.add (counted (TRANS ("Items omitted: COUNT"), result.omittedItems));
+    line (counted (TRANS ("Written items: COUNT"), result.writtenItems));
+    line (counted (TRANS ("Items omitted: COUNT"), result.omittedItems));
 
     // Logic Pro takes no plugins, so its written items are notes and audio clips only.
     const std::int64_t pluginFigure = format == Format::logicPro ? 0 : pluginsIncluded;
@@ -219,27 +231,27 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
         && pluginFigure + result.notesWritten + result.audioClipsWritten == (std::int64_t) result.writtenItems)
     {
         if (result.notesWritten != 0)
-            lines.add (counted (TRANS ("Notes: COUNT"), result.notesWritten));
+            line (counted (TRANS ("Notes: COUNT"), result.notesWritten));
         if (result.audioClipsWritten > 0)
-            lines.add (counted (TRANS ("Audio clips: COUNT"), result.audioClipsWritten));
+            line (counted (TRANS ("Audio clips: COUNT"), result.audioClipsWritten));
         if (pluginFigure != 0 && ! (header.has_value() && pluginSource))
-            lines.add (counted (TRANS ("Plugins: COUNT"), pluginFigure));
+            line (counted (TRANS ("Plugins: COUNT"), pluginFigure));
     }
 
     if (pluginSource)
     {
-        lines.add (counted (TRANS ("Plugins included: COUNT"), pluginsIncluded));
-        lines.add (counted (TRANS ("Plugins omitted: COUNT"), pluginsOmitted));
+        line (counted (TRANS ("Plugins included: COUNT"), pluginsIncluded));
+        line (counted (TRANS ("Plugins omitted: COUNT"), pluginsOmitted));
         const auto entries = includedPlugins (plan, omitted);
         if (entries.size() == pluginsIncluded)
             for (const auto& entry : entries)
-                lines.add ("  " + entry);
+                line ("  " + entry);
     }
     else
     {
-        lines.add (TRANS ("Tracks arrive without instruments or plugins"));
+        line (TRANS ("Tracks arrive without instruments or plugins"));
         if (pluginsOmitted > 0)
-            lines.add (counted (TRANS ("Plugins omitted: COUNT"), pluginsOmitted));
+            line (counted (TRANS ("Plugins omitted: COUNT"), pluginsOmitted));
     }
 
     if (format == Format::reaper || format == Format::logicPro || format == Format::flStudio)
@@ -247,10 +259,10 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
         const auto defaults = std::count_if (plan.tracks.begin(), plan.tracks.end(), [] (const tonvikExport::Track& t)
                                              { return ! t.volume.has_value() || ! t.pan.has_value(); });
         if (defaults > 0)
-            lines.add (counted (format == Format::flStudio ? TRANS ("COUNT FL Studio tracks kept their default volume or pan because the value is unknown")
-                                : format == Format::reaper ? TRANS ("COUNT REAPER tracks kept their default volume or pan because the value is unknown")
-                                                           : TRANS ("COUNT Logic tracks kept their default volume or pan because the value is unknown"),
-                                defaults));
+            line (counted (format == Format::flStudio ? TRANS ("COUNT FL Studio tracks kept their default volume or pan because the value is unknown")
+                           : format == Format::reaper ? TRANS ("COUNT REAPER tracks kept their default volume or pan because the value is unknown")
+                                                      : TRANS ("COUNT Logic tracks kept their default volume or pan because the value is unknown"),
+                           defaults));
     }
 
     if (format == Format::abletonLiveSet || format == Format::reaper)
@@ -258,44 +270,64 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
         const auto enabled = std::count_if (plan.pluginStates.begin(), plan.pluginStates.end(), [] (const ExportPluginState& s)
                                             { return s.reason.empty() && ! s.enabled.has_value(); });
         if (enabled > 0)
-            lines.add (counted (format == Format::abletonLiveSet ? TRANS ("COUNT Ableton plugins were enabled because their state is unknown")
-                                                                 : TRANS ("COUNT REAPER plugins were enabled because their state is unknown"),
-                                enabled));
+            line (counted (format == Format::abletonLiveSet ? TRANS ("COUNT Ableton plugins were enabled because their state is unknown")
+                                                            : TRANS ("COUNT REAPER plugins were enabled because their state is unknown"),
+                           enabled));
     }
 
     if (header.has_value() && ! omitted.empty())
     {
-        lines.add ({});
-        lines.add (TRANS ("Left out by reason"));
-        lines.addArray (reasonLines (omitted));
+        line ({});
+        line (TRANS ("Left out by reason"));
+        lines (reasonLines (omitted));
     }
 
     if (header.has_value() && ! plan.notices.empty())
     {
-        lines.add ({});
-        lines.add (TRANS ("Notices"));
+        line ({});
+        line (TRANS ("Notices"));
     }
-    // A notice can stand once per note, so each text is worded once.
-    std::unordered_map<std::string_view, juce::String> worded;
+    // A notice can stand once per note, mostly the same as the one before it, so each text is
+    // worded once and a repeat is not even looked up.
+    std::unordered_map<std::string_view, std::string> worded;
+    const std::string* last = nullptr;
+    const std::string* lastWorded = nullptr;
     for (const auto& notice : plan.notices)
     {
-        auto found = worded.find (notice);
-        if (found == worded.end())
-            found = worded.emplace (notice, oneLine (noticeText (QueryHelpers::utf8 (notice)))).first;
-        lines.add (found->second);
+        if (last == nullptr || notice != *last)
+        {
+            auto found = worded.find (notice);
+            if (found == worded.end())
+                found = worded.emplace (notice, oneLine (noticeText (QueryHelpers::utf8 (notice))).toStdString()).first;
+            last = &notice;
+            lastWorded = &found->second;
+        }
+        add (*lastWorded);
     }
 
     if (header.has_value() && ! omitted.empty())
     {
-        lines.add ({});
-        lines.add (TRANS ("Left out, one line each"));
+        line ({});
+        line (TRANS ("Left out, one line each"));
     }
-    for (const auto& line : omittedLines (omitted, header.has_value()))
-        lines.add (omittedLineText (line));
+    for (const auto& omittedLine : omittedLines (omitted, header.has_value()))
+        line (omittedLineText (omittedLine));
+}
+} // namespace
 
-    // An empty last line gives the closing line feed without copying the whole text again.
-    lines.add ({});
-    return lines.joinIntoString ("\n");
+juce::String buildDawExportReport (Format format, bool pluginSource, const tonvikExportRun::Result& result,
+                                   std::int32_t pluginsIncluded, std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
+                                   const std::vector<tonvikExport::Omitted>& omitted,
+                                   const std::optional<ExportReportHeaderInfo>& header)
+{
+    std::string text;
+    eachReportLine (format, pluginSource, result, pluginsIncluded, pluginsOmitted, plan, omitted, header,
+                    [&text] (std::string_view line)
+                    {
+                        text.append (line);
+                        text += '\n';
+                    });
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
 bool writeDawExportReport (const juce::File& file, Format format, bool pluginSource, const tonvikExportRun::Result& result,
@@ -303,7 +335,12 @@ bool writeDawExportReport (const juce::File& file, Format format, bool pluginSou
                            const std::vector<tonvikExport::Omitted>& omitted,
                            const std::optional<ExportReportHeaderInfo>& header)
 {
-    return writeReportFile (file, buildDawExportReport (format, pluginSource, result, pluginsIncluded, pluginsOmitted, plan,
-                                                        omitted, header));
+    // Made straight into the file's bytes: a report of a line per note is megabytes, and joining
+    // its lines into one text first, then converting that, cost more than the writer of the
+    // project itself.
+    ReportFileBytes bytes;
+    eachReportLine (format, pluginSource, result, pluginsIncluded, pluginsOmitted, plan, omitted, header,
+                    [&bytes] (std::string_view line) { bytes.addLine (line); });
+    return bytes.writeTo (file);
 }
 } // namespace tonvik

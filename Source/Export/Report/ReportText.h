@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+#include <string_view>
+
 /** The text form shared by the report files: values kept on one line, lines ended with a
     carriage return and line feed, UTF-8 without a byte-order mark. */
 namespace tonvik
@@ -16,4 +19,24 @@ juce::MemoryBlock reportFileBytes (const juce::String& text);
 
 /** Writes the text in that form over whatever the file held; false when it could not. */
 bool writeReportFile (const juce::File& file, const juce::String& text);
+
+/** The bytes of a report file made a piece at a time: appending the pieces of a text gives the
+    bytes reportFileBytes gives for the whole text, without the whole text ever being made. */
+class ReportFileBytes
+{
+public:
+    /** Appends UTF-8 bytes, each line feed in the file's form. */
+    void append (std::string_view utf8);
+
+    /** Appends the line and its line end. */
+    void addLine (std::string_view utf8);
+
+    const std::string& bytes() const noexcept { return text; }
+
+    /** Writes the bytes over whatever the file held; false when it could not. */
+    bool writeTo (const juce::File& file) const;
+
+private:
+    std::string text;
+};
 } // namespace tonvik

@@ -288,7 +288,8 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     report (0);
 
     tonvik::Project project;
-    if (const auto loadError = TonvikQueries::loadArrangementExportProject (database, (long long) request.projectId, project);
+    if (const auto loadError = TonvikQueries::loadArrangementExportProject (database, (long long) request.projectId, project,
+                                                                                 TonvikQueries::NoteTexts::whereSoundingNotesMissing);
         loadError.isNotEmpty())
     {
         juce::Logger::writeToLog ("Export | project data could not be read | " + loadError);

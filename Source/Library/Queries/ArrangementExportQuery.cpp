@@ -180,8 +180,19 @@ ORDER BY c.id, co.position)sql";
         return *clip;
     }
 
+    /** Whether a notes content of the clip at `address` needs its note texts: the plan reads the
+        stored sounding notes instead, and falls back on the texts only for a top-level clip
+        that has none. */
+    bool needsNoteTexts (const tonvik::Project& project, const Address& address, NoteTexts noteTexts)
+    {
+        if (noteTexts == NoteTexts::all)
+            return true;
+        return address.size() == 1 && address.front() < project.clipAnalyses.size()
+               && ! project.clipAnalyses[address.front()].usedNotes.known;
+    }
+
     juce::String readContents (TonvikDatabase& database, long long projectId, const char* placement, tonvik::Project& project,
-                               const AddressMap& addresses)
+                               const AddressMap& addresses, NoteTexts noteTexts)
     {
         Bound contents (database, contentsSql, projectId);
         auto* stmt = contents.statement.stmt;
@@ -200,6 +211,11 @@ ORDER BY c.id, co.position)sql";
             content.kind = QueryHelpers::bytes (stmt, 2) == "audio" ? tonvik::ContentKind::audio : tonvik::ContentKind::notes;
             if (content.kind == tonvik::ContentKind::notes)
             {
+                if (! needsNoteTexts (project, address->second, noteTexts))
+                {
+                    clipAt (project, address->second).contents.push_back (std::move (content));
+                    return juce::String();
+                }
                 std::size_t size = 0;
                 const auto* packet = QueryHelpers::blob (stmt, 3, size);
                 // A damaged packet leaves the content silent rather than failing the export.
@@ -244,7 +260,7 @@ ORDER BY c.id, co.position)sql";
     /** One clip pass: the top-level clips of the placement with their inner clips, then their
         contents. Inner clips of the other placement find no parent here and are left out. */
     juce::String readClips (TonvikDatabase& database, long long projectId, tonvik::Project& project, const char* placement,
-                            std::vector<tonvikExport::SceneClipRef>* sceneRefs)
+                            std::vector<tonvikExport::SceneClipRef>* sceneRefs, NoteTexts noteTexts)
     {
         AddressMap addresses;
         {
@@ -282,7 +298,7 @@ ORDER BY c.id, co.position)sql";
             if (error.isNotEmpty())
                 return error;
         }
-        return readContents (database, projectId, placement, project, addresses);
+        return readContents (database, projectId, placement, project, addresses, noteTexts);
     }
 
     juce::String readHead (TonvikDatabase& database, long long projectId, tonvik::Project& project)
@@ -397,7 +413,7 @@ ORDER BY c.id, co.position)sql";
         });
     }
 
-    juce::String readProject (TonvikDatabase& database, long long projectId, tonvik::Project& project)
+    juce::String readProject (TonvikDatabase& database, long long projectId, tonvik::Project& project, NoteTexts noteTexts)
     {
         if (auto error = readHead (database, projectId, project); error.isNotEmpty())
             return error;
@@ -405,7 +421,7 @@ ORDER BY c.id, co.position)sql";
             return error;
         if (auto error = readInstrumentSamples (database, projectId, project); error.isNotEmpty())
             return error;
-        if (auto error = readClips (database, projectId, project, "arrangement", nullptr); error.isNotEmpty())
+        if (auto error = readClips (database, projectId, project, "arrangement", nullptr, noteTexts); error.isNotEmpty())
             return error;
 
         const bool arrangementWasEmpty = project.clips.empty();
@@ -416,7 +432,7 @@ ORDER BY c.id, co.position)sql";
         // Scenes go behind the arrangement; with no known end there is no place for them.
         std::vector<tonvikExport::SceneClipRef> sceneRefs;
         if (sceneStart.has_value())
-            if (auto error = readClips (database, projectId, project, "scene", &sceneRefs); error.isNotEmpty())
+            if (auto error = readClips (database, projectId, project, "scene", &sceneRefs, noteTexts); error.isNotEmpty())
                 return error;
 
         if (auto error = readTempoChanges (database, projectId, project.tempoChanges); error.isNotEmpty())
@@ -447,9 +463,10 @@ ORDER BY c.id, co.position)sql";
     }
 } // namespace
 
-juce::String loadArrangementExportProject (TonvikDatabase& database, long long projectId, tonvik::Project& project)
+juce::String loadArrangementExportProject (TonvikDatabase& database, long long projectId, tonvik::Project& project,
+                                           NoteTexts noteTexts)
 {
     project = tonvik::Project();
-    return QueryHelpers::inReadTransaction (database, [&] { return readProject (database, projectId, project); });
+    return QueryHelpers::inReadTransaction (database, [&] { return readProject (database, projectId, project, noteTexts); });
 }
 } // namespace TonvikQueries

@@ -5,6 +5,18 @@
 
 namespace TonvikQueries
 {
+/** Which notes contents of the load carry their notes. */
+enum class NoteTexts
+{
+    /** Every one. */
+    all,
+    /** Only those of a top-level clip without readable stored sounding notes: an export plan
+        reads a clip's sounding notes and turns to its note texts only where those are missing
+        (a scene clip given its length from its notes), so the others would be decoded for
+        nothing. The contents themselves, their kinds and their order stay as with `all`. */
+    whereSoundingNotesMissing,
+};
+
 /** Rebuilds a stored project as the input of an export: its facts, devices (track, format,
     name and plugin id), tracks, channels, instrument samples, arrangement clips with their
     inner clips, contents, warps and stored sounding notes and expressions, then its scene
@@ -22,5 +34,6 @@ namespace TonvikQueries
     become the analysis reasons "sounding notes damaged: " or "MIDI curves damaged: " and the
     packet's error, or a notes content without notes. After an error the project holds what
     was read before it and is of no use. */
-juce::String loadArrangementExportProject (TonvikDatabase& database, long long projectId, tonvik::Project& project);
+juce::String loadArrangementExportProject (TonvikDatabase& database, long long projectId, tonvik::Project& project,
+                                           NoteTexts noteTexts = NoteTexts::all);
 } // namespace TonvikQueries
