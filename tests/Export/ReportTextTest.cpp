@@ -59,6 +59,19 @@ TEST (ReportFileBytes, PiecesGiveTheBytesOfTheirWholeText)
     for (const char* line : { "first", "", "ends in a return\r", "last" })
         lines.addLine (line);
     EXPECT_EQ (lines.bytes(), "first\r\n\r\nends in a return\r\nlast\r\n");
+
+    // A line given with a count is that line given as often, whatever came before it.
+    for (const char* before : { "", "after a return\r", "whole line\n" })
+        for (const char* line : { "notice", "", "\nfeed first", "return last\r", "mid\nfeed" })
+        {
+            tonvik::ReportFileBytes counted, oneByOne;
+            counted.append (before);
+            oneByOne.append (before);
+            counted.addLine (line, 3);
+            for (int i = 0; i < 3; ++i)
+                oneByOne.addLine (line);
+            EXPECT_EQ (counted.bytes(), oneByOne.bytes()) << "after \"" << before << "\": \"" << line << "\"";
+        }
 }
 
 TEST (ReportFileBytes, AReportOfAQuarterMillionLinesKeepsEveryLine)

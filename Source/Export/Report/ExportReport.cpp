@@ -195,13 +195,14 @@ juce::String buildExportReportHeader (const ExportReportHeaderInfo& header, juce
 
 namespace
 {
-/** Hands each line of the report, without its line end, to `add`, in order. */
+/** Hands each line of the report, without its line end, to `add` in order, with the number of
+    times it stands there in a row (the same line given twice may also come as two calls). */
 void eachReportLine (Format format, bool pluginSource, const tonvikExportRun::Result& result, std::int32_t pluginsIncluded,
                      std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
                      const std::vector<tonvikExport::Omitted>& omitted, const std::optional<ExportReportHeaderInfo>& header,
-                     const std::function<void (std::string_view)>& add)
+                     const std::function<void (std::string_view, std::size_t)>& add)
 {
-    const auto line = [&add] (const juce::String& text) { add ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }); };
+    const auto line = [&add] (const juce::String& text) { add ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, 1); };
     const auto lines = [&line] (const juce::StringArray& texts)
     {
         for (const auto& text : texts)
@@ -287,22 +288,19 @@ void eachReportLine (Format format, bool pluginSource, const tonvikExportRun::Re
         line ({});
         line (TRANS ("Notices"));
     }
-    // A notice can stand once per note, mostly the same as the one before it, so each text is
-    // worded once and a repeat is not even looked up.
+    // A notice can stand once per note, in runs of the same text, so each text is worded once
+    // and each run is handed on whole.
     std::unordered_map<std::string_view, std::string> worded;
-    const std::string* last = nullptr;
-    const std::string* lastWorded = nullptr;
-    for (const auto& notice : plan.notices)
+    const auto& notices = plan.notices;
+    for (std::size_t first = 0, next = 0; first < notices.size(); first = next)
     {
-        if (last == nullptr || notice != *last)
+        for (next = first + 1; next < notices.size() && notices[next] == notices[first]; ++next)
         {
-            auto found = worded.find (notice);
-            if (found == worded.end())
-                found = worded.emplace (notice, oneLine (noticeText (QueryHelpers::utf8 (notice))).toStdString()).first;
-            last = &notice;
-            lastWorded = &found->second;
         }
-        add (*lastWorded);
+        auto found = worded.find (notices[first]);
+        if (found == worded.end())
+            found = worded.emplace (notices[first], oneLine (noticeText (QueryHelpers::utf8 (notices[first]))).toStdString()).first;
+        add (found->second, next - first);
     }
 
     if (header.has_value() && ! omitted.empty())
@@ -322,10 +320,13 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
 {
     std::string text;
     eachReportLine (format, pluginSource, result, pluginsIncluded, pluginsOmitted, plan, omitted, header,
-                    [&text] (std::string_view line)
+                    [&text] (std::string_view line, std::size_t times)
                     {
-                        text.append (line);
-                        text += '\n';
+                        for (std::size_t i = 0; i < times; ++i)
+                        {
+                            text.append (line);
+                            text += '\n';
+                        }
                     });
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
@@ -339,8 +340,12 @@ bool writeDawExportReport (const juce::File& file, Format format, bool pluginSou
     // its lines into one text first, then converting that, cost more than the writer of the
     // project itself.
     ReportFileBytes bytes;
+    // Room for a notice line per note at the length of the first, so the text is not copied on
+    // its way to megabytes.
+    if (! plan.notices.empty())
+        bytes.reserve (plan.notices.size() * (plan.notices.front().size() + 2) + 64 * (omitted.size() + 64));
     eachReportLine (format, pluginSource, result, pluginsIncluded, pluginsOmitted, plan, omitted, header,
-                    [&bytes] (std::string_view line) { bytes.addLine (line); });
+                    [&bytes] (std::string_view line, std::size_t times) { bytes.addLine (line, times); });
     return bytes.writeTo (file);
 }
 } // namespace tonvik

@@ -27,10 +27,32 @@ void ReportFileBytes::append (std::string_view utf8)
     text.append (utf8.data() + from, utf8.size() - from);
 }
 
-void ReportFileBytes::addLine (std::string_view utf8)
+void ReportFileBytes::addLine (std::string_view utf8, std::size_t times)
 {
+    if (times == 0)
+        return;
+    const auto start = text.size();
     append (utf8);
-    append ("\n");
+    if (text.empty() || text.back() != '\r')
+        text += '\r';
+    text += '\n';
+    // Each repeat follows a line feed, so it comes out as the first did, unless how the first
+    // came out hung on the byte before it: a line that is empty or begins with a feed.
+    if (times > 1 && ! utf8.empty() && utf8.front() != '\n')
+    {
+        const auto length = text.size() - start;
+        text.reserve (text.size() + length * (times - 1));
+        for (std::size_t i = 1; i < times; ++i)
+            text.append (text, start, length);
+        return;
+    }
+    for (std::size_t i = 1; i < times; ++i)
+        addLine (utf8);
+}
+
+void ReportFileBytes::reserve (std::size_t bytes)
+{
+    text.reserve (bytes);
 }
 
 bool ReportFileBytes::writeTo (const juce::File& file) const

@@ -28,8 +28,11 @@ public:
     /** Appends UTF-8 bytes, each line feed in the file's form. */
     void append (std::string_view utf8);
 
-    /** Appends the line and its line end. */
-    void addLine (std::string_view utf8);
+    /** Appends the line and its line end, `times` times over. */
+    void addLine (std::string_view utf8, std::size_t times = 1);
+
+    /** Makes room for this many bytes in all. */
+    void reserve (std::size_t bytes);
 
     const std::string& bytes() const noexcept { return text; }
 

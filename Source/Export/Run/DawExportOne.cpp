@@ -180,7 +180,7 @@ void dropTempoDependentAudio (tonvikExport::Plan& plan)
     }
 }
 
-void takeWriterLists (const ProjectWriteResult& written, Result& result, tonvikExport::Plan& plan,
+void takeWriterLists (ProjectWriteResult&& written, Result& result, tonvikExport::Plan& plan,
                       std::vector<tonvikExport::Omitted>& omitted)
 {
     result.error = QueryHelpers::utf8 (written.error);
@@ -190,8 +190,9 @@ void takeWriterLists (const ProjectWriteResult& written, Result& result, tonvikE
     result.pluginsOmitted = written.pluginsOmitted;
     result.writtenItems = written.notesWritten + written.audioClipsWritten + written.pluginsWritten;
     result.omittedItems = written.otherOmitted + written.pluginsOmitted;
-    omitted = written.omitted;
-    plan.notices = written.notes;
+    // Taken, not copied: the lists can hold an entry per note.
+    omitted = std::move (written.omitted);
+    plan.notices = std::move (written.notes);
 }
 
 /** Live shows no denominator above 16: the plan takes the signature Live can show. */
@@ -412,7 +413,7 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
                 break;
             case Format::logicPro:
             {
-                const auto written = writeLogicProject (plan, request.name, projectFile);
+                auto written = writeLogicProject (plan, request.name, projectFile);
                 result.error = QueryHelpers::utf8 (written.error);
                 result.writtenItems = written.itemCount;
                 result.omittedItems = written.leftOutNoteCount + (std::int32_t) written.omitted.size();
@@ -420,14 +421,14 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
                 result.notesWritten = written.itemCount - written.audioRegionCount;
                 result.pluginsIncluded = written.pluginCount;
                 result.pluginsOmitted = plan.omittedPluginDevices + (std::int32_t) plan.pluginStates.size() - written.pluginCount;
-                omitted = written.omitted;
+                omitted = std::move (written.omitted);
                 // The package holds its own copies of the audio.
                 temporary.getChildFile ("Samples").deleteRecursively();
                 break;
             }
             case Format::flStudio:
             {
-                const auto written = writeFlStudioProject (plan, projectFile, finalFolder);
+                auto written = writeFlStudioProject (plan, projectFile, finalFolder);
                 result.error = QueryHelpers::utf8 (written.error);
                 result.notesWritten = written.notesWritten;
                 result.audioClipsWritten = written.audioClipsWritten;
@@ -435,8 +436,8 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
                 result.writtenItems = written.notesWritten + written.audioClipsWritten + written.pluginsWritten;
                 result.omittedItems = (std::int32_t) written.omitted.size();
                 result.pluginsOmitted = plan.omittedPluginDevices + written.pluginsOmitted;
-                omitted = written.omitted;
-                plan.notices = written.notes;
+                omitted = std::move (written.omitted);
+                plan.notices = std::move (written.notes);
                 break;
             }
         }
