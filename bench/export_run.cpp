@@ -175,7 +175,7 @@ void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format,
 
     const auto writer = benchWork::medianMilliseconds (bare, runs);
     const auto whole = benchWork::medianMilliseconds ([&] { road(); }, runs);
-    // The stored project's load is most of what the road adds to a fast writer.
+    // What the road adds to its writer, a step at a time: the load, the plan and the report.
     state.counters["load_ms"] = benchWork::medianMilliseconds (
         [&]
         {
