@@ -62,6 +62,7 @@ juce::AudioFormatManager& formats()
 void dropCache()
 {
     cache().folder().deleteRecursively();
+    cache().forgetDecoded();
 }
 
 int computeAll (bool withFeatures, const std::vector<WaveformProbe::Request>& all = requests())

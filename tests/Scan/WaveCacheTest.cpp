@@ -2,9 +2,14 @@
 
 #include "Core/Bytes/Sha256.h"
 #include "Scan/Samples/SampleExport.h"
+#include "Scan/Samples/WaveMemory.h"
 #include "SampleFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -179,5 +184,104 @@ TEST_F (WaveCacheTest, KeysSharingTheirFirstHexDigitsShareAFolder)
     EXPECT_EQ (cache.entryFile (first).getParentDirectory(), cache.entryFile (second).getParentDirectory());
     EXPECT_EQ (cache.read (first, source)->envelope.size(), 1u);
     EXPECT_EQ (cache.read (second, source)->envelope.size(), 2u);
+}
+
+TEST_F (WaveCacheTest, AnEntryReadBeforeIsServedFromMemoryOnlyWhileItsSourceIsUnchanged)
+{
+    // Each case reads its entry once, so memory holds it, then changes the source as named.
+    const auto restamp = [] (const juce::File& file, const Bytes& bytes, std::int64_t millis)
+    {
+        writeBytes (file.getFullPathName().toStdString(), bytes);
+        touch (file, millis);
+    };
+    const std::pair<const char*, std::function<void (const juce::File&)>> changes[] = {
+        { "one ms later", [] (const juce::File& file) { touch (file, 1'600'000'000'124); } },
+        { "another size at the same time", [&] (const juce::File& file) { restamp (file, bytesOf ("longer sample bytes"), 1'600'000'000'123); } },
+        { "deleted", [] (const juce::File& file) { file.deleteFile(); } },
+        { "a folder in its place", [] (const juce::File& file) { file.deleteFile(); file.createDirectory(); } },
+    };
+    int n = 0;
+    for (const auto& [what, change] : changes)
+    {
+        const auto sample = writtenFile (folder / ("s" + std::to_string (++n) + ".wav"), bytesOf ("the sample's bytes"));
+        touch (sample, 1'600'000'000'123);
+        const auto key = "ext:" + sample.getFullPathName().toStdString();
+        ASSERT_TRUE (cache.write (key, sample, entryOf (2), replaceFileAtomically)) << what;
+        ASSERT_TRUE (cache.read (key, sample)) << what;
+        ASSERT_NE (WaveMemory::shared().find (cache.folder().getFullPathName().toStdString(), key, sample.getFullPathName().toStdString()), nullptr)
+            << what;
+
+        change (sample);
+        EXPECT_FALSE (cache.read (key, sample)) << what;
+        EXPECT_FALSE (cache.readOnDisk (key, sample.getFullPathName().toStdString())) << what;
+        EXPECT_EQ (WaveMemory::shared().find (cache.folder().getFullPathName().toStdString(), key, sample.getFullPathName().toStdString()), nullptr)
+            << what << ": a stale entry stays in memory";
+    }
+}
+
+TEST_F (WaveCacheTest, AWriteReplacesWhatMemoryServes)
+{
+    ASSERT_TRUE (cache.write ("k", source, entryOf (2), replaceFileAtomically));
+    ASSERT_EQ (cache.read ("k", source)->envelope.size(), 2u);
+    // The same stamp: only the write itself can tell memory that the entry is new.
+    ASSERT_TRUE (cache.write ("k", source, entryOf (5), replaceFileAtomically));
+    EXPECT_EQ (cache.read ("k", source)->envelope.size(), 5u);
+}
+
+TEST_F (WaveCacheTest, APathTextReadsTheSameEntryAsItsFile)
+{
+    const auto path = source.getFullPathName().toStdString();
+    ASSERT_TRUE (cache.write ("k", source, entryOf (3), replaceFileAtomically));
+    for (int round = 0; round < 2; ++round) // from the file, then from memory
+    {
+        EXPECT_EQ (cache.readOnDisk ("k", path), cache.read ("k", source)) << round;
+        EXPECT_TRUE (cache.readOnDisk ("k", path)) << round;
+    }
+    EXPECT_FALSE (cache.readOnDisk ("k", "song.wav")) << "a relative path names no file";
+    EXPECT_FALSE (cache.readOnDisk ("k", "")) << "nor does an empty one";
+
+    // Memory answers a read for the same source only: an entry written for one file is not
+    // served for another that happens to share its key.
+    const auto other = writtenFile (folder / "other.wav", bytesOf ("other bytes, other size"));
+    EXPECT_FALSE (cache.read ("k", other));
+    EXPECT_FALSE (cache.readOnDisk ("k", other.getFullPathName().toStdString()));
+}
+
+TEST_F (WaveCacheTest, ForgettingTheDecodedEntriesMakesReadsGoToTheFilesAgain)
+{
+    ASSERT_TRUE (cache.write ("k", source, entryOf (2), replaceFileAtomically));
+    ASSERT_TRUE (cache.read ("k", source));
+    cache.folder().deleteRecursively();
+    EXPECT_TRUE (cache.read ("k", source)) << "memory still holds the entry of an unchanged source";
+    cache.forgetDecoded();
+    EXPECT_FALSE (cache.read ("k", source));
+}
+
+TEST_F (WaveCacheTest, ReadersOnManyThreadsSeeWholeEntriesWhileOneWrites)
+{
+    ASSERT_TRUE (cache.write ("k", source, entryOf (2), replaceFileAtomically));
+    std::atomic<bool> done { false };
+    std::atomic<int> torn { 0 }, served { 0 };
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back ([&]
+                              {
+                                  while (! done)
+                                      if (const auto read = cache.read ("k", source))
+                                      {
+                                          ++served;
+                                          const auto points = read->envelope.size();
+                                          if ((points != 2 && points != 5) || read->bands.size() != points || read->frames != 123456789)
+                                              ++torn;
+                                      }
+                              });
+    for (int i = 0; i < 200; ++i)
+        cache.write ("k", source, entryOf (i % 2 == 0 ? 5 : 2), replaceFileAtomically);
+    done = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ (torn, 0);
+    EXPECT_GT (served, 0);
+    EXPECT_EQ (cache.read ("k", source)->envelope.size(), 2u) << "the last write is what is read";
 }
 } // namespace

@@ -85,6 +85,26 @@ TEST_F (WaveformProbeTest, DrawsTheSampleAndKeepsItInTheCache)
     EXPECT_EQ (keys.reason, "this audio format cannot be read");
 }
 
+TEST_F (WaveformProbeTest, ASampleChangedOnDiskIsDrawnAgainNotServedFromMemory)
+{
+    // The second and third draws come from the cache (the third from memory); the sample
+    // then changes, and the next draw must show the new one.
+    const auto file = writtenFile (root / "take.wav", sineWav (1, 4000));
+    touch (file, 1'500'000'000'000);
+    for (int draw = 0; draw < 3; ++draw)
+        ASSERT_EQ (compute (onDisk (file)).frames, 4000) << draw;
+    EXPECT_EQ (WaveformProbe::computeWave (onDisk (file), nullptr, cache, noFormats, {}, {}, nullptr, nullptr).frames, 4000)
+        << "the cache answers without a reader";
+
+    writeBytes (root / "take.wav", sineWav (1, 6000));
+    touch (file, 1'500'000'000'000);
+    EXPECT_EQ (compute (onDisk (file)).frames, 6000) << "another size at the same time";
+    touch (file, 1'500'000'000'001);
+    EXPECT_EQ (WaveformProbe::computeWave (onDisk (file), nullptr, cache, noFormats, {}, {}, nullptr, nullptr).reason,
+               "this audio format cannot be read")
+        << "one millisecond later the entry is stale, so only a reader could draw it";
+}
+
 TEST_F (WaveformProbeTest, ComputesSoundFeaturesAndKeysWhenAsked)
 {
     const auto file = writtenFile (root / "tone.wav", sineWav (1, 88200));

@@ -25,4 +25,7 @@ struct SourceStamp
 
 /** The stamp of a file as it is now; nothing when it is not a file. */
 std::optional<SourceStamp> sourceStampOf (const juce::File& file);
+
+/** The same for a full path in UTF-8, for callers that keep the path rather than a File. */
+std::optional<SourceStamp> sourceStampAt (const char* path);
 } // namespace tonvik

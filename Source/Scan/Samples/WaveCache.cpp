@@ -2,13 +2,16 @@
 
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/Bytes/Sha256.h"
+#include "Library/Places/PathKey.h"
 #include "Scan/Road/WholeFileWrite.h"
+#include "Scan/Samples/WaveMemory.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <type_traits>
 #include <unistd.h>
 
 namespace tonvik
@@ -87,6 +90,18 @@ bool stillStamped (const juce::File& source, const SourceStamp& stamp)
     return now && *now == stamp;
 }
 
+/** A copy of a point list in one memcpy. The point types carry default values, so they are
+    not trivial and the vector's own copy goes element by element, at several times the cost. */
+template <typename Point>
+std::vector<Point> copyOfPoints (const std::vector<Point>& from)
+{
+    static_assert (std::is_trivially_copyable_v<Point>);
+    std::vector<Point> to (from.size());
+    if (! from.empty())
+        std::memcpy (to.data(), from.data(), from.size() * sizeof (Point));
+    return to;
+}
+
 juce::String randomSuffix()
 {
     thread_local std::mt19937 generator { std::random_device {}() };
@@ -110,7 +125,53 @@ juce::File WaveCache::entryFile (const std::string& key) const
     return juce::File (juce::String::fromUTF8 (entryPath (key).c_str()));
 }
 
+juce::File sampleFileOnDisk (const std::string& path)
+{
+    const auto text = pathKey (path);
+    return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
+}
+
 std::optional<WaveEntry> WaveCache::read (const std::string& key, const juce::File& source) const
+{
+    return readThrough (key, source.getFullPathName().toRawUTF8(), [&source] { return source; });
+}
+
+std::optional<WaveEntry> WaveCache::readOnDisk (const std::string& key, const std::string& path) const
+{
+    return readThrough (key, path, [&path] { return sampleFileOnDisk (path); });
+}
+
+void WaveCache::forgetDecoded() const
+{
+    WaveMemory::shared().forgetFolder (root.getFullPathName().toRawUTF8());
+}
+
+std::optional<WaveEntry> WaveCache::readThrough (const std::string& key, std::string_view sourceName,
+                                                 const std::function<juce::File()>& sourceFile) const
+{
+    // A waveform is drawn far more often than its sample changes: a repeated read costs the
+    // source's stat and a copy, and no file, digest or decode.
+    auto& memory = WaveMemory::shared();
+    const std::string_view folderName = root.getFullPathName().toRawUTF8();
+    if (const auto kept = memory.find (folderName, key, sourceName))
+    {
+        if (sourceStampAt (kept->stampPath.c_str()) == kept->stamp)
+            return WaveEntry { copyOfPoints (kept->entry.envelope), copyOfPoints (kept->entry.bands), kept->entry.sampleRate,
+                               kept->entry.frames };
+        memory.forgetIfStill (folderName, key, kept.get());
+    }
+
+    const auto writesBefore = memory.writes();
+    const auto source = sourceFile();
+    auto fromFile = readFile (key, source);
+    if (! fromFile)
+        return std::nullopt;
+    memory.keep (folderName, key, { std::string (sourceName), source.getFullPathName().toStdString(), fromFile->stamp, fromFile->entry },
+                 writesBefore);
+    return std::move (fromFile->entry);
+}
+
+std::optional<WaveCache::FileRead> WaveCache::readFile (const std::string& key, const juce::File& source) const
 {
     // The largest valid entry is small: it is read whole into the stack in one call, and a
     // longer file, seen by the read filling the byte beyond it, is foreign and never loaded.
@@ -138,7 +199,8 @@ std::optional<WaveEntry> WaveCache::read (const std::string& key, const juce::Fi
         || static_cast<std::int64_t> (readLe64 (bytes + 20)) != stamp->modified)
         return std::nullopt;
 
-    WaveEntry entry;
+    FileRead read { {}, *stamp };
+    auto& entry = read.entry;
     entry.sampleRate = readDouble (bytes + 28);
     entry.frames = static_cast<std::int64_t> (readLe64 (bytes + 36));
     entry.envelope.resize (static_cast<std::size_t> (points));
@@ -150,7 +212,7 @@ std::optional<WaveEntry> WaveCache::read (const std::string& key, const juce::Fi
         entry.envelope[i] = { levels.sample[point[0]], levels.sample[point[1]] };
         entry.bands[i] = { levels.share[point[2]], levels.share[point[3]], levels.share[point[4]] };
     }
-    return entry;
+    return read;
 }
 
 bool WaveCache::write (const std::string& key, const juce::File& source, const WaveEntry& entry,
@@ -197,6 +259,8 @@ bool WaveCache::write (const std::string& key, const juce::File& source, const W
         temporary.deleteFile();
         return false;
     }
+    // Memory keeps only what was read from a file, so the next read takes the new one.
+    WaveMemory::shared().forget (root.getFullPathName().toRawUTF8(), key);
     return true;
 }
 } // namespace tonvik

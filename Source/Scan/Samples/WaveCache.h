@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tonvik
@@ -26,6 +27,10 @@ struct WaveEntry
     bool operator== (const WaveEntry&) const = default;
 };
 
+/** The file a sample's stored path text names on this machine; none (an empty File) for a
+    path that is not absolute here. */
+juce::File sampleFileOnDisk (const std::string& path);
+
 /** Moves a finished temporary file onto its final name; true when that worked. */
 using MoveInto = std::function<bool (const juce::File& from, const juce::File& to)>;
 
@@ -33,7 +38,8 @@ using MoveInto = std::function<bool (const juce::File& from, const juce::File& t
     sample's source file (the sample itself on disk, else the project file) keeps its size
     and modification time. Holds only its folder; any number of threads may read and write
     at once: every entry is written whole under a temporary name and moved into place, so a
-    reader sees the old entry or the new one, never a mixture.
+    reader sees the old entry or the new one, never a mixture. Entries read are also kept
+    decoded in the process's `WaveMemory`, which every write of the key clears.
 
     Entry file, all numbers little-endian, 44 bytes of head and 5 bytes per point:
         0  4  "TVKW"
@@ -59,8 +65,13 @@ public:
     juce::File entryFile (const std::string& key) const;
 
     /** The entry for the key while `source` is unchanged; nothing for a missing, damaged,
-        foreign-version or stale entry. */
+        foreign-version or stale entry. An entry read before is answered from the process's
+        `WaveMemory` while the source keeps the stamp its file carried. */
     std::optional<WaveEntry> read (const std::string& key, const juce::File& source) const;
+
+    /** The same for a sample on disk named by its path text (`sampleFileOnDisk`); answered
+        from memory without building a File when the key was read for the same text before. */
+    std::optional<WaveEntry> readOnDisk (const std::string& key, const std::string& path) const;
 
     /** Stores the entry; true when the entry file now holds it. Refuses an entry of no or more
         than 1024 points or with another band count, a source that is no file, and a source
@@ -71,8 +82,20 @@ public:
 
     const juce::File& folder() const noexcept { return root; }
 
+    /** Drops what memory holds of this folder's entries: for whoever deletes its files. */
+    void forgetDecoded() const;
+
 private:
+    struct FileRead
+    {
+        WaveEntry entry;
+        SourceStamp stamp;
+    };
+
     std::string entryPath (const std::string& key) const;
+    std::optional<FileRead> readFile (const std::string& key, const juce::File& source) const;
+    std::optional<WaveEntry> readThrough (const std::string& key, std::string_view sourceName,
+                                          const std::function<juce::File()>& sourceFile) const;
 
     juce::File root;
 };

@@ -158,10 +158,7 @@ WaveformProbe::Result fromStream (SampleStream sample, juce::AudioFormatManager&
 
 juce::File sourceOf (const WaveformProbe::Request& request)
 {
-    if (! request.onDisk)
-        return request.project;
-    const auto text = ProjectScan::pathKey (request.path);
-    return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
+    return request.onDisk ? sampleFileOnDisk (request.path) : request.project;
 }
 
 std::string fileNameOf (std::string path)
@@ -198,10 +195,9 @@ WaveformProbe::Result WaveformProbe::computeWave (const Request& request, const 
                                                   juce::AudioFormatManager& formats, const std::function<bool()>& cancelled,
                                                   const std::function<void()>& beforeRead, Features* features, Keys* keys)
 {
-    const auto source = sourceOf (request);
     if (features == nullptr && keys == nullptr)
     {
-        if (auto cached = cache.read (request.cacheKey, source))
+        if (auto cached = request.onDisk ? cache.readOnDisk (request.cacheKey, request.path) : cache.read (request.cacheKey, request.project))
         {
             Result hit;
             hit.envelope = std::move (cached->envelope);
@@ -212,6 +208,7 @@ WaveformProbe::Result WaveformProbe::computeWave (const Request& request, const 
         }
     }
 
+    const auto source = sourceOf (request);
     const auto stamp = sourceStampOf (source);
     auto stream = archive != nullptr ? archive->entry (request.path) : sampleStream (request.project, request.path, request.onDisk);
     auto result = fromStream (std::move (stream), formats, cancelled, beforeRead, features, keys, fileNameOf (request.path));
