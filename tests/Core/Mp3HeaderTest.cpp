@@ -69,6 +69,13 @@ TEST (Mp3Header, WithoutXingEveryFrameOfTheFileIsCounted)
         { "an ID3v1 tag at the end", joined ({ repeated (cbr128.bytes(), 5), id3v1 }), "", 5 * 1152 },
         { "other bytes at the end", joined ({ repeated (cbr128.bytes(), 5), zeros (128) }), "MP3: Laenge ohne Xing-Kopf nicht belegt" },
         { "a frame of another rate", joined ({ repeated (cbr128.bytes(), 5), Mp3Frame { .rateIndex = 1 }.bytes() }), "MP3: Laenge ohne Xing-Kopf nicht belegt" },
+        { "frames with and without a CRC", joined ({ Mp3Frame { .crc = true }.bytes(), cbr128.bytes(), Mp3Frame { .crc = true }.bytes() }), "", 3 * 1152 },
+        { "a frame of another version", joined ({ repeated (cbr128.bytes(), 5), Mp3Frame { .version = 2 }.bytes() }), "MP3: Laenge ohne Xing-Kopf nicht belegt" },
+        { "a frame of the bit rate 15", joined ({ repeated (cbr128.bytes(), 5), Mp3Frame { .bitrateIndex = 15 }.startingWithHeader (417) }),
+          "MP3: Laenge ohne Xing-Kopf nicht belegt" },
+        { "a frame of bit rate 0", joined ({ repeated (cbr128.bytes(), 5), Mp3Frame { .bitrateIndex = 0 }.startingWithHeader (417) }),
+          "MP3: Laenge ohne Xing-Kopf nicht belegt" },
+        { "a Layer II frame", joined ({ repeated (cbr128.bytes(), 5), Bytes { 0xFF, 0xFD, 0x90, 0x00 }, zeros (413) }), "MP3: Laenge ohne Xing-Kopf nicht belegt" },
     };
     for (const auto& c : cases)
     {

@@ -64,15 +64,29 @@ std::string mp3FramesCounted (Bytes data, std::uint64_t have, std::uint64_t file
         return "Audio: weiterer Dateianfang noetig";
     }
 
+    // Every counted frame shares the first one's version and rate, so a frame header is one
+    // when its sync, version and layer bits and its rate bits equal the first's, and its length
+    // depends only on its bitrate and padding: the walk over thousands of frames compares
+    // three bytes and looks the length up, without a division.
+    std::uint64_t unpadded[16] {}; // 0 for the two bitrates that are never valid
+    for (std::uint32_t index = 1; index < 15; ++index)
+    {
+        auto frame = first;
+        frame.bitrateIndex = index;
+        frame.padded = false;
+        unpadded[index] = frame.length();
+    }
+    const auto versionAndLayer = data[start + 1] & 0xFEu; // the lowest bit is the CRC flag
+    const auto rateBits = data[start + 2] & 0x0Cu;
+
     std::uint64_t frames = 0;
     auto position = start;
     while (fileSize - position > 3)
     {
-        FrameHeader frame;
-        if (! layerThree (data + position, frame) || frame.version != first.version || frame.rateIndex != first.rateIndex
-            || frame.bitrateIndex == 0 || frame.bitrateIndex == 15)
+        const auto* b = data + position;
+        if (b[0] != 0xFF || (b[1] & 0xFEu) != versionAndLayer || (b[2] & 0x0Cu) != rateBits || unpadded[b[2] >> 4] == 0)
             break;
-        const auto length = frame.length();
+        const auto length = unpadded[b[2] >> 4] + ((b[2] >> 1) & 1u);
         if (length > fileSize - position)
         {
             position = fileSize; // a last frame cut short is not counted
