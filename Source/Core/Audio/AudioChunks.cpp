@@ -34,12 +34,19 @@ std::string countText (std::string_view what, std::uint64_t n)
 }
 } // namespace
 
+std::uint32_t ChunkList::codeOf (const char* id)
+{
+    std::uint32_t code = 0;
+    std::memcpy (&code, id, 4);
+    return code;
+}
+
 void ChunkList::add (const Chunk& chunk)
 {
-    const std::string_view id (chunk.id.data(), 4);
+    const auto code = codeOf (chunk.id.data());
     for (auto& entry : entries)
     {
-        if (entry.id == id)
+        if (entry.code == code)
         {
             if (entry.count++ == 0)
                 entry.first = chunk;
@@ -50,8 +57,11 @@ void ChunkList::add (const Chunk& chunk)
 
 const ChunkList::Entry* ChunkList::find (std::string_view id) const
 {
+    if (id.size() != 4)
+        return nullptr;
+    const auto code = codeOf (id.data());
     for (const auto& entry : entries)
-        if (entry.id == id)
+        if (entry.code == code)
             return &entry;
     return nullptr;
 }

@@ -42,14 +42,19 @@ public:
     const Chunk* first (std::string_view id) const;
 
 private:
+    /** The four id bytes as one number: every chunk is compared with all five kept ids, and
+        comparing texts of a length known only at run time calls the library each time. */
+    static std::uint32_t codeOf (const char* id);
+
     struct Entry
     {
-        std::string_view id;
+        std::uint32_t code;
         std::uint64_t count = 0;
         Chunk first;
     };
 
-    std::array<Entry, 5> entries { { { "fmt ", 0, {} }, { "data", 0, {} }, { "fact", 0, {} }, { "COMM", 0, {} }, { "SSND", 0, {} } } };
+    std::array<Entry, 5> entries { { { codeOf ("fmt "), 0, {} }, { codeOf ("data"), 0, {} }, { codeOf ("fact"), 0, {} },
+                                     { codeOf ("COMM"), 0, {} }, { codeOf ("SSND"), 0, {} } } };
 
     const Entry* find (std::string_view id) const;
 };
