@@ -20,8 +20,10 @@ WaveMemory::WaveMemory (std::size_t budgetBytes) : budget (budgetBytes) {}
 
 WaveMemory& WaveMemory::shared()
 {
-    static WaveMemory memory (sharedBudgetBytes);
-    return memory;
+    // Never destroyed: a scan thread left running at quit may still read a waveform while
+    // the process's statics are torn down.
+    static auto* memory = new WaveMemory (sharedBudgetBytes);
+    return *memory;
 }
 
 std::size_t WaveMemory::bytesOf (std::string_view folder, std::string_view key, const Kept& kept)
