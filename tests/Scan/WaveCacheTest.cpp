@@ -203,7 +203,7 @@ TEST_F (WaveCacheTest, AnEntryReadBeforeIsServedFromMemoryOnlyWhileItsSourceIsUn
     int n = 0;
     for (const auto& [what, change] : changes)
     {
-        const auto sample = writtenFile (folder / ("s" + std::to_string (++n) + ".wav"), bytesOf ("the sample's bytes"));
+        const auto sample = writtenFile (folder / (std::to_string (++n) + ".wav"), bytesOf ("the sample's bytes"));
         touch (sample, 1'600'000'000'123);
         const auto key = "ext:" + sample.getFullPathName().toStdString();
         ASSERT_TRUE (cache.write (key, sample, entryOf (2), replaceFileAtomically)) << what;
