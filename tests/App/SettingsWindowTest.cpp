@@ -7,6 +7,8 @@
 #include "App/ShortcutCommands.h"
 #include "App/ShortcutStore.h"
 #include "Audio/TestTone.h"
+#include "Scan/Samples/SampleExport.h"
+#include "Scan/Samples/WaveCache.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 #include <regex>
@@ -116,10 +118,24 @@ TEST_F (SettingsWindowTest, GeneralPageCachesSwitchesAndTheResetConfirmation)
     page.updateCacheButton();
     EXPECT_EQ (page.cacheButton().getButtonText(), "Clear (1.5 KB)");
     EXPECT_TRUE (page.cacheButton().isEnabled());
+
+    // A waveform read once is also kept decoded in memory; clearing forgets that too.
+    const tonvik::WaveCache waves (data.getChildFile ("wavecache"));
+    const auto sample = data.getChildFile ("sample.wav");
+    ASSERT_TRUE (sample.replaceWithText ("the sample's bytes"));
+    tonvik::WaveEntry entry;
+    entry.envelope.assign (4, { -0.5f, 0.5f });
+    entry.bands.assign (4, { 0.2f, 0.6f, 0.2f });
+    entry.sampleRate = 48000.0;
+    entry.frames = 1000;
+    ASSERT_TRUE (waves.write ("cleared", sample, entry, tonvik::replaceFileAtomically));
+    ASSERT_TRUE (waves.read ("cleared", sample).has_value());
+
     page.clearCachedPictures();
     EXPECT_EQ (page.cacheButton().getButtonText(), "Clear (empty)");
     EXPECT_TRUE (data.getChildFile ("wavecache").isDirectory());
     EXPECT_EQ (data.getChildFile ("wavecache").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_FALSE (waves.read ("cleared", sample).has_value()) << "no decoded waveform outlives its cleared file";
 
     for (auto [text, on] : { std::pair { "", true }, { "1", true }, { "yes", true }, { "0", false } })
     {

@@ -6,6 +6,7 @@
 #include "App/Settings/SettingsLayout.h"
 #include "Library/Web/TonvikWeb.h"
 #include "Plugins/Hosting/PluginLook.h"
+#include "Scan/Samples/WaveCache.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -181,6 +182,8 @@ void GeneralPage::updateCacheButton()
 void GeneralPage::clearCachedPictures()
 {
     emptyFolder (wavesFolder());
+    // Decoded waveforms kept in memory would otherwise outlive the files the user cleared.
+    tonvik::WaveCache (wavesFolder()).forgetDecoded();
     emptyFolder (looksFolder());
     updateCacheButton();
 }
