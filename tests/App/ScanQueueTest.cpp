@@ -185,6 +185,9 @@ TEST_F (ScanQueueTest, FileRowsNameWhatToRevealAndKeepTheRawReason)
     EXPECT_EQ (ImportViews::fileRows (progress, juce::File(), reasons)[0].file, juce::File ("/x/a.dawproject"));
     progress.entries[0].name = "a.dawproject";
     EXPECT_EQ (ImportViews::fileRows (progress, juce::File ("/"), reasons)[0].file, juce::File ("/a.dawproject"));
+    // A child's path is put together from the name's bytes.
+    progress.entries[0].name = juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e/\xc3\x9c" "ber.dawproject"));
+    EXPECT_EQ (ImportViews::fileRows (progress, music, reasons)[0].file, music.getChildFile (progress.entries[0].name));
 }
 
 TEST_F (ScanQueueTest, AFinishedFolderIsRecordedAndASingleProjectOrBundleIsNot)

@@ -5,6 +5,11 @@
 
 namespace ImportViews
 {
+size_t ReasonTexts::Hash::operator() (const juce::String& text) const noexcept
+{
+    return std::hash<std::string_view>() (text.toRawUTF8());
+}
+
 const juce::String& ReasonTexts::of (const juce::String& reason)
 {
     const auto known = texts.find (reason);
@@ -22,7 +27,8 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
 {
     enum class Reveal { nothing, named, folderItself, childOfFolder };
     auto reveal = Reveal::nothing;
-    juce::String childPrefix;
+    std::string childPath;
+    size_t prefixBytes = 0;
     if (runFolder.has_value())
     {
         // Asked once per run: a walk of many thousand files must not touch the disk per row.
@@ -33,31 +39,45 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
         else
         {
             reveal = Reveal::childOfFolder;
-            childPrefix = runFolder->getFullPathName().trimCharactersAtEnd ("/") + "/";
+            childPath = (runFolder->getFullPathName().trimCharactersAtEnd ("/") + "/").toStdString();
+            prefixBytes = childPath.size();
         }
     }
 
+    // The scan names its files by full path, or relative to the walked folder without "." or
+    // ".." steps, so the paths need no parsing (which would cost more than the rest), and a
+    // child's path is put together in one buffer and copied once.
+    const auto fileOf = [&] (const juce::String& name)
+    {
+        switch (reveal)
+        {
+            case Reveal::nothing: break;
+            case Reveal::named: return juce::File::createFileWithoutCheckingPath (name);
+            case Reveal::folderItself: return *runFolder;
+            case Reveal::childOfFolder:
+                childPath.resize (prefixBytes);
+                childPath.append (name.toRawUTF8());
+                return juce::File::createFileWithoutCheckingPath (
+                    juce::String (juce::CharPointer_UTF8 (childPath.data()), juce::CharPointer_UTF8 (childPath.data() + childPath.size())));
+        }
+        return juce::File();
+    };
+
+    // Rows are made whole rather than filled in: assigning a text costs three atomic steps on
+    // its count, copying it one, and a poll makes tens of thousands of them.
     std::vector<ImportFileView> rows;
     rows.reserve (progress.entries.size());
     for (const auto& entry : progress.entries)
     {
-        auto& row = rows.emplace_back();
-        row.name = entry.name;
-        const auto state = static_cast<std::int32_t> (entry.state);
-        row.state = state >= ImportFileState::reading && state <= ImportFileState::failed ? state : ImportFileState::reading;
-        row.text = row.state == ImportFileState::failed ? reasons.of (entry.detail) : entry.detail;
-        row.rawText = entry.detail;
-        row.milliseconds = entry.elapsedMs;
-        row.slow = entry.timed;
-        switch (reveal)
-        {
-            case Reveal::nothing: break;
-            // The scan names its files by full path, or relative to the walked folder without
-            // "." or ".." steps, so the paths need no parsing (which would cost more than the rest).
-            case Reveal::named: row.file = juce::File::createFileWithoutCheckingPath (entry.name); break;
-            case Reveal::folderItself: row.file = *runFolder; break;
-            case Reveal::childOfFolder: row.file = juce::File::createFileWithoutCheckingPath (childPrefix + entry.name); break;
-        }
+        const auto raw = static_cast<std::int32_t> (entry.state);
+        const auto state = raw >= ImportFileState::reading && raw <= ImportFileState::failed ? raw : ImportFileState::reading;
+        rows.push_back ({ .name = entry.name,
+                          .state = state,
+                          .text = state == ImportFileState::failed ? reasons.of (entry.detail) : entry.detail,
+                          .file = fileOf (entry.name),
+                          .rawText = entry.detail,
+                          .milliseconds = entry.elapsedMs,
+                          .slow = entry.timed });
     }
     return rows;
 }

@@ -21,7 +21,12 @@ public:
     void clear() { texts.clear(); }
 
 private:
-    std::unordered_map<juce::String, juce::String> texts;
+    // Over the bytes: juce::String's own hash decodes each character.
+    struct Hash
+    {
+        size_t operator() (const juce::String&) const noexcept;
+    };
+    std::unordered_map<juce::String, juce::String, Hash> texts;
 };
 
 /** Files handled so far: read, unchanged, skipped as removed and failed. */
