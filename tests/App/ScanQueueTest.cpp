@@ -178,6 +178,18 @@ TEST_F (ScanQueueTest, FileRowsNameWhatToRevealAndKeepTheRawReason)
     EXPECT_EQ (live[2].text, "odd");
     EXPECT_EQ (live[0].file, juce::File());
 
+    // Worded reasons are remembered by their text: reasons alike but for their last
+    // characters, or past plain ASCII, each keep their own wording, and a reason met again
+    // from other storage finds it.
+    ScanProgress failures;
+    for (const auto* reason : { "Unbekannte Endung: b.xyz", "Unbekannte Endung: b.xyw", "Unbekannte Endung: b.x\xc3\xbf",
+                                "Unbekannte Endung: b.xyz" })
+        failures.entries.push_back ({ "b.als", Entry::State::failed, juce::String (juce::CharPointer_UTF8 (reason)), 0, false });
+    const auto worded = ImportViews::fileRows (failures, std::nullopt, reasons);
+    for (size_t i = 0; i < worded.size(); ++i)
+        EXPECT_EQ (worded[i].text, importErrorText (failures.entries[i].detail)) << i;
+    EXPECT_NE (worded[0].text, worded[1].text);
+
     EXPECT_EQ (ImportViews::fileRows (progress, music, reasons)[0].file, music.getChildFile ("sub/a.dawproject"));
     EXPECT_EQ (ImportViews::fileRows (progress, bundle, reasons)[0].file, bundle);
     EXPECT_EQ (ImportViews::fileRows (progress, single, reasons)[0].file, single);

@@ -3,11 +3,19 @@
 #include "Scan/Road/ProjectBundle.h"
 #include "ViewModel/ImportErrorText.h"
 
+#include <string>
+#include <string_view>
+
 namespace ImportViews
 {
 size_t ReasonTexts::Hash::operator() (const juce::String& text) const noexcept
 {
     return std::hash<std::string_view>() (text.toRawUTF8());
+}
+
+bool ReasonTexts::SameBytes::operator() (const juce::String& a, const juce::String& b) const noexcept
+{
+    return std::string_view (a.toRawUTF8()) == std::string_view (b.toRawUTF8());
 }
 
 const juce::String& ReasonTexts::of (const juce::String& reason)

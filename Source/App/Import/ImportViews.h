@@ -21,12 +21,16 @@ public:
     void clear() { texts.clear(); }
 
 private:
-    // Over the bytes: juce::String's own hash decodes each character.
+    // Over the bytes: juce::String's own hash and comparison decode each character.
     struct Hash
     {
         size_t operator() (const juce::String&) const noexcept;
     };
-    std::unordered_map<juce::String, juce::String, Hash> texts;
+    struct SameBytes
+    {
+        bool operator() (const juce::String&, const juce::String&) const noexcept;
+    };
+    std::unordered_map<juce::String, juce::String, Hash, SameBytes> texts;
 };
 
 /** Files handled so far: read, unchanged, skipped as removed and failed. */
