@@ -117,51 +117,39 @@ TEST (SignificanceTests, ThePermutationTestDrawsTheTextbookShuffles)
 
 TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
 {
-    std::vector<std::vector<double>> xs, ys;
-    for (int t = 0; t < 4; ++t)
+    struct Group
     {
-        auto& x = xs.emplace_back();
-        auto& y = ys.emplace_back();
-        for (int i = 0; i < 700; ++i)
-            x.push_back ((i * (t + 3)) % 11);
-        for (int i = 0; i < 650; ++i)
-            y.push_back ((i * 5) % 11 + t * 0.5);
-    }
-    // A group of another size is shuffled on its own.
-    xs.push_back ({ 1, 2, 3, 4, 5, 6 });
-    ys.push_back ({ 4, 5, 6, 7 });
+        int xCount, yCount, tests, shuffles;
+    };
+    // Six tests of one size fill more than one word per place; a group of ten places ends
+    // many shuffles inside one block of draws; ranks past 16 bits take wider lanes, alone
+    // and three to a place.
+    for (const auto& groups : { std::vector<Group> { { 700, 650, 6, 300 }, { 6, 4, 1, 300 }, { 1, 90, 1, 300 }, { 0, 5, 1, 300 } },
+                                std::vector<Group> { { 17000, 17000, 1, 20 }, { 16000, 17000, 3, 20 }, { 40, 30, 2, 20 } } })
+    {
+        std::vector<std::vector<double>> xs, ys;
+        for (const auto& group : groups)
+            for (int t = 0; t < group.tests; ++t)
+            {
+                auto& x = xs.emplace_back();
+                auto& y = ys.emplace_back();
+                for (int i = 0; i < group.xCount; ++i)
+                    x.push_back ((i * (t + 3)) % 97);
+                for (int i = 0; i < group.yCount; ++i)
+                    y.push_back ((i * 5) % 89 + t * 0.5);
+            }
+        std::vector<RankGroups> tests;
+        for (std::size_t t = 0; t < xs.size(); ++t)
+            tests.push_back ({ &xs[t], &ys[t] });
 
-    std::vector<RankGroups> tests;
-    for (std::size_t t = 0; t < xs.size(); ++t)
-        tests.push_back ({ &xs[t], &ys[t] });
-    const auto together = rankPermutationPs ({ tests.begin(), tests.begin() + 4 }, 300, 1);
-    const auto mixed = rankPermutationPs (tests, 300, 1);
-    ASSERT_EQ (together.size(), 4u);
-    ASSERT_EQ (mixed.size(), 5u);
-    for (std::size_t t = 0; t < xs.size(); ++t)
-    {
-        const auto alone = rankPermutationP (xs[t], ys[t], 300, 1);
-        if (t < 4)
-        {
-            EXPECT_EQ (together[t], alone) << "test " << t;
-        }
-        EXPECT_EQ (mixed[t], alone) << "test " << t;
+        const auto shuffles = groups.front().shuffles;
+        const auto together = rankPermutationPs (tests, shuffles, 3);
+        ASSERT_EQ (together.size(), tests.size());
+        for (std::size_t t = 0; t < tests.size(); ++t)
+            EXPECT_EQ (together[t], xs[t].empty() ? 1.0 : plainPermutationP (xs[t], ys[t], shuffles, 3))
+                << "test " << t << ": " << xs[t].size() << " against " << ys[t].size();
     }
-    EXPECT_EQ (together[0], plainPermutationP (xs[0], ys[0], 300, 1)) << "the shared shuffles are the textbook's";
     EXPECT_TRUE (rankPermutationPs ({}, 300, 1).empty());
-
-    // Ranks too large to share a word with another test's take a slower road to the same results.
-    std::vector<double> bigX, bigY, otherX, otherY;
-    for (int i = 0; i < 17000; ++i)
-    {
-        bigX.push_back (i % 97);
-        otherX.push_back (i % 13);
-        bigY.push_back (i % 89 + 1);
-        otherY.push_back (i % 13);
-    }
-    const auto big = rankPermutationPs ({ { &bigX, &bigY }, { &otherX, &otherY } }, 20, 5);
-    EXPECT_EQ (big[0], rankPermutationP (bigX, bigY, 20, 5));
-    EXPECT_EQ (big[1], rankPermutationP (otherX, otherY, 20, 5));
 }
 
 TEST (SignificanceTests, HolmStopsAtTheFirstFailure)

@@ -5,7 +5,6 @@
 #include "Core/Dna/SignificanceTests.h"
 
 #include <algorithm>
-#include <map>
 #include <cmath>
 
 namespace tonvik
@@ -67,29 +66,26 @@ namespace
         return comparison;
     }
 
-    /** The permutation tests of the value comparisons, those of equal group sizes shuffled
-        together: their results are those of one test each. */
+    /** The permutation tests of the value comparisons, run together: their results are
+        those of one test each. */
     void runPermutationTests (const std::vector<DnaMetric>& metrics, std::vector<DnaTrend>& trends)
     {
-        std::map<std::pair<std::size_t, std::size_t>, std::vector<std::pair<RankGroups, double*>>> bySizes;
+        std::vector<RankGroups> groups;
+        std::vector<double*> pValues;
         for (std::size_t m = 0; m < metrics.size(); ++m)
         {
             if (metrics[m].kind != DnaMetricKind::value)
                 continue;
             for (auto& comparison : trends[m].comparisons)
                 if (tested (comparison))
-                    bySizes[{ comparison.fromCount, comparison.toCount }].push_back (
-                        { { &metrics[m].byPeriod[comparison.from], &metrics[m].byPeriod[comparison.to] }, &comparison.p });
+                {
+                    groups.push_back ({ &metrics[m].byPeriod[comparison.from], &metrics[m].byPeriod[comparison.to] });
+                    pValues.push_back (&comparison.p);
+                }
         }
-        for (const auto& [sizes, tests] : bySizes)
-        {
-            std::vector<RankGroups> groups;
-            for (const auto& test : tests)
-                groups.push_back (test.first);
-            const auto results = rankPermutationPs (groups, shuffles, seed);
-            for (std::size_t t = 0; t < tests.size(); ++t)
-                *tests[t].second = results[t];
-        }
+        const auto results = rankPermutationPs (groups, shuffles, seed);
+        for (std::size_t t = 0; t < results.size(); ++t)
+            *pValues[t] = results[t];
     }
 
     bool largeEnough (DnaMetricKind kind, const DnaComparison& comparison)

@@ -20,71 +20,279 @@ namespace
         return logGamma (n + 1.0) - logGamma (k + 1.0) - logGamma (n - k + 1.0);
     }
 
+    constexpr std::uint32_t twisterWords = 624, twisterShift = 397;
+
+    /** One twist of the MT19937 state and the tempering of its 624 words into outputs. */
+    [[gnu::always_inline]] inline void twistAndTemper (std::uint32_t* state, std::uint32_t* outputs)
+    {
+        const auto twisted = [] (std::uint32_t current, std::uint32_t following, std::uint32_t far)
+        {
+            const auto y = (current & 0x80000000u) | (following & 0x7fffffffu);
+            return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
+        };
+        constexpr auto words = twisterWords, shift = twisterShift;
+        for (std::uint32_t i = 0; i < words - shift; ++i)
+            state[i] = twisted (state[i], state[i + 1], state[i + shift]);
+        for (std::uint32_t i = words - shift; i < words - 1; ++i)
+            state[i] = twisted (state[i], state[i + 1], state[i + shift - words]);
+        state[words - 1] = twisted (state[words - 1], state[0], state[shift - 1]);
+
+        for (std::uint32_t i = 0; i < words; ++i)
+        {
+            auto y = state[i];
+            y ^= y >> 11;
+            y ^= (y << 7) & 0x9d2c5680u;
+            y ^= (y << 15) & 0xefc60000u;
+            outputs[i] = y ^ (y >> 18);
+        }
+    }
+
+    void twistPortably (std::uint32_t* state, std::uint32_t* outputs)
+    {
+        twistAndTemper (state, outputs);
+    }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Eight words at a time instead of four: a tenth of the permutation tests' time.
+    __attribute__ ((target ("avx2"))) void twistWide (std::uint32_t* state, std::uint32_t* outputs)
+    {
+        twistAndTemper (state, outputs);
+    }
+#endif
+
     /** MT19937 with its standard seeding, giving the same outputs as std::mt19937, a block of
         624 at a time: the standard engine keeps its words in 64 bits and twists one word per
         call, which was most of the permutation test's time. */
     class Mt19937Blocks
     {
     public:
+        static constexpr std::uint32_t words = twisterWords;
+
         explicit Mt19937Blocks (std::uint32_t seed)
         {
             state[0] = seed;
             for (std::uint32_t i = 1; i < words; ++i)
                 state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + i;
+#if defined(__x86_64__) && defined(__GNUC__)
+            if (__builtin_cpu_supports ("avx2"))
+                twist = twistWide;
+#endif
         }
 
-        std::uint32_t next()
+        /** The next 624 outputs; valid until the next call. */
+        const std::uint32_t* nextBlock()
         {
-            if (used == words)
-                refill();
-            return block[used++];
+            twist (state, block);
+            return block;
         }
 
     private:
-        static constexpr std::uint32_t words = 624, shift = 397;
-
-        static std::uint32_t twisted (std::uint32_t current, std::uint32_t following, std::uint32_t far)
-        {
-            const auto y = (current & 0x80000000u) | (following & 0x7fffffffu);
-            return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
-        }
-
-        void refill()
-        {
-            for (std::uint32_t i = 0; i < words - shift; ++i)
-                state[i] = twisted (state[i], state[i + 1], state[i + shift]);
-            for (std::uint32_t i = words - shift; i < words - 1; ++i)
-                state[i] = twisted (state[i], state[i + 1], state[i + shift - words]);
-            state[words - 1] = twisted (state[words - 1], state[0], state[shift - 1]);
-
-            for (std::uint32_t i = 0; i < words; ++i)
-            {
-                auto y = state[i];
-                y ^= y >> 11;
-                y ^= (y << 7) & 0x9d2c5680u;
-                y ^= (y << 15) & 0xefc60000u;
-                block[i] = y ^ (y >> 18);
-            }
-            used = 0;
-        }
-
+        void (*twist) (std::uint32_t*, std::uint32_t*) = twistPortably;
         std::uint32_t state[words];
         std::uint32_t block[words];
-        std::uint32_t used = words;
     };
 
-    /** The 64-bit reciprocal with which remainderOf divides by `divisor` (at least 2). */
-    std::uint64_t exactReciprocal (std::uint32_t divisor)
+    /** value % divisor for divisors of 2 ... 65536 by two 64-bit multiplications, with the
+        fraction ceil(2^48 / divisor). Lemire, Kaser and Kurz show it exact for every 32-bit
+        value once the fraction has 32 bits more than the divisor; 48 bits leave the second
+        product inside 64 bits, which a division or a 128-bit product would cost more than. */
+    struct NarrowRemainder
     {
-        return ~std::uint64_t { 0 } / divisor + 1;
+        static constexpr std::uint64_t fractionMask = (std::uint64_t { 1 } << 48) - 1;
+
+        static std::uint64_t fractionOf (std::uint32_t divisor)
+        {
+            return ((std::uint64_t { 1 } << 48) + divisor - 1) / divisor;
+        }
+
+        static std::uint32_t of (std::uint32_t value, std::uint32_t divisor, std::uint64_t fraction)
+        {
+            return (std::uint32_t) ((((fraction * value) & fractionMask) * divisor) >> 48);
+        }
+    };
+
+    /** The same for any 32-bit divisor from 2 on, with a 64-bit fraction and a 128-bit product. */
+    struct WideRemainder
+    {
+        static std::uint64_t fractionOf (std::uint32_t divisor)
+        {
+            return ~std::uint64_t { 0 } / divisor + 1;
+        }
+
+        static std::uint32_t of (std::uint32_t value, std::uint32_t divisor, std::uint64_t fraction)
+        {
+            return (std::uint32_t) (((unsigned __int128) (fraction * value) * divisor) >> 64);
+        }
+    };
+
+    /** The permutation tests of one pair of group sizes. Every test draws the same places, so
+        their doubled midranks lie side by side in the words of each place (four 16-bit lanes
+        to a word while twice the largest rank fits, two 32-bit lanes otherwise) and one swap
+        moves them all. Midranks are whole or half numbers, so every sum below is exact. */
+    struct ShuffledTests
+    {
+        std::uint32_t nx = 0, n = 0;
+        bool narrow = true;
+        std::size_t wordsPerPlace = 1;
+        std::vector<std::size_t> tests;
+        std::vector<std::uint64_t> places;
+        std::vector<std::int64_t> twiceTotals, counts;
+        std::vector<double> thresholds;
+
+        /** The bound of the next draw, and the shuffles done. */
+        std::uint32_t bound = 0;
+        std::int32_t shuffled = 0;
+
+        std::size_t lanesPerWord() const { return narrow ? 4 : 2; }
+
+        double difference (std::size_t lane, std::int64_t twiceSumX) const
+        {
+            return (double) twiceSumX / 2.0 / (double) nx - (double) (twiceTotals[lane] - twiceSumX) / 2.0 / (double) (n - nx);
+        }
+
+        /** The lane sums of `count` words, `stride` words apart. */
+        [[gnu::always_inline]] inline void addLanes (const std::uint64_t* words, std::size_t count, std::size_t stride,
+                                                    std::int64_t* laneSums) const
+        {
+            if (narrow)
+            {
+                // Lanes 0 and 2, and 1 and 3, add up in the 32-bit halves of one word: at most
+                // 32767 places of at most 65535 never carry into the other half.
+                constexpr std::uint64_t halves = 0x0000FFFF0000FFFFull;
+                std::uint64_t evens = 0, odds = 0;
+                for (std::size_t i = 0; i < count; ++i)
+                {
+                    evens += words[i * stride] & halves;
+                    odds += (words[i * stride] >> 16) & halves;
+                }
+                laneSums[0] = (std::int64_t) (evens & 0xFFFFFFFF);
+                laneSums[1] = (std::int64_t) (odds & 0xFFFFFFFF);
+                laneSums[2] = (std::int64_t) (evens >> 32);
+                laneSums[3] = (std::int64_t) (odds >> 32);
+            }
+            else
+            {
+                laneSums[0] = laneSums[1] = 0;
+                for (std::size_t i = 0; i < count; ++i)
+                {
+                    laneSums[0] += (std::int64_t) (words[i * stride] & 0xFFFFFFFF);
+                    laneSums[1] += (std::int64_t) (words[i * stride] >> 32);
+                }
+            }
+        }
+
+        void countShuffle()
+        {
+            // y's places are summed, x's sum is the rest.
+            auto* const sums = scratch.data();
+            const auto* const ys = places.data() + (std::size_t) nx * wordsPerPlace;
+            if (wordsPerPlace == 1)
+                addLanes (ys, n - nx, 1, sums);
+            else
+                for (std::size_t w = 0; w < wordsPerPlace; ++w)
+                    addLanes (ys + w, n - nx, wordsPerPlace, sums + w * lanesPerWord());
+            for (std::size_t lane = 0; lane < tests.size(); ++lane)
+                if (std::abs (difference (lane, twiceTotals[lane] - sums[lane])) >= thresholds[lane])
+                    ++counts[lane];
+            ++shuffled;
+        }
+
+        /** Takes the next `count` draws of the shared stream, as far as the shuffles go. */
+        template <typename Remainder>
+        void take (const std::uint32_t* draws, std::uint32_t count, const std::uint64_t* fractions, std::int32_t shuffles)
+        {
+            auto* const data = places.data();
+            while (count > 0 && shuffled < shuffles)
+            {
+                const auto steps = std::min (count, bound - 1);
+                const auto last = bound - steps;
+                auto l = bound;
+                if (wordsPerPlace == 1)
+                {
+                    for (; l > last; --l)
+                        std::swap (data[l - 1], data[Remainder::of (*draws++, l, fractions[l])]);
+                }
+                else
+                {
+                    for (; l > last; --l)
+                    {
+                        auto* const top = data + (std::size_t) (l - 1) * wordsPerPlace;
+                        std::swap_ranges (top, top + wordsPerPlace,
+                                          data + (std::size_t) Remainder::of (*draws++, l, fractions[l]) * wordsPerPlace);
+                    }
+                }
+                count -= steps;
+                bound = l;
+                if (bound == 1)
+                {
+                    countShuffle();
+                    bound = n;
+                }
+            }
+        }
+
+        std::vector<std::int64_t> scratch;
+    };
+
+    /** The groups of tests that share their sizes, each with the ranks of its tests laid out
+        and its observed differences taken. Tests with an empty group are left out. */
+    std::vector<ShuffledTests> shuffledTests (const std::vector<RankGroups>& tests)
+    {
+        std::vector<ShuffledTests> groups;
+        for (std::size_t t = 0; t < tests.size(); ++t)
+        {
+            const auto nx = tests[t].x->size(), ny = tests[t].y->size();
+            // An empty group has no mean to compare; calling that a difference would be a false alarm.
+            if (nx == 0 || ny == 0)
+                continue;
+            const auto n = (std::uint32_t) (nx + ny);
+            auto group = std::find_if (groups.begin(), groups.end(), [&] (const ShuffledTests& g) { return g.nx == nx && g.n == n; });
+            if (group == groups.end())
+            {
+                group = groups.emplace (groups.end());
+                group->nx = (std::uint32_t) nx;
+                group->n = n;
+                group->bound = n;
+                group->narrow = 2 * (std::uint64_t) n <= 0xFFFF;
+            }
+            group->tests.push_back (t);
+        }
+
+        for (auto& group : groups)
+        {
+            const auto lanes = group.lanesPerWord(), laneBits = 64 / lanes;
+            group.wordsPerPlace = (group.tests.size() + lanes - 1) / lanes;
+            group.places.assign ((std::size_t) group.n * group.wordsPerPlace, 0);
+            group.scratch.assign (group.wordsPerPlace * lanes, 0);
+            for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
+            {
+                const auto& test = tests[group.tests[lane]];
+                const auto ranks = midranks (*test.x, *test.y);
+                std::int64_t twiceSumX = 0, twiceTotal = 0;
+                for (std::size_t i = 0; i < group.n; ++i)
+                {
+                    const auto twice = (std::uint64_t) (ranks[i] * 2.0);
+                    group.places[i * group.wordsPerPlace + lane / lanes] |= twice << (laneBits * (lane % lanes));
+                    twiceTotal += (std::int64_t) twice;
+                    if (i < group.nx)
+                        twiceSumX += (std::int64_t) twice;
+                }
+                group.twiceTotals.push_back (twiceTotal);
+                group.counts.push_back (0);
+                group.thresholds.push_back (0.0);
+                group.thresholds.back() = std::abs (group.difference (lane, twiceSumX)) - 1e-12;
+            }
+        }
+        return groups;
     }
 
-    /** value % divisor by two multiplications (Lemire, Kaser and Kurz); exact for every 32-bit
-        value and divisor. */
-    std::uint32_t remainderOf (std::uint32_t value, std::uint32_t divisor, std::uint64_t reciprocal)
+    template <typename Remainder>
+    std::vector<std::uint64_t> fractionsUpTo (std::uint32_t largest)
     {
-        const std::uint64_t fraction = reciprocal * value;
-        return (std::uint32_t) (((unsigned __int128) fraction * divisor) >> 64);
+        std::vector<std::uint64_t> fractions (largest + 1);
+        for (std::uint32_t l = 2; l <= largest; ++l)
+            fractions[l] = Remainder::fractionOf (l);
+        return fractions;
     }
 } // namespace
 
@@ -143,125 +351,41 @@ double rankPermutationP (const std::vector<double>& x, const std::vector<double>
 std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed)
 {
     std::vector<double> results (tests.size(), 1.0);
-    if (tests.empty())
+    if (shuffles <= 0)
         return results;
-    const auto nx = tests.front().x->size(), ny = tests.front().y->size();
-    const bool sameSizes = std::all_of (tests.begin(), tests.end(), [&] (const RankGroups& test)
+    auto groups = shuffledTests (tests);
+
+    // Every test seeds its own generator alike and draws once per swap, so at each step all of
+    // them draw the same output: one stream serves every group, a few blocks at a time.
+    std::uint32_t largestNarrow = 0, largestWide = 0;
+    for (const auto& group : groups)
     {
-        return test.x->size() == nx && test.y->size() == ny;
-    });
-    if (! sameSizes)
-    {
-        for (std::size_t t = 0; t < tests.size(); ++t)
-            results[t] = rankPermutationPs ({ tests[t] }, shuffles, seed).front();
-        return results;
+        auto& largest = group.narrow ? largestNarrow : largestWide;
+        largest = std::max (largest, group.n);
     }
+    const auto narrowFractions = fractionsUpTo<NarrowRemainder> (largestNarrow);
+    const auto wideFractions = fractionsUpTo<WideRemainder> (largestWide);
 
-    // An empty group has no mean to compare; calling that a difference would be a false alarm.
-    if (shuffles <= 0 || nx == 0 || ny == 0)
-        return results;
-
-    // Midranks are whole or half numbers, so twice a rank is an integer and every sum below is
-    // exact: the shuffled sums need no floating-point additions, and y's sum is the total's rest.
-    // The tests' ranks lie side by side, place by place, so that one swap moves them all.
-    const auto k = tests.size();
-    const auto n = (std::uint32_t) (nx + ny);
-    std::vector<std::int32_t> twice ((std::size_t) n * k);
-    std::vector<std::int64_t> totals (k), counts (k);
-    std::vector<double> thresholds (k);
-    const auto difference = [&] (std::size_t test, std::int64_t twiceSumX)
-    {
-        return (double) twiceSumX / 2.0 / (double) nx - (double) (totals[test] - twiceSumX) / 2.0 / (double) ny;
-    };
-    for (std::size_t t = 0; t < k; ++t)
-    {
-        const auto ranks = midranks (*tests[t].x, *tests[t].y);
-        std::int64_t sumX = 0;
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            twice[i * k + t] = (std::int32_t) (ranks[i] * 2.0);
-            totals[t] += twice[i * k + t];
-            if (i < nx)
-                sumX += twice[i * k + t];
-        }
-        thresholds[t] = std::abs (difference (t, sumX)) - 1e-12;
-    }
-
-    // Every shuffle divides by the same bounds, so their reciprocals are worked out once; a
-    // hardware division per swap was most of the test's time.
-    std::vector<std::uint64_t> reciprocals (n + 1);
-    for (std::uint32_t l = 2; l <= n; ++l)
-        reciprocals[l] = exactReciprocal (l);
-
+    constexpr std::uint32_t blocksPerTurn = 4, drawsPerTurn = blocksPerTurn * Mt19937Blocks::words;
+    std::vector<std::uint32_t> draws (drawsPerTurn);
     Mt19937Blocks generator (seed);
-    const auto countShuffle = [&] (const std::vector<std::int64_t>& sums)
+    const auto unfinished = [&] { return std::any_of (groups.begin(), groups.end(), [&] (const ShuffledTests& g) { return g.shuffled < shuffles; }); };
+    while (unfinished())
     {
-        for (std::size_t t = 0; t < k; ++t)
-            if (std::abs (difference (t, sums[t])) >= thresholds[t])
-                ++counts[t];
-    };
-    std::vector<std::int64_t> sums (k);
+        for (std::uint32_t b = 0; b < blocksPerTurn; ++b)
+            std::copy_n (generator.nextBlock(), Mt19937Blocks::words, draws.data() + b * Mt19937Blocks::words);
+        for (auto& group : groups)
+        {
+            if (group.narrow)
+                group.take<NarrowRemainder> (draws.data(), drawsPerTurn, narrowFractions.data(), shuffles);
+            else
+                group.take<WideRemainder> (draws.data(), drawsPerTurn, wideFractions.data(), shuffles);
+        }
+    }
 
-    // Up to four tests whose doubled ranks fit in 16 bits share one 64-bit word per place, so
-    // that a swap moves all of them with one load and store each way.
-    if (k >= 2 && k <= 4 && 2 * (std::uint64_t) n <= 0xFFFF)
-    {
-        std::vector<std::uint64_t> packed (n);
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t t = 0; t < k; ++t)
-                packed[i] |= (std::uint64_t) twice[i * k + t] << (16 * t);
-        auto* const data = packed.data();
-        // Tests 0 and 2, and 1 and 3, are summed in 32-bit halves of one word: at most
-        // 32767 places of at most 65535 each never carry into the other half.
-        constexpr std::uint64_t halves = 0x0000FFFF0000FFFFull;
-        std::uint64_t wholeEvens = 0, wholeOdds = 0;
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            wholeEvens += data[i] & halves;
-            wholeOdds += (data[i] >> 16) & halves;
-        }
-        const auto lane = [] (std::uint64_t word, int upper) { return (std::int64_t) (upper ? word >> 32 : word & 0xFFFFFFFF); };
-        for (std::int32_t s = 0; s < shuffles; ++s)
-        {
-            // The places from nx on are final once the swap at them is done, so y's sum is
-            // taken there and x's is the rest: no second pass over x's places.
-            std::uint64_t evens = 0, odds = 0;
-            for (std::uint32_t l = n; l > nx; --l)
-            {
-                std::swap (data[l - 1], data[remainderOf (generator.next(), l, reciprocals[l])]);
-                evens += data[l - 1] & halves;
-                odds += (data[l - 1] >> 16) & halves;
-            }
-            for (std::uint32_t l = (std::uint32_t) nx; l >= 2; --l)
-                std::swap (data[l - 1], data[remainderOf (generator.next(), l, reciprocals[l])]);
-            const std::int64_t lanes[] = { lane (wholeEvens, 0) - lane (evens, 0), lane (wholeOdds, 0) - lane (odds, 0),
-                                           lane (wholeEvens, 1) - lane (evens, 1), lane (wholeOdds, 1) - lane (odds, 1) };
-            std::copy_n (lanes, k, sums.begin());
-            countShuffle (sums);
-        }
-    }
-    else
-    {
-        auto* const data = twice.data();
-        for (std::int32_t s = 0; s < shuffles; ++s)
-        {
-            // As above: y's sum is taken as its places become final, x's is the rest.
-            std::fill (sums.begin(), sums.end(), 0);
-            for (std::uint32_t l = n; l >= 2; --l)
-            {
-                const auto j = remainderOf (generator.next(), l, reciprocals[l]);
-                std::swap_ranges (data + (std::size_t) (l - 1) * k, data + (std::size_t) l * k, data + (std::size_t) j * k);
-                if (l > nx)
-                    for (std::size_t t = 0; t < k; ++t)
-                        sums[t] += data[(std::size_t) (l - 1) * k + t];
-            }
-            for (std::size_t t = 0; t < k; ++t)
-                sums[t] = totals[t] - sums[t];
-            countShuffle (sums);
-        }
-    }
-    for (std::size_t t = 0; t < k; ++t)
-        results[t] = (double) (counts[t] + 1) / (double) (shuffles + 1);
+    for (const auto& group : groups)
+        for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
+            results[group.tests[lane]] = (double) (group.counts[lane] + 1) / (double) (shuffles + 1);
     return results;
 }
 

@@ -26,9 +26,9 @@ struct RankGroups
     const std::vector<double>* y = nullptr;
 };
 
-/** rankPermutationP of each test. When the x of all tests have one size and their y another,
-    one generator's shuffles move all of them alike, so each result is exactly that of its own
-    call for the cost of little more than one; otherwise each is shuffled on its own. */
+/** rankPermutationP of each test, each result exactly that of its own call. Tests of equal
+    sizes share their shuffles, and all tests share one generator's stream, so several tests
+    cost little more than one of each size. */
 std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed);
 
 /** The 1-based midranks of x followed by y, ties sharing the mean of the ranks they span. */
