@@ -6,7 +6,8 @@
 #include "ViewModel/DawNames.h"
 
 #include <algorithm>
-#include <set>
+#include <array>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -48,73 +49,168 @@ DnaDeviceBars::Section section (const std::string& name, std::map<std::string, D
     return result;
 }
 
-DnaDeviceBars makeCard (const std::string& role, const std::string& title, const std::vector<DnaDeviceRow>& deviceRows,
-                        const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
-                        std::optional<std::int64_t> firstImport, const std::vector<tonvik::DnaPeriod>& periods)
+namespace
 {
-    ReadableFormats readable;
-    DnaDeviceBars card;
-    card.title = title;
+/** What both device cards need of the projects and songs, worked out once. */
+struct DeviceContext
+{
+    /** Per device row, its project's index, or -1 for a row of no listed project. */
+    std::vector<std::int32_t> projectOfRow;
 
-    std::unordered_set<std::int64_t> counted;
-    for (const auto& song : songs)
+    /** Per project: whether its format records devices, and for a counted song's standing
+        version its period (-1 for none); -2 for every other project. */
+    std::vector<char> readable;
+    std::vector<std::int32_t> periodOf;
+
+    /** Per project, its source format as a small number, for the keys of built-in devices. */
+    std::vector<std::int32_t> formatOf;
+
+    std::uint64_t readableSongs = 0, songsWithoutDevices = 0;
+    std::size_t periodCount = 0;
+};
+
+constexpr std::int32_t notCounted = -2;
+
+DeviceContext deviceContext (const std::vector<DnaDeviceRow>& deviceRows, const std::vector<DnaProject>& projects,
+                             const std::vector<DnaSong>& songs, std::optional<std::int64_t> firstImport,
+                             const std::vector<tonvik::DnaPeriod>& periods)
+{
+    DeviceContext context;
+    context.periodCount = periods.size();
+    ReadableFormats readable;
+    std::unordered_map<std::string_view, std::int32_t> formats;
+    std::unordered_map<std::int64_t, std::int32_t> indexOf;
+    indexOf.reserve (projects.size());
+    context.readable.resize (projects.size());
+    context.formatOf.resize (projects.size());
+    context.periodOf.assign (projects.size(), notCounted);
+    for (std::size_t p = 0; p < projects.size(); ++p)
     {
-        const auto& standing = projects[song.representative];
-        if (readable (standing.sourceFormat))
-        {
-            ++card.readableSongs;
-            counted.insert (standing.id);
-        }
+        indexOf.emplace (projects[p].id, (std::int32_t) p);
+        context.readable[p] = readable (projects[p].sourceFormat) ? 1 : 0;
+        context.formatOf[p] = formats.try_emplace (projects[p].sourceFormat, (std::int32_t) formats.size()).first->second;
     }
 
-    std::unordered_map<std::int64_t, const std::string*> formatOf;
-    formatOf.reserve (projects.size());
-    for (const auto& project : projects)
-        formatOf.emplace (project.id, &project.sourceFormat);
+    for (const auto& song : songs)
+    {
+        if (! context.readable[song.representative])
+        {
+            ++context.songsWithoutDevices;
+            continue;
+        }
+        ++context.readableSongs;
+        const auto year = dnaSongYear (song, projects, firstImport);
+        context.periodOf[song.representative] = year.kind != 3 ? tonvik::dnaPeriodOf (year.year, periods) : -1;
+    }
+
+    context.projectOfRow.reserve (deviceRows.size());
+    for (const auto& row : deviceRows)
+    {
+        const auto found = indexOf.find (row.projectId);
+        context.projectOfRow.push_back (found != indexOf.end() ? found->second : -1);
+    }
+    return context;
+}
+
+DnaDeviceBars cardOf (const std::string& role, const std::string& title, const std::vector<DnaDeviceRow>& deviceRows,
+                      const std::vector<DnaProject>& projects, const DeviceContext& context)
+{
+    DnaDeviceBars card;
+    card.title = title;
+    card.readableSongs = context.readableSongs;
 
     // Every version's devices take part in the grouping, so that one plugin is one row
     // whichever version named it best; only the counted songs add to the counts.
-    std::vector<const DnaDeviceRow*> candidates;
+    std::vector<std::size_t> candidates;
     std::vector<tonvik::DeviceGroupInput> inputs;
-    for (const auto& row : deviceRows)
+    for (std::size_t r = 0; r < deviceRows.size(); ++r)
     {
-        const auto format = formatOf.find (row.projectId);
-        if (format == formatOf.end() || row.role != role || ! readable (*format->second))
+        const auto& row = deviceRows[r];
+        const auto project = context.projectOfRow[r];
+        if (project < 0 || row.role != role || ! context.readable[(std::size_t) project])
             continue;
-        candidates.push_back (&row);
+        candidates.push_back (r);
         inputs.push_back ({ row.pluginId, row.nameKey, row.name, row.format, row.vendor });
     }
     const auto groups = tonvik::groupDevices (inputs);
 
-    std::unordered_map<std::int64_t, std::int32_t> periodOf;
-    for (const auto& song : songs)
+    // A row's key is its group's name, for a built-in device after its DAW. Keys are
+    // numbered as they first count, and each (project, key) counts once.
+    struct Entry
     {
-        const auto year = dnaSongYear (song, projects, firstImport);
-        periodOf[projects[song.representative].id] = year.kind != 3 ? tonvik::dnaPeriodOf (year.year, periods) : -1;
+        bool builtIn = false;
+        std::string key;
+        DnaDeviceBars::Row row;
+    };
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::int32_t> keyIds;
+    std::vector<std::int32_t> pluginKeyOfGroup (groups.names.size(), -1);
+    std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::string>> builtInKeys;
+    std::vector<std::array<std::int32_t, 2>> entryOfKey;
+    std::unordered_set<std::uint64_t> seen;
+
+    const auto keyIdOf = [&] (std::string key)
+    {
+        const auto [found, isNew] = keyIds.try_emplace (std::move (key), (std::int32_t) keyIds.size());
+        if (isNew)
+            entryOfKey.push_back ({ -1, -1 });
+        return found;
+    };
+
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+    {
+        const auto& row = deviceRows[candidates[i]];
+        const auto project = (std::size_t) context.projectOfRow[candidates[i]];
+        const auto period = context.periodOf[project];
+        if (period == notCounted)
+            continue;
+        const auto group = (std::size_t) groups.groupOf[i];
+        const auto& groupName = groups.names[group];
+        const bool builtIn = row.format == "builtin";
+
+        std::int32_t keyId = 0;
+        const std::string* name = &groupName;
+        if (builtIn)
+        {
+            const auto pairKey = ((std::uint64_t) (std::uint32_t) context.formatOf[project] << 32) | (std::uint32_t) group;
+            auto found = builtInKeys.find (pairKey);
+            if (found == builtInKeys.end())
+            {
+                const auto& sourceFormat = projects[project].sourceFormat;
+                const auto key = keyIdOf (sourceFormat + ":" + groupName);
+                found = builtInKeys.emplace (pairKey, std::pair { key->second, builtInName (groupName, sourceFormat) }).first;
+            }
+            keyId = found->second.first;
+            name = &found->second.second;
+        }
+        else
+        {
+            if (pluginKeyOfGroup[group] < 0)
+                pluginKeyOfGroup[group] = keyIdOf (groupName)->second;
+            keyId = pluginKeyOfGroup[group];
+        }
+        if (! seen.insert (((std::uint64_t) project << 32) | (std::uint32_t) keyId).second)
+            continue;
+
+        auto& slot = entryOfKey[(std::size_t) keyId][builtIn ? 1 : 0];
+        if (slot < 0)
+        {
+            slot = (std::int32_t) entries.size();
+            auto& entry = entries.emplace_back();
+            entry.builtIn = builtIn;
+            entry.key = builtIn ? projects[project].sourceFormat + ":" + groupName : groupName;
+            entry.row.perPeriod.assign (context.periodCount, 0);
+        }
+        auto& entry = entries[(std::size_t) slot];
+        entry.row.name = *name;
+        ++entry.row.count;
+        if (period >= 0)
+            ++entry.row.perPeriod[(std::size_t) period];
     }
 
     std::map<std::string, DnaDeviceBars::Row> builtIns, plugins;
-    std::set<std::pair<std::int64_t, std::string>> seen;
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-    {
-        const auto& row = *candidates[i];
-        if (! counted.contains (row.projectId))
-            continue;
-        const auto& group = groups.names[(std::size_t) groups.groupOf[i]];
-        const auto& sourceFormat = *formatOf.at (row.projectId);
-        const bool builtIn = row.format == "builtin";
-        auto key = builtIn ? sourceFormat + ":" + group : group;
-        if (! seen.emplace (row.projectId, key).second)
-            continue;
-
-        auto& entry = (builtIn ? builtIns : plugins)[key];
-        entry.name = builtIn ? builtInName (group, sourceFormat) : group;
-        if (entry.perPeriod.empty() && ! periods.empty())
-            entry.perPeriod.assign (periods.size(), 0);
-        ++entry.count;
-        if (const auto period = periodOf.at (row.projectId); period >= 0)
-            ++entry.perPeriod[(std::size_t) period];
-    }
+    for (auto& entry : entries)
+        (entry.builtIn ? builtIns : plugins).emplace (std::move (entry.key), std::move (entry.row));
 
     if (! plugins.empty())
         card.sections.push_back (section ("Third-party plugins", std::move (plugins)));
@@ -140,17 +236,23 @@ DnaDeviceBars makeCard (const std::string& role, const std::string& title, const
                 card.next.push_back (row.name);
     return card;
 }
+} // namespace
+
+DnaDeviceBars makeCard (const std::string& role, const std::string& title, const std::vector<DnaDeviceRow>& deviceRows,
+                        const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
+                        std::optional<std::int64_t> firstImport, const std::vector<tonvik::DnaPeriod>& periods)
+{
+    return cardOf (role, title, deviceRows, projects, deviceContext (deviceRows, projects, songs, firstImport, periods));
+}
 
 DnaDeviceCards dnaDevices (const std::vector<DnaDeviceRow>& deviceRows, const std::vector<DnaProject>& projects,
                            const std::vector<DnaSong>& songs, std::optional<std::int64_t> firstImport,
                            const std::vector<tonvik::DnaPeriod>& periods)
 {
+    const auto context = deviceContext (deviceRows, projects, songs, firstImport, periods);
     DnaDeviceCards cards;
-    ReadableFormats readable;
-    for (const auto& song : songs)
-        if (! readable (projects[song.representative].sourceFormat))
-            ++cards.songsWithoutDevices;
-    cards.cards.push_back (makeCard ("instrument", "Go-to instruments", deviceRows, projects, songs, firstImport, periods));
-    cards.cards.push_back (makeCard ("audioFX", "Go-to effects", deviceRows, projects, songs, firstImport, periods));
+    cards.songsWithoutDevices = context.songsWithoutDevices;
+    cards.cards.push_back (cardOf ("instrument", "Go-to instruments", deviceRows, projects, context));
+    cards.cards.push_back (cardOf ("audioFX", "Go-to effects", deviceRows, projects, context));
     return cards;
 }

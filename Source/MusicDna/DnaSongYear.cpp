@@ -6,9 +6,25 @@ namespace
 {
 constexpr std::int32_t earliestHandYear = 1950;
 
-std::optional<std::int32_t> validHandYear (const DnaProject& project, std::int32_t latest)
+/** Next year, worked out only when a year set by hand asks for it: the local calendar is
+    most of what a song's year costs. */
+class LatestHandYear
 {
-    if (project.userYear && *project.userYear >= earliestHandYear && *project.userYear <= latest)
+public:
+    std::int32_t operator()()
+    {
+        if (! latest)
+            latest = dnaclock::localYear (dnaclock::nowMs()) + 1;
+        return *latest;
+    }
+
+private:
+    std::optional<std::int32_t> latest;
+};
+
+std::optional<std::int32_t> validHandYear (const DnaProject& project, LatestHandYear& latest)
+{
+    if (project.userYear && *project.userYear >= earliestHandYear && *project.userYear <= latest())
         return project.userYear;
     return std::nullopt;
 }
@@ -17,7 +33,7 @@ std::optional<std::int32_t> validHandYear (const DnaProject& project, std::int32
 DnaSongYear dnaSongYear (const DnaSong& song, const std::vector<DnaProject>& projects, std::optional<std::int64_t> firstImport)
 {
     const auto& standing = projects[song.representative];
-    const auto latest = dnaclock::localYear (dnaclock::nowMs()) + 1;
+    LatestHandYear latest;
 
     if (const auto year = validHandYear (standing, latest))
         return { *year, 0 };
