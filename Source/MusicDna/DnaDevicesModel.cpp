@@ -51,15 +51,14 @@ DnaDeviceBars::Section section (const std::string& name, std::map<std::string, D
 
 namespace
 {
+const char* const roles[] = { "instrument", "audioFX" };
+const char* const titles[] = { "Go-to instruments", "Go-to effects" };
+
 /** What both device cards need of the projects and songs, worked out once. */
 struct DeviceContext
 {
-    /** Per device row, its project's index, or -1 for a row of no listed project. */
-    std::vector<std::int32_t> projectOfRow;
-
-    /** Per project: whether its format records devices, and for a counted song's standing
-        version its period (-1 for none); -2 for every other project. */
-    std::vector<char> readable;
+    /** Per project, for a counted song's standing version its period (-1 for none); -2 for
+        every other project. */
     std::vector<std::int32_t> periodOf;
 
     /** Per project, its source format as a small number, for the keys of built-in devices. */
@@ -71,29 +70,21 @@ struct DeviceContext
 
 constexpr std::int32_t notCounted = -2;
 
-DeviceContext deviceContext (const std::vector<DnaDeviceRow>& deviceRows, const std::vector<DnaProject>& projects,
-                             const std::vector<DnaSong>& songs, std::optional<std::int64_t> firstImport,
-                             const std::vector<tonvik::DnaPeriod>& periods)
+DeviceContext deviceContext (const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
+                             std::optional<std::int64_t> firstImport, const std::vector<tonvik::DnaPeriod>& periods)
 {
     DeviceContext context;
     context.periodCount = periods.size();
     ReadableFormats readable;
     std::unordered_map<std::string_view, std::int32_t> formats;
-    std::unordered_map<std::int64_t, std::int32_t> indexOf;
-    indexOf.reserve (projects.size());
-    context.readable.resize (projects.size());
     context.formatOf.resize (projects.size());
     context.periodOf.assign (projects.size(), notCounted);
     for (std::size_t p = 0; p < projects.size(); ++p)
-    {
-        indexOf.emplace (projects[p].id, (std::int32_t) p);
-        context.readable[p] = readable (projects[p].sourceFormat) ? 1 : 0;
         context.formatOf[p] = formats.try_emplace (projects[p].sourceFormat, (std::int32_t) formats.size()).first->second;
-    }
 
     for (const auto& song : songs)
     {
-        if (! context.readable[song.representative])
+        if (! readable (projects[song.representative].sourceFormat))
         {
             ++context.songsWithoutDevices;
             continue;
@@ -102,37 +93,44 @@ DeviceContext deviceContext (const std::vector<DnaDeviceRow>& deviceRows, const 
         const auto year = dnaSongYear (song, projects, firstImport);
         context.periodOf[song.representative] = year.kind != 3 ? tonvik::dnaPeriodOf (year.year, periods) : -1;
     }
-
-    context.projectOfRow.reserve (deviceRows.size());
-    for (const auto& row : deviceRows)
-    {
-        const auto found = indexOf.find (row.projectId);
-        context.projectOfRow.push_back (found != indexOf.end() ? found->second : -1);
-    }
     return context;
 }
 
-DnaDeviceBars cardOf (const std::string& role, const std::string& title, const std::vector<DnaDeviceRow>& deviceRows,
-                      const std::vector<DnaProject>& projects, const DeviceContext& context)
+DnaDeviceGrouping::Role roleGrouping (const std::string& role, const std::vector<DnaDeviceRow>& deviceRows,
+                                      const std::vector<DnaProject>& projects)
 {
-    DnaDeviceBars card;
-    card.title = title;
-    card.readableSongs = context.readableSongs;
+    ReadableFormats readable;
+    std::unordered_map<std::int64_t, std::size_t> indexOf;
+    indexOf.reserve (projects.size());
+    for (std::size_t p = 0; p < projects.size(); ++p)
+        indexOf.emplace (projects[p].id, p);
 
-    // Every version's devices take part in the grouping, so that one plugin is one row
-    // whichever version named it best; only the counted songs add to the counts.
-    std::vector<std::size_t> candidates;
+    DnaDeviceGrouping::Role grouping;
     std::vector<tonvik::DeviceGroupInput> inputs;
     for (std::size_t r = 0; r < deviceRows.size(); ++r)
     {
         const auto& row = deviceRows[r];
-        const auto project = context.projectOfRow[r];
-        if (project < 0 || row.role != role || ! context.readable[(std::size_t) project])
+        if (row.role != role)
             continue;
-        candidates.push_back (r);
+        const auto project = indexOf.find (row.projectId);
+        if (project == indexOf.end() || ! readable (projects[project->second].sourceFormat))
+            continue;
+        grouping.rows.push_back (r);
+        grouping.projects.push_back (project->second);
+        grouping.builtIn.push_back (row.format == "builtin");
         inputs.push_back ({ row.pluginId, row.nameKey, row.name, row.format, row.vendor });
     }
-    const auto groups = tonvik::groupDevices (inputs);
+    grouping.groups = tonvik::groupDevices (inputs);
+    return grouping;
+}
+
+DnaDeviceBars cardOf (const std::string& title, const DnaDeviceGrouping::Role& grouping, const std::vector<DnaProject>& projects,
+                      const DeviceContext& context)
+{
+    DnaDeviceBars card;
+    card.title = title;
+    card.readableSongs = context.readableSongs;
+    const auto& groups = grouping.groups;
 
     // A row's key is its group's name, for a built-in device after its DAW. Keys are
     // numbered as they first count, and each (project, key) counts once.
@@ -154,19 +152,18 @@ DnaDeviceBars cardOf (const std::string& role, const std::string& title, const s
         const auto [found, isNew] = keyIds.try_emplace (std::move (key), (std::int32_t) keyIds.size());
         if (isNew)
             entryOfKey.push_back ({ -1, -1 });
-        return found;
+        return found->second;
     };
 
-    for (std::size_t i = 0; i < candidates.size(); ++i)
+    for (std::size_t i = 0; i < grouping.rows.size(); ++i)
     {
-        const auto& row = deviceRows[candidates[i]];
-        const auto project = (std::size_t) context.projectOfRow[candidates[i]];
+        const auto project = grouping.projects[i];
         const auto period = context.periodOf[project];
         if (period == notCounted)
             continue;
         const auto group = (std::size_t) groups.groupOf[i];
         const auto& groupName = groups.names[group];
-        const bool builtIn = row.format == "builtin";
+        const bool builtIn = grouping.builtIn[i];
 
         std::int32_t keyId = 0;
         const std::string* name = &groupName;
@@ -178,7 +175,7 @@ DnaDeviceBars cardOf (const std::string& role, const std::string& title, const s
             {
                 const auto& sourceFormat = projects[project].sourceFormat;
                 const auto key = keyIdOf (sourceFormat + ":" + groupName);
-                found = builtInKeys.emplace (pairKey, std::pair { key->second, builtInName (groupName, sourceFormat) }).first;
+                found = builtInKeys.emplace (pairKey, std::pair { key, builtInName (groupName, sourceFormat) }).first;
             }
             keyId = found->second.first;
             name = &found->second.second;
@@ -186,7 +183,7 @@ DnaDeviceBars cardOf (const std::string& role, const std::string& title, const s
         else
         {
             if (pluginKeyOfGroup[group] < 0)
-                pluginKeyOfGroup[group] = keyIdOf (groupName)->second;
+                pluginKeyOfGroup[group] = keyIdOf (groupName);
             keyId = pluginKeyOfGroup[group];
         }
         if (! seen.insert (((std::uint64_t) project << 32) | (std::uint32_t) keyId).second)
@@ -207,7 +204,6 @@ DnaDeviceBars cardOf (const std::string& role, const std::string& title, const s
         if (period >= 0)
             ++entry.row.perPeriod[(std::size_t) period];
     }
-
     std::map<std::string, DnaDeviceBars::Row> builtIns, plugins;
     for (auto& entry : entries)
         (entry.builtIn ? builtIns : plugins).emplace (std::move (entry.key), std::move (entry.row));
@@ -242,17 +238,32 @@ DnaDeviceBars makeCard (const std::string& role, const std::string& title, const
                         const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
                         std::optional<std::int64_t> firstImport, const std::vector<tonvik::DnaPeriod>& periods)
 {
-    return cardOf (role, title, deviceRows, projects, deviceContext (deviceRows, projects, songs, firstImport, periods));
+    return cardOf (title, roleGrouping (role, deviceRows, projects), projects, deviceContext (projects, songs, firstImport, periods));
+}
+
+DnaDeviceGrouping dnaDeviceGrouping (const std::vector<DnaDeviceRow>& deviceRows, const std::vector<DnaProject>& projects)
+{
+    DnaDeviceGrouping grouping;
+    for (const auto* role : roles)
+        grouping.roles.push_back (roleGrouping (role, deviceRows, projects));
+    return grouping;
 }
 
 DnaDeviceCards dnaDevices (const std::vector<DnaDeviceRow>& deviceRows, const std::vector<DnaProject>& projects,
                            const std::vector<DnaSong>& songs, std::optional<std::int64_t> firstImport,
                            const std::vector<tonvik::DnaPeriod>& periods)
 {
-    const auto context = deviceContext (deviceRows, projects, songs, firstImport, periods);
+    return dnaDevices (dnaDeviceGrouping (deviceRows, projects), projects, songs, firstImport, periods);
+}
+
+DnaDeviceCards dnaDevices (const DnaDeviceGrouping& grouping, const std::vector<DnaProject>& projects,
+                           const std::vector<DnaSong>& songs, std::optional<std::int64_t> firstImport,
+                           const std::vector<tonvik::DnaPeriod>& periods)
+{
+    const auto context = deviceContext (projects, songs, firstImport, periods);
     DnaDeviceCards cards;
     cards.songsWithoutDevices = context.songsWithoutDevices;
-    cards.cards.push_back (cardOf ("instrument", "Go-to instruments", deviceRows, projects, context));
-    cards.cards.push_back (cardOf ("audioFX", "Go-to effects", deviceRows, projects, context));
+    for (std::size_t r = 0; r < grouping.roles.size() && r < std::size (titles); ++r)
+        cards.cards.push_back (cardOf (titles[r], grouping.roles[r], projects, context));
     return cards;
 }

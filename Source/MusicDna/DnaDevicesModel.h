@@ -4,6 +4,7 @@
 #include "MusicDna/DnaDevicesRead.h"
 #include "MusicDna/DnaProjectRead.h"
 #include "MusicDna/DnaSongs.h"
+#include "Plugins/Catalogue/DeviceGroups.h"
 
 #include <cstdint>
 #include <map>
@@ -69,10 +70,36 @@ struct DnaDeviceCards
     bool operator== (const DnaDeviceCards&) const = default;
 };
 
+/** Which device rows are one device, for each card's role. The devices of every version of
+    the library take part, whatever the filter, so one grouping serves every filter. */
+struct DnaDeviceGrouping
+{
+    struct Role
+    {
+        /** The indexes of the role's rows whose project's format records devices, each one's
+            project index, and whether it is built into the DAW. */
+        std::vector<std::size_t> rows;
+        std::vector<std::size_t> projects;
+        std::vector<bool> builtIn;
+        tonvik::DeviceGroups groups;
+    };
+
+    /** The instruments, then the effects. */
+    std::vector<Role> roles;
+};
+
+/** The grouping of the rows of projects in `projects`. */
+DnaDeviceGrouping dnaDeviceGrouping (const std::vector<DnaDeviceRow>& deviceRows, const std::vector<DnaProject>& projects);
+
 /** The device cards of the filtered songs. Each song counts once, through its standing
     version, and a device once per song; the devices of every version of the library shape
     which devices are one. */
 DnaDeviceCards dnaDevices (const std::vector<DnaDeviceRow>& deviceRows, const std::vector<DnaProject>& projects,
+                           const std::vector<DnaSong>& songs, std::optional<std::int64_t> firstImport,
+                           const std::vector<tonvik::DnaPeriod>& periods);
+
+/** The same with the grouping dnaDeviceGrouping gave for the device rows and these projects. */
+DnaDeviceCards dnaDevices (const DnaDeviceGrouping& grouping, const std::vector<DnaProject>& projects,
                            const std::vector<DnaSong>& songs, std::optional<std::int64_t> firstImport,
                            const std::vector<tonvik::DnaPeriod>& periods);
 

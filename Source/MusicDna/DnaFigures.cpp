@@ -190,7 +190,9 @@ DnaFigures dnaFiguresFor (const DnaLibrary& library, const DnaFilter& filter)
     auto filtered = filterDnaSongs (library.songs, projects, library.firstImport, filter);
     auto figures = dnaFigures (projects, filtered.songs, library.firstImport, library.samples);
 
-    auto devices = dnaDevices (library.devices, projects, filtered.songs, library.firstImport, figures.periods);
+    auto devices = library.deviceGroups
+                       ? dnaDevices (*library.deviceGroups, projects, filtered.songs, library.firstImport, figures.periods)
+                       : dnaDevices (library.devices, projects, filtered.songs, library.firstImport, figures.periods);
     figures.deviceBars = std::move (devices.cards);
     figures.songsWithoutDevices = devices.songsWithoutDevices;
 

@@ -40,6 +40,9 @@ juce::String readDnaLibrary (TonvikDatabase& database, DnaLibrary& library, cons
             standing.push_back (projects[song.representative].id);
         if (auto error = readDnaSamples (database, standing, library.samples, cancel); error.isNotEmpty())
             return error;
-        return readDnaDevices (database, library.devices, cancel);
+        if (auto error = readDnaDevices (database, library.devices, cancel); error.isNotEmpty() || cancel())
+            return error;
+        library.deviceGroups = dnaDeviceGrouping (library.devices, projects);
+        return {};
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/Database/TonvikDatabase.h"
+#include "MusicDna/DnaDevicesModel.h"
 #include "MusicDna/DnaDevicesRead.h"
 #include "MusicDna/DnaFilter.h"
 #include "MusicDna/DnaProjectRead.h"
@@ -27,6 +28,8 @@ struct DnaLibrary
 
     /** The instruments and audio effects of every stored project. */
     std::vector<DnaDeviceRow> devices;
+    /** Which of them are one device; the figures group the devices themselves without it. */
+    std::optional<DnaDeviceGrouping> deviceGroups;
 
     /** The earliest import of a folder, milliseconds since 1970 UTC. */
     std::optional<std::int64_t> firstImport;
@@ -40,7 +43,7 @@ struct DnaLibrary
 
 /** Resets `library` and fills it inside one read transaction: the projects, the first import,
     the import folders and the version input, the songs and the filter choices, the standing
-    versions' samples and the devices. `cancel` is asked between the steps (and by the sample
+    versions' samples and the devices with their grouping. `cancel` is asked between the steps (and by the sample
     and device reads); a cancel returns "" and leaves a partly filled library, which the
     caller discards. Otherwise "" or the first failing step's error text. */
 juce::String readDnaLibrary (TonvikDatabase& database, DnaLibrary& library, const std::function<bool()>& cancel);

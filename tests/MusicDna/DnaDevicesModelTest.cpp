@@ -79,6 +79,12 @@ TEST (DnaDevices, CountsEachDeviceOncePerSong)
     EXPECT_EQ (rowNames (effects.sections[0]), (std::vector<std::string> { "Reverb (Ableton Live) 1", "Reverb (Bitwig Studio) 1" }));
     EXPECT_EQ (effects.top, "Reverb (Ableton Live)");
     EXPECT_EQ (effects.next, (std::vector<std::string> { "Reverb (Bitwig Studio)" }));
+
+    // The library's grouping, worked out once for every filter, gives the same cards.
+    const auto grouping = dnaDeviceGrouping (rows, projects);
+    EXPECT_EQ (dnaDevices (grouping, projects, songs, std::nullopt, { { 2019, 2020 }, { 2021, 2022 } }), cards);
+    EXPECT_EQ (dnaDevices (grouping, projects, { songs[1] }, std::nullopt, {}),
+               dnaDevices (rows, projects, { songs[1] }, std::nullopt, {}));
 }
 
 TEST (DnaDevices, TopAndNextAcrossSections)

@@ -319,6 +319,8 @@ TEST_F (DnaRead, TheLibraryLeavesExcludedProjectsOut)
 
     ASSERT_EQ (library.devices.size(), 1u);
     EXPECT_EQ (library.devices[0].projectId, d);
+    ASSERT_TRUE (library.deviceGroups.has_value()) << "grouped once for every filter";
+    EXPECT_EQ (library.deviceGroups->roles.size(), 2u);
 }
 
 TEST_F (DnaRead, ACancelOrAFailureStopsTheLibraryRead)
