@@ -5,6 +5,8 @@
 #include "MusicDna/DnaFilter.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -101,7 +103,8 @@ std::vector<DnaCount> sorted (const std::map<std::string, std::uint64_t>& counts
 void addSounds (const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs, const DnaSamplesByProject& samples,
                 DnaDistributions& distributions)
 {
-    std::map<std::string, std::uint64_t> songsPerPath;
+    // Hashed rather than ordered: a library's songs name each sample many times over.
+    std::unordered_map<std::string_view, std::uint64_t> songsPerPath;
     for (const auto& song : songs)
     {
         const auto entry = samples.find (projects[song.representative].id);
@@ -112,17 +115,17 @@ void addSounds (const std::vector<DnaProject>& projects, const std::vector<DnaSo
             ++songsPerPath[path];
     }
 
-    std::vector<std::pair<const std::string*, std::uint64_t>> ranked;
-    ranked.reserve (songsPerPath.size());
-    for (const auto& [path, count] : songsPerPath)
-        ranked.emplace_back (&path, count);
-    // The map is in path order already, so a stable sort by songs keeps equal counts by path.
-    std::stable_sort (ranked.begin(), ranked.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<std::pair<std::string_view, std::uint64_t>> ranked (songsPerPath.begin(), songsPerPath.end());
+    // By songs, and equal counts by path.
+    std::sort (ranked.begin(), ranked.end(), [] (const auto& a, const auto& b)
+    {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
     ranked.resize (std::min (ranked.size(), dnaMaxSounds));
 
     distributions.sounds.clear();
     for (const auto& [path, count] : ranked)
-        distributions.sounds.push_back ({ std::string (tonvik::fileNameOf (*path)), count });
+        distributions.sounds.push_back ({ std::string (tonvik::fileNameOf (path)), count });
 }
 
 DnaDistributions dnaDistributions (const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
