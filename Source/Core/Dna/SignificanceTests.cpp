@@ -47,18 +47,73 @@ namespace
         }
     }
 
-    void twistPortably (std::uint32_t* state, std::uint32_t* outputs)
+    /** The lane sums of `count` words, `stride` words apart: four 16-bit lanes a word when
+        `narrow`, else two of 32 bits. */
+    [[gnu::always_inline]] inline void addLanes (bool narrow, const std::uint64_t* words, std::size_t count, std::size_t stride,
+                                                std::int64_t* laneSums)
+    {
+        if (narrow)
+        {
+            // Lanes 0 and 2, and 1 and 3, add up in the 32-bit halves of one word: at most
+            // 32767 places of at most 65535 never carry into the other half.
+            constexpr std::uint64_t halves = 0x0000FFFF0000FFFFull;
+            std::uint64_t evens = 0, odds = 0;
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                evens += words[i * stride] & halves;
+                odds += (words[i * stride] >> 16) & halves;
+            }
+            laneSums[0] = (std::int64_t) (evens & 0xFFFFFFFF);
+            laneSums[1] = (std::int64_t) (odds & 0xFFFFFFFF);
+            laneSums[2] = (std::int64_t) (evens >> 32);
+            laneSums[3] = (std::int64_t) (odds >> 32);
+        }
+        else
+        {
+            laneSums[0] = laneSums[1] = 0;
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                laneSums[0] += (std::int64_t) (words[i * stride] & 0xFFFFFFFF);
+                laneSums[1] += (std::int64_t) (words[i * stride] >> 32);
+            }
+        }
+    }
+
+    /** The twist and the sums of 16-bit lanes over consecutive words, with what the processor
+        offers: four words at a time on any x86-64, eight with AVX2, which saves a tenth of the
+        permutation tests' time. */
+    struct VectorSteps
+    {
+        void (*twist) (std::uint32_t* state, std::uint32_t* outputs);
+        void (*addNarrowLanes) (const std::uint64_t* words, std::size_t count, std::int64_t* laneSums);
+    };
+
+    const VectorSteps portableSteps {
+        [] (std::uint32_t* state, std::uint32_t* outputs) { twistAndTemper (state, outputs); },
+        [] (const std::uint64_t* words, std::size_t count, std::int64_t* laneSums) { addLanes (true, words, count, 1, laneSums); },
+    };
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    __attribute__ ((target ("avx2"))) void twistWithAvx2 (std::uint32_t* state, std::uint32_t* outputs)
     {
         twistAndTemper (state, outputs);
     }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-    // Eight words at a time instead of four: a tenth of the permutation tests' time.
-    __attribute__ ((target ("avx2"))) void twistWide (std::uint32_t* state, std::uint32_t* outputs)
+    __attribute__ ((target ("avx2"))) void addNarrowLanesWithAvx2 (const std::uint64_t* words, std::size_t count, std::int64_t* laneSums)
     {
-        twistAndTemper (state, outputs);
+        addLanes (true, words, count, 1, laneSums);
     }
 #endif
+
+    const VectorSteps& vectorSteps()
+    {
+#if defined(__x86_64__) && defined(__GNUC__)
+        static const VectorSteps avx2Steps { twistWithAvx2, addNarrowLanesWithAvx2 };
+        if (__builtin_cpu_supports ("avx2"))
+            return avx2Steps;
+#endif
+        return portableSteps;
+    }
 
     /** MT19937 with its standard seeding, giving the same outputs as std::mt19937, a block of
         624 at a time: the standard engine keeps its words in 64 bits and twists one word per
@@ -73,21 +128,16 @@ namespace
             state[0] = seed;
             for (std::uint32_t i = 1; i < words; ++i)
                 state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + i;
-#if defined(__x86_64__) && defined(__GNUC__)
-            if (__builtin_cpu_supports ("avx2"))
-                twist = twistWide;
-#endif
         }
 
         /** The next 624 outputs; valid until the next call. */
         const std::uint32_t* nextBlock()
         {
-            twist (state, block);
+            vectorSteps().twist (state, block);
             return block;
         }
 
     private:
-        void (*twist) (std::uint32_t*, std::uint32_t*) = twistPortably;
         std::uint32_t state[words];
         std::uint32_t block[words];
     };
@@ -150,47 +200,16 @@ namespace
             return (double) twiceSumX / 2.0 / (double) nx - (double) (twiceTotals[lane] - twiceSumX) / 2.0 / (double) (n - nx);
         }
 
-        /** The lane sums of `count` words, `stride` words apart. */
-        [[gnu::always_inline]] inline void addLanes (const std::uint64_t* words, std::size_t count, std::size_t stride,
-                                                    std::int64_t* laneSums) const
-        {
-            if (narrow)
-            {
-                // Lanes 0 and 2, and 1 and 3, add up in the 32-bit halves of one word: at most
-                // 32767 places of at most 65535 never carry into the other half.
-                constexpr std::uint64_t halves = 0x0000FFFF0000FFFFull;
-                std::uint64_t evens = 0, odds = 0;
-                for (std::size_t i = 0; i < count; ++i)
-                {
-                    evens += words[i * stride] & halves;
-                    odds += (words[i * stride] >> 16) & halves;
-                }
-                laneSums[0] = (std::int64_t) (evens & 0xFFFFFFFF);
-                laneSums[1] = (std::int64_t) (odds & 0xFFFFFFFF);
-                laneSums[2] = (std::int64_t) (evens >> 32);
-                laneSums[3] = (std::int64_t) (odds >> 32);
-            }
-            else
-            {
-                laneSums[0] = laneSums[1] = 0;
-                for (std::size_t i = 0; i < count; ++i)
-                {
-                    laneSums[0] += (std::int64_t) (words[i * stride] & 0xFFFFFFFF);
-                    laneSums[1] += (std::int64_t) (words[i * stride] >> 32);
-                }
-            }
-        }
-
         void countShuffle()
         {
             // y's places are summed, x's sum is the rest.
             auto* const sums = scratch.data();
             const auto* const ys = places.data() + (std::size_t) nx * wordsPerPlace;
-            if (wordsPerPlace == 1)
-                addLanes (ys, n - nx, 1, sums);
+            if (wordsPerPlace == 1 && narrow)
+                vectorSteps().addNarrowLanes (ys, n - nx, sums);
             else
                 for (std::size_t w = 0; w < wordsPerPlace; ++w)
-                    addLanes (ys + w, n - nx, wordsPerPlace, sums + w * lanesPerWord());
+                    addLanes (narrow, ys + w, n - nx, wordsPerPlace, sums + w * lanesPerWord());
             for (std::size_t lane = 0; lane < tests.size(); ++lane)
                 if (std::abs (difference (lane, twiceTotals[lane] - sums[lane])) >= thresholds[lane])
                     ++counts[lane];
