@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace
@@ -121,6 +121,10 @@ DnaDeviceGrouping::Role roleGrouping (const std::string& role, const std::vector
         inputs.push_back ({ row.pluginId, row.nameKey, row.name, row.format, row.vendor });
     }
     grouping.groups = tonvik::groupDevices (inputs);
+    grouping.byProject.resize (grouping.rows.size());
+    std::iota (grouping.byProject.begin(), grouping.byProject.end(), std::size_t { 0 });
+    std::stable_sort (grouping.byProject.begin(), grouping.byProject.end(),
+                      [&] (std::size_t a, std::size_t b) { return grouping.projects[a] < grouping.projects[b]; });
     return grouping;
 }
 
@@ -133,29 +137,37 @@ DnaDeviceBars cardOf (const std::string& title, const DnaDeviceGrouping::Role& g
     const auto& groups = grouping.groups;
 
     // A row's key is its group's name, for a built-in device after its DAW. Keys are
-    // numbered as they first count, and each (project, key) counts once.
+    // numbered as they first count, and each (project, key) counts once: the rows come
+    // project by project, so the last project that counted a key tells.
     struct Entry
     {
         bool builtIn = false;
         std::string key;
         DnaDeviceBars::Row row;
+
+        /** The name of the latest row in the rows' own order that counted. */
+        const std::string* name = nullptr;
+        std::size_t namedAt = 0;
     };
     std::vector<Entry> entries;
     std::unordered_map<std::string, std::int32_t> keyIds;
     std::vector<std::int32_t> pluginKeyOfGroup (groups.names.size(), -1);
     std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::string>> builtInKeys;
     std::vector<std::array<std::int32_t, 2>> entryOfKey;
-    std::unordered_set<std::uint64_t> seen;
+    std::vector<std::size_t> lastProjectOfKey;
 
     const auto keyIdOf = [&] (std::string key)
     {
         const auto [found, isNew] = keyIds.try_emplace (std::move (key), (std::int32_t) keyIds.size());
         if (isNew)
+        {
             entryOfKey.push_back ({ -1, -1 });
+            lastProjectOfKey.push_back (projects.size());
+        }
         return found->second;
     };
 
-    for (std::size_t i = 0; i < grouping.rows.size(); ++i)
+    for (const auto i : grouping.byProject)
     {
         const auto project = grouping.projects[i];
         const auto period = context.periodOf[project];
@@ -186,8 +198,9 @@ DnaDeviceBars cardOf (const std::string& title, const DnaDeviceGrouping::Role& g
                 pluginKeyOfGroup[group] = keyIdOf (groupName);
             keyId = pluginKeyOfGroup[group];
         }
-        if (! seen.insert (((std::uint64_t) project << 32) | (std::uint32_t) keyId).second)
+        if (lastProjectOfKey[(std::size_t) keyId] == project)
             continue;
+        lastProjectOfKey[(std::size_t) keyId] = project;
 
         auto& slot = entryOfKey[(std::size_t) keyId][builtIn ? 1 : 0];
         if (slot < 0)
@@ -199,14 +212,21 @@ DnaDeviceBars cardOf (const std::string& title, const DnaDeviceGrouping::Role& g
             entry.row.perPeriod.assign (context.periodCount, 0);
         }
         auto& entry = entries[(std::size_t) slot];
-        entry.row.name = *name;
+        if (entry.name == nullptr || i > entry.namedAt)
+        {
+            entry.name = name;
+            entry.namedAt = i;
+        }
         ++entry.row.count;
         if (period >= 0)
             ++entry.row.perPeriod[(std::size_t) period];
     }
     std::map<std::string, DnaDeviceBars::Row> builtIns, plugins;
     for (auto& entry : entries)
+    {
+        entry.row.name = *entry.name;
         (entry.builtIn ? builtIns : plugins).emplace (std::move (entry.key), std::move (entry.row));
+    }
 
     if (! plugins.empty())
         card.sections.push_back (section ("Third-party plugins", std::move (plugins)));

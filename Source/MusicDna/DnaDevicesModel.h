@@ -81,6 +81,8 @@ struct DnaDeviceGrouping
         std::vector<std::size_t> rows;
         std::vector<std::size_t> projects;
         std::vector<bool> builtIn;
+        /** The positions of the rows by project, each project's rows in their own order. */
+        std::vector<std::size_t> byProject;
         tonvik::DeviceGroups groups;
     };
 

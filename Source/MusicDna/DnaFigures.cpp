@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <numeric>
 
 namespace
 {
@@ -85,6 +86,20 @@ void addVersionFigures (const std::vector<DnaProject>& projects, const std::vect
     figures.medianVersionDays = tonvik::medianOf (std::move (spans));
 }
 
+/** Stably by name, moving each row once: a row carries strings and a list, which a sort of
+    the rows themselves would move again at every step. */
+void sortByName (std::vector<DnaSongYearRow>& rows)
+{
+    std::vector<std::size_t> order (rows.size());
+    std::iota (order.begin(), order.end(), std::size_t { 0 });
+    std::stable_sort (order.begin(), order.end(), [&] (std::size_t a, std::size_t b) { return rows[a].name < rows[b].name; });
+    std::vector<DnaSongYearRow> sorted;
+    sorted.reserve (rows.size());
+    for (const auto index : order)
+        sorted.push_back (std::move (rows[index]));
+    rows = std::move (sorted);
+}
+
 DnaSongYearRow yearRowOf (const DnaSong& song, const std::vector<DnaProject>& projects, const DnaSongYear& year)
 {
     const auto& standing = projects[song.representative];
@@ -159,8 +174,7 @@ DnaFigures dnaFigures (const std::vector<DnaProject>& projects, const std::vecto
             datedYears.push_back (year.year);
     }
     figures.periods = tonvik::dnaPeriods (datedYears);
-    std::stable_sort (figures.songYears.begin(), figures.songYears.end(),
-                      [] (const DnaSongYearRow& a, const DnaSongYearRow& b) { return a.name < b.name; });
+    sortByName (figures.songYears);
 
     using Kind = tonvik::DnaMetricKind;
     const auto& periods = figures.periods;
