@@ -298,8 +298,7 @@ namespace
                 }
                 group.twiceTotals.push_back (twiceTotal);
                 group.counts.push_back (0);
-                group.thresholds.push_back (0.0);
-                group.thresholds.back() = std::abs (group.difference (lane, twiceSumX)) - 1e-12;
+                group.thresholds.push_back (std::abs (group.difference (lane, twiceSumX)) - 1e-12);
             }
         }
         return groups;
