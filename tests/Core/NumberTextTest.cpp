@@ -90,6 +90,59 @@ TEST (NumberText, ReadFiniteDoubleAgreesWithTheCLibraryToTheLastBit)
     freelocale (cLocale);
 }
 
+TEST (NumberText, ReadFiniteDoubleTakesExactlyTheFiniteSchemaFormsAtTheCLibrarysValue)
+{
+    // The reference is the schema check followed by strtod: the one reading must keep both its
+    // decisions and its values, also for long digit runs, big exponents and subnormal results.
+    const auto cLocale = newlocale (LC_ALL_MASK, "C", static_cast<locale_t> (nullptr));
+    const auto agrees = [cLocale] (const std::string& text)
+    {
+        std::optional<double> expected;
+        if (isFiniteXsDouble (text))
+        {
+            const auto unsigned_ = text.front() == '+' ? text.substr (1) : text;
+            const double value = strtod_l (unsigned_.c_str(), nullptr, cLocale);
+            if (std::isfinite (value))
+                expected = value;
+        }
+        const auto ours = readFiniteDouble (text);
+        if (ours.has_value() != expected.has_value())
+            return false;
+        return ! ours || std::memcmp (&*ours, &*expected, sizeof (double)) == 0;
+    };
+
+    for (const char* text : { "1e308", "1.8e308", "-1.8e308", "2.4703282292062327e-324", "2.4703282292062328e-324",
+                              "1e-320", "-4.9e-324", "1e0000000000000000000000000001", "1e-0000000000000000000000000400",
+                              "+123456789012345678901234567890", "-.12345678901234567891", "12345678901234567890.",
+                              "0.000000000000000000000000000000000000000000000000000000000001e60", "1e+", " 1e5", "1e5 ",
+                              "0x1p3", "1e1000", "+-1", "1.5e+22", "1.5e+23", "9007199254740993e-22" })
+        EXPECT_TRUE (agrees (text)) << text;
+
+    std::mt19937_64 random (119);
+    constexpr std::string_view alphabet = "0123456789999000+-..eE xXinfaN";
+    for (int i = 0; i < 50000; ++i)
+    {
+        std::string text;
+        const auto length = random() % 30;
+        for (std::uint64_t c = 0; c < length; ++c)
+            text += alphabet[random() % alphabet.size()];
+        ASSERT_TRUE (agrees (text)) << '"' << text << '"';
+    }
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text = random() % 3 == 0 ? "-" : random() % 5 == 0 ? "+" : "";
+        const auto digitCount = 1 + random() % 40;
+        for (std::uint64_t d = 0; d < digitCount; ++d)
+            text += static_cast<char> ('0' + random() % 10);
+        if (random() % 2 == 0)
+            text.insert (text.size() - random() % digitCount, ".");
+        text += "e" + std::to_string (static_cast<int> (random() % 801) - 400);
+        ASSERT_TRUE (agrees (text)) << text;
+    }
+    freelocale (cLocale);
+}
+
 TEST (NumberText, ShortestNumberText)
 {
     struct Case

@@ -179,101 +179,117 @@ namespace
     constexpr std::array<double, 23> exactPowersOfTen { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
 
-    /** The value of a checked finite double text when its digits fit in 53 bits and its
-        decimal exponent lies from -22 to 22: then the digits and the power of ten are both
-        exact doubles, and the one multiplication or division rounds correctly, exactly as
-        strtod does. Absent for every other text. */
-    std::optional<double> readSmallDouble (std::string_view text) noexcept
+    /** The value of a finite double text the C library reads to the end, rounded as strtod
+        rounds; absent on overflow. Only for texts already checked as finite XML Schema doubles. */
+    std::optional<double> readLongDouble (std::string_view text) noexcept
     {
-        constexpr std::uint64_t exactDigits = std::uint64_t (1) << 53;
-        std::size_t i = 0;
-        const bool negative = text[0] == '-';
-        if (text[0] == '-' || text[0] == '+')
-            ++i;
+        if (text.front() == '+')
+            text.remove_prefix (1);
 
-        std::uint64_t digits = 0;
-        int significant = 0, scale = 0;
-        bool inFraction = false;
-        for (; i < text.size(); ++i)
+        double value = 0.0;
+        const auto [end, status] = std::from_chars (text.data(), text.data() + text.size(), value);
+        if (status == std::errc() && end == text.data() + text.size())
+            return value;
+
+        // Out of range: overflow is refused, and strtod gives what an underflow reads as.
+        std::array<char, 128> small {};
+        std::string large;
+        const char* begin = nullptr;
+        if (text.size() < small.size())
         {
-            const char c = text[i];
-            if (c == '.')
+            std::copy (text.begin(), text.end(), small.begin());
+            begin = small.data();
+        }
+        else
+        {
+            try
             {
-                inFraction = true;
-                continue;
+                large.assign (text);
             }
-            if (! isDigit (c))
-                break;
-            if (digits != 0 || c != '0')
-                if (++significant > 16)
-                    return std::nullopt;
-            digits = digits * 10 + static_cast<std::uint64_t> (c - '0');
-            scale -= inFraction ? 1 : 0;
-        }
-
-        if (i < text.size())
-        {
-            ++i; // the 'e' or 'E'
-            bool negativeExponent = false;
-            if (text[i] == '-' || text[i] == '+')
-                negativeExponent = text[i++] == '-';
-            if (text.size() - i > 3)
+            catch (...)
+            {
                 return std::nullopt;
-            int exponent = 0;
-            for (; i < text.size(); ++i)
-                exponent = exponent * 10 + (text[i] - '0');
-            scale += negativeExponent ? -exponent : exponent;
+            }
+            begin = large.c_str();
         }
 
-        if (digits > exactDigits || scale < -22 || scale > 22)
+        char* stop = nullptr;
+        const double slow = strtod_l (begin, &stop, cNumericLocale());
+        if (stop != begin + text.size() || ! std::isfinite (slow))
             return std::nullopt;
 
-        const auto magnitude = static_cast<double> (digits);
-        const double value = scale < 0 ? magnitude / exactPowersOfTen[static_cast<std::size_t> (-scale)]
-                                       : magnitude * exactPowersOfTen[static_cast<std::size_t> (scale)];
-        return negative ? -value : value;
+        return slow;
     }
 } // namespace
 
+// One pass checks the form and gathers the digits. When the digits fit in 53 bits and the
+// decimal exponent lies from -22 to 22, the digits and the power of ten are both exact doubles,
+// and the one multiplication or division rounds correctly, exactly as strtod does.
 std::optional<double> readFiniteDouble (std::string_view text) noexcept
 {
-    if (! isFiniteXsDouble (text))
+    constexpr std::uint64_t exactDigits = std::uint64_t (1) << 53;
+    const auto n = text.size();
+    std::size_t i = 0;
+    const bool negative = n > 0 && text[0] == '-';
+    if (n > 0 && (text[0] == '-' || text[0] == '+'))
+        ++i;
+
+    std::uint64_t digits = 0;
+    int significant = 0, scale = 0;
+    std::size_t digitCount = 0;
+    bool small = true;
+    const auto take = [&] (char c, bool inFraction)
+    {
+        ++digitCount;
+        if (digits != 0 || c != '0')
+            small = small && ++significant <= 16;
+        if (small)
+        {
+            digits = digits * 10 + static_cast<std::uint64_t> (c - '0');
+            scale -= inFraction ? 1 : 0;
+        }
+    };
+
+    for (; i < n && isDigit (text[i]); ++i)
+        take (text[i], false);
+
+    if (i < n && text[i] == '.')
+        for (++i; i < n && isDigit (text[i]); ++i)
+            take (text[i], true);
+
+    if (digitCount == 0)
         return std::nullopt;
 
-    if (const auto value = readSmallDouble (text))
-        return value;
-
-    if (text.front() == '+')
-        text.remove_prefix (1);
-
-    // strtod wants a terminated text; number texts are short, long ones are rare.
-    std::array<char, 128> small {};
-    std::string large;
-    const char* begin = nullptr;
-    if (text.size() < small.size())
+    if (i < n && (text[i] == 'e' || text[i] == 'E'))
     {
-        std::copy (text.begin(), text.end(), small.begin());
-        begin = small.data();
-    }
-    else
-    {
-        try
-        {
-            large.assign (text);
-        }
-        catch (...)
-        {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+
+        int exponent = 0;
+        std::size_t exponentDigits = 0;
+        for (; i < n && isDigit (text[i]); ++i, ++exponentDigits)
+            if (exponentDigits < 3)
+                exponent = exponent * 10 + (text[i] - '0');
+
+        if (exponentDigits == 0)
             return std::nullopt;
-        }
-        begin = large.c_str();
+
+        small = small && exponentDigits <= 3;
+        scale += negativeExponent ? -exponent : exponent;
     }
 
-    char* end = nullptr;
-    const double value = strtod_l (begin, &end, cNumericLocale());
-    if (end != begin + text.size() || ! std::isfinite (value))
+    if (i != n)
         return std::nullopt;
 
-    return value;
+    if (! small || digits > exactDigits || scale < -22 || scale > 22)
+        return readLongDouble (text);
+
+    const auto magnitude = static_cast<double> (digits);
+    const double value = scale < 0 ? magnitude / exactPowersOfTen[static_cast<std::size_t> (-scale)]
+                                   : magnitude * exactPowersOfTen[static_cast<std::size_t> (scale)];
+    return negative ? -value : value;
 }
 
 std::optional<std::string> shortestNumberText (double x, bool allowExponent)
