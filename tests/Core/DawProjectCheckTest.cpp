@@ -154,6 +154,62 @@ TEST (DawProjectCheck, CarriesOnlyRuleAttributesInRuleOrder)
     EXPECT_TRUE (track->unsupported.empty());
 }
 
+TEST (DawProjectCheck, HandingTheTreeOverGivesWhatLendingItGives)
+{
+    // Handing over moves whole attribute lists where they already are the checked ones and
+    // single values elsewhere; either way the result must be the one of a lent tree.
+    const std::string notes = R"(<Arrangement><Lanes timeUnit="seconds"><Lanes track="t1"><Clips><Clip time="0" duration="2">)"
+                              R"(<Notes><Note time="0" duration="0.5" channel="0" key="60" vel="0.8" rel="0.5"/>)"
+                              R"(<Note key="62" vel="0.7" time="1" duration="0.5"/>)"
+                              R"(<Note time="1" duration="1" key="64" loud="yes" keyX="1"/>)"
+                              R"(<Note time="x" duration="1" key="65"/></Notes></Clip>)"
+                              R"(<Clip time="4" reference="other" contentTimeUnif="beats"><Notes/></Clip></Clips></Lanes></Lanes>)"
+                              R"(<Markers><Marker time="2" name="Verse" comment="c"/></Markers></Arrangement>)";
+    const std::string automation = R"(<Arrangement><Lanes><Lanes track="t1"><Points><Target parameter="vol"/>)"
+                                   R"(<RealPoint time="0" value="1"/><RealPoint value="0.5" time="x"/></Points></Lanes></Lanes>)"
+                                   R"(<TempoAutomation unit="bpm" timeUnit="beats"><RealPoint time="0" value="120"/>)"
+                                   R"(<RealPoint time="4" value="90" interpolation="linear"/></TempoAutomation></Arrangement>)";
+    const std::string channels = R"(<Track id="t2" contentType="audio notes" contentTypf="x"><Channel role="regular" id="c2">)"
+                                 R"(<Volume id="vol" unit="linear" value="0.8"/></Channel></Track>)";
+
+    std::vector<std::pair<const char*, XmlNode>> cases {
+        { "notes in and out of the rule's order, extra names, seconds", test::xmlTree (withTrack (notes)) },
+        { "automation and a tempo curve", test::xmlTree (withTrack (automation, channels)) },
+        { "errors that fail the read", test::xmlTree (withTrack (R"(<Arrangement><Lanes track="nowhere"/></Arrangement>)",
+                                                                 R"(<Track id="t1"/><Track id="bad id"/>)")) },
+    };
+
+    // Trees built in code may repeat a name; the first counts.
+    auto repeated = test::xmlTree (withTrack (notes));
+    auto* note = firstInTree (repeated, "Note");
+    ASSERT_NE (note, nullptr);
+    note->attributes.emplace_back ("key", "70");
+    note->attributes.insert (note->attributes.begin(), { "duration", "3" });
+    cases.emplace_back ("a repeated name", std::move (repeated));
+
+    const auto metadata = test::xmlTree ("<MetaData><Title>T</Title><Artist>A</Artist></MetaData>");
+
+    for (auto& [what, tree] : cases)
+    {
+        const XmlNode& lentTree = tree;
+        const auto lent = readDawProject (lentTree, &metadata);
+        const auto handed = readDawProject (std::move (tree), &metadata);
+
+        EXPECT_EQ (handed.project, lent.project) << what;
+        EXPECT_EQ (handed.metadata, lent.metadata) << what;
+        EXPECT_EQ (handed.errors, lent.errors) << what;
+        EXPECT_EQ (handed.tempoMapComplete, lent.tempoMapComplete) << what;
+    }
+
+    // The repeated name case again, to see that the first of each name is the one kept.
+    auto again = test::xmlTree (withTrack (notes));
+    auto* first = firstInTree (again, "Note");
+    first->attributes.insert (first->attributes.begin(), { "duration", "3" });
+    const auto checked = readDawProject (std::move (again));
+    ASSERT_TRUE (checked.project) << joined (checked.errors);
+    EXPECT_EQ (test::attributeText (findFirst (*checked.project, "Note"), "duration"), "6");
+}
+
 TEST (DawProjectCheck, DropsOnlyClipsNotesMarkersAndScenes)
 {
     const auto result = check (withTrack (

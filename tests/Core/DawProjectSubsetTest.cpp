@@ -242,7 +242,10 @@ TEST (DawProjectSubset, RuleTableHoldsTheAcceptedVocabulary)
     ASSERT_EQ (std::size (expected), dawProjectSubset.size());
 
     for (std::size_t i = 0; i < dawProjectSubset.size(); ++i)
+    {
         EXPECT_EQ (describe (dawProjectSubset[i]), expected[i]) << "rule " << i + 1;
+        EXPECT_LE (dawProjectSubset[i].attributes.size(), maxDawRuleAttributes) << "rule " << i + 1;
+    }
 
     EXPECT_EQ (joinedNames (dawProjectMetadataFields), "Title Artist Genre Comment");
 }
@@ -258,7 +261,9 @@ TEST (DawProjectSubset, RuleLookUpIsExactAndCaseSensitive)
     EXPECT_EQ (dawProjectRule ("Project"), &dawProjectSubset.front());
     EXPECT_EQ (dawProjectRule ("TimeSignaturePoint"), &dawProjectSubset.back());
 
-    for (auto missing : { "Video", "Timeline", "project", "BoolPoint", "", "Clip " })
+    // Names that share their first eight bytes and their length with a rule's name.
+    for (auto missing : { "Video", "Timeline", "project", "BoolPoint", "", "Clip ", "Vst2Plugix", "TempoAutomatioN",
+                          "TimeSignaturePoinT" })
         EXPECT_EQ (dawProjectRule (missing), nullptr) << missing;
 }
 } // namespace tonvik

@@ -24,6 +24,11 @@ struct TrackReference
 
 struct CheckState
 {
+    /** True when the caller handed the source tree over: once an element has been looked at
+        (its own attributes, the counts and names of its children), the walk may move its
+        attribute values into the checked tree. */
+    bool ownsSource = false;
+
     std::vector<std::string> errors;
     std::vector<TrackReference> references;
     std::unordered_map<std::string, std::string> ids; ///< id value to the element that used it first

@@ -2,6 +2,7 @@
 
 #include "Core/DawTree/DawCheckState.h"
 #include "Core/DawTree/DawProjectSubset.h"
+#include "Core/DawTree/NameKey.h"
 #include "Core/DawTree/SecondsToBeats.h"
 #include "Core/Data/XmlReader.h"
 
@@ -80,16 +81,104 @@ bool isEmptyForeignLanes (const XmlNode& lanes, const CheckState& state)
     return true;
 }
 
+/** The attributes of the source element that the walk looks at besides the kept ones, each the
+    first of its name whether or not the element's rule names it. */
+struct SourceAttributes
+{
+    const std::string* id = nullptr;
+    const std::string* track = nullptr;
+    const std::string* value = nullptr;
+    const std::string* reference = nullptr;
+};
+
+constexpr auto maxRuleAttributes = maxDawRuleAttributes;
+
+using RuleKeys = std::array<NameKey, maxRuleAttributes>;
+
+/** The keys of every rule's attribute names, made once. */
+const RuleKeys& ruleKeys (const DawElementRule& rule)
+{
+    static const auto keys = []
+    {
+        std::array<RuleKeys, dawProjectSubset.size()> made {};
+        for (std::size_t r = 0; r < dawProjectSubset.size(); ++r)
+        {
+            for (std::size_t a = 0; a < dawProjectSubset[r].attributes.size() && a < maxRuleAttributes; ++a)
+                made[r][a] = nameKey (dawProjectSubset[r].attributes[a].name);
+        }
+        return made;
+    }();
+
+    return keys[static_cast<std::size_t> (&rule - dawProjectSubset.data())];
+}
+
+/** What one pass over an element's attributes found: the value for each attribute of its rule
+    (the first of that name), and the other names the walk looks at. */
+struct AttributePass
+{
+    std::array<const std::string*, maxRuleAttributes> ruled {};
+    SourceAttributes source;
+
+    /** True when the element holds exactly its rule's attributes that it has, each once and in
+        the rule's order: then its list is already the checked one. */
+    bool inRuleOrder = true;
+};
+
+AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rule)
+{
+    static constexpr auto idKey = nameKey ("id"), trackKey = nameKey ("track"), valueKey = nameKey ("value"),
+                          referenceKey = nameKey ("reference");
+    AttributePass pass;
+    const auto& keys = ruleKeys (rule);
+    const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
+    std::size_t nextSlot = 0;
+
+    const auto note = [] (const std::string*& slot, const std::string& value)
+    {
+        if (slot == nullptr)
+            slot = &value;
+    };
+
+    for (const auto& [name, value] : node.attributes)
+    {
+        const auto key = nameKey (name);
+
+        if (key == idKey)
+            note (pass.source.id, value);
+        else if (key == trackKey)
+            note (pass.source.track, value);
+        else if (key == valueKey)
+            note (pass.source.value, value);
+        else if (sameName (key, name, referenceKey, "reference"))
+            note (pass.source.reference, value);
+
+        std::size_t slot = 0;
+        while (slot < ruleSize && ! sameName (key, name, keys[slot], rule.attributes[slot].name))
+            ++slot;
+
+        if (slot == ruleSize || pass.ruled[slot] != nullptr || slot < nextSlot)
+            pass.inRuleOrder = false;
+
+        if (slot < ruleSize && pass.ruled[slot] == nullptr)
+            pass.ruled[slot] = &value;
+
+        nextSlot = slot + 1;
+    }
+
+    return pass;
+}
+
 // The label of an element is only made for an error or a kept reference: most elements have
 // neither, and a label per element was a string made and dropped for every note.
-void checkAttributes (const XmlNode& node, const DawElementRule& rule, DawNode& out, CheckState& state)
+void checkAttributes (const XmlNode& node, const DawElementRule& rule, const AttributePass& pass, CheckState& state,
+                      std::array<bool, maxRuleAttributes>& kept)
 {
     const bool pointElement = isPointElement (node.name);
-    out.attributes.reserve (rule.attributes.size());
 
-    for (const auto& attributeRule : rule.attributes)
+    for (std::size_t slot = 0; slot < rule.attributes.size() && slot < maxRuleAttributes; ++slot)
     {
-        const auto* value = node.findAttribute (attributeRule.name);
+        const auto& attributeRule = rule.attributes[slot];
+        const auto* value = pass.ruled[slot];
 
         if (value == nullptr)
         {
@@ -104,14 +193,14 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, DawNode& 
         if (! reason.empty())
         {
             if (pointElement)
-                out.attributes.emplace_back (attributeRule.name, *value);
+                kept[slot] = true;
             else
                 state.errors.push_back (labelOf (node.name) + ": " + std::string (attributeRule.name) + "=" + quoted (*value) + " "
                                         + reason);
             continue;
         }
 
-        out.attributes.emplace_back (attributeRule.name, *value);
+        kept[slot] = true;
 
         if (attributeRule.name == "id" && std::string_view (node.name) != "Channel")
         {
@@ -124,6 +213,36 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, DawNode& 
 
         if (attributeRule.type == DawValueType::IdReference)
             state.references.push_back ({ *value, labelOf (node.name) });
+    }
+}
+
+/** Puts the kept attributes into `out` in the rule's order. A source the check owns gives up
+    its values, and when its list already is the checked one, the whole list. */
+void keepAttributes (const XmlNode& node, const DawElementRule& rule, const AttributePass& pass,
+                     const std::array<bool, maxRuleAttributes>& kept, DawNode& out, const CheckState& state)
+{
+    const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
+    bool keptAll = true;
+    for (std::size_t slot = 0; slot < ruleSize; ++slot)
+        keptAll = keptAll && (pass.ruled[slot] == nullptr || kept[slot]);
+
+    if (state.ownsSource && pass.inRuleOrder && keptAll)
+    {
+        out.attributes = std::move (const_cast<XmlNode&> (node).attributes);
+        return;
+    }
+
+    out.attributes.reserve (ruleSize);
+
+    for (std::size_t slot = 0; slot < ruleSize; ++slot)
+    {
+        if (! kept[slot])
+            continue;
+
+        if (state.ownsSource)
+            out.attributes.emplace_back (rule.attributes[slot].name, std::move (*const_cast<std::string*> (pass.ruled[slot])));
+        else
+            out.attributes.emplace_back (rule.attributes[slot].name, *pass.ruled[slot]);
     }
 }
 
@@ -323,19 +442,22 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
     if (! onlyBlanks (node.text))
         state.errors.push_back (labelOf (name) + ": text is not allowed by the schema");
 
-    checkAttributes (node, *rule, out, state);
+    const auto pass = passOverAttributes (node, *rule);
+    std::array<bool, maxRuleAttributes> kept {};
+    checkAttributes (node, *rule, pass, state, kept);
 
     if (name == "Volume" || name == "Pan")
-        if (const auto* id = node.findAttribute ("id"); id != nullptr && state.targets.contains (*id))
+        if (const auto* id = pass.source.id; id != nullptr && state.targets.contains (*id))
             out.findings.push_back ("Automation " + node.name);
 
     if (name == "Tempo")
-        if (const auto* value = node.findAttribute ("value"))
+        if (const auto* value = pass.source.value)
             state.tempoValue = *value;
 
     const bool isNote = name == "Note";
     const bool isClip = name == "Clip";
     const bool isArrangement = name == "Arrangement";
+    const bool referencesOther = isClip && pass.source.reference != nullptr;
     state.noteDepth += isNote ? 1 : 0;
     state.clipDepth += isClip ? 1 : 0;
 
@@ -345,8 +467,11 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
     // Only an element with its own track changes the one in effect, so only it keeps the
     // enclosing one to put back.
     std::optional<std::string> enclosingTrack;
-    if (const auto* track = node.findAttribute ("track"))
+    if (const auto* track = pass.source.track)
         enclosingTrack = std::exchange (state.currentTrack, *track);
+
+    // The children are read from the source's own list, which keeping the attributes leaves.
+    keepAttributes (node, *rule, pass, kept, out, state);
 
     int contents = 0;
     out.children.reserve (node.children.size());
@@ -363,7 +488,7 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 
     checkCounts (node, *rule, contents, state);
 
-    if (isClip && node.findAttribute ("reference") != nullptr)
+    if (referencesOther)
         out.unsupported.push_back ("Clip verweist auf anderen Inhalt (reference)");
 
     if (const auto* id = out.findAttribute ("id"))
@@ -387,9 +512,12 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 }
 } // namespace dawcheck
 
-DawProjectReadResult readDawProject (const XmlNode& project, const XmlNode* metadata)
+namespace
+{
+DawProjectReadResult checkTree (const XmlNode& project, const XmlNode* metadata, bool ownsSource)
 {
     dawcheck::CheckState state;
+    state.ownsSource = ownsSource;
     DawProjectReadResult result;
 
     if (std::string_view (project.name) != "Project")
@@ -437,5 +565,16 @@ DawProjectReadResult readDawProject (const XmlNode& project, const XmlNode* meta
     }
 
     return result;
+}
+} // namespace
+
+DawProjectReadResult readDawProject (const XmlNode& project, const XmlNode* metadata)
+{
+    return checkTree (project, metadata, false);
+}
+
+DawProjectReadResult readDawProject (XmlNode&& project, const XmlNode* metadata)
+{
+    return checkTree (project, metadata, true);
 }
 } // namespace tonvik

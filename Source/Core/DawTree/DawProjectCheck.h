@@ -44,4 +44,9 @@ struct DawProjectReadResult
     throws for bad input.
 */
 DawProjectReadResult readDawProject (const XmlNode& project, const XmlNode* metadata = nullptr);
+
+/** As readDawProject above, for a caller that has no use for the tree afterwards: the checked
+    tree takes over the names and values of the elements it keeps instead of copying them, so
+    `project` is left in a valid but unspecified state. The result is the same. */
+DawProjectReadResult readDawProject (XmlNode&& project, const XmlNode* metadata = nullptr);
 } // namespace tonvik

@@ -1,6 +1,7 @@
 #include "Core/DawTree/DawProjectSubset.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/DawTree/NameKey.h"
 
 #include <initializer_list>
 
@@ -274,9 +275,18 @@ constinit const std::array<std::string_view, 4> dawProjectMetadataFields { "Titl
 
 const DawElementRule* dawProjectRule (std::string_view name) noexcept
 {
-    for (const auto& rule : dawProjectSubset)
-        if (rule.name.size() == name.size() && (name.empty() || rule.name[0] == name[0]) && rule.name == name)
-            return &rule;
+    static const auto keys = []
+    {
+        std::array<NameKey, dawProjectSubset.size()> made {};
+        for (std::size_t i = 0; i < dawProjectSubset.size(); ++i)
+            made[i] = nameKey (dawProjectSubset[i].name);
+        return made;
+    }();
+
+    const auto key = nameKey (name);
+    for (std::size_t i = 0; i < dawProjectSubset.size(); ++i)
+        if (sameName (key, name, keys[i], dawProjectSubset[i].name))
+            return &dawProjectSubset[i];
 
     return nullptr;
 }

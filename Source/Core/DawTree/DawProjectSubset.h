@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -55,6 +56,9 @@ struct DawElementRule
     std::int32_t minContents = 0;
     std::int32_t maxContents = 0;
 };
+
+/** The most attributes any rule of the subset names. */
+inline constexpr std::size_t maxDawRuleAttributes = 10;
 
 /** The accepted subset: 44 element rules. Constant data, safe to read from any thread, also
     during static initialisation. */

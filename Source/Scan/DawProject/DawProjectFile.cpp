@@ -109,6 +109,9 @@ void collectMissing (const tonvik::Clip& clip, std::uint64_t clipIndex, tonvik::
 }
 struct DawProjectSteps
 {
+    // The model is made from the checked tree, and the later steps read the archive's bytes.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolderSearch search;
     juce::MemoryBlock archiveBytes {};
     tonvik::DawProjectArchive archive {};

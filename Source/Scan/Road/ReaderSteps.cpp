@@ -113,6 +113,13 @@ tonvik::DawProjectReadResult checkedTree (const tonvik::XmlNode& tree, const ton
     return tonvik::readDawProject (tree, metadata);
 }
 
+tonvik::DawProjectReadResult checkedTree (tonvik::XmlNode&& tree, const tonvik::XmlNode* metadata, tonvik::XmlNode* convertedTree)
+{
+    if (convertedTree != nullptr)
+        *convertedTree = tree;
+    return tonvik::readDawProject (std::move (tree), metadata);
+}
+
 CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
                             tonvik::Project& project)
 {

@@ -58,6 +58,10 @@ struct CheckedModel
     tree, with an archive's metadata tree or none. */
 tonvik::DawProjectReadResult checkedTree (const tonvik::XmlNode& tree, const tonvik::XmlNode* metadata, tonvik::XmlNode* convertedTree);
 
+/** As checkedTree above, for a tree nothing needs after the check: the check takes over its
+    names and values instead of copying them. */
+tonvik::DawProjectReadResult checkedTree (tonvik::XmlNode&& tree, const tonvik::XmlNode* metadata, tonvik::XmlNode* convertedTree);
+
 /** Check and model steps: hands `convertedTree` a copy of the tree when asked for one, checks
     the tree and, when it passes, models it under `facts` into `project`. */
 CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,

@@ -72,7 +72,13 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
     const tonvik::XmlNode* metadata = nullptr;
     if constexpr (requires { steps.metadata(); })
         metadata = steps.metadata();
-    const auto checked = checkedTree (tree, metadata, convertedTree);
+    const auto checked = [&]
+    {
+        if constexpr (requires { requires Steps::treeUnusedAfterCheck; })
+            return checkedTree (std::move (tree), metadata, convertedTree);
+        else
+            return checkedTree (tree, metadata, convertedTree);
+    }();
     if (! checked.errors.empty())
         return FileResult::failure (texts.checkNamesProblem ? checkFailure (std::string (texts.notChecked), checked.errors, texts.further)
                                                             : std::string (texts.notChecked));
@@ -97,7 +103,9 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
     - `std::string formatWord()`: the word the project is stored under;
     - `void complete (const juce::File&, tonvik::Project&, const CheckedModel&)`: the steps after
       the model, which do not fail.
-    Optionally `StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)`, which finds
+    Optionally `static constexpr bool treeUnusedAfterCheck = true` when nothing reads the
+    tree after the check, which then takes the tree over instead of copying what it keeps;
+    `StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)`, which finds
     the audio and writes it into the tree; `std::string diagnosis()`, kept with a failed read
     for the log;
     `StepFailure checkHead (const juce::File&)`, a look at the file's head before it is loaded,
