@@ -370,8 +370,9 @@ namespace asused
             if (unit != "beats")
                 throw Stop ("nicht_unterstuetzt: Zeiten in Sekunden");
 
+            result.reserve (element.children.size());
             for (const auto& child : element.children)
-                if (child.name == "Note")
+                if (std::string_view (child.name) == "Note")
                     result.push_back (noteEvent (child));
         }
         else if (element.name == "Lanes")

@@ -54,6 +54,10 @@ bool isTimeline (std::string_view name) noexcept;
     or is dropped. Errors go to `state`. */
 std::optional<DawNode> readElement (const XmlNode& node, CheckState& state);
 
+/** As readElement, filling `out`, a node without name, attributes or children; false when
+    the element has no rule or is dropped, and `out` is then to be thrown away. */
+bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out);
+
 /** Decides what becomes of a Points, TempoAutomation or TimeSignatureAutomation container:
     the checked container when it is kept, otherwise nothing. Texts about what was left out go
     to `parent`, the node under construction that holds the container. */

@@ -342,7 +342,10 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
 
         if (content || contains (rule.allowedChildren, child.name))
         {
-            keep (readElement (child, state));
+            // Built in its place among the kept children: a note moved there from a value of
+            // its own cost more than checking it.
+            if (! readElementInto (child, state, out.children.emplace_back()))
+                out.children.pop_back();
             continue;
         }
 
@@ -426,17 +429,24 @@ bool isTimeline (std::string_view name) noexcept
 
 std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 {
+    std::optional<DawNode> out (std::in_place);
+    if (! readElementInto (node, state, *out))
+        out.reset();
+    return out;
+}
+
+bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
+{
     const std::string_view name = node.name;
     const auto* rule = dawProjectRule (node.name);
 
     if (rule == nullptr)
     {
         state.errors.push_back (labelOf (name) + ": no reader rule");
-        return std::nullopt;
+        return false;
     }
 
     const auto errorsBefore = state.errors.size();
-    DawNode out;
     out.name = node.name;
 
     if (! onlyBlanks (node.text))
@@ -505,10 +515,10 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
     {
         state.errors.resize (errorsBefore);
         ++state.droppedParts;
-        return std::nullopt;
+        return false;
     }
 
-    return out;
+    return true;
 }
 } // namespace dawcheck
 
