@@ -149,13 +149,25 @@ void stage (benchmark::State& state)
             benchmark::DoNotOptimize (tonvik::readDawProjectArchive (data, bytes.getSize()));
         else if (state.range (0) == 1)
             benchmark::DoNotOptimize (tonvik::readDawProject (*archive.project, &*archive.metadata));
-        else
+        else if (state.range (0) == 2)
             benchmark::DoNotOptimize (tonvik::toProjectModel (*checked.project, &*checked.metadata, {}));
+        else
+        {
+            // The road hands its tree over; each pass needs a tree of its own to take.
+            state.PauseTiming();
+            auto tree = *archive.project;
+            state.ResumeTiming();
+            benchmark::DoNotOptimize (tonvik::readDawProject (std::move (tree), &*archive.metadata));
+            state.PauseTiming();
+            tree = {};
+            state.ResumeTiming();
+        }
     }
-    state.SetLabel (state.range (0) == 0 ? "archive and XML" : state.range (0) == 1 ? "check" : "model");
+    const char* labels[] = { "archive and XML", "check", "model", "check of a tree handed over" };
+    state.SetLabel (labels[state.range (0)]);
 }
 } // namespace
 
-BENCHMARK (stage)->Unit (benchmark::kMicrosecond)->DenseRange (0, 2);
+BENCHMARK (stage)->Unit (benchmark::kMicrosecond)->DenseRange (0, 3);
 BENCHMARK (unzipAndBareParse)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (readAnyProjectFile)->Unit (benchmark::kMillisecond)->Iterations (3);
