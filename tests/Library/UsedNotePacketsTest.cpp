@@ -120,6 +120,11 @@ TEST (SoundingNotesPacket, StoredNumbersMustBeInRange)
         { text ("0", "1", "128"), "key above 127" },
         { text ("0", "1", "1.5"), "key with a fraction" },
         { channel16, "channel above 15" },
+        { text ("-", "1", "60"), "a minus without digits" },
+        { text ("9223372036854775808", "1", "60"), "time one past 64 bits" },
+        { text ("-9223372036854775808", "1", "60"), "the most negative time" },
+        { text ("0", "1", "-1"), "negative key" },
+        { text ("0", "1", "1270"), "key with a digit too many" },
     };
     for (const auto& c : cases)
     {
@@ -139,6 +144,64 @@ TEST (SoundingNotesPacket, StoredNumbersMustBeInRange)
     oneShort.resize (oneShort.size() - packet::checksumBytes);
     packet::putChecksum (oneShort);
     EXPECT_EQ (unpackUsedNotes (oneShort.data(), oneShort.size(), read), "packet ends inside note 2");
+}
+
+TEST (SoundingNotesPacket, ReadsEveryFormOfAWholeNumberTheStoreHolds)
+{
+    Note edges;
+    edges.time = "9223372036854775807";
+    edges.duration = "-0";
+    edges.key = "000000000000000000000000127";
+    edges.channel = "015";
+    edges.vel = "0.5";
+    Note plain;
+    plain.time = "7";
+    plain.duration = "00";
+    plain.key = "0";
+    const auto bytes = withNoteTexts ({ edges, plain });
+
+    std::vector<UsedNote> read;
+    ASSERT_EQ (unpackUsedNotes (bytes.data(), bytes.size(), read), "");
+    auto first = usedNote (std::numeric_limits<std::int64_t>::max(), 127, 0);
+    first.channel = 15;
+    first.vel = "0.5";
+    EXPECT_EQ (read, (std::vector<UsedNote> { first, usedNote (7, 0, 0) }));
+}
+
+TEST (SoundingNotesPacket, DamagedRecordsAreRefusedAsTheNotesReaderRefusesThem)
+{
+    const auto packetOf = [] (std::uint32_t count, const std::vector<std::string>& fields, std::size_t extraBytes)
+    {
+        Bytes bytes;
+        packet::putHeader (bytes, "TVNP", count);
+        for (const auto& field : fields)
+            packet::putText (bytes, field);
+        bytes.insert (bytes.end(), extraBytes, 0);
+        packet::putChecksum (bytes);
+        return bytes;
+    };
+    struct Case
+    {
+        Bytes bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        { packetOf (2, { "0", "1", "60", "", "" }, 0), "packet ends inside note 1" },
+        { packetOf (1, { "0", "1", "60", "" }, 0), "packet ends inside note 0" },
+        { packetOf (2, { "0", "1", "60", "", "", "0", "1", "", "", "" }, 0), "note 1 misses time, duration or key" },
+        { packetOf (1, { "0", "1", "60", "", "" }, 3), "packet has 3 bytes after the last note" },
+        // A damaged record after a note out of range is what the reader names.
+        { packetOf (2, { "-1", "1", "60", "", "", "0", "", "60", "", "" }, 0), "note 1 misses time, duration or key" },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<UsedNote> read { usedNote (1, 1, 1) };
+        EXPECT_EQ (unpackUsedNotes (c.bytes.data(), c.bytes.size(), read), c.error);
+        EXPECT_TRUE (read.empty()) << c.error;
+
+        std::vector<Note> texts;
+        EXPECT_EQ (unpackNotes (c.bytes.data(), c.bytes.size(), texts), c.error);
+    }
 }
 
 TEST (UsedExpressionsPacket, RoundTripWithCurves)

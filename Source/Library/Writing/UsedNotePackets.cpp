@@ -1,9 +1,9 @@
 #include "Library/Writing/UsedNotePackets.h"
 
-#include "Library/Writing/NoteRecords.h"
+#include "Library/Writing/NotePackets.h"
 #include "Library/Writing/PacketFrame.h"
 
-#include <charconv>
+#include <algorithm>
 #include <limits>
 
 namespace tonvik
@@ -20,22 +20,35 @@ using packet::tooManyPoints;
 
 constexpr std::size_t smallestCurve = 2 + 4 * 1 + 4 + packet::minimumBytes;
 
-/** A whole decimal integer: an optional leading minus and digits, nothing else. */
-std::optional<std::int64_t> wholeNumber (std::string_view text)
+/** A stored field read as a whole decimal number from 0 to `high`: an optional minus and
+    digits, nothing else, within 64 bits ("-0" is 0). -1 for anything else. */
+template <std::uint64_t high>
+std::int64_t storedNumber (const std::uint8_t* text, std::size_t size) noexcept
 {
-    std::int64_t value = 0;
-    const auto* first = text.data();
-    const auto* last = first + text.size();
-    const auto [end, error] = std::from_chars (first, last, value);
-    if (error != std::errc() || end != last)
-        return std::nullopt;
-    return value;
+    static_assert (high <= std::uint64_t (std::numeric_limits<std::int64_t>::max()));
+    const bool negative = size > 0 && text[0] == '-';
+    std::size_t i = negative ? 1 : 0;
+    if (i == size)
+        return -1;
+    std::uint64_t value = 0;
+    for (; i < size; ++i)
+    {
+        const auto digit = std::uint64_t (text[i]) - '0';
+        if (digit > 9 || value > high / 10)
+            return -1;
+        value = value * 10 + digit;
+        if (value > high)
+            return -1;
+    }
+    return negative && value != 0 ? -1 : std::int64_t (value);
 }
 
-bool inRange (const std::optional<std::int64_t>& value, std::int64_t low, std::int64_t high)
+/** One text field of a notes record: its bytes stay in the packet. */
+struct StoredField
 {
-    return value.has_value() && *value >= low && *value <= high;
-}
+    const std::uint8_t* text = nullptr;
+    std::size_t size = 0;
+};
 
 bool isBlank (char c)
 {
@@ -210,40 +223,59 @@ std::string packUsedNotes (const std::vector<UsedNote>& usedNotes, std::vector<s
 
 std::string unpackUsedNotes (const std::uint8_t* bytes, std::size_t length, std::vector<UsedNote>& usedNotes)
 {
-    // Read straight from the packet: a text per field and note, made only to be parsed, was
-    // most of what loading a large clip cost. The messages and their order are unpackNotes'
-    // own, and a damaged packet is reported before a note out of range.
+    // One pass straight over the packet, numbers read from its bytes: texts per field, or a
+    // general parse per number, were most of what loading a large clip cost. The messages and
+    // their order are the notes reader's own, and a damaged packet is reported before a note
+    // out of range.
     usedNotes.clear();
+    std::uint32_t count = 0;
+    if (auto error = checkNotesFrame (bytes, length, count); ! error.empty())
+        return error;
+
+    constexpr auto anyTicks = std::uint64_t (std::numeric_limits<std::int64_t>::max());
+    const auto* at = bytes + packet::headerBytes;
+    const auto* const end = bytes + length - packet::checksumBytes;
     std::vector<UsedNote> read;
+    read.reserve (std::min<std::size_t> (count, std::size_t (end - at) / smallestNotesRecord));
     std::optional<std::uint32_t> firstOutOfRange;
-    auto error = walkNoteRecords (bytes, length, [&] (std::size_t room) { read.reserve (room); },
-                                  [&] (std::uint32_t i, const NoteRecord& record)
+
+    for (std::uint32_t i = 0; i < count; ++i)
     {
+        StoredField time, duration, key, vel, channel;
+        for (auto* field : { &time, &duration, &key, &vel, &channel })
+        {
+            if (at == end || std::size_t (end - at - 1) < *at)
+                return "packet ends inside note " + std::to_string (i);
+            field->size = *at++;
+            field->text = at;
+            at += field->size;
+        }
+        if (time.size == 0 || duration.size == 0 || key.size == 0)
+            return "note " + std::to_string (i) + " misses time, duration or key";
         if (firstOutOfRange)
-            return;
-        const auto ticks = wholeNumber (record.time);
-        const auto span = wholeNumber (record.duration);
-        const auto pitch = wholeNumber (record.key);
-        const auto channel = record.channel.empty() ? std::optional<std::int64_t> (0) : wholeNumber (record.channel);
-        if (! inRange (ticks, 0, std::numeric_limits<std::int64_t>::max())
-            || ! inRange (span, 0, std::numeric_limits<std::int64_t>::max()) || ! inRange (pitch, 0, 127)
-            || ! inRange (channel, 0, 15))
+            continue;
+
+        const auto ticks = storedNumber<anyTicks> (time.text, time.size);
+        const auto span = storedNumber<anyTicks> (duration.text, duration.size);
+        const auto pitch = storedNumber<127> (key.text, key.size);
+        const auto midiChannel = channel.size == 0 ? 0 : storedNumber<15> (channel.text, channel.size);
+        if (ticks < 0 || span < 0 || pitch < 0 || midiChannel < 0)
         {
             firstOutOfRange = i;
-            return;
+            continue;
         }
 
         auto& used = read.emplace_back();
-        used.time = *ticks;
-        used.duration = *span;
-        used.key = (std::int32_t) *pitch;
-        if (! record.channel.empty())
-            used.channel = (std::int32_t) *channel;
-        if (! record.vel.empty())
-            used.vel.emplace (record.vel);
-    });
-    if (! error.empty())
-        return error;
+        used.time = ticks;
+        used.duration = span;
+        used.key = (std::int32_t) pitch;
+        if (channel.size != 0)
+            used.channel = (std::int32_t) midiChannel;
+        if (vel.size != 0)
+            used.vel.emplace (reinterpret_cast<const char*> (vel.text), vel.size);
+    }
+    if (at != end)
+        return "packet has " + std::to_string (end - at) + " bytes after the last note";
     if (firstOutOfRange)
         return "sounding note " + std::to_string (*firstOutOfRange) + " is out of range";
 
