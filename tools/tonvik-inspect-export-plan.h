@@ -49,12 +49,18 @@ inline std::string text (const std::string& value)
     return tonvik::jsonString (value);
 }
 
-template <typename Item, typename Write>
-std::string list (const std::vector<Item>& items, Write&& write)
+template <typename Items, typename Write>
+std::string list (const Items& items, Write&& write)
 {
     std::string json = "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        json += (i > 0 ? "," : "") + write (items[i]);
+    bool first = true;
+    for (const auto& item : items)
+    {
+        if (! first)
+            json += ',';
+        json += write (item);
+        first = false;
+    }
     return json + "]";
 }
 

@@ -27,7 +27,8 @@ juce::StringArray filesIn (const juce::File& folder)
     return names;
 }
 
-bool contains (const std::vector<std::string>& list, const std::string& text)
+template <typename Texts>
+bool contains (const Texts& list, const std::string& text)
 {
     return std::find (list.begin(), list.end(), text) != list.end();
 }

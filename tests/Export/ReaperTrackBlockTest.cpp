@@ -74,7 +74,7 @@ TEST (ReaperTrackBlock, NamesAreQuotedAndMadeSafeWithANote)
 
     for (const auto& c : cases)
     {
-        std::vector<std::string> notes;
+        tonvikExport::Notices notes;
         EXPECT_EQ (quote (exportName (c.name, notes, "Track")), c.quoted) << c.name;
         EXPECT_EQ (notes, c.note.empty() ? Lines() : Lines { c.note }) << c.name;
     }

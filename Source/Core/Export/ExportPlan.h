@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Export/Notices.h"
 #include "Core/PluginIds/ExportPluginState.h"
 #include "Core/Model/Project.h"
 
@@ -214,7 +215,7 @@ struct Plan
     std::vector<std::string> unplacedSamples;
 
     /** Adjustments made (not losses), for the export report. */
-    std::vector<std::string> notices;
+    Notices notices;
 
     /** Empty when built; the export run fills it from the source project. */
     std::vector<tonvik::ExportPluginState> pluginStates;

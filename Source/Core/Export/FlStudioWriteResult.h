@@ -30,7 +30,7 @@ struct FlWriteResult
 
     /** Starts as a copy of the plan's. */
     std::vector<Omitted> omitted;
-    std::vector<std::string> notices;
+    Notices notices;
 };
 
 /** Five whole FL Studio 20.8 project files at 96 ticks per quarter note. */

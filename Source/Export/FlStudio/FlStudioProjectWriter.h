@@ -22,7 +22,7 @@ struct FlStudioProjectWriteResult
     std::vector<tonvikExport::Omitted> omitted;
 
     /** The encoder's notices, the plan's first. */
-    std::vector<std::string> notes;
+    tonvikExport::Notices notes;
 };
 
 /** The path a file will have once the export folder is published as `finalFolder`: absolute

@@ -243,7 +243,7 @@ std::string quote (const std::string& text)
     return tonvik::reaper::quote (text);
 }
 
-std::string exportName (const std::string& name, std::vector<std::string>& notes, const std::string& label)
+std::string exportName (const std::string& name, tonvikExport::Notices& notes, const std::string& label)
 {
     auto changed = name;
     const bool hadLineBreak = changed.find_first_of ("\r\n") != std::string::npos;

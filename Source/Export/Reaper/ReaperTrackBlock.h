@@ -16,7 +16,7 @@ std::string quote (const std::string& text);
 
 /** The name with its line breaks made blanks, and its backticks made apostrophes when it holds
     all three quote marks; a changed name adds "LABEL: REAPER name changed (...)" to `notes`. */
-std::string exportName (const std::string& name, std::vector<std::string>& notes, const std::string& label);
+std::string exportName (const std::string& name, tonvikExport::Notices& notes, const std::string& label);
 
 /** The "AUXRECV" lines and the "MAINSEND" line of one track, each ending in a line feed. */
 std::string routingLines (const tonvikExport::Routing& routing, std::size_t trackIndex);

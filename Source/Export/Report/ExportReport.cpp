@@ -288,19 +288,15 @@ void eachReportLine (Format format, bool pluginSource, const tonvikExportRun::Re
         line ({});
         line (TRANS ("Notices"));
     }
-    // A notice can stand once per note, in runs of the same text, so each text is worded once
-    // and each run is handed on whole.
+    // A notice can stand once per note, so each text is worded once and each run of it is
+    // handed on whole.
     std::unordered_map<std::string_view, std::string> worded;
-    const auto& notices = plan.notices;
-    for (std::size_t first = 0, next = 0; first < notices.size(); first = next)
+    for (const auto& run : plan.notices.runs())
     {
-        for (next = first + 1; next < notices.size() && notices[next] == notices[first]; ++next)
-        {
-        }
-        auto found = worded.find (notices[first]);
+        auto found = worded.find (run.text);
         if (found == worded.end())
-            found = worded.emplace (notices[first], oneLine (noticeText (QueryHelpers::utf8 (notices[first]))).toStdString()).first;
-        add (found->second, next - first);
+            found = worded.emplace (run.text, oneLine (noticeText (QueryHelpers::utf8 (run.text))).toStdString()).first;
+        add (found->second, run.count);
     }
 
     if (header.has_value() && ! omitted.empty())

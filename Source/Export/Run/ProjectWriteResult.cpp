@@ -27,7 +27,7 @@ void finishProjectWriteResult (const tonvikExport::Plan& plan, ProjectWriteResul
     result.omitted.insert (result.omitted.end(), plan.omitted.begin(), plan.omitted.end());
     const auto pluginEntries = (result.pluginsOmitted - plan.omittedPluginDevices) + (hasDroppedPluginsEntry (plan) ? 1 : 0);
     result.otherOmitted = static_cast<std::int32_t> (result.omitted.size()) - pluginEntries;
-    result.notes.insert (result.notes.end(), plan.notices.begin(), plan.notices.end());
+    result.notes.append (plan.notices);
 }
 
 void addTempoRampRemarks (const tonvikExport::TempoRampSplitResult& points, ProjectWriteResult& result)

@@ -30,7 +30,7 @@ struct ProjectWriteResult
     std::vector<tonvikExport::Omitted> omitted;
 
     /** Remarks for the export report; the plan's own notices follow at the end. */
-    std::vector<std::string> notes;
+    tonvikExport::Notices notes;
 };
 
 /** A result with pluginsOmitted at the plan's dropped plugins and, when there are any, the
