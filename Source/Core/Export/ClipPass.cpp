@@ -285,6 +285,19 @@ std::int64_t curveEventBudget (const std::vector<tonvik::UsedClipCurve>& curves,
 void addClips (const tonvik::Project& project, const std::unordered_map<std::string, std::size_t>& trackIndexById,
                const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally)
 {
+    // Room for every sounding note of a track at once: grown a note at a time, a track's list
+    // was copied again at each doubling.
+    std::vector<std::size_t> soundingNotes (plan.tracks.size());
+    for (std::size_t k = 0; k < project.clips.size() && k < project.clipAnalyses.size(); ++k)
+    {
+        const auto track = trackIndexById.find (project.clips[k].trackDawId);
+        if (project.clips[k].placement == tonvik::Placement::arrangement && track != trackIndexById.end()
+            && track->second < soundingNotes.size())
+            soundingNotes[track->second] += project.clipAnalyses[k].usedNotes.value.size();
+    }
+    for (std::size_t t = 0; t < soundingNotes.size(); ++t)
+        plan.tracks[t].notes.reserve (plan.tracks[t].notes.size() + soundingNotes[t]);
+
     Velocities velocities;
     for (std::size_t k = 0; k < project.clips.size(); ++k)
     {
