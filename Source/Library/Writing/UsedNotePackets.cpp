@@ -236,7 +236,9 @@ std::string unpackUsedNotes (const std::uint8_t* bytes, std::size_t length, std:
     const auto* at = bytes + packet::headerBytes;
     const auto* const end = bytes + length - packet::checksumBytes;
     std::vector<UsedNote> read;
-    read.reserve (std::min<std::size_t> (count, std::size_t (end - at) / smallestNotesRecord));
+    // Every record takes at least the smallest record's bytes, so a packet that reads whole fills
+    // exactly this many; a forged count never makes more than the bytes can hold.
+    read.resize (std::min<std::size_t> (count, std::size_t (end - at) / smallestNotesRecord));
     std::optional<std::uint32_t> firstOutOfRange;
 
     for (std::uint32_t i = 0; i < count; ++i)
@@ -265,7 +267,7 @@ std::string unpackUsedNotes (const std::uint8_t* bytes, std::size_t length, std:
             continue;
         }
 
-        auto& used = read.emplace_back();
+        auto& used = read[i];
         used.time = ticks;
         used.duration = span;
         used.key = (std::int32_t) pitch;
