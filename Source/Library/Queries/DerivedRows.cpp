@@ -4,6 +4,7 @@
 #include "Library/Database/RowBinding.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,26 +13,6 @@ using RowBinding::insertSql;
 
 namespace
 {
-juce::String writeSearchDocuments (WriteContext& context)
-{
-    // Inner clips are parts of their outer clip, not things of their own to find. The project,
-    // its tracks, clips and samples go in that order, each by id, in one statement: the word
-    // indexes behind the table write out what they gathered after every statement.
-    static const char* const documents =
-        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, kind, ref_id, name FROM ("
-        "SELECT 0 AS part, id AS project_id, 'project' AS kind, id AS ref_id, title AS name FROM projects "
-        "WHERE id = ?1 AND title IS NOT NULL AND title <> '' "
-        "UNION ALL SELECT 1, project_id, 'track', id, name FROM tracks WHERE project_id = ?1 AND name IS NOT NULL AND name <> '' "
-        "UNION ALL SELECT 2, project_id, 'clip', id, name FROM clips "
-        "WHERE project_id = ?1 AND placement <> 'inner' AND name IS NOT NULL AND name <> '' "
-        "UNION ALL SELECT 3, project_id, 'sample', id, file_name FROM samples WHERE project_id = ?1 AND file_name <> '') "
-        "ORDER BY part, ref_id";
-
-    SqlRow row (context.database, documents);
-    if (! row.integer (context.projectId).run())
-        return row.why;
-    return {};
-}
 
 /** The reason stored for a header that is not fully known: the reason of its first missing
     value, so a header with a duration but no sample rate still says why. */
@@ -203,9 +184,43 @@ juce::String writeCalculations (WriteContext& context)
 }
 } // namespace
 
+juce::String writeSearchDocuments (TonvikDatabase& database, const std::vector<std::int64_t>& projectIds)
+{
+    if (projectIds.empty())
+        return {};
+
+    // FTS5 writes out the terms it gathered at every statement's savepoint, a new part of its
+    // index each time, which it must merge again later: the documents of many projects go in
+    // one statement, after their other rows.
+    static const char* const documents =
+        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, kind, ref_id, name FROM ("
+        "SELECT j.key AS listed, 0 AS part, p.id AS project_id, 'project' AS kind, p.id AS ref_id, p.title AS name "
+        "FROM json_each (?1) AS j CROSS JOIN projects p ON p.id = j.value WHERE p.title IS NOT NULL AND p.title <> '' "
+        "UNION ALL SELECT j.key, 1, t.project_id, 'track', t.id, t.name FROM json_each (?1) AS j "
+        "CROSS JOIN tracks t ON t.project_id = j.value WHERE t.name IS NOT NULL AND t.name <> '' "
+        "UNION ALL SELECT j.key, 2, c.project_id, 'clip', c.id, c.name FROM json_each (?1) AS j "
+        "CROSS JOIN clips c ON c.project_id = j.value WHERE c.placement <> 'inner' AND c.name IS NOT NULL AND c.name <> '' "
+        "UNION ALL SELECT j.key, 3, s.project_id, 'sample', s.id, s.file_name FROM json_each (?1) AS j "
+        "CROSS JOIN samples s ON s.project_id = j.value WHERE s.file_name <> '') "
+        "ORDER BY listed, part, ref_id";
+
+    std::string list ("[");
+    for (const auto id : projectIds)
+        list.append (list.size() > 1 ? "," : "").append (std::to_string (id));
+    list += "]";
+
+    SqlRow row (database, documents);
+    if (! row.text (list).run())
+        return row.why;
+    return {};
+}
+
 juce::String writeDerivedRows (WriteContext& context)
 {
-    for (auto* step : { writeSearchDocuments, writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
+    if (! context.searchDocumentsLeft)
+        if (auto error = writeSearchDocuments (context.database, { context.projectId }); error.isNotEmpty())
+            return error;
+    for (auto* step : { writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
         if (auto error = step (context); error.isNotEmpty())
             return error;
     return {};

@@ -398,7 +398,11 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read)
     const bool isNew = read.knownProject == nullptr;
     ++tally->pending;
     WriteQueue::Entry job;
-    job.job = [project = read.project, written = read.written] (TonvikDatabase& db) { return ProjectWriter::write (db, *project, *written); };
+    // In its group, the project leaves its search documents to the group's finishing job.
+    job.job = [project = read.project, written = read.written] (TonvikDatabase& db)
+    { return ProjectWriter::write (db, *project, *written, ProjectWriter::SearchDocuments::leftToTheCaller); };
+    job.alone = [project = read.project, written = read.written] (TonvikDatabase& db)
+    { return ProjectWriter::write (db, *project, *written); };
     job.completion = [tally = tally, entry = read.entry, application = read.application, counts = read.counts, isNew, reply = read.reply,
                       path = read.path, startMs = startMs] (bool ok, const juce::String& error)
     {
@@ -438,16 +442,25 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read)
 void FolderScan::Run::postGathered()
 {
     std::vector<WriteQueue::Entry> entries;
+    std::vector<std::shared_ptr<const ProjectWriter::Result>> results;
     for (auto& read : gathered)
     {
         entries.push_back (writeEntry (read));
+        results.push_back (read.written);
         // The written result lives on in the job; the model is not needed here any more.
         read.project.reset();
     }
     inFlight = std::move (gathered);
     gathered.clear();
     gatheredNotes = 0;
-    scan.queue.postTogether (std::move (entries));
+    scan.queue.postTogether (std::move (entries),
+                             [results = std::move (results)] (TonvikDatabase& db)
+                             {
+                                 std::vector<std::int64_t> ids;
+                                 for (const auto& written : results)
+                                     ids.push_back (written->projectId);
+                                 return ProjectWriter::writeSearchDocuments (db, ids);
+                             });
 }
 
 Step FolderScan::Run::finishInFlight()
