@@ -70,8 +70,10 @@ public:
     static constexpr int idleWaitMs = 200;
     static constexpr int truncateRetryMs = 30000;
     static constexpr int stopWaitMs = 30000;
-    /** Pages committed to the log since the last passive checkpoint that make the next one due. */
-    static constexpr int checkpointAfterPages = 4096;
+    /** Pages committed to the log since the last passive checkpoint that make the next one due:
+        32 MiB, half the size that is truncated. A long scan's writer stops for it half as
+        often as at 16 MiB, and a page its commits rewrote many times is copied once. */
+    static constexpr int checkpointAfterPages = 8192;
     static constexpr int checkpointAfterIdleMs = 500;
 
     /** readerStatements, when set, tells how many statements are open on the library's
