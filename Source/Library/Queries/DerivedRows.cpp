@@ -92,54 +92,40 @@ juce::String writeProjectAnalysis (WriteContext& context)
     return {};
 }
 
+/** One label row: the clip or sample it names and the label found. */
+struct LabelRow
+{
+    std::int64_t id = 0;
+    const tonvik::LabelFound* label = nullptr;
+};
+
+juce::String writeLabelRows (TonvikDatabase& database, const RowBinding::RowsInsert& insert, const std::vector<LabelRow>& rows)
+{
+    return insert.write (database, rows.size(), [&rows] (SqlRow& row, std::size_t i)
+                         { row.integer (rows[i].id).text (rows[i].label->label).text (rows[i].label->source); });
+}
+
 juce::String writeLabels (WriteContext& context)
 {
     const auto& project = context.project;
-    static const auto clipRowSql = insertSql ("clip_labels", { "clip_id", "label", "source" });
-    SqlRow clipRow (context.database, clipRowSql);
+    std::vector<LabelRow> rows;
     for (std::size_t i = 0; i < project.clipAnalyses.size() && i < context.outerClipIds.size(); ++i)
-    {
-        const auto& labels = project.clipAnalyses[i].labels;
-        if (! labels.known)
-            continue;
-        for (const auto& label : labels.value)
-            if (! clipRow.integer (context.outerClipIds[i]).text (label.label).text (label.source).run())
-                return clipRow.why;
-    }
+        if (const auto& labels = project.clipAnalyses[i].labels; labels.known)
+            for (const auto& label : labels.value)
+                rows.push_back ({ context.outerClipIds[i], &label });
 
-    static const auto sampleRowSql = insertSql ("sample_labels", { "sample_id", "label", "source" });
-    SqlRow sampleRow (context.database, sampleRowSql);
+    static const RowBinding::RowsInsert clipLabels ("clip_labels", { "clip_id", "label", "source" });
+    if (auto error = writeLabelRows (context.database, clipLabels, rows); error.isNotEmpty())
+        return error;
+
+    rows.clear();
     for (const auto& [path, analysis] : project.sampleAnalyses)
-    {
-        const auto sample = context.sampleIds.find (path);
-        if (sample == context.sampleIds.end())
-            continue;
-        for (const auto& label : analysis.labels)
-            if (! sampleRow.integer (sample->second).text (label.label).text (label.source).run())
-                return sampleRow.why;
-    }
-    return {};
-}
+        if (const auto sample = context.sampleIds.find (path); sample != context.sampleIds.end())
+            for (const auto& label : analysis.labels)
+                rows.push_back ({ sample->second, &label });
 
-/** The insert of `count` calculation rows, each of four values. */
-const juce::String& calcRowsSql (std::size_t count)
-{
-    static const auto texts = []
-    {
-        std::vector<juce::String> made (33);
-        for (std::size_t n = 1; n < made.size(); ++n)
-        {
-            juce::String sql ("INSERT INTO project_calcs (project_id, calc_name, calc_version, computed_at) VALUES ");
-            for (std::size_t r = 0; r < n; ++r)
-            {
-                const auto base = (int) (r * 4);
-                sql << (r > 0 ? ", " : "") << "(?" << base + 1 << ", ?" << base + 2 << ", ?" << base + 3 << ", ?" << base + 4 << ")";
-            }
-            made[n] = sql;
-        }
-        return made;
-    }();
-    return texts[count];
+    static const RowBinding::RowsInsert sampleLabels ("sample_labels", { "sample_id", "label", "source" });
+    return writeLabelRows (context.database, sampleLabels, rows);
 }
 
 juce::String writeCalculations (WriteContext& context)
@@ -168,19 +154,13 @@ juce::String writeCalculations (WriteContext& context)
     if (! course.empty())
         rows.emplace_back (course, tonvik::tempoCourseCalcVersion);
 
-    // A project records some fifty calculations: several rows go in one statement, in the
-    // same order, which spares a step of the statement for each.
-    constexpr std::size_t rowsPerStatement = 32;
-    for (std::size_t first = 0; first < rows.size(); first += rowsPerStatement)
-    {
-        const auto count = std::min (rowsPerStatement, rows.size() - first);
-        SqlRow row (context.database, calcRowsSql (count));
-        for (std::size_t i = first; i < first + count; ++i)
-            row.integer (context.projectId).text (std::string (rows[i].first)).integer (rows[i].second).integer (context.now);
-        if (! row.run())
-            return row.why;
-    }
-    return {};
+    static const RowBinding::RowsInsert calcs ("project_calcs", { "project_id", "calc_name", "calc_version", "computed_at" });
+    return calcs.write (context.database, rows.size(),
+                        [&] (SqlRow& row, std::size_t i)
+                        {
+                            row.integer (context.projectId).text (std::string (rows[i].first)).integer (rows[i].second)
+                                .integer (context.now);
+                        });
 }
 } // namespace
 
