@@ -172,6 +172,17 @@ TEST_F (OpenWriter, SqlRowWritesOneRowPerRunAndBindsFromTheFirstParameterAgain)
     EXPECT_EQ (raw.text ("SELECT group_concat (a || '=' || b, ',') FROM t"), "1=eins,2=zwei");
 }
 
+TEST_F (OpenWriter, SqlRowBindsATextInPlaceWithAllItsBytes)
+{
+    const std::string value ("in\0place", 8);
+    SqlRow row (db, "INSERT INTO t (a, b) VALUES (?1, ?2)");
+    EXPECT_TRUE (row.textInPlace (value).textInPlace (std::string_view (value).substr (0, 2)).run()) << row.why;
+
+    RawDb raw (file);
+    EXPECT_EQ (raw.number ("SELECT length (CAST (a AS BLOB)) FROM t"), 8);
+    EXPECT_EQ (raw.text ("SELECT b FROM t"), "in");
+}
+
 TEST_F (OpenWriter, SqlRowKeepsItsFirstFailureAndDoesNotStep)
 {
     SqlRow row (db, "INSERT INTO t (a) VALUES (?1)");

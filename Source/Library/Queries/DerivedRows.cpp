@@ -158,7 +158,7 @@ juce::String writeCalculations (WriteContext& context)
     return calcs.write (context.database, rows.size(),
                         [&] (SqlRow& row, std::size_t i)
                         {
-                            row.integer (context.projectId).text (std::string (rows[i].first)).integer (rows[i].second)
+                            row.integer (context.projectId).textInPlace (rows[i].first).integer (rows[i].second)
                                 .integer (context.now);
                         });
 }
