@@ -17,18 +17,21 @@ namespace RowBinding
     `rows` rows of them. */
 inline juce::String insertSql (const char* table, std::initializer_list<const char*> columns, std::size_t rows = 1)
 {
-    juce::String names, places;
-    int index = 0;
-    for (const auto* column : columns)
-        names << (index++ == 0 ? "" : ", ") << column;
+    // Built as one growing buffer: the texts of many rows hold thousands of parameters.
+    std::string sql ("INSERT INTO ");
+    sql.append (table).append (" (");
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        sql.append (column == 0 ? "" : ", ").append (columns.begin()[column]);
+    sql.append (") VALUES ");
+    std::size_t index = 0;
     for (std::size_t row = 0; row < rows; ++row)
     {
-        places << (row == 0 ? "(" : ", (");
+        sql.append (row == 0 ? "(" : ", (");
         for (std::size_t column = 0; column < columns.size(); ++column)
-            places << (column == 0 ? "?" : ", ?") << ++index - (int) columns.size();
-        places << ")";
+            sql.append (column == 0 ? "?" : ", ?").append (std::to_string (++index));
+        sql.append (")");
     }
-    return juce::String ("INSERT INTO ") + table + " (" + names + ") VALUES " + places;
+    return juce::String::fromUTF8 (sql.data(), (int) sql.size());
 }
 
 /** The inserts of one table for 1 to maxRows rows, made once: a project's rows of a table go
