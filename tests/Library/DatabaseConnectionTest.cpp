@@ -1,6 +1,7 @@
 #include "LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
+#include "Library/Database/RowBinding.h"
 #include "Library/Database/SqlRow.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikRead.h"
@@ -171,6 +172,17 @@ TEST_F (OpenWriter, SqlRowWritesOneRowPerRunAndBindsFromTheFirstParameterAgain)
     EXPECT_EQ (raw.text ("SELECT group_concat (a || '=' || b, ',') FROM t"), "1=eins,2=zwei");
 }
 
+TEST_F (OpenWriter, SqlRowBindsATextInPlaceWithAllItsBytes)
+{
+    const std::string value ("in\0place", 8);
+    SqlRow row (db, "INSERT INTO t (a, b) VALUES (?1, ?2)");
+    EXPECT_TRUE (row.textInPlace (value).textInPlace (std::string_view (value).substr (0, 2)).run()) << row.why;
+
+    RawDb raw (file);
+    EXPECT_EQ (raw.number ("SELECT length (CAST (a AS BLOB)) FROM t"), 8);
+    EXPECT_EQ (raw.text ("SELECT b FROM t"), "in");
+}
+
 TEST_F (OpenWriter, SqlRowKeepsItsFirstFailureAndDoesNotStep)
 {
     SqlRow row (db, "INSERT INTO t (a) VALUES (?1)");
@@ -195,6 +207,45 @@ TEST_F (OpenWriter, SqlRowReportsARowThatIsNotWritten)
     EXPECT_TRUE (row.text ("a").run());
     EXPECT_FALSE (row.text ("a").run());
     EXPECT_EQ (row.why, "Zeile nicht geschrieben: UNIQUE constraint failed: u.k");
+}
+
+TEST_F (OpenWriter, RowsInsertWritesEveryRowInOrderInAsFewStatementsAsItsLimitAllows)
+{
+    EXPECT_EQ (RowBinding::insertSql ("t", { "a", "b" }, 2), "INSERT INTO t (a, b) VALUES (?1, ?2), (?3, ?4)");
+    EXPECT_EQ (RowBinding::insertSql ("t", { "a", "b" }), "INSERT INTO t (a, b) VALUES (?1, ?2)");
+
+    int statements = 0;
+    sqlite3_trace_v2 (db.getHandle(), SQLITE_TRACE_STMT, [] (unsigned, void* counted, void*, void*)
+                      { return ++*static_cast<int*> (counted), 0; }, &statements);
+
+    const RowBinding::RowsInsert insert ("t", { "a", "b" });
+    constexpr auto limit = RowBinding::RowsInsert::maxRows;
+    struct Case
+    {
+        std::size_t rows;
+        int statements;
+    };
+    for (const auto& c : { Case { 0, 0 }, Case { 1, 1 }, Case { limit, 1 }, Case { limit + 1, 2 }, Case { 2 * limit + 3, 3 } })
+    {
+        SCOPED_TRACE (c.rows);
+        ASSERT_TRUE (db.execute ("DELETE FROM t"));
+        statements = 0;
+        EXPECT_EQ (insert.write (db, c.rows, [] (SqlRow& row, std::size_t i) { row.integer ((std::int64_t) i).text ("r"); }), "");
+        EXPECT_EQ (statements, c.statements);
+
+        RawDb raw (file);
+        EXPECT_EQ (raw.number ("SELECT count(*) FROM t"), (long long) c.rows);
+        EXPECT_EQ (raw.number ("SELECT count(*) FROM t WHERE a <> rowid - (SELECT min (rowid) FROM t)"), 0) << "in order";
+    }
+    sqlite3_trace_v2 (db.getHandle(), 0, nullptr, nullptr);
+
+    // A refused row fails its statement, and the statements after it are not run.
+    ASSERT_TRUE (db.execute ("CREATE TABLE u (k INTEGER PRIMARY KEY)"));
+    const RowBinding::RowsInsert keys ("u", { "k" });
+    EXPECT_EQ (keys.write (db, limit + 2, [] (SqlRow& row, std::size_t i) { row.integer (i == 3 ? 1 : (std::int64_t) i + 1); }),
+               "Zeile nicht geschrieben: UNIQUE constraint failed: u.k");
+    RawDb raw (file);
+    EXPECT_EQ (raw.number ("SELECT count(*) FROM u"), 0);
 }
 
 TEST_F (OpenWriter, ValuesRoundTripExactly)

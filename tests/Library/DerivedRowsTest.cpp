@@ -47,6 +47,43 @@ TEST_F (DerivedRows, SearchDocumentsNameProjectTracksOuterClipsAndSamples)
     EXPECT_EQ (number ("SELECT count(*) FROM search_documents WHERE kind = 'project'"), 0);
 }
 
+TEST_F (DerivedRows, SearchDocumentsLeftToTheCallerAreWrittenForSeveralProjectsAsEachWouldHaveBeen)
+{
+    auto first = project ("/music/a.dawproject", "a");
+    first.title = "Night Drive";
+    first.tracks = { track ("t1", "Bass"), track ("t2", "Keys") };
+    auto clip = audioClip ("t2", "a1", "Audio/Kick Loop.wav");
+    clip.name = "Groove";
+    first.clips = { clip };
+    auto second = project ("/music/b.dawproject", "b");
+    second.title = "Morning";
+    second.tracks = { track ("t1", "Drums") };
+
+    const std::string documents = "SELECT p.path, d.kind, d.name FROM search_documents d JOIN projects p ON p.id = d.project_id "
+                                  "ORDER BY d.id";
+    ASSERT_EQ (write (first), "");
+    ASSERT_EQ (write (second), "");
+    const auto eachWithItsProject = rows (documents);
+    ASSERT_EQ (eachWithItsProject.size(), 7u);
+
+    // Written again in one transaction, the documents come last for both.
+    exec ("BEGIN IMMEDIATE");
+    std::vector<std::int64_t> ids;
+    for (const auto* p : { &first, &second })
+    {
+        ASSERT_EQ (ProjectWriter::write (db, *p, result, ProjectWriter::SearchDocuments::leftToTheCaller), "");
+        ids.push_back (result.projectId);
+    }
+    EXPECT_EQ (number ("SELECT count(*) FROM search_documents"), 0);
+    ASSERT_EQ (ProjectWriter::writeSearchDocuments (db, ids), "");
+    exec ("COMMIT");
+
+    EXPECT_EQ (rows (documents), eachWithItsProject);
+    EXPECT_EQ (number ("SELECT count(*) FROM search_fts WHERE search_fts MATCH 'groove'"), 1);
+    EXPECT_EQ (number ("SELECT count(*) FROM search_fts WHERE search_fts MATCH 'drums'"), 1);
+    EXPECT_EQ (ProjectWriter::writeSearchDocuments (db, {}), "");
+}
+
 TEST_F (DerivedRows, SampleAnalysisAndLabels)
 {
     auto p = project();

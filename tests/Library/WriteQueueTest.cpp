@@ -346,6 +346,68 @@ TEST_F (QueueFixture, JobsPostedTogetherShareOneCommitAndFailAlone)
     sqlite3_commit_hook (writer.getHandle(), nullptr, nullptr);
 }
 
+TEST_F (QueueFixture, AGroupsFinishingJobRunsLastInItsTransactionAndEntriesRunAloneWithoutIt)
+{
+    int commits = 0;
+    sqlite3_commit_hook (writer.getHandle(), [] (void* counted) { ++*static_cast<int*> (counted); return 0; }, &commits);
+    queue.start();
+
+    // Each entry writes n in its group and 100 + n alone; the finishing job sees the group's rows.
+    const auto entryOf = [] (int n, Reply& reply)
+    { return WriteQueue::Entry { insert (n), recordInto (reply), WriteQueue::Safety::Rebuildable, false, {}, insert (100 + n) }; };
+    const auto finishing = [] (int n, bool fails) -> WriteQueue::Job
+    {
+        return [n, fails] (TonvikDatabase& db)
+        {
+            if (! db.execute ("INSERT INTO t (n) SELECT " + juce::String (n) + " + count(*) FROM t WHERE n BETWEEN 1 AND 99"))
+                return db.lastError;
+            return fails ? juce::String ("y") : juce::String();
+        };
+    };
+
+    struct Case
+    {
+        const char* what;
+        bool finishFails;
+        const char* present;
+        long long commits;
+    };
+    const Case cases[] = {
+        { "the group and its finish in one commit", false, "n IN (1, 2, 1002)", 1 },
+        { "a failing finish takes the group with it; each entry is written alone", true, "n IN (101, 102)", 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (writer.execute ("DELETE FROM t"));
+        commits = 0;
+        LogCapture log;
+        std::vector<Reply> replies (2);
+        std::vector<WriteQueue::Entry> entries;
+        entries.push_back (entryOf (1, replies[0]));
+        entries.push_back (entryOf (2, replies[1]));
+        queue.postTogether (std::move (entries), finishing (1000, c.finishFails));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return replies[1].done && ! queue.hasOutstandingWrites(); }));
+        EXPECT_TRUE (replies[0].ok && replies[1].ok);
+        EXPECT_EQ (rows (c.present), 2 + (c.finishFails ? 0 : 1));
+        EXPECT_EQ (rows(), rows (c.present)) << "nothing else stays";
+        EXPECT_EQ (commits, c.commits);
+        EXPECT_EQ (log.contains ("Writer | 2 jobs together failed, each is run alone | y"), c.finishFails);
+    }
+
+    // Posted alone, an entry runs its whole work; a group of one still runs its finish.
+    ASSERT_TRUE (writer.execute ("DELETE FROM t"));
+    Reply single, grouped;
+    queue.post (entryOf (3, single));
+    std::vector<WriteQueue::Entry> one;
+    one.push_back (entryOf (4, grouped));
+    queue.postTogether (std::move (one), finishing (2000, false));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return single.done && grouped.done && ! queue.hasOutstandingWrites(); }));
+    EXPECT_EQ (rows ("n IN (103, 4, 2001)"), 3);
+    EXPECT_EQ (rows(), 3);
+    sqlite3_commit_hook (writer.getHandle(), nullptr, nullptr);
+}
+
 TEST_F (QueueFixture, SmallJobsAreCheckpointedOnceTheQueueIsQuietLargeOnesAtOnce)
 {
     // Only a checkpoint writes into the database file itself; commits go to the log.

@@ -3,27 +3,70 @@
 #include "Core/Music/Value.h"
 #include "Library/Database/SqlRow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 /** Small helpers for the inserts of a project write. */
 namespace RowBinding
 {
-/** "INSERT INTO table (a, b) VALUES (?1, ?2)" for the columns in binding order. */
-inline juce::String insertSql (const char* table, std::initializer_list<const char*> columns)
+/** "INSERT INTO table (a, b) VALUES (?1, ?2), (?3, ?4)" for the columns in binding order,
+    `rows` rows of them. */
+inline juce::String insertSql (const char* table, std::initializer_list<const char*> columns, std::size_t rows = 1)
 {
-    juce::String names, places;
-    int index = 0;
-    for (const auto* column : columns)
+    // Built as one growing buffer: the texts of many rows hold thousands of parameters.
+    std::string sql ("INSERT INTO ");
+    sql.append (table).append (" (");
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        sql.append (column == 0 ? "" : ", ").append (columns.begin()[column]);
+    sql.append (") VALUES ");
+    std::size_t index = 0;
+    for (std::size_t row = 0; row < rows; ++row)
     {
-        const bool first = index++ == 0;
-        names << (first ? "" : ", ") << column;
-        places << (first ? "?" : ", ?") << index;
+        sql.append (row == 0 ? "(" : ", (");
+        for (std::size_t column = 0; column < columns.size(); ++column)
+            sql.append (column == 0 ? "?" : ", ?").append (std::to_string (++index));
+        sql.append (")");
     }
-    return juce::String ("INSERT INTO ") + table + " (" + names + ") VALUES (" + places + ")";
+    return juce::String::fromUTF8 (sql.data(), (int) sql.size());
 }
+
+/** The inserts of one table for 1 to maxRows rows, made once: a project's rows of a table go
+    in as few statements as that allows, which spares a statement's start and end for each. */
+class RowsInsert
+{
+public:
+    static constexpr std::size_t maxRows = 64;
+
+    RowsInsert (const char* table, std::initializer_list<const char*> columns)
+    {
+        for (std::size_t rows = 1; rows <= maxRows; ++rows)
+            texts.push_back (insertSql (table, columns, rows));
+    }
+
+    /** Writes `count` rows; `bindRow (row, i)` binds every value of the i-th. An error text,
+        empty on success. */
+    template <typename BindRow>
+    juce::String write (TonvikDatabase& database, std::size_t count, BindRow&& bindRow) const
+    {
+        for (std::size_t first = 0; first < count; first += maxRows)
+        {
+            const auto rows = std::min (maxRows, count - first);
+            SqlRow row (database, texts[rows - 1]);
+            for (std::size_t i = first; i < first + rows; ++i)
+                bindRow (row, i);
+            if (! row.run())
+                return row.why;
+        }
+        return {};
+    }
+
+private:
+    std::vector<juce::String> texts;
+};
 
 inline SqlRow& integerOrNull (SqlRow& row, const std::optional<std::int64_t>& value)
 {

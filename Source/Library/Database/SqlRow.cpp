@@ -40,6 +40,15 @@ SqlRow& SqlRow::text (const char* value)
     return bound (sqlite3_bind_text (statement.stmt, nextIndex + 1, value, -1, SQLITE_TRANSIENT), "bind text");
 }
 
+SqlRow& SqlRow::textInPlace (std::string_view value)
+{
+    if (! canBind())
+        return *this;
+    return bound (sqlite3_bind_text64 (statement.stmt, nextIndex + 1, value.data(), (sqlite3_uint64) value.size(),
+                                       SQLITE_STATIC, SQLITE_UTF8),
+                  "bind text");
+}
+
 SqlRow& SqlRow::integer (std::int64_t value)
 {
     if (! canBind())

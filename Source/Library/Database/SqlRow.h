@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /** Binds the values of one row after another to one prepared insert and runs it, as many
@@ -29,6 +30,8 @@ public:
     SqlRow& text (const std::optional<std::string>& value);
     /** Up to the terminating zero. */
     SqlRow& text (const char* value);
+    /** Bound without a copy: the bytes must stay as they are until run() has returned. */
+    SqlRow& textInPlace (std::string_view value);
     SqlRow& integer (std::int64_t value);
     SqlRow& real (double value);
     /** An empty vector is stored as an empty blob, not as NULL. */

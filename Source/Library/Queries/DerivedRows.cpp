@@ -4,6 +4,7 @@
 #include "Library/Database/RowBinding.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,26 +13,6 @@ using RowBinding::insertSql;
 
 namespace
 {
-juce::String writeSearchDocuments (WriteContext& context)
-{
-    // Inner clips are parts of their outer clip, not things of their own to find. The project,
-    // its tracks, clips and samples go in that order, each by id, in one statement: the word
-    // indexes behind the table write out what they gathered after every statement.
-    static const char* const documents =
-        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, kind, ref_id, name FROM ("
-        "SELECT 0 AS part, id AS project_id, 'project' AS kind, id AS ref_id, title AS name FROM projects "
-        "WHERE id = ?1 AND title IS NOT NULL AND title <> '' "
-        "UNION ALL SELECT 1, project_id, 'track', id, name FROM tracks WHERE project_id = ?1 AND name IS NOT NULL AND name <> '' "
-        "UNION ALL SELECT 2, project_id, 'clip', id, name FROM clips "
-        "WHERE project_id = ?1 AND placement <> 'inner' AND name IS NOT NULL AND name <> '' "
-        "UNION ALL SELECT 3, project_id, 'sample', id, file_name FROM samples WHERE project_id = ?1 AND file_name <> '') "
-        "ORDER BY part, ref_id";
-
-    SqlRow row (context.database, documents);
-    if (! row.integer (context.projectId).run())
-        return row.why;
-    return {};
-}
 
 /** The reason stored for a header that is not fully known: the reason of its first missing
     value, so a header with a duration but no sample rate still says why. */
@@ -111,54 +92,40 @@ juce::String writeProjectAnalysis (WriteContext& context)
     return {};
 }
 
+/** One label row: the clip or sample it names and the label found. */
+struct LabelRow
+{
+    std::int64_t id = 0;
+    const tonvik::LabelFound* label = nullptr;
+};
+
+juce::String writeLabelRows (TonvikDatabase& database, const RowBinding::RowsInsert& insert, const std::vector<LabelRow>& rows)
+{
+    return insert.write (database, rows.size(), [&rows] (SqlRow& row, std::size_t i)
+                         { row.integer (rows[i].id).text (rows[i].label->label).text (rows[i].label->source); });
+}
+
 juce::String writeLabels (WriteContext& context)
 {
     const auto& project = context.project;
-    static const auto clipRowSql = insertSql ("clip_labels", { "clip_id", "label", "source" });
-    SqlRow clipRow (context.database, clipRowSql);
+    std::vector<LabelRow> rows;
     for (std::size_t i = 0; i < project.clipAnalyses.size() && i < context.outerClipIds.size(); ++i)
-    {
-        const auto& labels = project.clipAnalyses[i].labels;
-        if (! labels.known)
-            continue;
-        for (const auto& label : labels.value)
-            if (! clipRow.integer (context.outerClipIds[i]).text (label.label).text (label.source).run())
-                return clipRow.why;
-    }
+        if (const auto& labels = project.clipAnalyses[i].labels; labels.known)
+            for (const auto& label : labels.value)
+                rows.push_back ({ context.outerClipIds[i], &label });
 
-    static const auto sampleRowSql = insertSql ("sample_labels", { "sample_id", "label", "source" });
-    SqlRow sampleRow (context.database, sampleRowSql);
+    static const RowBinding::RowsInsert clipLabels ("clip_labels", { "clip_id", "label", "source" });
+    if (auto error = writeLabelRows (context.database, clipLabels, rows); error.isNotEmpty())
+        return error;
+
+    rows.clear();
     for (const auto& [path, analysis] : project.sampleAnalyses)
-    {
-        const auto sample = context.sampleIds.find (path);
-        if (sample == context.sampleIds.end())
-            continue;
-        for (const auto& label : analysis.labels)
-            if (! sampleRow.integer (sample->second).text (label.label).text (label.source).run())
-                return sampleRow.why;
-    }
-    return {};
-}
+        if (const auto sample = context.sampleIds.find (path); sample != context.sampleIds.end())
+            for (const auto& label : analysis.labels)
+                rows.push_back ({ sample->second, &label });
 
-/** The insert of `count` calculation rows, each of four values. */
-const juce::String& calcRowsSql (std::size_t count)
-{
-    static const auto texts = []
-    {
-        std::vector<juce::String> made (33);
-        for (std::size_t n = 1; n < made.size(); ++n)
-        {
-            juce::String sql ("INSERT INTO project_calcs (project_id, calc_name, calc_version, computed_at) VALUES ");
-            for (std::size_t r = 0; r < n; ++r)
-            {
-                const auto base = (int) (r * 4);
-                sql << (r > 0 ? ", " : "") << "(?" << base + 1 << ", ?" << base + 2 << ", ?" << base + 3 << ", ?" << base + 4 << ")";
-            }
-            made[n] = sql;
-        }
-        return made;
-    }();
-    return texts[count];
+    static const RowBinding::RowsInsert sampleLabels ("sample_labels", { "sample_id", "label", "source" });
+    return writeLabelRows (context.database, sampleLabels, rows);
 }
 
 juce::String writeCalculations (WriteContext& context)
@@ -187,25 +154,53 @@ juce::String writeCalculations (WriteContext& context)
     if (! course.empty())
         rows.emplace_back (course, tonvik::tempoCourseCalcVersion);
 
-    // A project records some fifty calculations: several rows go in one statement, in the
-    // same order, which spares a step of the statement for each.
-    constexpr std::size_t rowsPerStatement = 32;
-    for (std::size_t first = 0; first < rows.size(); first += rowsPerStatement)
-    {
-        const auto count = std::min (rowsPerStatement, rows.size() - first);
-        SqlRow row (context.database, calcRowsSql (count));
-        for (std::size_t i = first; i < first + count; ++i)
-            row.integer (context.projectId).text (std::string (rows[i].first)).integer (rows[i].second).integer (context.now);
-        if (! row.run())
-            return row.why;
-    }
-    return {};
+    static const RowBinding::RowsInsert calcs ("project_calcs", { "project_id", "calc_name", "calc_version", "computed_at" });
+    return calcs.write (context.database, rows.size(),
+                        [&] (SqlRow& row, std::size_t i)
+                        {
+                            row.integer (context.projectId).textInPlace (rows[i].first).integer (rows[i].second)
+                                .integer (context.now);
+                        });
 }
 } // namespace
 
+juce::String writeSearchDocuments (TonvikDatabase& database, const std::vector<std::int64_t>& projectIds)
+{
+    if (projectIds.empty())
+        return {};
+
+    // FTS5 writes out the terms it gathered at every statement's savepoint, a new part of its
+    // index each time, which it must merge again later: the documents of many projects go in
+    // one statement, after their other rows.
+    static const char* const documents =
+        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, kind, ref_id, name FROM ("
+        "SELECT j.key AS listed, 0 AS part, p.id AS project_id, 'project' AS kind, p.id AS ref_id, p.title AS name "
+        "FROM json_each (?1) AS j CROSS JOIN projects p ON p.id = j.value WHERE p.title IS NOT NULL AND p.title <> '' "
+        "UNION ALL SELECT j.key, 1, t.project_id, 'track', t.id, t.name FROM json_each (?1) AS j "
+        "CROSS JOIN tracks t ON t.project_id = j.value WHERE t.name IS NOT NULL AND t.name <> '' "
+        "UNION ALL SELECT j.key, 2, c.project_id, 'clip', c.id, c.name FROM json_each (?1) AS j "
+        "CROSS JOIN clips c ON c.project_id = j.value WHERE c.placement <> 'inner' AND c.name IS NOT NULL AND c.name <> '' "
+        "UNION ALL SELECT j.key, 3, s.project_id, 'sample', s.id, s.file_name FROM json_each (?1) AS j "
+        "CROSS JOIN samples s ON s.project_id = j.value WHERE s.file_name <> '') "
+        "ORDER BY listed, part, ref_id";
+
+    std::string list ("[");
+    for (const auto id : projectIds)
+        list.append (list.size() > 1 ? "," : "").append (std::to_string (id));
+    list += "]";
+
+    SqlRow row (database, documents);
+    if (! row.text (list).run())
+        return row.why;
+    return {};
+}
+
 juce::String writeDerivedRows (WriteContext& context)
 {
-    for (auto* step : { writeSearchDocuments, writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
+    if (! context.searchDocumentsLeft)
+        if (auto error = writeSearchDocuments (context.database, { context.projectId }); error.isNotEmpty())
+            return error;
+    for (auto* step : { writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
         if (auto error = step (context); error.isNotEmpty())
             return error;
     return {};

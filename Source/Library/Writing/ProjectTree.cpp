@@ -12,6 +12,7 @@
 #include "Library/Writing/UsedNotePackets.h"
 
 using RowBinding::insertSql;
+using RowBinding::RowsInsert;
 using RowBinding::integerOrNull;
 using RowBinding::realOrNull;
 
@@ -32,24 +33,10 @@ struct TreeSql
                                                "play_start", "play_stop", "loop_start", "loop_end", "time_unit",
                                                "content_time_unit", "fade_time_unit", "fade_in_time", "fade_out_time",
                                                "enable", "unsupported" });
-    juce::String clipPoints = insertSql ("clip_points", { "clip_id", "position", "time", "value", "interpolation",
-                                                          "unit" });
-    juce::String clipCurves = insertSql ("clip_curves", { "clip_id", "position", "expression", "channel", "controller",
-                                                          "key", "unit", "points_pack" });
     juce::String contents = insertSql ("contents", { "project_id", "clip_id", "position", "daw_id", "kind",
                                                      "notes_pack", "note_count_raw", "expressions_pack", "sample_id",
                                                      "audio_duration", "audio_channels", "audio_sample_rate",
                                                      "audio_algorithm", "warp_time_unit", "warp_content_time_unit" });
-    juce::String contentWarps = insertSql ("content_warps", { "content_id", "position", "time", "content_time" });
-    juce::String markers = insertSql ("markers", { "project_id", "position", "time", "name", "color", "comment" });
-    juce::String tempoChanges = insertSql ("project_tempo_changes", { "project_id", "position", "time", "kind", "tempo",
-                                                                      "form", "numerator", "denominator", "origin" });
-    juce::String notCaptured = insertSql ("not_captured", { "project_id", "element", "daw_id", "scene_daw_id",
-                                                            "track_daw_id", "hint" });
-    juce::String sampleRefs = insertSql ("sample_refs", { "project_id", "sample_id", "state", "original_path",
-                                                          "resolved_path", "evidence", "original_size", "search_size",
-                                                          "original_crc", "search_crc", "last_modified",
-                                                          "project_root" });
     juce::String clipAnalysis = insertSql ("clip_analysis", { "clip_id", "note_count", "note_count_reason", "pitch_low",
                                                               "pitch_high", "pitch_reason", "key", "key_reason",
                                                               "fingerprint", "fingerprint_reason", "used_ticks",
@@ -66,6 +53,31 @@ const TreeSql& treeSql()
     return texts;
 }
 
+/** The inserts of tables whose rows are written many to a statement. */
+struct TreeRowsSql
+{
+    RowsInsert clipPoints { "clip_points", { "clip_id", "position", "time", "value", "interpolation", "unit" } };
+    RowsInsert clipCurves { "clip_curves", { "clip_id", "position", "expression", "channel", "controller", "key", "unit",
+                                             "points_pack" } };
+    RowsInsert contentWarps { "content_warps", { "content_id", "position", "time", "content_time" } };
+    RowsInsert markers { "markers", { "project_id", "position", "time", "name", "color", "comment" } };
+    RowsInsert tempoChanges { "project_tempo_changes", { "project_id", "position", "time", "kind", "tempo", "form",
+                                                         "numerator", "denominator", "origin" } };
+    RowsInsert notCaptured { "not_captured", { "project_id", "element", "daw_id", "scene_daw_id", "track_daw_id", "hint" } };
+    RowsInsert sampleRefs { "sample_refs", { "project_id", "sample_id", "state", "original_path", "resolved_path",
+                                             "evidence", "original_size", "search_size", "original_crc", "search_crc",
+                                             "last_modified", "project_root" } };
+    RowsInsert devices { "project_devices", { "project_id", "track_id", "channel", "position", "slot", "format", "role",
+                                              "enabled", "name", "plugin_id", "name_key", "vendor", "file_name",
+                                              "container" } };
+};
+
+const TreeRowsSql& treeRows()
+{
+    static const TreeRowsSql inserts;
+    return inserts;
+}
+
 /** The inserts of one tree write, each prepared once and reused for all of its rows. */
 struct TreeStatements
 {
@@ -74,15 +86,8 @@ struct TreeStatements
           channels (db, treeSql().channels),
           scenes (db, treeSql().scenes),
           clips (db, treeSql().clips),
-          clipPoints (db, treeSql().clipPoints),
-          clipCurves (db, treeSql().clipCurves),
           contents (db, treeSql().contents),
-          contentWarps (db, treeSql().contentWarps),
           samples (db, samplesInsertSql),
-          markers (db, treeSql().markers),
-          tempoChanges (db, treeSql().tempoChanges),
-          notCaptured (db, treeSql().notCaptured),
-          sampleRefs (db, treeSql().sampleRefs),
           clipAnalysis (db, treeSql().clipAnalysis),
           clipSimilarity (db, treeSql().clipSimilarity)
     {
@@ -91,16 +96,13 @@ struct TreeStatements
     /** Why a statement could not be prepared; empty when all were. */
     juce::String preparationError() const
     {
-        for (const auto* row : { &tracks, &channels, &scenes, &clips, &clipPoints, &clipCurves, &contents, &contentWarps,
-                                 &samples, &markers, &tempoChanges, &notCaptured, &sampleRefs, &clipAnalysis,
-                                 &clipSimilarity })
+        for (const auto* row : { &tracks, &channels, &scenes, &clips, &contents, &samples, &clipAnalysis, &clipSimilarity })
             if (row->why.isNotEmpty())
                 return row->why;
         return {};
     }
 
-    SqlRow tracks, channels, scenes, clips, clipPoints, clipCurves, contents, contentWarps, samples, markers,
-        tempoChanges, notCaptured, sampleRefs, clipAnalysis, clipSimilarity;
+    SqlRow tracks, channels, scenes, clips, contents, samples, clipAnalysis, clipSimilarity;
 };
 
 using QueryHelpers::utf8;
@@ -242,13 +244,15 @@ juce::String writeContents (WriteContext& context, TreeStatements& statements, c
         ++context.result.contentsWritten;
         const auto contentId = context.database.lastInsertRowId();
 
-        for (std::size_t j = 0; j < content.warps.size(); ++j)
-        {
-            const auto& warp = content.warps[j];
-            auto& warpRow = statements.contentWarps;
-            if (! warpRow.integer (contentId).integer ((std::int64_t) j).text (warp.time).text (warp.contentTime).run())
-                return warpRow.why;
-        }
+        if (auto error = treeRows().contentWarps.write (context.database, content.warps.size(),
+                                                        [&] (SqlRow& warpRow, std::size_t j)
+                                                        {
+                                                            const auto& warp = content.warps[j];
+                                                            warpRow.integer (contentId).integer ((std::int64_t) j)
+                                                                .text (warp.time).text (warp.contentTime);
+                                                        });
+            error.isNotEmpty())
+            return error;
     }
     return {};
 }
@@ -387,26 +391,31 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
     if (outer)
         context.outerClipIds.push_back (clipId);
 
-    for (std::size_t i = 0; i < clip.points.size(); ++i)
-    {
-        const auto& point = clip.points[i];
-        auto& pointRow = statements.clipPoints;
-        if (! pointRow.integer (clipId).integer ((std::int64_t) i).text (point.time).text (point.value)
-                  .text (point.interpolation).text (point.unit).run())
-            return pointRow.why;
-    }
+    if (auto error = treeRows().clipPoints.write (context.database, clip.points.size(),
+                                                  [&] (SqlRow& pointRow, std::size_t i)
+                                                  {
+                                                      const auto& point = clip.points[i];
+                                                      pointRow.integer (clipId).integer ((std::int64_t) i).text (point.time)
+                                                          .text (point.value).text (point.interpolation).text (point.unit);
+                                                  });
+        error.isNotEmpty())
+        return error;
 
-    std::vector<std::uint8_t> curvePacket;
+    std::vector<std::vector<std::uint8_t>> curvePackets (clip.curves.size());
     for (std::size_t i = 0; i < clip.curves.size(); ++i)
-    {
-        const auto& curve = clip.curves[i];
-        if (auto error = tonvik::packCurvePoints (curve.points, curvePacket); ! error.empty())
+        if (auto error = tonvik::packCurvePoints (clip.curves[i].points, curvePackets[i]); ! error.empty())
             return "Clip-Kurve nicht verpackbar: " + utf8 (error);
-        auto& curveRow = statements.clipCurves;
-        if (! curveRow.integer (clipId).integer ((std::int64_t) i).text (curve.expression).text (curve.channel)
-                  .text (curve.controller).text (curve.key).text (curve.unit).blob (curvePacket).run())
-            return curveRow.why;
-    }
+    if (auto error = treeRows().clipCurves.write (context.database, clip.curves.size(),
+                                                  [&] (SqlRow& curveRow, std::size_t i)
+                                                  {
+                                                      const auto& curve = clip.curves[i];
+                                                      curveRow.integer (clipId).integer ((std::int64_t) i)
+                                                          .text (curve.expression).text (curve.channel)
+                                                          .text (curve.controller).text (curve.key).text (curve.unit)
+                                                          .blob (curvePackets[i]);
+                                                  });
+        error.isNotEmpty())
+        return error;
 
     if (auto error = writeContents (context, statements, clip, clipId); error.isNotEmpty())
         return error;
@@ -460,13 +469,8 @@ juce::String writeInstrumentSamples (WriteContext& context, SqlRow& samplesRow)
 
 juce::String writeProjectDevices (WriteContext& context)
 {
-    static const auto rowSql = insertSql ("project_devices", { "project_id", "track_id", "channel", "position",
-                                                               "slot", "format", "role", "enabled", "name",
-                                                               "plugin_id", "name_key", "vendor", "file_name",
-                                                               "container" });
-    SqlRow row (context.database, rowSql);
     const auto& devices = context.project.devices;
-    for (std::size_t i = 0; i < devices.size(); ++i)
+    return treeRows().devices.write (context.database, devices.size(), [&] (SqlRow& row, std::size_t i)
     {
         const auto& device = devices[i];
         row.integer (context.projectId);
@@ -490,50 +494,53 @@ juce::String writeProjectDevices (WriteContext& context)
             row.null();
 
         const auto nameKey = device.format == "builtin" ? device.pluginId : tonvik::pluginNameKey (device.name);
-        if (! row.text (device.name).text (device.pluginId).text (nameKey).text (device.vendor).text (device.fileName)
-                  .text (device.container).run())
-            return row.why;
-    }
-    return {};
+        row.text (device.name).text (device.pluginId).text (nameKey).text (device.vendor).text (device.fileName)
+            .text (device.container);
+    });
 }
 
-juce::String writeMarkersAndTempo (WriteContext& context, TreeStatements& statements)
+juce::String writeMarkersAndTempo (WriteContext& context)
 {
     const auto& project = context.project;
-    for (std::size_t i = 0; i < project.markers.size(); ++i)
-    {
-        const auto& marker = project.markers[i];
-        auto& row = statements.markers;
-        if (! row.integer (context.projectId).integer ((std::int64_t) i).text (marker.time).text (marker.name)
-                  .text (marker.color).text (marker.comment).run())
-            return row.why;
-    }
+    const auto& rows = treeRows();
+    auto& db = context.database;
+    if (auto error = rows.markers.write (db, project.markers.size(),
+                                         [&] (SqlRow& row, std::size_t i)
+                                         {
+                                             const auto& marker = project.markers[i];
+                                             row.integer (context.projectId).integer ((std::int64_t) i).text (marker.time)
+                                                 .text (marker.name).text (marker.color).text (marker.comment);
+                                         });
+        error.isNotEmpty())
+        return error;
 
-    for (std::size_t i = 0; i < project.tempoChanges.size(); ++i)
-    {
-        const auto& change = project.tempoChanges[i];
-        auto& row = statements.tempoChanges;
-        if (! row.integer (context.projectId).integer ((std::int64_t) i).text (change.time).text (change.kind)
-                  .text (change.tempo).text (change.form).integer (change.numerator).integer (change.denominator)
-                  .text (change.origin).run())
-            return row.why;
-    }
+    if (auto error = rows.tempoChanges.write (db, project.tempoChanges.size(),
+                                              [&] (SqlRow& row, std::size_t i)
+                                              {
+                                                  const auto& change = project.tempoChanges[i];
+                                                  row.integer (context.projectId).integer ((std::int64_t) i)
+                                                      .text (change.time).text (change.kind).text (change.tempo)
+                                                      .text (change.form).integer (change.numerator)
+                                                      .integer (change.denominator).text (change.origin);
+                                              });
+        error.isNotEmpty())
+        return error;
 
-    for (const auto& element : project.notCaptured)
-    {
-        auto& row = statements.notCaptured;
-        if (! row.integer (context.projectId).text (element.element).text (element.dawId).text (element.sceneDawId)
-                  .text (element.trackDawId).text (element.hint).run())
-            return row.why;
-    }
-    return {};
+    return rows.notCaptured.write (db, project.notCaptured.size(),
+                                   [&] (SqlRow& row, std::size_t i)
+                                   {
+                                       const auto& element = project.notCaptured[i];
+                                       row.integer (context.projectId).text (element.element).text (element.dawId)
+                                           .text (element.sceneDawId).text (element.trackDawId).text (element.hint);
+                                   });
 }
 
-juce::String writeSampleRefs (WriteContext& context, TreeStatements& statements)
+juce::String writeSampleRefs (WriteContext& context)
 {
-    for (const auto& ref : context.project.sampleRefs)
+    const auto& refs = context.project.sampleRefs;
+    return treeRows().sampleRefs.write (context.database, refs.size(), [&] (SqlRow& row, std::size_t i)
     {
-        auto& row = statements.sampleRefs;
+        const auto& ref = refs[i];
         row.integer (context.projectId);
 
         // A found state without a sample of this write is left to the schema to refuse.
@@ -544,12 +551,10 @@ juce::String writeSampleRefs (WriteContext& context, TreeStatements& statements)
         else
             row.null();
 
-        if (! row.text (ref.state).text (ref.originalPath).text (ref.resolvedPath).text (ref.evidence)
-                  .text (ref.originalSize).text (ref.searchSize).text (ref.originalCrc).text (ref.searchCrc)
-                  .text (ref.lastModified).text (ref.projectRoot).run())
-            return row.why;
-    }
-    return {};
+        row.text (ref.state).text (ref.originalPath).text (ref.resolvedPath).text (ref.evidence).text (ref.originalSize)
+            .text (ref.searchSize).text (ref.originalCrc).text (ref.searchCrc).text (ref.lastModified)
+            .text (ref.projectRoot);
+    });
 }
 
 juce::String writeMissingSamples (WriteContext& context)
@@ -632,9 +637,9 @@ juce::String writeProjectTree (WriteContext& context)
         return error;
     if (auto error = writeProjectDevices (context); error.isNotEmpty())
         return error;
-    if (auto error = writeMarkersAndTempo (context, statements); error.isNotEmpty())
+    if (auto error = writeMarkersAndTempo (context); error.isNotEmpty())
         return error;
-    if (auto error = writeSampleRefs (context, statements); error.isNotEmpty())
+    if (auto error = writeSampleRefs (context); error.isNotEmpty())
         return error;
     if (auto error = writeMissingSamples (context); error.isNotEmpty())
         return error;

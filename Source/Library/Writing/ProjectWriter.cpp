@@ -1,6 +1,7 @@
 #include "Library/Writing/ProjectWriter.h"
 
 #include "Library/Writing/ProjectTree.h"
+#include "Library/Queries/DerivedRows.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/RowBinding.h"
 #include "Library/Database/StatementBind.h"
@@ -187,11 +188,13 @@ juce::String insertProjectRow (WriteContext& context)
 }
 } // namespace
 
-juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Project& project, Result& result)
+juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Project& project, Result& result,
+                                   SearchDocuments searchDocuments)
 {
     result = {};
     WriteContext context (database, project, result);
     context.now = juce::Time::currentTimeMillis();
+    context.searchDocumentsLeft = searchDocuments == SearchDocuments::leftToTheCaller;
 
     if (project.path.empty())
         return "Das Projekt hat keinen Fundort";
@@ -248,4 +251,9 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
     result.projectId = context.projectId;
     result.uid = context.uid;
     return {};
+}
+
+juce::String ProjectWriter::writeSearchDocuments (TonvikDatabase& database, const std::vector<std::int64_t>& projectIds)
+{
+    return ::writeSearchDocuments (database, projectIds);
 }

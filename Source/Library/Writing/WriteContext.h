@@ -21,6 +21,9 @@ struct WriteContext
     const tonvik::Project& project;
     ProjectWriter::Result& result;
 
+    /** The search documents are written by the caller, for several projects at once. */
+    bool searchDocumentsLeft = false;
+
     /** Milliseconds since 1970, read once: every time stamp of the write is this value. */
     std::int64_t now = 0;
 

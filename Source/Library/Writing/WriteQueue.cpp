@@ -51,12 +51,12 @@ void WriteQueue::post (Job job, Completion completion, Safety safety, bool refre
 
 void WriteQueue::post (Entry entry)
 {
-    Posting posting;
-    posting.push_back (std::move (entry));
-    postTogether (std::move (posting));
+    std::vector<Entry> entries;
+    entries.push_back (std::move (entry));
+    postTogether (std::move (entries));
 }
 
-void WriteQueue::postTogether (std::vector<Entry> entries)
+void WriteQueue::postTogether (std::vector<Entry> entries, Job finish)
 {
     if (entries.empty())
         return;
@@ -65,7 +65,7 @@ void WriteQueue::postTogether (std::vector<Entry> entries)
         if (accepting)
         {
             waiting += (int) entries.size();
-            jobs.push_back (std::move (entries));
+            jobs.push_back ({ std::move (entries), std::move (finish) });
             notify();
             return;
         }
@@ -102,7 +102,7 @@ void WriteQueue::stop()
         const juce::ScopedLock sl (lock);
         accepting = false;
         for (auto& posting : jobs)
-            for (auto& entry : posting)
+            for (auto& entry : posting.entries)
                 (entry.safety == Safety::UserData ? keep : drop).push_back (std::move (entry));
         jobs.clear();
         waiting = 0;
@@ -158,25 +158,26 @@ void WriteQueue::run()
             {
                 posting = std::move (jobs.front());
                 jobs.pop_front();
-                waiting -= (int) posting.size();
+                auto& entries = posting.entries;
+                waiting -= (int) entries.size();
                 taken = true;
                 // Entries without a job are dropped here without a report.
-                posting.erase (std::remove_if (posting.begin(), posting.end(), [] (const Entry& e) { return ! e.job; }),
-                               posting.end());
-                if (! posting.empty())
+                entries.erase (std::remove_if (entries.begin(), entries.end(), [] (const Entry& e) { return ! e.job; }),
+                               entries.end());
+                if (! entries.empty())
                     ++running;
             }
         }
 
         if (taken)
         {
-            if (posting.empty())
+            if (posting.entries.empty())
                 continue;
 
             idleSince = 0;
-            if (posting.size() == 1)
+            if (posting.entries.size() == 1 && ! posting.finish)
             {
-                const auto& entry = posting.front();
+                const auto& entry = posting.entries.front();
                 if (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics))
                     statisticsDue = true;
             }
@@ -215,12 +216,27 @@ void WriteQueue::run()
 
 WriteQueue::Outcome WriteQueue::attempt (const Entry& entry)
 {
-    return attempt (&entry, 1);
+    const auto& job = entry.alone ? entry.alone : entry.job;
+    return attempt ([&] { return job ? job (writer) : juce::String ("leerer Auftrag"); }, entry.safety == Safety::UserData);
 }
 
-WriteQueue::Outcome WriteQueue::attempt (const Entry* entries, std::size_t count)
+WriteQueue::Outcome WriteQueue::attempt (const Posting& posting)
 {
-    const bool userData = std::any_of (entries, entries + count, [] (const Entry& e) { return e.safety == Safety::UserData; });
+    const auto& entries = posting.entries;
+    const bool userData = std::any_of (entries.begin(), entries.end(), [] (const Entry& e) { return e.safety == Safety::UserData; });
+    return attempt (
+        [&]
+        {
+            for (const auto& entry : entries)
+                if (auto error = entry.job ? entry.job (writer) : juce::String ("leerer Auftrag"); error.isNotEmpty())
+                    return error;
+            return posting.finish ? posting.finish (writer) : juce::String();
+        },
+        userData);
+}
+
+WriteQueue::Outcome WriteQueue::attempt (const std::function<juce::String()>& jobs, bool userData)
+{
     if (! writer.execute (userData ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
         return { writer.lastError, writer.lastWasBusy };
 
@@ -232,8 +248,7 @@ WriteQueue::Outcome WriteQueue::attempt (const Entry* entries, std::size_t count
     }
 
     Outcome outcome;
-    for (std::size_t i = 0; i < count && outcome.error.isEmpty(); ++i)
-        outcome.error = entries[i].job ? entries[i].job (writer) : juce::String ("leerer Auftrag");
+    outcome.error = jobs();
     if (outcome.error.isNotEmpty())
         outcome.busy = writer.lastWasBusy;
 
@@ -268,19 +283,20 @@ bool WriteQueue::runOne (const Entry& entry)
 
 bool WriteQueue::runTogether (const Posting& posting)
 {
-    const auto outcome = attempt (posting.data(), posting.size());
+    const auto& entries = posting.entries;
+    const auto outcome = attempt (posting);
     if (outcome.error.isEmpty())
     {
-        for (const auto& entry : posting)
+        for (const auto& entry : entries)
             report (entry, {});
-        return std::any_of (posting.begin(), posting.end(),
+        return std::any_of (entries.begin(), entries.end(),
                             [] (const Entry& e) { return e.safety == Safety::Rebuildable || e.refreshStatistics; });
     }
 
-    juce::Logger::writeToLog ("Writer | " + juce::String ((int) posting.size()) + " jobs together failed, each is run alone | "
+    juce::Logger::writeToLog ("Writer | " + juce::String ((int) entries.size()) + " jobs together failed, each is run alone | "
                               + outcome.error);
     bool changed = false;
-    for (const auto& entry : posting)
+    for (const auto& entry : entries)
         changed = (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics)) || changed;
     return changed;
 }

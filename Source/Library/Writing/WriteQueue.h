@@ -57,6 +57,10 @@ public:
             write go on without a round trip through the message thread, so it must be quick
             and touch neither the library nor objects of the message thread. */
         Completion settled;
+        /** The whole work of the entry for when it runs without its group's finishing job:
+            posted alone, run alone after its group failed, or written at stop. Empty: `job`.
+            It lets `job` leave part of its work to the finishing job of its group. */
+        Job alone;
     };
 
     /** Log files larger than this are truncated once nothing holds them. */
@@ -66,8 +70,10 @@ public:
     static constexpr int idleWaitMs = 200;
     static constexpr int truncateRetryMs = 30000;
     static constexpr int stopWaitMs = 30000;
-    /** Pages committed to the log since the last passive checkpoint that make the next one due. */
-    static constexpr int checkpointAfterPages = 4096;
+    /** Pages committed to the log since the last passive checkpoint that make the next one due:
+        32 MiB, half the size that is truncated. A long scan's writer stops for it half as
+        often as at 16 MiB, and a page its commits rewrote many times is copied once. */
+    static constexpr int checkpointAfterPages = 8192;
     static constexpr int checkpointAfterIdleMs = 500;
 
     /** readerStatements, when set, tells how many statements are open on the library's
@@ -93,8 +99,12 @@ public:
         stays and every job is run again alone, in its own transaction, so that each entry is
         answered with its own outcome as if it had been posted alone. At stop the group's
         user-data entries are written and the others answered "abgebrochen", as for single
-        posts. An empty list does nothing. */
-    void postTogether (std::vector<Entry> entries);
+        posts. An empty list does nothing.
+
+        `finish`, when set, runs after the last entry inside the same transaction and fails the
+        group as an entry would; when the entries are run alone it does not run, and each runs
+        its `alone` job instead. */
+    void postTogether (std::vector<Entry> entries, Job finish = {});
 
     /** Waiting jobs, the running one not counted. */
     int pending() const;
@@ -118,11 +128,16 @@ private:
     };
 
     void run() override;
-    /** One post: a single entry, or several written together. */
-    using Posting = std::vector<Entry>;
+    /** One post: a single entry, or several written together and the job that finishes them. */
+    struct Posting
+    {
+        std::vector<Entry> entries;
+        Job finish;
+    };
 
     Outcome attempt (const Entry& entry);
-    Outcome attempt (const Entry* entries, std::size_t count);
+    Outcome attempt (const Posting& posting);
+    Outcome attempt (const std::function<juce::String()>& jobs, bool userData);
     bool runOne (const Entry& entry);
     bool runTogether (const Posting& posting);
     void report (const Entry& entry, const juce::String& error);

@@ -31,7 +31,7 @@ constexpr int replyWaitMs = 10;
 
 /** While the writer stores one group of projects the scan reads on and gathers the next, up to
     this many projects or notes; a larger project goes alone. */
-constexpr std::size_t maxProjectsTogether = 64;
+constexpr std::size_t maxProjectsTogether = 256;
 constexpr std::int64_t maxNotesTogether = 100000;
 
 /** What a scan given one file reads: any project the walk would report, except C64 tunes,
@@ -93,7 +93,10 @@ private:
                        const ScanIndex::KnownProject* knownProject, double started);
     WriteQueue::Entry writeEntry (const Posted& project);
     void postGathered();
-    Step finishPosted (const Posted& write);
+    bool awaitAnswers (const std::vector<Posted>& writes);
+    void abandon (const Posted& write);
+    Step afterWrite (const Posted& write);
+    Step afterWrites (const std::vector<Posted>& writes);
     Step finishInFlight();
     void drain();
     Step probeSamples (const juce::File& file, const ProjectWriter::Result& written);
@@ -384,12 +387,21 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     if (writerBusy && gathered.size() < maxProjectsTogether && gatheredNotes < maxNotesTogether)
         return goOn;
 
-    if (! inFlight.empty() && finishInFlight() == stopLoop)
+    // The writer takes the next group before the samples of the last one are probed, so that
+    // it does not wait for the probes.
+    const auto written = std::move (inFlight);
+    inFlight.clear();
+    if (! awaitAnswers (written))
     {
         drain();
         return stopLoop;
     }
     postGathered();
+    if (afterWrites (written) == stopLoop)
+    {
+        drain();
+        return stopLoop;
+    }
     return goOn;
 }
 
@@ -398,7 +410,11 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read)
     const bool isNew = read.knownProject == nullptr;
     ++tally->pending;
     WriteQueue::Entry job;
-    job.job = [project = read.project, written = read.written] (TonvikDatabase& db) { return ProjectWriter::write (db, *project, *written); };
+    // In its group, the project leaves its search documents to the group's finishing job.
+    job.job = [project = read.project, written = read.written] (TonvikDatabase& db)
+    { return ProjectWriter::write (db, *project, *written, ProjectWriter::SearchDocuments::leftToTheCaller); };
+    job.alone = [project = read.project, written = read.written] (TonvikDatabase& db)
+    { return ProjectWriter::write (db, *project, *written); };
     job.completion = [tally = tally, entry = read.entry, application = read.application, counts = read.counts, isNew, reply = read.reply,
                       path = read.path, startMs = startMs] (bool ok, const juce::String& error)
     {
@@ -438,27 +454,71 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read)
 void FolderScan::Run::postGathered()
 {
     std::vector<WriteQueue::Entry> entries;
+    std::vector<std::shared_ptr<const ProjectWriter::Result>> results;
     for (auto& read : gathered)
     {
         entries.push_back (writeEntry (read));
+        results.push_back (read.written);
         // The written result lives on in the job; the model is not needed here any more.
         read.project.reset();
     }
     inFlight = std::move (gathered);
     gathered.clear();
     gatheredNotes = 0;
-    scan.queue.postTogether (std::move (entries));
+    scan.queue.postTogether (std::move (entries),
+                             [results = std::move (results)] (TonvikDatabase& db)
+                             {
+                                 std::vector<std::int64_t> ids;
+                                 for (const auto& written : results)
+                                     ids.push_back (written->projectId);
+                                 return ProjectWriter::writeSearchDocuments (db, ids);
+                             });
 }
 
 Step FolderScan::Run::finishInFlight()
 {
-    Step step = goOn;
-    for (const auto& write : inFlight)
-        if (finishPosted (write) == stopLoop)
-            step = stopLoop;
+    const auto written = std::move (inFlight);
     inFlight.clear();
+    if (! awaitAnswers (written))
+        return stopLoop;
+    return afterWrites (written);
+}
 
-    // The sound features of the whole group go to the writer together, before the next group.
+bool FolderScan::Run::awaitAnswers (const std::vector<Posted>& writes)
+{
+    for (const auto& write : writes)
+        while (! write.reply->done && ! scan.threadShouldExit())
+            write.reply->answered.wait (replyWaitMs);
+
+    if (! scan.threadShouldExit())
+        return true;
+
+    for (const auto& write : writes)
+        abandon (write);
+    return false;
+}
+
+void FolderScan::Run::abandon (const Posted& write)
+{
+    // An answer still to come is left to the completion; one that is in is marked here.
+    auto& reply = *write.reply;
+    reply.abandoned = true;
+    if (reply.done && reply.written)
+        Tally::setFileResult (tally, write.entry, FileEntry::State::done, write.application);
+}
+
+Step FolderScan::Run::afterWrites (const std::vector<Posted>& writes)
+{
+    Step step = goOn;
+    for (const auto& write : writes)
+    {
+        if (step == goOn)
+            step = afterWrite (write);
+        else
+            abandon (write);
+    }
+
+    // The sound features of the whole group go to the writer together.
     if (! featureWrites.empty())
     {
         scan.queue.postTogether (std::move (featureWrites));
@@ -480,21 +540,9 @@ void FolderScan::Run::drain()
     finishInFlight();
 }
 
-Step FolderScan::Run::finishPosted (const Posted& write)
+Step FolderScan::Run::afterWrite (const Posted& write)
 {
-    auto& reply = *write.reply;
-
-    while (! reply.done && ! scan.threadShouldExit())
-        reply.answered.wait (replyWaitMs);
-
-    if (scan.threadShouldExit())
-    {
-        reply.abandoned = true;
-        if (reply.done && reply.written)
-            Tally::setFileResult (tally, write.entry, FileEntry::State::done, write.application);
-        return stopLoop;
-    }
-
+    const auto& reply = *write.reply;
     if (! reply.written)
         return goOn;
 
