@@ -152,6 +152,44 @@ TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
     EXPECT_TRUE (rankPermutationPs ({}, 300, 1).empty());
 }
 
+TEST (SignificanceTests, TestsSpreadOverThreadsGiveTheResultsOfOne)
+{
+    struct Group
+    {
+        int xCount, yCount, tests;
+    };
+    // One size alone; more sizes than threads, with sizes of very unequal cost; wide and narrow
+    // lanes with an empty group among them; sizes that differ only in how they are split.
+    const std::vector<std::vector<Group>> layouts {
+        { { 300, 200, 2 } },
+        { { 900, 800, 3 }, { 5, 4, 1 }, { 60, 2, 1 }, { 1, 1, 1 }, { 200, 300, 5 }, { 40, 40, 2 } },
+        { { 17000, 16000, 2 }, { 0, 7, 1 }, { 120, 90, 1 } },
+        { { 100, 50, 1 }, { 50, 100, 1 }, { 75, 75, 1 } },
+    };
+    for (std::size_t l = 0; l < layouts.size(); ++l)
+    {
+        std::vector<std::vector<double>> xs, ys;
+        for (const auto& group : layouts[l])
+            for (int t = 0; t < group.tests; ++t)
+            {
+                auto& x = xs.emplace_back();
+                auto& y = ys.emplace_back();
+                for (int i = 0; i < group.xCount; ++i)
+                    x.push_back ((i * (t + 2)) % 31);
+                for (int i = 0; i < group.yCount; ++i)
+                    y.push_back ((i * 7) % 29 + t);
+            }
+        std::vector<RankGroups> tests;
+        for (std::size_t t = 0; t < xs.size(); ++t)
+            tests.push_back ({ &xs[t], &ys[t] });
+
+        const auto alone = rankPermutationPs (tests, 40, 1, 1);
+        EXPECT_EQ (rankPermutationPs (tests, 40, 1), alone) << "layout " << l << ", threads of the processor's choosing";
+        for (const std::size_t threads : { 0, 2, 3, 16 })
+            EXPECT_EQ (rankPermutationPs (tests, 40, 1, threads), alone) << "layout " << l << ", " << threads << " threads";
+    }
+}
+
 TEST (SignificanceTests, HolmStopsAtTheFirstFailure)
 {
     EXPECT_EQ (holmPasses ({ 0.01, 0.04, 0.03 }, 0.05), (std::vector<bool> { true, false, false }))

@@ -1,8 +1,12 @@
 #include "Core/Dna/SignificanceTests.h"
 
+#include "Core/Bytes/ThreadName.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 namespace tonvik
 {
@@ -21,6 +25,13 @@ namespace
     }
 
     constexpr std::uint32_t twisterWords = 624, twisterShift = 397;
+
+    /** At most this many threads share one call's tests, the calling one among them. */
+    constexpr std::size_t maxPermutationThreads = 8;
+
+    /** Swaps a thread must have to be worth starting: about half a millisecond of shuffling
+        against some tens of microseconds to start and join it. */
+    constexpr std::uint64_t minSwapsPerThread = std::uint64_t { 1 } << 18;
 
     /** One twist of the MT19937 state and the tempering of its 624 words into outputs. */
     [[gnu::always_inline]] inline void twistAndTemper (std::uint32_t* state, std::uint32_t* outputs)
@@ -312,6 +323,113 @@ namespace
             fractions[l] = Remainder::fractionOf (l);
         return fractions;
     }
+
+    /** The tests of `share`, run on one generator: every test seeds its own generator alike
+        and draws once per swap, so at each step all of them draw the same output, and one
+        stream serves every group of the share, a few blocks at a time. */
+    void shuffleShare (const std::vector<ShuffledTests*>& share, std::int32_t shuffles, std::uint32_t seed,
+                       const std::vector<std::uint64_t>& narrowFractions, const std::vector<std::uint64_t>& wideFractions)
+    {
+        constexpr std::uint32_t blocksPerTurn = 4, drawsPerTurn = blocksPerTurn * Mt19937Blocks::words;
+        std::vector<std::uint32_t> draws (drawsPerTurn);
+        Mt19937Blocks generator (seed);
+        const auto unfinished = [&] { return std::any_of (share.begin(), share.end(), [&] (const ShuffledTests* g) { return g->shuffled < shuffles; }); };
+        while (unfinished())
+        {
+            for (std::uint32_t b = 0; b < blocksPerTurn; ++b)
+                std::copy_n (generator.nextBlock(), Mt19937Blocks::words, draws.data() + b * Mt19937Blocks::words);
+            for (auto* group : share)
+            {
+                if (group->narrow)
+                    group->take<NarrowRemainder> (draws.data(), drawsPerTurn, narrowFractions.data(), shuffles);
+                else
+                    group->take<WideRemainder> (draws.data(), drawsPerTurn, wideFractions.data(), shuffles);
+            }
+        }
+    }
+
+    /** Roughly what one shuffle of the group costs, in swaps of one word. */
+    std::uint64_t costOf (const ShuffledTests& group)
+    {
+        return (std::uint64_t) group.n * group.wordsPerPlace * (group.narrow ? 1 : 2);
+    }
+
+    /** The groups dealt to `threads` shares, the costliest first to the share with the least
+        so far: a group's shuffles follow from one another, so a group is never split. */
+    std::vector<std::vector<ShuffledTests*>> sharesOf (std::vector<ShuffledTests>& groups, std::size_t threads)
+    {
+        std::vector<ShuffledTests*> byCost;
+        for (auto& group : groups)
+            byCost.push_back (&group);
+        std::stable_sort (byCost.begin(), byCost.end(), [] (const ShuffledTests* l, const ShuffledTests* r) { return costOf (*l) > costOf (*r); });
+
+        std::vector<std::vector<ShuffledTests*>> shares (std::clamp<std::size_t> (threads, 1, std::max<std::size_t> (groups.size(), 1)));
+        std::vector<std::uint64_t> loads (shares.size(), 0);
+        for (auto* group : byCost)
+        {
+            const auto least = (std::size_t) (std::min_element (loads.begin(), loads.end()) - loads.begin());
+            shares[least].push_back (group);
+            loads[least] += costOf (*group);
+        }
+        return shares;
+    }
+
+    /** The threads worth starting for these groups: one per group up to what the processor
+        runs at once, fewer when a thread would not have enough swaps to pay for its start. */
+    std::size_t threadsWorthUsing (const std::vector<ShuffledTests>& groups, std::int32_t shuffles)
+    {
+        std::uint64_t swaps = 0;
+        for (const auto& group : groups)
+            swaps += costOf (group) * (std::uint64_t) shuffles;
+        const auto available = std::min<std::size_t> (std::max (1u, std::thread::hardware_concurrency()), maxPermutationThreads);
+        return (std::size_t) std::clamp<std::uint64_t> (swaps / minSwapsPerThread, 1, available);
+    }
+
+    /** Every group's tests run, the shares beyond the first on threads of their own and the
+        first on the calling thread; each share draws the stream from the seed itself, so the
+        results never depend on the threads or the order they finish in. */
+    std::vector<double> shuffledResults (std::vector<ShuffledTests>& groups, std::size_t testCount, std::int32_t shuffles,
+                                         std::uint32_t seed, std::size_t threads)
+    {
+        std::uint32_t largestNarrow = 0, largestWide = 0;
+        for (const auto& group : groups)
+        {
+            auto& largest = group.narrow ? largestNarrow : largestWide;
+            largest = std::max (largest, group.n);
+        }
+        const auto narrowFractions = fractionsUpTo<NarrowRemainder> (largestNarrow);
+        const auto wideFractions = fractionsUpTo<WideRemainder> (largestWide);
+
+        const auto shares = sharesOf (groups, threads);
+        std::vector<std::thread> helpers;
+        std::vector<const std::vector<ShuffledTests*>*> leftToCaller { &shares.front() };
+        for (std::size_t s = 1; s < shares.size(); ++s)
+        {
+            try
+            {
+                helpers.emplace_back ([&, share = &shares[s]]
+                                      {
+                                          nameThisThread ("DNA shuffles");
+                                          shuffleShare (*share, shuffles, seed, narrowFractions, wideFractions);
+                                      });
+            }
+            catch (const std::system_error&)
+            {
+                // Out of threads: the share is no less correct on this one.
+                leftToCaller.push_back (&shares[s]);
+            }
+        }
+        for (const auto* share : leftToCaller)
+            shuffleShare (*share, shuffles, seed, narrowFractions, wideFractions);
+        for (auto& helper : helpers)
+            helper.join();
+
+        std::vector<double> results (testCount, 1.0);
+        for (const auto& group : groups)
+            for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
+                results[group.tests[lane]] = (double) (group.counts[lane] + 1) / (double) (shuffles + 1);
+        return results;
+    }
 } // namespace
 
 double fisherExactP (std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
@@ -368,43 +486,20 @@ double rankPermutationP (const std::vector<double>& x, const std::vector<double>
 
 std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed)
 {
-    std::vector<double> results (tests.size(), 1.0);
     if (shuffles <= 0)
-        return results;
+        return std::vector<double> (tests.size(), 1.0);
     auto groups = shuffledTests (tests);
+    const auto threads = threadsWorthUsing (groups, shuffles);
+    return shuffledResults (groups, tests.size(), shuffles, seed, threads);
+}
 
-    // Every test seeds its own generator alike and draws once per swap, so at each step all of
-    // them draw the same output: one stream serves every group, a few blocks at a time.
-    std::uint32_t largestNarrow = 0, largestWide = 0;
-    for (const auto& group : groups)
-    {
-        auto& largest = group.narrow ? largestNarrow : largestWide;
-        largest = std::max (largest, group.n);
-    }
-    const auto narrowFractions = fractionsUpTo<NarrowRemainder> (largestNarrow);
-    const auto wideFractions = fractionsUpTo<WideRemainder> (largestWide);
-
-    constexpr std::uint32_t blocksPerTurn = 4, drawsPerTurn = blocksPerTurn * Mt19937Blocks::words;
-    std::vector<std::uint32_t> draws (drawsPerTurn);
-    Mt19937Blocks generator (seed);
-    const auto unfinished = [&] { return std::any_of (groups.begin(), groups.end(), [&] (const ShuffledTests& g) { return g.shuffled < shuffles; }); };
-    while (unfinished())
-    {
-        for (std::uint32_t b = 0; b < blocksPerTurn; ++b)
-            std::copy_n (generator.nextBlock(), Mt19937Blocks::words, draws.data() + b * Mt19937Blocks::words);
-        for (auto& group : groups)
-        {
-            if (group.narrow)
-                group.take<NarrowRemainder> (draws.data(), drawsPerTurn, narrowFractions.data(), shuffles);
-            else
-                group.take<WideRemainder> (draws.data(), drawsPerTurn, wideFractions.data(), shuffles);
-        }
-    }
-
-    for (const auto& group : groups)
-        for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
-            results[group.tests[lane]] = (double) (group.counts[lane] + 1) / (double) (shuffles + 1);
-    return results;
+std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed,
+                                       std::size_t threads)
+{
+    if (shuffles <= 0)
+        return std::vector<double> (tests.size(), 1.0);
+    auto groups = shuffledTests (tests);
+    return shuffledResults (groups, tests.size(), shuffles, seed, threads);
 }
 
 std::vector<bool> holmPasses (const std::vector<double>& pValues, double alpha)

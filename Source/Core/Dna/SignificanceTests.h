@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,9 +28,15 @@ struct RankGroups
 };
 
 /** rankPermutationP of each test, each result exactly that of its own call. Tests of equal
-    sizes share their shuffles, and all tests share one generator's stream, so several tests
-    cost little more than one of each size. */
+    sizes share their shuffles, so several tests cost little more than one of each size. Where
+    the processor has cores to spare and the tests are large enough, the sizes are spread over
+    a few threads, and the call blocks until they are done: call it off the message thread. */
 std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed);
+
+/** The same on at most `threads` threads, the calling one among them (0 and 1 both mean the
+    calling thread alone); the results are identical for every count. */
+std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed,
+                                       std::size_t threads);
 
 /** The 1-based midranks of x followed by y, ties sharing the mean of the ranks they span. */
 std::vector<double> midranks (const std::vector<double>& x, const std::vector<double>& y);
