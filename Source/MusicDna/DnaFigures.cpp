@@ -1,5 +1,6 @@
 #include "MusicDna/DnaFigures.h"
 
+#include "Core/Bytes/ThreadName.h"
 #include "Core/Music/ProjectKeys.h"
 #include "MusicDna/DnaClock.h"
 #include "MusicDna/DnaLibraryRead.h"
@@ -8,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -169,12 +172,10 @@ DnaFigures dnaFigures (const std::vector<DnaProject>& projects, const std::vecto
             ++figures.plausibleSongs;
         else
             ++figures.unsureSongs;
-        figures.songYears.push_back (yearRowOf (song, projects, year));
         if (year.kind != 3)
             datedYears.push_back (year.year);
     }
     figures.periods = tonvik::dnaPeriods (datedYears);
-    sortByName (figures.songYears);
 
     using Kind = tonvik::DnaMetricKind;
     const auto& periods = figures.periods;
@@ -187,14 +188,40 @@ DnaFigures dnaFigures (const std::vector<DnaProject>& projects, const std::vecto
                                 figures.tracks));
     metrics.push_back (collect (projects, songs, years, periods, Kind::value, densityOf, figures.density));
 
-    auto trends = tonvik::dnaTrends (metrics);
-    DnaCardFigures* cards[] = { &figures.tempo, &figures.minor, &figures.tracks, &figures.density };
-    for (std::size_t i = 0; i < trends.size() && i < std::size (cards); ++i)
-        cards[i]->trend = std::move (trends[i]);
+    // The trends' permutation tests take most of the time; the figures that do not need them
+    // are worked out meanwhile.
+    std::vector<tonvik::DnaTrend> trends;
+    std::optional<std::jthread> testing;
+    if (periods.size() >= 2)
+    {
+        try
+        {
+            testing.emplace ([&]
+                             {
+                                 tonvik::nameThisThread ("DNA trends");
+                                 trends = tonvik::dnaTrends (metrics);
+                             });
+        }
+        catch (const std::system_error&)
+        {
+        }
+    }
+    if (! testing)
+        trends = tonvik::dnaTrends (metrics);
 
+    figures.songYears.reserve (songs.size());
+    for (std::size_t i = 0; i < songs.size(); ++i)
+        figures.songYears.push_back (yearRowOf (songs[i], projects, years[i]));
+    sortByName (figures.songYears);
     addVersionFigures (projects, songs, figures);
     addCommonKeys (projects, songs, figures);
     figures.distributions = dnaDistributions (projects, songs, years, periods, samples);
+
+    if (testing)
+        testing->join();
+    DnaCardFigures* cards[] = { &figures.tempo, &figures.minor, &figures.tracks, &figures.density };
+    for (std::size_t i = 0; i < trends.size() && i < std::size (cards); ++i)
+        cards[i]->trend = std::move (trends[i]);
     return figures;
 }
 
