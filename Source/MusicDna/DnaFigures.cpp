@@ -248,9 +248,19 @@ DnaFigures dnaFiguresFor (const DnaLibrary& library, const DnaFilter& filter)
     anyYear.fromYear.reset();
     anyYear.toYear.reset();
     std::map<std::int32_t, std::uint64_t> songsPerYear;
-    for (const auto index : passingDnaSongs (library.songs, projects, library.firstImport, anyYear))
-        if (const auto year = dnaSongYear (library.songs[index], projects, library.firstImport); year.kind != 3)
-            ++songsPerYear[year.year];
+    if (filter.fromYear || filter.toYear)
+    {
+        for (const auto index : passingDnaSongs (library.songs, projects, library.firstImport, anyYear))
+            if (const auto year = dnaSongYear (library.songs[index], projects, library.firstImport); year.kind != 3)
+                ++songsPerYear[year.year];
+    }
+    else
+    {
+        // Without years chosen the filtered songs are those songs, and their years are known.
+        for (const auto& row : figures.songYears)
+            if (row.year.kind != 3)
+                ++songsPerYear[row.year.year];
+    }
     for (auto& [year, songs] : figures.choices.years)
     {
         const auto found = songsPerYear.find (year);

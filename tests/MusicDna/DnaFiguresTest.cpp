@@ -181,6 +181,8 @@ TEST (DnaFigures, ForAFilter)
     EXPECT_EQ (figures.undatedFilteredOut, 1u) << "z has no reliable year";
     EXPECT_EQ (figures.choices.years, (std::vector<std::pair<std::int32_t, std::uint64_t>> { { 2016, 0 }, { 2019, 1 }, { 2020, 1 } }))
         << "the years under the other settings, whatever years are chosen";
+    filter.fromYear.reset();
+    EXPECT_EQ (dnaFiguresFor (library, filter).choices.years, figures.choices.years) << "and with no years chosen";
     ASSERT_EQ (figures.songRefs.size(), 1u);
     EXPECT_EQ (figures.songRefs[0].projectId, 4);
     EXPECT_FALSE (figures.songRefs[0].inImportFolder);
