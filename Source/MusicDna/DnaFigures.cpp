@@ -131,28 +131,57 @@ DnaSongRef songRefOf (const DnaSong& song, const std::vector<DnaProject>& projec
     ref.modified = standing.sourceModified;
     return ref;
 }
-} // namespace
 
-std::optional<double> minorOf (const DnaProject& project)
+/** The trends of the four cards, worked out on a named thread of their own while the figures
+    that do not need them are: their permutation tests take most of the figures' time. */
+class TrendsUnderWay
 {
-    if (! project.songKey)
-        return std::nullopt;
-    if (project.songKey->find ("minor") != std::string::npos)
-        return 1.0;
-    if (project.songKey->find ("major") != std::string::npos)
-        return 0.0;
-    return std::nullopt;
-}
+public:
+    /** Without two periods nothing is tested, and the trends are done on the spot. */
+    TrendsUnderWay (std::vector<tonvik::DnaMetric> toTest, bool worthAThread) : metrics (std::move (toTest))
+    {
+        if (worthAThread)
+        {
+            try
+            {
+                testing.emplace ([this]
+                                 {
+                                     tonvik::nameThisThread ("DNA trends");
+                                     trends = tonvik::dnaTrends (metrics);
+                                 });
+            }
+            catch (const std::system_error&)
+            {
+                // Out of threads: the trends are no less right on this one.
+            }
+        }
+        if (! testing)
+            trends = tonvik::dnaTrends (metrics);
+    }
 
-std::optional<double> densityOf (const DnaProject& project)
-{
-    if (! project.noteCount || ! project.usedTicks || *project.usedTicks <= 0)
-        return std::nullopt;
-    return (double) *project.noteCount / ((double) *project.usedTicks / dnaTicksPerBeat);
-}
+    TrendsUnderWay (const TrendsUnderWay&) = delete;
+    TrendsUnderWay& operator= (const TrendsUnderWay&) = delete;
 
-DnaFigures dnaFigures (const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
-                       std::optional<std::int64_t> firstImport, const DnaSamplesByProject& samples)
+    /** Waits for the trends and gives each card its own. */
+    void finishInto (DnaFigures& figures)
+    {
+        testing.reset();
+        DnaCardFigures* cards[] = { &figures.tempo, &figures.minor, &figures.tracks, &figures.density };
+        for (std::size_t i = 0; i < trends.size() && i < std::size (cards); ++i)
+            cards[i]->trend = std::move (trends[i]);
+    }
+
+private:
+    std::vector<tonvik::DnaMetric> metrics;
+    std::vector<tonvik::DnaTrend> trends;
+    // Last, so that the thread is joined before what it works on goes.
+    std::optional<std::jthread> testing;
+};
+
+/** The figures but the trends, with the trends started in `trends`. */
+DnaFigures figuresWhileTesting (const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
+                                std::optional<std::int64_t> firstImport, const DnaSamplesByProject& samples,
+                                std::optional<TrendsUnderWay>& trends)
 {
     DnaFigures figures;
     figures.projectCount = projects.size();
@@ -188,26 +217,7 @@ DnaFigures dnaFigures (const std::vector<DnaProject>& projects, const std::vecto
                                 figures.tracks));
     metrics.push_back (collect (projects, songs, years, periods, Kind::value, densityOf, figures.density));
 
-    // The trends' permutation tests take most of the time; the figures that do not need them
-    // are worked out meanwhile.
-    std::vector<tonvik::DnaTrend> trends;
-    std::optional<std::jthread> testing;
-    if (periods.size() >= 2)
-    {
-        try
-        {
-            testing.emplace ([&]
-                             {
-                                 tonvik::nameThisThread ("DNA trends");
-                                 trends = tonvik::dnaTrends (metrics);
-                             });
-        }
-        catch (const std::system_error&)
-        {
-        }
-    }
-    if (! testing)
-        trends = tonvik::dnaTrends (metrics);
+    trends.emplace (std::move (metrics), periods.size() >= 2);
 
     figures.songYears.reserve (songs.size());
     for (std::size_t i = 0; i < songs.size(); ++i)
@@ -216,12 +226,34 @@ DnaFigures dnaFigures (const std::vector<DnaProject>& projects, const std::vecto
     addVersionFigures (projects, songs, figures);
     addCommonKeys (projects, songs, figures);
     figures.distributions = dnaDistributions (projects, songs, years, periods, samples);
+    return figures;
+}
+} // namespace
 
-    if (testing)
-        testing->join();
-    DnaCardFigures* cards[] = { &figures.tempo, &figures.minor, &figures.tracks, &figures.density };
-    for (std::size_t i = 0; i < trends.size() && i < std::size (cards); ++i)
-        cards[i]->trend = std::move (trends[i]);
+std::optional<double> minorOf (const DnaProject& project)
+{
+    if (! project.songKey)
+        return std::nullopt;
+    if (project.songKey->find ("minor") != std::string::npos)
+        return 1.0;
+    if (project.songKey->find ("major") != std::string::npos)
+        return 0.0;
+    return std::nullopt;
+}
+
+std::optional<double> densityOf (const DnaProject& project)
+{
+    if (! project.noteCount || ! project.usedTicks || *project.usedTicks <= 0)
+        return std::nullopt;
+    return (double) *project.noteCount / ((double) *project.usedTicks / dnaTicksPerBeat);
+}
+
+DnaFigures dnaFigures (const std::vector<DnaProject>& projects, const std::vector<DnaSong>& songs,
+                       std::optional<std::int64_t> firstImport, const DnaSamplesByProject& samples)
+{
+    std::optional<TrendsUnderWay> trends;
+    auto figures = figuresWhileTesting (projects, songs, firstImport, samples, trends);
+    trends->finishInto (figures);
     return figures;
 }
 
@@ -229,7 +261,8 @@ DnaFigures dnaFiguresFor (const DnaLibrary& library, const DnaFilter& filter)
 {
     const auto& projects = library.projects;
     auto filtered = filterDnaSongs (library.songs, projects, library.firstImport, filter);
-    auto figures = dnaFigures (projects, filtered.songs, library.firstImport, library.samples);
+    std::optional<TrendsUnderWay> trends;
+    auto figures = figuresWhileTesting (projects, filtered.songs, library.firstImport, library.samples, trends);
 
     auto devices = library.deviceGroups
                        ? dnaDevices (*library.deviceGroups, projects, filtered.songs, library.firstImport, figures.periods)
@@ -270,5 +303,6 @@ DnaFigures dnaFiguresFor (const DnaLibrary& library, const DnaFilter& filter)
     figures.songRefs.reserve (filtered.songs.size());
     for (const auto& song : filtered.songs)
         figures.songRefs.push_back (songRefOf (song, projects, figures.choices));
+    trends->finishInto (figures);
     return figures;
 }
