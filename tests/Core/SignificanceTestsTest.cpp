@@ -115,19 +115,22 @@ TEST (SignificanceTests, ThePermutationTestDrawsTheTextbookShuffles)
     }
 }
 
-TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
+namespace
 {
-    struct Group
+/** `tests` permutation tests of xCount against yCount values, with ties. */
+struct SizeGroup
+{
+    int xCount, yCount, tests;
+};
+
+/** The values of the tests of some size groups, and the tests pointing at them. */
+struct TestSeries
+{
+    std::vector<std::vector<double>> xs, ys;
+    std::vector<RankGroups> tests;
+
+    explicit TestSeries (const std::vector<SizeGroup>& groups)
     {
-        int xCount, yCount, tests, shuffles;
-    };
-    // Six tests of one size fill more than one word per place; a group of ten places ends
-    // many shuffles inside one block of draws; ranks past 16 bits take wider lanes, alone
-    // and three to a place.
-    for (const auto& groups : { std::vector<Group> { { 700, 650, 6, 300 }, { 6, 4, 1, 300 }, { 1, 90, 1, 300 }, { 0, 5, 1, 300 } },
-                                std::vector<Group> { { 17000, 17000, 1, 20 }, { 16000, 17000, 3, 20 }, { 40, 30, 2, 20 } } })
-    {
-        std::vector<std::vector<double>> xs, ys;
         for (const auto& group : groups)
             for (int t = 0; t < group.tests; ++t)
             {
@@ -138,29 +141,39 @@ TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
                 for (int i = 0; i < group.yCount; ++i)
                     y.push_back ((i * 5) % 89 + t * 0.5);
             }
-        std::vector<RankGroups> tests;
         for (std::size_t t = 0; t < xs.size(); ++t)
             tests.push_back ({ &xs[t], &ys[t] });
+    }
+};
+} // namespace
 
-        const auto shuffles = groups.front().shuffles;
-        const auto together = rankPermutationPs (tests, shuffles, 3);
-        ASSERT_EQ (together.size(), tests.size());
-        for (std::size_t t = 0; t < tests.size(); ++t)
-            EXPECT_EQ (together[t], xs[t].empty() ? 1.0 : plainPermutationP (xs[t], ys[t], shuffles, 3))
-                << "test " << t << ": " << xs[t].size() << " against " << ys[t].size();
+TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
+{
+    // Six tests of one size fill more than one word per place; a group of ten places ends
+    // many shuffles inside one block of draws; ranks past 16 bits take wider lanes, alone
+    // and three to a place.
+    for (const auto& [groups, shuffles] : { std::pair { std::vector<SizeGroup> { { 700, 650, 6 }, { 6, 4, 1 }, { 1, 90, 1 }, { 0, 5, 1 } }, 300 },
+                                            std::pair { std::vector<SizeGroup> { { 17000, 17000, 1 }, { 16000, 17000, 3 }, { 40, 30, 2 } }, 20 } })
+    {
+        const TestSeries series (groups);
+        const auto together = rankPermutationPs (series.tests, shuffles, 3);
+        ASSERT_EQ (together.size(), series.tests.size());
+        for (std::size_t t = 0; t < series.tests.size(); ++t)
+        {
+            const auto& x = series.xs[t];
+            const auto& y = series.ys[t];
+            EXPECT_EQ (together[t], x.empty() ? 1.0 : plainPermutationP (x, y, shuffles, 3))
+                << "test " << t << ": " << x.size() << " against " << y.size();
+        }
     }
     EXPECT_TRUE (rankPermutationPs ({}, 300, 1).empty());
 }
 
 TEST (SignificanceTests, TestsSpreadOverThreadsGiveTheResultsOfOne)
 {
-    struct Group
-    {
-        int xCount, yCount, tests;
-    };
     // One size alone; more sizes than threads, with sizes of very unequal cost; wide and narrow
     // lanes with an empty group among them; sizes that differ only in how they are split.
-    const std::vector<std::vector<Group>> layouts {
+    const std::vector<std::vector<SizeGroup>> layouts {
         { { 300, 200, 2 } },
         { { 900, 800, 3 }, { 5, 4, 1 }, { 60, 2, 1 }, { 1, 1, 1 }, { 200, 300, 5 }, { 40, 40, 2 } },
         { { 17000, 16000, 2 }, { 0, 7, 1 }, { 120, 90, 1 } },
@@ -168,25 +181,11 @@ TEST (SignificanceTests, TestsSpreadOverThreadsGiveTheResultsOfOne)
     };
     for (std::size_t l = 0; l < layouts.size(); ++l)
     {
-        std::vector<std::vector<double>> xs, ys;
-        for (const auto& group : layouts[l])
-            for (int t = 0; t < group.tests; ++t)
-            {
-                auto& x = xs.emplace_back();
-                auto& y = ys.emplace_back();
-                for (int i = 0; i < group.xCount; ++i)
-                    x.push_back ((i * (t + 2)) % 31);
-                for (int i = 0; i < group.yCount; ++i)
-                    y.push_back ((i * 7) % 29 + t);
-            }
-        std::vector<RankGroups> tests;
-        for (std::size_t t = 0; t < xs.size(); ++t)
-            tests.push_back ({ &xs[t], &ys[t] });
-
-        const auto alone = rankPermutationPs (tests, 40, 1, 1);
-        EXPECT_EQ (rankPermutationPs (tests, 40, 1), alone) << "layout " << l << ", threads of the processor's choosing";
+        const TestSeries series (layouts[l]);
+        const auto alone = rankPermutationPs (series.tests, 40, 1, 1);
+        EXPECT_EQ (rankPermutationPs (series.tests, 40, 1), alone) << "layout " << l << ", threads of the processor's choosing";
         for (const std::size_t threads : { 0, 2, 3, 16 })
-            EXPECT_EQ (rankPermutationPs (tests, 40, 1, threads), alone) << "layout " << l << ", " << threads << " threads";
+            EXPECT_EQ (rankPermutationPs (series.tests, 40, 1, threads), alone) << "layout " << l << ", " << threads << " threads";
     }
 }
 
