@@ -217,7 +217,10 @@ DnaFigures figuresWhileTesting (const std::vector<DnaProject>& projects, const s
                                 figures.tracks));
     metrics.push_back (collect (projects, songs, years, periods, Kind::value, densityOf, figures.density));
 
-    trends.emplace (std::move (metrics), periods.size() >= 2);
+    // A small library (the tour's) is tested on the spot: a thread would cost more than its
+    // few shuffles, and the tour works its figures out on the message thread.
+    constexpr std::size_t datedSongsWorthAThread = 64;
+    trends.emplace (std::move (metrics), periods.size() >= 2 && datedYears.size() >= datedSongsWorthAThread);
 
     figures.songYears.reserve (songs.size());
     for (std::size_t i = 0; i < songs.size(); ++i)

@@ -131,29 +131,34 @@ TEST (DnaFigures, CardsCountTheStandingVersions)
 TEST (DnaFigures, PeriodsAndTrends)
 {
     const FixedNow now (2024);
-    std::vector<DnaProject> projects;
-    std::vector<DnaSong> songs;
-    for (int i = 0; i < 32; ++i)
+    // The larger library has its trends tested on a thread of their own, the smaller on the spot.
+    for (const std::size_t count : { 32u, 160u })
     {
-        auto project = dnaRow (i + 1, "/p.x", "reaper", msOf (2015));
-        project.userYear = i < 15 ? 2018 : 2021;
-        if (i >= 30)
-            project.userYear.reset();
-        project.tempo = i < 15 ? 100.0 : 150.0;
-        project.trackCount = 4;
-        projects.push_back (project);
-        songs.push_back (songOf ({ (std::size_t) i }, (std::size_t) i));
+        const std::size_t early = count * 15 / 32, undated = 2;
+        std::vector<DnaProject> projects;
+        std::vector<DnaSong> songs;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            auto project = dnaRow ((std::int64_t) i + 1, "/p.x", "reaper", msOf (2015));
+            project.userYear = i < early ? 2018 : 2021;
+            if (i >= count - undated)
+                project.userYear.reset();
+            project.tempo = i < early ? 100.0 : 150.0;
+            project.trackCount = 4;
+            projects.push_back (project);
+            songs.push_back (songOf ({ i }, i));
+        }
+        const auto figures = dnaFigures (projects, songs, msOf (2020), {});
+        ASSERT_EQ (figures.periods, (std::vector<DnaPeriod> { { 2018, 2018 }, { 2021, 2021 } })) << count;
+        ASSERT_EQ (figures.tempo.periodValues.size(), 2u);
+        EXPECT_EQ (figures.tempo.periodValues[0].size(), early);
+        EXPECT_EQ (figures.tempo.periodValues[1].size(), count - undated - early) << "the undated songs are in no period";
+        EXPECT_EQ (figures.tempo.count, count) << "but in the count";
+        EXPECT_EQ (figures.tempo.trend.kind, DnaTrendKind::rising) << count;
+        EXPECT_EQ (figures.tracks.trend.kind, DnaTrendKind::stable) << count;
+        EXPECT_EQ (figures.minor.trend.kind, DnaTrendKind::none) << "no song has a key";
+        EXPECT_EQ (figures.distributions.dawsPerPeriod.size(), 2u);
     }
-    const auto figures = dnaFigures (projects, songs, msOf (2020), {});
-    ASSERT_EQ (figures.periods, (std::vector<DnaPeriod> { { 2018, 2018 }, { 2021, 2021 } }));
-    ASSERT_EQ (figures.tempo.periodValues.size(), 2u);
-    EXPECT_EQ (figures.tempo.periodValues[0].size(), 15u);
-    EXPECT_EQ (figures.tempo.periodValues[1].size(), 15u) << "the undated songs are in no period";
-    EXPECT_EQ (figures.tempo.count, 32u) << "but in the count";
-    EXPECT_EQ (figures.tempo.trend.kind, DnaTrendKind::rising);
-    EXPECT_EQ (figures.tracks.trend.kind, DnaTrendKind::stable);
-    EXPECT_EQ (figures.minor.trend.kind, DnaTrendKind::none) << "no song has a key";
-    EXPECT_EQ (figures.distributions.dawsPerPeriod.size(), 2u);
 }
 
 TEST (DnaFigures, ForAFilter)
