@@ -34,50 +34,6 @@ std::string countText (std::string_view what, std::uint64_t n)
 }
 } // namespace
 
-std::uint32_t ChunkList::codeOf (const char* id)
-{
-    std::uint32_t code = 0;
-    std::memcpy (&code, id, 4);
-    return code;
-}
-
-void ChunkList::add (const Chunk& chunk)
-{
-    const auto code = codeOf (chunk.id.data());
-    for (auto& entry : entries)
-    {
-        if (entry.code == code)
-        {
-            if (entry.count++ == 0)
-                entry.first = chunk;
-            return;
-        }
-    }
-}
-
-const ChunkList::Entry* ChunkList::find (std::string_view id) const
-{
-    if (id.size() != 4)
-        return nullptr;
-    const auto code = codeOf (id.data());
-    for (const auto& entry : entries)
-        if (entry.code == code)
-            return &entry;
-    return nullptr;
-}
-
-std::uint64_t ChunkList::count (std::string_view id) const
-{
-    const auto* entry = find (id);
-    return entry != nullptr ? entry->count : 0;
-}
-
-const Chunk* ChunkList::first (std::string_view id) const
-{
-    const auto* entry = find (id);
-    return entry != nullptr && entry->count > 0 ? &entry->first : nullptr;
-}
-
 std::string chunks (Bytes data, std::uint64_t fileSize, std::uint64_t have, bool littleEndian,
                     std::string_view what, ChunkList& out, std::uint64_t& needed)
 {
@@ -93,23 +49,13 @@ std::string chunks (Bytes data, std::uint64_t fileSize, std::uint64_t have, bool
 
         const std::uint64_t size = sizeAt (header + 4, littleEndian);
         const auto remaining = fileSize - position - 8;
-        Chunk chunk;
-        std::memcpy (chunk.id.data(), header, 4);
-        chunk.offset = position + 8;
-
         if (size > remaining)
         {
             if (std::memcmp (header, "data", 4) == 0 || std::memcmp (header, "SSND", 4) == 0)
-            {
-                chunk.size = remaining;
-                chunk.truncated = true;
-                out.add (chunk);
-            }
+                out.add (header, position + 8, remaining, true);
             break;
         }
-
-        chunk.size = size;
-        out.add (chunk);
+        out.add (header, position + 8, size, false);
 
         const auto unpadded = position + 8 + size;
         auto next = unpadded + (size & 1);

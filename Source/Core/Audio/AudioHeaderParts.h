@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,34 +30,82 @@ struct Chunk
     bool truncated = false;
 };
 
+/** The four id bytes of a chunk as one number: every chunk is compared with all five kept ids,
+    and comparing texts of a length known only at run time calls the library each time. */
+constexpr std::uint32_t chunkCode (const char* id)
+{
+    return static_cast<std::uint32_t> (static_cast<unsigned char> (id[0]))
+         | static_cast<std::uint32_t> (static_cast<unsigned char> (id[1])) << 8
+         | static_cast<std::uint32_t> (static_cast<unsigned char> (id[2])) << 16
+         | static_cast<std::uint32_t> (static_cast<unsigned char> (id[3])) << 24;
+}
+
 /** The chunks the readers look at ("fmt ", "data", "fact", "COMM", "SSND"): the first of each
     id and how often it came. Other ids are walked over but not kept, so a file of millions of
     tiny chunks costs no memory. */
 class ChunkList
 {
 public:
-    void add (const Chunk& chunk);
+    // Every header read makes a list: the first chunks stay unset until their id comes, so
+    // making one costs no more than clearing five counts.
+    ChunkList() {}
+
+    /** Counts a chunk whose header starts at `id`; keeps it when it is the first of a kept id. */
+    void add (const std::uint8_t* id, std::uint64_t offset, std::uint64_t size, bool truncated)
+    {
+        const auto code = chunkCode (reinterpret_cast<const char*> (id));
+        for (std::size_t i = 0; i < keptCodes.size(); ++i)
+        {
+            if (keptCodes[i] == code)
+            {
+                if (counts[i]++ == 0)
+                {
+                    // Field by field: a chunk put together on the stack and copied whole
+                    // waits for its own stores to land.
+                    auto& chunk = firsts[i];
+                    std::memcpy (chunk.id.data(), id, 4);
+                    chunk.offset = offset;
+                    chunk.size = size;
+                    chunk.truncated = truncated;
+                }
+                return;
+            }
+        }
+    }
 
     /** How many chunks of the id were found, and the first of them (nullptr when none). */
-    std::uint64_t count (std::string_view id) const;
-    const Chunk* first (std::string_view id) const;
+    std::uint64_t count (std::string_view id) const
+    {
+        const auto i = indexOf (id);
+        return i < keptCodes.size() ? counts[i] : 0;
+    }
+
+    const Chunk* first (std::string_view id) const
+    {
+        const auto i = indexOf (id);
+        return i < keptCodes.size() && counts[i] > 0 ? &firsts[i] : nullptr;
+    }
 
 private:
-    /** The four id bytes as one number: every chunk is compared with all five kept ids, and
-        comparing texts of a length known only at run time calls the library each time. */
-    static std::uint32_t codeOf (const char* id);
+    static constexpr std::array<std::uint32_t, 5> keptCodes { chunkCode ("fmt "), chunkCode ("data"), chunkCode ("fact"),
+                                                              chunkCode ("COMM"), chunkCode ("SSND") };
 
-    struct Entry
+    std::size_t indexOf (std::string_view id) const
     {
-        std::uint32_t code;
-        std::uint64_t count = 0;
-        Chunk first;
+        if (id.size() != 4)
+            return keptCodes.size();
+        const auto code = chunkCode (id.data());
+        std::size_t i = 0;
+        while (i < keptCodes.size() && keptCodes[i] != code)
+            ++i;
+        return i;
+    }
+
+    std::array<std::uint64_t, 5> counts {};
+    union
+    {
+        Chunk firsts[5]; ///< set by add, read only where the count is not 0
     };
-
-    std::array<Entry, 5> entries { { { codeOf ("fmt "), 0, {} }, { codeOf ("data"), 0, {} }, { codeOf ("fact"), 0, {} },
-                                     { codeOf ("COMM"), 0, {} }, { codeOf ("SSND"), 0, {} } } };
-
-    const Entry* find (std::string_view id) const;
 };
 
 /** Sets `needed` to n and says that the prefix is too short, naming `what`. */
