@@ -40,7 +40,7 @@ std::string wavFormat (Bytes fmt, std::uint64_t size, AudioHeader& header, std::
     if (blockAlign == 0)
         return "WAV: fmt-Chunk nennt blockAlign 0";
 
-    std::string encoding;
+    bool isFloat = false;
     if (tag == 0xFFFE)
     {
         if (size < 40)
@@ -51,23 +51,19 @@ std::string wavFormat (Bytes fmt, std::uint64_t size, AudioHeader& header, std::
         const std::uint32_t validBits = readLe16 (fmt + 18);
         if (validBits == 0 || validBits > bits)
             return "WAV: extensible validBitsPerSample " + text (validBits) + " passt nicht zu " + text (bits);
-        if (std::memcmp (fmt + 24, pcmGuid, 16) == 0)
-            encoding = "pcm";
-        else if (std::memcmp (fmt + 24, floatGuid, 16) == 0)
-            encoding = "ieee-float";
-        else
+        if (std::memcmp (fmt + 24, floatGuid, 16) == 0)
+            isFloat = true;
+        else if (std::memcmp (fmt + 24, pcmGuid, 16) != 0)
             return "WAV: extensible SubFormat-GUID ist weder PCM noch IEEE float";
     }
     else if (tag == 3)
-        encoding = "ieee-float";
-    else if (tag == 1)
-        encoding = "pcm";
-    else
+        isFloat = true;
+    else if (tag != 1)
         return "WAV: Format " + text (tag) + " wird nicht unterstuetzt (nur PCM 1 und IEEE float 3)";
 
-    if (encoding == "ieee-float" && bits != 32 && bits != 64)
+    if (isFloat && bits != 32 && bits != 64)
         return "WAV: IEEE float mit " + text (bits) + " Bits pro Sample wird nicht unterstuetzt";
-    if (encoding == "pcm" && bits != 8 && bits != 16 && bits != 24 && bits != 32 && bits != 64)
+    if (! isFloat && bits != 8 && bits != 16 && bits != 24 && bits != 32 && bits != 64)
         return "WAV: PCM mit " + text (bits) + " Bits pro Sample wird nicht unterstuetzt";
 
     const std::uint32_t expectedAlign = (bits * channels) / 8;
@@ -79,7 +75,7 @@ std::string wavFormat (Bytes fmt, std::uint64_t size, AudioHeader& header, std::
     if (expectedByteRate != byteRate)
         return "WAV: byteRate " + text (byteRate) + ", erwartet " + text (expectedByteRate);
 
-    header.encoding = std::move (encoding);
+    header.encoding = isFloat ? "ieee-float" : "pcm";
     header.channels = static_cast<std::int32_t> (channels);
     header.sampleRate = rate;
     header.bitsPerSample = static_cast<std::int32_t> (bits);
