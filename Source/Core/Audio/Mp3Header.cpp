@@ -79,14 +79,27 @@ std::string mp3FramesCounted (Bytes data, std::uint64_t have, std::uint64_t file
     const auto versionAndLayer = data[start + 1] & 0xFEu; // the lowest bit is the CRC flag
     const auto rateBits = data[start + 2] & 0x0Cu;
 
+    // Each frame's position waits on the one before, so the walk is one chain of loads. Most
+    // files keep one bitrate throughout: while it repeats, the length comes from a register
+    // instead of another load from the table.
+    std::uint32_t lastBitrate = 0; // never valid, so the first frame looks its length up
+    std::uint64_t lastUnpadded = 0;
     std::uint64_t frames = 0;
     auto position = start;
     while (fileSize - position > 3)
     {
         const auto* b = data + position;
-        if (b[0] != 0xFF || (b[1] & 0xFEu) != versionAndLayer || (b[2] & 0x0Cu) != rateBits || unpadded[b[2] >> 4] == 0)
+        if (b[0] != 0xFF || (b[1] & 0xFEu) != versionAndLayer || (b[2] & 0x0Cu) != rateBits)
             break;
-        const auto length = unpadded[b[2] >> 4] + ((b[2] >> 1) & 1u);
+        const std::uint32_t bitrate = b[2] >> 4u;
+        if (bitrate != lastBitrate)
+        {
+            if (unpadded[bitrate] == 0)
+                break;
+            lastBitrate = bitrate;
+            lastUnpadded = unpadded[bitrate];
+        }
+        const auto length = lastUnpadded + ((b[2] >> 1) & 1u);
         if (length > fileSize - position)
         {
             position = fileSize; // a last frame cut short is not counted
