@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace tonvik
 {
 namespace
@@ -13,29 +15,15 @@ namespace
 class RegularFileStream final : public juce::InputStream
 {
 public:
-    RegularFileStream (int descriptor, juce::int64 length) : fd (descriptor), totalLength (length) {}
+    explicit RegularFileStream (RegularFileDescriptor opened) : file (std::move (opened)) {}
 
-    ~RegularFileStream() override { ::close (fd); }
+    juce::int64 getTotalLength() override { return file.size(); }
 
-    juce::int64 getTotalLength() override { return totalLength; }
-
-    bool isExhausted() override { return position >= totalLength; }
+    bool isExhausted() override { return position >= file.size(); }
 
     int read (void* destination, int maxBytes) override
     {
-        if (maxBytes <= 0)
-            return 0;
-        auto* out = static_cast<char*> (destination);
-        int done = 0;
-        while (done < maxBytes)
-        {
-            const auto got = ::read (fd, out + done, static_cast<size_t> (maxBytes - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<int> (got);
-        }
+        const auto done = file.read (destination, maxBytes);
         position += done;
         return done;
     }
@@ -44,38 +32,75 @@ public:
 
     bool setPosition (juce::int64 newPosition) override
     {
-        if (newPosition < 0 || ::lseek (fd, static_cast<off_t> (newPosition), SEEK_SET) < 0)
+        if (newPosition < 0 || ::lseek (file.get(), static_cast<off_t> (newPosition), SEEK_SET) < 0)
             return false;
         position = newPosition;
         return true;
     }
 
 private:
-    int fd;
-    juce::int64 totalLength;
+    RegularFileDescriptor file;
     juce::int64 position = 0;
 };
 } // namespace
 
-RegularFileOpen openRegularFile (const juce::File& file)
+RegularFileDescriptor::~RegularFileDescriptor()
 {
-    RegularFileOpen result;
+    if (fd >= 0)
+        ::close (fd);
+}
+
+RegularFileDescriptor::RegularFileDescriptor (RegularFileDescriptor&& other) noexcept
+    : notRegular (other.notRegular), fd (std::exchange (other.fd, -1)), length (other.length)
+{
+}
+
+int RegularFileDescriptor::read (void* destination, int maxBytes)
+{
+    if (maxBytes <= 0 || fd < 0)
+        return 0;
+    auto* out = static_cast<char*> (destination);
+    int done = 0;
+    while (done < maxBytes)
+    {
+        const auto got = ::read (fd, out + done, static_cast<size_t> (maxBytes - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<int> (got);
+    }
+    return done;
+}
+
+RegularFileDescriptor openRegularDescriptor (const juce::File& file)
+{
     // Non-blocking, so that opening a FIFO without a writer returns at once; fstat then tells.
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return result;
+        return {};
 
     struct stat facts {};
     const bool known = ::fstat (fd, &facts) == 0;
     if (! known || ! S_ISREG (facts.st_mode))
     {
-        result.notRegular = known;
         ::close (fd);
-        return result;
+        RegularFileDescriptor refused;
+        refused.notRegular = known;
+        return refused;
     }
 
     // O_NONBLOCK may stay: it has no effect on reading a regular file.
-    result.stream = std::make_unique<RegularFileStream> (fd, static_cast<juce::int64> (facts.st_size));
+    return { fd, static_cast<juce::int64> (facts.st_size) };
+}
+
+RegularFileOpen openRegularFile (const juce::File& file)
+{
+    RegularFileOpen result;
+    auto opened = openRegularDescriptor (file);
+    result.notRegular = opened.notRegular;
+    if (opened.get() >= 0)
+        result.stream = std::make_unique<RegularFileStream> (std::move (opened));
     return result;
 }
 

@@ -16,6 +16,39 @@ struct RegularFileOpen
     bool notRegular = false;
 };
 
+/** A regular file opened as a bare descriptor, for readers that need no stream object; the
+    descriptor is closed with it. */
+class RegularFileDescriptor
+{
+public:
+    RegularFileDescriptor() = default;
+    RegularFileDescriptor (int descriptor, juce::int64 fileLength) : fd (descriptor), length (fileLength) {}
+    ~RegularFileDescriptor();
+
+    RegularFileDescriptor (RegularFileDescriptor&& other) noexcept;
+    RegularFileDescriptor& operator= (RegularFileDescriptor&&) = delete;
+
+    /** The open descriptor, or -1 when the file could not be opened or is not regular. */
+    int get() const { return fd; }
+
+    /** The file's length in bytes as it was when opened. */
+    juce::int64 size() const { return length; }
+
+    /** Reads up to maxBytes at the current position, retrying where a read is cut short or
+        interrupted; fewer bytes only at the end of the file or on an error. */
+    int read (void* destination, int maxBytes);
+
+    /** The path names something that is not a regular file (a FIFO, a device, a folder). */
+    bool notRegular = false;
+
+private:
+    int fd = -1;
+    juce::int64 length = 0;
+};
+
+/** Opens a file as a descriptor only when it is a regular file, under the rules of openRegularFile. */
+RegularFileDescriptor openRegularDescriptor (const juce::File& file);
+
 /** Opens a file only when it is a regular file. A FIFO or a device named as a sample would
     block the opening thread or never end; they are refused without waiting. */
 RegularFileOpen openRegularFile (const juce::File& file);

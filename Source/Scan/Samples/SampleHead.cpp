@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -54,8 +53,10 @@ public:
     PrefixBuffer (const PrefixBuffer&) = delete;
     PrefixBuffer& operator= (const PrefixBuffer&) = delete;
 
-    /** Appends to the buffer until it holds `target` bytes or the stream runs dry; true when it grew. */
-    bool readUpTo (juce::InputStream& stream, std::uint64_t target)
+    /** Appends to the buffer until it holds `target` bytes or the source runs dry; true when it
+        grew. `read (destination, count)` gives the bytes it copied, at most count. */
+    template <typename Read>
+    bool readUpTo (Read&& read, std::uint64_t target)
     {
         if (target > capacity)
         {
@@ -70,7 +71,7 @@ public:
         while (length < target)
         {
             const auto want = std::min<std::uint64_t> (target - length, largestRead);
-            const auto got = std::max (stream.read (bytes.get() + length, static_cast<int> (want)), 0);
+            const auto got = std::max (read (bytes.get() + length, static_cast<int> (want)), 0);
             length += static_cast<std::uint64_t> (got);
             if (static_cast<std::uint64_t> (got) < want)
                 break;
@@ -90,16 +91,17 @@ private:
     std::uint64_t capacity = 0;
 };
 
-std::string readGrowing (juce::InputStream& stream, const std::function<std::string()>& unreadable, tonvik::AudioHeader& header)
+/** The growing read over any source of the file's bytes from its start, `length` long. */
+template <typename Read, typename Unreadable>
+std::string readGrowing (std::uint64_t length, Read&& read, Unreadable&& unreadable, tonvik::AudioHeader& header)
 {
     try
     {
-        const auto length = static_cast<std::uint64_t> (std::max<juce::int64> (stream.getTotalLength(), 0));
         PrefixBuffer buffer (length);
         auto target = std::min (length, firstRead);
         for (;;)
         {
-            if (! buffer.readUpTo (stream, target))
+            if (! buffer.readUpTo (read, target))
                 return unreadable();
             std::uint64_t needed = 0;
             auto error = tonvik::readAudioHeader (buffer.data(), buffer.size(), length, header, needed);
@@ -112,6 +114,14 @@ std::string readGrowing (juce::InputStream& stream, const std::function<std::str
     {
         return "Audio: unerwarteter Lesefehler";
     }
+}
+
+template <typename Unreadable>
+std::string readGrowing (juce::InputStream& stream, Unreadable&& unreadable, tonvik::AudioHeader& header)
+{
+    const auto length = static_cast<std::uint64_t> (std::max<juce::int64> (stream.getTotalLength(), 0));
+    return readGrowing (length, [&] (std::uint8_t* destination, int count) { return stream.read (destination, count); },
+                        unreadable, header);
 }
 } // namespace
 
@@ -134,12 +144,16 @@ bool storedPathHere (const std::string& path)
 
 std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& header)
 {
-    auto opened = tonvik::openRegularFile (file);
+    // The descriptor is read without a stream object: a scan reads thousands of headers, and
+    // for most of them the one read is the only other cost.
+    auto opened = tonvik::openRegularDescriptor (file);
     if (opened.notRegular)
         return "Keine gewoehnliche Datei: " + slashPath (file);
-    if (opened.stream == nullptr)
+    if (opened.get() < 0)
         return "Datei nicht lesbar: " + slashPath (file);
-    return readGrowing (*opened.stream, [&] { return "Datei nicht lesbar: " + slashPath (file); }, header);
+    const auto length = static_cast<std::uint64_t> (std::max<juce::int64> (opened.size(), 0));
+    return readGrowing (length, [&] (std::uint8_t* destination, int count) { return opened.read (destination, count); },
+                        [&] { return "Datei nicht lesbar: " + slashPath (file); }, header);
 }
 
 std::string readHeadFromArchiveEntry (const tonvik::ProjectArchive& archive, const std::string& entryName,
