@@ -11,9 +11,11 @@ namespace
 using audio::Bytes;
 using Branch = std::string (*) (Bytes, std::uint64_t, std::uint64_t, AudioHeader&, std::uint64_t&);
 
-bool startsWith (Bytes data, const char* magic, std::size_t length)
+template <std::size_t length>
+bool startsWith (Bytes data, const char (&magic)[length])
 {
-    return std::memcmp (data, magic, length) == 0;
+    // The size is known here, so the comparison is a load and a compare, not a library call.
+    return std::memcmp (data, magic, length - 1) == 0;
 }
 
 /** The checks both entry points make before they look at the container, and the rule that the
@@ -52,20 +54,20 @@ std::string guarded (Bytes data, std::uint64_t have, std::uint64_t fileSize, Aud
 
 Branch compressedBranch (Bytes data)
 {
-    if (startsWith (data, "fLaC", 4))
+    if (startsWith (data, "fLaC"))
         return audio::readFlac;
-    if (startsWith (data, "OggS", 4))
+    if (startsWith (data, "OggS"))
         return audio::readOgg;
     return audio::readMp3;
 }
 
 Branch anyBranch (Bytes data)
 {
-    if (startsWith (data, "RIFF", 4))
+    if (startsWith (data, "RIFF"))
         return audio::readWav;
-    if (startsWith (data, "FORM", 4))
+    if (startsWith (data, "FORM"))
         return audio::readAiff;
-    if (startsWith (data, "fLaC", 4) || startsWith (data, "OggS", 4) || startsWith (data, "ID3", 3)
+    if (startsWith (data, "fLaC") || startsWith (data, "OggS") || startsWith (data, "ID3")
         || (data[0] == 0xFF && data[1] >= 0xE0))
         return compressedBranch (data);
     return nullptr;

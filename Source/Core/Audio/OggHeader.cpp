@@ -22,6 +22,16 @@ bool isVorbisIdentification (Bytes body, std::uint64_t length)
     return length >= 7 && body[0] == 1 && std::memcmp (body + 1, "vorbis", 6) == 0;
 }
 
+/** The body length a page's segment table gives. At most 255 entries of at most 255, so a
+    32-bit sum cannot overflow, and it lets the compiler add many entries at once. */
+std::uint64_t bodyLengthOf (Bytes table, std::uint64_t segments)
+{
+    std::uint32_t sum = 0;
+    for (std::uint64_t i = 0; i < segments; ++i)
+        sum += table[i];
+    return sum;
+}
+
 /** One Vorbis stream of a chain: its serial number and the end of its last packet. */
 struct StreamState
 {
@@ -60,9 +70,7 @@ std::string readOgg (Bytes data, std::uint64_t have, std::uint64_t fileSize, Aud
     const std::uint64_t segments = data[26];
     if (auto error = more (have, fileSize, 27 + segments, needed); ! error.empty())
         return error;
-    std::uint64_t firstBodyLength = 0;
-    for (std::uint64_t i = 0; i < segments; ++i)
-        firstBodyLength += data[27 + i];
+    const auto firstBodyLength = bodyLengthOf (data + 27, segments);
     const auto firstBody = 27 + segments;
     if (auto error = more (have, fileSize, firstBody + firstBodyLength, needed); ! error.empty())
         return error;
@@ -96,9 +104,7 @@ std::string readOgg (Bytes data, std::uint64_t have, std::uint64_t fileSize, Aud
         const std::uint64_t pageSegments = page[26];
         if (fileSize - position < 27 + pageSegments)
             return "Ogg: Segmenttabelle unvollstaendig";
-        std::uint64_t bodyLength = 0;
-        for (std::uint64_t i = 0; i < pageSegments; ++i)
-            bodyLength += page[27 + i];
+        const auto bodyLength = bodyLengthOf (page + 27, pageSegments);
         if (fileSize - position - 27 - pageSegments < bodyLength)
             return "Ogg: Seite unvollstaendig";
         const auto* body = page + 27 + pageSegments;
@@ -206,9 +212,7 @@ std::string oggInWavRange (const std::uint8_t* data, std::uint64_t size, std::ui
         const std::uint64_t segments = page[26];
         if (streamSize - position - 27 < segments)
             break;
-        std::uint64_t bodyLength = 0;
-        for (std::uint64_t i = 0; i < segments; ++i)
-            bodyLength += page[27 + i];
+        const auto bodyLength = audio::bodyLengthOf (page + 27, segments);
         if (streamSize - position - 27 - segments < bodyLength)
             break;
         const auto serial = readLe32 (page + 14);
