@@ -15,19 +15,20 @@ namespace tonvik::audio
 {
 using Bytes = const std::uint8_t*;
 
-/** One chunk of a RIFF or FORM file. */
+/** One chunk of a RIFF or FORM file. Made only by the chunk list, which sets every field: a
+    list is made for every header read, and fields set twice would cost it. */
 struct Chunk
 {
-    std::array<char, 4> id {};
+    std::array<char, 4> id;
 
     /** File offset of the body, 8 past the chunk header. */
-    std::uint64_t offset = 0;
+    std::uint64_t offset;
 
     /** Body length; for a truncated chunk the bytes up to the end of the file. */
-    std::uint64_t size = 0;
+    std::uint64_t size;
 
     /** A data or SSND chunk whose declared size runs past the end of the file. */
-    bool truncated = false;
+    bool truncated;
 };
 
 /** The four id bytes of a chunk as one number: every chunk is compared with all five kept ids,
@@ -46,8 +47,8 @@ constexpr std::uint32_t chunkCode (const char* id)
 class ChunkList
 {
 public:
-    // Every header read makes a list: the first chunks stay unset until their id comes, so
-    // making one costs no more than clearing five counts.
+    // The first chunks stay unset until their id comes, so making a list costs no more than
+    // clearing five counts.
     ChunkList() {}
 
     /** Counts a chunk whose header starts at `id`; keeps it when it is the first of a kept id. */
@@ -102,10 +103,7 @@ private:
     }
 
     std::array<std::uint64_t, 5> counts {};
-    union
-    {
-        Chunk firsts[5]; ///< set by add, read only where the count is not 0
-    };
+    std::array<Chunk, 5> firsts; ///< set by add, read only where the count is not 0
 };
 
 /** Sets `needed` to n and says that the prefix is too short, naming `what`. */
