@@ -49,6 +49,9 @@ std::optional<tonvik::XmlNode> readSetTree (const std::uint8_t* data, std::size_
 }
 struct AbletonSteps
 {
+    // The sample search takes what it needs of the tree before the check.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     const std::string setPath;
     SampleFolderSearch search;
     bool binary = false;

@@ -122,6 +122,9 @@ public:
 
 struct AcidSteps
 {
+    // The audio search takes the clips' places from the tree before the check.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolders* sampleFolders;
     const SampleChoiceTable* sampleChoices;
     const std::string& projectUid;

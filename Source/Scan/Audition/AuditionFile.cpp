@@ -14,6 +14,9 @@ namespace
 {
 struct AuditionSteps
 {
+    // The audio is written into the tree before the check; later steps read the search.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolders* sampleFolders;
     const SampleChoiceTable* sampleChoices;
     const std::string& projectUid;

@@ -110,6 +110,9 @@ std::string pathInRun (std::string_view run)
 
 struct BitwigSteps
 {
+    // The files were renamed in the tree before the check; later steps read the conversion's lists.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolderSearch search;
     std::string_view notRead;
     decltype (tonvik::readBitwig (nullptr, 0)) parsed {};

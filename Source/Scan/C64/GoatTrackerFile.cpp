@@ -9,6 +9,9 @@ namespace
 {
 struct GoatTrackerSteps
 {
+    // The closing step reads only the findings.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     tonvik::GoatTrackerRead parsed {};
     tonvik::GoatTrackerConversion conversion {};
 

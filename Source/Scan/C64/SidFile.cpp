@@ -11,6 +11,9 @@ namespace
 {
 struct SidSteps
 {
+    // The closing step reads the file's own header texts.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     tonvik::PsidRead parsed {};
     tonvik::SidConversion conversion {};
 

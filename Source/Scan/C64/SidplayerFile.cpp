@@ -63,6 +63,9 @@ juce::Array<juce::File> stereoFiles (const juce::File& song)
     and whose bytes join its source facts. */
 struct SidplayerSteps
 {
+    // The closing steps read only the findings and the joined bytes.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     const juce::File& song;
     std::vector<tonvik::SidplayerVoice> voices {};
     std::vector<tonvik::ImportFinding> findings {};

@@ -12,6 +12,9 @@ namespace
 {
 struct CubaseSteps
 {
+    // The audio search takes what it needs of the tree before the check.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolders* sampleFolders;
     const SampleChoiceTable* sampleChoices;
     const std::string& projectUid;

@@ -62,6 +62,9 @@ namespace
 {
 struct DigitalPerformerSteps
 {
+    // The audio is written into the tree before the check; the closing step reads the conversion's lists.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     const tonvik::DpImporter& importer;
     tonvik::DpRead parsed {};
     tonvik::DpConversion conversion {};

@@ -28,6 +28,9 @@ std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count)
     where it has one); its convert step ends with `took`. */
 struct MidiOnlySteps
 {
+    // The closing step reads only the converter's findings.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     /** The word the project is stored under. */
     std::string_view format;
     std::optional<tonvik::XmlNode> converted {};

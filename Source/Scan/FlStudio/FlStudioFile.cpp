@@ -60,6 +60,9 @@ namespace
 {
 struct FlStudioSteps
 {
+    // The samples were renamed in the tree before the check; later steps read the document and the bytes.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolderSearch search;
     // The converter reads plugin and sample data from the file's bytes too.
     juce::MemoryBlock bytes {};

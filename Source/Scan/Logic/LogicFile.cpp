@@ -151,7 +151,8 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
 
     const auto stamp = projectStamp (bundle);
     const tonvik::SourceFacts facts { bundlePath, garageBand ? "garageband" : "logic", checksum, stamp.modified, stamp.size };
-    const auto checked = checkAndModel (tree, convertedTree, facts, result.project);
+    // The missing samples took their places from the tree above; nothing reads it after the check.
+    const auto checked = checkAndModel (std::move (tree), convertedTree, facts, result.project);
     if (! checked.problems.empty())
         return FileResult::failure (checkFailure ("Umgewandeltes Projekt nicht lesbar: ", checked.problems, FurtherProblems::unsaid));
     auto& project = result.project;

@@ -88,6 +88,9 @@ std::int64_t checkSamplerFiles (std::vector<tonvik::InstrumentSample>& samples, 
 }
 struct LunaSteps
 {
+    // The sample rows come from the conversion's references, not from the tree.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     const juce::File& database;
     tonvik::LunaSession session;
     std::vector<tonvik::ImportFinding> databaseFindings;

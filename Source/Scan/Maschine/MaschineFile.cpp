@@ -104,6 +104,9 @@ namespace
 {
 struct MaschineSteps
 {
+    // The samples were renamed in the tree before the check; later steps read the conversion's lists.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolderSearch search;
     const RoadTexts& texts;
     const juce::File& file;

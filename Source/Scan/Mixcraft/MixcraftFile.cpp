@@ -15,6 +15,9 @@ namespace
 {
 struct MixcraftSteps
 {
+    // The audio is written into the tree before the check; later steps read the document and the search.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolders* sampleFolders;
     const SampleChoiceTable* sampleChoices;
     const std::string& projectUid;

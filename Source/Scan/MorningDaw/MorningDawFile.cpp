@@ -29,6 +29,9 @@ tonvik::MdAudioResolution resolved (const std::vector<std::string>& candidates)
 /** The read and conversion of a project, or a conversion handed in. */
 struct MorningDawSteps
 {
+    // The closing step reads the conversion's devices and texts only.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     const std::string& samplesFolder;
     tonvik::MdConversion conversion {};
     tonvik::MdRead parsed {};

@@ -78,6 +78,9 @@ StepFailure folderInput (const juce::File& file, tonvik::MpcProjectFile project,
     (whose WAV files are not unpacked) and an MPC 3 project, which names its samples itself. */
 struct MpcSteps
 {
+    // The samples were renamed in the tree before the check; later steps read the conversion's lists.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     const juce::File& file;
     SampleFolderSearch search;
     ProbeCache probes {};

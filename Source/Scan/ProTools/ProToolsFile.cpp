@@ -24,6 +24,9 @@ const std::string* audioFileName (const tonvik::ProToolsAudioReference& referenc
 
 struct ProToolsSteps
 {
+    // The missing samples take their places from the tree before the check.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     const tonvik::ProToolsImporter& importer;
     SampleFolderSearch search;
     tonvik::ProToolsReadResult parsed {};

@@ -42,6 +42,9 @@ void addTempoChanges (const tonvik::reaper::TempoMap& tempo, tonvik::Project& pr
 
 struct ReaperSteps
 {
+    // The missing samples take their places from the tree before the check; later steps read the document.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolderSearch search;
     decltype (tonvik::reaper::read ({})) parsed {};
     decltype (tonvik::reaper::convert (*parsed.document, {})) conversion {};

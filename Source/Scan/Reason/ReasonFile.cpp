@@ -22,6 +22,9 @@ namespace
 {
 struct ReasonSteps
 {
+    // The sample headers come from the song's own audio streams.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     decltype (tonvik::readReason (nullptr, 0)) parsed {};
     decltype (tonvik::convertReason (*parsed.document)) conversion {};
 

@@ -11,6 +11,9 @@ namespace
 {
 struct RenoiseSteps
 {
+    // The sample headers are read from the song's zip entries.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     // The song is a zip whose entries the header step reads.
     juce::MemoryBlock song {};
     decltype (tonvik::readRenoiseSong (nullptr, 0)) parsed {};

@@ -120,10 +120,10 @@ tonvik::DawProjectReadResult checkedTree (tonvik::XmlNode&& tree, const tonvik::
     return tonvik::readDawProject (std::move (tree), metadata);
 }
 
-CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
+CheckedModel checkAndModel (tonvik::XmlNode&& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
                             tonvik::Project& project)
 {
-    auto checked = checkedTree (tree, nullptr, convertedTree);
+    auto checked = checkedTree (std::move (tree), nullptr, convertedTree);
     CheckedModel result;
     result.tempoMapComplete = checked.tempoMapComplete;
     if (! checked.errors.empty())

@@ -63,8 +63,9 @@ tonvik::DawProjectReadResult checkedTree (const tonvik::XmlNode& tree, const ton
 tonvik::DawProjectReadResult checkedTree (tonvik::XmlNode&& tree, const tonvik::XmlNode* metadata, tonvik::XmlNode* convertedTree);
 
 /** Check and model steps: hands `convertedTree` a copy of the tree when asked for one, checks
-    the tree and, when it passes, models it under `facts` into `project`. */
-CheckedModel checkAndModel (const tonvik::XmlNode& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
+    the tree and, when it passes, models it under `facts` into `project`. The check takes the
+    tree over, so the caller must not read it afterwards. */
+CheckedModel checkAndModel (tonvik::XmlNode&& tree, tonvik::XmlNode* convertedTree, const tonvik::SourceFacts& facts,
                             tonvik::Project& project);
 
 /** Tempo-history rule: records whether the tempo history was read; when it was not, drops the

@@ -13,6 +13,9 @@ namespace
 {
 struct SonarSteps
 {
+    // The audio search takes the clips' places from the tree before the check.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolders* sampleFolders;
     const SampleChoiceTable* sampleChoices;
     const std::string& projectUid;

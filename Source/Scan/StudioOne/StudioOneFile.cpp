@@ -93,6 +93,9 @@ namespace
 {
 struct StudioOneSteps
 {
+    // The missing samples take their places from the tree before the check.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolderSearch choices;
     SampleFolderSearch folders;
     decltype (tonvik::readStudioOne (nullptr, 0)) parsed {};

@@ -49,6 +49,9 @@ void addModuleSampleHeaders (tonvik::Project& project, const tonvik::TrackerSong
 }
 struct TrackerSteps
 {
+    // The sample headers come from the module's own sample table.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     tonvik::TrackerRead parsed {};
     tonvik::TrackerConversion conversion {};
 

@@ -14,6 +14,9 @@ namespace
 {
 struct TracktionSteps
 {
+    // The audio is written into the tree before the check; later steps read the edit and the search.
+    static constexpr bool treeUnusedAfterCheck = true;
+
     SampleFolders* sampleFolders;
     const SampleChoiceTable* sampleChoices;
     const std::string& projectUid;
