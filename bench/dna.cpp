@@ -206,6 +206,8 @@ void BM_DnaFigures (benchmark::State& state)
         benchmark::DoNotOptimize (dnaFiguresFor (undated, {}));
         withoutPeriods = secondsSince (start);
     }
+    tonvik::bench::reportUnder ("Music DNA figures of 10,000 songs, empty filter", figures * 1000.0, 100.0, "ms");
+    tonvik::bench::reportFigure ("the same without dated songs", withoutPeriods * 1000.0, "ms");
     state.counters["figures_ms"] = figures * 1000.0;
     state.counters["without_periods_ms"] = withoutPeriods * 1000.0;
     state.counters["periods"] = (double) periods;
