@@ -1,6 +1,7 @@
 #include "MusicDna/DnaFigures.h"
 
 #include "Core/Bytes/ThreadName.h"
+#include "Core/Dna/SignificanceTests.h"
 #include "Core/Music/ProjectKeys.h"
 #include "MusicDna/DnaClock.h"
 #include "MusicDna/DnaLibraryRead.h"
@@ -217,10 +218,11 @@ DnaFigures figuresWhileTesting (const std::vector<DnaProject>& projects, const s
                                 figures.tracks));
     metrics.push_back (collect (projects, songs, years, periods, Kind::value, densityOf, figures.density));
 
-    // A small library (the tour's) is tested on the spot: a thread would cost more than its
-    // few shuffles, and the tour works its figures out on the message thread.
-    constexpr std::size_t datedSongsWorthAThread = 64;
-    trends.emplace (std::move (metrics), periods.size() >= 2 && datedYears.size() >= datedSongsWorthAThread);
+    // A small library (the tour's) is tested on the spot, by the rule that keeps its shuffles
+    // on the calling thread: the tour works its figures out on the message thread.
+    const bool worthAThread = periods.size() >= 2
+                              && datedYears.size() * (std::uint64_t) tonvik::dnaTrendShuffles >= tonvik::permutationSwapsWorthAThread;
+    trends.emplace (std::move (metrics), worthAThread);
 
     figures.songYears.reserve (songs.size());
     for (std::size_t i = 0; i < songs.size(); ++i)

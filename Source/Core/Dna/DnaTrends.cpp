@@ -11,7 +11,7 @@ namespace tonvik
 {
 namespace
 {
-    constexpr std::int32_t shuffles = 4000;
+    constexpr std::int32_t shuffles = dnaTrendShuffles;
     constexpr std::uint32_t seed = 1;
     constexpr double alpha = 0.05;
 

@@ -73,8 +73,11 @@ struct DnaTrend
     bool operator== (const DnaTrend&) const = default;
 };
 
+/** The shuffles of each of dnaTrends' permutation tests. */
+constexpr std::int32_t dnaTrendShuffles = 4000;
+
 /** The trend of every metric, in order. Value metrics compare medians with a rank
-    permutation test (4000 shuffles, seed 1), shares with Fisher's exact test; all tested
+    permutation test (dnaTrendShuffles shuffles, seed 1), shares with Fisher's exact test; all tested
     comparisons of all metrics are corrected together with Holm's method at 0.05. A change
     counts from fifteen percentage points of a share or ten percent of the earlier median.
     Pure; costs one permutation test per tested value comparison. */

@@ -29,10 +29,6 @@ namespace
     /** At most this many threads share one call's tests, the calling one among them. */
     constexpr std::size_t maxPermutationThreads = 8;
 
-    /** Swaps a thread must have to be worth starting: about half a millisecond of shuffling
-        against some tens of microseconds to start and join it. */
-    constexpr std::uint64_t minSwapsPerThread = std::uint64_t { 1 } << 18;
-
     /** One twist of the MT19937 state and the tempering of its 624 words into outputs. */
     [[gnu::always_inline]] inline void twistAndTemper (std::uint32_t* state, std::uint32_t* outputs)
     {
@@ -382,7 +378,7 @@ namespace
         for (const auto& group : groups)
             swaps += costOf (group) * (std::uint64_t) shuffles;
         const auto available = std::min<std::size_t> (std::max (1u, std::thread::hardware_concurrency()), maxPermutationThreads);
-        return (std::size_t) std::clamp<std::uint64_t> (swaps / minSwapsPerThread, 1, available);
+        return (std::size_t) std::clamp<std::uint64_t> (swaps / permutationSwapsWorthAThread, 1, available);
     }
 
     /** Every group's tests run, the shares beyond the first on threads of their own and the

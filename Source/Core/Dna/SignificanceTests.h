@@ -27,6 +27,10 @@ struct RankGroups
     const std::vector<double>* y = nullptr;
 };
 
+/** Swaps a thread must have to be worth starting: about half a millisecond of shuffling
+    against some tens of microseconds to start and join it. */
+constexpr std::uint64_t permutationSwapsWorthAThread = std::uint64_t { 1 } << 18;
+
 /** rankPermutationP of each test, each result exactly that of its own call. Tests of equal
     sizes share their shuffles, so several tests cost little more than one of each size. Where
     the processor has cores to spare and the tests are large enough, the sizes are spread over
