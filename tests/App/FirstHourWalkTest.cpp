@@ -375,6 +375,27 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sectionExport, walk.shot ("export-escaped"), *window) > 20000; }, 5000))
         << "Escape left the export window open" << walk.where();
 
+    // Opened again, the window offers REAPER an instrument; "Change..." opens its picker, Escape
+    // dismisses the picker, and the window's Cancel closes the window.
+    walk.screen.click ({ window->getX() + 56, window->getY() + 153 }, 1, 3);
+    pumpMessagesFor (700);
+    walk.screen.key ("Down");
+    walk.screen.key ("Return");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (exportsBefore, walk.shot ("section-export-again"), *window) > 20000; }, 5000))
+        << "the section menu's Export did not open the export window again" << walk.where();
+    walk.screen.click ({ window->getX() + 525, window->getY() + 267 });
+    pumpMessagesFor (1000);
+    const auto reaperChosen = walk.shot ("reaper-chosen");
+    walk.screen.click ({ window->getX() + 361, window->getY() + 434 });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("instrument-picker"), *window) > 20000; }, 5000))
+        << "\"Change...\" opened no instrument picker" << walk.where();
+    walk.screen.key ("Escape");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("picker-dismissed"), *window) < 2000; }, 5000))
+        << "Escape left the instrument picker open" << walk.where();
+    walk.screen.click ({ window->getX() + 1070, window->getY() + 668 });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("export-cancelled"), *window) > 20000; }, 5000))
+        << "Cancel left the export window open" << walk.where();
+
     // The settings open from the gear at the top bar's right end.
     walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });
     EXPECT_TRUE (walk.screen.window ("Settings").has_value()) << "no settings window" << walk.where();
