@@ -35,3 +35,7 @@ target_compile_definitions(juce_bundle
     INTERFACE $<TARGET_PROPERTY:juce_bundle,COMPILE_DEFINITIONS>)
 target_include_directories(juce_bundle SYSTEM INTERFACE $<TARGET_PROPERTY:juce_bundle,INCLUDE_DIRECTORIES>)
 set_target_properties(juce_bundle PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# Only the web requests use libcurl; loaded when first needed, it no longer costs every program
+# (and every command-line read) the start-up of its two dozen libraries.
+set_source_files_properties(${JUCE_MODULES_DIR}/juce_core/juce_core.cpp
+    PROPERTIES COMPILE_DEFINITIONS JUCE_LOAD_CURL_SYMBOLS_LAZILY=1)
