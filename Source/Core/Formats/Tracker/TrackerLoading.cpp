@@ -136,7 +136,7 @@ void readInstruments (openmpt::module_ext& module, const tracker::ModuleSamples&
     }
 }
 
-TrackerSong loadSong (const std::uint8_t* bytes, std::size_t length)
+std::optional<TrackerSong> loadSong (const std::uint8_t* bytes, std::size_t length, tracker::PlayWay way)
 {
     tracker::Module module (bytes, length);
     auto& library = module.library();
@@ -163,20 +163,21 @@ TrackerSong loadSong (const std::uint8_t* bytes, std::size_t length)
     readSamples (library, facts, song);
     readInstruments (library, facts, song);
 
-    tracker::playThrough (module, stopRows, song);
+    if (! tracker::playThrough (bytes, length, module, stopRows, song, way))
+        return std::nullopt;
     return song;
 }
 } // namespace
 
 namespace tracker
 {
-std::optional<TrackerSong> loadTracker (const std::uint8_t* bytes, std::size_t length)
+std::optional<TrackerSong> loadTracker (const std::uint8_t* bytes, std::size_t length, PlayWay way)
 {
     if (bytes == nullptr && length != 0)
         return std::nullopt;
     try
     {
-        return loadSong (bytes, length);
+        return loadSong (bytes, length, way);
     }
     catch (...)
     {

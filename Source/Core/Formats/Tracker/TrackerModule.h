@@ -25,7 +25,7 @@ private:
     } nothing;
 };
 
-/** One module of the library, loaded from memory with no initial control settings and its
+/** One module of the library, loaded from memory with its sub-songs left for later and its
     log dropped. The constructor throws as the library throws for bytes it cannot load. */
 class Module
 {

@@ -3,6 +3,8 @@
 #include "Core/Formats/Tracker/TrackerModule.h"
 #include "Core/Formats/Tracker/TrackerSong.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace tonvik::tracker
@@ -12,6 +14,9 @@ namespace tonvik::tracker
 using StopRows = std::vector<std::vector<bool>>;
 
 /** Steps the module's player from the start to the song's end and fills the song's played
-    rows, `tooLong`, `bpm`, `hasTempo` and `tempoChanges`. The player is used up afterwards. */
-void playThrough (Module& module, const StopRows& stopRows, TrackerSong& song);
+    rows, `tooLong`, `bpm`, `hasTempo` and `tempoChanges`. The player is used up afterwards;
+    `bytes` are the module's, loaded afresh when the quick way cannot vouch for its result.
+    With PlayWay::ticksOnly it gives false, and fills nothing, in that case. */
+bool playThrough (const std::uint8_t* bytes, std::size_t length, Module& module, const StopRows& stopRows,
+                  TrackerSong& song, PlayWay way = PlayWay::quickest);
 } // namespace tonvik::tracker

@@ -187,7 +187,18 @@ TrackerRead readTrackerSong (const std::uint8_t* bytes, std::size_t length);
 
 namespace tracker
 {
-/** Loads any module type the library opens; absent when it cannot, or fails while read. */
-std::optional<TrackerSong> loadTracker (const std::uint8_t* bytes, std::size_t length);
+/** How a load learns the rows the song plays. Both ways give the same song: rendering mutes
+    and mixes the whole song, stepping its ticks alone is several times quicker but cannot
+    vouch for every module, and the quickest way renders those. */
+enum class PlayWay
+{
+    quickest,
+    rendered,
+    ticksOnly
+};
+
+/** Loads any module type the library opens; absent when it cannot, or fails while read, and
+    with PlayWay::ticksOnly also when stepping the ticks cannot vouch for the played rows. */
+std::optional<TrackerSong> loadTracker (const std::uint8_t* bytes, std::size_t length, PlayWay way = PlayWay::quickest);
 } // namespace tracker
 } // namespace tonvik

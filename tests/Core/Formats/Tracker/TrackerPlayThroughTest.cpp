@@ -1,0 +1,140 @@
+#include "Core/Formats/Tracker/ModuleFixtures.h"
+#include "Core/Formats/Tracker/TrackerProbe.h"
+#include "Core/Formats/Tracker/TrackerSong.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+using namespace tonvik::test;
+using tonvik::tracker::PlayWay;
+
+constexpr int letter (char c) { return c - '@'; }
+
+std::optional<tonvik::TrackerSong> loadedBy (const Bytes& module, PlayWay way)
+{
+    return tonvik::tracker::loadTracker (module.data(), module.size(), way);
+}
+
+void expectSamePlay (const tonvik::TrackerSong& stepped, const tonvik::TrackerSong& rendered, const std::string& what)
+{
+    EXPECT_EQ (stepped.playedRows, rendered.playedRows) << what;
+    EXPECT_EQ (stepped.tooLong, rendered.tooLong) << what;
+    EXPECT_EQ (stepped.hasTempo, rendered.hasTempo) << what;
+    EXPECT_EQ (stepped.bpm, rendered.bpm) << what;
+    EXPECT_EQ (stepped.tempoChanges, rendered.tempoChanges) << what;
+}
+
+/** Stepping the ticks vouches for the module and learns what rendering learns. */
+void expectTicksAgree (const Bytes& module, const std::string& what)
+{
+    const auto rendered = loadedBy (module, PlayWay::rendered);
+    const auto stepped = loadedBy (module, PlayWay::ticksOnly);
+    ASSERT_TRUE (rendered) << what;
+    ASSERT_TRUE (stepped) << what << ": stepping the ticks did not vouch for the song";
+    ASSERT_FALSE (rendered->playedRows.empty()) << what;
+    expectSamePlay (*stepped, *rendered, what);
+}
+
+struct PlayCase
+{
+    const char* what;
+    Bytes (*build) (const ModuleSpec&);
+    int patterns;
+    std::vector<int> orders;
+    int speed;
+    int tempo;
+    std::vector<CellSpec> cells;
+};
+
+Bytes buildMod (const ModuleSpec& spec) { return modFile (spec); }
+Bytes buildS3m (const ModuleSpec& spec) { return s3mFile (spec); }
+Bytes buildXm (const ModuleSpec& spec) { return xmFile (spec, { XmInstrumentSpec { "i", { SampleSpec { "s", rampValues (100) } } } }); }
+Bytes buildIt (const ModuleSpec& spec) { return itFile (spec); }
+
+/** The case's module, a note at its start. */
+Bytes moduleOf (const PlayCase& c)
+{
+    ModuleSpec spec;
+    spec.patterns = c.patterns;
+    spec.orders = c.orders;
+    spec.speed = c.speed;
+    spec.tempo = c.tempo;
+    spec.cells = c.cells;
+    spec.cells.push_back ({ 0, 0, 0, 61, 1 });
+    spec.samples = { SampleSpec { "a", rampValues (100) } };
+    return c.build (spec);
+}
+
+TEST (TrackerPlayThrough, SteppingTheTicksLearnsWhatRenderingLearns)
+{
+    const PlayCase cases[] = {
+        { "MOD speed and tempo changes", buildMod, 1, { 0 }, 6, 125,
+          { { 0, 8, 1, 0, 0, 0xf, 3 }, { 0, 16, 1, 0, 0, 0xf, 150 }, { 0, 24, 1, 0, 0, 0xf, 33 }, { 0, 40, 1, 0, 0, 0xf, 31 } } },
+        { "MOD pattern delays", buildMod, 1, { 0 }, 6, 125, { { 0, 4, 1, 0, 0, 0xe, 0xe2 }, { 0, 20, 1, 0, 0, 0xe, 0xef } } },
+        { "MOD breaks and jumps, the last back to the start", buildMod, 3, { 0, 1, 2 }, 6, 125,
+          { { 0, 10, 1, 0, 0, 0xd, 0x20 }, { 1, 30, 1, 0, 0, 0xb, 2 }, { 2, 40, 1, 0, 0, 0xb, 0 } } },
+        { "MOD pattern loop", buildMod, 1, { 0 }, 6, 125, { { 0, 8, 1, 0, 0, 0xe, 0x60 }, { 0, 15, 1, 0, 0, 0xe, 0x63 } } },
+        { "MOD stop by a zero speed", buildMod, 2, { 0, 1 }, 6, 125, { { 0, 10, 3, 0, 0, 0xf, 0 } } },
+        // 496 ticks a row at a tempo whose ticks the player shortens by a fraction of a frame.
+        { "MOD long delayed rows at tempo 194", buildMod, 1, { 0 }, 31, 194, { { 0, 2, 1, 0, 0, 0xe, 0xef } } },
+        { "MOD every row so delayed", buildMod, 1, { 0 }, 31, 194,
+          { { 0, 0, 1, 0, 0, 0xe, 0xef }, { 0, 1, 1, 0, 0, 0xe, 0xef }, { 0, 2, 1, 0, 0, 0xe, 0xef }, { 0, 3, 1, 0, 0, 0xe, 0xef },
+            { 0, 4, 1, 0, 0, 0xe, 0xef }, { 0, 5, 1, 0, 0, 0xe, 0xef }, { 0, 6, 1, 0, 0, 0xe, 0xef }, { 0, 7, 1, 0, 0, 0xe, 0xef },
+            { 0, 7, 2, 0, 0, 0xd, 0 } } },
+        { "S3M tempo, loop, break and speed", buildS3m, 2, { 0, 1 }, 6, 125,
+          { { 0, 4, 1, 0, 0, letter ('T'), 0x60 }, { 0, 9, 1, 0, 0, letter ('S'), 0xb0 }, { 0, 12, 1, 0, 0, letter ('S'), 0xb2 },
+            { 0, 20, 1, 0, 0, letter ('C'), 0x05 }, { 1, 30, 1, 0, 0, letter ('A'), 2 } } },
+        { "XM speed, tempo, delay and jump", buildXm, 2, { 0, 1 }, 6, 125,
+          { { 0, 3, 1, 0, 0, 0xf, 4 }, { 0, 7, 1, 0, 0, 0xf, 90 }, { 0, 11, 1, 0, 0, 0xe, 0xe4 }, { 0, 30, 1, 0, 0, 0xb, 1 } } },
+        { "IT tempo slides within rows", buildIt, 1, { 0 }, 6, 125,
+          { { 0, 2, 1, 0, 0, letter ('T'), 0x18 }, { 0, 10, 1, 0, 0, letter ('T'), 0x04 } } },
+        { "IT fine and whole pattern delays, loop and break", buildIt, 2, { 0, 1 }, 6, 125,
+          { { 0, 1, 1, 0, 0, letter ('S'), 0x63 }, { 0, 5, 1, 0, 0, letter ('S'), 0xe2 }, { 0, 8, 1, 0, 0, letter ('S'), 0xb0 },
+            { 0, 9, 1, 0, 0, letter ('S'), 0xb3 }, { 0, 33, 1, 0, 0, letter ('C'), 0x3e } } },
+        // Pieces sized for tempo 32 span several ticks at 255: rendering can miss a row then.
+        { "IT tempo leaping from 32 to 255 at speed 1", buildIt, 1, { 0 }, 1, 32,
+          { { 0, 3, 1, 0, 0, letter ('T'), 0xff }, { 0, 12, 1, 0, 0, letter ('T'), 0x20 }, { 0, 13, 1, 0, 0, letter ('T'), 0xff } } },
+    };
+    for (const auto& c : cases)
+        expectTicksAgree (moduleOf (c), c.what);
+}
+
+TEST (TrackerPlayThrough, SteppingTheTicksLearnsWhatRenderingLearnsOfRealModules)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "tracker-modules");
+    for (const auto& entry : std::filesystem::directory_iterator (folder))
+    {
+        const auto extension = entry.path().extension().string();
+        if (extension.size() < 2 || ! tonvik::isTrackerExtension (extension.substr (1)))
+            continue;
+        const auto bytes = readBytes (entry.path());
+        expectTicksAgree (Bytes (bytes.begin(), bytes.end()), entry.path().filename().string());
+    }
+}
+
+TEST (TrackerPlayThrough, ModulesTheTicksCannotVouchForAreRendered)
+{
+    const PlayCase cases[] = {
+        // The player ends on entering the row it plays, which the ticks cannot tell from its last.
+        { "MOD row that jumps to itself", buildMod, 1, { 0 }, 6, 125, { { 0, 0, 1, 0, 0, 0xb, 0 } } },
+        // The library's song length leaves these out.
+        { "S3M pattern delay", buildS3m, 1, { 0 }, 6, 125, { { 0, 6, 1, 0, 0, letter ('S'), 0xe3 } } },
+        { "IT tempo slide carried on", buildIt, 1, { 0 }, 6, 125,
+          { { 0, 2, 1, 0, 0, letter ('T'), 0x18 }, { 0, 3, 1, 0, 0, letter ('T'), 0x00 } } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto module = moduleOf (c);
+        EXPECT_FALSE (loadedBy (module, PlayWay::ticksOnly)) << c.what;
+        const auto quickest = loadedBy (module, PlayWay::quickest);
+        const auto rendered = loadedBy (module, PlayWay::rendered);
+        ASSERT_TRUE (quickest && rendered) << c.what;
+        expectSamePlay (*quickest, *rendered, c.what);
+    }
+}
+} // namespace
