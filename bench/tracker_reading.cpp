@@ -1,8 +1,11 @@
 // Reading the largest tracker module and the largest Renoise song of the shared fixtures as a
 // scan does, each against the floor of any reader of it. For the module the floor is the
-// module library loading the same bytes and rendering the song once at 8000 Hz, as a reader
-// that learns which rows play must; for the song it is unpacking "Song.xml" and a bare pugixml
-// parse. Each runs 20 times; the time is per file. Goal: each read at most 3 times its floor.
+// module library loading the same bytes and stepping every tick of the song once, as a reader
+// that learns which rows play must (rendering it at 8000 Hz, the way a module is read when its
+// ticks cannot vouch for it, is shown beside); for the song it is unpacking "Song.xml" and a
+// bare pugixml parse. Each runs 20 times; the time is per file. Goal: each read at most 3 times
+// its floor.
+#include "BenchGoals.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Renoise/RenoiseConversion.h"
 #include "Core/Formats/Tracker/TrackerModule.h"
@@ -64,7 +67,14 @@ void readAnyProjectFile (benchmark::State& state, const juce::File& file)
     }
 }
 
-void moduleRead (benchmark::State& state) { readAnyProjectFile (state, largestModule()); }
+void moduleRead (benchmark::State& state)
+{
+    const auto started = tonvik::bench::nowMs();
+    readAnyProjectFile (state, largestModule());
+    const auto read = tonvik::bench::msPerIteration (started, state.iterations());
+    if (const auto floor = tonvik::bench::recalled ("module floor"))
+        tonvik::bench::reportAtMost ("largest tracker module", read / *floor, 3.0, "x", "loading it and stepping its ticks");
+}
 void songRead (benchmark::State& state) { readAnyProjectFile (state, largestSong()); }
 
 void moduleLoadAndRender (benchmark::State& state)
@@ -83,6 +93,27 @@ void moduleLoadAndRender (benchmark::State& state)
             frames += rendered;
         benchmark::DoNotOptimize (frames);
     }
+}
+
+void moduleLoadAndStep (benchmark::State& state)
+{
+    if (missing (state, largestModule()))
+        return;
+    const auto started = tonvik::bench::nowMs();
+    for (auto _ : state)
+    {
+        juce::MemoryBlock bytes;
+        largestModule().loadFileAsData (bytes);
+        tonvik::tracker::Module module (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        module.library().set_repeat_count (0);
+        // At one frame a second every tick is one frame.
+        std::array<float, 1> frame {};
+        std::size_t ticks = 0;
+        while (module.library().read (1, frame.size(), frame.data()) != 0)
+            ticks += static_cast<std::size_t> (module.library().get_current_row() >= 0);
+        benchmark::DoNotOptimize (ticks);
+    }
+    tonvik::bench::remember ("module floor", tonvik::bench::msPerIteration (started, state.iterations()));
 }
 
 void songUnzipAndBareParse (benchmark::State& state)
@@ -129,6 +160,7 @@ void songStage (benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK (moduleLoadAndStep)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (moduleLoadAndRender)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (moduleRead)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (songUnzipAndBareParse)->Unit (benchmark::kMicrosecond)->Iterations (reads);

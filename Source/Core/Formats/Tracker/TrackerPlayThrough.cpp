@@ -73,9 +73,10 @@ struct RowTiming
     std::int32_t tempo = 0;
 };
 
+/** Mutes every channel, so that the player mixes nothing. A choice of interpolation would cost
+    the library a new filter table and change nothing then. */
 void silence (openmpt::module_ext& player)
 {
-    player.set_render_param (openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 1);
     if (auto* interactive = static_cast<openmpt::ext::interactive*> (player.get_interface (openmpt::ext::interactive_id)))
         for (std::int32_t c = 0; c < player.get_num_channels(); ++c)
             interactive->set_channel_mute_status (c, true);
