@@ -39,7 +39,8 @@ double framesPerTick (std::int32_t tempo)
     return renderRate * 2.5 / (tempo > 0 ? tempo : fallbackTempo);
 }
 
-/** A second rate for the song length: tick lengths cut down otherwise than at the rendering rate. */
+/** A second rate for the song length, at which tick lengths round down otherwise than at the
+    rendering rate: a tempo mode that matched by chance at one rate does not at both. */
 constexpr std::int32_t crossCheckRate = 44100;
 
 /** The whole frames the library gives a tick at classic tempo: 2.5 s / tempo, cut down. */
@@ -224,8 +225,8 @@ struct Ticks
     Position afterEnd;
 };
 
-/** The song's length in rendered frames as the library works it out without playing: each
-    row's ticks at the tempo the row ends with, where the player changes tempo from tick to tick. */
+/** The song's length in frames at `rate` as the library works it out without playing: it gives
+    all of a row's ticks the tempo the row ends with, where the player changes it tick by tick. */
 std::uint64_t libraryLengthModel (const std::vector<TickRun>& runs, std::int32_t rate)
 {
     std::uint64_t frames = 0;
@@ -242,13 +243,17 @@ std::uint64_t libraryLengthModel (const std::vector<TickRun>& runs, std::int32_t
 }
 
 /** Steps the player tick by tick; absent when its song length disagrees with the ticks (a
-    tempo mode other than the classic one) or the song runs near the longest time a
-    play-through takes, which only rendering decides exactly. */
+    tempo mode other than the classic one) or the song runs near the longest time or the most
+    rows a play-through takes, which only rendering decides exactly. */
 std::optional<Ticks> stepTicks (openmpt::module_ext& player)
 {
     // Tick lengths at the rendering rate differ a little from their ideal; past this share of
     // the limit the rendering way decides.
     constexpr double nearLimit = 0.98 * maxTrackerPlaySeconds;
+
+    // More changes of state than this cannot stay within the row limit unless tempo slides
+    // split the rows; the rendering way decides those, and the list stays small.
+    constexpr std::size_t mostRuns = 4 * maxTrackerPlayedRows;
 
     silence (player);
     Ticks ticks;
@@ -265,8 +270,10 @@ std::optional<Ticks> stepTicks (openmpt::module_ext& player)
         if (! runs.empty() && runs.back().position == tick.position && runs.back().speed == tick.speed
             && runs.back().tempo == tick.tempo)
             ++runs.back().ticks;
-        else
+        else if (runs.size() < mostRuns)
             runs.push_back (tick);
+        else
+            return std::nullopt;
 
         seconds += 2.5 / tick.tempo;
         if (seconds >= nearLimit)
@@ -280,7 +287,8 @@ std::optional<Ticks> stepTicks (openmpt::module_ext& player)
     for (const auto rate : { renderRate, crossCheckRate })
     {
         player.read (rate, 0, frame.data());
-        if (std::llround (player.get_duration_seconds() * rate) != static_cast<long long> (libraryLengthModel (ticks.runs, rate)))
+        const auto length = player.get_duration_seconds() * rate;
+        if (! (length >= 0 && length < 1e15) || std::llround (length) != static_cast<long long> (libraryLengthModel (ticks.runs, rate)))
             return std::nullopt;
     }
     return ticks;
