@@ -106,7 +106,10 @@ void moduleLoadAndStep (benchmark::State& state)
         largestModule().loadFileAsData (bytes);
         tonvik::tracker::Module module (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
         module.library().set_repeat_count (0);
-        // At one frame a second every tick is one frame.
+        if (auto* interactive = static_cast<openmpt::ext::interactive*> (module.library().get_interface (openmpt::ext::interactive_id)))
+            for (std::int32_t c = 0; c < module.library().get_num_channels(); ++c)
+                interactive->set_channel_mute_status (c, true);
+        // Muted, at one frame a second: every tick is one frame with nothing to mix.
         std::array<float, 1> frame {};
         std::size_t ticks = 0;
         while (module.library().read (1, frame.size(), frame.data()) != 0)
