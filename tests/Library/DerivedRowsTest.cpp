@@ -1,4 +1,5 @@
 #include "ProjectBuilder.h"
+#include "Library/Writing/DeferredRows.h"
 
 #include <gtest/gtest.h>
 
@@ -68,20 +69,17 @@ TEST_F (DerivedRows, SearchDocumentsLeftToTheCallerAreWrittenForSeveralProjectsA
 
     // Written again in one transaction, the documents come last for both.
     exec ("BEGIN IMMEDIATE");
-    std::vector<std::int64_t> ids;
+    DeferredRows group;
     for (const auto* p : { &first, &second })
-    {
-        ASSERT_EQ (ProjectWriter::write (db, *p, result, ProjectWriter::SearchDocuments::leftToTheCaller), "");
-        ids.push_back (result.projectId);
-    }
+        ASSERT_EQ (ProjectWriter::write (db, *p, result, &group), "");
     EXPECT_EQ (number ("SELECT count(*) FROM search_documents"), 0);
-    ASSERT_EQ (ProjectWriter::writeSearchDocuments (db, ids), "");
+    ASSERT_EQ (ProjectWriter::writeGroup (db, group), "");
     exec ("COMMIT");
 
     EXPECT_EQ (rows (documents), eachWithItsProject);
     EXPECT_EQ (number ("SELECT count(*) FROM search_fts WHERE search_fts MATCH 'groove'"), 1);
     EXPECT_EQ (number ("SELECT count(*) FROM search_fts WHERE search_fts MATCH 'drums'"), 1);
-    EXPECT_EQ (ProjectWriter::writeSearchDocuments (db, {}), "");
+    EXPECT_EQ (ProjectWriter::writeGroup (db, group), "");
 }
 
 TEST_F (DerivedRows, SampleAnalysisAndLabels)

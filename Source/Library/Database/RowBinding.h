@@ -41,7 +41,7 @@ class RowsInsert
 public:
     static constexpr std::size_t maxRows = 64;
 
-    RowsInsert (const char* table, std::initializer_list<const char*> columns)
+    RowsInsert (const char* table, std::initializer_list<const char*> columns) : columnCount (columns.size())
     {
         for (std::size_t rows = 1; rows <= maxRows; ++rows)
             texts.push_back (insertSql (table, columns, rows));
@@ -64,37 +64,43 @@ public:
         return {};
     }
 
+    std::size_t columns() const noexcept { return columnCount; }
+
 private:
+    std::size_t columnCount = 0;
     std::vector<juce::String> texts;
 };
 
-inline SqlRow& integerOrNull (SqlRow& row, const std::optional<std::int64_t>& value)
+template <typename Row>
+Row& integerOrNull (Row& row, const std::optional<std::int64_t>& value)
 {
     return value.has_value() ? row.integer (*value) : row.null();
 }
 
-inline SqlRow& realOrNull (SqlRow& row, const std::optional<double>& value)
+template <typename Row>
+Row& realOrNull (Row& row, const std::optional<double>& value)
 {
     return value.has_value() ? row.real (*value) : row.null();
 }
 
 /** A value column and its reason column: the value and NULL, or NULL and the reason. */
-template <typename T, typename BindValue>
-SqlRow& value (SqlRow& row, const tonvik::Value<T>& v, BindValue&& bindValue)
+template <typename Row, typename T, typename BindValue>
+Row& value (Row& row, const tonvik::Value<T>& v, BindValue&& bindValue)
 {
     if (v.known)
         return bindValue (row, v.value).null();
     return row.null().text (v.reason);
 }
 
-template <typename T>
-SqlRow& integerValue (SqlRow& row, const tonvik::Value<T>& v)
+template <typename Row, typename T>
+Row& integerValue (Row& row, const tonvik::Value<T>& v)
 {
-    return value (row, v, [] (SqlRow& r, const T& x) -> SqlRow& { return r.integer ((std::int64_t) x); });
+    return value (row, v, [] (Row& r, const T& x) -> Row& { return r.integer ((std::int64_t) x); });
 }
 
-inline SqlRow& textValue (SqlRow& row, const tonvik::Value<std::string>& v)
+template <typename Row>
+Row& textValue (Row& row, const tonvik::Value<std::string>& v)
 {
-    return value (row, v, [] (SqlRow& r, const std::string& x) -> SqlRow& { return r.text (x); });
+    return value (row, v, [] (Row& r, const std::string& x) -> Row& { return r.text (x); });
 }
 } // namespace RowBinding

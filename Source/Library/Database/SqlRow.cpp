@@ -75,6 +75,15 @@ SqlRow& SqlRow::blob (const std::vector<std::uint8_t>& value)
                   "bind blob");
 }
 
+SqlRow& SqlRow::blobInPlace (const void* data, std::size_t size)
+{
+    if (! canBind())
+        return *this;
+    if (size == 0)
+        return bound (sqlite3_bind_zeroblob (statement.stmt, nextIndex + 1, 0), "bind blob");
+    return bound (sqlite3_bind_blob64 (statement.stmt, nextIndex + 1, data, (sqlite3_uint64) size, SQLITE_STATIC), "bind blob");
+}
+
 SqlRow& SqlRow::null()
 {
     if (! canBind())

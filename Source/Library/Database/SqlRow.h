@@ -36,6 +36,8 @@ public:
     SqlRow& real (double value);
     /** An empty vector is stored as an empty blob, not as NULL. */
     SqlRow& blob (const std::vector<std::uint8_t>& value);
+    /** Bound without a copy, as textInPlace; an empty blob is still not NULL. */
+    SqlRow& blobInPlace (const void* data, std::size_t size);
     SqlRow& null();
 
     /** Steps the statement once and makes it ready for the next row; false with `why` set

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-using RowBinding::insertSql;
-
 namespace
 {
 
@@ -30,12 +28,7 @@ juce::String writeSampleAnalysis (WriteContext& context)
     if (analyses.empty())
         return {};
 
-    static const auto rowSql = insertSql ("sample_analysis", { "sample_id", "tempo_from_name",
-                                                               "tempo_from_name_reason", "key_from_name",
-                                                               "key_from_name_reason", "header_duration_seconds",
-                                                               "header_channels", "header_sample_rate",
-                                                               "header_reason" });
-    SqlRow row (context.database, rowSql);
+    auto& row = context.deferred.sampleAnalysis;
     for (const auto& [path, analysis] : analyses)
     {
         const auto sample = context.sampleIds.find (path);
@@ -43,15 +36,13 @@ juce::String writeSampleAnalysis (WriteContext& context)
             return "Analysewert fuer ein unbekanntes Sample: " + juce::String::fromUTF8 (path.data(), (int) path.size());
 
         row.integer (sample->second);
-        RowBinding::value (row, analysis.tempoFromName, [] (SqlRow& r, double x) -> SqlRow& { return r.real (x); });
+        RowBinding::value (row, analysis.tempoFromName, [] (RowBuffer& r, double x) -> RowBuffer& { return r.real (x); });
         RowBinding::textValue (row, analysis.keyFromName);
         if (analysis.headerDuration.known && analysis.headerChannels.known && analysis.headerSampleRate.known)
             row.real (analysis.headerDuration.value).integer (analysis.headerChannels.value)
                 .integer (analysis.headerSampleRate.value).null();
         else
             row.null().null().null().text (headerReason (analysis));
-        if (! row.run())
-            return row.why;
     }
     return {};
 }
@@ -59,12 +50,7 @@ juce::String writeSampleAnalysis (WriteContext& context)
 juce::String writeProjectAnalysis (WriteContext& context)
 {
     const auto& project = context.project;
-    static const auto rowSql = insertSql ("project_analysis", { "project_id", "song_key", "song_key_reason",
-                                                                "declared_key", "declared_key_reason",
-                                                                "date_in_file", "date_in_file_kind",
-                                                                "date_in_file_reason", "bar_offset",
-                                                                "bar_offset_reason" });
-    SqlRow row (context.database, rowSql);
+    auto& row = context.deferred.projectAnalysis;
     row.integer (context.projectId);
     RowBinding::textValue (row, project.songKey);
     RowBinding::textValue (row, project.declaredKey);
@@ -87,45 +73,24 @@ juce::String writeProjectAnalysis (WriteContext& context)
     }
 
     RowBinding::integerValue (row, project.barOffset);
-    if (! row.run())
-        return row.why;
     return {};
-}
-
-/** One label row: the clip or sample it names and the label found. */
-struct LabelRow
-{
-    std::int64_t id = 0;
-    const tonvik::LabelFound* label = nullptr;
-};
-
-juce::String writeLabelRows (TonvikDatabase& database, const RowBinding::RowsInsert& insert, const std::vector<LabelRow>& rows)
-{
-    return insert.write (database, rows.size(), [&rows] (SqlRow& row, std::size_t i)
-                         { row.integer (rows[i].id).text (rows[i].label->label).text (rows[i].label->source); });
 }
 
 juce::String writeLabels (WriteContext& context)
 {
     const auto& project = context.project;
-    std::vector<LabelRow> rows;
+    auto& clipLabels = context.deferred.clipLabels;
     for (std::size_t i = 0; i < project.clipAnalyses.size() && i < context.outerClipIds.size(); ++i)
         if (const auto& labels = project.clipAnalyses[i].labels; labels.known)
             for (const auto& label : labels.value)
-                rows.push_back ({ context.outerClipIds[i], &label });
+                clipLabels.integer (context.outerClipIds[i]).text (label.label).text (label.source);
 
-    static const RowBinding::RowsInsert clipLabels ("clip_labels", { "clip_id", "label", "source" });
-    if (auto error = writeLabelRows (context.database, clipLabels, rows); error.isNotEmpty())
-        return error;
-
-    rows.clear();
+    auto& sampleLabels = context.deferred.sampleLabels;
     for (const auto& [path, analysis] : project.sampleAnalyses)
         if (const auto sample = context.sampleIds.find (path); sample != context.sampleIds.end())
             for (const auto& label : analysis.labels)
-                rows.push_back ({ sample->second, &label });
-
-    static const RowBinding::RowsInsert sampleLabels ("sample_labels", { "sample_id", "label", "source" });
-    return writeLabelRows (context.database, sampleLabels, rows);
+                sampleLabels.integer (sample->second).text (label.label).text (label.source);
+    return {};
 }
 
 juce::String writeCalculations (WriteContext& context)
@@ -136,31 +101,22 @@ juce::String writeCalculations (WriteContext& context)
     if (project.calcs.empty() && ! courseRead)
         return {};
 
-    std::vector<std::pair<std::string_view, std::int32_t>> rows;
-    rows.reserve (project.calcs.size() + 1);
+    auto& rows = context.deferred.calculations;
+    const auto add = [&] (std::string_view name, std::int32_t version)
+    { rows.integer (context.projectId).text (name).integer (version).integer (context.now); };
     for (const auto& calc : project.calcs)
     {
         // Sound features and key fits belong to the sample file, not to the project.
         if (calc.name == "klang-merkmale" || calc.name == "tonart-klang-passt")
             continue;
-        rows.emplace_back (calc.name, calc.version);
+        add (calc.name, calc.version);
     }
 
-    std::string_view course;
     if (courseRead)
-        course = tonvik::tempoCourseCalcName;
+        add (tonvik::tempoCourseCalcName, tonvik::tempoCourseCalcVersion);
     else if (courseFormat && ! project.calcs.empty())
-        course = tonvik::tempoCourseUnknownCalcName;
-    if (! course.empty())
-        rows.emplace_back (course, tonvik::tempoCourseCalcVersion);
-
-    static const RowBinding::RowsInsert calcs ("project_calcs", { "project_id", "calc_name", "calc_version", "computed_at" });
-    return calcs.write (context.database, rows.size(),
-                        [&] (SqlRow& row, std::size_t i)
-                        {
-                            row.integer (context.projectId).textInPlace (rows[i].first).integer (rows[i].second)
-                                .integer (context.now);
-                        });
+        add (tonvik::tempoCourseUnknownCalcName, tonvik::tempoCourseCalcVersion);
+    return {};
 }
 } // namespace
 
@@ -197,9 +153,7 @@ juce::String writeSearchDocuments (TonvikDatabase& database, const std::vector<s
 
 juce::String writeDerivedRows (WriteContext& context)
 {
-    if (! context.searchDocumentsLeft)
-        if (auto error = writeSearchDocuments (context.database, { context.projectId }); error.isNotEmpty())
-            return error;
+    context.deferred.searchDocumentProjects.push_back (context.projectId);
     for (auto* step : { writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
         if (auto error = step (context); error.isNotEmpty())
             return error;

@@ -12,7 +12,6 @@
 #include "Library/Writing/UsedNotePackets.h"
 
 using RowBinding::insertSql;
-using RowBinding::RowsInsert;
 using RowBinding::integerOrNull;
 using RowBinding::realOrNull;
 
@@ -24,8 +23,6 @@ struct TreeSql
     juce::String tracks = insertSql ("tracks", { "project_id", "parent_track_id", "daw_id", "position", "name", "color",
                                                  "comment", "content_type", "loaded", "muted", "volume", "pan",
                                                  "destination" });
-    juce::String channels = insertSql ("channels", { "project_id", "daw_id", "position", "name", "role", "color",
-                                                     "muted", "volume", "pan", "destination" });
     juce::String scenes = insertSql ("scenes", { "project_id", "daw_id", "position", "name", "color", "comment" });
     juce::String clips = insertSql ("clips", { "project_id", "parent_clip_id", "track_id", "scene_id", "placement",
                                                "arrangement_index", "slot_daw_id", "use_key_raw", "use_ordinal",
@@ -37,14 +34,6 @@ struct TreeSql
                                                      "notes_pack", "note_count_raw", "expressions_pack", "sample_id",
                                                      "audio_duration", "audio_channels", "audio_sample_rate",
                                                      "audio_algorithm", "warp_time_unit", "warp_content_time_unit" });
-    juce::String clipAnalysis = insertSql ("clip_analysis", { "clip_id", "note_count", "note_count_reason", "pitch_low",
-                                                              "pitch_high", "pitch_reason", "key", "key_reason",
-                                                              "fingerprint", "fingerprint_reason", "used_ticks",
-                                                              "used_reason", "used_notes", "used_notes_reason",
-                                                              "used_expressions", "used_expressions_reason", "key_fits",
-                                                              "key_fits_reason" });
-    juce::String clipSimilarity = insertSql ("clip_similarity_features", { "clip_id", "melody", "rhythm", "chord",
-                                                                           "similarity_reason" });
 };
 
 const TreeSql& treeSql()
@@ -53,56 +42,28 @@ const TreeSql& treeSql()
     return texts;
 }
 
-/** The inserts of tables whose rows are written many to a statement. */
-struct TreeRowsSql
-{
-    RowsInsert clipPoints { "clip_points", { "clip_id", "position", "time", "value", "interpolation", "unit" } };
-    RowsInsert clipCurves { "clip_curves", { "clip_id", "position", "expression", "channel", "controller", "key", "unit",
-                                             "points_pack" } };
-    RowsInsert contentWarps { "content_warps", { "content_id", "position", "time", "content_time" } };
-    RowsInsert markers { "markers", { "project_id", "position", "time", "name", "color", "comment" } };
-    RowsInsert tempoChanges { "project_tempo_changes", { "project_id", "position", "time", "kind", "tempo", "form",
-                                                         "numerator", "denominator", "origin" } };
-    RowsInsert notCaptured { "not_captured", { "project_id", "element", "daw_id", "scene_daw_id", "track_daw_id", "hint" } };
-    RowsInsert sampleRefs { "sample_refs", { "project_id", "sample_id", "state", "original_path", "resolved_path",
-                                             "evidence", "original_size", "search_size", "original_crc", "search_crc",
-                                             "last_modified", "project_root" } };
-    RowsInsert devices { "project_devices", { "project_id", "track_id", "channel", "position", "slot", "format", "role",
-                                              "enabled", "name", "plugin_id", "name_key", "vendor", "file_name",
-                                              "container" } };
-};
-
-const TreeRowsSql& treeRows()
-{
-    static const TreeRowsSql inserts;
-    return inserts;
-}
-
 /** The inserts of one tree write, each prepared once and reused for all of its rows. */
 struct TreeStatements
 {
     explicit TreeStatements (TonvikDatabase& db)
         : tracks (db, treeSql().tracks),
-          channels (db, treeSql().channels),
           scenes (db, treeSql().scenes),
           clips (db, treeSql().clips),
           contents (db, treeSql().contents),
-          samples (db, samplesInsertSql),
-          clipAnalysis (db, treeSql().clipAnalysis),
-          clipSimilarity (db, treeSql().clipSimilarity)
+          samples (db, samplesInsertSql)
     {
     }
 
     /** Why a statement could not be prepared; empty when all were. */
     juce::String preparationError() const
     {
-        for (const auto* row : { &tracks, &channels, &scenes, &clips, &contents, &samples, &clipAnalysis, &clipSimilarity })
+        for (const auto* row : { &tracks, &scenes, &clips, &contents, &samples })
             if (row->why.isNotEmpty())
                 return row->why;
         return {};
     }
 
-    SqlRow tracks, channels, scenes, clips, contents, samples, clipAnalysis, clipSimilarity;
+    SqlRow tracks, scenes, clips, contents, samples;
 };
 
 using QueryHelpers::utf8;
@@ -130,7 +91,8 @@ bool isOuter (const tonvik::Clip& clip)
     return clip.placement == tonvik::Placement::arrangement || clip.placement == tonvik::Placement::scene;
 }
 
-SqlRow& levels (SqlRow& row, const std::optional<std::string>& volume, const std::optional<std::string>& pan)
+template <typename Row>
+Row& levels (Row& row, const std::optional<std::string>& volume, const std::optional<std::string>& pan)
 {
     return realOrNull (realOrNull (row, StoredValues::volume (volume).value), StoredValues::pan (pan).value);
 }
@@ -167,21 +129,18 @@ juce::String writeTracks (WriteContext& context, TreeStatements& statements)
     return {};
 }
 
-juce::String writeChannels (WriteContext& context, TreeStatements& statements)
+void writeChannels (WriteContext& context)
 {
     const auto& channels = context.project.channels;
+    auto& row = context.deferred.channels;
     for (std::size_t i = 0; i < channels.size(); ++i)
     {
         const auto& channel = channels[i];
-        auto& row = statements.channels;
         row.integer (context.projectId).text (channel.dawId).integer ((std::int64_t) i).text (channel.name)
             .text (channel.role).text (channel.color);
         integerOrNull (row, StoredValues::channelMuted (channel.muted));
         levels (row, channel.volume, channel.pan).text (channel.destination);
-        if (! row.run())
-            return row.why;
     }
-    return {};
 }
 
 juce::String writeScenes (WriteContext& context, TreeStatements& statements)
@@ -244,27 +203,21 @@ juce::String writeContents (WriteContext& context, TreeStatements& statements, c
         ++context.result.contentsWritten;
         const auto contentId = context.database.lastInsertRowId();
 
-        if (auto error = treeRows().contentWarps.write (context.database, content.warps.size(),
-                                                        [&] (SqlRow& warpRow, std::size_t j)
-                                                        {
-                                                            const auto& warp = content.warps[j];
-                                                            warpRow.integer (contentId).integer ((std::int64_t) j)
-                                                                .text (warp.time).text (warp.contentTime);
-                                                        });
-            error.isNotEmpty())
-            return error;
+        for (std::size_t j = 0; j < content.warps.size(); ++j)
+            context.deferred.contentWarps.integer (contentId).integer ((std::int64_t) j).text (content.warps[j].time)
+                .text (content.warps[j].contentTime);
     }
     return {};
 }
 
-juce::String writeAnalysisRows (WriteContext& context, TreeStatements& statements, std::int64_t clipId)
+juce::String writeAnalysisRows (WriteContext& context, std::int64_t clipId)
 {
     const auto& analyses = context.project.clipAnalyses;
     if (context.analysisIndex >= analyses.size())
         return "Zu wenige Analysezeilen: " + number (analyses.size()) + " fuer mehr aeussere Clips";
     const auto& analysis = analyses[context.analysisIndex++];
 
-    auto& row = statements.clipAnalysis;
+    auto& row = context.deferred.clipAnalysis;
     row.integer (clipId);
     RowBinding::integerValue (row, analysis.noteCount);
 
@@ -303,10 +256,8 @@ juce::String writeAnalysisRows (WriteContext& context, TreeStatements& statement
     }
 
     RowBinding::integerValue (row, analysis.keyFits);
-    if (! row.run())
-        return row.why;
 
-    auto& similarity = statements.clipSimilarity;
+    auto& similarity = context.deferred.clipSimilarity;
     similarity.integer (clipId);
     if (analysis.similarity.known)
     {
@@ -318,8 +269,6 @@ juce::String writeAnalysisRows (WriteContext& context, TreeStatements& statement
     {
         similarity.null().null().null().text (analysis.similarity.reason);
     }
-    if (! similarity.run())
-        return similarity.why;
     return {};
 }
 
@@ -373,6 +322,8 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
     {
         const auto key = useKeyFor (clip, hash);
         row.text (key).integer (++context.useOrdinals[key]).text (hash);
+        if (const auto [first, added] = context.useKeyHashes.try_emplace (key, hash); ! added && first->second != hash)
+            context.ambiguousUseKeys.insert (key);
     }
     else
     {
@@ -391,31 +342,22 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
     if (outer)
         context.outerClipIds.push_back (clipId);
 
-    if (auto error = treeRows().clipPoints.write (context.database, clip.points.size(),
-                                                  [&] (SqlRow& pointRow, std::size_t i)
-                                                  {
-                                                      const auto& point = clip.points[i];
-                                                      pointRow.integer (clipId).integer ((std::int64_t) i).text (point.time)
-                                                          .text (point.value).text (point.interpolation).text (point.unit);
-                                                  });
-        error.isNotEmpty())
-        return error;
+    for (std::size_t i = 0; i < clip.points.size(); ++i)
+    {
+        const auto& point = clip.points[i];
+        context.deferred.clipPoints.integer (clipId).integer ((std::int64_t) i).text (point.time).text (point.value)
+            .text (point.interpolation).text (point.unit);
+    }
 
-    std::vector<std::vector<std::uint8_t>> curvePackets (clip.curves.size());
+    std::vector<std::uint8_t> curvePacket;
     for (std::size_t i = 0; i < clip.curves.size(); ++i)
-        if (auto error = tonvik::packCurvePoints (clip.curves[i].points, curvePackets[i]); ! error.empty())
+    {
+        const auto& curve = clip.curves[i];
+        if (auto error = tonvik::packCurvePoints (curve.points, curvePacket); ! error.empty())
             return "Clip-Kurve nicht verpackbar: " + utf8 (error);
-    if (auto error = treeRows().clipCurves.write (context.database, clip.curves.size(),
-                                                  [&] (SqlRow& curveRow, std::size_t i)
-                                                  {
-                                                      const auto& curve = clip.curves[i];
-                                                      curveRow.integer (clipId).integer ((std::int64_t) i)
-                                                          .text (curve.expression).text (curve.channel)
-                                                          .text (curve.controller).text (curve.key).text (curve.unit)
-                                                          .blob (curvePackets[i]);
-                                                  });
-        error.isNotEmpty())
-        return error;
+        context.deferred.clipCurves.integer (clipId).integer ((std::int64_t) i).text (curve.expression).text (curve.channel)
+            .text (curve.controller).text (curve.key).text (curve.unit).blob (curvePacket);
+    }
 
     if (auto error = writeContents (context, statements, clip, clipId); error.isNotEmpty())
         return error;
@@ -425,15 +367,13 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
             return error;
 
     if (outer && ! context.project.clipAnalyses.empty())
-        return writeAnalysisRows (context, statements, clipId);
+        return writeAnalysisRows (context, clipId);
     return {};
 }
 
 juce::String writeInstrumentSamples (WriteContext& context, SqlRow& samplesRow)
 {
-    static const auto rowSql = insertSql ("instrument_samples", { "project_id", "sample_id", "track_id", "position",
-                                                                  "device", "part", "key_low", "key_high" });
-    SqlRow row (context.database, rowSql);
+    auto& row = context.deferred.instrumentSamples;
     const auto& samples = context.project.instrumentSamples;
     for (std::size_t i = 0; i < samples.size(); ++i)
     {
@@ -461,16 +401,15 @@ juce::String writeInstrumentSamples (WriteContext& context, SqlRow& samplesRow)
             row.integer (zone.keys->first).integer (zone.keys->second);
         else
             row.null().null();
-        if (! row.run())
-            return row.why;
     }
     return {};
 }
 
-juce::String writeProjectDevices (WriteContext& context)
+void writeProjectDevices (WriteContext& context)
 {
     const auto& devices = context.project.devices;
-    return treeRows().devices.write (context.database, devices.size(), [&] (SqlRow& row, std::size_t i)
+    auto& row = context.deferred.devices;
+    for (std::size_t i = 0; i < devices.size(); ++i)
     {
         const auto& device = devices[i];
         row.integer (context.projectId);
@@ -496,51 +435,38 @@ juce::String writeProjectDevices (WriteContext& context)
         const auto nameKey = device.format == "builtin" ? device.pluginId : tonvik::pluginNameKey (device.name);
         row.text (device.name).text (device.pluginId).text (nameKey).text (device.vendor).text (device.fileName)
             .text (device.container);
-    });
+    }
 }
 
-juce::String writeMarkersAndTempo (WriteContext& context)
+void writeMarkersAndTempo (WriteContext& context)
 {
     const auto& project = context.project;
-    const auto& rows = treeRows();
-    auto& db = context.database;
-    if (auto error = rows.markers.write (db, project.markers.size(),
-                                         [&] (SqlRow& row, std::size_t i)
-                                         {
-                                             const auto& marker = project.markers[i];
-                                             row.integer (context.projectId).integer ((std::int64_t) i).text (marker.time)
-                                                 .text (marker.name).text (marker.color).text (marker.comment);
-                                         });
-        error.isNotEmpty())
-        return error;
+    auto& rows = context.deferred;
+    for (std::size_t i = 0; i < project.markers.size(); ++i)
+    {
+        const auto& marker = project.markers[i];
+        rows.markers.integer (context.projectId).integer ((std::int64_t) i).text (marker.time).text (marker.name)
+            .text (marker.color).text (marker.comment);
+    }
 
-    if (auto error = rows.tempoChanges.write (db, project.tempoChanges.size(),
-                                              [&] (SqlRow& row, std::size_t i)
-                                              {
-                                                  const auto& change = project.tempoChanges[i];
-                                                  row.integer (context.projectId).integer ((std::int64_t) i)
-                                                      .text (change.time).text (change.kind).text (change.tempo)
-                                                      .text (change.form).integer (change.numerator)
-                                                      .integer (change.denominator).text (change.origin);
-                                              });
-        error.isNotEmpty())
-        return error;
+    for (std::size_t i = 0; i < project.tempoChanges.size(); ++i)
+    {
+        const auto& change = project.tempoChanges[i];
+        rows.tempoChanges.integer (context.projectId).integer ((std::int64_t) i).text (change.time).text (change.kind)
+            .text (change.tempo).text (change.form).integer (change.numerator).integer (change.denominator)
+            .text (change.origin);
+    }
 
-    return rows.notCaptured.write (db, project.notCaptured.size(),
-                                   [&] (SqlRow& row, std::size_t i)
-                                   {
-                                       const auto& element = project.notCaptured[i];
-                                       row.integer (context.projectId).text (element.element).text (element.dawId)
-                                           .text (element.sceneDawId).text (element.trackDawId).text (element.hint);
-                                   });
+    for (const auto& element : project.notCaptured)
+        rows.notCaptured.integer (context.projectId).text (element.element).text (element.dawId).text (element.sceneDawId)
+            .text (element.trackDawId).text (element.hint);
 }
 
-juce::String writeSampleRefs (WriteContext& context)
+void writeSampleRefs (WriteContext& context)
 {
-    const auto& refs = context.project.sampleRefs;
-    return treeRows().sampleRefs.write (context.database, refs.size(), [&] (SqlRow& row, std::size_t i)
+    auto& row = context.deferred.sampleRefs;
+    for (const auto& ref : context.project.sampleRefs)
     {
-        const auto& ref = refs[i];
         row.integer (context.projectId);
 
         // A found state without a sample of this write is left to the schema to refuse.
@@ -554,7 +480,7 @@ juce::String writeSampleRefs (WriteContext& context)
         row.text (ref.state).text (ref.originalPath).text (ref.resolvedPath).text (ref.evidence).text (ref.originalSize)
             .text (ref.searchSize).text (ref.originalCrc).text (ref.searchCrc).text (ref.lastModified)
             .text (ref.projectRoot);
-    });
+    }
 }
 
 juce::String writeMissingSamples (WriteContext& context)
@@ -563,8 +489,7 @@ juce::String writeMissingSamples (WriteContext& context)
                                                                "folder_matches", "lookup_path", "lookup_size",
                                                                "lookup_scope", "choice_id" });
     SqlRow row (context.database, rowSql);
-    static const auto usesSql = insertSql ("missing_sample_uses", { "missing_id", "project_id", "clip_id" });
-    SqlRow uses (context.database, usesSql);
+    auto& uses = context.deferred.missingSampleUses;
 
     for (const auto& missing : context.project.missingSamples)
     {
@@ -588,8 +513,7 @@ juce::String writeMissingSamples (WriteContext& context)
         {
             if (index >= context.outerClipIds.size())
                 return "Fehlendes Sample nennt einen Clip, den es nicht gibt: " + number (index);
-            if (! uses.integer (missingId).integer (context.projectId).integer (context.outerClipIds[index]).run())
-                return uses.why;
+            uses.integer (missingId).integer (context.projectId).integer (context.outerClipIds[index]);
         }
     }
     return {};
@@ -620,8 +544,7 @@ juce::String writeProjectTree (WriteContext& context)
 
     if (auto error = writeTracks (context, statements); error.isNotEmpty())
         return error;
-    if (auto error = writeChannels (context, statements); error.isNotEmpty())
-        return error;
+    writeChannels (context);
     if (auto error = writeScenes (context, statements); error.isNotEmpty())
         return error;
 
@@ -635,12 +558,9 @@ juce::String writeProjectTree (WriteContext& context)
 
     if (auto error = writeInstrumentSamples (context, statements.samples); error.isNotEmpty())
         return error;
-    if (auto error = writeProjectDevices (context); error.isNotEmpty())
-        return error;
-    if (auto error = writeMarkersAndTempo (context); error.isNotEmpty())
-        return error;
-    if (auto error = writeSampleRefs (context); error.isNotEmpty())
-        return error;
+    writeProjectDevices (context);
+    writeMarkersAndTempo (context);
+    writeSampleRefs (context);
     if (auto error = writeMissingSamples (context); error.isNotEmpty())
         return error;
     return writeDerivedRows (context);

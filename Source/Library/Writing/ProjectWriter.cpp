@@ -1,5 +1,6 @@
 #include "Library/Writing/ProjectWriter.h"
 
+#include "Library/Writing/DeferredRows.h"
 #include "Library/Writing/ProjectTree.h"
 #include "Library/Queries/DerivedRows.h"
 #include "Library/Database/QueryHelpers.h"
@@ -20,14 +21,9 @@ std::string columnText (sqlite3_stmt* stmt, int column)
     return TonvikRead::text (stmt, column).value_or (std::string());
 }
 
-juce::String logImport (WriteContext& context, const char* outcome, const juce::String& message)
+void logImport (WriteContext& context, const char* outcome, const juce::String& message)
 {
-    static const auto rowSql = RowBinding::insertSql ("import_log", { "project_path", "attempted_at", "outcome",
-                                                                      "message" });
-    SqlRow row (context.database, rowSql);
-    if (! row.text (context.project.path).integer (context.now).text (outcome).text (message.toStdString()).run())
-        return row.why;
-    return {};
+    context.deferred.importLog.text (context.project.path).integer (context.now).text (outcome).text (message.toStdString());
 }
 
 /** The project of the same checksum whose user data was touched last (ties to the smallest
@@ -113,21 +109,11 @@ juce::String resolveUserData (WriteContext& context, bool userRows)
 {
     auto& db = context.database;
 
-    std::vector<std::string> ambiguous;
+    // The project's clips are those this write made, so their keys are known without a query;
+    // they are logged in the byte order of the keys.
+    for (const auto& key : context.ambiguousUseKeys)
     {
-        TonvikDatabase::Statement keys (db, "SELECT use_key_raw FROM clips WHERE project_id = ?1 AND use_key_raw IS NOT NULL "
-                                            "GROUP BY use_key_raw HAVING COUNT (DISTINCT content_hash) > 1");
-        if (keys.stmt == nullptr)
-            return db.lastError;
-        StatementBind::integer (keys.stmt, 1, context.projectId);
-        while (sqlite3_step (keys.stmt) == SQLITE_ROW)
-            ambiguous.push_back (columnText (keys.stmt, 0));
-    }
-    for (const auto& key : ambiguous)
-    {
-        if (auto error = logImport (context, "ambiguous_key", "zwei verschiedene Clips unter der Kennung " + utf8 (key));
-            error.isNotEmpty())
-            return error;
+        logImport (context, "ambiguous_key", "zwei verschiedene Clips unter der Kennung " + utf8 (key));
         ++context.result.ambiguousKeys;
     }
 
@@ -189,12 +175,12 @@ juce::String insertProjectRow (WriteContext& context)
 } // namespace
 
 juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Project& project, Result& result,
-                                   SearchDocuments searchDocuments)
+                                   DeferredRows* group)
 {
     result = {};
-    WriteContext context (database, project, result);
+    DeferredRows own;
+    WriteContext context (database, project, result, group != nullptr ? *group : own);
     context.now = juce::Time::currentTimeMillis();
-    context.searchDocumentsLeft = searchDocuments == SearchDocuments::leftToTheCaller;
 
     if (project.path.empty())
         return "Das Projekt hat keinen Fundort";
@@ -238,22 +224,22 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
         if (auto error = copyUserDataFrom (context, copySource); error.isNotEmpty())
             return error;
         result.copiedFrom = copySource;
-        if (auto error = logImport (context, "copied_from", "eigene Angaben uebernommen von " + utf8 (copySource));
-            error.isNotEmpty())
-            return error;
+        logImport (context, "copied_from", "eigene Angaben uebernommen von " + utf8 (copySource));
     }
 
     if (auto error = resolveUserData (context, replacing || ! copySource.empty()); error.isNotEmpty())
         return error;
 
-    if (auto error = logImport (context, "ok", replacing ? "ersetzt" : "neu"); error.isNotEmpty())
-        return error;
+    logImport (context, "ok", replacing ? "ersetzt" : "neu");
+    if (group == nullptr)
+        if (auto error = own.writeAndClear (database); error.isNotEmpty())
+            return error;
     result.projectId = context.projectId;
     result.uid = context.uid;
     return {};
 }
 
-juce::String ProjectWriter::writeSearchDocuments (TonvikDatabase& database, const std::vector<std::int64_t>& projectIds)
+juce::String ProjectWriter::writeGroup (TonvikDatabase& database, DeferredRows& group)
 {
-    return ::writeSearchDocuments (database, projectIds);
+    return group.writeAndClear (database);
 }

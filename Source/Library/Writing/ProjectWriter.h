@@ -4,6 +4,8 @@
 #include "Library/Database/TonvikDatabase.h"
 
 #include <cstdint>
+
+struct DeferredRows;
 #include <string>
 #include <vector>
 
@@ -59,25 +61,19 @@ public:
         std::int32_t contentsWritten = 0;
     };
 
-    enum class SearchDocuments
-    {
-        /** Written with the project's other rows. */
-        withTheProject,
-        /** Left to one writeSearchDocuments call for several projects, later in the same
-            transaction: the word indexes then write out one part for all of them instead of
-            one per project. */
-        leftToTheCaller
-    };
-
     /** Writes `project` on the writer connection of the running write job and returns an
         error text, empty on success. Must run inside the job's transaction: on failure the
         caller rolls back, and `result` keeps what was filled before the failing step (its
-        projectId and uid stay empty). Never begins, commits or rolls back itself. */
-    static juce::String write (TonvikDatabase& database, const tonvik::Project& project, Result& result,
-                               SearchDocuments searchDocuments = SearchDocuments::withTheProject);
+        projectId and uid stay empty). Never begins, commits or rolls back itself.
 
-    /** The search documents of projects written in this transaction, in the order of
-        `projectIds`, as if each had been written with its project; an error text, empty on
-        success. */
-    static juce::String writeSearchDocuments (TonvikDatabase& database, const std::vector<std::int64_t>& projectIds);
+        With `group`, the rows nothing reads back (analysis, labels, calculations, the import
+        log, search documents and the like) are left in it for writeGroup, later in the same
+        transaction, so that the projects of a group share their statements; the word indexes
+        then also write out one part for all of them instead of one per project. */
+    static juce::String write (TonvikDatabase& database, const tonvik::Project& project, Result& result,
+                               DeferredRows* group = nullptr);
+
+    /** The rows that writes of this transaction left in `group`, as if each had been written
+        with its project; an error text, empty on success. */
+    static juce::String writeGroup (TonvikDatabase& database, DeferredRows& group);
 };

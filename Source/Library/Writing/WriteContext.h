@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Library/Writing/DeferredRows.h"
 #include "Library/Writing/ProjectWriter.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,8 @@
     order their keys by bytes; an entry not there yet counts as 0. */
 struct WriteContext
 {
-    WriteContext (TonvikDatabase& db, const tonvik::Project& p, ProjectWriter::Result& r)
-        : database (db), project (p), result (r)
+    WriteContext (TonvikDatabase& db, const tonvik::Project& p, ProjectWriter::Result& r, DeferredRows& d)
+        : database (db), project (p), result (r), deferred (d)
     {
     }
 
@@ -21,8 +23,9 @@ struct WriteContext
     const tonvik::Project& project;
     ProjectWriter::Result& result;
 
-    /** The search documents are written by the caller, for several projects at once. */
-    bool searchDocumentsLeft = false;
+    /** Where the rows go that nothing of the write reads back; written at the end of the
+        write, or of its group. */
+    DeferredRows& deferred;
 
     /** Milliseconds since 1970, read once: every time stamp of the write is this value. */
     std::int64_t now = 0;
@@ -41,6 +44,11 @@ struct WriteContext
 
     /** Outer clips written so far per use key. */
     std::map<std::string, std::int64_t> useOrdinals;
+
+    /** The content hash of the first outer clip written under each use key. */
+    std::map<std::string, std::string> useKeyHashes;
+    /** Use keys under which outer clips of more than one content were written. */
+    std::set<std::string> ambiguousUseKeys;
 
     /** Paths of the samples written with an "emb:" key, in insertion order. */
     std::vector<std::string> embeddedSamplePaths;

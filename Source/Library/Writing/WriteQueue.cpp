@@ -287,8 +287,7 @@ bool WriteQueue::runTogether (const Posting& posting)
     const auto outcome = attempt (posting);
     if (outcome.error.isEmpty())
     {
-        for (const auto& entry : entries)
-            report (entry, {});
+        reportTogether (entries);
         return std::any_of (entries.begin(), entries.end(),
                             [] (const Entry& e) { return e.safety == Safety::Rebuildable || e.refreshStatistics; });
     }
@@ -309,6 +308,28 @@ void WriteQueue::report (const Entry& entry, const juce::String& error)
         return;
 
     juce::MessageManager::callAsync ([completion = entry.completion, error] { completion (error.isEmpty(), error); });
+}
+
+void WriteQueue::reportTogether (const std::vector<Entry>& entries)
+{
+    // One message for the whole group: a message per entry costs the writer more than the
+    // smaller entries' own writes.
+    std::vector<Completion> completions;
+    completions.reserve (entries.size());
+    for (const auto& entry : entries)
+    {
+        if (entry.settled)
+            entry.settled (true, {});
+        if (entry.completion)
+            completions.push_back (entry.completion);
+    }
+    if (! completions.empty())
+        juce::MessageManager::callAsync (
+            [completions = std::move (completions)]
+            {
+                for (const auto& completion : completions)
+                    completion (true, {});
+            });
 }
 
 bool WriteQueue::waitAgainstTheClock (int milliseconds)

@@ -141,6 +141,8 @@ private:
     bool runOne (const Entry& entry);
     bool runTogether (const Posting& posting);
     void report (const Entry& entry, const juce::String& error);
+    /** The success of a whole group, told as report would tell each entry's. */
+    void reportTogether (const std::vector<Entry>& entries);
     static void answerAtOnce (const Entry& entry, bool ok, const juce::String& error);
     void checkpointRule (bool idle);
     void passiveCheckpoint();

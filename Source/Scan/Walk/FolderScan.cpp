@@ -2,6 +2,7 @@
 
 #include "Core/Model/ProjectCounts.h"
 #include "Core/Bytes/Utf8Sequence.h"
+#include "Library/Writing/DeferredRows.h"
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/ScanIndex.h"
@@ -52,6 +53,9 @@ struct Reply
     juce::WaitableEvent answered;
     /** When the writer answered, on the high-resolution millisecond counter. */
     std::atomic<double> answeredAt { 0.0 };
+    /** The model to write. The writer reads it only until it answers; then the scan thread
+        lets it go, so that the writer does not spend its time freeing it. */
+    std::unique_ptr<const tonvik::Project> project;
 };
 
 using Step = bool; // true: go on with the next file
@@ -81,7 +85,6 @@ private:
         tonvik::ProjectCounts counts;
         const ScanIndex::KnownProject* knownProject = nullptr;
         double started = 0;
-        std::shared_ptr<tonvik::Project> project;
         std::shared_ptr<ProjectWriter::Result> written;
         std::shared_ptr<Reply> reply;
     };
@@ -91,7 +94,7 @@ private:
     Step readOne (const juce::String& path);
     Step writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
                        const ScanIndex::KnownProject* knownProject, double started);
-    WriteQueue::Entry writeEntry (const Posted& project);
+    WriteQueue::Entry writeEntry (const Posted& project, const std::shared_ptr<DeferredRows>& group);
     void postGathered();
     bool awaitAnswers (const std::vector<Posted>& writes);
     void abandon (const Posted& write);
@@ -372,9 +375,9 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     }
     read.knownProject = knownProject;
     read.started = started;
-    read.project = std::make_shared<tonvik::Project> (std::move (result.project));
     read.written = std::make_shared<ProjectWriter::Result>();
     read.reply = std::make_shared<Reply>();
+    read.reply->project = std::make_unique<const tonvik::Project> (std::move (result.project));
     if (scan.stopping)
         return stopLoop;
 
@@ -405,16 +408,16 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     return goOn;
 }
 
-WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read)
+WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::shared_ptr<DeferredRows>& group)
 {
     const bool isNew = read.knownProject == nullptr;
     ++tally->pending;
     WriteQueue::Entry job;
-    // In its group, the project leaves its search documents to the group's finishing job.
-    job.job = [project = read.project, written = read.written] (TonvikDatabase& db)
-    { return ProjectWriter::write (db, *project, *written, ProjectWriter::SearchDocuments::leftToTheCaller); };
-    job.alone = [project = read.project, written = read.written] (TonvikDatabase& db)
-    { return ProjectWriter::write (db, *project, *written); };
+    // In its group, the project leaves the rows nothing reads back to the group's finishing job.
+    job.job = [reply = read.reply, written = read.written, group] (TonvikDatabase& db)
+    { return ProjectWriter::write (db, *reply->project, *written, group.get()); };
+    job.alone = [reply = read.reply, written = read.written] (TonvikDatabase& db)
+    { return ProjectWriter::write (db, *reply->project, *written); };
     job.completion = [tally = tally, entry = read.entry, application = read.application, counts = read.counts, isNew, reply = read.reply,
                       path = read.path, startMs = startMs] (bool ok, const juce::String& error)
     {
@@ -454,25 +457,13 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read)
 void FolderScan::Run::postGathered()
 {
     std::vector<WriteQueue::Entry> entries;
-    std::vector<std::shared_ptr<const ProjectWriter::Result>> results;
-    for (auto& read : gathered)
-    {
-        entries.push_back (writeEntry (read));
-        results.push_back (read.written);
-        // The written result lives on in the job; the model is not needed here any more.
-        read.project.reset();
-    }
+    const auto group = std::make_shared<DeferredRows>();
+    for (const auto& read : gathered)
+        entries.push_back (writeEntry (read, group));
     inFlight = std::move (gathered);
     gathered.clear();
     gatheredNotes = 0;
-    scan.queue.postTogether (std::move (entries),
-                             [results = std::move (results)] (TonvikDatabase& db)
-                             {
-                                 std::vector<std::int64_t> ids;
-                                 for (const auto& written : results)
-                                     ids.push_back (written->projectId);
-                                 return ProjectWriter::writeSearchDocuments (db, ids);
-                             });
+    scan.queue.postTogether (std::move (entries), [group] (TonvikDatabase& db) { return ProjectWriter::writeGroup (db, *group); });
 }
 
 Step FolderScan::Run::finishInFlight()
@@ -509,6 +500,10 @@ void FolderScan::Run::abandon (const Posted& write)
 
 Step FolderScan::Run::afterWrites (const std::vector<Posted>& writes)
 {
+    // Every answer is in, so the writer is done with the models.
+    for (const auto& write : writes)
+        write.reply->project.reset();
+
     Step step = goOn;
     for (const auto& write : writes)
     {

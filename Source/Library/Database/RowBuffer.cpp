@@ -1,0 +1,95 @@
+#include "Library/Database/RowBuffer.h"
+
+#include "Library/Database/RowBinding.h"
+
+RowBuffer::Value& RowBuffer::add (Value::Kind kind)
+{
+    auto& added = kept.emplace_back();
+    added.kind = kind;
+    return added;
+}
+
+RowBuffer& RowBuffer::bytesOf (Value::Kind kind, const char* data, std::size_t size)
+{
+    auto& added = add (kind);
+    added.offset = bytes.size();
+    added.length = size;
+    bytes.append (data, size);
+    return *this;
+}
+
+RowBuffer& RowBuffer::text (std::string_view value)
+{
+    return bytesOf (Value::Kind::text, value.data(), value.size());
+}
+
+RowBuffer& RowBuffer::text (const std::optional<std::string>& value)
+{
+    return value.has_value() ? text (std::string_view (*value)) : null();
+}
+
+RowBuffer& RowBuffer::text (const char* value)
+{
+    return value != nullptr ? text (std::string_view (value)) : null();
+}
+
+RowBuffer& RowBuffer::integer (std::int64_t value)
+{
+    add (Value::Kind::integer).integer = value;
+    return *this;
+}
+
+RowBuffer& RowBuffer::real (double value)
+{
+    add (Value::Kind::real).real = value;
+    return *this;
+}
+
+RowBuffer& RowBuffer::blob (const std::vector<std::uint8_t>& value)
+{
+    return bytesOf (Value::Kind::blob, reinterpret_cast<const char*> (value.data()), value.size());
+}
+
+RowBuffer& RowBuffer::null()
+{
+    add (Value::Kind::null);
+    return *this;
+}
+
+void RowBuffer::clear()
+{
+    kept.clear();
+    bytes.clear();
+}
+
+juce::String RowBuffer::writeAndClear (TonvikDatabase& database, const RowBinding::RowsInsert& insert)
+{
+    const auto columns = insert.columns();
+    if (columns == 0 || kept.size() % columns != 0)
+    {
+        jassertfalse;
+        clear();
+        return "Zeilenpuffer passt nicht zu seiner Tabelle";
+    }
+
+    auto error = insert.write (database, kept.size() / columns,
+                               [this, columns] (SqlRow& row, std::size_t index)
+                               {
+                                   for (std::size_t column = 0; column < columns; ++column)
+                                   {
+                                       const auto& value = kept[index * columns + column];
+                                       switch (value.kind)
+                                       {
+                                           case Value::Kind::null: row.null(); break;
+                                           case Value::Kind::integer: row.integer (value.integer); break;
+                                           case Value::Kind::real: row.real (value.real); break;
+                                           case Value::Kind::text:
+                                               row.textInPlace (std::string_view (bytes.data() + value.offset, value.length));
+                                               break;
+                                           case Value::Kind::blob: row.blobInPlace (bytes.data() + value.offset, value.length); break;
+                                       }
+                                   }
+                               });
+    clear();
+    return error;
+}

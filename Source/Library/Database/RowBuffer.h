@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Library/Database/TonvikDatabase.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace RowBinding
+{
+class RowsInsert;
+}
+
+/** The values of rows of one table, kept until they are written together: rows that nothing
+    reads back before the transaction ends go in with those of other projects, in as few
+    statements as RowsInsert allows, instead of one statement per project or row.
+
+    It offers the binding calls of SqlRow, so one chain of calls fills either. Texts and blobs
+    are copied into one buffer; an empty blob stays apart from NULL as it does in SqlRow.
+    Used by one thread at a time. */
+class RowBuffer
+{
+public:
+    RowBuffer& text (std::string_view value);
+    /** SQL NULL when empty. */
+    RowBuffer& text (const std::optional<std::string>& value);
+    RowBuffer& text (const std::string& value) { return text (std::string_view (value)); }
+    RowBuffer& text (const char* value);
+    RowBuffer& textInPlace (std::string_view value) { return text (value); }
+    RowBuffer& integer (std::int64_t value);
+    RowBuffer& real (double value);
+    RowBuffer& blob (const std::vector<std::uint8_t>& value);
+    RowBuffer& null();
+
+    /** Values kept, of all rows. */
+    std::size_t values() const noexcept { return kept.size(); }
+    bool empty() const noexcept { return kept.empty(); }
+
+    /** Writes the kept rows in the order they were filled, `insert` telling the table and its
+        columns, and forgets them; an error text, empty on success. Values that do not make
+        whole rows are a programmer's mistake and refused. */
+    juce::String writeAndClear (TonvikDatabase& database, const RowBinding::RowsInsert& insert);
+
+    void clear();
+
+private:
+    struct Value
+    {
+        enum class Kind : std::uint8_t
+        {
+            null,
+            integer,
+            real,
+            text,
+            blob
+        };
+        Kind kind = Kind::null;
+        union
+        {
+            std::int64_t integer;
+            double real;
+            std::size_t offset;
+        };
+        std::size_t length = 0;
+    };
+
+    Value& add (Value::Kind kind);
+    RowBuffer& bytesOf (Value::Kind kind, const char* data, std::size_t size);
+
+    std::vector<Value> kept;
+    /** The bytes of every text and blob, one after the other. */
+    std::string bytes;
+};
