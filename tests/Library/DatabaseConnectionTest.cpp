@@ -2,6 +2,7 @@
 #include "Support/TestSupport.h"
 
 #include "Library/Database/RowBinding.h"
+#include "Library/Database/RowBuffer.h"
 #include "Library/Database/SqlRow.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikRead.h"
@@ -277,6 +278,60 @@ TEST_F (OpenWriter, ValuesRoundTripExactly)
     EXPECT_EQ (sqlite3_step (select.stmt), SQLITE_DONE);
     select.reset();
     EXPECT_EQ (sqlite3_step (select.stmt), SQLITE_ROW) << "a reset statement runs again";
+}
+
+TEST_F (OpenWriter, ARowBufferStoresWhatSqlRowWouldHaveBoundInTheOrderItWasFilled)
+{
+    // Every kind of value, bound at once and kept for later, side by side; more rows than
+    // one statement takes, so the kept rows span statements.
+    ASSERT_TRUE (db.execute ("CREATE TABLE kept (a, b)"));
+    const std::string withZero ("a\0b", 3);
+    const std::vector<std::uint8_t> bytes { 1, 0, 2 };
+    const auto fill = [&] (auto& row, std::size_t i)
+    {
+        switch (i % 6)
+        {
+            case 0: row.text (withZero).null(); break;
+            case 1: row.text (std::optional<std::string>()).blob ({}); break;
+            case 2: row.real (0.25).blob (bytes); break;
+            case 3: row.integer ((std::int64_t) i).text ("plain"); break;
+            case 4: row.text (std::optional<std::string> ("")).integer (-1); break;
+            default: row.textInPlace (std::string_view ("view")).text (static_cast<const char*> (nullptr)); break;
+        }
+    };
+
+    constexpr std::size_t count = RowBinding::RowsInsert::maxRows + 7;
+    SqlRow bound (db, "INSERT INTO t (a, b) VALUES (?1, ?2)");
+    RowBuffer buffer;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        fill (bound, i);
+        ASSERT_TRUE (bound.run()) << bound.why;
+        fill (buffer, i);
+    }
+    EXPECT_EQ (buffer.values(), 2 * count);
+    const RowBinding::RowsInsert kept ("kept", { "a", "b" });
+    ASSERT_EQ (buffer.writeAndClear (db, kept), "");
+    EXPECT_TRUE (buffer.empty());
+
+    const auto dump = [this] (const char* table)
+    {
+        std::vector<std::string> rows;
+        TonvikDatabase::Statement select (db, juce::String ("SELECT typeof (a), hex (a), typeof (b), hex (b) FROM ") + table
+                                                  + " ORDER BY rowid");
+        while (sqlite3_step (select.stmt) == SQLITE_ROW)
+        {
+            std::string line;
+            for (int column = 0; column < 4; ++column)
+                line += TonvikRead::text (select.stmt, column).value_or ("-") + " ";
+            rows.push_back (line);
+        }
+        return rows;
+    };
+    const auto expected = dump ("t");
+    ASSERT_EQ (expected.size(), count);
+    EXPECT_EQ (dump ("kept"), expected);
+    EXPECT_EQ (expected[1], "null  blob  ") << "an empty blob stays a blob";
 }
 
 TEST_F (OpenWriter, StepErrorFallsBackWhenSQLiteSaysNothing)

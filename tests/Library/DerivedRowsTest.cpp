@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <regex>
+
 namespace tonvik::test
 {
 namespace
@@ -80,6 +84,148 @@ TEST_F (DerivedRows, SearchDocumentsLeftToTheCallerAreWrittenForSeveralProjectsA
     EXPECT_EQ (number ("SELECT count(*) FROM search_fts WHERE search_fts MATCH 'groove'"), 1);
     EXPECT_EQ (number ("SELECT count(*) FROM search_fts WHERE search_fts MATCH 'drums'"), 1);
     EXPECT_EQ (ProjectWriter::writeGroup (db, group), "");
+}
+
+/** A project with rows in every table whose rows a group keeps for its end. */
+Project projectWithEveryKindOfRow (std::string path, std::string checksum, const std::string& name)
+{
+    auto p = project (std::move (path), std::move (checksum));
+    p.title = name;
+    p.tracks.push_back (track ("t2", name + " Keys"));
+    Channel channel;
+    channel.dawId = "c1";
+    channel.name = name + " Bus";
+    channel.volume = "0.5";
+    p.channels = { channel, channel };
+    p.channels[1].dawId = "c2";
+
+    auto audio = audioClip ("t1", "a1", "Audio/" + name + ".wav");
+    audio.name = name + " Loop";
+    audio.points.push_back ({ "0", "1", "linear", none });
+    audio.curves.push_back ({ "channelController", "0", "7", none, none, { { "0", "0.5", none } } });
+    audio.contents[0].warps = { { "0", "0" }, { "4", "2" } };
+    auto notes = notesClip ("t2", "n1", { note ("0", "1", "60"), note ("1", "1", "64") });
+    p.clips = { audio, notes };
+    for (const auto* label : { "drums", "loop" })
+    {
+        auto analysis = knownAnalysis();
+        analysis.labels.value = { { label, "clip_name" }, { name, "track_name" } };
+        p.clipAnalyses.push_back (analysis);
+    }
+    p.clipAnalyses[1].similarity = Value<SimilarityFeatures>::none ("zu_wenige_noten");
+
+    p.sampleAnalyses = { { "Audio/" + name + ".wav", sampleAnalysis() } };
+    InstrumentSample zone;
+    zone.path = "Samples/" + name + ".wav";
+    zone.trackDawId = "t1";
+    zone.device = "ableton_simpler";
+    zone.keyLow = 36;
+    zone.keyHigh = 48;
+    p.instrumentSamples = { zone };
+    ProjectDevice device;
+    device.trackDawId = "t2";
+    device.format = "vst3";
+    device.name = name + " Synth";
+    p.devices = { device };
+    p.markers.push_back ({ "4", name, none, none });
+    TempoChange change;
+    change.time = "0";
+    change.kind = "tempo";
+    change.tempo = "120";
+    change.form = "jump";
+    change.origin = "dawproject";
+    p.tempoChanges = { change, change };
+    p.tempoChanges[1].time = "8";
+    p.notCaptured.push_back ({ "Video", "v1", none, "t1", "a video track" });
+    SampleRef found;
+    found.state = "gefunden_bestaetigt";
+    found.resolvedPath = "Audio/" + name + ".wav";
+    p.sampleRefs = { found };
+    MissingSample missing;
+    missing.fileName = name + ".wav";
+    missing.expectedPath = "/old/" + name + ".wav";
+    missing.clipIndexes = { 0, 1 };
+    p.missingSamples = { missing };
+    p.calcs = { { "notenzahl", 1 }, { "tonart-song", 2 }, { "klang-merkmale", 1 } };
+    p.songKey = Value<std::string>::of ("A minor");
+    return p;
+}
+
+/** Every row of every plain table in row id order, times and uids left out. */
+std::vector<std::string> everyRow (TonvikDatabase& db)
+{
+    static const std::regex uid ("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    std::vector<std::string> tables;
+    {
+        TonvikDatabase::Statement names (db, "SELECT name, sql LIKE '%WITHOUT ROWID%' FROM sqlite_master WHERE type = 'table' "
+                                             "AND sql NOT LIKE 'CREATE VIRTUAL%' AND name NOT LIKE 'search_fts%' "
+                                             "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        while (sqlite3_step (names.stmt) == SQLITE_ROW)
+            tables.push_back (std::string (reinterpret_cast<const char*> (sqlite3_column_text (names.stmt, 0)))
+                              + (sqlite3_column_int (names.stmt, 1) != 0 ? "" : " ORDER BY rowid"));
+    }
+
+    std::vector<std::string> lines;
+    for (const auto& table : tables)
+    {
+        TonvikDatabase::Statement select (db, juce::String ("SELECT * FROM ") + table);
+        while (sqlite3_step (select.stmt) == SQLITE_ROW)
+        {
+            std::string line = table + ":";
+            for (int column = 0; column < sqlite3_column_count (select.stmt); ++column)
+            {
+                const std::string name = sqlite3_column_name (select.stmt, column);
+                if (name == "imported_at" || name == "attempted_at" || name == "computed_at")
+                    continue;
+                const auto* bytes = static_cast<const char*> (sqlite3_column_blob (select.stmt, column));
+                line += " " + name + "=" + std::to_string (sqlite3_column_type (select.stmt, column)) + ":"
+                        + (bytes != nullptr ? std::string (bytes, (std::size_t) sqlite3_column_bytes (select.stmt, column)) : "");
+            }
+            lines.push_back (std::regex_replace (line, uid, "<uid>"));
+        }
+    }
+    return lines;
+}
+
+TEST_F (DerivedRows, AGroupsProjectsComeOutRowForRowAsIfEachHadBeenWrittenAlone)
+{
+    const auto first = projectWithEveryKindOfRow ("/music/a.dawproject", std::string (64, 'a'), "First");
+    const auto second = projectWithEveryKindOfRow ("/music/b.dawproject", std::string (64, 'b'), "Second");
+    ASSERT_EQ (write (first), "");
+    ASSERT_EQ (write (second), "");
+    const auto alone = everyRow (db);
+
+    for (const auto* table : { "channels", "clip_points", "clip_curves", "content_warps", "clip_analysis", "clip_similarity_features",
+                               "instrument_samples", "project_devices", "markers", "project_tempo_changes", "not_captured",
+                               "sample_refs", "missing_sample_uses", "sample_analysis", "project_analysis", "clip_labels",
+                               "sample_labels", "project_calcs", "import_log", "search_documents" })
+        EXPECT_GE (number (std::string ("SELECT count(*) FROM ") + table), 2) << table << " holds each project's rows";
+
+    TonvikDatabase together;
+    ASSERT_TRUE (together.open (file.getSiblingFile ("together.db"), TonvikDatabase::Role::Writer)) << together.lastError;
+    ASSERT_TRUE (together.execute ("BEGIN IMMEDIATE"));
+    DeferredRows group;
+    for (const auto* p : { &first, &second })
+        ASSERT_EQ (ProjectWriter::write (together, *p, result, &group), "");
+    ASSERT_EQ (ProjectWriter::writeGroup (together, group), "");
+    ASSERT_TRUE (together.execute ("COMMIT"));
+
+    EXPECT_EQ (everyRow (together), alone);
+}
+
+TEST_F (DerivedRows, AGroupRowThatIsRefusedFailsTheGroupsEnd)
+{
+    auto p = project();
+    p.calcs = { { "notenzahl", 1 }, { "notenzahl", 1 } };
+    exec ("BEGIN IMMEDIATE");
+    DeferredRows group;
+    EXPECT_EQ (ProjectWriter::write (db, p, result, &group), "") << "the refused row is only kept";
+    EXPECT_EQ (ProjectWriter::writeGroup (db, group),
+               "Zeile nicht geschrieben: UNIQUE constraint failed: project_calcs.project_id, project_calcs.calc_name");
+    exec ("ROLLBACK");
+    EXPECT_EQ (write (p), "Zeile nicht geschrieben: UNIQUE constraint failed: project_calcs.project_id, project_calcs.calc_name")
+        << "alone, the project's own write fails";
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 0);
 }
 
 TEST_F (DerivedRows, SampleAnalysisAndLabels)

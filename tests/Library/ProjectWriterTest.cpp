@@ -162,6 +162,20 @@ TEST_F (Writer, TheLastTouchedProjectIsTheCopySource)
     }
 }
 
+TEST_F (Writer, KeysOfTwoContentsAreLoggedInTheOrderOfTheirBytesWhateverOrderTheClipsCameIn)
+{
+    auto p = project();
+    p.clips = { notesClip ("t1", "nb", { note ("0", "1", "60") }), notesClip ("t1", "nb", { note ("0", "1", "61") }),
+                notesClip ("t1", "nc", { note ("0", "1", "60") }), notesClip ("t1", "nc", { note ("0", "1", "60") }),
+                notesClip ("t1", "nB", { note ("0", "1", "60") }), notesClip ("t1", "nB", { note ("0", "1", "62") }),
+                notesClip ("t1", "nB", { note ("0", "1", "60") }) };
+    ASSERT_EQ (write (p), "");
+    EXPECT_EQ (result.ambiguousKeys, 2);
+    EXPECT_EQ (rows ("SELECT message FROM import_log WHERE outcome = 'ambiguous_key' ORDER BY id"),
+               (std::vector<Row> { { "zwei verschiedene Clips unter der Kennung notes:nB" },
+                                   { "zwei verschiedene Clips unter der Kennung notes:nb" } }));
+}
+
 TEST_F (Writer, AKeyThatNowNamesTwoContentsOrphansItsRating)
 {
     auto p = project();
