@@ -161,14 +161,20 @@ juce::String pathOfEntry (const juce::File& root, const juce::String& name)
     return root.getFullPathName() + "/" + name;
 }
 
-std::int64_t missingSamplesOf (TonvikDatabase& reader, const juce::File& project)
+/** The missing samples of the stored projects at these paths, counted in one query. */
+std::int64_t missingSamplesOf (TonvikDatabase& reader, const std::vector<juce::String>& projects)
 {
+    if (projects.empty())
+        return 0;
     TonvikDatabase::Statement count (reader, "SELECT count(*) FROM missing_samples m JOIN projects p ON p.id = m.project_id "
-                                             "WHERE p.path = ?1");
+                                             "WHERE p.path IN (SELECT value FROM json_each (?1))");
     if (count.stmt == nullptr)
         return 0;
-    const auto path = project.getFullPathName().toStdString();
-    sqlite3_bind_text (count.stmt, 1, path.c_str(), static_cast<int> (path.size()), SQLITE_TRANSIENT);
+    std::string list = "[";
+    for (const auto& path : projects)
+        list += (list.size() > 1 ? "," : "") + tonvik::jsonString (path.toStdString());
+    list += "]";
+    sqlite3_bind_text (count.stmt, 1, list.c_str(), static_cast<int> (list.size()), SQLITE_TRANSIENT);
     return sqlite3_step (count.stmt) == SQLITE_ROW ? sqlite3_column_int64 (count.stmt, 0) : 0;
 }
 
@@ -205,13 +211,15 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     totals.notWritten += progress.notWritten;
     totals.missing += progress.markedMissing;
     totals.allRan = totals.allRan && ! progress.failed;
+    std::vector<juce::String> done;
     for (const auto& entry : progress.entries)
     {
         if (entry.state == FolderScan::FileEntry::State::failed)
             totals.failures.emplace_back (pathOfEntry (root, entry.name), entry.detail);
         else if (entry.state == FolderScan::FileEntry::State::done)
-            totals.missingSamples += missingSamplesOf (library.reader(), juce::File (pathOfEntry (root, entry.name)));
+            done.push_back (juce::File (pathOfEntry (root, entry.name)).getFullPathName());
     }
+    totals.missingSamples += missingSamplesOf (library.reader(), done);
 }
 
 std::string summaryJson (const Totals& totals, double seconds)
