@@ -128,14 +128,7 @@ Project projectWithEveryKindOfRow (std::string path, std::string checksum, const
     device.name = name + " Synth";
     p.devices = { device };
     p.markers.push_back ({ "4", name, none, none });
-    TempoChange change;
-    change.time = "0";
-    change.kind = "tempo";
-    change.tempo = "120";
-    change.form = "jump";
-    change.origin = "dawproject";
-    p.tempoChanges = { change, change };
-    p.tempoChanges[1].time = "8";
+    p.tempoChanges = { tempoChange ("0"), tempoChange ("8") };
     p.notCaptured.push_back ({ "Video", "v1", none, "t1", "a video track" });
     SampleRef found;
     found.state = "gefunden_bestaetigt";

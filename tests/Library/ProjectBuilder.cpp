@@ -18,6 +18,17 @@ Note note (std::string time, std::string duration, std::string key)
     return n;
 }
 
+TempoChange tempoChange (std::string time)
+{
+    TempoChange change;
+    change.time = std::move (time);
+    change.kind = "tempo";
+    change.tempo = "120";
+    change.form = "jump";
+    change.origin = "dawproject";
+    return change;
+}
+
 Track track (std::string dawId, std::optional<std::string> name)
 {
     Track t;

@@ -19,6 +19,9 @@ Note note (std::string time, std::string duration, std::string key);
 
 Track track (std::string dawId, std::optional<std::string> name = std::nullopt);
 
+/** A tempo jump to 120 at `time`, as a DAWproject file states it. */
+TempoChange tempoChange (std::string time);
+
 /** An arrangement clip on `trackDawId` with one notes content. */
 Clip notesClip (std::string trackDawId, std::optional<std::string> contentId, std::vector<Note> notes,
                 std::string time = "0");

@@ -178,13 +178,7 @@ TEST_F (ProjectTree, ClipPartsLandInTheirTables)
     clip.contents[0].audioDuration = "2";
     p.clips = { clip };
     p.markers.push_back ({ "4", "Drop", none, none });
-    TempoChange change;
-    change.time = "0";
-    change.kind = "tempo";
-    change.tempo = "120";
-    change.form = "jump";
-    change.origin = "dawproject";
-    p.tempoChanges.push_back (change);
+    p.tempoChanges.push_back (tempoChange ("0"));
     p.notCaptured.push_back ({ "Video", "v1", none, "t1", "a video track" });
     ASSERT_EQ (write (p), "");
 
