@@ -319,6 +319,15 @@ TEST (XmlReader, DirectRoadGivesTheParsersAnswer)
         "<a/>\n\n  ",
         "\xEF\xBB\xBF<a/>",
         "<a>\xEF\xBB\xBF</a>",
+        // Siblings of one name, which the direct road reads in the light of the one before.
+        "<a><n x=\"1\" y=\"2\"/><n x=\"1\" y=\"2\"/><n x=\"3\" x=\"4\"/></a>",
+        "<a><n x=\"1\"/><n x=\"1\" x=\"3\"/></a>",
+        "<a><n x=\"1\"/><n x:y=\"1\"/></a>",
+        "<a><n x=\"1\"/><n xmlns=\"1\"/></a>",
+        "<a><n xy=\"1\" z=\"2\"/><n x=\"1\" z=\"2\"/><n xyz=\"1\"/><n z=\"2\" xy=\"1\"/></a>",
+        "<a><n x=\"1\" y=\"2\"/><n x=\"1\"/><n/><n x=\"1\" y=\"2\" z=\"3\"/></a>",
+        "<a><b><c/><c/></b><b><c/></b><b><c/><c/><c/></b><b></b><b/><b>t</b></a>",
+        "<a><longAttributeName1 longAttributeNameA=\"1\"/><longAttributeName1 longAttributeNameB=\"1\"/></a>",
         // Declarations.
         "<?xml?><a/>",
         "<?xml version='1.0'?><a/>",

@@ -5,11 +5,16 @@
 #include "Core/Data/XmlSyntax.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <unordered_set>
 #include <vector>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace tonvik
 {
@@ -22,8 +27,9 @@ enum : std::uint8_t
     nameByte = 1,
     nameStartByte = 2,
     blankByte = 4,
-    valueStopByte = 8, // ends a plain run inside an attribute value
-    textStopByte = 16  // ends a plain run of text
+    valueStopByte = 8, // ends a plain run inside an attribute value, beside its quote
+    textStopByte = 16, // ends a plain run of text
+    colonByte = 32
 };
 
 constexpr std::array<std::uint8_t, 256> makeByteClasses()
@@ -37,13 +43,13 @@ constexpr std::array<std::uint8_t, 256> makeByteClasses()
     add ('a', 'z', nameByte | nameStartByte);
     add ('A', 'Z', nameByte | nameStartByte);
     add ('_', '_', nameByte | nameStartByte);
-    add (':', ':', nameByte | nameStartByte);
+    add (':', ':', nameByte | nameStartByte | colonByte);
     add (0x80, 0xFF, nameByte | nameStartByte);
     add ('0', '9', nameByte);
     add ('-', '.', nameByte);
     for (int c : { ' ', '\t', '\n', '\r' })
         add (c, c, blankByte);
-    for (int c : { '"', '\'', '&', '\t', '\n', '\r' })
+    for (int c : { '&', '\t', '\n', '\r' })
         add (c, c, valueStopByte);
     for (int c : { '<', '&', '\r' })
         add (c, c, textStopByte);
@@ -55,6 +61,61 @@ constexpr auto byteClasses = makeByteClasses();
 inline bool isIn (char c, std::uint8_t byteClass) noexcept
 {
     return (byteClasses[static_cast<unsigned char> (c)] & byteClass) != 0;
+}
+
+#if defined(__SSE2__)
+inline __m128i sameBytes (__m128i block, char c) noexcept
+{
+    return _mm_cmpeq_epi8 (block, _mm_set1_epi8 (c));
+}
+
+/** Bit i set where byte i of the sixteen at `s` is a blank. */
+inline unsigned blankMask (const char* s) noexcept
+{
+    const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s));
+    return static_cast<unsigned> (_mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (sameBytes (block, ' '), sameBytes (block, '\t')),
+                                                                   _mm_or_si128 (sameBytes (block, '\n'), sameBytes (block, '\r')))));
+}
+
+/** Bit i set where byte i of the sixteen at `s` ends a plain run of a value quoted by `quote`. */
+inline unsigned valueStopMask (const char* s, char quote) noexcept
+{
+    const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s));
+    const auto stops = _mm_or_si128 (_mm_or_si128 (sameBytes (block, quote), sameBytes (block, '&')),
+                                     _mm_or_si128 (_mm_or_si128 (sameBytes (block, '\t'), sameBytes (block, '\n')), sameBytes (block, '\r')));
+    return static_cast<unsigned> (_mm_movemask_epi8 (stops));
+}
+#endif
+
+// Indentation and attribute values are most of the bytes of a file; both are crossed sixteen
+// bytes at a time where there is room.
+
+/** The first byte from `s` on, before `limit`, that is no blank. */
+inline const char* skipBlanks (const char* s, const char* limit) noexcept
+{
+    if (s < limit && ! isIn (*s, blankByte))
+        return s;
+#if defined(__SSE2__)
+    for (; limit - s >= 16; s += 16)
+        if (const auto blanks = blankMask (s); blanks != 0xFFFFu)
+            return s + __builtin_ctz (~blanks);
+#endif
+    while (s < limit && isIn (*s, blankByte))
+        ++s;
+    return s;
+}
+
+/** The first byte from `s` on, before `limit`, that is `quote`, a reference or a line break. */
+inline const char* valueRunEnd (const char* s, const char* limit, char quote) noexcept
+{
+#if defined(__SSE2__)
+    for (; limit - s >= 16; s += 16)
+        if (const auto stops = valueStopMask (s, quote); stops != 0)
+            return s + __builtin_ctz (stops);
+#endif
+    while (s < limit && *s != quote && ! isIn (*s, valueStopByte))
+        ++s;
+    return s;
 }
 
 /** Reads one document in a single pass. Every method answers false where the document leaves
@@ -108,35 +169,37 @@ public:
         if (! haveRoot)
             return std::nullopt;
 
-        return std::move (pending.front());
+        return std::move (root);
     }
 
 private:
     struct OpenElement
     {
-        std::size_t node;       // index in pending
-        std::size_t firstChild; // where its children begin in pending
+        XmlNode* node;         // stays put: only the innermost open element's children grow
+        std::string_view name; // as written in the text
     };
 
-    struct AttributeSpan
+    /** What the last finished element of one level held, to size the next one of that name. */
+    struct Shape
     {
         std::string_view name;
-        std::string_view value;     // into the text, when nothing needed decoding
-        std::size_t decodedAt = 0;  // into decoded, otherwise
-        std::size_t decodedLength = 0;
-        bool isDecoded = false;
+        std::vector<std::string_view> attributeNames; // in the text, in order
+        std::size_t children = 0;
     };
 
     const char* p;
     const char* const end;
 
-    // Elements being read and finished ones waiting for their parent's end tag, so each
-    // parent's child list is allocated once at its exact size.
-    std::vector<XmlNode> pending;
+    XmlNode root;
     std::vector<OpenElement> open;
-    std::vector<AttributeSpan> attributes;
-    std::string decoded;
+    // Siblings of one name mostly hold as many attributes and children as each other, so the
+    // lists are reserved at the size the last one of that level and name reached, and trimmed
+    // to their exact size when that guess is wrong.
+    std::vector<Shape> shapes;
+    AttributeList declaration;
     std::unordered_set<std::string_view> seenNames;
+    std::vector<std::string_view> attributeNames;
+    const std::vector<std::string_view> noNames;
 
     const char* find (const char* from, char c) const noexcept
     {
@@ -151,11 +214,44 @@ private:
         return at == std::string_view::npos ? nullptr : from + at;
     }
 
+    /** The end of the name that starts at `s` (on its first byte) and stops before `limit`;
+        `prefixed` tells whether it holds a ':', which the parser's road refuses. */
+    static const char* nameEnd (const char* s, const char* limit, bool& prefixed) noexcept
+    {
+        std::uint8_t seen = byteClasses[static_cast<unsigned char> (*s)];
+        ++s;
+        while (s < limit && isIn (*s, nameByte))
+            seen |= byteClasses[static_cast<unsigned char> (*s++)];
+        prefixed = (seen & colonByte) != 0;
+        return s;
+    }
+
     const char* skipBlanks (const char* s) const noexcept
     {
-        while (s < end && isIn (*s, blankByte))
-            ++s;
-        return s;
+        return tonvik::skipBlanks (s, end);
+    }
+
+    /** Whether `a` (in the text) and `b` (earlier in the text) begin with the same `length`
+        bytes; names are short, and eight bytes at a time beat a call. */
+    bool sameBytes (const char* a, const char* b, std::size_t length) const noexcept
+    {
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            if (length <= 8 && end - a >= 8)
+            {
+                std::uint64_t x, y;
+                std::memcpy (&x, a, 8);
+                std::memcpy (&y, b, 8);
+                const auto mask = length == 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * length)) - 1;
+                return ((x ^ y) & mask) == 0;
+            }
+        }
+        return std::memcmp (a, b, length) == 0;
+    }
+
+    bool sameName (std::string_view inText, std::string_view earlier) const noexcept
+    {
+        return inText.size() == earlier.size() && (inText.empty() || sameBytes (inText.data(), earlier.data(), inText.size()));
     }
 
     bool startsWith (const char* s, std::string_view what) const noexcept
@@ -165,7 +261,7 @@ private:
 
     /** Appends what the reference at `s` stands for; false for anything the parser would keep
         as written, which only the parser's road reproduces. */
-    bool appendReference (std::string& out, const char*& s, const char* limit) const
+    static bool appendReference (std::string& out, const char*& s, const char* limit)
     {
         const auto reference = readXmlReference ({ s, static_cast<std::size_t> (limit - s) });
 
@@ -179,7 +275,7 @@ private:
 
     /** Text between markup with the parser's decoding: references resolved, a carriage return
         (alone or before a line feed) made one line feed. */
-    bool appendText (std::string& out, const char* s, const char* limit) const
+    static bool appendText (std::string& out, const char* s, const char* limit)
     {
         while (s < limit)
         {
@@ -227,6 +323,43 @@ private:
         }
     }
 
+    /** An attribute value with the parser's decoding: references resolved; tab, line feed and
+        carriage return made a space, a carriage return and line feed pair one space. */
+    static bool appendValue (std::string& out, const char* s, const char* limit)
+    {
+        while (s < limit)
+        {
+            const char* run = s;
+            while (s < limit && ! isIn (*s, valueStopByte))
+                ++s;
+            out.append (run, static_cast<std::size_t> (s - run));
+
+            if (s == limit)
+                break;
+
+            switch (*s)
+            {
+                case '&':
+                    if (! appendReference (out, s, limit))
+                        return false;
+                    break;
+
+                case '\r':
+                    out += ' ';
+                    ++s;
+                    if (s < limit && *s == '\n')
+                        ++s;
+                    break;
+
+                default: // tab and line feed
+                    out += ' ';
+                    ++s;
+                    break;
+            }
+        }
+        return true;
+    }
+
     bool skipComment()
     {
         if (! startsWith (p, "<!--"))
@@ -265,11 +398,13 @@ private:
 
         // The parser reads the declaration's attributes as an element's; they must end before
         // its "?>", which the parser only finds by that search.
+        declaration.clear();
         s = skipBlanks (s);
         while (s < close)
         {
-            AttributeSpan ignored;
-            if (! readAttribute (s, close, ignored))
+            std::string_view name;
+            bool matched = false;
+            if (! readAttribute (s, close, declaration, {}, name, matched))
                 return false;
             s = skipBlanks (s);
         }
@@ -278,35 +413,52 @@ private:
         return true;
     }
 
-    /** One name="value" pair from `s` on, which must end before `limit`. */
-    bool readAttribute (const char*& s, const char* limit, AttributeSpan& attribute)
+    /** One name="value" pair from `s` on, which must end before `limit`, appended to `list`.
+        When the name is `expected` (a name read before, so known to be a plain one), `matched`
+        is set and the name is not scanned again. */
+    bool readAttribute (const char*& s, const char* limit, AttributeList& list, std::string_view expected,
+                        std::string_view& nameView, bool& matched) const
     {
         if (! isIn (*s, nameStartByte))
             return false;
 
-        const char* name = s++;
-        while (s < limit && isIn (*s, nameByte))
-            ++s;
-        attribute.name = { name, static_cast<std::size_t> (s - name) };
+        const auto expectedLength = expected.size();
+        matched = expectedLength > 0 && limit - s > static_cast<std::ptrdiff_t> (expectedLength)
+               && sameBytes (s, expected.data(), expectedLength) && ! isIn (s[expectedLength], nameByte);
 
-        s = skipBlanks (s);
+        if (matched)
+        {
+            nameView = { s, expectedLength };
+            s += expectedLength;
+        }
+        else
+        {
+            const char* name = s;
+            bool prefixed = false;
+            s = nameEnd (s, limit, prefixed);
+            nameView = { name, static_cast<std::size_t> (s - name) };
+
+            // Namespaces and their prefixes are refused later on the parser's road.
+            if (prefixed || nameView == "xmlns")
+                return false;
+        }
+
+        s = tonvik::skipBlanks (s, limit);
         if (s >= limit || *s != '=')
             return false;
 
-        s = skipBlanks (s + 1);
+        s = tonvik::skipBlanks (s + 1, limit);
         if (s >= limit || (*s != '"' && *s != '\''))
             return false;
 
         const char quote = *s++;
         const char* value = s;
-
-        while (s < limit && ! isIn (*s, valueStopByte))
-            ++s;
+        s = valueRunEnd (s, limit, quote);
+        const std::string_view plainPart (value, static_cast<std::size_t> (s - value));
 
         if (s < limit && *s == quote)
         {
-            attribute.value = { value, static_cast<std::size_t> (s - value) };
-            attribute.isDecoded = false;
+            list.emplace_back (std::piecewise_construct, std::forward_as_tuple (nameView), std::forward_as_tuple (plainPart));
         }
         else
         {
@@ -317,12 +469,9 @@ private:
             if (close == nullptr)
                 return false;
 
-            attribute.decodedAt = decoded.size();
-            decoded.append (value, static_cast<std::size_t> (s - value));
-            if (! appendValue (s, close))
+            auto& attribute = list.emplace_back (std::piecewise_construct, std::forward_as_tuple (nameView), std::forward_as_tuple (plainPart));
+            if (! appendValue (attribute.second, s, close))
                 return false;
-            attribute.decodedLength = decoded.size() - attribute.decodedAt;
-            attribute.isDecoded = true;
             s = close;
         }
 
@@ -331,55 +480,14 @@ private:
         return s >= limit || ! isIn (*s, nameStartByte);
     }
 
-    /** An attribute value with the parser's decoding: references resolved; tab, line feed and
-        carriage return made a space, a carriage return and line feed pair one space. */
-    bool appendValue (const char* s, const char* limit)
+    /** The attributes of `node`, from p (on a blank after its name) to its '>' or "/>";
+        `empty` tells which. Their names are left in attributeNames; `expected` are those of the
+        last element of this level and name. */
+    bool readAttributes (XmlNode& node, bool& empty, const std::vector<std::string_view>& expected)
     {
-        while (s < limit)
-        {
-            const char* run = s;
-            while (s < limit && ! isIn (*s, valueStopByte))
-                ++s;
-            decoded.append (run, static_cast<std::size_t> (s - run));
-
-            if (s == limit)
-                break;
-
-            switch (*s)
-            {
-                case '&':
-                    if (! appendReference (decoded, s, limit))
-                        return false;
-                    break;
-
-                case '\r':
-                    decoded += ' ';
-                    ++s;
-                    if (s < limit && *s == '\n')
-                        ++s;
-                    break;
-
-                case '\t':
-                case '\n':
-                    decoded += ' ';
-                    ++s;
-                    break;
-
-                default: // the other quote is content
-                    decoded += *s++;
-                    break;
-            }
-        }
-        return true;
-    }
-
-    /** The attributes of the element at pending[node], from p (on a blank after its name) to
-        its '>' or "/>"; `empty` tells which. */
-    bool readAttributes (std::size_t node, bool& empty)
-    {
-        attributes.clear();
-        decoded.clear();
+        auto& list = node.attributes;
         const char* s = p;
+        bool asExpected = true;
 
         for (;;)
         {
@@ -403,48 +511,59 @@ private:
                 break;
             }
 
-            auto& attribute = attributes.emplace_back();
-            if (! readAttribute (s, end, attribute))
+            const auto index = attributeNames.size();
+            std::string_view name;
+            bool matched = false;
+            if (! readAttribute (s, end, list, index < expected.size() ? expected[index] : std::string_view(), name, matched))
                 return false;
 
-            // Namespaces and their prefixes are refused later on the parser's road.
-            if (attribute.name == "xmlns" || attribute.name.find (':') != std::string_view::npos)
-                return false;
+            attributeNames.push_back (name);
+            asExpected = asExpected && matched;
         }
 
-        if (repeatsAName (attributes, [] (const AttributeSpan& a) { return a.name; }, seenNames))
+        // The same names in the same order as an element that passed are known to differ.
+        if (! (asExpected && attributeNames.size() == expected.size())
+            && repeatsAName (attributeNames, [] (std::string_view name) { return name; }, seenNames))
             return false;
 
-        auto& list = pending[node].attributes;
-        list.reserve (attributes.size());
-
-        for (const auto& attribute : attributes)
-        {
-            const std::string_view value = attribute.isDecoded
-                                             ? std::string_view (decoded).substr (attribute.decodedAt, attribute.decodedLength)
-                                             : attribute.value;
-            list.emplace_back (std::piecewise_construct, std::forward_as_tuple (attribute.name), std::forward_as_tuple (value));
-        }
+        if (list.capacity() != list.size())
+            list.shrink_to_fit();
         return true;
+    }
+
+    void rememberShape (std::size_t level, std::string_view name, std::size_t children)
+    {
+        shapes[level].name = name;
+        shapes[level].children = children;
     }
 
     /** From p on '<' and a name's first byte: the element's start tag. */
     bool startElement()
     {
         const char* name = p + 1;
-        const char* s = name + 1;
-        while (s < end && isIn (*s, nameByte))
-            ++s;
+        bool prefixed = false;
+        const char* s = nameEnd (name, end, prefixed);
+        const auto level = open.size();
 
-        if (s == end || open.size() >= static_cast<std::size_t> (maxXmlLevels))
+        if (s == end || prefixed || level >= static_cast<std::size_t> (maxXmlLevels))
             return false;
 
         const std::string_view nameView (name, static_cast<std::size_t> (s - name));
-        if (nameView.find (':') != std::string_view::npos)
-            return false;
+        XmlNode* node = &root;
 
-        const auto node = pending.size();
-        pending.emplace_back().name.assign (nameView);
+        if (level == 0)
+            root.name.assign (nameView);
+        else // built member by member: value-initialising the node would clear all of it first
+            node = &open.back().node->children.emplace_back (std::string (nameView), AttributeList(), std::vector<XmlNode>(), std::string());
+
+        if (shapes.size() <= level)
+            shapes.resize (level + 1);
+
+        auto& shape = shapes[level];
+        const bool hinted = sameName (nameView, shape.name);
+        const std::size_t hintedChildren = hinted ? shape.children : 0;
+        const auto& expectedNames = hinted ? shape.attributeNames : noNames;
+        attributeNames.clear();
         bool empty = false;
 
         if (*s == '>')
@@ -461,7 +580,8 @@ private:
         else if (isIn (*s, blankByte))
         {
             p = s;
-            if (! readAttributes (node, empty))
+            node->attributes.reserve (expectedNames.size());
+            if (! readAttributes (*node, empty, expectedNames))
                 return false;
         }
         else
@@ -469,8 +589,16 @@ private:
             return false;
         }
 
-        if (! empty)
-            open.push_back ({ node, pending.size() });
+        shape.attributeNames.swap (attributeNames);
+
+        if (empty)
+        {
+            rememberShape (level, nameView, 0);
+            return true;
+        }
+
+        node->children.reserve (hintedChildren);
+        open.push_back ({ node, nameView });
         return true;
     }
 
@@ -482,10 +610,9 @@ private:
         while (s < end && isIn (*s, nameByte))
             ++s;
 
-        const auto [node, firstChild] = open.back();
-        auto& element = pending[node];
+        const auto [node, openName] = open.back();
 
-        if (std::string_view (name, static_cast<std::size_t> (s - name)) != element.name)
+        if (! sameName ({ name, static_cast<std::size_t> (s - name) }, openName))
             return false;
 
         s = skipBlanks (s);
@@ -494,19 +621,18 @@ private:
         p = s + 1;
         open.pop_back();
 
-        const auto childCount = pending.size() - firstChild;
-        if (childCount == 0)
-            return true;
+        if (! node->children.empty())
+        {
+            // Beside child elements only blanks may stand, and they are dropped.
+            if (! isXmlBlank (node->text))
+                return false;
+            node->text = std::string();
+        }
 
-        // Beside child elements only blanks may stand, and they are dropped.
-        if (! isXmlBlank (element.text))
-            return false;
-        element.text = std::string();
+        if (node->children.capacity() != node->children.size())
+            node->children.shrink_to_fit();
 
-        const auto first = pending.begin() + static_cast<std::ptrdiff_t> (firstChild);
-        element.children.reserve (childCount);
-        std::move (first, pending.end(), std::back_inserter (element.children));
-        pending.erase (first, pending.end());
+        rememberShape (open.size(), openName, node->children.size());
         return true;
     }
 
@@ -524,7 +650,7 @@ private:
         if (close == nullptr)
             return false;
 
-        appendSection (pending[open.back().node].text, content, close);
+        appendSection (open.back().node->text, content, close);
         p = close + 3;
         return true;
     }
@@ -543,7 +669,7 @@ private:
             if (s == end || *s != '<')
             {
                 s = find (s, '<');
-                if (s == end || ! appendText (pending[open.back().node].text, p, s))
+                if (s == end || ! appendText (open.back().node->text, p, s))
                     return false;
             }
 
