@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -64,7 +63,7 @@ inline bool isIn (char c, std::uint8_t byteClass) noexcept
 }
 
 #if defined(__SSE2__)
-inline __m128i sameBytes (__m128i block, char c) noexcept
+inline __m128i equalTo (__m128i block, char c) noexcept
 {
     return _mm_cmpeq_epi8 (block, _mm_set1_epi8 (c));
 }
@@ -73,16 +72,16 @@ inline __m128i sameBytes (__m128i block, char c) noexcept
 inline unsigned blankMask (const char* s) noexcept
 {
     const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s));
-    return static_cast<unsigned> (_mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (sameBytes (block, ' '), sameBytes (block, '\t')),
-                                                                   _mm_or_si128 (sameBytes (block, '\n'), sameBytes (block, '\r')))));
+    return static_cast<unsigned> (_mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (equalTo (block, ' '), equalTo (block, '\t')),
+                                                                   _mm_or_si128 (equalTo (block, '\n'), equalTo (block, '\r')))));
 }
 
 /** Bit i set where byte i of the sixteen at `s` ends a plain run of a value quoted by `quote`. */
 inline unsigned valueStopMask (const char* s, char quote) noexcept
 {
     const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s));
-    const auto stops = _mm_or_si128 (_mm_or_si128 (sameBytes (block, quote), sameBytes (block, '&')),
-                                     _mm_or_si128 (_mm_or_si128 (sameBytes (block, '\t'), sameBytes (block, '\n')), sameBytes (block, '\r')));
+    const auto stops = _mm_or_si128 (_mm_or_si128 (equalTo (block, quote), equalTo (block, '&')),
+                                     _mm_or_si128 (_mm_or_si128 (equalTo (block, '\t'), equalTo (block, '\n')), equalTo (block, '\r')));
     return static_cast<unsigned> (_mm_movemask_epi8 (stops));
 }
 #endif
