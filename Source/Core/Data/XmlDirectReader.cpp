@@ -530,6 +530,17 @@ private:
         return true;
     }
 
+    static XmlNode& newChild (std::vector<XmlNode>& children, std::string_view name)
+    {
+        // Built member by member where the compiler can: value-initialising a node in place
+        // would first clear all of it.
+#if defined(__cpp_aggregate_paren_init)
+        return children.emplace_back (std::string (name), AttributeList(), std::vector<XmlNode>(), std::string());
+#else
+        return children.emplace_back (XmlNode { std::string (name), {}, {}, {} });
+#endif
+    }
+
     void rememberShape (std::size_t level, std::string_view name, std::size_t children)
     {
         shapes[level].name = name;
@@ -552,8 +563,8 @@ private:
 
         if (level == 0)
             root.name.assign (nameView);
-        else // built member by member: value-initialising the node would clear all of it first
-            node = &open.back().node->children.emplace_back (std::string (nameView), AttributeList(), std::vector<XmlNode>(), std::string());
+        else
+            node = &newChild (open.back().node->children, nameView);
 
         if (shapes.size() <= level)
             shapes.resize (level + 1);
