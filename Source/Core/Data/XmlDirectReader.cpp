@@ -28,7 +28,8 @@ enum : std::uint8_t
     blankByte = 4,
     valueStopByte = 8, // ends a plain run inside an attribute value, beside its quote
     textStopByte = 16, // ends a plain run of text
-    colonByte = 32
+    colonByte = 32,
+    returnByte = 64
 };
 
 constexpr std::array<std::uint8_t, 256> makeByteClasses()
@@ -52,6 +53,7 @@ constexpr std::array<std::uint8_t, 256> makeByteClasses()
         add (c, c, valueStopByte);
     for (int c : { '<', '&', '\r' })
         add (c, c, textStopByte);
+    add ('\r', '\r', returnByte);
     return table;
 }
 
@@ -272,91 +274,54 @@ private:
         return true;
     }
 
-    /** Text between markup with the parser's decoding: references resolved, a carriage return
-        (alone or before a line feed) made one line feed. */
-    static bool appendText (std::string& out, const char* s, const char* limit)
+    /** Appends the bytes from `s` to `limit` decoded as the parser does: a reference (where
+        '&' is among `stops`) resolved; a carriage return, alone or before a line feed, and a
+        tab or line feed among `stops` made one `lineBreak`. */
+    static bool appendDecoded (std::string& out, const char* s, const char* limit, std::uint8_t stops, char lineBreak)
     {
         while (s < limit)
         {
             const char* run = s;
-            while (s < limit && ! isIn (*s, textStopByte))
+            while (s < limit && ! isIn (*s, stops))
                 ++s;
             out.append (run, static_cast<std::size_t> (s - run));
 
             if (s == limit)
                 break;
 
-            if (*s == '&')
+            const char stop = *s;
+            if (stop == '&')
             {
                 if (! appendReference (out, s, limit))
                     return false;
+                continue;
             }
-            else
-            {
-                out += '\n';
+
+            out += lineBreak;
+            ++s;
+            if (stop == '\r' && s < limit && *s == '\n')
                 ++s;
-                if (s < limit && *s == '\n')
-                    ++s;
-            }
         }
         return true;
+    }
+
+    /** Text between markup: references resolved, line ends made line feeds. */
+    static bool appendText (std::string& out, const char* s, const char* limit)
+    {
+        return appendDecoded (out, s, limit, textStopByte, '\n');
     }
 
     /** A CDATA section's content: only line ends change. */
     static void appendSection (std::string& out, const char* s, const char* limit)
     {
-        while (s < limit)
-        {
-            const auto* cr = static_cast<const char*> (std::memchr (s, '\r', static_cast<std::size_t> (limit - s)));
-            const char* runEnd = cr != nullptr ? cr : limit;
-            out.append (s, static_cast<std::size_t> (runEnd - s));
-            s = runEnd;
-
-            if (s < limit)
-            {
-                out += '\n';
-                ++s;
-                if (s < limit && *s == '\n')
-                    ++s;
-            }
-        }
+        appendDecoded (out, s, limit, returnByte, '\n');
     }
 
-    /** An attribute value with the parser's decoding: references resolved; tab, line feed and
-        carriage return made a space, a carriage return and line feed pair one space. */
+    /** An attribute value: references resolved; tab, line feed and carriage return made a
+        space, a carriage return and line feed pair one space. */
     static bool appendValue (std::string& out, const char* s, const char* limit)
     {
-        while (s < limit)
-        {
-            const char* run = s;
-            while (s < limit && ! isIn (*s, valueStopByte))
-                ++s;
-            out.append (run, static_cast<std::size_t> (s - run));
-
-            if (s == limit)
-                break;
-
-            switch (*s)
-            {
-                case '&':
-                    if (! appendReference (out, s, limit))
-                        return false;
-                    break;
-
-                case '\r':
-                    out += ' ';
-                    ++s;
-                    if (s < limit && *s == '\n')
-                        ++s;
-                    break;
-
-                default: // tab and line feed
-                    out += ' ';
-                    ++s;
-                    break;
-            }
-        }
-        return true;
+        return appendDecoded (out, s, limit, valueStopByte, ' ');
     }
 
     bool skipComment()
