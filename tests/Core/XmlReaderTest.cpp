@@ -258,3 +258,105 @@ TEST (XmlNode, FindAttributeMatchesExactlyAndTakesTheFirst)
     EXPECT_EQ (node.findAttribute ("NAME"), nullptr);
     EXPECT_EQ (node.findAttribute ("nam"), nullptr);
 }
+
+namespace
+{
+/** A tree written out in full, so that two trees compare as texts and a difference shows. */
+std::string describe (const XmlNode& node)
+{
+    std::string out = "<" + node.name;
+    for (const auto& [name, value] : node.attributes)
+        out += " [" + name + "]=[" + value + "]";
+    out += ">[" + node.text + "]";
+    for (const auto& child : node.children)
+        out += describe (child);
+    return out + "</>";
+}
+
+std::string describe (const XmlReadResult& result)
+{
+    std::string out = result.root ? describe (*result.root) : std::string ("no tree");
+    for (const auto& error : result.errors)
+        out += " | " + error;
+    return out;
+}
+
+std::string manyAttributes (int count, const std::string& extra)
+{
+    std::string element = "<a";
+    for (int i = 0; i < count; ++i)
+        element += " a" + std::to_string (i) + "='" + std::to_string (i) + "'";
+    return element + extra + "/>";
+}
+} // namespace
+
+TEST (XmlReader, DirectRoadGivesTheParsersAnswer)
+{
+    const std::string documents[] = {
+        // The common form, in its variations.
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n<P v=\"1\">\n  <T n='x'><N k=\"60\"/></T>\n</P>\n<!-- d -->\n",
+        "<a v='say \"hi\"' w=\"it's\"/>",
+        "<a v=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x10FFFF;\" w=\"x\ty\nz\rw\r\nv\r\r\nu\"/>",
+        "<a v=\"&#9;&#10;&#13;\"/>",
+        "<a v=\"<b>\" w=\">\"/>",
+        "<a v = \"1\"\n\tw\t=\t'2'   />",
+        "<a v=\"\"/>",
+        "<\xC3\xA9-a.b_1 x.y=\"1\" _z=\"2\"></\xC3\xA9-a.b_1>",
+        "<a>x\r\ny\rz\r\r\nw &amp; &#xE9; > ]]></a>",
+        "<a> x <!-- c --> y </a>",
+        "<a><![CDATA[x\r\ny]]></a>",
+        "<a><![CDATA[a]]b]]></a>",
+        "<a><![CDATA[ ]]><b/><![CDATA[\t]]></a>",
+        "<a><!-- a -- b --><!----></a>",
+        "<a></a  >",
+        "<a></a\n>",
+        "<a>\n  <b/>\n  <c>t</c>\n</a>",
+        "<a>&#32;<b/>&#9;</a>",
+        "<a>&#160;<b/></a>",
+        "<a>x<b/></a>",
+        "<a><b/>y</a>",
+        "junk<a/>junk",
+        "<a/>\n\n  ",
+        "\xEF\xBB\xBF<a/>",
+        "<a>\xEF\xBB\xBF</a>",
+        // Siblings of one name, which the direct road reads in the light of the one before.
+        "<a><n x=\"1\" y=\"2\"/><n x=\"1\" y=\"2\"/><n x=\"3\" x=\"4\"/></a>",
+        "<a><n x=\"1\"/><n x=\"1\" x=\"3\"/></a>",
+        "<a><n x=\"1\"/><n x:y=\"1\"/></a>",
+        "<a><n x=\"1\"/><n xmlns=\"1\"/></a>",
+        "<a><n xy=\"1\" z=\"2\"/><n x=\"1\" z=\"2\"/><n xyz=\"1\"/><n z=\"2\" xy=\"1\"/></a>",
+        "<a><n x=\"1\" y=\"2\"/><n x=\"1\"/><n/><n x=\"1\" y=\"2\" z=\"3\"/></a>",
+        "<a><b><c/><c/></b><b><c/></b><b><c/><c/><c/></b><b></b><b/><b>t</b></a>",
+        "<a><longAttributeName1 longAttributeNameA=\"1\"/><longAttributeName1 longAttributeNameB=\"1\"/></a>",
+        // Declarations.
+        "<?xml?><a/>",
+        "<?xml version='1.0'?><a/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><a/>",
+        "<?XML version=\"1.0\"?><a/>",
+        "<?xml version=\"a?>b\"?><a/>",
+        "<a/><?xml version=\"1.0\"?>",
+        "<a><?xml version=\"1.0\"?></a>",
+        "<?xml-stylesheet href=\"x\"?><a/>",
+        "<?xml version=\"1.0\"><a/>",
+        "<?xml version?><a/>",
+        "<?xml version=\"1.0\" > ?><a/>",
+        // References the parser keeps as written.
+        "<a v=\"&#X41;\">&#X41;</a>",
+        "<a v=\"<!--\">&bogus;--></a>",
+        "<a v=\"<![CDATA[\">]]>&bogus;</a>",
+        // Broken or refused documents.
+        "", "   ", "<", "<a", "<a b", "<a b=", "<a b='x'", "<a b='x", "<a>text", "<a><!--", "<a><![CDATA[x",
+        "<a></a", "<a></", "<a></b>", "<a></ab>", "<ab></a>", "</a>", "<a/></b>", "<a/><", "< a/>", "<a/ >",
+        "<a b/>", "<a b=1/>", "<a b=\"1\"c=\"2\"/>", "<a b=\"1\"/c/>", "<a b=\"1\"", "<a>\n", "<a><b></a></b>",
+        "<!DOCTYPE a><a/>", "<?pi x?><a/>", "<a><?pi x?></a>", "<a/><b/>", "<![CDATA[x]]><a/>", "<a><!x></a>",
+        "<a xmlns=\"u\"/>", "<a p:v=\"1\"/>", "<p:a/>", "<a><p:b></p:b></a>", "<a v=\"1\" v=\"2\"/>",
+        manyAttributes (40, ""), manyAttributes (40, " a7='x'"),
+        nestedElements (200), nestedElements (201),
+    };
+
+    for (const auto& document : documents)
+    {
+        SCOPED_TRACE (document);
+        EXPECT_EQ (describe (readXml (document)), describe (tonvik::readXmlThroughParser (document)));
+    }
+}

@@ -1,6 +1,8 @@
 #include "Core/Data/XmlReader.h"
 
 #include "Core/Bytes/Utf8Sequence.h"
+#include "Core/Data/XmlDirectReader.h"
+#include "Core/Data/XmlSyntax.h"
 
 #include <pugixml.hpp>
 
@@ -20,14 +22,6 @@ namespace
 {
 constexpr const char* badCharacters = "Ungueltiges UTF-8 oder verbotenes XML-Zeichen";
 constexpr const char* badReference = "Unbekannte oder verbotene Ersetzung";
-
-bool isXmlCharacter (std::uint32_t c) noexcept
-{
-    return c == 0x9 || c == 0xA || c == 0xD
-        || (c >= 0x20 && c <= 0xD7FF)
-        || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 // Bytes that are a whole XML character by themselves; others are either refused or begin a
 // longer sequence.
@@ -112,65 +106,6 @@ bool passesCharacterCheck (const unsigned char* bytes, std::size_t length) noexc
     return true;
 }
 
-int digitValue (char c, int base) noexcept
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-
-    if (base == 16)
-    {
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    }
-
-    return -1;
-}
-
-/** The length of the reference at the start of `rest` (which begins with '&'), or 0 when
-    it is none of the accepted forms. */
-std::size_t acceptedReferenceLength (std::string_view rest) noexcept
-{
-    static constexpr std::string_view predefined[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
-
-    for (auto entity : predefined)
-        if (rest.starts_with (entity))
-            return entity.size();
-
-    if (rest.size() < 2 || rest[1] != '#')
-        return 0;
-
-    std::size_t i = 2;
-    int base = 10;
-
-    if (i < rest.size() && (rest[i] == 'x' || rest[i] == 'X'))
-    {
-        base = 16;
-        ++i;
-    }
-
-    const auto firstDigit = i;
-    std::uint32_t value = 0;
-
-    for (; i < rest.size(); ++i)
-    {
-        const int digit = digitValue (rest[i], base);
-
-        if (digit < 0)
-            break;
-
-        // Checked before adding so that a long run of digits cannot wrap around.
-        if (value > (0x10FFFFu - (std::uint32_t) digit) / (std::uint32_t) base)
-            return 0;
-
-        value = value * (std::uint32_t) base + (std::uint32_t) digit;
-    }
-
-    if (i == firstDigit || i >= rest.size() || rest[i] != ';' || ! isXmlCharacter (value))
-        return 0;
-
-    return i + 1;
-}
-
 /** The next "<!" at or after `from`, found through its rare '!'. */
 std::size_t findMarkupDeclaration (std::string_view text, std::size_t from) noexcept
 {
@@ -208,7 +143,7 @@ bool passesReferenceScan (std::string_view text) noexcept
 
         if (rest[0] == '&')
         {
-            const auto used = acceptedReferenceLength (rest);
+            const auto used = readXmlReference (rest).length;
 
             if (used == 0)
                 return false;
@@ -238,15 +173,6 @@ bool passesReferenceScan (std::string_view text) noexcept
             pos += 2;
         }
     }
-}
-
-bool isXmlWhitespaceOnly (std::string_view text) noexcept
-{
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            return false;
-
-    return true;
 }
 
 /** Copies a parsed document into XmlNode values, checking names and content on the way.
@@ -284,12 +210,6 @@ private:
         const char* value;
     };
 
-    /** The length and the first byte settle most comparisons without a call. */
-    static bool sameName (std::string_view a, std::string_view b) noexcept
-    {
-        return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
-    }
-
     std::vector<AttributeSpan> attributes;
     std::vector<std::pair<pugi::xml_node, pugi::xml_node_type>> children;
     std::unordered_set<std::string_view> takenNames;
@@ -315,25 +235,8 @@ private:
             attributes.push_back ({ nameView, a.value() });
         }
 
-        // A set only for elements with many attributes: a linear search keeps the common case
-        // cheap, and the set keeps a hostile file with thousands of attributes from taking hours.
-        constexpr std::size_t linearSearchLimit = 32;
-
-        if (attributes.size() > linearSearchLimit)
-        {
-            takenNames.clear();
-
-            for (const auto& attribute : attributes)
-                if (! takenNames.insert (attribute.name).second)
-                    return "Doppeltes XML-Attribut";
-        }
-        else
-        {
-            for (std::size_t i = 1; i < attributes.size(); ++i)
-                for (std::size_t k = 0; k < i; ++k)
-                    if (sameName (attributes[k].name, attributes[i].name))
-                        return "Doppeltes XML-Attribut";
-        }
+        if (repeatsAName (attributes, [] (const AttributeSpan& a) { return a.name; }, takenNames))
+            return "Doppeltes XML-Attribut";
 
         node.attributes.reserve (attributes.size());
 
@@ -378,7 +281,7 @@ private:
                     if (elementCount == 0)
                         node.text += child.value();
                     else
-                        mixed = mixed || ! isXmlWhitespaceOnly (child.value());
+                        mixed = mixed || ! isXmlBlank (child.value());
                     break;
 
                 case pugi::node_comment:
@@ -406,12 +309,9 @@ XmlReadResult failed (std::string reason)
     return result;
 }
 
-/** readXml (text) after its character check. */
-XmlReadResult readCheckedText (std::string_view text)
+/** The parser's road from a text that passed both checks. */
+XmlReadResult readThroughParser (std::string_view text)
 {
-    if (! passesReferenceScan (text))
-        return failed (badReference);
-
     pugi::xml_document document;
     const auto parsed = document.load_buffer (text.data(), text.size(), pugi::parse_full, pugi::encoding_utf8);
 
@@ -446,6 +346,38 @@ XmlReadResult readCheckedText (std::string_view text)
 
     return result;
 }
+
+enum class Road
+{
+    directWherePossible,
+    parserOnly
+};
+
+/** readXml (text) after its character check. */
+XmlReadResult readCheckedText (std::string_view text, Road road)
+{
+    if (! passesReferenceScan (text))
+        return failed (badReference);
+
+    // Nearly every file takes the direct road; whatever it cannot read, refusals included,
+    // goes to the parser, whose answer stands.
+    if (road == Road::directWherePossible)
+    {
+        if (auto tree = readXmlDirectly (text))
+        {
+            XmlReadResult result;
+            result.root = std::move (tree);
+            return result;
+        }
+    }
+
+    return readThroughParser (text);
+}
+
+bool passesCharacterCheck (std::string_view text) noexcept
+{
+    return passesCharacterCheck (reinterpret_cast<const unsigned char*> (text.data()), text.size());
+}
 } // namespace
 
 XmlReadResult readXml (const unsigned char* bytes, std::size_t length)
@@ -462,14 +394,22 @@ XmlReadResult readXml (const unsigned char* bytes, std::size_t length)
     if (! passesCharacterCheck (bytes, length))
         return failed (badCharacters);
 
-    return readCheckedText ({ reinterpret_cast<const char*> (bytes), length });
+    return readCheckedText ({ reinterpret_cast<const char*> (bytes), length }, Road::directWherePossible);
 }
 
 XmlReadResult readXml (std::string_view text)
 {
-    if (! passesCharacterCheck (reinterpret_cast<const unsigned char*> (text.data()), text.size()))
+    if (! passesCharacterCheck (text))
         return failed (badCharacters);
 
-    return readCheckedText (text);
+    return readCheckedText (text, Road::directWherePossible);
+}
+
+XmlReadResult readXmlThroughParser (std::string_view text)
+{
+    if (! passesCharacterCheck (text))
+        return failed (badCharacters);
+
+    return readCheckedText (text, Road::parserOnly);
 }
 } // namespace tonvik

@@ -35,4 +35,9 @@ XmlReadResult readXml (const unsigned char* bytes, std::size_t length);
     text in `errors`. Pure and thread-safe; never throws for bad input.
 */
 XmlReadResult readXml (std::string_view text);
+
+/** readXml (text) with every document read by the parser underneath, none by the direct road
+    readXml takes where it can. Both give the same results; this is what tests and the fuzz
+    target hold the direct road to. */
+XmlReadResult readXmlThroughParser (std::string_view text);
 } // namespace tonvik

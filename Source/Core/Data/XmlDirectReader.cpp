@@ -1,0 +1,677 @@
+#include "Core/Data/XmlDirectReader.h"
+
+#include "Core/Bytes/Utf8Sequence.h"
+#include "Core/Data/XmlReader.h"
+#include "Core/Data/XmlSyntax.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+namespace tonvik
+{
+namespace
+{
+// The byte classes of the parser underneath: a name starts with a letter, '_', ':' or any byte
+// from 0x80 on, and goes on with those, digits, '-' and '.'.
+enum : std::uint8_t
+{
+    nameByte = 1,
+    nameStartByte = 2,
+    blankByte = 4,
+    valueStopByte = 8, // ends a plain run inside an attribute value, beside its quote
+    textStopByte = 16, // ends a plain run of text
+    colonByte = 32,
+    returnByte = 64
+};
+
+constexpr std::array<std::uint8_t, 256> makeByteClasses()
+{
+    std::array<std::uint8_t, 256> table {};
+    const auto add = [&table] (int from, int to, std::uint8_t bits)
+    {
+        for (int c = from; c <= to; ++c)
+            table[(std::size_t) c] |= bits;
+    };
+    add ('a', 'z', nameByte | nameStartByte);
+    add ('A', 'Z', nameByte | nameStartByte);
+    add ('_', '_', nameByte | nameStartByte);
+    add (':', ':', nameByte | nameStartByte | colonByte);
+    add (0x80, 0xFF, nameByte | nameStartByte);
+    add ('0', '9', nameByte);
+    add ('-', '.', nameByte);
+    for (int c : { ' ', '\t', '\n', '\r' })
+        add (c, c, blankByte);
+    for (int c : { '&', '\t', '\n', '\r' })
+        add (c, c, valueStopByte);
+    for (int c : { '<', '&', '\r' })
+        add (c, c, textStopByte);
+    add ('\r', '\r', returnByte);
+    return table;
+}
+
+constexpr auto byteClasses = makeByteClasses();
+
+inline bool isIn (char c, std::uint8_t byteClass) noexcept
+{
+    return (byteClasses[static_cast<unsigned char> (c)] & byteClass) != 0;
+}
+
+#if defined(__SSE2__)
+inline __m128i equalTo (__m128i block, char c) noexcept
+{
+    return _mm_cmpeq_epi8 (block, _mm_set1_epi8 (c));
+}
+
+/** Bit i set where byte i of the sixteen at `s` is a blank. */
+inline unsigned blankMask (const char* s) noexcept
+{
+    const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s));
+    return static_cast<unsigned> (_mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (equalTo (block, ' '), equalTo (block, '\t')),
+                                                                   _mm_or_si128 (equalTo (block, '\n'), equalTo (block, '\r')))));
+}
+
+/** Bit i set where byte i of the sixteen at `s` ends a plain run of a value quoted by `quote`. */
+inline unsigned valueStopMask (const char* s, char quote) noexcept
+{
+    const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s));
+    const auto stops = _mm_or_si128 (_mm_or_si128 (equalTo (block, quote), equalTo (block, '&')),
+                                     _mm_or_si128 (_mm_or_si128 (equalTo (block, '\t'), equalTo (block, '\n')), equalTo (block, '\r')));
+    return static_cast<unsigned> (_mm_movemask_epi8 (stops));
+}
+#endif
+
+// Indentation and attribute values are most of the bytes of a file; both are crossed sixteen
+// bytes at a time where there is room.
+
+/** The first byte from `s` on, before `limit`, that is no blank. */
+inline const char* skipBlanks (const char* s, const char* limit) noexcept
+{
+    if (s < limit && ! isIn (*s, blankByte))
+        return s;
+#if defined(__SSE2__)
+    for (; limit - s >= 16; s += 16)
+        if (const auto blanks = blankMask (s); blanks != 0xFFFFu)
+            return s + __builtin_ctz (~blanks);
+#endif
+    while (s < limit && isIn (*s, blankByte))
+        ++s;
+    return s;
+}
+
+/** The first byte from `s` on, before `limit`, that is `quote`, a reference or a line break. */
+inline const char* valueRunEnd (const char* s, const char* limit, char quote) noexcept
+{
+#if defined(__SSE2__)
+    for (; limit - s >= 16; s += 16)
+        if (const auto stops = valueStopMask (s, quote); stops != 0)
+            return s + __builtin_ctz (stops);
+#endif
+    while (s < limit && *s != quote && ! isIn (*s, valueStopByte))
+        ++s;
+    return s;
+}
+
+/** Reads one document in a single pass. Every method answers false where the document leaves
+    the common form; the caller then gives up on the whole text. */
+class DirectReader
+{
+public:
+    explicit DirectReader (std::string_view text) noexcept : p (text.data()), end (text.data() + text.size()) {}
+
+    std::optional<XmlNode> read()
+    {
+        // The parser skips a byte-order mark of its own; that rare case stays with it.
+        if (end - p >= 3 && std::memcmp (p, "\xEF\xBB\xBF", 3) == 0)
+            return std::nullopt;
+
+        bool haveRoot = false;
+
+        while (p < end)
+        {
+            // Text beside the root is skipped unread, as the parser does.
+            if (*p != '<')
+            {
+                p = find (p, '<');
+                continue;
+            }
+
+            if (end - p < 2)
+                return std::nullopt;
+
+            const char next = p[1];
+            bool fits = false;
+
+            if (isIn (next, nameStartByte))
+            {
+                fits = ! haveRoot && readRootElement();
+                haveRoot = true;
+            }
+            else if (next == '!')
+            {
+                fits = skipComment();
+            }
+            else if (next == '?')
+            {
+                fits = skipDeclaration();
+            }
+
+            if (! fits)
+                return std::nullopt;
+        }
+
+        if (! haveRoot)
+            return std::nullopt;
+
+        return std::move (root);
+    }
+
+private:
+    struct OpenElement
+    {
+        XmlNode* node;         // stays put: only the innermost open element's children grow
+        std::string_view name; // as written in the text
+    };
+
+    /** What the last finished element of one level held, to size the next one of that name. */
+    struct Shape
+    {
+        std::string_view name;
+        std::vector<std::string_view> attributeNames; // in the text, in order
+        std::size_t children = 0;
+    };
+
+    const char* p;
+    const char* const end;
+
+    XmlNode root;
+    std::vector<OpenElement> open;
+    // Siblings of one name mostly hold as many attributes and children as each other, so the
+    // lists are reserved at the size the last one of that level and name reached, and trimmed
+    // to their exact size when that guess is wrong.
+    std::vector<Shape> shapes;
+    AttributeList declaration;
+    std::unordered_set<std::string_view> seenNames;
+    std::vector<std::string_view> attributeNames;
+    const std::vector<std::string_view> noNames;
+
+    const char* find (const char* from, char c) const noexcept
+    {
+        const auto* found = static_cast<const char*> (std::memchr (from, c, static_cast<std::size_t> (end - from)));
+        return found != nullptr ? found : end;
+    }
+
+    const char* findText (const char* from, std::string_view what) const noexcept
+    {
+        const std::string_view rest (from, static_cast<std::size_t> (end - from));
+        const auto at = rest.find (what);
+        return at == std::string_view::npos ? nullptr : from + at;
+    }
+
+    /** The end of the name that starts at `s` (on its first byte) and stops before `limit`;
+        `prefixed` tells whether it holds a ':', which the parser's road refuses. */
+    static const char* nameEnd (const char* s, const char* limit, bool& prefixed) noexcept
+    {
+        std::uint8_t seen = byteClasses[static_cast<unsigned char> (*s)];
+        ++s;
+        while (s < limit && isIn (*s, nameByte))
+            seen |= byteClasses[static_cast<unsigned char> (*s++)];
+        prefixed = (seen & colonByte) != 0;
+        return s;
+    }
+
+    const char* skipBlanks (const char* s) const noexcept
+    {
+        return tonvik::skipBlanks (s, end);
+    }
+
+    /** Whether `a` (in the text) and `b` (earlier in the text) begin with the same `length`
+        bytes; names are short, and eight bytes at a time beat a call. */
+    bool sameBytes (const char* a, const char* b, std::size_t length) const noexcept
+    {
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            if (length <= 8 && end - a >= 8)
+            {
+                std::uint64_t x, y;
+                std::memcpy (&x, a, 8);
+                std::memcpy (&y, b, 8);
+                const auto mask = length == 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * length)) - 1;
+                return ((x ^ y) & mask) == 0;
+            }
+        }
+        return std::memcmp (a, b, length) == 0;
+    }
+
+    bool sameName (std::string_view inText, std::string_view earlier) const noexcept
+    {
+        return inText.size() == earlier.size() && (inText.empty() || sameBytes (inText.data(), earlier.data(), inText.size()));
+    }
+
+    bool startsWith (const char* s, std::string_view what) const noexcept
+    {
+        return static_cast<std::size_t> (end - s) >= what.size() && std::memcmp (s, what.data(), what.size()) == 0;
+    }
+
+    /** Appends what the reference at `s` stands for; false for anything the parser would keep
+        as written, which only the parser's road reproduces. */
+    static bool appendReference (std::string& out, const char*& s, const char* limit)
+    {
+        const auto reference = readXmlReference ({ s, static_cast<std::size_t> (limit - s) });
+
+        if (reference.length == 0 || reference.upperCaseHex)
+            return false;
+
+        appendUtf8Sequence (out, reference.character);
+        s += reference.length;
+        return true;
+    }
+
+    /** Appends the bytes from `s` to `limit` decoded as the parser does: a reference (where
+        '&' is among `stops`) resolved; a carriage return, alone or before a line feed, and a
+        tab or line feed among `stops` made one `lineBreak`. */
+    static bool appendDecoded (std::string& out, const char* s, const char* limit, std::uint8_t stops, char lineBreak)
+    {
+        while (s < limit)
+        {
+            const char* run = s;
+            while (s < limit && ! isIn (*s, stops))
+                ++s;
+            out.append (run, static_cast<std::size_t> (s - run));
+
+            if (s == limit)
+                break;
+
+            const char stop = *s;
+            if (stop == '&')
+            {
+                if (! appendReference (out, s, limit))
+                    return false;
+                continue;
+            }
+
+            out += lineBreak;
+            ++s;
+            if (stop == '\r' && s < limit && *s == '\n')
+                ++s;
+        }
+        return true;
+    }
+
+    /** Text between markup: references resolved, line ends made line feeds. */
+    static bool appendText (std::string& out, const char* s, const char* limit)
+    {
+        return appendDecoded (out, s, limit, textStopByte, '\n');
+    }
+
+    /** A CDATA section's content: only line ends change. */
+    static void appendSection (std::string& out, const char* s, const char* limit)
+    {
+        appendDecoded (out, s, limit, returnByte, '\n');
+    }
+
+    /** An attribute value: references resolved; tab, line feed and carriage return made a
+        space, a carriage return and line feed pair one space. */
+    static bool appendValue (std::string& out, const char* s, const char* limit)
+    {
+        return appendDecoded (out, s, limit, valueStopByte, ' ');
+    }
+
+    bool skipComment()
+    {
+        if (! startsWith (p, "<!--"))
+            return false;
+
+        const char* close = findText (p + 4, "-->");
+        if (close == nullptr)
+            return false;
+
+        p = close + 3;
+        return true;
+    }
+
+    /** "<?xml" and its pseudo-attributes; no other processing instruction. */
+    bool skipDeclaration()
+    {
+        if (! startsWith (p, "<?xml") || end - p < 6)
+            return false;
+
+        const char* s = p + 5;
+
+        if (*s == '?')
+        {
+            if (end - s < 2 || s[1] != '>')
+                return false;
+            p = s + 2;
+            return true;
+        }
+
+        if (! isIn (*s, blankByte))
+            return false;
+
+        const char* close = findText (s, "?>");
+        if (close == nullptr)
+            return false;
+
+        // The parser reads the declaration's attributes as an element's; they must end before
+        // its "?>", which the parser only finds by that search.
+        declaration.clear();
+        s = skipBlanks (s);
+        while (s < close)
+        {
+            std::string_view name;
+            bool matched = false;
+            if (! readAttribute (s, close, declaration, {}, name, matched))
+                return false;
+            s = skipBlanks (s);
+        }
+
+        p = close + 2;
+        return true;
+    }
+
+    /** One name="value" pair from `s` on, which must end before `limit`, appended to `list`.
+        When the name is `expected` (a name read before, so known to be a plain one), `matched`
+        is set and the name is not scanned again. */
+    bool readAttribute (const char*& s, const char* limit, AttributeList& list, std::string_view expected,
+                        std::string_view& nameView, bool& matched) const
+    {
+        if (! isIn (*s, nameStartByte))
+            return false;
+
+        const auto expectedLength = expected.size();
+        matched = expectedLength > 0 && limit - s > static_cast<std::ptrdiff_t> (expectedLength)
+               && sameBytes (s, expected.data(), expectedLength) && ! isIn (s[expectedLength], nameByte);
+
+        if (matched)
+        {
+            nameView = { s, expectedLength };
+            s += expectedLength;
+        }
+        else
+        {
+            const char* name = s;
+            bool prefixed = false;
+            s = nameEnd (s, limit, prefixed);
+            nameView = { name, static_cast<std::size_t> (s - name) };
+
+            // Namespaces and their prefixes are refused later on the parser's road.
+            if (prefixed || nameView == "xmlns")
+                return false;
+        }
+
+        s = tonvik::skipBlanks (s, limit);
+        if (s >= limit || *s != '=')
+            return false;
+
+        s = tonvik::skipBlanks (s + 1, limit);
+        if (s >= limit || (*s != '"' && *s != '\''))
+            return false;
+
+        const char quote = *s++;
+        const char* value = s;
+        s = valueRunEnd (s, limit, quote);
+        const std::string_view plainPart (value, static_cast<std::size_t> (s - value));
+
+        if (s < limit && *s == quote)
+        {
+            list.emplace_back (std::piecewise_construct, std::forward_as_tuple (nameView), std::forward_as_tuple (plainPart));
+        }
+        else
+        {
+            if (s >= limit)
+                return false;
+
+            const char* close = static_cast<const char*> (std::memchr (s, quote, static_cast<std::size_t> (limit - s)));
+            if (close == nullptr)
+                return false;
+
+            auto& attribute = list.emplace_back (std::piecewise_construct, std::forward_as_tuple (nameView), std::forward_as_tuple (plainPart));
+            if (! appendValue (attribute.second, s, close))
+                return false;
+            s = close;
+        }
+
+        ++s;
+        // The parser wants a blank, '/' or '>' after a value; a name right after it is an error.
+        return s >= limit || ! isIn (*s, nameStartByte);
+    }
+
+    /** The attributes of `node`, from p (on a blank after its name) to its '>' or "/>";
+        `empty` tells which. Their names are left in attributeNames; `expected` are those of the
+        last element of this level and name. */
+    bool readAttributes (XmlNode& node, bool& empty, const std::vector<std::string_view>& expected)
+    {
+        auto& list = node.attributes;
+        const char* s = p;
+        bool asExpected = true;
+
+        for (;;)
+        {
+            s = skipBlanks (s);
+            if (s == end)
+                return false;
+
+            if (*s == '/')
+            {
+                if (end - s < 2 || s[1] != '>')
+                    return false;
+                p = s + 2;
+                empty = true;
+                break;
+            }
+
+            if (*s == '>')
+            {
+                p = s + 1;
+                empty = false;
+                break;
+            }
+
+            const auto index = attributeNames.size();
+            std::string_view name;
+            bool matched = false;
+            if (! readAttribute (s, end, list, index < expected.size() ? expected[index] : std::string_view(), name, matched))
+                return false;
+
+            attributeNames.push_back (name);
+            asExpected = asExpected && matched;
+        }
+
+        // The same names in the same order as an element that passed are known to differ.
+        if (! (asExpected && attributeNames.size() == expected.size())
+            && repeatsAName (attributeNames, [] (std::string_view name) { return name; }, seenNames))
+            return false;
+
+        if (list.capacity() != list.size())
+            list.shrink_to_fit();
+        return true;
+    }
+
+    static XmlNode& newChild (std::vector<XmlNode>& children, std::string_view name)
+    {
+        // Built member by member where the compiler can: value-initialising a node in place
+        // would first clear all of it.
+#if defined(__cpp_aggregate_paren_init)
+        return children.emplace_back (std::string (name), AttributeList(), std::vector<XmlNode>(), std::string());
+#else
+        return children.emplace_back (XmlNode { std::string (name), {}, {}, {} });
+#endif
+    }
+
+    void rememberShape (std::size_t level, std::string_view name, std::size_t children)
+    {
+        shapes[level].name = name;
+        shapes[level].children = children;
+    }
+
+    /** From p on '<' and a name's first byte: the element's start tag. */
+    bool startElement()
+    {
+        const char* name = p + 1;
+        bool prefixed = false;
+        const char* s = nameEnd (name, end, prefixed);
+        const auto level = open.size();
+
+        if (s == end || prefixed || level >= static_cast<std::size_t> (maxXmlLevels))
+            return false;
+
+        const std::string_view nameView (name, static_cast<std::size_t> (s - name));
+        XmlNode* node = &root;
+
+        if (level == 0)
+            root.name.assign (nameView);
+        else
+            node = &newChild (open.back().node->children, nameView);
+
+        if (shapes.size() <= level)
+            shapes.resize (level + 1);
+
+        auto& shape = shapes[level];
+        const bool hinted = sameName (nameView, shape.name);
+        const std::size_t hintedChildren = hinted ? shape.children : 0;
+        const auto& expectedNames = hinted ? shape.attributeNames : noNames;
+        attributeNames.clear();
+        bool empty = false;
+
+        if (*s == '>')
+        {
+            p = s + 1;
+        }
+        else if (*s == '/')
+        {
+            if (end - s < 2 || s[1] != '>')
+                return false;
+            p = s + 2;
+            empty = true;
+        }
+        else if (isIn (*s, blankByte))
+        {
+            p = s;
+            node->attributes.reserve (expectedNames.size());
+            if (! readAttributes (*node, empty, expectedNames))
+                return false;
+        }
+        else
+        {
+            return false;
+        }
+
+        shape.attributeNames.swap (attributeNames);
+
+        if (empty)
+        {
+            rememberShape (level, nameView, 0);
+            return true;
+        }
+
+        node->children.reserve (hintedChildren);
+        open.push_back ({ node, nameView });
+        return true;
+    }
+
+    /** From p on "</": the end tag of the innermost open element. */
+    bool endElement()
+    {
+        const char* name = p + 2;
+        const char* s = name;
+        while (s < end && isIn (*s, nameByte))
+            ++s;
+
+        const auto [node, openName] = open.back();
+
+        if (! sameName ({ name, static_cast<std::size_t> (s - name) }, openName))
+            return false;
+
+        s = skipBlanks (s);
+        if (s == end || *s != '>')
+            return false;
+        p = s + 1;
+        open.pop_back();
+
+        if (! node->children.empty())
+        {
+            // Beside child elements only blanks may stand, and they are dropped.
+            if (! isXmlBlank (node->text))
+                return false;
+            node->text = std::string();
+        }
+
+        if (node->children.capacity() != node->children.size())
+            node->children.shrink_to_fit();
+
+        rememberShape (open.size(), openName, node->children.size());
+        return true;
+    }
+
+    /** From p on "<!" inside an element: a comment or a CDATA section. */
+    bool readMarkup()
+    {
+        if (startsWith (p, "<!--"))
+            return skipComment();
+
+        if (! startsWith (p, "<![CDATA["))
+            return false;
+
+        const char* content = p + 9;
+        const char* close = findText (content, "]]>");
+        if (close == nullptr)
+            return false;
+
+        appendSection (open.back().node->text, content, close);
+        p = close + 3;
+        return true;
+    }
+
+    /** From p on the root's '<': the root element with everything inside it. */
+    bool readRootElement()
+    {
+        if (! startElement())
+            return false;
+
+        while (! open.empty())
+        {
+            const char* s = skipBlanks (p);
+
+            // Runs of blanks alone are no text to the parser.
+            if (s == end || *s != '<')
+            {
+                s = find (s, '<');
+                if (s == end || ! appendText (open.back().node->text, p, s))
+                    return false;
+            }
+
+            p = s;
+            if (end - p < 2)
+                return false;
+
+            const char next = p[1];
+            bool fits = false;
+
+            if (isIn (next, nameStartByte))
+                fits = startElement();
+            else if (next == '/')
+                fits = endElement();
+            else if (next == '!')
+                fits = readMarkup();
+
+            if (! fits)
+                return false;
+        }
+        return true;
+    }
+};
+} // namespace
+
+std::optional<XmlNode> readXmlDirectly (std::string_view text)
+{
+    return DirectReader (text).read();
+}
+} // namespace tonvik
