@@ -36,33 +36,33 @@ void checkValue (const tonvik::BwDocument& d, const tonvik::BwValue& v)
     {
         case BwKind::object:
         case BwKind::namedObject:
-            check (v.integer == 0 || d.object (v.integer) != nullptr);
+            check (v.integer() == 0 || d.object (v.integer()) != nullptr);
             break;
         case BwKind::text:
-            check (v.count == 1 && runFits (v.first, 1, d.strings.size()));
+            check (v.count() == 1 && runFits (v.first(), 1, d.strings.size()));
             break;
         case BwKind::textList:
-            check (runFits (v.first, v.count, d.strings.size()));
+            check (runFits (v.first(), v.count(), d.strings.size()));
             break;
         case BwKind::objectList:
-            check (runFits (v.first, v.count, d.objectIds.size()));
-            for (auto i = v.first; i < v.first + v.count; ++i)
+            check (runFits (v.first(), v.count(), d.objectIds.size()));
+            for (auto i = v.first(); i < v.first() + v.count(); ++i)
                 check (d.object (d.objectIds[i]) != nullptr);
             break;
         case BwKind::map:
-            check (runFits (v.first, v.count, d.objectIds.size()) && v.integer >= 0
-                   && runFits (static_cast<std::uint64_t> (v.integer), v.count, d.strings.size()));
-            for (auto i = v.first; i < v.first + v.count; ++i)
-                check (d.objectIds[i] == 0 || d.object (d.objectIds[i]) != nullptr);
+            check (runFits (v.first(), v.count(), d.mapEntries.size()));
+            for (auto i = v.first(); i < v.first() + v.count(); ++i)
+                check (d.mapEntries[i].key < d.strings.size()
+                       && (d.mapEntries[i].object == 0 || d.object (d.mapEntries[i].object) != nullptr));
             break;
         case BwKind::bytes:
-            check (runFits (v.first, v.count, d.bytes.size()));
+            check (runFits (v.first(), v.count(), d.bytes.size()));
             break;
         case BwKind::integerList:
-            check (runFits (v.first, v.count, d.integers.size()));
+            check (runFits (v.first(), v.count(), d.integers.size()));
             break;
         case BwKind::numberList:
-            check (runFits (v.first, v.count, d.numbers.size()));
+            check (runFits (v.first(), v.count(), d.numbers.size()));
             break;
         case BwKind::none:
         case BwKind::integer:

@@ -21,10 +21,10 @@ using namespace bitwig;
 
 std::optional<std::string> metaText (const BwDocument& document, const BwValue& value)
 {
-    if (value.kind != BwKind::text || value.first >= document.strings.size())
+    if (value.kind != BwKind::text || value.first() >= document.strings.size())
         return std::nullopt;
 
-    return document.strings[value.first];
+    return document.strings[value.first()];
 }
 
 /** The transport's tempo and time signature, as far as they are stored; findings for those

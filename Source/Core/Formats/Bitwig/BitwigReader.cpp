@@ -35,7 +35,7 @@ std::string hexPosition (std::uint64_t position)
 class Parser
 {
 public:
-    Parser (const std::uint8_t* data, std::size_t size) noexcept : bytes (data), length (size) {}
+    Parser (const std::uint8_t* data, std::size_t size) noexcept : bytes (data), length (size), limit (size) {}
 
     BwReadResult read()
     {
@@ -62,7 +62,7 @@ public:
         const auto root = readObject (0);
         result.objectEnd = position;
 
-        if (! error.empty())
+        if (failed)
         {
             result.error = error;
             return result;
@@ -76,7 +76,10 @@ public:
 
         document.root = root;
         readMeta (metaStart);
-        dropNamesOfMissingObjects();
+
+        if (unresolvedNames)
+            dropNamesOfMissingObjects();
+
         result.document = std::move (document);
         return result;
     }
@@ -85,30 +88,40 @@ private:
     const std::uint8_t* bytes;
     std::uint64_t length;
     std::uint64_t position = 0;
+
+    // The end of what may be read: the file's length, or after the first error where it stood,
+    // so that one comparison both keeps reads inside the file and stops them after an error.
+    std::uint64_t limit = 0;
+    bool failed = false;
     std::string error;
     BwDocument document;
     std::uint64_t metaStart = 0;
     std::uint64_t objectsStart = 0;
     std::uint64_t dataEnd = 0;
 
-    // Fields, map keys and list entries of the values still being read, innermost last: what
-    // nested values add in between would otherwise split an object's run in the shared tables.
+    // Whether a named object's id named no object yet when it was read: it may name one read
+    // later, and only then must every field be looked at once the stream is read.
+    bool unresolvedNames = false;
+
+    // Fields and list entries of the values still being read, innermost last: what nested
+    // values add in between would otherwise split an object's run in the shared tables.
     std::vector<BwField> pendingFields;
     std::vector<std::int32_t> pendingIds;
-    std::vector<std::string> pendingKeys;
+    std::vector<BwMapEntry> pendingEntries;
 
     void fail (std::string_view text)
     {
-        if (error.empty())
-            error = std::string (text) + " bei " + hexPosition (position);
+        if (failed)
+            return;
+
+        failed = true;
+        limit = position;
+        error = std::string (text) + " bei " + hexPosition (position);
     }
 
     bool need (std::uint64_t count)
     {
-        if (! error.empty())
-            return false;
-
-        if (count > length - position)
+        if (count > limit - position)
         {
             fail ("Datei endet mitten in einem Wert");
             return false;
@@ -197,7 +210,7 @@ private:
         else if (objectsStart >= length || dataEnd > length)
             fail ("Kopf zeigt hinter das Dateiende");
 
-        if (! error.empty())
+        if (failed)
             return false;
 
         // What the two bytes after a version 3 header hold is not known; they are passed over.
@@ -250,14 +263,21 @@ private:
         }
     }
 
-    std::string readString()
+    /** Where a string's characters lie: Latin-1 bytes, or UTF-16 units when `utf16`. */
+    struct StringBytes
     {
-        std::string text;
+        const std::uint8_t* start = nullptr;
+        std::uint64_t count = 0;
+        bool utf16 = false;
+    };
 
+    /** Steps over a string; after an error its characters are none. */
+    StringBytes skipString()
+    {
         if (document.stringMode == 0)
         {
             if (! need (1))
-                return text;
+                return {};
 
             const auto* start = bytes + position;
             const auto* zero = static_cast<const std::uint8_t*> (std::memchr (start, 0, length - position));
@@ -265,41 +285,52 @@ private:
             if (zero == nullptr)
             {
                 need (length - position + 1);
-                return text;
+                return {};
             }
 
             const auto count = static_cast<std::uint64_t> (zero - start);
-            appendLatin1 (text, start, count);
             position += count + 1;
-            return text;
+            return { start, count, false };
         }
 
         const auto announced = u32();
+        const bool utf16 = (announced & 0x80000000u) != 0;
+        const std::uint64_t count = announced & 0x7FFFFFFFu;
 
-        if ((announced & 0x80000000u) != 0)
-        {
-            const std::uint64_t units = announced & 0x7FFFFFFFu;
+        if (! need (utf16 ? 2 * count : count))
+            return {};
 
-            if (need (2 * units))
-            {
-                appendUtf16 (text, bytes + position, units);
-                position += 2 * units;
-            }
-        }
-        else if (need (announced))
-        {
-            appendLatin1 (text, bytes + position, announced);
-            position += announced;
-        }
+        const auto* start = bytes + position;
+        position += utf16 ? 2 * count : count;
+        return { start, count, utf16 };
+    }
+
+    std::string readString()
+    {
+        const auto found = skipString();
+        std::string text;
+
+        if (found.utf16)
+            appendUtf16 (text, found.start, found.count);
+        else
+            appendLatin1 (text, found.start, found.count);
 
         return text;
+    }
+
+    /** The index in the document's strings of the next string, read onto their end. */
+    std::uint32_t storeString()
+    {
+        const auto index = static_cast<std::uint32_t> (document.strings.size());
+        document.strings.push_back (readString());
+        return index;
     }
 
     std::int32_t readReference()
     {
         const auto id = i32();
 
-        if (! error.empty())
+        if (failed)
             return 0;
 
         if (id <= 0 || static_cast<std::uint64_t> (id) >= document.objects.size())
@@ -311,11 +342,17 @@ private:
         return id;
     }
 
+    /** True for the value types whose payload may hold objects. */
+    static bool mayHoldObjects (std::uint8_t type) noexcept
+    {
+        return type == 9 || type == 18 || type == 20 || type == 26;
+    }
+
     std::int32_t readObject (int depth)
     {
         const auto classId = i32();
 
-        if (! error.empty())
+        if (failed)
             return 0;
 
         if (classId == 3)
@@ -332,21 +369,52 @@ private:
 
         const auto id = static_cast<std::int32_t> (document.objects.size());
         document.objects.push_back ({ classId, 0, 0 });
+
+        // Most objects hold no objects; their fields go straight to the end of the shared table.
+        // Only once a value that may nest objects comes do this object's fields wait aside.
+        auto& fields = document.fields;
+        const auto start = fields.size();
         const auto mark = pendingFields.size();
+        bool direct = true;
 
         for (auto fieldId = i32(); fieldId != 0; fieldId = i32())
         {
-            const auto value = readValue (depth + 1);
-            pendingFields.push_back ({ fieldId, value });
+            const auto type = u8();
+
+            if (failed)
+                break;
+
+            if (direct && mayHoldObjects (type))
+            {
+                pendingFields.insert (pendingFields.end(), fields.begin() + static_cast<std::ptrdiff_t> (start), fields.end());
+                fields.resize (start);
+                direct = false;
+            }
+
+            const auto value = valueOfType (type, depth + 1);
+            (direct ? fields : pendingFields).push_back ({ fieldId, value });
         }
 
-        if (error.empty())
+        if (failed)
+        {
+            if (direct)
+                fields.resize (start);
+        }
+        else
         {
             auto& object = document.objects[static_cast<std::size_t> (id)];
-            object.firstField = static_cast<std::uint32_t> (document.fields.size());
-            object.fieldCount = static_cast<std::uint32_t> (pendingFields.size() - mark);
-            document.fields.insert (document.fields.end(), pendingFields.begin() + static_cast<std::ptrdiff_t> (mark),
-                                    pendingFields.end());
+
+            if (direct)
+            {
+                object.firstField = static_cast<std::uint32_t> (start);
+                object.fieldCount = static_cast<std::uint32_t> (fields.size() - start);
+            }
+            else
+            {
+                object.firstField = static_cast<std::uint32_t> (fields.size());
+                object.fieldCount = static_cast<std::uint32_t> (pendingFields.size() - mark);
+                fields.insert (fields.end(), pendingFields.begin() + static_cast<std::ptrdiff_t> (mark), pendingFields.end());
+            }
         }
 
         pendingFields.resize (mark);
@@ -359,7 +427,7 @@ private:
     {
         const auto n = i32();
 
-        if (! error.empty())
+        if (failed)
             return false;
 
         if (n < 0)
@@ -372,21 +440,21 @@ private:
         return need (count * minimumItemSize);
     }
 
-    /** Makes the value a run of `count` entries that begins at the end of the table. */
+    /** A value whose run of `count` entries begins at the end of the table. */
     template <typename Table>
-    static void beginRun (BwValue& value, BwKind kind, const Table& table, std::uint32_t count) noexcept
+    static BwValue runAtEnd (BwKind kind, const Table& table, std::uint32_t count) noexcept
     {
-        value.kind = kind;
-        value.first = static_cast<std::uint32_t> (table.size());
-        value.count = count;
+        return BwValue::ofRun (kind, static_cast<std::uint32_t> (table.size()), count);
     }
 
-    void readFloats (BwValue& value, std::uint32_t count)
+    BwValue readFloats (std::uint32_t count)
     {
-        beginRun (value, BwKind::numberList, document.numbers, count);
+        const auto value = runAtEnd (BwKind::numberList, document.numbers, count);
 
         for (std::uint32_t i = 0; i < count; ++i)
             document.numbers.push_back (f32());
+
+        return value;
     }
 
     std::string identifierText()
@@ -410,75 +478,58 @@ private:
 
     BwValue readValue (int depth)
     {
-        BwValue value;
         const auto type = u8();
+        return failed ? BwValue {} : valueOfType (type, depth);
+    }
 
-        if (! error.empty())
-            return value;
+    /** The value after its type byte. Inlined where fields are stored, so that the scalars most
+        fields hold go straight into their table instead of through a returned value on the stack. */
+    [[gnu::always_inline]] BwValue valueOfType (std::uint8_t type, int depth)
+    {
+        switch (type)
+        {
+            case 1: return BwValue::ofInteger (BwKind::integer, u8());
+            case 2: return BwValue::ofInteger (BwKind::integer, u16());
+            case 3: return BwValue::ofInteger (BwKind::integer, i32());
+            case 4: return BwValue::ofInteger (BwKind::integer, static_cast<std::int64_t> (u64()));
+            case 5: return BwValue::ofInteger (BwKind::boolean, u8() != 0 ? 1 : 0);
+            case 6: return BwValue::ofNumber (f32());
+            case 7: return BwValue::ofNumber (f64());
+            case 10: return {};
+            default: return readLargerValue (type, depth);
+        }
+    }
 
+    /** A value of a type that holds more than one number, or that nests objects. */
+    [[gnu::noinline]] BwValue readLargerValue (std::uint8_t type, int depth)
+    {
         std::uint32_t count = 0;
 
         switch (type)
         {
-            case 1:
-                value.kind = BwKind::integer;
-                value.integer = u8();
-                break;
-            case 2:
-                value.kind = BwKind::integer;
-                value.integer = u16();
-                break;
-            case 3:
-                value.kind = BwKind::integer;
-                value.integer = i32();
-                break;
-            case 4:
-                value.kind = BwKind::integer;
-                value.integer = static_cast<std::int64_t> (u64());
-                break;
-            case 5:
-                value.kind = BwKind::boolean;
-                value.integer = u8() != 0 ? 1 : 0;
-                break;
-            case 6:
-                value.kind = BwKind::number;
-                value.number = f32();
-                break;
-            case 7:
-                value.kind = BwKind::number;
-                value.number = f64();
-                break;
-            case 8:
-                beginRun (value, BwKind::text, document.strings, 1);
-                document.strings.push_back (readString());
-                break;
-            case 9:
-                value.kind = BwKind::object;
-                value.integer = readObject (depth);
-                break;
-            case 10:
-                break;
-            case 11:
-                value.kind = BwKind::object;
-                value.integer = readReference();
-                break;
+            case 8: return BwValue::ofRun (BwKind::text, storeString(), 1);
+            case 9: return BwValue::ofInteger (BwKind::object, readObject (depth));
+            case 11: return BwValue::ofInteger (BwKind::object, readReference());
             case 13:
                 if (readCount (count, 1, "Bytefeld mit unmoeglicher Laenge"))
                 {
-                    beginRun (value, BwKind::bytes, document.bytes, count);
+                    const auto value = runAtEnd (BwKind::bytes, document.bytes, count);
                     document.bytes.insert (document.bytes.end(), bytes + position, bytes + position + count);
                     position += count;
+                    return value;
                 }
-                break;
+                return {};
             case 15:
                 if (readCount (count, 4, "Zahlenfeld mit unmoeglicher Anzahl"))
                 {
-                    beginRun (value, BwKind::integerList, document.integers, count);
+                    const auto value = runAtEnd (BwKind::integerList, document.integers, count);
 
                     for (std::uint32_t i = 0; i < count; ++i)
                         document.integers.push_back (i32());
+
+                    return value;
                 }
-                break;
+                return {};
             case 18:
             {
                 const auto mark = pendingIds.size();
@@ -486,77 +537,74 @@ private:
                 for (auto id = readObject (depth + 1); id != 0; id = readObject (depth + 1))
                     pendingIds.push_back (id);
 
-                beginRun (value, BwKind::objectList, document.objectIds, static_cast<std::uint32_t> (pendingIds.size() - mark));
+                const auto value = runAtEnd (BwKind::objectList, document.objectIds, static_cast<std::uint32_t> (pendingIds.size() - mark));
                 document.objectIds.insert (document.objectIds.end(), pendingIds.begin() + static_cast<std::ptrdiff_t> (mark),
                                            pendingIds.end());
                 pendingIds.resize (mark);
-                break;
+                return value;
             }
-            case 20:
-                readMap (value, depth);
-                break;
+            case 20: return readMap (depth);
             case 21:
                 if (need (16))
                 {
-                    beginRun (value, BwKind::text, document.strings, 1);
+                    const auto value = runAtEnd (BwKind::text, document.strings, 1);
                     document.strings.push_back (identifierText());
+                    return value;
                 }
-                break;
-            case 22:
-                if (need (16))
-                    readFloats (value, 4);
-                break;
-            case 23:
-                if (readCount (count, 4, "Gleitkommafeld mit unmoeglicher Anzahl"))
-                    readFloats (value, count);
-                break;
+                return {};
+            case 22: return need (16) ? readFloats (4) : BwValue {};
+            case 23: return readCount (count, 4, "Gleitkommafeld mit unmoeglicher Anzahl") ? readFloats (count) : BwValue {};
             case 24:
                 if (readCount (count, 8, "Gleitkommafeld mit unmoeglicher Anzahl"))
                 {
-                    beginRun (value, BwKind::numberList, document.numbers, count);
+                    const auto value = runAtEnd (BwKind::numberList, document.numbers, count);
 
                     for (std::uint32_t i = 0; i < count; ++i)
                         document.numbers.push_back (f64());
+
+                    return value;
                 }
-                break;
+                return {};
             case 25:
                 if (readCount (count, 1, "Textfeld mit unmoeglicher Anzahl"))
                 {
-                    beginRun (value, BwKind::textList, document.strings, count);
+                    const auto value = runAtEnd (BwKind::textList, document.strings, count);
 
-                    for (std::uint32_t i = 0; i < count && error.empty(); ++i)
+                    for (std::uint32_t i = 0; i < count && ! failed; ++i)
                         document.strings.push_back (readString());
+
+                    return value;
                 }
-                break;
+                return {};
             case 26:
-                value.kind = BwKind::namedObject;
+            {
+                std::int32_t id = 0;
 
                 if (need (4) && readBe32 (bytes + position) == 1)
                 {
                     // Checked once the whole stream is read: the id may name an object that comes later.
                     position += 4;
-                    value.integer = i32();
+                    id = i32();
+                    unresolvedNames = unresolvedNames || document.object (id) == nullptr;
                 }
                 else
                 {
-                    value.integer = readObject (depth + 1);
+                    id = readObject (depth + 1);
                 }
 
-                readString();
-                break;
+                skipString();
+                return BwValue::ofInteger (BwKind::namedObject, id);
+            }
             default:
                 --position;
                 fail ("unbekannter Feldtyp " + std::to_string (type));
-                break;
+                return {};
         }
-
-        return value;
     }
 
-    void readMap (BwValue& value, int depth)
+    BwValue readMap (int depth)
     {
-        const auto idMark = pendingIds.size();
-        const auto keyMark = pendingKeys.size();
+        const auto mark = pendingEntries.size();
 
         for (auto marker = u8(); marker != 0; marker = u8())
         {
@@ -566,18 +614,15 @@ private:
                 break;
             }
 
-            pendingKeys.push_back (readString());
-            pendingIds.push_back (readObject (depth + 1));
+            const auto key = storeString();
+            pendingEntries.push_back ({ key, readObject (depth + 1) });
         }
 
-        beginRun (value, BwKind::map, document.objectIds, static_cast<std::uint32_t> (pendingIds.size() - idMark));
-        value.integer = static_cast<std::int64_t> (document.strings.size());
-        document.strings.insert (document.strings.end(), std::make_move_iterator (pendingKeys.begin() + static_cast<std::ptrdiff_t> (keyMark)),
-                                 std::make_move_iterator (pendingKeys.end()));
-        document.objectIds.insert (document.objectIds.end(), pendingIds.begin() + static_cast<std::ptrdiff_t> (idMark),
-                                   pendingIds.end());
-        pendingIds.resize (idMark);
-        pendingKeys.resize (keyMark);
+        const auto value = runAtEnd (BwKind::map, document.mapEntries, static_cast<std::uint32_t> (pendingEntries.size() - mark));
+        document.mapEntries.insert (document.mapEntries.end(), pendingEntries.begin() + static_cast<std::ptrdiff_t> (mark),
+                                    pendingEntries.end());
+        pendingEntries.resize (mark);
+        return value;
     }
 
     void readMeta (std::uint64_t start)
@@ -585,7 +630,6 @@ private:
         if (start >= length)
             return;
 
-        const auto kept = error;
         position = start;
 
         if (i32() == 4 && readString() == "meta")
@@ -601,7 +645,7 @@ private:
                 auto key = readString();
                 const auto value = readValue (0);
 
-                if (! error.empty())
+                if (failed)
                     break;
 
                 document.meta.emplace_back (std::move (key), value);
@@ -609,15 +653,17 @@ private:
         }
 
         // A damaged meta block costs only its own later entries, never the project.
-        error = kept;
+        failed = false;
+        limit = length;
+        error.clear();
     }
 
     void dropNamesOfMissingObjects()
     {
         const auto clear = [this] (BwValue& value)
         {
-            if (value.kind == BwKind::namedObject && document.object (value.integer) == nullptr)
-                value.integer = 0;
+            if (value.kind == BwKind::namedObject && document.object (value.integer()) == nullptr)
+                value = BwValue::ofInteger (BwKind::namedObject, 0);
         };
 
         for (auto& field : document.fields)

@@ -30,14 +30,14 @@ std::vector<const BwObject*> BwDocument::childList (const BwObject& object, std:
             continue;
 
         const auto& value = field.value;
-        const std::uint64_t end = std::uint64_t { value.first } + value.count;
+        const std::uint64_t end = std::uint64_t { value.first() } + value.count();
 
         if (value.kind != BwKind::objectList || end > objectIds.size())
             break;
 
-        children.reserve (value.count);
+        children.reserve (value.count());
 
-        for (auto i = value.first; i < end; ++i)
+        for (auto i = value.first(); i < end; ++i)
             children.push_back (this->object (objectIds[i]));
 
         break;

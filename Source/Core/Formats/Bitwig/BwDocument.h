@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -8,32 +9,81 @@
 
 namespace tonvik
 {
-/** What a BwValue holds; the members of BwValue that a kind does not use are zero. */
+/** What a BwValue holds; the accessors of BwValue that a kind does not use give zero. */
 enum class BwKind : std::uint8_t
 {
     none = 0,
-    integer = 1,     ///< `integer`
-    number = 2,      ///< `number`
-    boolean = 3,     ///< `integer`, 0 or 1
-    text = 4,        ///< `first` indexes `strings`, `count` is 1
-    object = 5,      ///< `integer` is an object id, 0 for no object
-    objectList = 6,  ///< `first`, `count` into `objectIds`
-    bytes = 7,       ///< `first`, `count` into `bytes`
-    integerList = 8, ///< `first`, `count` into `integers`
-    numberList = 9,  ///< `first`, `count` into `numbers`
-    textList = 10,   ///< `first`, `count` into `strings`
-    map = 11,        ///< entry i: key `strings[integer + i]`, object `objectIds[first + i]`
-    namedObject = 12 ///< `integer` is an object id, 0 for no object; the name is not kept
+    integer = 1,     ///< `integer()`
+    number = 2,      ///< `number()`
+    boolean = 3,     ///< `integer()`, 0 or 1
+    text = 4,        ///< `first()` indexes `strings`, `count()` is 1
+    object = 5,      ///< `integer()` is an object id, 0 for no object
+    objectList = 6,  ///< `first()`, `count()` into `objectIds`
+    bytes = 7,       ///< `first()`, `count()` into `bytes`
+    integerList = 8, ///< `first()`, `count()` into `integers`
+    numberList = 9,  ///< `first()`, `count()` into `numbers`
+    textList = 10,   ///< `first()`, `count()` into `strings`
+    map = 11,        ///< `first()`, `count()` into `mapEntries`
+    namedObject = 12 ///< `integer()` is an object id, 0 for no object; the name is not kept
 };
 
-/** One value of a Bitwig object stream; refers into its document's tables by index only. */
+/** One value of a Bitwig object stream; refers into its document's tables by index only.
+
+    Its two words hold an integer, a number's bits or a run's first index and count, whichever
+    its kind uses: the field table is most of a document's memory, and twelve bytes here make
+    a field sixteen.
+*/
 struct BwValue
 {
     BwKind kind = BwKind::none;
-    std::int64_t integer = 0;
-    double number = 0.0;
-    std::uint32_t first = 0;
-    std::uint32_t count = 0;
+
+    constexpr BwValue() noexcept = default;
+
+    /** A value of kind integer, boolean, object or named object. */
+    static constexpr BwValue ofInteger (BwKind kind, std::int64_t integer) noexcept
+    {
+        const auto bits = static_cast<std::uint64_t> (integer);
+        return { kind, static_cast<std::uint32_t> (bits), static_cast<std::uint32_t> (bits >> 32) };
+    }
+
+    static constexpr BwValue ofNumber (double number) noexcept
+    {
+        const auto bits = std::bit_cast<std::uint64_t> (number);
+        return { BwKind::number, static_cast<std::uint32_t> (bits), static_cast<std::uint32_t> (bits >> 32) };
+    }
+
+    /** A value of one of the kinds that hold a run of a table. */
+    static constexpr BwValue ofRun (BwKind kind, std::uint32_t first, std::uint32_t count) noexcept { return { kind, first, count }; }
+
+    /** The integer of an integer, boolean, object or named object; 0 for any other kind. */
+    constexpr std::int64_t integer() const noexcept
+    {
+        const bool holdsInteger = kind == BwKind::integer || kind == BwKind::boolean || kind == BwKind::object || kind == BwKind::namedObject;
+        return holdsInteger ? static_cast<std::int64_t> (bits()) : 0;
+    }
+
+    /** The number of a number; 0 for any other kind. */
+    constexpr double number() const noexcept { return kind == BwKind::number ? std::bit_cast<double> (bits()) : 0.0; }
+
+    /** The first index of a run; 0 for a kind that holds none. */
+    constexpr std::uint32_t first() const noexcept { return holdsRun() ? low : 0; }
+
+    /** The length of a run; 0 for a kind that holds none. */
+    constexpr std::uint32_t count() const noexcept { return holdsRun() ? high : 0; }
+
+private:
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+
+    constexpr BwValue (BwKind k, std::uint32_t l, std::uint32_t h) noexcept : kind (k), low (l), high (h) {}
+
+    constexpr std::uint64_t bits() const noexcept { return std::uint64_t { high } << 32 | low; }
+
+    constexpr bool holdsRun() const noexcept
+    {
+        return kind == BwKind::text || kind == BwKind::objectList || kind == BwKind::bytes || kind == BwKind::integerList
+               || kind == BwKind::numberList || kind == BwKind::textList || kind == BwKind::map;
+    }
 };
 
 /** One field of an object: the number that names it within its class, and its value. */
@@ -41,6 +91,15 @@ struct BwField
 {
     std::int32_t fieldId = 0;
     BwValue value;
+};
+
+static_assert (sizeof (BwField) == 16);
+
+/** One entry of a map: the index of its key in `strings`, and its object's id (0 for none). */
+struct BwMapEntry
+{
+    std::uint32_t key = 0;
+    std::int32_t object = 0;
 };
 
 /** One object: its class number and its run of the document's field table. */
@@ -71,7 +130,8 @@ struct BwDocument
     std::vector<std::string> strings; ///< UTF-8: texts, text lists and map keys
     std::vector<double> numbers;
     std::vector<std::int64_t> integers;
-    std::vector<std::int32_t> objectIds; ///< object lists and map values
+    std::vector<std::int32_t> objectIds; ///< object lists
+    std::vector<BwMapEntry> mapEntries;
     std::vector<std::uint8_t> bytes;
 
     /** The meta block's entries in file order. */

@@ -133,7 +133,7 @@ struct DeviceWalk
         record.fileName = filePath (document, device);
 
         if (const auto* enabled = firstValue (document, *details, key::enabled); enabled != nullptr && enabled->kind == BwKind::boolean)
-            record.enabled = enabled->integer != 0;
+            record.enabled = enabled->integer() != 0;
 
         if (! record.name.empty())
             devices.push_back (std::move (record));

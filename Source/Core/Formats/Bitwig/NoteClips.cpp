@@ -53,7 +53,7 @@ std::optional<XmlNode> noteNode (const BwDocument& document, const BwObject& not
 
     for (const auto& field : document.fieldsOf (note))
         if (field.value.kind == BwKind::object)
-            if (const auto* target = document.object (field.value.integer); target != nullptr && target->classId == cls::noteVolume)
+            if (const auto* target = document.object (field.value.integer()); target != nullptr && target->classId == cls::noteVolume)
                 ++counters.perNoteVolumes;
 
     return node;
@@ -72,7 +72,7 @@ XmlNode notesOf (const BwDocument& document, const BwObject* content, Counters& 
 
     for (const auto* row : rows)
         if (const auto* list = firstValue (document, *row, key::items); list != nullptr && list->kind == BwKind::objectList)
-            stored += list->count;
+            stored += list->count();
 
     notes.children.reserve (stored);
 

@@ -29,7 +29,7 @@ const BwObject* childWithClass (const BwDocument& document, const BwObject* obje
         if (field.value.kind != BwKind::object)
             continue;
 
-        const auto* child = document.object (field.value.integer);
+        const auto* child = document.object (field.value.integer());
 
         if (child != nullptr && child->classId == classId)
             return child;
@@ -57,7 +57,7 @@ const BwObject* throughWrapper (const BwDocument& document, const BwObject* obje
 const BwObject* referenceOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
 {
     const auto* value = firstValue (document, object, key);
-    return value != nullptr && value->kind == BwKind::object ? document.object (value->integer) : nullptr;
+    return value != nullptr && value->kind == BwKind::object ? document.object (value->integer()) : nullptr;
 }
 
 bool hasFields (const BwDocument& document, const BwObject* object) noexcept
@@ -74,10 +74,10 @@ std::optional<std::string_view> textOf (const BwDocument& document, const BwObje
 {
     const auto* value = firstValue (document, object, key);
 
-    if (value == nullptr || value->kind != BwKind::text || value->first >= document.strings.size())
+    if (value == nullptr || value->kind != BwKind::text || value->first() >= document.strings.size())
         return std::nullopt;
 
-    const auto& text = document.strings[value->first];
+    const auto& text = document.strings[value->first()];
 
     if (text.empty())
         return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<std::int64_t> integerOf (const BwDocument& document, const BwObjec
     if (value == nullptr || (value->kind != BwKind::integer && value->kind != BwKind::boolean))
         return std::nullopt;
 
-    return value->integer;
+    return value->integer();
 }
 
 std::optional<double> numberOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
@@ -103,10 +103,10 @@ std::optional<double> numberOf (const BwDocument& document, const BwObject& obje
         return std::nullopt;
 
     if (value->kind == BwKind::number)
-        return value->number;
+        return value->number();
 
     if (value->kind == BwKind::integer)
-        return static_cast<double> (value->integer);
+        return static_cast<double> (value->integer());
 
     return std::nullopt;
 }

@@ -69,15 +69,22 @@ void forEachOwnedObject (const BwDocument& document, const BwObject& object, Ent
 
         if (value.kind == BwKind::object)
         {
-            consider (value.integer, field.fieldId, false);
+            consider (value.integer(), field.fieldId, false);
         }
-        else if (value.kind == BwKind::objectList || value.kind == BwKind::map)
+        else if (value.kind == BwKind::objectList)
         {
-            const bool chainList = value.kind == BwKind::objectList && field.fieldId == chainListKey;
-            const std::uint64_t end = std::uint64_t { value.first } + value.count;
+            const bool chainList = field.fieldId == chainListKey;
+            const std::uint64_t end = std::uint64_t { value.first() } + value.count();
 
-            for (auto i = std::uint64_t { value.first }; i < end && i < document.objectIds.size(); ++i)
+            for (auto i = std::uint64_t { value.first() }; i < end && i < document.objectIds.size(); ++i)
                 consider (document.objectIds[i], field.fieldId, chainList);
+        }
+        else if (value.kind == BwKind::map)
+        {
+            const std::uint64_t end = std::uint64_t { value.first() } + value.count();
+
+            for (auto i = std::uint64_t { value.first() }; i < end && i < document.mapEntries.size(); ++i)
+                consider (document.mapEntries[i].object, field.fieldId, false);
         }
     }
 }

@@ -189,7 +189,7 @@ ExportPluginState pluginState (const BwDocument& document, const BwObject& devic
         state.role = "audioFX";
 
     if (const auto* enabled = firstValue (document, *plugin, key::enabled); enabled != nullptr && enabled->kind == BwKind::boolean)
-        state.enabled = enabled->integer != 0;
+        state.enabled = enabled->integer() != 0;
 
     if (kind.pluginClass == cls::vst3Plugin)
     {

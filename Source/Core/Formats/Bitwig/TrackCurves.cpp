@@ -40,7 +40,7 @@ std::vector<const BwObject*> laneContainers (const BwDocument& document, const B
         return document.childList (track, key::automationHolders);
 
     if (value->kind == BwKind::object)
-        if (const auto* container = document.object (value->integer))
+        if (const auto* container = document.object (value->integer()))
             return { container };
 
     return {};
@@ -190,7 +190,7 @@ std::optional<XmlNode> laneCurve (const BwDocument& document, const BwObject& la
 
     if (laneCurveValue != nullptr && laneCurveValue->kind == BwKind::object)
     {
-        if (const auto* curve = document.object (laneCurveValue->integer))
+        if (const auto* curve = document.object (laneCurveValue->integer()))
         {
             auto read = curvePoints (document, *curve, pitchBend);
 

@@ -65,7 +65,7 @@ bool automated (const BwDocument& document, const BwObject& track, const BwObjec
         if (value->kind == BwKind::objectList)
             holders = document.childList (track, key::automationHolders);
         else if (value->kind == BwKind::object)
-            holders.push_back (document.object (value->integer));
+            holders.push_back (document.object (value->integer()));
     }
 
     const auto listsSomething = [&] (const BwObject* holder)
@@ -290,7 +290,7 @@ void addTrackDestinations (const BwDocument& document, const std::vector<TrackEn
         if (value == nullptr || value->kind != BwKind::namedObject)
             continue;
 
-        const auto* target = objectOfClass (document.object (value->integer), cls::track);
+        const auto* target = objectOfClass (document.object (value->integer()), cls::track);
         const auto found = idOfTrack.find (target);
 
         if (target == nullptr || found == idOfTrack.end() || found->second.empty() || found->second == entry.id)

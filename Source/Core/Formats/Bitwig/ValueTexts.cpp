@@ -54,11 +54,11 @@ std::string colourText (const BwDocument& document, const BwObject& object, std:
 {
     const auto* value = firstValue (document, object, key);
 
-    if (value == nullptr || value->kind != BwKind::numberList || value->count != 4
-        || std::uint64_t { value->first } + 4 > document.numbers.size())
+    if (value == nullptr || value->kind != BwKind::numberList || value->count() != 4
+        || std::uint64_t { value->first() } + 4 > document.numbers.size())
         return {};
 
-    const auto* rgba = document.numbers.data() + value->first;
+    const auto* rgba = document.numbers.data() + value->first();
 
     if (! (rgba[3] > 0.0))
         return {};

@@ -99,7 +99,7 @@ TEST (BitwigReader, VersionThreeHasItsMetaBlockTwoBytesLater)
     EXPECT_EQ (document.headerExtra, 0x1234);
     ASSERT_EQ (document.meta.size(), 1u);
     EXPECT_EQ (document.meta[0].first, "application_version_name");
-    EXPECT_EQ (document.strings[document.meta[0].second.first], "5.1");
+    EXPECT_EQ (document.strings[document.meta[0].second.first()], "5.1");
 
     // Read as version 1, the same bytes start the meta block two bytes early and lose it.
     auto asVersionOne = withText (file, 4, "0001");
@@ -157,62 +157,64 @@ TEST (BitwigReader, EveryValueTypeLandsInItsTable)
         ADD_FAILURE() << "no field " << id;
         return {};
     };
-    const auto texts = [&] (const BwValue& v) { return std::vector<std::string> (d.strings.begin() + v.first, d.strings.begin() + v.first + v.count); };
+    const auto texts = [&] (const BwValue& v) { return std::vector<std::string> (d.strings.begin() + v.first(), d.strings.begin() + v.first() + v.count()); };
 
-    EXPECT_EQ (value (1).integer, 200);
-    EXPECT_EQ (value (2).integer, 65000);
-    EXPECT_EQ (value (3).integer, -5);
-    EXPECT_EQ (value (4).integer, -(std::int64_t { 1 } << 40));
+    EXPECT_EQ (value (1).integer(), 200);
+    EXPECT_EQ (value (2).integer(), 65000);
+    EXPECT_EQ (value (3).integer(), -5);
+    EXPECT_EQ (value (4).integer(), -(std::int64_t { 1 } << 40));
     for (int id : { 1, 2, 3, 4 })
         EXPECT_EQ (value (id).kind, BwKind::integer);
     EXPECT_EQ (value (5).kind, BwKind::boolean);
-    EXPECT_EQ (value (5).integer, 1);
+    EXPECT_EQ (value (5).integer(), 1);
     EXPECT_EQ (value (6).kind, BwKind::number);
-    EXPECT_EQ (value (6).number, 0.5);
-    EXPECT_EQ (value (7).number, -2.25);
+    EXPECT_EQ (value (6).number(), 0.5);
+    EXPECT_EQ (value (7).number(), -2.25);
     EXPECT_EQ (value (8).kind, BwKind::text);
     EXPECT_EQ (texts (value (8)), std::vector<std::string> { "caf\xC3\xA9" });
     EXPECT_EQ (value (9).kind, BwKind::object);
-    EXPECT_EQ (value (9).integer, 2);
+    EXPECT_EQ (value (9).integer(), 2);
     EXPECT_EQ (d.objects[2].classId, 20);
     EXPECT_EQ (value (10).kind, BwKind::none);
     EXPECT_EQ (value (11).kind, BwKind::object);
-    EXPECT_EQ (value (11).integer, 2);
+    EXPECT_EQ (value (11).integer(), 2);
 
     EXPECT_EQ (value (13).kind, BwKind::bytes);
-    EXPECT_EQ (Bytes (d.bytes.begin() + value (13).first, d.bytes.begin() + value (13).first + value (13).count), (Bytes { 1, 2, 3 }));
+    EXPECT_EQ (Bytes (d.bytes.begin() + value (13).first(), d.bytes.begin() + value (13).first() + value (13).count()), (Bytes { 1, 2, 3 }));
     EXPECT_EQ (value (15).kind, BwKind::integerList);
-    EXPECT_EQ (std::vector<std::int64_t> (d.integers.begin() + value (15).first, d.integers.begin() + value (15).first + 2),
+    EXPECT_EQ (std::vector<std::int64_t> (d.integers.begin() + value (15).first(), d.integers.begin() + value (15).first() + 2),
                (std::vector<std::int64_t> { -1, 7 }));
 
     EXPECT_EQ (value (18).kind, BwKind::objectList);
-    ASSERT_EQ (value (18).count, 3u);
-    EXPECT_EQ (std::vector<std::int32_t> (d.objectIds.begin() + value (18).first, d.objectIds.begin() + value (18).first + 3),
+    ASSERT_EQ (value (18).count(), 3u);
+    EXPECT_EQ (std::vector<std::int32_t> (d.objectIds.begin() + value (18).first(), d.objectIds.begin() + value (18).first() + 3),
                (std::vector<std::int32_t> { 3, 2, 4 }));
 
     const auto map = value (20);
     EXPECT_EQ (map.kind, BwKind::map);
-    ASSERT_EQ (map.count, 2u);
-    EXPECT_EQ (d.strings[static_cast<std::size_t> (map.integer)], "a");
-    EXPECT_EQ (d.strings[static_cast<std::size_t> (map.integer) + 1], "b");
-    EXPECT_EQ (d.objectIds[map.first], 5);
+    ASSERT_EQ (map.count(), 2u);
+    const auto& a = d.mapEntries[map.first()];
+    const auto& b = d.mapEntries[map.first() + 1];
+    EXPECT_EQ (d.strings[a.key], "a");
+    EXPECT_EQ (d.strings[b.key], "b");
+    EXPECT_EQ (a.object, 5);
     EXPECT_EQ (d.objects[5].classId, 23);
-    EXPECT_EQ (d.objectIds[map.first + 1], 0);
+    EXPECT_EQ (b.object, 0);
 
     EXPECT_EQ (texts (value (21)), std::vector<std::string> { "00112233-4455-6677-8899-aabbccddeeff" });
     EXPECT_EQ (value (22).kind, BwKind::numberList);
-    EXPECT_EQ (std::vector<double> (d.numbers.begin() + value (22).first, d.numbers.begin() + value (22).first + value (22).count),
+    EXPECT_EQ (std::vector<double> (d.numbers.begin() + value (22).first(), d.numbers.begin() + value (22).first() + value (22).count()),
                (std::vector<double> { 1, 2, 3, 4 }));
-    EXPECT_EQ (d.numbers[value (23).first], 0.25);
-    EXPECT_EQ (value (23).count, 1u);
-    EXPECT_EQ (d.numbers[value (24).first], 1e300);
+    EXPECT_EQ (d.numbers[value (23).first()], 0.25);
+    EXPECT_EQ (value (23).count(), 1u);
+    EXPECT_EQ (d.numbers[value (24).first()], 1e300);
     EXPECT_EQ (value (25).kind, BwKind::textList);
     EXPECT_EQ (texts (value (25)), (std::vector<std::string> { "x", "" }));
 
     EXPECT_EQ (value (26).kind, BwKind::namedObject);
-    EXPECT_EQ (value (26).integer, 6);
+    EXPECT_EQ (value (26).integer(), 6);
     EXPECT_EQ (d.objects[6].classId, 24);
-    EXPECT_EQ (value (27).integer, 1);
+    EXPECT_EQ (value (27).integer(), 1);
     EXPECT_EQ (d.strings.end(), std::find (d.strings.begin(), d.strings.end(), "dropped"));
 
     // Nested objects are complete before the object that holds them.
@@ -360,7 +362,7 @@ TEST (BitwigReader, ADamagedMetaBlockKeepsTheDocumentAndTheEntriesBeforeIt)
     ASSERT_EQ (intact.error, "");
     ASSERT_EQ (intact.document->meta.size(), 2u);
     EXPECT_EQ (intact.document->meta[1].first, "revision");
-    EXPECT_EQ (intact.document->meta[1].second.integer, 3);
+    EXPECT_EQ (intact.document->meta[1].second.integer(), 3);
 
     struct Case
     {
@@ -414,12 +416,12 @@ TEST (BitwigReader, NamesOfObjectsThatDoNotExistNameNoObject)
 
     const auto fields = d.fieldsOf (d.objects[1]);
     ASSERT_EQ (fields.size(), 5u);
-    EXPECT_EQ (fields[0].value.integer, 0);
-    EXPECT_EQ (fields[1].value.integer, 10);
+    EXPECT_EQ (fields[0].value.integer(), 0);
+    EXPECT_EQ (fields[1].value.integer(), 10);
     EXPECT_EQ (d.objects[10].classId, 38);
-    EXPECT_EQ (fields[2].value.integer, 0);
-    EXPECT_EQ (fields[3].value.integer, 0);
-    EXPECT_EQ (d.meta[0].second.integer, 0);
-    EXPECT_EQ (d.meta[1].second.integer, 4);
+    EXPECT_EQ (fields[2].value.integer(), 0);
+    EXPECT_EQ (fields[3].value.integer(), 0);
+    EXPECT_EQ (d.meta[0].second.integer(), 0);
+    EXPECT_EQ (d.meta[1].second.integer(), 4);
 }
 } // namespace

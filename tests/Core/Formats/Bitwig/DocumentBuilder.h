@@ -20,17 +20,17 @@ using Val = std::function<BwValue (BwDocument&)>;
 
 inline Val integer (std::int64_t v)
 {
-    return [v] (BwDocument&) { return BwValue { BwKind::integer, v, 0.0, 0, 0 }; };
+    return [v] (BwDocument&) { return BwValue::ofInteger (BwKind::integer, v); };
 }
 
 inline Val boolean (bool v)
 {
-    return [v] (BwDocument&) { return BwValue { BwKind::boolean, v ? 1 : 0, 0.0, 0, 0 }; };
+    return [v] (BwDocument&) { return BwValue::ofInteger (BwKind::boolean, v ? 1 : 0); };
 }
 
 inline Val number (double v)
 {
-    return [v] (BwDocument&) { return BwValue { BwKind::number, 0, v, 0, 0 }; };
+    return [v] (BwDocument&) { return BwValue::ofNumber (v); };
 }
 
 inline Val text (std::string v)
@@ -38,18 +38,18 @@ inline Val text (std::string v)
     return [v] (BwDocument& d)
     {
         d.strings.push_back (v);
-        return BwValue { BwKind::text, 0, 0.0, static_cast<std::uint32_t> (d.strings.size() - 1), 1 };
+        return BwValue::ofRun (BwKind::text, static_cast<std::uint32_t> (d.strings.size() - 1), 1);
     };
 }
 
 inline Val object (std::int32_t id)
 {
-    return [id] (BwDocument&) { return BwValue { BwKind::object, id, 0.0, 0, 0 }; };
+    return [id] (BwDocument&) { return BwValue::ofInteger (BwKind::object, id); };
 }
 
 inline Val named (std::int32_t id)
 {
-    return [id] (BwDocument&) { return BwValue { BwKind::namedObject, id, 0.0, 0, 0 }; };
+    return [id] (BwDocument&) { return BwValue::ofInteger (BwKind::namedObject, id); };
 }
 
 inline Val list (std::vector<std::int32_t> ids)
@@ -58,7 +58,7 @@ inline Val list (std::vector<std::int32_t> ids)
     {
         const auto first = static_cast<std::uint32_t> (d.objectIds.size());
         d.objectIds.insert (d.objectIds.end(), ids.begin(), ids.end());
-        return BwValue { BwKind::objectList, 0, 0.0, first, static_cast<std::uint32_t> (ids.size()) };
+        return BwValue::ofRun (BwKind::objectList, first, static_cast<std::uint32_t> (ids.size()));
     };
 }
 
@@ -67,12 +67,13 @@ inline Val map (std::vector<std::int32_t> ids)
 {
     return [ids] (BwDocument& d)
     {
-        const auto first = static_cast<std::uint32_t> (d.objectIds.size());
-        const auto keys = static_cast<std::int64_t> (d.strings.size());
-        d.objectIds.insert (d.objectIds.end(), ids.begin(), ids.end());
+        const auto first = static_cast<std::uint32_t> (d.mapEntries.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
+        {
+            d.mapEntries.push_back ({ static_cast<std::uint32_t> (d.strings.size()), ids[i] });
             d.strings.push_back (std::to_string (i));
-        return BwValue { BwKind::map, keys, 0.0, first, static_cast<std::uint32_t> (ids.size()) };
+        }
+        return BwValue::ofRun (BwKind::map, first, static_cast<std::uint32_t> (ids.size()));
     };
 }
 
@@ -82,7 +83,7 @@ inline Val numbers (std::vector<double> values)
     {
         const auto first = static_cast<std::uint32_t> (d.numbers.size());
         d.numbers.insert (d.numbers.end(), values.begin(), values.end());
-        return BwValue { BwKind::numberList, 0, 0.0, first, static_cast<std::uint32_t> (values.size()) };
+        return BwValue::ofRun (BwKind::numberList, first, static_cast<std::uint32_t> (values.size()));
     };
 }
 

@@ -12,6 +12,7 @@ using namespace tonvik::test::bitwig;
 using tonvik::BwDocument;
 using tonvik::BwKind;
 using tonvik::BwObject;
+using tonvik::BwValue;
 using tonvik::bitwig::childWithClass;
 using tonvik::bitwig::integerOf;
 using tonvik::bitwig::listOfClass;
@@ -26,10 +27,10 @@ TEST (BitwigNavigation, ListsKeepAPlaceForIdsThatNameNoObject)
     BwDocument d;
     d.objects = { {}, { 5, 0, 4 }, { 9, 0, 0 }, { 8, 0, 0 } };
     d.objectIds = { 2, 0, 3, 2, 99, 3, -1 };
-    d.fields = { { 10, { BwKind::number, 0, 1.5, 0, 0 } },
-                 { 10, { BwKind::objectList, 0, 0, 0, 3 } },
-                 { 11, { BwKind::objectList, 0, 0, 3, 4 } },
-                 { 12, { BwKind::objectList, 0, 0, 5, 9 } } };
+    d.fields = { { 10, BwValue::ofNumber (1.5) },
+                 { 10, BwValue::ofRun (BwKind::objectList, 0, 3) },
+                 { 11, BwValue::ofRun (BwKind::objectList, 3, 4) },
+                 { 12, BwValue::ofRun (BwKind::objectList, 5, 9) } };
     const auto& object = d.objects[1];
 
     EXPECT_TRUE (d.childList (object, 10).empty()); // the first field with the key is a number
