@@ -105,7 +105,7 @@ private:
 
     // Fields and list entries of the values still being read, innermost last: what nested
     // values add in between would otherwise split an object's run in the shared tables.
-    std::vector<BwField> pendingFields;
+    decltype (BwDocument::fields) pendingFields;
     std::vector<std::int32_t> pendingIds;
     std::vector<BwMapEntry> pendingEntries;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Formats/Bitwig/BwTableAllocator.h"
+
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -125,8 +127,8 @@ struct BwDocument
     std::int32_t headerExtra = 0;   ///< the header's third number, kept unread
     std::int32_t root = 0;          ///< id of the root object
 
-    std::vector<BwObject> objects;
-    std::vector<BwField> fields;
+    std::vector<BwObject, BwTableAllocator<BwObject>> objects;
+    std::vector<BwField, BwTableAllocator<BwField>> fields;
     std::vector<std::string> strings; ///< UTF-8: texts, text lists and map keys
     std::vector<double> numbers;
     std::vector<std::int64_t> integers;
