@@ -78,6 +78,13 @@ struct ClassPlan
 {
     std::int32_t kind = 0;
     std::vector<Field> fields;
+
+    /** Fields that give a value: all but the skipped blocks. */
+    std::size_t valueFields = 0;
+
+    /** Of those, the ones before the first object field, which an entry of a collection
+        holds as attributes. */
+    std::size_t valuesBeforeObjects = 0;
 };
 
 /** Types the note reading relies on; a plan that gives these fields another type was not
@@ -105,11 +112,6 @@ std::string elementNameOf (const std::string& fieldName)
             name += c;
     }
     return name;
-}
-
-std::optional<std::string> numberText (double value)
-{
-    return shortestNumberText (value, true);
 }
 
 class Reader
@@ -161,6 +163,29 @@ private:
     bool bigEndian = false;
     std::unordered_map<std::string, ClassPlan> plans;
     std::size_t elementsLeft;
+
+    // The notes of a set repeat few values (grid times, lengths, velocities), and the shortest
+    // text is dear to find, so the texts found last are kept at hand.
+    struct KnownText
+    {
+        std::uint64_t bits = ~std::uint64_t { 0 }; // a NaN, which has no text
+        std::optional<std::string> text;
+    };
+    std::vector<KnownText> knownTexts = std::vector<KnownText> (1024);
+
+    std::optional<std::string> numberText (double value)
+    {
+        const auto bits = std::bit_cast<std::uint64_t> (value);
+        auto& entry = knownTexts[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15u) >> 54];
+
+        if (entry.bits != bits)
+        {
+            entry.text = shortestNumberText (value, true);
+            entry.bits = bits;
+        }
+
+        return entry.text;
+    }
 
     [[noreturn]] static void fail (std::string message)
     {
@@ -273,8 +298,23 @@ private:
                 field.elementName = elementNameOf (field.name);
                 classPlan.fields.push_back (std::move (field));
             }
+            countValues (classPlan);
             checkNoteTypes (name, classPlan);
             plans.emplace (std::move (name), std::move (classPlan));
+        }
+    }
+
+    static void countValues (ClassPlan& classPlan)
+    {
+        bool objectSeen = false;
+        for (const auto& field : classPlan.fields)
+        {
+            objectSeen = objectSeen || field.type == markerObject;
+            if (field.type == markerSkipped)
+                continue;
+            ++classPlan.valueFields;
+            if (! objectSeen)
+                ++classPlan.valuesBeforeObjects;
         }
     }
 
@@ -299,13 +339,21 @@ private:
         return found->second;
     }
 
-    /** A new element, paid from the read's element budget. */
-    XmlNode element (const std::string& name)
+    /** Room for `count` more elements, but no more than the read may still build, so that no
+        count or plan claims memory by itself. */
+    void reserveElements (std::vector<XmlNode>& siblings, std::size_t count) const
+    {
+        siblings.reserve (siblings.size() + std::min (count, elementsLeft));
+    }
+
+    /** A new last element of `siblings`, paid from the read's element budget. It is built in
+        place, as moving a filled element into its place costs as much as building it. */
+    XmlNode& element (std::vector<XmlNode>& siblings, const std::string& name)
     {
         if (elementsLeft == 0)
             fail ("too many elements");
         --elementsLeft;
-        XmlNode node;
+        auto& node = siblings.emplace_back();
         node.name = name;
         return node;
     }
@@ -351,6 +399,16 @@ private:
         if (depth > maxAbletonBinaryDepth)
             fail ("nesting exceeds " + std::to_string (maxAbletonBinaryDepth));
 
+        if (asAttributes)
+        {
+            node.attributes.reserve (node.attributes.size() + classPlan.valuesBeforeObjects);
+            reserveElements (node.children, classPlan.valueFields - classPlan.valuesBeforeObjects);
+        }
+        else
+        {
+            reserveElements (node.children, classPlan.valueFields);
+        }
+
         for (const auto& field : classPlan.fields)
         {
             if (field.type != markerObject)
@@ -364,15 +422,13 @@ private:
                 }
                 else
                 {
-                    auto child = element (field.elementName);
-                    child.attributes.emplace_back ("Value", std::move (*value));
-                    node.children.push_back (std::move (child));
+                    element (node.children, field.elementName).attributes.emplace_back ("Value", std::move (*value));
                 }
                 continue;
             }
 
             const auto& fieldPlan = plan (field.className);
-            auto child = element (field.elementName);
+            auto& child = element (node.children, field.elementName);
             if (fieldPlan.kind == 0 && fieldPlan.fields.size() == 1 && fieldPlan.fields[0].name == "Value"
                 && fieldPlan.fields[0].type != markerObject)
             {
@@ -387,7 +443,6 @@ private:
             {
                 readCollection (child, fieldPlan.kind, depth);
             }
-            node.children.push_back (std::move (child));
             asAttributes = false;
         }
     }
@@ -409,12 +464,9 @@ private:
             const auto& entry = entryPlan (className);
             if ((count != 0 && entry.fields.empty()) || count > size - pos)
                 fail ("count " + std::to_string (count) + " does not fit " + className);
+            reserveElements (collection.children, count);
             for (std::uint32_t i = 0; i < count; ++i)
-            {
-                auto child = element (className);
-                readFields (child, entry, true, depth + 2);
-                collection.children.push_back (std::move (child));
-            }
+                readFields (element (collection.children, className), entry, true, depth + 2);
         }
         else if (kind == kindEmpty)
         {
@@ -430,10 +482,9 @@ private:
                     break;
                 const auto& entry = entryPlan (className);
                 const auto id = u32();
-                auto child = element (className);
+                auto& child = element (collection.children, className);
                 child.attributes.emplace_back ("Id", std::to_string (id));
                 readFields (child, entry, true, depth + 2);
-                collection.children.push_back (std::move (child));
             }
         }
     }
