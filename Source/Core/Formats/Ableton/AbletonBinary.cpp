@@ -153,7 +153,10 @@ public:
             fail ("extra data after the last value at byte " + std::to_string (pos));
 
         shapeAbletonBinary (liveSet, findings);
-        return xmlElement ("Ableton", { { "MajorVersion", "4" }, { "MinorVersion", std::move (version) } }, { std::move (liveSet) });
+        // Not through xmlElement's list of children: a list's elements are copied, the whole set with them.
+        auto root = xmlElement ("Ableton", { { "MajorVersion", "4" }, { "MinorVersion", std::move (version) } });
+        root.children.push_back (std::move (liveSet));
+        return root;
     }
 
 private:
@@ -171,12 +174,12 @@ private:
         std::uint64_t bits = ~std::uint64_t { 0 }; // a NaN, which has no text
         std::optional<std::string> text;
     };
-    std::vector<KnownText> knownTexts = std::vector<KnownText> (1024);
+    std::vector<KnownText> knownTexts = std::vector<KnownText> (4096);
 
     std::optional<std::string> numberText (double value)
     {
         const auto bits = std::bit_cast<std::uint64_t> (value);
-        auto& entry = knownTexts[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15u) >> 54];
+        auto& entry = knownTexts[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15u) >> 52];
 
         if (entry.bits != bits)
         {
@@ -367,7 +370,7 @@ private:
                 const auto byte = u8();
                 if (byte > 1)
                     fail ("yes/no field has value " + std::to_string (byte) + " before byte " + std::to_string (pos));
-                return byte == 1 ? "true" : "false";
+                return std::string (byte == 1 ? std::string_view ("true") : std::string_view ("false"));
             }
             case markerInt32: return std::to_string (static_cast<std::int32_t> (u32()));
             case markerFloat: return numberText (static_cast<double> (std::bit_cast<float> (u32())));
