@@ -297,6 +297,52 @@ TEST (BitwigReader, BadValuesFailAtTheirPosition)
     EXPECT_EQ (errorOfValue (longText), "Datei endet mitten in einem Wert bei 0x35");
 }
 
+TEST (BitwigReader, DamagedNestingFailsWhereItBreaks)
+{
+    // Objects that hold only numbers and objects that hold other objects keep their fields
+    // apart while they are read; a break on either side, or inside what they hold, reports the
+    // byte where the broken value starts.
+    using W = StreamWriter;
+    const W w;
+
+    struct Case
+    {
+        const char* what;
+        Bytes root;
+        std::size_t keptBytes; // 0: the whole file
+        std::string error;
+    };
+
+    const std::vector<Case> cases {
+        { "cut in a nested number after a number of the holder",
+          W::obj (7, { { 1, W::int8 (1) }, { 2, W::object (W::obj (9, { { 1, W::int32 (7) } })) } }), 0x42,
+          "Datei endet mitten in einem Wert bei 0x40" },
+        { "cut at the holder's next field id after its nested object",
+          W::obj (7, { { 1, W::object (W::obj (9, { { 1, W::int8 (1) } })) }, { 2, W::int8 (2) } }), 0x41,
+          "Datei endet mitten in einem Wert bei 0x3f" },
+        { "cut in the second object of a list",
+          W::obj (7, { { 1, W::objects ({ W::obj (9, { { 1, W::int8 (1) } }), W::obj (9, { { 1, W::int16 (2) } }) }) } }), 0x49,
+          "Datei endet mitten in einem Wert bei 0x48" },
+        { "cut in a named reference's name", W::obj (7, { { 1, w.namedReference (1, "abcdef") } }), 0x3f,
+          "Datei endet mitten in einem Wert bei 0x3d" },
+        { "unknown type in a map's object", W::obj (7, { { 1, w.map ({ { "k", W::obj (9, { { 1, W::typed (99) } }) } }) } }), 0,
+          "unbekannter Feldtyp 99 bei 0x3f" },
+        { "unknown type after a nested object", W::obj (7, { { 1, W::object (W::obj (9)) }, { 2, W::typed (12) } }), 0,
+          "unbekannter Feldtyp 12 bei 0x3d" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto file = w.file (c.root);
+        if (c.keptBytes != 0)
+            file.resize (c.keptBytes);
+
+        const auto result = read (file);
+        EXPECT_EQ (result.error, c.error) << c.what;
+        EXPECT_FALSE (result.document) << c.what;
+    }
+}
+
 TEST (BitwigReader, AHugeCountFailsBeforeAnythingIsAllocated)
 {
     for (std::uint8_t type : { 13, 15, 23, 24, 25 })
