@@ -125,13 +125,29 @@ void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format,
         state.SkipWithError ("the library could not be made");
         return;
     }
+    // The road's own load and plan: sounding notes kept apart from the analyses.
     tonvik::Project project;
-    if (TonvikQueries::loadArrangementExportProject (l.reader, (long long) l.projectId, project).isNotEmpty())
+    tonvikExport::SoundingNoteLists soundingNotes;
+    const auto load = [&]
+    {
+        return TonvikQueries::loadArrangementExportProject (l.reader, (long long) l.projectId, project,
+                                                            TonvikQueries::NoteTexts::whereSoundingNotesMissing, &soundingNotes);
+    };
+    if (load().isNotEmpty())
     {
         state.SkipWithError ("the project could not be loaded");
         return;
     }
-    const auto plan = tonvikExport::buildArrangementPlan (project, tonvikExport::exportRunSwitches (false));
+    const auto plan = tonvikExport::buildArrangementPlan (project, soundingNotes, tonvikExport::exportRunSwitches (false));
+    {
+        tonvik::Project whole;
+        TonvikQueries::loadArrangementExportProject (l.reader, (long long) l.projectId, whole);
+        if (tonvikExport::buildArrangementPlan (whole, tonvikExport::exportRunSwitches (false)) != plan)
+        {
+            state.SkipWithError ("the plan of the notes kept apart differs from the plan of the whole project");
+            return;
+        }
+    }
 
     const auto target = workFolder().getChildFile ("target");
     tonvikExportRun::DawProjectRequest request;
@@ -176,16 +192,13 @@ void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format,
     const auto writer = benchWork::medianMilliseconds (bare, runs);
     const auto whole = benchWork::medianMilliseconds ([&] { road(); }, runs);
     // What the road adds to its writer, a step at a time: the load, the plan and the report.
-    state.counters["load_ms"] = benchWork::medianMilliseconds (
+    state.counters["load_ms"] = benchWork::medianMilliseconds ([&] { load(); }, runs);
+    state.counters["plan_ms"] = benchWork::medianMilliseconds (
         [&]
         {
-            tonvik::Project loaded;
-            TonvikQueries::loadArrangementExportProject (l.reader, (long long) l.projectId, loaded,
-                                                         TonvikQueries::NoteTexts::whereSoundingNotesMissing);
+            benchmark::DoNotOptimize (
+                tonvikExport::buildArrangementPlan (project, soundingNotes, tonvikExport::exportRunSwitches (false)));
         },
-        runs);
-    state.counters["plan_ms"] = benchWork::medianMilliseconds (
-        [&] { benchmark::DoNotOptimize (tonvikExport::buildArrangementPlan (project, tonvikExport::exportRunSwitches (false))); },
         runs);
     // The report of the plan's own notices and omitted items, without the writer's.
     const auto reportFile = workFolder().getChildFile ("report.txt");

@@ -1,6 +1,7 @@
 #include "QueryFixture.h"
 
 #include "Core/Dna/CalcList.h"
+#include "Core/Export/ArrangementPlan.h"
 #include "Library/Queries/ArrangementExportQuery.h"
 #include "Library/Queries/TempoChangesQuery.h"
 
@@ -472,4 +473,113 @@ TEST_F (ExportLoad, AFailingStatementEndsTheLoad)
     StatementWatch watch (reader(), "FROM markers", 1);
     Project loaded;
     EXPECT_EQ (TonvikQueries::loadArrangementExportProject (reader(), id, loaded), "interrupted");
+}
+
+TEST_F (ExportLoad, NotesKeptApartGiveTheSameProjectAndPlan)
+{
+    auto p = project ("/m/apart.als");
+    p.tempo = "120";
+    p.timeSigNum = "4";
+    p.timeSigDen = "4";
+    p.scenes = { scene ("s1", "Verse") };
+
+    auto notesOf = [] (int count, int firstKey)
+    {
+        auto analysis = knownAnalysis();
+        std::vector<UsedNote> notes;
+        for (int i = 0; i < count; ++i)
+        {
+            auto note = usedNote (i * 240, firstKey + i % 40, i % 7 == 0 ? 0 : 200);
+            if (i % 3 != 0)
+                note.vel = i % 2 ? "0.5" : "0.9";
+            if (i % 4 != 0)
+                note.channel = i % 16;
+            notes.push_back (note);
+        }
+        analysis.usedNotes = Value<std::vector<UsedNote>>::of (std::move (notes));
+        analysis.usedExpressions = Value<UsedExpressions>::none ("keine");
+        return analysis;
+    };
+
+    // Enough clips that the decoding runs beside the reading.
+    for (int i = 0; i < 40; ++i)
+        addClip (p, arrangementClip (std::to_string (i * 4), "4"), notesOf (50 + i, 30 + i));
+
+    auto withCurves = notesOf (2, 60);
+    UsedExpressions expressions;
+    expressions.notes = withCurves.usedNotes.value;
+    expressions.notes[1].rel = "0.25";
+    UsedClipCurve curve;
+    curve.expression = "channelController";
+    curve.channel = "0";
+    curve.controller = "7";
+    curve.points = { { 0, "0.1", std::nullopt }, { 960, "0.9", "linear" } };
+    expressions.curves = { curve };
+    withCurves.usedExpressions = Value<UsedExpressions>::of (expressions);
+    addClip (p, arrangementClip ("160", "4"), withCurves);
+
+    auto badVelocity = notesOf (3, 50);
+    badVelocity.usedNotes.value[1].vel = "2";
+    addClip (p, arrangementClip ("164", "4"), badVelocity);
+    addClip (p, arrangementClip ("168", "4"), notesOf (4, 40));
+    addClip (p, arrangementClip ("172", "4"), notesOf (4, 40));
+    addClip (p, arrangementClip ("176", "4"), withCurves);
+
+    auto unmeasured = knownAnalysis();
+    unmeasured.usedNotes = Value<std::vector<UsedNote>>::none ("nicht_unterstuetzt: Clip ohne duration und ohne playStop");
+    unmeasured.usedExpressions = Value<UsedExpressions>::none ("keine");
+    addClip (p, placed (sceneClip ("t1", "s1", "slot", { note ("0", "5", "62") }), "0", std::nullopt), unmeasured);
+    addClip (p, sceneClipAt ("s1", "slot2", "0", "4"), notesOf (5, 70));
+
+    const auto id = store (p);
+    const auto firstClip = number ("SELECT min (id) FROM clips WHERE project_id = " + std::to_string (id));
+    const auto clip = [&] (int i) { return "clip_id = " + std::to_string (firstClip + i); };
+    // Damaged sounding notes make the load read the clip's note texts after all.
+    damage ("clip_analysis", clip (42), "used_notes", "x'00010203'");
+    exec ("DELETE FROM clip_analysis WHERE " + clip (43));
+    damage ("clip_analysis", clip (44), "used_expressions", "x'00010203'");
+
+    Project lean;
+    ASSERT_EQ (TonvikQueries::loadArrangementExportProject (reader(), id, lean, TonvikQueries::NoteTexts::whereSoundingNotesMissing),
+               "");
+    Project apart;
+    tonvikExport::SoundingNoteLists lists { std::vector<tonvikExport::SoundingNote> (3) };
+    ASSERT_EQ (TonvikQueries::loadArrangementExportProject (reader(), id, apart, TonvikQueries::NoteTexts::whereSoundingNotesMissing,
+                                                            &lists),
+               "");
+    ASSERT_EQ (lists.size(), lean.clipAnalyses.size());
+    ASSERT_EQ (lean.clips.size(), 47u);
+    EXPECT_EQ (lean.clips[42].contents.at (0).notes.size(), 1u) << "the damaged clip has its note texts";
+    EXPECT_EQ (lean.clips[45].duration, "8") << "the scene clip was measured by its notes";
+
+    // The lists hold what the analyses held; the analyses keep everything else.
+    auto expected = lean;
+    tonvikExport::VelocityTexts velocities;
+    for (std::size_t k = 0; k < lean.clipAnalyses.size(); ++k)
+    {
+        auto& analysis = expected.clipAnalyses[k];
+        const bool fromPacket = k != 42 && k != 43 && k != 45;
+        EXPECT_EQ (lists[k].has_value(), fromPacket) << k;
+        if (! fromPacket || ! lists[k].has_value())
+            continue;
+        std::vector<tonvikExport::SoundingNote> sounding;
+        for (const auto& note : analysis.usedNotes.value)
+            sounding.push_back (tonvikExport::soundingNoteOf (note, velocities));
+        EXPECT_EQ (*lists[k], sounding) << k;
+        analysis.usedNotes.value.clear();
+        for (auto& entry : analysis.usedExpressions.value.notes)
+        {
+            UsedNote carried;
+            carried.rel = entry.rel;
+            carried.expressions = entry.expressions;
+            entry = carried;
+        }
+    }
+    EXPECT_EQ (apart, expected);
+
+    for (const bool changes : { false, true })
+        EXPECT_EQ (tonvikExport::buildArrangementPlan (apart, lists, tonvikExport::exportRunSwitches (changes)),
+                   tonvikExport::buildArrangementPlan (lean, tonvikExport::exportRunSwitches (changes)));
+    EXPECT_EQ (tonvikExport::buildArrangementPlan (apart, lists, tonvikExport::bulkExportSwitches),
+               tonvikExport::buildArrangementPlan (lean, tonvikExport::bulkExportSwitches));
 }

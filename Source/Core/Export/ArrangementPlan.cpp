@@ -101,7 +101,7 @@ namespace
                 replaceControlCharacters (*channel.name);
     }
 
-    Plan buildFrom (const tonvik::Project& project, const PlanSwitches& switches)
+    Plan buildFrom (const tonvik::Project& project, const SoundingNoteLists& soundingNotes, const PlanSwitches& switches)
     {
         Plan plan;
 
@@ -155,7 +155,7 @@ namespace
             settings.tempoMap.emplace (plan.baseTempo, plan.tempoChanges);
         settings.allowStretchedAudio = switches.allowStretchedAudio;
         ClipPassTally tally;
-        addClips (project, trackIndexById, settings, plan, tally);
+        addClips (project, soundingNotes, trackIndexById, settings, plan, tally);
 
         if (tally.notesWithoutLength > 0)
             plan.notices.push_back (std::to_string (tally.notesWithoutLength)
@@ -174,11 +174,17 @@ namespace
 Plan buildArrangementPlan (const tonvik::Project& project, PlanSwitches switches)
 {
     if (! switches.splitInnerClips)
-        return buildFrom (project, switches);
+        return buildFrom (project, {}, switches);
 
     auto copy = project;
     splitInnerAudioClips (copy);
-    return buildFrom (copy, switches);
+    return buildFrom (copy, {}, switches);
+}
+
+Plan buildArrangementPlan (const tonvik::Project& project, const SoundingNoteLists& soundingNotes, PlanSwitches switches)
+{
+    // A split would renumber the clips, and the lists follow the project's own numbering.
+    return buildFrom (project, soundingNotes, switches);
 }
 
 Plan buildArrangementPlan (const tonvik::Project& project, bool allowTempoChanges, bool allowStretchedAudio,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Export/ExportPlan.h"
+#include "Core/Export/SoundingNotes.h"
 
 /** Building the export plan of one project. */
 namespace tonvikExport
@@ -51,4 +52,10 @@ Plan buildArrangementPlan (const tonvik::Project& project, bool allowTempoChange
                            bool allowMissingTempo, bool splitInnerClips);
 
 Plan buildArrangementPlan (const tonvik::Project& project, PlanSwitches switches);
+
+/** The same plan, with the sounding notes of the top-level clips that have an entry in
+    `soundingNotes` taken from there instead of their analyses (as the export load gives them
+    with the analyses' lists left empty). The switch splitInnerClips is not used: the lists
+    follow the project's own clip order, which a split would change. */
+Plan buildArrangementPlan (const tonvik::Project& project, const SoundingNoteLists& soundingNotes, PlanSwitches switches);
 } // namespace tonvikExport

@@ -3,7 +3,6 @@
 #include "Core/Analysis/CurvesToMidi.h"
 #include "Core/Export/ModelReading.h"
 #include "Core/Export/PlaceText.h"
-#include "Core/Music/MidiValues.h"
 #include "Core/Music/Ticks.h"
 
 #include <algorithm>
@@ -79,59 +78,35 @@ namespace
         return ticks;
     }
 
-    /** MIDI velocities by their text: a project uses few distinct velocity texts, and reading
-        each note's anew would cost most of the pass. */
-    class Velocities
-    {
-    public:
-        tonvik::Value<std::int32_t> of (const std::string& text)
-        {
-            auto found = known.find (text);
-            if (found == known.end())
-                found = known.emplace (text, tonvik::velocityToMidi (std::string_view (text))).first;
-            return found->second;
-        }
-
-    private:
-        std::unordered_map<std::string, tonvik::Value<std::int32_t>> known;
-    };
-
     class ClipNotes
     {
     public:
-        ClipNotes (const PlacedClip& placed, double startTicks, std::optional<double> end, Plan& plan, ClipPassTally& tally,
-                   Velocities& velocities)
-            : placed (placed), startTicks (startTicks), end (end), plan (plan), tally (tally), velocities (velocities)
+        ClipNotes (const PlacedClip& placed, double startTicks, std::optional<double> end, Plan& plan, ClipPassTally& tally)
+            : placed (placed), startTicks (startTicks), end (end), plan (plan), tally (tally)
         {
         }
 
-        void add (const tonvik::UsedNote& used)
-        {
-            std::int32_t velocity = missingVelocity;
-            bool valid = true;
-            if (used.vel.has_value())
-            {
-                const auto midi = velocities.of (*used.vel);
-                valid = midi.known;
-                velocity = midi.value;
-            }
-            else
-            {
-                plan.notices.push_back (notice (velocityNotice, ": velocity was missing; export uses 100"));
-            }
-            if (! used.channel.has_value())
-                plan.notices.push_back (notice (channelNotice, ": MIDI channel was missing; export uses channel 0"));
-            const std::int32_t channel = used.channel.value_or (0);
+        ClipNotes (const ClipNotes&) = delete;
+        ClipNotes& operator= (const ClipNotes&) = delete;
 
-            const double time = (double) used.time;
-            const double duration = (double) used.duration;
-            if (! std::isfinite (startTicks + time) || used.time < 0 || time + startTicks + duration > (double) largestPlanTick
-                || used.key < 0 || used.key > 127 || ! valid || used.duration < 0 || channel < 0 || channel >= 16)
+        ~ClipNotes() { flushNotice(); }
+
+        void add (const SoundingNote& note)
+        {
+            if (! note.hasVelocity)
+                addNotice (Missing::velocity);
+            if (! note.hasChannel)
+                addNotice (Missing::channel);
+
+            const double time = (double) note.time;
+            const double duration = (double) note.duration;
+            if (! std::isfinite (startTicks + time) || note.time < 0 || time + startTicks + duration > (double) largestPlanTick
+                || ! note.readable || note.duration < 0)
             {
                 plan.omitted.push_back ({ placed.name, "Note has an invalid position, pitch or velocity", {} });
                 return;
             }
-            if (used.duration == 0)
+            if (note.duration == 0)
                 ++tally.notesWithoutLength;
 
             auto& track = plan.tracks[placed.trackIndex];
@@ -145,19 +120,50 @@ namespace
                                                 placed.muted });
             }
             track.notes.push_back ({ time / ticksPerBeat + startTicks / ticksPerBeat,
-                                     used.duration == 0 ? 1.0 / ticksPerBeat : duration / ticksPerBeat, used.key, velocity,
-                                     channel, placed.muted, *section });
+                                     note.duration == 0 ? 1.0 / ticksPerBeat : duration / ticksPerBeat, note.key,
+                                     note.hasVelocity ? note.velocity : missingVelocity, note.channel, placed.muted,
+                                     *section });
         }
 
         bool madeSection() const { return section.has_value(); }
 
-    private:
-        /** A notice of this clip, worded once: a clip can give it for every one of its notes. */
-        const std::string& notice (std::optional<std::string>& worded, const char* text)
+        /** Hands the notices held back to the plan; call before the plan gets another notice. */
+        void flushNotice()
         {
-            if (! worded.has_value())
-                worded = placed.name + text;
-            return *worded;
+            if (pendingCount > 0)
+                plan.notices.append (pending == Missing::velocity ? wordedVelocity() : wordedChannel(), pendingCount);
+            pendingCount = 0;
+        }
+
+    private:
+        enum class Missing
+        {
+            velocity,
+            channel
+        };
+
+        /** A clip can give a notice for every one of its notes: equal notices in a row are
+            counted and handed on as one run, each worded once. */
+        void addNotice (Missing missing)
+        {
+            if (pendingCount > 0 && pending != missing)
+                flushNotice();
+            pending = missing;
+            ++pendingCount;
+        }
+
+        const std::string& wordedVelocity()
+        {
+            if (! velocityNotice.has_value())
+                velocityNotice = placed.name + ": velocity was missing; export uses 100";
+            return *velocityNotice;
+        }
+
+        const std::string& wordedChannel()
+        {
+            if (! channelNotice.has_value())
+                channelNotice = placed.name + ": MIDI channel was missing; export uses channel 0";
+            return *channelNotice;
         }
 
         const PlacedClip& placed;
@@ -165,9 +171,10 @@ namespace
         const std::optional<double> end;
         Plan& plan;
         ClipPassTally& tally;
-        Velocities& velocities;
         std::optional<std::int32_t> section;
         std::optional<std::string> velocityNotice, channelNotice;
+        Missing pending = Missing::velocity;
+        std::size_t pendingCount = 0;
     };
 
     void addCurves (const PlacedClip& placed, const ClipLength& length, double startTicks,
@@ -191,8 +198,17 @@ namespace
         tally.curveEvents += budget;
     }
 
-    void addClip (const tonvik::Project& project, std::size_t clipIndex, std::size_t trackIndex,
-                  const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally, Velocities& velocities)
+    /** The clip's notes kept apart from its analysis, or none. */
+    const std::vector<SoundingNote>* notesApart (const SoundingNoteLists& soundingNotes, std::size_t clipIndex)
+    {
+        if (clipIndex >= soundingNotes.size() || ! soundingNotes[clipIndex].has_value())
+            return nullptr;
+        return &*soundingNotes[clipIndex];
+    }
+
+    void addClip (const tonvik::Project& project, const SoundingNoteLists& soundingNotes, std::size_t clipIndex,
+                  std::size_t trackIndex, const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally,
+                  VelocityTexts& velocities)
     {
         const auto& clip = project.clips[clipIndex];
         PlacedClip placed;
@@ -247,9 +263,14 @@ namespace
         }
         else
         {
-            ClipNotes notes (placed, *startTicks, end, plan, tally, velocities);
-            for (const auto& used : analysis.usedNotes.value)
-                notes.add (used);
+            ClipNotes notes (placed, *startTicks, end, plan, tally);
+            if (const auto* apart = notesApart (soundingNotes, clipIndex))
+                for (const auto& note : *apart)
+                    notes.add (note);
+            else
+                for (const auto& used : analysis.usedNotes.value)
+                    notes.add (soundingNoteOf (used, velocities));
+            notes.flushNotice();
             if (length.zero && notes.madeSection())
                 plan.notices.push_back (placed.name + ": clip length was 0; the end of its last note is used");
             if (analysis.usedExpressions.known)
@@ -282,23 +303,27 @@ std::int64_t curveEventBudget (const std::vector<tonvik::UsedClipCurve>& curves,
     return count;
 }
 
-void addClips (const tonvik::Project& project, const std::unordered_map<std::string, std::size_t>& trackIndexById,
-               const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally)
+void addClips (const tonvik::Project& project, const SoundingNoteLists& soundingNotes,
+               const std::unordered_map<std::string, std::size_t>& trackIndexById, const ClipPassSettings& settings,
+               Plan& plan, ClipPassTally& tally)
 {
     // Room for every sounding note of a track at once: grown a note at a time, a track's list
     // was copied again at each doubling.
-    std::vector<std::size_t> soundingNotes (plan.tracks.size());
+    std::vector<std::size_t> notesPerTrack (plan.tracks.size());
     for (std::size_t k = 0; k < project.clips.size() && k < project.clipAnalyses.size(); ++k)
     {
         const auto track = trackIndexById.find (project.clips[k].trackDawId);
         if (project.clips[k].placement == tonvik::Placement::arrangement && track != trackIndexById.end()
-            && track->second < soundingNotes.size())
-            soundingNotes[track->second] += project.clipAnalyses[k].usedNotes.value.size();
+            && track->second < notesPerTrack.size())
+        {
+            const auto* apart = notesApart (soundingNotes, k);
+            notesPerTrack[track->second] += apart != nullptr ? apart->size() : project.clipAnalyses[k].usedNotes.value.size();
+        }
     }
-    for (std::size_t t = 0; t < soundingNotes.size(); ++t)
-        plan.tracks[t].notes.reserve (plan.tracks[t].notes.size() + soundingNotes[t]);
+    for (std::size_t t = 0; t < notesPerTrack.size(); ++t)
+        plan.tracks[t].notes.reserve (plan.tracks[t].notes.size() + notesPerTrack[t]);
 
-    Velocities velocities;
+    VelocityTexts velocities;
     for (std::size_t k = 0; k < project.clips.size(); ++k)
     {
         const auto& clip = project.clips[k];
@@ -310,7 +335,7 @@ void addClips (const tonvik::Project& project, const std::unordered_map<std::str
             plan.omitted.push_back ({ clip.name.value_or ("Clip"), "Track is missing", {} });
             continue;
         }
-        addClip (project, k, track->second, settings, plan, tally, velocities);
+        addClip (project, soundingNotes, k, track->second, settings, plan, tally, velocities);
     }
 }
 } // namespace tonvikExport

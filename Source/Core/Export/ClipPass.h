@@ -5,6 +5,7 @@
 #include "Core/Analysis/AudioAsUsed.h"
 #include "Core/Analysis/UsedClipCurve.h"
 #include "Core/Export/ExportPlan.h"
+#include "Core/Export/SoundingNotes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,10 +67,12 @@ struct PlacedClip
 };
 
 /** Runs the pass over every arrangement clip of the project, in order, into the plan tracks
-    (track i of the plan is track i of the project). `trackIndexById` gives the first track of
-    each DAW id. */
-void addClips (const tonvik::Project& project, const std::unordered_map<std::string, std::size_t>& trackIndexById,
-               const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally);
+    (track i of the plan is track i of the project). A clip with an entry in `soundingNotes`
+    takes its notes from there, any other from its analysis. `trackIndexById` gives the first
+    track of each DAW id. */
+void addClips (const tonvik::Project& project, const SoundingNoteLists& soundingNotes,
+               const std::unordered_map<std::string, std::size_t>& trackIndexById, const ClipPassSettings& settings,
+               Plan& plan, ClipPassTally& tally);
 
 /** The events a clip's curves may make over `length` ticks, counted before any is made: every
     point, and for every linear segment with a positive span ceil(span / 10) + 2. Stops

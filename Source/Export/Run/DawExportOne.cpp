@@ -289,8 +289,11 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     report (0);
 
     tonvik::Project project;
+    // The plan reads the sounding notes in its own form, so the load skips the note records.
+    tonvikExport::SoundingNoteLists soundingNotes;
     if (const auto loadError = TonvikQueries::loadArrangementExportProject (database, (long long) request.projectId, project,
-                                                                                 TonvikQueries::NoteTexts::whereSoundingNotesMissing);
+                                                                                 TonvikQueries::NoteTexts::whereSoundingNotesMissing,
+                                                                                 &soundingNotes);
         loadError.isNotEmpty())
     {
         juce::Logger::writeToLog ("Export | project data could not be read | " + loadError);
@@ -333,7 +336,7 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     if (ok())
     {
         const bool changesKept = project.tempoAutomated || project.timeSigAutomated;
-        plan = tonvikExport::buildArrangementPlan (project, tonvikExport::exportRunSwitches (changesKept));
+        plan = tonvikExport::buildArrangementPlan (project, soundingNotes, tonvikExport::exportRunSwitches (changesKept));
         tonvik::prepareExportPluginSources (project, plan);
     }
 

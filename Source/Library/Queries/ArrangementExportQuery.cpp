@@ -5,12 +5,14 @@
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Writing/StoredPlacement.h"
 #include "Library/Writing/StoredSamplePath.h"
+#include "Library/Queries/SoundingNotesDecoder.h"
 #include "Library/Queries/TempoChangesQuery.h"
 #include "Library/Writing/NotePackets.h"
 #include "Library/Writing/UsedNotePackets.h"
 
 #include <sqlite3.h>
 
+#include <span>
 #include <unordered_map>
 
 namespace TonvikQueries
@@ -115,10 +117,60 @@ ORDER BY c.id, co.position)sql";
         return reason.empty() ? std::string (fallback) : reason;
     }
 
-    /** The stored sounding notes (columns 18, 19) and expressions (20, 21) of a top-level clip. */
-    tonvik::ClipAnalysis readAnalysis (sqlite3_stmt* stmt)
+    /** The sounding notes kept apart from the analyses: decoded beside the reading, and
+        settled into the analyses and lists once every row is read. */
+    struct NotesApart
+    {
+        explicit NotesApart (tonvikExport::SoundingNoteLists& lists) : lists (lists) {}
+
+        /** A clip whose packets are being decoded. */
+        struct Pending
+        {
+            std::size_t clipIndex = 0;
+            std::size_t job = 0;
+
+            /** The reason of its expressions when it has no expressions packet. */
+            std::string expressionsReason;
+        };
+
+        /** A notes content of a pending clip: its texts are read only if the clip's sounding
+            notes turn out unreadable. */
+        struct WaitingTexts
+        {
+            std::size_t clipIndex = 0;
+            std::size_t contentIndex = 0;
+            std::int64_t contentId = 0;
+        };
+
+        tonvikExport::SoundingNoteLists& lists;
+        SoundingNotesDecoder decoder;
+        std::vector<Pending> pending;
+        std::vector<bool> clipPending;
+        std::vector<WaitingTexts> waitingTexts;
+    };
+
+    const char* const noteTextsSql = "SELECT notes_pack FROM contents WHERE id = ?1";
+
+    /** The texts of a notes content; a damaged packet leaves the content silent rather than
+        failing the export. */
+    void readNoteTexts (sqlite3_stmt* stmt, int column, tonvik::Content& content)
+    {
+        std::size_t size = 0;
+        const auto* packet = QueryHelpers::blob (stmt, column, size);
+        if (! tonvik::unpackNotes (packet, size, content.notes).empty())
+            content.notes.clear();
+    }
+
+    /** The stored sounding notes (columns 18, 19) and expressions (20, 21) of top-level clip
+        `clipIndex`; with `apart`, its packets go to the decoder and the analysis waits. */
+    tonvik::ClipAnalysis readAnalysis (sqlite3_stmt* stmt, std::size_t clipIndex, NotesApart* apart)
     {
         auto analysis = uncomputedAnalysis();
+        if (apart != nullptr)
+        {
+            apart->lists.emplace_back();
+            apart->clipPending.push_back (false);
+        }
         if (TonvikRead::isNull (stmt, 18))
         {
             analysis.usedNotes.reason = reasonOrFallback (stmt, 19, "keine Analyse");
@@ -127,6 +179,27 @@ ORDER BY c.id, co.position)sql";
 
         std::size_t size = 0;
         const auto* notesPacket = QueryHelpers::blob (stmt, 18, size);
+        if (apart != nullptr)
+        {
+            NotesApart::Pending pending;
+            pending.clipIndex = clipIndex;
+            std::optional<std::span<const std::uint8_t>> expressions;
+            if (TonvikRead::isNull (stmt, 20))
+            {
+                pending.expressionsReason = reasonOrFallback (stmt, 21, "not calculated");
+            }
+            else
+            {
+                std::size_t expressionsSize = 0;
+                const auto* expressionsPacket = QueryHelpers::blob (stmt, 20, expressionsSize);
+                expressions.emplace (expressionsPacket, expressionsSize);
+            }
+            pending.job = apart->decoder.add ({ notesPacket, size }, expressions);
+            apart->pending.push_back (std::move (pending));
+            apart->clipPending.back() = true;
+            return analysis;
+        }
+
         std::vector<tonvik::UsedNote> notes;
         if (auto error = tonvik::unpackUsedNotes (notesPacket, size, notes); ! error.empty())
         {
@@ -154,6 +227,51 @@ ORDER BY c.id, co.position)sql";
         }
         analysis.usedNotes = QueryHelpers::computed (std::move (notes));
         return analysis;
+    }
+
+    /** Takes the decoded packets into the analyses and lists, then reads the note texts that
+        the clips with unreadable sounding notes turned out to need. */
+    juce::String settleNotesApart (TonvikDatabase& database, tonvik::Project& project, NotesApart& apart)
+    {
+        auto& decoded = apart.decoder.finish();
+        for (auto& pending : apart.pending)
+        {
+            auto& analysis = project.clipAnalyses[pending.clipIndex];
+            auto& result = decoded[pending.job];
+            if (! result.notesError.empty())
+            {
+                analysis.usedNotes.reason = "sounding notes damaged: " + result.notesError;
+                continue;
+            }
+            if (! result.expressionsStored)
+                analysis.usedExpressions.reason = std::move (pending.expressionsReason);
+            else if (! result.expressionsError.empty())
+                analysis.usedExpressions.reason = "MIDI curves damaged: " + result.expressionsError;
+            else
+                analysis.usedExpressions = QueryHelpers::computed (std::move (result.expressions));
+            analysis.usedNotes = QueryHelpers::computed (std::vector<tonvik::UsedNote>());
+            apart.lists[pending.clipIndex] = std::move (result.notes);
+        }
+
+        std::unique_ptr<TonvikDatabase::Statement> texts;
+        for (const auto& waiting : apart.waitingTexts)
+        {
+            if (project.clipAnalyses[waiting.clipIndex].usedNotes.known)
+                continue;
+            if (texts == nullptr)
+            {
+                texts = std::make_unique<TonvikDatabase::Statement> (database, noteTextsSql);
+                if (texts->stmt == nullptr)
+                    return database.lastError;
+            }
+            texts->reset();
+            sqlite3_bind_int64 (texts->stmt, 1, waiting.contentId);
+            auto& content = project.clips[waiting.clipIndex].contents[waiting.contentIndex];
+            if (auto error = QueryHelpers::eachRow (texts->stmt, [&] { readNoteTexts (texts->stmt, 0, content); });
+                error.isNotEmpty())
+                return error;
+        }
+        return {};
     }
 
     tonvik::Clip readClip (sqlite3_stmt* stmt)
@@ -191,8 +309,15 @@ ORDER BY c.id, co.position)sql";
                && ! project.clipAnalyses[address.front()].usedNotes.known;
     }
 
+    /** Whether the clip at `address` still waits for its sounding notes to be decoded. */
+    bool waitsForNotes (const Address& address, const NotesApart* apart)
+    {
+        return apart != nullptr && address.size() == 1 && address.front() < apart->clipPending.size()
+               && apart->clipPending[address.front()];
+    }
+
     juce::String readContents (TonvikDatabase& database, long long projectId, const char* placement, tonvik::Project& project,
-                               const AddressMap& addresses, NoteTexts noteTexts)
+                               const AddressMap& addresses, NoteTexts noteTexts, NotesApart* apart)
     {
         Bound contents (database, contentsSql, projectId);
         auto* stmt = contents.statement.stmt;
@@ -211,16 +336,19 @@ ORDER BY c.id, co.position)sql";
             content.kind = QueryHelpers::bytes (stmt, 2) == "audio" ? tonvik::ContentKind::audio : tonvik::ContentKind::notes;
             if (content.kind == tonvik::ContentKind::notes)
             {
+                if (noteTexts != NoteTexts::all && waitsForNotes (address->second, apart))
+                {
+                    auto& contents = clipAt (project, address->second).contents;
+                    apart->waitingTexts.push_back ({ address->second.front(), contents.size(), sqlite3_column_int64 (stmt, 0) });
+                    contents.push_back (std::move (content));
+                    return juce::String();
+                }
                 if (! needsNoteTexts (project, address->second, noteTexts))
                 {
                     clipAt (project, address->second).contents.push_back (std::move (content));
                     return juce::String();
                 }
-                std::size_t size = 0;
-                const auto* packet = QueryHelpers::blob (stmt, 3, size);
-                // A damaged packet leaves the content silent rather than failing the export.
-                if (! tonvik::unpackNotes (packet, size, content.notes).empty())
-                    content.notes.clear();
+                readNoteTexts (stmt, 3, content);
             }
             else
             {
@@ -260,7 +388,7 @@ ORDER BY c.id, co.position)sql";
     /** One clip pass: the top-level clips of the placement with their inner clips, then their
         contents. Inner clips of the other placement find no parent here and are left out. */
     juce::String readClips (TonvikDatabase& database, long long projectId, tonvik::Project& project, const char* placement,
-                            std::vector<tonvikExport::SceneClipRef>* sceneRefs, NoteTexts noteTexts)
+                            std::vector<tonvikExport::SceneClipRef>* sceneRefs, NoteTexts noteTexts, NotesApart* apart)
     {
         AddressMap addresses;
         {
@@ -281,7 +409,7 @@ ORDER BY c.id, co.position)sql";
                     if (sceneRefs != nullptr)
                         sceneRefs->push_back ({ project.clips.size(), sqlite3_column_int64 (stmt, 22), TonvikRead::text (stmt, 23) });
                     project.clips.push_back (readClip (stmt));
-                    project.clipAnalyses.push_back (readAnalysis (stmt));
+                    project.clipAnalyses.push_back (readAnalysis (stmt, project.clipAnalyses.size(), apart));
                 }
                 else
                 {
@@ -298,7 +426,7 @@ ORDER BY c.id, co.position)sql";
             if (error.isNotEmpty())
                 return error;
         }
-        return readContents (database, projectId, placement, project, addresses, noteTexts);
+        return readContents (database, projectId, placement, project, addresses, noteTexts, apart);
     }
 
     juce::String readHead (TonvikDatabase& database, long long projectId, tonvik::Project& project)
@@ -413,7 +541,8 @@ ORDER BY c.id, co.position)sql";
         });
     }
 
-    juce::String readProject (TonvikDatabase& database, long long projectId, tonvik::Project& project, NoteTexts noteTexts)
+    juce::String readProject (TonvikDatabase& database, long long projectId, tonvik::Project& project, NoteTexts noteTexts,
+                              NotesApart* apart)
     {
         if (auto error = readHead (database, projectId, project); error.isNotEmpty())
             return error;
@@ -421,7 +550,7 @@ ORDER BY c.id, co.position)sql";
             return error;
         if (auto error = readInstrumentSamples (database, projectId, project); error.isNotEmpty())
             return error;
-        if (auto error = readClips (database, projectId, project, "arrangement", nullptr, noteTexts); error.isNotEmpty())
+        if (auto error = readClips (database, projectId, project, "arrangement", nullptr, noteTexts, apart); error.isNotEmpty())
             return error;
 
         const bool arrangementWasEmpty = project.clips.empty();
@@ -432,7 +561,7 @@ ORDER BY c.id, co.position)sql";
         // Scenes go behind the arrangement; with no known end there is no place for them.
         std::vector<tonvikExport::SceneClipRef> sceneRefs;
         if (sceneStart.has_value())
-            if (auto error = readClips (database, projectId, project, "scene", &sceneRefs, noteTexts); error.isNotEmpty())
+            if (auto error = readClips (database, projectId, project, "scene", &sceneRefs, noteTexts, apart); error.isNotEmpty())
                 return error;
 
         if (auto error = readTempoChanges (database, projectId, project.tempoChanges); error.isNotEmpty())
@@ -452,6 +581,10 @@ ORDER BY c.id, co.position)sql";
         if (error.isNotEmpty())
             return error;
 
+        if (apart != nullptr)
+            if (auto settleError = settleNotesApart (database, project, *apart); settleError.isNotEmpty())
+                return settleError;
+
         if (sceneStart.has_value())
         {
             tonvikExport::layoutScenesInSequence (project, sceneRefs, *sceneStart);
@@ -464,9 +597,16 @@ ORDER BY c.id, co.position)sql";
 } // namespace
 
 juce::String loadArrangementExportProject (TonvikDatabase& database, long long projectId, tonvik::Project& project,
-                                           NoteTexts noteTexts)
+                                           NoteTexts noteTexts, tonvikExport::SoundingNoteLists* soundingNotes)
 {
     project = tonvik::Project();
-    return QueryHelpers::inReadTransaction (database, [&] { return readProject (database, projectId, project, noteTexts); });
+    std::optional<NotesApart> apart;
+    if (soundingNotes != nullptr)
+    {
+        soundingNotes->clear();
+        apart.emplace (*soundingNotes);
+    }
+    return QueryHelpers::inReadTransaction (
+        database, [&] { return readProject (database, projectId, project, noteTexts, apart ? &*apart : nullptr); });
 }
 } // namespace TonvikQueries

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Export/SoundingNotes.h"
 #include "Core/Model/Project.h"
 #include "Library/Database/TonvikDatabase.h"
 
@@ -33,7 +34,14 @@ enum class NoteTexts
     the connection's or the step's text otherwise. Damaged stored packets are no error: they
     become the analysis reasons "sounding notes damaged: " or "MIDI curves damaged: " and the
     packet's error, or a notes content without notes. After an error the project holds what
-    was read before it and is of no use. */
+    was read before it and is of no use.
+
+    With `soundingNotes`, the stored sounding notes are decoded straight into those lists, in
+    the form the export plan reads (entry i for top-level clip i, none where the clip has no
+    readable notes), and the analyses keep their values and reasons with empty note lists and
+    expression entries that carry only their expressions: for a plan built with the lists,
+    without the cost of the full note records. */
 juce::String loadArrangementExportProject (TonvikDatabase& database, long long projectId, tonvik::Project& project,
-                                           NoteTexts noteTexts = NoteTexts::all);
+                                           NoteTexts noteTexts = NoteTexts::all,
+                                           tonvikExport::SoundingNoteLists* soundingNotes = nullptr);
 } // namespace TonvikQueries

@@ -2,6 +2,7 @@
 
 #include "Library/Writing/NotePackets.h"
 #include "Library/Writing/PacketFrame.h"
+#include "Library/Writing/SoundingNoteRecords.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,36 +20,6 @@ using packet::textTooLong;
 using packet::tooManyPoints;
 
 constexpr std::size_t smallestCurve = 2 + 4 * 1 + 4 + packet::minimumBytes;
-
-/** A stored field read as a whole decimal number from 0 to `high`: an optional minus and
-    digits, nothing else, within 64 bits ("-0" is 0). -1 for anything else. */
-template <std::uint64_t high>
-std::int64_t storedNumber (const std::uint8_t* text, std::size_t size) noexcept
-{
-    static_assert (high <= std::uint64_t (std::numeric_limits<std::int64_t>::max()));
-    const bool negative = size > 0 && text[0] == '-';
-    std::size_t i = negative ? 1 : 0;
-    if (i == size)
-        return -1;
-    std::uint64_t value = 0;
-    for (; i < size; ++i)
-    {
-        const auto digit = std::uint64_t (text[i]) - '0';
-        if (digit > 9 || value > high / 10)
-            return -1;
-        value = value * 10 + digit;
-        if (value > high)
-            return -1;
-    }
-    return negative && value != 0 ? -1 : std::int64_t (value);
-}
-
-/** One text field of a notes record: its bytes stay in the packet. */
-struct StoredField
-{
-    const std::uint8_t* text = nullptr;
-    std::size_t size = 0;
-};
 
 bool isBlank (char c)
 {
@@ -223,66 +194,22 @@ std::string packUsedNotes (const std::vector<UsedNote>& usedNotes, std::vector<s
 
 std::string unpackUsedNotes (const std::uint8_t* bytes, std::size_t length, std::vector<UsedNote>& usedNotes)
 {
-    // One pass straight over the packet, numbers read from its bytes: texts per field, or a
-    // general parse per number, were most of what loading a large clip cost. The messages and
-    // their order are the notes reader's own, and a damaged packet is reported before a note
-    // out of range.
     usedNotes.clear();
-    std::uint32_t count = 0;
-    if (auto error = checkNotesFrame (bytes, length, count); ! error.empty())
-        return error;
-
-    constexpr auto anyTicks = std::uint64_t (std::numeric_limits<std::int64_t>::max());
-    const auto* at = bytes + packet::headerBytes;
-    const auto* const end = bytes + length - packet::checksumBytes;
     std::vector<UsedNote> read;
-    // Every record takes at least the smallest record's bytes, so a packet that reads whole fills
-    // exactly this many; a forged count never makes more than the bytes can hold.
-    read.resize (std::min<std::size_t> (count, std::size_t (end - at) / smallestNotesRecord));
-    std::optional<std::uint32_t> firstOutOfRange;
-
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        StoredField time, duration, key, vel, channel;
-        for (auto* field : { &time, &duration, &key, &vel, &channel })
-        {
-            if (at == end || std::size_t (end - at - 1) < *at)
-                return "packet ends inside note " + std::to_string (i);
-            field->size = *at++;
-            field->text = at;
-            at += field->size;
-        }
-        if (time.size == 0 || duration.size == 0 || key.size == 0)
-            return "note " + std::to_string (i) + " misses time, duration or key";
-        if (firstOutOfRange)
-            continue;
-
-        const auto ticks = storedNumber<anyTicks> (time.text, time.size);
-        const auto span = storedNumber<anyTicks> (duration.text, duration.size);
-        const auto pitch = storedNumber<127> (key.text, key.size);
-        const auto midiChannel = channel.size == 0 ? 0 : storedNumber<15> (channel.text, channel.size);
-        if (ticks < 0 || span < 0 || pitch < 0 || midiChannel < 0)
-        {
-            firstOutOfRange = i;
-            continue;
-        }
-
-        auto& used = read[i];
-        used.time = ticks;
-        used.duration = span;
-        used.key = (std::int32_t) pitch;
-        if (channel.size != 0)
-            used.channel = (std::int32_t) midiChannel;
-        if (vel.size != 0)
-            used.vel.emplace (reinterpret_cast<const char*> (vel.text), vel.size);
-    }
-    if (at != end)
-        return "packet has " + std::to_string (end - at) + " bytes after the last note";
-    if (firstOutOfRange)
-        return "sounding note " + std::to_string (*firstOutOfRange) + " is out of range";
-
-    usedNotes = std::move (read);
-    return {};
+    auto error = walkSoundingNotes (bytes, length, [&] (std::size_t room) { read.resize (room); },
+                                    [&] (std::uint32_t index, const SoundingNoteRecord& record)
+                                    {
+                                        auto& used = read[index];
+                                        used.time = record.time;
+                                        used.duration = record.duration;
+                                        used.key = record.key;
+                                        used.channel = record.channel;
+                                        if (! record.vel.empty())
+                                            used.vel.emplace (record.vel);
+                                    });
+    if (error.empty())
+        usedNotes = std::move (read);
+    return error;
 }
 
 std::string packUsedExpressions (const UsedExpressions& usedExpressions, std::vector<std::uint8_t>& out)

@@ -1,0 +1,111 @@
+#include "Library/Queries/SoundingNotesDecoder.h"
+
+#include "Core/Bytes/ThreadName.h"
+#include "Library/Queries/SoundingNotesRead.h"
+#include "Library/Writing/UsedNotePackets.h"
+
+#include <iterator>
+#include <system_error>
+
+namespace TonvikQueries
+{
+SoundingNotesDecoder::~SoundingNotesDecoder()
+{
+    {
+        const std::lock_guard guard (lock);
+        finishing = true;
+        jobs.clear();
+        results.clear();
+        nextJob = 0;
+    }
+    wake.notify_all();
+    if (helper.joinable())
+        helper.join();
+}
+
+std::size_t SoundingNotesDecoder::add (std::span<const std::uint8_t> notes, std::optional<std::span<const std::uint8_t>> expressions)
+{
+    Job job;
+    job.notes.assign (notes.begin(), notes.end());
+    if (expressions.has_value())
+        job.expressions.emplace (expressions->begin(), expressions->end());
+
+    std::size_t index = 0;
+    {
+        const std::lock_guard guard (lock);
+        jobs.push_back (std::move (job));
+        results.emplace_back();
+        index = jobs.size() - 1;
+    }
+
+    if (helper.joinable())
+    {
+        wake.notify_one();
+        return index;
+    }
+    try
+    {
+        helper = std::thread ([this]
+        {
+            tonvik::nameThisThread ("Export notes");
+            tonvikExport::VelocityTexts velocities;
+            work (velocities, true);
+        });
+    }
+    catch (const std::system_error&)
+    {
+        // Without a helper, finish() decodes every clip itself.
+    }
+    return index;
+}
+
+std::vector<SoundingNotesDecoder::Decoded>& SoundingNotesDecoder::finish()
+{
+    {
+        const std::lock_guard guard (lock);
+        finishing = true;
+    }
+    wake.notify_all();
+    tonvikExport::VelocityTexts velocities;
+    work (velocities, false);
+    if (helper.joinable())
+        helper.join();
+
+    finished.assign (std::make_move_iterator (results.begin()), std::make_move_iterator (results.end()));
+    results.clear();
+    jobs.clear();
+    return finished;
+}
+
+void SoundingNotesDecoder::work (tonvikExport::VelocityTexts& velocities, bool isHelper)
+{
+    std::unique_lock guard (lock);
+    for (;;)
+    {
+        if (nextJob < jobs.size())
+        {
+            // Elements of a deque stay in place while more are added at its end.
+            const auto& job = jobs[nextJob];
+            auto& result = results[nextJob];
+            ++nextJob;
+            guard.unlock();
+            decode (job, velocities, result);
+            guard.lock();
+            continue;
+        }
+        if (! isHelper || finishing)
+            return;
+        wake.wait (guard);
+    }
+}
+
+void SoundingNotesDecoder::decode (const Job& job, tonvikExport::VelocityTexts& velocities, Decoded& into)
+{
+    into.notesError = readSoundingNotes (job.notes.data(), job.notes.size(), velocities, into.notes);
+    if (! into.notesError.empty() || ! job.expressions.has_value())
+        return;
+    into.expressionsStored = true;
+    into.expressionsError = tonvik::unpackUsedExpressions (job.expressions->data(), job.expressions->size(),
+                                                           into.notes.size(), into.expressions);
+}
+} // namespace TonvikQueries
