@@ -4,7 +4,6 @@
 #include "Library/Queries/SoundingNotesRead.h"
 #include "Library/Writing/UsedNotePackets.h"
 
-#include <iterator>
 #include <system_error>
 
 namespace TonvikQueries
@@ -31,16 +30,20 @@ std::size_t SoundingNotesDecoder::add (std::span<const std::uint8_t> notes, std:
         job.expressions.emplace (expressions->begin(), expressions->end());
 
     std::size_t index = 0;
+    bool wakeHelper = false;
     {
         const std::lock_guard guard (lock);
         jobs.push_back (std::move (job));
         results.emplace_back();
         index = jobs.size() - 1;
+        // Woken for a few clips at a time: a wake per clip cost the reading more than it gained.
+        wakeHelper = helperWaiting && jobs.size() - nextJob >= jobsPerWake;
     }
 
     if (helper.joinable())
     {
-        wake.notify_one();
+        if (wakeHelper)
+            wake.notify_one();
         return index;
     }
     try
@@ -59,7 +62,7 @@ std::size_t SoundingNotesDecoder::add (std::span<const std::uint8_t> notes, std:
     return index;
 }
 
-std::vector<SoundingNotesDecoder::Decoded>& SoundingNotesDecoder::finish()
+std::deque<SoundingNotesDecoder::Decoded>& SoundingNotesDecoder::finish()
 {
     {
         const std::lock_guard guard (lock);
@@ -70,11 +73,7 @@ std::vector<SoundingNotesDecoder::Decoded>& SoundingNotesDecoder::finish()
     work (velocities, false);
     if (helper.joinable())
         helper.join();
-
-    finished.assign (std::make_move_iterator (results.begin()), std::make_move_iterator (results.end()));
-    results.clear();
-    jobs.clear();
-    return finished;
+    return results;
 }
 
 void SoundingNotesDecoder::work (tonvikExport::VelocityTexts& velocities, bool isHelper)
@@ -85,7 +84,7 @@ void SoundingNotesDecoder::work (tonvikExport::VelocityTexts& velocities, bool i
         if (nextJob < jobs.size())
         {
             // Elements of a deque stay in place while more are added at its end.
-            const auto& job = jobs[nextJob];
+            auto& job = jobs[nextJob];
             auto& result = results[nextJob];
             ++nextJob;
             guard.unlock();
@@ -95,17 +94,23 @@ void SoundingNotesDecoder::work (tonvikExport::VelocityTexts& velocities, bool i
         }
         if (! isHelper || finishing)
             return;
+        helperWaiting = true;
         wake.wait (guard);
+        helperWaiting = false;
     }
 }
 
-void SoundingNotesDecoder::decode (const Job& job, tonvikExport::VelocityTexts& velocities, Decoded& into)
+void SoundingNotesDecoder::decode (Job& job, tonvikExport::VelocityTexts& velocities, Decoded& into)
 {
     into.notesError = readSoundingNotes (job.notes.data(), job.notes.size(), velocities, into.notes);
-    if (! into.notesError.empty() || ! job.expressions.has_value())
-        return;
-    into.expressionsStored = true;
-    into.expressionsError = tonvik::unpackUsedExpressions (job.expressions->data(), job.expressions->size(),
-                                                           into.notes.size(), into.expressions);
+    if (into.notesError.empty() && job.expressions.has_value())
+    {
+        into.expressionsStored = true;
+        into.expressionsError = tonvik::unpackUsedExpressions (job.expressions->data(), job.expressions->size(),
+                                                               into.notes.size(), into.expressions);
+    }
+    // The copies are let go by whichever thread decoded them, not all at once by the load.
+    std::vector<std::uint8_t>().swap (job.notes);
+    job.expressions.reset();
 }
 } // namespace TonvikQueries

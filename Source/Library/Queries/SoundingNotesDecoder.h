@@ -52,7 +52,7 @@ public:
 
     /** Decodes what is still queued, waits for the helper and returns every clip's result in
         the order added. Nothing may be added afterwards. */
-    std::vector<Decoded>& finish();
+    std::deque<Decoded>& finish();
 
 private:
     struct Job
@@ -64,17 +64,19 @@ private:
     /** Takes queued jobs until none is left (or, for the helper, until told to stop). */
     void work (tonvikExport::VelocityTexts& velocities, bool helper);
 
-    static void decode (const Job& job, tonvikExport::VelocityTexts& velocities, Decoded& into);
+    /** Queued clips that wake a waiting helper. */
+    static constexpr std::size_t jobsPerWake = 8;
+
+    /** Decodes the job and lets its copies go. */
+    static void decode (Job& job, tonvikExport::VelocityTexts& velocities, Decoded& into);
 
     std::mutex lock;
     std::condition_variable wake;
     std::deque<Job> jobs;
     std::deque<Decoded> results;
     std::size_t nextJob = 0;
-    std::size_t inProgress = 0;
     bool finishing = false;
-    std::condition_variable allDone;
+    bool helperWaiting = false;
     std::thread helper;
-    std::vector<Decoded> finished;
 };
 } // namespace TonvikQueries
