@@ -2,6 +2,7 @@
 
 #include "Core/Dna/CalcList.h"
 #include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Writing/PacketFrame.h"
 
 #include <sqlite3.h>
 
@@ -39,6 +40,18 @@ void QueryFixture::damage (const std::string& table, const std::string& where, c
           "UPDATE temp.damaged SET " + column + " = " + valueSql + ";"
           "INSERT INTO " + table + " SELECT * FROM temp.damaged;"
           "DROP TABLE temp.damaged;");
+}
+
+std::vector<std::uint8_t> notesPacketOfFields (std::uint32_t count, const std::vector<std::string>& fields,
+                                               std::size_t extraBytes)
+{
+    std::vector<std::uint8_t> bytes;
+    packet::putHeader (bytes, "TVNP", count);
+    for (const auto& field : fields)
+        packet::putText (bytes, field);
+    bytes.insert (bytes.end(), extraBytes, 0);
+    packet::putChecksum (bytes);
+    return bytes;
 }
 
 std::string hexOf (const std::vector<std::uint8_t>& bytes)

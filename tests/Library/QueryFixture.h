@@ -36,6 +36,11 @@ protected:
 /** The bytes as an SQL blob literal. */
 std::string hexOf (const std::vector<std::uint8_t>& bytes);
 
+/** A notes packet of `count` records made of raw text fields, `extraBytes` zeros after them and
+    a checksum that matches: for records a writer would never make. */
+std::vector<std::uint8_t> notesPacketOfFields (std::uint32_t count, const std::vector<std::string>& fields,
+                                               std::size_t extraBytes = 0);
+
 /** A sounding note. */
 UsedNote usedNote (std::int64_t time, std::int32_t key, std::int64_t duration);
 

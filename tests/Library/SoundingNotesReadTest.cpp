@@ -17,10 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 Note noteText (std::string time, std::string duration, std::string key, std::optional<std::string> vel = {},
                std::optional<std::string> channel = {})
 {
-    Note n;
-    n.time = std::move (time);
-    n.duration = std::move (duration);
-    n.key = std::move (key);
+    auto n = test::note (std::move (time), std::move (duration), std::move (key));
     n.vel = std::move (vel);
     n.channel = std::move (channel);
     return n;
@@ -33,17 +30,7 @@ Bytes packetOfTexts (const std::vector<Note>& notes)
     return bytes;
 }
 
-/** A notes packet of raw fields, `extraBytes` zeros after them, with a valid checksum. */
-Bytes packetOfFields (std::uint32_t count, const std::vector<std::string>& fields, std::size_t extraBytes = 0)
-{
-    Bytes bytes;
-    packet::putHeader (bytes, "TVNP", count);
-    for (const auto& field : fields)
-        packet::putText (bytes, field);
-    bytes.insert (bytes.end(), extraBytes, 0);
-    packet::putChecksum (bytes);
-    return bytes;
-}
+using test::notesPacketOfFields;
 
 struct PacketCase
 {
@@ -86,11 +73,11 @@ std::vector<PacketCase> packetCases()
         { "not a notes packet", notNotes },
         { "a later version", badVersion },
         { "a checksum that does not match", badChecksum },
-        { "a record cut short", packetOfFields (2, { "0", "1", "60", "", "" }) },
-        { "a record without its key", packetOfFields (2, { "0", "1", "60", "", "", "0", "1", "", "", "" }) },
-        { "bytes after the last note", packetOfFields (1, { "0", "1", "60", "", "" }, 3) },
-        { "damage after a note out of range", packetOfFields (2, { "-1", "1", "60", "", "", "0", "", "60", "", "" }) },
-        { "a count the bytes cannot hold", packetOfFields (4000000, { "0", "1", "60", "", "" }) },
+        { "a record cut short", notesPacketOfFields (2, { "0", "1", "60", "", "" }) },
+        { "a record without its key", notesPacketOfFields (2, { "0", "1", "60", "", "", "0", "1", "", "", "" }) },
+        { "bytes after the last note", notesPacketOfFields (1, { "0", "1", "60", "", "" }, 3) },
+        { "damage after a note out of range", notesPacketOfFields (2, { "-1", "1", "60", "", "", "0", "", "60", "", "" }) },
+        { "a count the bytes cannot hold", notesPacketOfFields (4000000, { "0", "1", "60", "", "" }) },
     };
 }
 

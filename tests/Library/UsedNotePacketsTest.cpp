@@ -170,16 +170,7 @@ TEST (SoundingNotesPacket, ReadsEveryFormOfAWholeNumberTheStoreHolds)
 
 TEST (SoundingNotesPacket, DamagedRecordsAreRefusedAsTheNotesReaderRefusesThem)
 {
-    const auto packetOf = [] (std::uint32_t count, const std::vector<std::string>& fields, std::size_t extraBytes)
-    {
-        Bytes bytes;
-        packet::putHeader (bytes, "TVNP", count);
-        for (const auto& field : fields)
-            packet::putText (bytes, field);
-        bytes.insert (bytes.end(), extraBytes, 0);
-        packet::putChecksum (bytes);
-        return bytes;
-    };
+    const auto packetOf = test::notesPacketOfFields;
     struct Case
     {
         Bytes bytes;
