@@ -558,9 +558,14 @@ ORDER BY c.id, co.position)sql";
         if (! arrangementWasEmpty)
             sceneStart = tonvikExport::arrangementEndInBeats (project);
 
-        // Scenes go behind the arrangement; with no known end there is no place for them.
+        bool hasScenes = false;
+        if (auto error = yieldsRow (database, sceneClipSql, projectId, std::nullopt, hasScenes); error.isNotEmpty())
+            return error;
+
+        // Scenes go behind the arrangement; with no known end there is no place for them. A
+        // project without scene clips skips the pass: it would read every clip again for nothing.
         std::vector<tonvikExport::SceneClipRef> sceneRefs;
-        if (sceneStart.has_value())
+        if (sceneStart.has_value() && hasScenes)
             if (auto error = readClips (database, projectId, project, "scene", &sceneRefs, noteTexts, apart); error.isNotEmpty())
                 return error;
 
@@ -592,7 +597,8 @@ ORDER BY c.id, co.position)sql";
             flag = ! sceneRefs.empty();
             return {};
         }
-        return yieldsRow (database, sceneClipSql, projectId, std::nullopt, project.scenesNotExported);
+        project.scenesNotExported = hasScenes;
+        return {};
     }
 } // namespace
 
