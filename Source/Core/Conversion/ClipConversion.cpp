@@ -111,6 +111,29 @@ Content notesContent (const DawNode& notes)
         content.notes.push_back (std::move (note));
     }
 
+    if (! notes.noteRecords.empty())
+    {
+        const auto& list = *notes.noteRecords.list;
+        content.notes.reserve (content.notes.size() + list.notes.size());
+
+        for (const auto& record : list.notes)
+        {
+            auto time = noteValueText (list, record, NoteField::time);
+            auto duration = noteValueText (list, record, NoteField::duration);
+            auto key = noteValueText (list, record, NoteField::key);
+            if (! time || ! duration || ! key)
+                continue;
+
+            Note& note = content.notes.emplace_back();
+            note.time = std::move (*time);
+            note.duration = std::move (*duration);
+            note.key = std::move (*key);
+            note.vel = noteValueText (list, record, NoteField::vel);
+            note.channel = noteValueText (list, record, NoteField::channel);
+            note.rel = noteValueText (list, record, NoteField::rel);
+        }
+    }
+
     return content;
 }
 
