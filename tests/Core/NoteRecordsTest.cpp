@@ -1,3 +1,4 @@
+#include "Core/Bytes/NumberText.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Data/NoteRecords.h"
 #include "Core/Data/XmlReader.h"
@@ -209,6 +210,32 @@ TEST (NoteRecords, SecondsBecomeBeatsAsForElements)
 
     expectSameResults (bothRoads (list, "seconds"), "seconds at 120 bpm");
     EXPECT_EQ (list->notes[0].number (F::time), 1.5) << "the converter's list stays as it was";
+}
+
+TEST (NoteRecords, NumberTextsAreTheShortestDigits)
+{
+    // Whole sixteenths take a quicker road to their text than other numbers.
+    const double scales[] = { 1.0, 1.0 / 16.0, 1.0 / 32.0, 1.0 / 96.0, 0.1, 123456.789, 1e9 / 16.0 };
+    NoteRecord note;
+    const NoteRecords list;
+
+    for (const auto scale : scales)
+    {
+        for (std::int64_t n = -40; n <= 200; ++n)
+        {
+            const auto x = static_cast<double> (n) * scale;
+            note.setNumber (F::time, x, Form::shortest);
+            note.setNumber (F::duration, x, Form::positional);
+            EXPECT_EQ (noteValueText (list, note, F::time), numberAttributeText (x)) << x;
+            EXPECT_EQ (noteValueText (list, note, F::duration), shortestNumberText (x, false).value_or ("")) << x;
+        }
+    }
+
+    for (const auto x : { 9999999999.9375, 1e10, -1e10 + 0.5, 1e10 + 0.5, 1e-300, 2.5e15 })
+    {
+        note.setNumber (F::time, x, Form::shortest);
+        EXPECT_EQ (noteValueText (list, note, F::time), numberAttributeText (x)) << x;
+    }
 }
 
 TEST (NoteRecords, TheListsOrderIsTheElementsOrder)

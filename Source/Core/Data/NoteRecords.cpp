@@ -33,6 +33,27 @@ bool positionalExists (double x)
 
     return shortestNumberText (x, false).has_value();
 }
+/** The text of a number that is a whole number of sixteenths below 10^10, as the shortest
+    digits give it: its exact decimals are so few that no shorter digits read back to it. Beat
+    times of most formats are such numbers, and this is far quicker than the digit search. */
+std::optional<std::string> sixteenthsText (double x)
+{
+    const auto sixteenths = x * 16.0;
+    if (! (std::fabs (x) < 1e10) || sixteenths != std::floor (sixteenths))
+        return std::nullopt;
+
+    const auto count = static_cast<std::int64_t> (std::fabs (sixteenths));
+    auto text = std::string (x < 0.0 ? "-" : "") + std::to_string (count / 16);
+
+    if (const auto fraction = count % 16; fraction != 0)
+    {
+        auto decimals = std::to_string (10000 + fraction * 625).substr (1);
+        decimals.erase (decimals.find_last_not_of ('0') + 1);
+        text.append (".").append (decimals);
+    }
+
+    return text;
+}
 } // namespace
 
 std::string_view noteFieldName (NoteField field) noexcept
@@ -139,8 +160,15 @@ std::optional<std::string> noteValueText (const NoteRecords& list, const NoteRec
     {
         case NoteValueForm::absent:     return std::nullopt;
         case NoteValueForm::whole:      return std::to_string (note.whole (field));
-        case NoteValueForm::shortest:   return numberAttributeText (note.number (field));
-        case NoteValueForm::positional: return shortestNumberText (note.number (field), false).value_or ("");
+        case NoteValueForm::shortest:
+            if (auto quick = sixteenthsText (note.number (field)))
+                return quick;
+            return numberAttributeText (note.number (field));
+
+        case NoteValueForm::positional:
+            if (auto quick = sixteenthsText (note.number (field)))
+                return quick;
+            return shortestNumberText (note.number (field), false).value_or ("");
         case NoteValueForm::text:       return std::string (list.storedText (note, field));
     }
 
