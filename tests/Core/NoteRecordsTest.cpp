@@ -120,7 +120,7 @@ const Case cases[] = {
           l.setText (n, F::vel, "0.7874015748031497");
           n.setNumber (F::rel, 0.5);
       },
-      R"(time="1.5" duration="0.3333333333333333" channel="9" key="60" vel="0.7874015748031497" rel="0.5")" },
+      R"(time="1.5" duration="0.3333333333333333" key="60" vel="0.7874015748031497" channel="9" rel="0.5")" },
     { "minus zero is written 0", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, -0.0); n.setNumber (F::duration, 1); n.setWhole (F::key, 1); },
       R"(time="0" duration="1" key="1")" },
     { "large and small numbers with exponent",
@@ -141,7 +141,7 @@ const Case cases[] = {
       R"(time="0" duration="1" key="200")" },
     { "a channel the analysis refuses",
       [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, 1); n.setWhole (F::channel, 16); n.setWhole (F::key, 1); },
-      R"(time="0" duration="1" channel="16" key="1")" },
+      R"(time="0" duration="1" key="1" channel="16")" },
     { "a negative duration", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, -1); n.setWhole (F::key, 1); },
       R"(time="0" duration="-1" key="1")" },
     { "a time beyond the exact ticks", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 1e17); n.setNumber (F::duration, 1); n.setWhole (F::key, 1); },

@@ -74,8 +74,8 @@ struct NoteRecords
     std::string texts;
 
     /** The order in which the note's Note element would list its attributes. */
-    std::array<NoteField, noteFieldCount> order { NoteField::time, NoteField::duration, NoteField::channel,
-                                                 NoteField::key,  NoteField::vel,      NoteField::rel };
+    std::array<NoteField, noteFieldCount> order { NoteField::time, NoteField::duration, NoteField::key,
+                                                 NoteField::vel,  NoteField::channel,  NoteField::rel };
 
     /** Keeps `text` in the storage; many notes may then share it through setStoredText. */
     StoredNoteText store (std::string_view text);

@@ -180,7 +180,6 @@ std::shared_ptr<NoteRecords> notes (const std::vector<Event>& events, std::uint6
         note.setWhole (NoteField::key, event.key);
         note.setWhole (NoteField::vel, 1);
     }
-    result->order = { NoteField::time, NoteField::duration, NoteField::key, NoteField::vel, NoteField::channel, NoteField::rel };
     return result;
 }
 

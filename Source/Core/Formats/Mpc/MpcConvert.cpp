@@ -59,8 +59,6 @@ XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division)
         records->setStoredText (record, NoteField::vel, velocityText (note.velocity));
     }
 
-    records->order = { NoteField::time, NoteField::duration, NoteField::key, NoteField::vel, NoteField::channel, NoteField::rel };
-
     auto element = xmlElement ("Notes");
     element.noteRecords.list = std::move (records);
     return element;
