@@ -2,7 +2,9 @@
 
 #include "Core/Bytes/NumberText.h"
 
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -43,16 +45,24 @@ std::optional<std::string> sixteenthsText (double x)
         return std::nullopt;
 
     const auto count = static_cast<std::int64_t> (std::fabs (sixteenths));
-    auto text = std::string (x < 0.0 ? "-" : "") + std::to_string (count / 16);
+    std::array<char, 32> buffer {};
+    auto* end = buffer.data();
+    if (x < 0.0)
+        *end++ = '-';
+    end = std::to_chars (end, buffer.data() + buffer.size(), count / 16).ptr;
 
-    if (const auto fraction = count % 16; fraction != 0)
+    // A sixteenth is 0.0625: four decimals at most, their trailing zeros left off.
+    if (auto decimals = static_cast<int> (count % 16) * 625; decimals != 0)
     {
-        auto decimals = std::to_string (10000 + fraction * 625).substr (1);
-        decimals.erase (decimals.find_last_not_of ('0') + 1);
-        text.append (".").append (decimals);
+        *end++ = '.';
+        for (int place = 1000; decimals != 0; place /= 10)
+        {
+            *end++ = static_cast<char> ('0' + decimals / place);
+            decimals %= place;
+        }
     }
 
-    return text;
+    return std::string (buffer.data(), end);
 }
 } // namespace
 
