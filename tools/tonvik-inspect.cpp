@@ -458,6 +458,9 @@ std::unique_ptr<juce::XmlElement> elementOf (const tonvik::XmlNode& node)
         element->addTextElement (ProjectScan::pathKey (node.text));
     for (const auto& child : node.children)
         element->addChildElement (elementOf (child).release());
+    if (! node.noteRecords.empty())
+        for (const auto& note : node.noteRecords.list->notes)
+            element->addChildElement (elementOf (tonvik::noteElement (*node.noteRecords.list, note)).release());
     return element;
 }
 

@@ -8,6 +8,7 @@
 #include "Core/Music/Ticks.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace tonvik
@@ -74,6 +75,64 @@ namespace
             else if (! readExpression (child, note))
                 note.expressionUnreadable = true;
         }
+    }
+
+    /** A record's whole number as xsIntValue reads its text. */
+    std::optional<std::int32_t> recordInteger (const NoteRecords& list, const NoteRecord& note, NoteField field)
+    {
+        if (note.form (field) == NoteValueForm::whole)
+        {
+            const auto value = note.whole (field);
+            if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+                return static_cast<std::int32_t> (value);
+            return std::nullopt;
+        }
+
+        return xsIntValue (noteValueText (list, note, field).value_or (""));
+    }
+
+    /** As ticks, for a record's time or duration; the text is made only for a message. */
+    std::int64_t recordTicks (const NoteRecords& list, const NoteRecord& note, NoteField field, std::string_view name)
+    {
+        if (note.form (field) == NoteValueForm::absent)
+            throw Stop ("fehler: " + std::string (name) + " fehlt");
+
+        const auto beats = noteValueNumber (list, note, field);
+        const auto read = beats ? beatsToTicks (*beats) : Value<std::int64_t>::none ("fehler");
+        if (! read.known)
+            throw Stop ("fehler: " + std::string (name) + " \"" + noteValueText (list, note, field).value_or ("")
+                        + "\" ist keine endliche Zahl");
+
+        return read.value;
+    }
+
+    /** As noteEvent, for a note that came as a record: no unsupported content, no expressions. */
+    Event recordEvent (const NoteRecords& list, const NoteRecord& note)
+    {
+        Event event;
+
+        const auto key = recordInteger (list, note, NoteField::key);
+        if (! key || *key < 0 || *key > 127)
+            throw Stop ("fehler: key " + noteValueText (list, note, NoteField::key).value_or ("") + " ausserhalb 0 bis 127");
+        event.key = *key;
+
+        if (note.form (NoteField::channel) != NoteValueForm::absent)
+        {
+            const auto channel = recordInteger (list, note, NoteField::channel);
+            if (! channel || *channel < 0 || *channel > 15)
+                throw Stop ("fehler: channel " + noteValueText (list, note, NoteField::channel).value_or ("")
+                            + " ausserhalb 0 bis 15");
+            event.channel = *channel;
+        }
+
+        event.duration = recordTicks (list, note, NoteField::duration, "Note duration");
+        if (event.duration < 0)
+            throw Stop ("fehler: negative Notendauer " + noteValueText (list, note, NoteField::duration).value_or (""));
+
+        event.time = recordTicks (list, note, NoteField::time, "Note time");
+        event.vel = noteValueText (list, note, NoteField::vel);
+        event.rel = noteValueText (list, note, NoteField::rel);
+        return event;
     }
 
     void countNote (PlayCount& count)
@@ -370,10 +429,14 @@ namespace asused
             if (unit != "beats")
                 throw Stop ("nicht_unterstuetzt: Zeiten in Sekunden");
 
-            result.reserve (element.children.size());
+            result.reserve (element.children.size() + element.noteRecords.size());
             for (const auto& child : element.children)
                 if (std::string_view (child.name) == "Note")
                     result.push_back (noteEvent (child));
+
+            if (! element.noteRecords.empty())
+                for (const auto& record : element.noteRecords.list->notes)
+                    result.push_back (recordEvent (*element.noteRecords.list, record));
         }
         else if (element.name == "Lanes")
         {
@@ -535,7 +598,7 @@ namespace asused
 
     bool hasNote (const DawNode& element) noexcept
     {
-        if (element.name == "Note")
+        if (element.name == "Note" || ! element.noteRecords.empty())
             return true;
 
         for (const auto& child : element.children)

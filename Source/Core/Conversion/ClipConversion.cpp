@@ -111,6 +111,41 @@ Content notesContent (const DawNode& notes)
         content.notes.push_back (std::move (note));
     }
 
+    if (! notes.noteRecords.empty())
+    {
+        const auto& list = *notes.noteRecords.list;
+        content.notes.reserve (content.notes.size() + list.notes.size());
+
+        // Notes of one list mostly share their length, so its text is made once per run of it.
+        const NoteRecord* lastLength = nullptr;
+        std::optional<std::string> lastLengthText;
+        const auto durationText = [&] (const NoteRecord& record)
+        {
+            const auto f = static_cast<std::size_t> (NoteField::duration);
+            if (lastLength == nullptr || lastLength->forms[f] != record.forms[f] || lastLength->values[f] != record.values[f])
+                lastLengthText = noteValueText (list, record, NoteField::duration);
+            lastLength = &record;
+            return lastLengthText;
+        };
+
+        for (const auto& record : list.notes)
+        {
+            auto time = noteValueText (list, record, NoteField::time);
+            auto duration = durationText (record);
+            auto key = noteValueText (list, record, NoteField::key);
+            if (! time || ! duration || ! key)
+                continue;
+
+            Note& note = content.notes.emplace_back();
+            note.time = std::move (*time);
+            note.duration = std::move (*duration);
+            note.key = std::move (*key);
+            note.vel = noteValueText (list, record, NoteField::vel);
+            note.channel = noteValueText (list, record, NoteField::channel);
+            note.rel = noteValueText (list, record, NoteField::rel);
+        }
+    }
+
     return content;
 }
 

@@ -30,8 +30,20 @@ void eraseAttributes (XmlNode& node, std::string_view name)
     std::erase_if (node.attributes, [name] (const auto& attribute) { return attribute.first == name; });
 }
 
+XmlNode noteElement (const NoteRecords& list, const NoteRecord& note)
+{
+    XmlNode element;
+    element.name = "Note";
+
+    for (const auto field : list.order)
+        if (auto value = noteValueText (list, note, field))
+            element.attributes.emplace_back (noteFieldName (field), std::move (*value));
+
+    return element;
+}
+
 XmlNode xmlElement (std::string name, AttributeList attributes, std::vector<XmlNode> children)
 {
-    return XmlNode { std::move (name), std::move (attributes), std::move (children), {} };
+    return XmlNode (std::move (name), std::move (attributes), std::move (children));
 }
 } // namespace tonvik

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Core/Data/AttributeList.h"
+#include "Core/Data/NoteRecords.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tonvik
@@ -14,6 +16,14 @@ namespace tonvik
 */
 struct XmlNode
 {
+    /** Any part left out is empty; the note records are always so. */
+    XmlNode (std::string elementName = {}, AttributeList elementAttributes = {}, std::vector<XmlNode> elementChildren = {},
+             std::string elementText = {})
+        : name (std::move (elementName)), attributes (std::move (elementAttributes)),
+          children (std::move (elementChildren)), text (std::move (elementText))
+    {
+    }
+
     /** The element name as written; never contains ':' when made by readXml. */
     std::string name;
 
@@ -27,6 +37,10 @@ struct XmlNode
 
     /** Character content, not trimmed; always empty when the element has child elements. */
     std::string text;
+
+    /** Notes of a Notes element handed over as records rather than Note children; they follow
+        the children. Shared, never changed, when the node is copied. */
+    SharedNoteRecords noteRecords;
 
     /** The value of the first attribute whose name equals `attributeName` byte for byte,
         or nullptr when there is none. The pointer lives as long as this node is unchanged.
@@ -43,6 +57,9 @@ XmlNode* firstInTree (XmlNode& node, std::string_view name) noexcept;
 
 /** Removes every attribute named exactly `name`; the others keep their order. */
 void eraseAttributes (XmlNode& node, std::string_view name);
+
+/** The Note element that a record stands for, its attributes in the list's order. */
+XmlNode noteElement (const NoteRecords& list, const NoteRecord& note);
 
 /** A new element without text, with its attributes and children in the order given. */
 XmlNode xmlElement (std::string name, AttributeList attributes = {}, std::vector<XmlNode> children = {});

@@ -63,6 +63,10 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out);
     to `parent`, the node under construction that holds the container. */
 std::optional<DawNode> readPoints (const XmlNode& points, DawNode& parent, CheckState& state);
 
+/** Keeps the note records of a Notes element that a Note element with the same attributes
+    would keep, in `out`; each one it leaves out counts as a dropped part. */
+void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state);
+
 /** True when the container only repeats the project's fixed tempo as read so far. */
 bool fixedTempoCurve (const XmlNode& points, const CheckState& state);
 } // namespace tonvik::dawcheck

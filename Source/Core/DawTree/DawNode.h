@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Data/AttributeList.h"
+#include "Core/Data/NoteRecords.h"
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace tonvik
     - `attributes` holds only attributes the element's rule names, each at most once, in the
       rule's order (not document order); a Clip may end with an appended "contentTimeUnit";
     - `children` holds the children that were read and kept, in document order;
+    - a Notes element's `noteRecords` holds the notes handed over as records that were kept,
+      after its Note children;
     - `text` is empty, except for the fields of a metadata tree (Title, Artist, Genre, Comment);
     - the tree is at most maxXmlLevels deep.
 */
@@ -39,6 +42,10 @@ struct DawNode
     /** Remarks for the import findings left at this element (for example "Automation Volume"
         or, on the root, "DAWproject-Teil: 3"), in the order met. */
     std::vector<std::string> findings;
+
+    /** Kept notes of a Notes element that came as records; each stands for a Note child with
+        its attributes in the check's order. */
+    SharedNoteRecords noteRecords;
 
     /** The value of the first attribute named exactly `attributeName`, or nullptr when there is
         none. The pointer lives as long as this node's attributes are unchanged. */

@@ -352,6 +352,9 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
         if (parent == "Transport")
             out.unsupported.push_back ("Inhalt " + labelOf (child.name));
     }
+
+    if (parent == "Notes")
+        keepNoteRecords (node, out, state);
 }
 
 bool isDroppable (std::string_view name) noexcept
@@ -378,6 +381,13 @@ bool collectTargets (const XmlNode& node, int level, CheckState& state)
     for (const auto& child : node.children)
         if (! collectTargets (child, level + 1, state))
             return false;
+
+    // Records stand for Note children one level down.
+    if (! node.noteRecords.empty() && level + 1 > maxXmlLevels)
+    {
+        state.errors.push_back ("<Note>: nested deeper than " + std::to_string (maxXmlLevels) + " levels");
+        return false;
+    }
 
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "Core/Bytes/NumberText.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace tonvik
@@ -58,6 +60,23 @@ struct Scale
                 *value = std::move (*beats);
     }
 };
+
+/** As Scale::apply on the time and duration of every record, in a copy of the shared list. */
+void convertRecords (DawNode& notes, const Scale& scale)
+{
+    if (notes.noteRecords.empty())
+        return;
+
+    auto converted = std::make_shared<NoteRecords> (*notes.noteRecords.list);
+
+    for (auto& note : converted->notes)
+        for (const auto field : { NoteField::time, NoteField::duration })
+            if (const auto seconds = noteValueNumber (*converted, note, field))
+                if (const auto beats = *seconds * scale.factor; std::isfinite (beats))
+                    note.setNumber (field, beats, NoteValueForm::shortest);
+
+    notes.noteRecords.list = std::move (converted);
+}
 
 void convert (DawNode& node, std::string_view unit, const Scale& scale)
 {
@@ -117,6 +136,9 @@ void convert (DawNode& node, std::string_view unit, const Scale& scale)
 
     for (auto& child : node.children)
         convert (child, inner, scale);
+
+    if (node.name == "Notes" && inner == "seconds")
+        convertRecords (node, scale);
 }
 } // namespace
 

@@ -32,7 +32,12 @@ Value<std::int64_t> beatsToTicks (std::string_view beats)
     if (! v)
         return Value<std::int64_t>::none (unreadable);
 
-    const auto r = roundHalfAway (*v * static_cast<double> (ticksPerBeat));
+    return beatsToTicks (*v);
+}
+
+Value<std::int64_t> beatsToTicks (double beats)
+{
+    const auto r = roundHalfAway (beats * static_cast<double> (ticksPerBeat));
     if (! r || std::fabs (*r) > static_cast<double> (tickLimit - 1))
         return Value<std::int64_t>::none (unreadable);
 

@@ -23,6 +23,9 @@ Value<double> tempoBpm (std::string_view text);
     text or a tick count beyond the exact range. */
 Value<std::int64_t> beatsToTicks (std::string_view beats);
 
+/** As beatsToTicks, for the number a beats text reads as; reason "fehler" when it is not finite. */
+Value<std::int64_t> beatsToTicks (double beats);
+
 /** Seconds of a tick count at a tempo in beats per minute; reason "fehler" when the ticks
     lie outside the exact range or the tempo is not above 0. */
 Value<double> ticksToSeconds (std::int64_t ticks, std::string_view tempo);

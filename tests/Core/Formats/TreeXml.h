@@ -32,11 +32,14 @@ inline std::string xml (const XmlNode& node)
     std::string out = "<" + node.name;
     for (const auto& [name, value] : node.attributes)
         out += " " + name + "=\"" + escaped (value) + "\"";
-    if (node.children.empty())
+    if (node.children.empty() && node.noteRecords.empty())
         return out + "/>";
     out += ">";
     for (const auto& child : node.children)
         out += xml (child);
+    if (! node.noteRecords.empty())
+        for (const auto& note : node.noteRecords.list->notes)
+            out += xml (noteElement (*node.noteRecords.list, note));
     return out + "</" + node.name + ">";
 }
 } // namespace tonvik::test

@@ -6,6 +6,7 @@
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace tonvik
@@ -158,10 +159,10 @@ Part playSubtune (const GoatTrackerTune& tune, const GoatTrackerDocument& doc, F
 }
 
 /** A note lasts until the voice's next event, note or key-off, or to the subtune's end. */
-std::vector<XmlNode> notes (const std::vector<Event>& events, std::uint64_t length, FindingTally& findings)
+std::shared_ptr<NoteRecords> notes (const std::vector<Event>& events, std::uint64_t length, FindingTally& findings)
 {
-    std::vector<XmlNode> result;
-    result.reserve (events.size());
+    auto result = std::make_shared<NoteRecords>();
+    result->notes.reserve (events.size());
     for (std::size_t i = 0; i < events.size(); ++i)
     {
         const auto& event = events[i];
@@ -173,10 +174,11 @@ std::vector<XmlNode> notes (const std::vector<Event>& events, std::uint64_t leng
         auto end = i + 1 < events.size() ? events[i + 1].row : length;
         if (end <= event.row)
             end = event.row + 1;
-        result.push_back (xmlElement ("Note", { { "time", numberText (double (event.row) * beatsPerRow) },
-                                                { "duration", numberText (double (end - event.row) * beatsPerRow) },
-                                                { "key", std::to_string (event.key) },
-                                                { "vel", "1" } }));
+        auto& note = result->notes.emplace_back();
+        note.setNumber (NoteField::time, double (event.row) * beatsPerRow);
+        note.setNumber (NoteField::duration, double (end - event.row) * beatsPerRow);
+        note.setWhole (NoteField::key, event.key);
+        note.setWhole (NoteField::vel, 1);
     }
     return result;
 }
@@ -188,10 +190,12 @@ XmlNode withChild (XmlNode parent, XmlNode child)
     return parent;
 }
 
-XmlNode clipOf (std::vector<XmlNode> noteElements, std::uint64_t length)
+XmlNode clipOf (std::shared_ptr<NoteRecords> noteRecords, std::uint64_t length)
 {
+    auto notesElement = xmlElement ("Notes");
+    notesElement.noteRecords.list = std::move (noteRecords);
     return withChild (xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (double (length) * beatsPerRow) } }),
-                      xmlElement ("Notes", {}, std::move (noteElements)));
+                      std::move (notesElement));
 }
 
 std::string trackId (std::size_t v)
@@ -230,7 +234,7 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
     for (std::size_t v = 0; v < voices; ++v)
     {
         auto noteElements = notes (first.voiceEvents[v], first.length, findings);
-        if (! noteElements.empty())
+        if (! noteElements->notes.empty())
             lanes.children.push_back (withChild (xmlElement ("Clips", { { "track", trackId (v) } }), clipOf (std::move (noteElements), first.length)));
     }
     if (lanes.children.empty())
@@ -246,7 +250,7 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
         for (std::size_t v = 0; v < part.voiceEvents.size(); ++v)
         {
             auto noteElements = notes (part.voiceEvents[v], part.length, findings);
-            if (noteElements.empty())
+            if (noteElements->notes.empty())
                 continue;
             slots.children.push_back (withChild (xmlElement ("ClipSlot", { { "id", sceneId + "_" + std::to_string (v) }, { "track", trackId (v) }, { "name", sceneName } }),
                                                  clipOf (std::move (noteElements), part.length)));

@@ -3,6 +3,7 @@
 #include "Core/Formats/Mpc/MpcAudioClips.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tonvik::mpc
 {
@@ -135,13 +136,18 @@ XmlNode scene (const std::string& id, const std::string& name, const SceneNotes&
         auto clip = xmlElement ("Clip", { { "time", "0" } });
         if (length)
             clip.attributes.emplace_back ("duration", beatText (*length));
-        auto notesElement = xmlElement ("Notes");
-        notesElement.children.reserve (notes.size());
+        auto records = std::make_shared<NoteRecords>();
+        records->notes.reserve (notes.size());
         for (const auto& note : notes)
-            notesElement.children.push_back (xmlElement ("Note", { { "time", beatText (static_cast<double> (note.time) / mpc3Pulses) },
-                                                                   { "duration", beatText (static_cast<double> (note.length) / mpc3Pulses) },
-                                                                   { "key", std::to_string (note.pitch) },
-                                                                   { "vel", beatText (note.velocity) } }));
+        {
+            auto& record = records->notes.emplace_back();
+            record.setNumber (NoteField::time, static_cast<double> (note.time) / mpc3Pulses, NoteValueForm::positional);
+            record.setNumber (NoteField::duration, static_cast<double> (note.length) / mpc3Pulses, NoteValueForm::positional);
+            record.setWhole (NoteField::key, note.pitch);
+            record.setNumber (NoteField::vel, note.velocity, NoteValueForm::positional);
+        }
+        auto notesElement = xmlElement ("Notes");
+        notesElement.noteRecords.list = std::move (records);
         clip.children.push_back (std::move (notesElement));
         lanes.children.push_back (xmlElement ("ClipSlot", { { "id", id + "_" + std::to_string (number) }, { "track", mpc3TrackId (number) } },
                                               { std::move (clip) }));

@@ -10,6 +10,8 @@
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <set>
 
 namespace tonvik
@@ -34,13 +36,31 @@ std::string trackId (std::size_t index)
 
 XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division)
 {
-    auto element = xmlElement ("Notes");
-    element.children.reserve (notes.size());
+    auto records = std::make_shared<NoteRecords>();
+    records->notes.reserve (notes.size());
+
+    // A velocity has at most 128 texts, so each is made once and shared by its notes.
+    std::array<std::optional<StoredNoteText>, 129> velocities;
+    const auto velocityText = [&] (std::int32_t velocity)
+    {
+        const auto index = velocity >= 0 && velocity <= 127 ? static_cast<std::size_t> (velocity) : 128u;
+        if (! velocities[index])
+            velocities[index] = records->store (midi7ToNormalized (velocity).value_or (""));
+        return *velocities[index];
+    };
+
     for (const auto& note : notes)
-        element.children.push_back (xmlElement ("Note", { { "time", beatText (static_cast<double> (note.tick) / division) },
-                                                          { "duration", beatText (static_cast<double> (static_cast<std::uint32_t> (note.length)) / division) },
-                                                          { "key", std::to_string (note.key) },
-                                                          { "vel", midi7ToNormalized (note.velocity).value_or ("") } }));
+    {
+        auto& record = records->notes.emplace_back();
+        record.setNumber (NoteField::time, static_cast<double> (note.tick) / division, NoteValueForm::positional);
+        record.setNumber (NoteField::duration, static_cast<double> (static_cast<std::uint32_t> (note.length)) / division,
+                          NoteValueForm::positional);
+        record.setWhole (NoteField::key, note.key);
+        records->setStoredText (record, NoteField::vel, velocityText (note.velocity));
+    }
+
+    auto element = xmlElement ("Notes");
+    element.noteRecords.list = std::move (records);
     return element;
 }
 } // namespace mpc

@@ -46,8 +46,15 @@ std::vector<std::string> clipNotes (const XmlNode& project, std::string_view tra
     const auto* lanes = firstChild (*firstChild (project, "Arrangement"), "Lanes");
     for (const auto& clips : lanes->children)
         if (*clips.findAttribute ("track") == track)
-            for (const auto& note : clips.children[0].children[0].children)
+        {
+            const auto& notesElement = clips.children[0].children[0];
+            auto elements = notesElement.children;
+            if (! notesElement.noteRecords.empty())
+                for (const auto& record : notesElement.noteRecords.list->notes)
+                    elements.push_back (noteElement (*notesElement.noteRecords.list, record));
+            for (const auto& note : elements)
                 notes.push_back (*note.findAttribute ("time") + ":" + *note.findAttribute ("duration") + ":" + *note.findAttribute ("key"));
+        }
     return notes;
 }
 

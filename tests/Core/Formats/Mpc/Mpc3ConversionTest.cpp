@@ -128,7 +128,7 @@ TEST (Mpc3Conversion, SceneNamesOfRepeatedKeysAndOfNotesOnOneTrack)
     EXPECT_EQ (attribute (scenes[1], "id"), "mpc3_scene_x2");
     const auto& lanes = child (scenes[0], "Lanes");
     ASSERT_EQ (lanes.children.size(), 1u) << "two clips of one track share a slot";
-    EXPECT_EQ (child (child (lanes.children[0], "Clip"), "Notes").children.size(), 2u);
+    EXPECT_EQ (child (child (lanes.children[0], "Clip"), "Notes").noteRecords.size(), 2u);
     EXPECT_EQ (xml (child (*conversion.project, "Transport")), R"(<Transport><Tempo unit="bpm" value="120"/><TimeSignature numerator="4" denominator="4"/></Transport>)");
     EXPECT_EQ (findingsOf (conversion), std::vector<std::string> {}) << "version 28 is known; the master tempo hides sequence tempos";
 }

@@ -1,0 +1,227 @@
+#include "Core/Data/NoteRecords.h"
+
+#include "Core/Bytes/NumberText.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tonvik
+{
+namespace
+{
+constexpr std::size_t slot (NoteField field) noexcept
+{
+    return static_cast<std::size_t> (field);
+}
+
+StoredNoteText unpacked (std::uint64_t bits) noexcept
+{
+    return { static_cast<std::uint32_t> (bits >> 32), static_cast<std::uint32_t> (bits & 0xFFFFFFFFu) };
+}
+
+/** True when shortestNumberText (x, false) gives a text. Settled without making the digits for
+    every number whose decimal exponent lies well inside the positional range. */
+bool positionalExists (double x)
+{
+    if (! std::isfinite (x))
+        return false;
+
+    const auto magnitude = std::fabs (x);
+    if (magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e20))
+        return true;
+
+    return shortestNumberText (x, false).has_value();
+}
+/** The text of a number that is a whole number of sixteenths below 10^10, as the shortest
+    digits give it: its exact decimals are so few that no shorter digits read back to it. Beat
+    times of most formats are such numbers, and this is far quicker than the digit search. */
+std::optional<std::string> sixteenthsText (double x)
+{
+    const auto sixteenths = x * 16.0;
+    if (! (std::fabs (x) < 1e10) || sixteenths != std::floor (sixteenths))
+        return std::nullopt;
+
+    const auto count = static_cast<std::int64_t> (std::fabs (sixteenths));
+    std::array<char, 32> buffer {};
+    auto* end = buffer.data();
+    if (x < 0.0)
+        *end++ = '-';
+    end = std::to_chars (end, buffer.data() + buffer.size(), count / 16).ptr;
+
+    // A sixteenth is 0.0625: four decimals at most, their trailing zeros left off.
+    if (auto decimals = static_cast<int> (count % 16) * 625; decimals != 0)
+    {
+        *end++ = '.';
+        for (int place = 1000; decimals != 0; place /= 10)
+        {
+            *end++ = static_cast<char> ('0' + decimals / place);
+            decimals %= place;
+        }
+    }
+
+    return std::string (buffer.data(), end);
+}
+} // namespace
+
+std::string_view noteFieldName (NoteField field) noexcept
+{
+    switch (field)
+    {
+        case NoteField::time:     return "time";
+        case NoteField::duration: return "duration";
+        case NoteField::channel:  return "channel";
+        case NoteField::key:      return "key";
+        case NoteField::vel:      return "vel";
+        case NoteField::rel:      return "rel";
+    }
+
+    return {};
+}
+
+double NoteRecord::number (NoteField field) const noexcept
+{
+    return std::bit_cast<double> (values[slot (field)]);
+}
+
+std::int64_t NoteRecord::whole (NoteField field) const noexcept
+{
+    return std::bit_cast<std::int64_t> (values[slot (field)]);
+}
+
+void NoteRecord::setNumber (NoteField field, double value, NoteValueForm form) noexcept
+{
+    values[slot (field)] = std::bit_cast<std::uint64_t> (value);
+    forms[slot (field)] = form;
+}
+
+void NoteRecord::setWhole (NoteField field, std::int64_t value) noexcept
+{
+    values[slot (field)] = std::bit_cast<std::uint64_t> (value);
+    forms[slot (field)] = NoteValueForm::whole;
+}
+
+StoredNoteText NoteRecords::store (std::string_view text)
+{
+    // Offsets are 32 bits: a list's texts past 4 GB are kept empty rather than wrapped.
+    constexpr auto limit = std::numeric_limits<std::uint32_t>::max();
+    if (texts.size() > limit || text.size() > limit - texts.size())
+        return {};
+
+    const StoredNoteText stored { static_cast<std::uint32_t> (texts.size()), static_cast<std::uint32_t> (text.size()) };
+    texts.append (text);
+    return stored;
+}
+
+void NoteRecords::setStoredText (NoteRecord& note, NoteField field, StoredNoteText text) const noexcept
+{
+    note.values[slot (field)] = (std::uint64_t (text.start) << 32) | text.size;
+    note.forms[slot (field)] = NoteValueForm::text;
+}
+
+void NoteRecords::setText (NoteRecord& note, NoteField field, std::string_view text)
+{
+    setStoredText (note, field, store (text));
+}
+
+std::string_view NoteRecords::storedText (const NoteRecord& note, NoteField field) const noexcept
+{
+    if (note.form (field) != NoteValueForm::text)
+        return {};
+
+    const auto stored = unpacked (note.values[slot (field)]);
+    if (stored.start > texts.size() || stored.size > texts.size() - stored.start)
+        return {};
+
+    return std::string_view (texts).substr (stored.start, stored.size);
+}
+
+bool NoteRecords::operator== (const NoteRecords& other) const
+{
+    if (notes.size() != other.notes.size() || order != other.order)
+        return false;
+
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        const auto& a = notes[i];
+        const auto& b = other.notes[i];
+
+        for (std::size_t f = 0; f < noteFieldCount; ++f)
+        {
+            const auto field = static_cast<NoteField> (f);
+            if (a.forms[f] != b.forms[f])
+                return false;
+
+            const bool same = a.forms[f] == NoteValueForm::text ? storedText (a, field) == other.storedText (b, field)
+                                                                 : a.forms[f] == NoteValueForm::absent || a.values[f] == b.values[f];
+            if (! same)
+                return false;
+        }
+    }
+
+    return true;
+}
+
+std::optional<std::string> noteValueText (const NoteRecords& list, const NoteRecord& note, NoteField field)
+{
+    switch (note.form (field))
+    {
+        case NoteValueForm::absent:     return std::nullopt;
+        case NoteValueForm::whole:      return std::to_string (note.whole (field));
+        case NoteValueForm::shortest:
+            if (auto quick = sixteenthsText (note.number (field)))
+                return quick;
+            return numberAttributeText (note.number (field));
+
+        case NoteValueForm::positional:
+            if (auto quick = sixteenthsText (note.number (field)))
+                return quick;
+            return shortestNumberText (note.number (field), false).value_or ("");
+        case NoteValueForm::text:       return std::string (list.storedText (note, field));
+    }
+
+    return std::nullopt;
+}
+
+std::optional<double> noteValueNumber (const NoteRecords& list, const NoteRecord& note, NoteField field)
+{
+    // The shortest digits read back to exactly the number, except that -0 is written "0".
+    const auto exact = [] (double x) { return x == 0.0 ? 0.0 : x; };
+
+    switch (note.form (field))
+    {
+        case NoteValueForm::absent:
+            return std::nullopt;
+
+        case NoteValueForm::whole:
+            return static_cast<double> (note.whole (field));
+
+        case NoteValueForm::shortest:
+        {
+            const auto x = note.number (field);
+            return std::isfinite (x) ? std::optional<double> (exact (x)) : std::nullopt;
+        }
+
+        case NoteValueForm::positional:
+        {
+            const auto x = note.number (field);
+            return positionalExists (x) ? std::optional<double> (exact (x)) : std::nullopt;
+        }
+
+        case NoteValueForm::text:
+            return readFiniteDouble (list.storedText (note, field));
+    }
+
+    return std::nullopt;
+}
+
+bool SharedNoteRecords::operator== (const SharedNoteRecords& other) const
+{
+    if (empty() || other.empty())
+        return empty() == other.empty();
+
+    return list == other.list || *list == *other.list;
+}
+} // namespace tonvik

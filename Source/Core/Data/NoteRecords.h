@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonvik
+{
+/** The attributes a Note element can carry, in the order the check keeps them. */
+enum class NoteField : std::uint8_t
+{
+    time,
+    duration,
+    channel,
+    key,
+    vel,
+    rel
+};
+
+inline constexpr std::size_t noteFieldCount = 6;
+
+/** The attribute name of a field ("time", "duration", ...). */
+std::string_view noteFieldName (NoteField field) noexcept;
+
+/** How a record's value turns into the text the same note's Note element would carry. */
+enum class NoteValueForm : std::uint8_t
+{
+    absent,     ///< the note has no such attribute
+    whole,      ///< a whole number in plain decimal digits
+    shortest,   ///< shortestNumberText with the exponent form allowed; "" for infinities and NaN
+    positional, ///< shortestNumberText without exponent; "" where that gives none
+    text,       ///< a text kept as the source gave it, in the list's text storage
+};
+
+/** One note of a Notes element as numbers: what a Note element without children would carry.
+    A plain value; text values name a stretch of the owning NoteRecords' storage. */
+struct NoteRecord
+{
+    std::array<std::uint64_t, noteFieldCount> values {};
+    std::array<NoteValueForm, noteFieldCount> forms {};
+
+    NoteValueForm form (NoteField field) const noexcept { return forms[static_cast<std::size_t> (field)]; }
+
+    /** The number of a shortest or positional value. */
+    double number (NoteField field) const noexcept;
+
+    /** The number of a whole value. */
+    std::int64_t whole (NoteField field) const noexcept;
+
+    /** Sets a number that reads as `form` (shortest or positional). */
+    void setNumber (NoteField field, double value, NoteValueForm form = NoteValueForm::shortest) noexcept;
+
+    void setWhole (NoteField field, std::int64_t value) noexcept;
+};
+
+/** Where a text lies in a NoteRecords' storage. */
+struct StoredNoteText
+{
+    std::uint32_t start = 0;
+    std::uint32_t size = 0;
+};
+
+/** The notes a converter hands over under one Notes element, and the storage of their texts.
+    They come after the element's Note children, in this order. */
+struct NoteRecords
+{
+    std::vector<NoteRecord> notes;
+
+    /** The texts of text values, one after another. */
+    std::string texts;
+
+    /** The order in which the note's Note element would list its attributes. */
+    std::array<NoteField, noteFieldCount> order { NoteField::time, NoteField::duration, NoteField::key,
+                                                 NoteField::vel,  NoteField::channel,  NoteField::rel };
+
+    /** Keeps `text` in the storage; many notes may then share it through setStoredText. */
+    StoredNoteText store (std::string_view text);
+
+    void setStoredText (NoteRecord& note, NoteField field, StoredNoteText text) const noexcept;
+
+    /** Keeps `text` and makes it the field's value. */
+    void setText (NoteRecord& note, NoteField field, std::string_view text);
+
+    /** The stored text of a text value; empty for any other form. */
+    std::string_view storedText (const NoteRecord& note, NoteField field) const noexcept;
+
+    /** Equal when both hold the same notes with the same values, wherever their texts lie. */
+    bool operator== (const NoteRecords& other) const;
+};
+
+/** The text of the field as the note's Note element carries it; absent when it carries none. */
+std::optional<std::string> noteValueText (const NoteRecords& list, const NoteRecord& note, NoteField field);
+
+/** The finite number that the field's text reads as (readFiniteDouble), found without making the
+    text where the form allows; absent for an absent field and for a text that is no finite number. */
+std::optional<double> noteValueNumber (const NoteRecords& list, const NoteRecord& note, NoteField field);
+
+/** A record list shared, unchanged, by the trees that hold it: handing a converted tree's notes to
+    the check and on to the model copies none of them. Equal when the notes are. */
+struct SharedNoteRecords
+{
+    std::shared_ptr<const NoteRecords> list;
+
+    bool empty() const noexcept { return list == nullptr || list->notes.empty(); }
+    std::size_t size() const noexcept { return list == nullptr ? 0 : list->notes.size(); }
+
+    bool operator== (const SharedNoteRecords& other) const;
+};
+} // namespace tonvik

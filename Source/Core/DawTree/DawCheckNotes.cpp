@@ -1,0 +1,114 @@
+#include "Core/DawTree/DawCheckState.h"
+#include "Core/DawTree/DawProjectSubset.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace tonvik::dawcheck
+{
+namespace
+{
+struct FieldRule
+{
+    NoteField field;
+    DawValueType type;
+    bool required;
+};
+
+/** The Note rule's attributes as record fields, made once from the rule itself. */
+const std::vector<FieldRule>& noteFieldRules()
+{
+    static const auto rules = []
+    {
+        std::vector<FieldRule> made;
+        if (const auto* rule = dawProjectRule ("Note"))
+            for (const auto& attribute : rule->attributes)
+                for (std::size_t f = 0; f < noteFieldCount; ++f)
+                    if (noteFieldName (static_cast<NoteField> (f)) == attribute.name)
+                        made.push_back ({ static_cast<NoteField> (f), attribute.type, attribute.required });
+        return made;
+    }();
+
+    return rules;
+}
+
+/** Whether the field's text passes checkValue, made as text only for a form and type that
+    cannot be settled from the number. */
+bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rule)
+{
+    const auto form = note.form (rule.field);
+
+    if (rule.type == DawValueType::Text)
+        return true;
+
+    if (form == NoteValueForm::text)
+        return checkValue (rule.type, list.storedText (note, rule.field)).empty();
+
+    if (rule.type == DawValueType::Decimal)
+        return noteValueNumber (list, note, rule.field).has_value();
+
+    if (rule.type == DawValueType::Integer && form == NoteValueForm::whole)
+    {
+        const auto value = note.whole (rule.field);
+        return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+    }
+
+    return checkValue (rule.type, noteValueText (list, note, rule.field).value_or ("")).empty();
+}
+
+bool kept (const NoteRecords& list, const NoteRecord& note)
+{
+    for (const auto& rule : noteFieldRules())
+    {
+        if (note.form (rule.field) == NoteValueForm::absent)
+        {
+            if (rule.required)
+                return false;
+            continue;
+        }
+
+        if (! fits (list, note, rule))
+            return false;
+    }
+
+    return true;
+}
+} // namespace
+
+void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
+{
+    if (notes.noteRecords.empty())
+        return;
+
+    const auto& list = *notes.noteRecords.list;
+    std::vector<bool> keep (list.notes.size());
+    std::size_t left = 0;
+
+    for (std::size_t i = 0; i < list.notes.size(); ++i)
+    {
+        keep[i] = kept (list, list.notes[i]);
+        left += keep[i] ? 0 : 1;
+    }
+
+    state.droppedParts += static_cast<int> (left);
+
+    if (left == 0)
+    {
+        out.noteRecords = notes.noteRecords;
+        return;
+    }
+
+    auto remaining = std::make_shared<NoteRecords>();
+    remaining->texts = list.texts;
+    remaining->order = list.order;
+    remaining->notes.reserve (list.notes.size() - left);
+
+    for (std::size_t i = 0; i < list.notes.size(); ++i)
+        if (keep[i])
+            remaining->notes.push_back (list.notes[i]);
+
+    out.noteRecords.list = std::move (remaining);
+}
+} // namespace tonvik::dawcheck

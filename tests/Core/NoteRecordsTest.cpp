@@ -1,0 +1,317 @@
+#include "Core/Bytes/NumberText.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/Data/NoteRecords.h"
+#include "Core/Data/XmlReader.h"
+#include "Core/DawTree/DawProjectCheck.h"
+
+#include "DawCheckFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+
+namespace tonvik
+{
+namespace
+{
+using F = NoteField;
+using Form = NoteValueForm;
+using Fill = std::function<void (NoteRecords&, NoteRecord&)>;
+
+/** A project whose one clip holds `notes` in a Notes element of the given time unit. */
+std::string projectWith (const std::string& notes, const std::string& unit = "beats")
+{
+    return test::withTrack (R"(<Arrangement><Lanes timeUnit=")" + unit + R"("><Clips track="t1"><Clip time="0" duration="8">)"
+                            R"(<Notes>)" + notes + "</Notes></Clip></Clips></Lanes></Arrangement>");
+}
+
+XmlNode* notesIn (XmlNode& tree)
+{
+    return firstInTree (tree, "Notes");
+}
+
+/** The checked tree with every record turned into the Note child it stands for, attributes in
+    the check's order: what the same notes as elements give. */
+DawNode withNoteChildren (DawNode node)
+{
+    for (auto& child : node.children)
+        child = withNoteChildren (std::move (child));
+
+    if (! node.noteRecords.empty())
+    {
+        const auto& list = *node.noteRecords.list;
+        for (const auto& record : list.notes)
+        {
+            DawNode note;
+            note.name = "Note";
+            for (std::size_t f = 0; f < noteFieldCount; ++f)
+                if (auto value = noteValueText (list, record, static_cast<F> (f)))
+                    note.attributes.emplace_back (noteFieldName (static_cast<F> (f)), std::move (*value));
+            node.children.push_back (std::move (note));
+        }
+        node.noteRecords = {};
+    }
+
+    return node;
+}
+
+struct Roads
+{
+    DawProjectReadResult elements;
+    DawProjectReadResult records;
+};
+
+/** Checks the project once with `list` as records and once with the same notes as elements. */
+Roads bothRoads (const std::shared_ptr<NoteRecords>& list, const std::string& unit = "beats")
+{
+    auto withRecords = test::xmlTree (projectWith ({}, unit));
+    auto withElements = withRecords;
+    notesIn (withRecords)->noteRecords.list = list;
+    for (const auto& record : list->notes)
+        notesIn (withElements)->children.push_back (noteElement (*list, record));
+
+    return { readDawProject (std::move (withElements)), readDawProject (std::move (withRecords)) };
+}
+
+void expectSameResults (const Roads& roads, const std::string& what)
+{
+    ASSERT_EQ (roads.elements.errors, roads.records.errors) << what;
+    ASSERT_EQ (roads.elements.project.has_value(), roads.records.project.has_value()) << what;
+    if (! roads.elements.project)
+        return;
+
+    EXPECT_EQ (*roads.elements.project, withNoteChildren (*roads.records.project)) << what;
+    EXPECT_EQ (toProjectModel (*roads.elements.project, nullptr, {}), toProjectModel (*roads.records.project, nullptr, {}))
+        << what;
+}
+
+/** A note the check keeps, after the note under test: a list that drops one must keep it. */
+void fillPlain (NoteRecords&, NoteRecord& note)
+{
+    note.setNumber (F::time, 2.0);
+    note.setNumber (F::duration, 1.0);
+    note.setWhole (F::key, 64);
+}
+
+struct Case
+{
+    const char* what;
+    Fill fill;
+    /** The attributes of the note's element, in the list's order. */
+    std::string attributes;
+};
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+const Case cases[] = {
+    { "numbers of each form",
+      [] (NoteRecords& l, NoteRecord& n)
+      {
+          n.setNumber (F::time, 1.5);
+          n.setNumber (F::duration, 1.0 / 3.0, Form::positional);
+          n.setWhole (F::channel, 9);
+          n.setWhole (F::key, 60);
+          l.setText (n, F::vel, "0.7874015748031497");
+          n.setNumber (F::rel, 0.5);
+      },
+      R"(time="1.5" duration="0.3333333333333333" key="60" vel="0.7874015748031497" channel="9" rel="0.5")" },
+    { "minus zero is written 0", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, -0.0); n.setNumber (F::duration, 1); n.setWhole (F::key, 1); },
+      R"(time="0" duration="1" key="1")" },
+    { "large and small numbers with exponent",
+      [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 1e21); n.setNumber (F::duration, 1.5e-7); n.setWhole (F::key, 1); },
+      R"(time="1e+21" duration="1.5e-7" key="1")" },
+    { "a positional number that needs an exponent is empty and dropped",
+      [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, 1.5e-7, Form::positional); n.setWhole (F::key, 1); },
+      R"(time="0" duration="" key="1")" },
+    { "NaN time is empty and dropped", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, nan); n.setNumber (F::duration, 1); n.setWhole (F::key, 1); },
+      R"(time="" duration="1" key="1")" },
+    { "infinite duration is dropped",
+      [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, -inf, Form::positional); n.setWhole (F::key, 1); },
+      R"(time="0" duration="" key="1")" },
+    { "a key outside xs:int is dropped",
+      [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, 1); n.setWhole (F::key, 2147483648LL); },
+      R"(time="0" duration="1" key="2147483648")" },
+    { "a key the analysis refuses", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, 1); n.setWhole (F::key, 200); },
+      R"(time="0" duration="1" key="200")" },
+    { "a channel the analysis refuses",
+      [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, 1); n.setWhole (F::channel, 16); n.setWhole (F::key, 1); },
+      R"(time="0" duration="1" key="1" channel="16")" },
+    { "a negative duration", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, -1); n.setWhole (F::key, 1); },
+      R"(time="0" duration="-1" key="1")" },
+    { "a time beyond the exact ticks", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 1e17); n.setNumber (F::duration, 1); n.setWhole (F::key, 1); },
+      R"(time="100000000000000000" duration="1" key="1")" },
+    { "no key is dropped", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, 1); }, R"(time="0" duration="1")" },
+    { "no time is dropped", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::duration, 1); n.setWhole (F::key, 1); }, R"(duration="1" key="1")" },
+    { "texts as the source gave them",
+      [] (NoteRecords& l, NoteRecord& n)
+      {
+          l.setText (n, F::time, "+1.50");
+          l.setText (n, F::duration, "1E0");
+          l.setText (n, F::key, "+007");
+          l.setText (n, F::vel, "loud & <clear>");
+      },
+      R"(time="+1.50" duration="1E0" key="+007" vel="loud &amp; &lt;clear&gt;")" },
+    { "texts that are no numbers are dropped",
+      [] (NoteRecords& l, NoteRecord& n)
+      {
+          l.setText (n, F::time, "1e400");
+          l.setText (n, F::duration, "1");
+          l.setText (n, F::key, "6x");
+      },
+      R"(time="1e400" duration="1" key="6x")" },
+    { "a number where an integer belongs",
+      [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, 1); n.setNumber (F::key, 60.5); },
+      R"(time="0" duration="1" key="60.5")" },
+};
+
+std::string xmlText (const XmlNode& node)
+{
+    std::string out = "<" + node.name;
+    for (const auto& [name, value] : node.attributes)
+    {
+        out += " " + name + "=\"";
+        for (const auto c : value)
+            out += c == '&' ? std::string ("&amp;") : c == '<' ? std::string ("&lt;") : c == '>' ? std::string ("&gt;") : std::string (1, c);
+        out += "\"";
+    }
+    return out + "/>";
+}
+} // namespace
+
+TEST (NoteRecords, EachRecordReadsAsTheNoteElementItStandsFor)
+{
+    for (const auto& c : cases)
+    {
+        auto list = std::make_shared<NoteRecords>();
+        c.fill (*list, list->notes.emplace_back());
+        fillPlain (*list, list->notes.emplace_back());
+
+        EXPECT_EQ (xmlText (noteElement (*list, list->notes[0])), "<Note " + c.attributes + "/>") << c.what;
+
+        // The element road from the text itself, so that the texts above are what is compared.
+        const auto fromText = readDawProject (test::xmlTree (projectWith ("<Note " + c.attributes + R"(/><Note time="2" duration="1" key="64"/>)")));
+        const auto roads = bothRoads (list);
+        expectSameResults ({ fromText, roads.records }, c.what);
+        expectSameResults (roads, c.what);
+    }
+}
+
+TEST (NoteRecords, SecondsBecomeBeatsAsForElements)
+{
+    auto list = std::make_shared<NoteRecords>();
+    for (const auto& c : cases)
+        c.fill (*list, list->notes.emplace_back());
+
+    expectSameResults (bothRoads (list, "seconds"), "seconds at 120 bpm");
+    EXPECT_EQ (list->notes[0].number (F::time), 1.5) << "the converter's list stays as it was";
+}
+
+TEST (NoteRecords, NumberTextsAreTheShortestDigits)
+{
+    // Whole sixteenths take a quicker road to their text than other numbers.
+    const double scales[] = { 1.0, 1.0 / 16.0, 1.0 / 32.0, 1.0 / 96.0, 0.1, 123456.789, 1e9 / 16.0 };
+    NoteRecord note;
+    const NoteRecords list;
+
+    for (const auto scale : scales)
+    {
+        for (std::int64_t n = -40; n <= 200; ++n)
+        {
+            const auto x = static_cast<double> (n) * scale;
+            note.setNumber (F::time, x, Form::shortest);
+            note.setNumber (F::duration, x, Form::positional);
+            EXPECT_EQ (noteValueText (list, note, F::time), numberAttributeText (x)) << x;
+            EXPECT_EQ (noteValueText (list, note, F::duration), shortestNumberText (x, false).value_or ("")) << x;
+        }
+    }
+
+    for (const auto x : { 9999999999.9375, 1e10, -1e10 + 0.5, 1e10 + 0.5, 1e-300, 2.5e15 })
+    {
+        note.setNumber (F::time, x, Form::shortest);
+        EXPECT_EQ (noteValueText (list, note, F::time), numberAttributeText (x)) << x;
+    }
+}
+
+TEST (NoteRecords, TheListsOrderIsTheElementsOrder)
+{
+    NoteRecords list;
+    auto& note = list.notes.emplace_back();
+    note.setWhole (F::key, 60);
+    note.setNumber (F::time, 0.25);
+    list.setText (note, F::vel, "1");
+    list.order = { F::key, F::vel, F::time, F::duration, F::channel, F::rel };
+
+    EXPECT_EQ (xmlText (noteElement (list, note)), R"(<Note key="60" vel="1" time="0.25"/>)");
+}
+
+TEST (NoteRecords, ANotesElementTooDeepFailsAsWithElements)
+{
+    const auto deep = [] (bool records)
+    {
+        // Project, Arrangement, then Lanes down to a Notes on the last level allowed.
+        XmlNode notes ("Notes");
+        auto list = std::make_shared<NoteRecords>();
+        fillPlain (*list, list->notes.emplace_back());
+        if (records)
+            notes.noteRecords.list = list;
+        else
+            notes.children.push_back (noteElement (*list, list->notes[0]));
+
+        XmlNode inner = std::move (notes);
+        for (int level = maxXmlLevels - 1; level > 2; --level)
+            inner = XmlNode ("Lanes", {}, { std::move (inner) });
+
+        XmlNode project ("Project", { { "version", "1.0" } });
+        project.children.push_back (XmlNode ("Application", { { "name", "A" }, { "version", "1" } }));
+        project.children.push_back (XmlNode ("Arrangement", {}, { std::move (inner) }));
+        return readDawProject (project).errors;
+    };
+
+    EXPECT_EQ (deep (true), deep (false));
+    EXPECT_EQ (deep (true), std::vector<std::string> { "<Note>: nested deeper than 200 levels" });
+}
+
+TEST (NoteRecords, AnyBitsReadAsTheirElementsWithoutFault)
+{
+    // Records are built by code, yet nothing in them may be trusted: any bits in any form, text
+    // places outside the storage, give what the same notes as elements give.
+    std::mt19937_64 random (119);
+    const char* texts[] = { "", "0", "-1", "60", "+007", "1e400", "NaN", "0.5", "x" };
+
+    for (int round = 0; round < 40; ++round)
+    {
+        auto list = std::make_shared<NoteRecords>();
+        for (int n = 0; n < 25; ++n)
+        {
+            auto& note = list->notes.emplace_back();
+            for (std::size_t f = 0; f < noteFieldCount; ++f)
+            {
+                const auto field = static_cast<F> (f);
+                const auto pick = random() % 8;
+                if (pick == 0)
+                    continue;
+                if (pick == 1)
+                    note.setWhole (field, static_cast<std::int64_t> (random() % 300) - 20);
+                else if (pick == 2)
+                    note.setWhole (field, static_cast<std::int64_t> (random()));
+                else if (pick == 3)
+                    note.setNumber (field, std::bit_cast<double> (random()), random() % 2 == 0 ? Form::shortest : Form::positional);
+                else if (pick == 4)
+                    note.setNumber (field, static_cast<double> (random() % 4000) / 16.0, Form::positional);
+                else if (pick == 5)
+                    list->setStoredText (note, field, { static_cast<std::uint32_t> (random()), static_cast<std::uint32_t> (random()) });
+                else
+                    list->setText (note, field, texts[random() % std::size (texts)]);
+            }
+        }
+
+        expectSameResults (bothRoads (list), "round " + std::to_string (round));
+    }
+}
+} // namespace tonvik
