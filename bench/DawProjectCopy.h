@@ -19,6 +19,10 @@ inline std::unique_ptr<juce::XmlElement> elementOf (const tonvik::XmlNode& node)
         element->setAttribute (juce::String::fromUTF8 (name.c_str()), juce::String::fromUTF8 (value.c_str()));
     for (const auto& child : node.children)
         element->addChildElement (elementOf (child).release());
+    // Notes handed over as records are written as the Note elements they stand for.
+    if (! node.noteRecords.empty())
+        for (const auto& note : node.noteRecords.list->notes)
+            element->addChildElement (elementOf (noteElement (*node.noteRecords.list, note)).release());
     return element;
 }
 

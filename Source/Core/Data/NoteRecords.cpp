@@ -21,9 +21,8 @@ StoredNoteText unpacked (std::uint64_t bits) noexcept
 {
     return { static_cast<std::uint32_t> (bits >> 32), static_cast<std::uint32_t> (bits & 0xFFFFFFFFu) };
 }
+} // namespace
 
-/** True when shortestNumberText (x, false) gives a text. Settled without making the digits for
-    every number whose decimal exponent lies well inside the positional range. */
 bool positionalExists (double x)
 {
     if (! std::isfinite (x))
@@ -35,6 +34,9 @@ bool positionalExists (double x)
 
     return shortestNumberText (x, false).has_value();
 }
+
+namespace
+{
 /** The text of a number that is a whole number of sixteenths below 10^10, as the shortest
     digits give it: its exact decimals are so few that no shorter digits read back to it. Beat
     times of most formats are such numbers, and this is far quicker than the digit search. */

@@ -99,6 +99,11 @@ std::optional<std::string> noteValueText (const NoteRecords& list, const NoteRec
     text where the form allows; absent for an absent field and for a text that is no finite number. */
 std::optional<double> noteValueNumber (const NoteRecords& list, const NoteRecord& note, NoteField field);
 
+/** True when shortestNumberText (x, false) gives a text: what a positional value needs. Settled
+    without making the digits for every number whose decimal exponent lies well inside the
+    positional range. */
+bool positionalExists (double x);
+
 /** A record list shared, unchanged, by the trees that hold it: handing a converted tree's notes to
     the check and on to the model copies none of them. Equal when the notes are. */
 struct SharedNoteRecords

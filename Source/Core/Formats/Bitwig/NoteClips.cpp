@@ -19,34 +19,50 @@ bool switchedOn (const BwDocument& document, const BwObject& object, std::int32_
     return value && *value != 0;
 }
 
-/** The note, or nothing when it lacks a time or duration; counts what it leaves out. */
-std::optional<XmlNode> noteNode (const BwDocument& document, const BwObject& note, std::int64_t pitch, std::int64_t channel,
-                                 Counters& counters)
+/** Gives the field the text numberText makes of `value`; false where that text is empty. Most
+    values read as positional numbers, so their texts are made only when asked for. */
+bool setNumberField (NoteRecords& list, NoteRecord& record, NoteField field, double value)
+{
+    if (positionalExists (value))
+    {
+        record.setNumber (field, value, NoteValueForm::positional);
+        return true;
+    }
+
+    const auto text = numberText (value);
+
+    if (text.empty())
+        return false;
+
+    list.setText (record, field, text);
+    return true;
+}
+
+/** Adds the note, or nothing when it lacks a time or duration; counts what it leaves out. */
+bool addNote (NoteRecords& list, const BwDocument& document, const BwObject& note, std::int64_t pitch, std::int64_t channel,
+              Counters& counters)
 {
     const auto time = numberOf (document, note, key::position);
     const auto duration = numberOf (document, note, key::length);
-    auto timeText = time ? numberText (*time) : std::string {};
-    auto durationText = duration ? numberText (*duration) : std::string {};
+    NoteRecord record;
 
-    if (timeText.empty() || durationText.empty())
-        return std::nullopt;
+    if (! time || ! duration || ! setNumberField (list, record, NoteField::time, *time)
+        || ! setNumberField (list, record, NoteField::duration, *duration))
+        return false;
 
     if (switchedOn (document, note, key::muted))
         ++counters.mutedNotes;
 
-    XmlNode node;
-    node.name = "Note";
-    node.attributes.reserve (6);
-    node.attributes.emplace_back ("time", std::move (timeText));
-    node.attributes.emplace_back ("duration", std::move (durationText));
-    node.attributes.emplace_back ("channel", std::to_string (channel));
-    node.attributes.emplace_back ("key", std::to_string (pitch));
-    addNumber (node, "vel", numberOf (document, note, key::velocity));
+    record.setWhole (NoteField::channel, channel);
+    record.setWhole (NoteField::key, pitch);
+
+    if (const auto velocity = numberOf (document, note, key::velocity))
+        setNumberField (list, record, NoteField::vel, *velocity);
 
     if (const auto release = numberOf (document, note, key::releaseVelocity))
     {
         if (*release >= 0.0 && *release <= 1.0)
-            addNumber (node, "rel", release);
+            setNumberField (list, record, NoteField::rel, *release);
         else
             ++counters.invalidReleaseVelocities;
     }
@@ -56,7 +72,8 @@ std::optional<XmlNode> noteNode (const BwDocument& document, const BwObject& not
             if (const auto* target = document.object (field.value.integer()); target != nullptr && target->classId == cls::noteVolume)
                 ++counters.perNoteVolumes;
 
-    return node;
+    list.notes.push_back (record);
+    return true;
 }
 
 XmlNode notesOf (const BwDocument& document, const BwObject* content, Counters& counters)
@@ -74,7 +91,9 @@ XmlNode notesOf (const BwDocument& document, const BwObject* content, Counters& 
         if (const auto* list = firstValue (document, *row, key::items); list != nullptr && list->kind == BwKind::objectList)
             stored += list->count();
 
-    notes.children.reserve (stored);
+    auto records = std::make_shared<NoteRecords>();
+    records->order = { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel };
+    records->notes.reserve (stored);
 
     for (const auto* row : rows)
     {
@@ -82,15 +101,12 @@ XmlNode notesOf (const BwDocument& document, const BwObject* content, Counters& 
         const auto channel = integerOf (document, *row, key::channel);
 
         for (const auto* note : listOfClass (document, *row, key::items, cls::note))
-        {
-            auto node = pitch && channel ? noteNode (document, *note, *pitch, *channel, counters) : std::nullopt;
-
-            if (node)
-                notes.children.push_back (std::move (*node));
-            else
+            if (! (pitch && channel && addNote (*records, document, *note, *pitch, *channel, counters)))
                 ++counters.skippedNotes;
-        }
     }
+
+    if (! records->notes.empty())
+        notes.noteRecords.list = std::move (records);
 
     return notes;
 }

@@ -16,6 +16,16 @@ using tonvik::ImportFinding;
 using tonvik::XmlNode;
 
 /** A note of class 102; fields given in `more` win over the defaults. */
+/** The Note elements a Notes element stands for, its note records included. */
+std::vector<XmlNode> noteElements (const XmlNode& notes)
+{
+    auto elements = notes.children;
+    if (! notes.noteRecords.empty())
+        for (const auto& record : notes.noteRecords.list->notes)
+            elements.push_back (noteElement (*notes.noteRecords.list, record));
+    return elements;
+}
+
 std::int32_t note (DocumentBuilder& b, Val time, Fields more = {})
 {
     more.push_back ({ key::position, std::move (time) });
@@ -164,14 +174,14 @@ TEST (BitwigNoteClips, NotesKeepTheirRowsPitchAndChannel)
     const auto node = clipNode (b.document, b[clip (b, { { key::position, number (0) }, { 1, object (content (b, rows)) } })], counters);
     ASSERT_TRUE (node);
     ASSERT_EQ (node->children.size(), 1u);
-    const auto& notes = node->children[0];
-    EXPECT_EQ (notes.name, "Notes");
-    ASSERT_EQ (notes.children.size(), 3u);
-    EXPECT_EQ (notes.children[0].attributes,
+    EXPECT_EQ (node->children[0].name, "Notes");
+    const auto notes = noteElements (node->children[0]);
+    ASSERT_EQ (notes.size(), 3u);
+    EXPECT_EQ (notes[0].attributes,
                (AttributeList { { "time", "2" }, { "duration", "1" }, { "channel", "1" }, { "key", "60" }, { "vel", "0.8" }, { "rel", "1" } }));
-    EXPECT_EQ (notes.children[1].attributes,
+    EXPECT_EQ (notes[1].attributes,
                (AttributeList { { "time", "0" }, { "duration", "1" }, { "channel", "1" }, { "key", "60" }, { "vel", "0.8" } }));
-    EXPECT_EQ (notes.children[2].attributes, (AttributeList { { "time", "0.0000001" }, { "duration", "-2" }, { "channel", "1" },
+    EXPECT_EQ (notes[2].attributes, (AttributeList { { "time", "0.0000001" }, { "duration", "-2" }, { "channel", "1" },
                                                               { "key", "60" }, { "vel", "0.8" }, { "rel", "0" } }));
 
     EXPECT_EQ (counters.skippedNotes, 4) << "a text time, two notes of a row without channel, a duration not a number";
@@ -188,7 +198,7 @@ TEST (BitwigNoteClips, ClipsWithoutContentHaveEmptyNotes)
     ASSERT_TRUE (node);
     ASSERT_EQ (node->children.size(), 1u);
     EXPECT_EQ (node->children[0].name, "Notes");
-    EXPECT_TRUE (node->children[0].children.empty());
+    EXPECT_TRUE (noteElements (node->children[0]).empty());
 }
 
 TEST (BitwigNoteClips, CurvesThatCanBeCarriedOverJoinTheNotesInLanes)
