@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -104,11 +105,52 @@ std::optional<double> noteValueNumber (const NoteRecords& list, const NoteRecord
     positional range. */
 bool positionalExists (double x);
 
+/** A shared pointer to a record list in the room of one pointer. Nearly no element of a tree
+    holds records, and every element pays for the room: a larger XmlNode made each read of a
+    large document fault its freed pages in again. */
+class NoteRecordsHandle
+{
+public:
+    NoteRecordsHandle() noexcept = default;
+
+    NoteRecordsHandle (std::shared_ptr<NoteRecords> records) : NoteRecordsHandle (std::shared_ptr<const NoteRecords> (std::move (records))) {}
+
+    NoteRecordsHandle (std::shared_ptr<const NoteRecords> records)
+        : holder (records != nullptr ? std::make_unique<std::shared_ptr<const NoteRecords>> (std::move (records)) : nullptr)
+    {
+    }
+
+    NoteRecordsHandle (const NoteRecordsHandle& other)
+        : holder (other.holder != nullptr ? std::make_unique<std::shared_ptr<const NoteRecords>> (*other.holder) : nullptr)
+    {
+    }
+
+    NoteRecordsHandle (NoteRecordsHandle&&) noexcept = default;
+    NoteRecordsHandle& operator= (NoteRecordsHandle&&) noexcept = default;
+
+    NoteRecordsHandle& operator= (const NoteRecordsHandle& other)
+    {
+        if (this != &other)
+            holder = other.holder != nullptr ? std::make_unique<std::shared_ptr<const NoteRecords>> (*other.holder) : nullptr;
+        return *this;
+    }
+
+    const NoteRecords* get() const noexcept { return holder != nullptr ? holder->get() : nullptr; }
+    const NoteRecords& operator*() const noexcept { return *get(); }
+    const NoteRecords* operator->() const noexcept { return get(); }
+
+    friend bool operator== (const NoteRecordsHandle& a, const NoteRecordsHandle& b) noexcept { return a.get() == b.get(); }
+    friend bool operator== (const NoteRecordsHandle& a, std::nullptr_t) noexcept { return a.get() == nullptr; }
+
+private:
+    std::unique_ptr<std::shared_ptr<const NoteRecords>> holder;
+};
+
 /** A record list shared, unchanged, by the trees that hold it: handing a converted tree's notes to
     the check and on to the model copies none of them. Equal when the notes are. */
 struct SharedNoteRecords
 {
-    std::shared_ptr<const NoteRecords> list;
+    NoteRecordsHandle list;
 
     bool empty() const noexcept { return list == nullptr || list->notes.empty(); }
     std::size_t size() const noexcept { return list == nullptr ? 0 : list->notes.size(); }
