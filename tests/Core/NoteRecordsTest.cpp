@@ -250,6 +250,32 @@ TEST (NoteRecords, TheListsOrderIsTheElementsOrder)
     EXPECT_EQ (xmlText (noteElement (list, note)), R"(<Note key="60" vel="1" time="0.25"/>)");
 }
 
+TEST (NoteRecords, CopiedTreesShareTheirListAndMovedOnesHandItOver)
+{
+    auto notes = xmlElement ("Notes");
+    auto list = std::make_shared<NoteRecords>();
+    list->notes.emplace_back().setWhole (F::key, 60);
+    notes.noteRecords.list = list;
+
+    auto copy = notes;
+    EXPECT_EQ (copy.noteRecords.list.get(), list.get());
+    EXPECT_EQ (notes.noteRecords.list.get(), list.get());
+
+    XmlNode assigned;
+    assigned = copy;
+    assigned = assigned;
+    EXPECT_EQ (assigned.noteRecords.list.get(), list.get());
+
+    const auto moved = std::move (copy);
+    EXPECT_EQ (moved.noteRecords.list.get(), list.get());
+
+    EXPECT_TRUE (XmlNode().noteRecords.empty());
+    EXPECT_EQ (xmlElement ("Notes").noteRecords.list, nullptr);
+    notes.noteRecords.list = std::shared_ptr<const NoteRecords>();
+    EXPECT_TRUE (notes.noteRecords.empty());
+    EXPECT_EQ (assigned.noteRecords.size(), 1u) << "the other holders keep the list";
+}
+
 TEST (NoteRecords, ANotesElementTooDeepFailsAsWithElements)
 {
     const auto deep = [] (bool records)
