@@ -177,6 +177,20 @@ TEST (SoundingNotesDecoder, EndsCleanlyWhenNeverFinished)
         decoder->add (bytes, std::nullopt);
     decoder.reset();
 
+    // Clips long enough that the helper is still decoding one when the decoder goes: what it
+    // decodes must outlive it.
+    std::vector<Note> many;
+    for (int n = 0; n < 20000; ++n)
+        many.push_back (noteText (std::to_string (n), "1", "60"));
+    const auto large = packetOfTexts (many);
+    for (int round = 0; round < 5; ++round)
+    {
+        auto busy = std::make_unique<TonvikQueries::SoundingNotesDecoder>();
+        for (int i = 0; i < 8; ++i)
+            busy->add (large, std::nullopt);
+        busy.reset();
+    }
+
     TonvikQueries::SoundingNotesDecoder empty;
     EXPECT_TRUE (empty.finish().empty());
 }

@@ -13,9 +13,9 @@ SoundingNotesDecoder::~SoundingNotesDecoder()
     {
         const std::lock_guard guard (lock);
         finishing = true;
-        jobs.clear();
-        results.clear();
-        nextJob = 0;
+        // No job is taken any more; the one the helper may be decoding stays in place until it
+        // is done, as clearing the lists here would pull it from under the helper.
+        nextJob = jobs.size();
     }
     wake.notify_all();
     if (helper.joinable())
