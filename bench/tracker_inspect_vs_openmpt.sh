@@ -7,7 +7,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 inspect=${1:-$top/build/tools/tonvik-inspect}
 runs=${2:-10}
-folder=${TONVIK_FIXTURES:-/work/shared/fixtures}/tracker-modules
+folder=${TONVIK_FIXTURES:-$top/../shared/fixtures}/tracker-modules
 command -v perf >/dev/null && command -v openmpt123 >/dev/null || { echo "needs perf and openmpt123" >&2; exit 2; }
 
 cpu_ms() { perf stat -r "$runs" -x, -e task-clock "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ { print $1 }'; }
