@@ -2,7 +2,8 @@
 // display of its own: the tour, a folder added through the chooser, sorting and searching the
 // library, a project page with each of its tabs, zooming and scrolling its arrangement, Play
 // without a sound card, an export started from the library bar, the Filter studio and the
-// Plugins tab, a header's tooltip, the Recent section's export, and the settings.
+// Plugins tab, a header's tooltip, the Recent section's export, a scene clip selected and let go,
+// a plugin's list of projects copied and closed, and the settings.
 
 #include "AppTestSupport.h"
 #include "ScreenDriver.h"
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 namespace tonvik::test
@@ -117,11 +119,41 @@ std::optional<juce::Rectangle<int>> rightmostOf (const std::vector<juce::Rectang
                               [] (const auto& a, const auto& b) { return a.getRight() < b.getRight(); });
 }
 
+/** A small project whose scenes hold clips and whose track holds a plugin: the shared files have
+    scenes with empty slots only and no plugins. */
+bool writeSessionProject (const juce::File& file)
+{
+    static const char* const projectXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Project version="1.0">
+  <Application name="Walk" version="1.0"/>
+  <Transport><Tempo unit="bpm" value="120"/><TimeSignature numerator="4" denominator="4"/></Transport>
+  <Structure>
+    <Track contentType="notes" id="t1" name="Keys"><Channel id="c1" role="regular"><Devices><ClapPlugin deviceID="com.example.walk-synth" deviceName="Walk Synth" deviceRole="instrument" loaded="true" id="d1" name="Walk Synth"/></Devices></Channel></Track>
+    <Track contentType="notes" id="t2" name="Bass"><Channel id="c2" role="regular" volume="0.8" pan="0.5"/></Track>
+  </Structure>
+  <Arrangement id="a1"><Lanes timeUnit="beats"/></Arrangement>
+  <Scenes>
+    <Scene id="s1" name="Verse"><Lanes>
+      <ClipSlot id="cs1" track="t1" hasStop="true"><Clip time="0" duration="4" name="Chords"><Notes><Note time="0" duration="1" key="60" vel="0.8" channel="0"/><Note time="1" duration="1" key="64" vel="0.8" channel="0"/></Notes></Clip></ClipSlot>
+      <ClipSlot id="cs2" track="t2" hasStop="true"><Clip time="0" duration="4" name="Line"><Notes><Note time="0" duration="2" key="36" vel="0.8" channel="0"/></Notes></Clip></ClipSlot>
+    </Lanes></Scene>
+    <Scene id="s2" name="Chorus"><Lanes>
+      <ClipSlot id="cs3" track="t1" hasStop="true"><Clip time="0" duration="4" name="Lift"><Notes><Note time="0" duration="4" key="67" vel="0.8" channel="0"/></Notes></Clip></ClipSlot>
+    </Lanes></Scene>
+  </Scenes>
+</Project>
+)";
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (projectXml, std::strlen (projectXml), false), 6, "project.xml", {});
+    juce::FileOutputStream out (file);
+    return out.openedOk() && builder.writeToStream (out, nullptr);
+}
+
 TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 {
     TONVIK_REQUIRE_FIXTURES (shared, "dawproject");
-    const juce::File projects (shared.string());
-    ASSERT_TRUE (projects.getChildFile ("opendaw-note-regions.dawproject").existsAsFile()) << projects.getFullPathName();
+    const juce::File sharedProjects (shared.string());
+    ASSERT_TRUE (sharedProjects.getChildFile ("opendaw-note-regions.dawproject").existsAsFile()) << sharedProjects.getFullPathName();
     if (! ScreenDriver::available())
         GTEST_SKIP() << "needs xdotool (scripts/setup installs it)";
 
@@ -130,6 +162,12 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // A first start: nothing in the data folder, nothing answered yet.
     const auto home = juce::File (freshFolder ("newcomer").string());
+    // The user's folder: the shared projects beside one whose scenes hold clips.
+    const auto projects = home.getChildFile ("Projects");
+    ASSERT_TRUE (projects.createDirectory());
+    for (const auto& file : sharedProjects.findChildFiles (juce::File::findFiles, false, "*.dawproject"))
+        ASSERT_TRUE (file.copyFileTo (projects.getChildFile (file.getFileName())));
+    ASSERT_TRUE (writeSessionProject (projects.getChildFile ("session-clips.dawproject")));
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
@@ -395,6 +433,50 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.click ({ window->getX() + 1070, window->getY() + 668 });
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("export-cancelled"), *window) > 20000; }, 5000))
         << "Cancel left the export window open" << walk.where();
+
+    // The project whose scenes hold clips: a click on a cell of its Sessions tab selects the
+    // clip, a click on the grid beside the cells lets it go.
+    walk.screen.key ("ctrl+f");
+    walk.screen.key ("ctrl+a");
+    walk.screen.type ("session-clips");
+    walk.screen.key ("Return");
+    pumpMessagesFor (700);
+    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return pagesLoaded() >= 3; }, 10000)) << logText (data) << walk.where();
+    pumpMessagesFor (800);
+    // The page opens on the tab shown last (Samples), so the Sessions tab is clicked; the tabs
+    // stand a line lower here, under the page's "1 plugin missing".
+    walk.screen.click ({ window->getX() + 713, window->getY() + 219 });
+    pumpMessagesFor (800);
+    const auto cells = juce::Rectangle<int> (window->getX() + 356, window->getY() + 258, 242, 115);
+    const auto unselected = walk.shot ("sessions-tab");
+    walk.screen.click ({ window->getX() + 534, window->getY() + 300 });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (unselected, walk.shot ("cell-selected"), cells) > 100; }, 5000))
+        << "a click on a clip's cell did not select it" << walk.where();
+    walk.screen.click ({ window->getX() + 1001, window->getY() + 541 });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (unselected, walk.shot ("selection-cleared"), cells) < 20; }, 5000))
+        << "a click beside the cells left the clip selected" << walk.where();
+
+    // The Plugins tab lists the project's plugin; its sheet's list of projects opens in a dialog.
+    walk.screen.key ("ctrl+2");
+    pumpMessagesFor (1500);
+    const auto sheet = walk.shot ("plugins-with-one");
+    walk.screen.click ({ window->getX() + 1254, window->getY() + 151 });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("project-list"), *window) > 20000; }, 5000))
+        << "\"Export project list...\" opened no dialog" << walk.where();
+    pumpMessagesFor (1000);
+    // Copy puts the list on the clipboard and says so on its button; Escape in the list's text
+    // closes the dialog.
+    const auto listed = walk.shot ("project-list-filled");
+    const auto copyButton = juce::Rectangle<int> (window->getX() + 844, window->getY() + 161, 100, 30);
+    walk.screen.click (copyButton.getCentre());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (listed, walk.shot ("list-copied"), copyButton) > 30; }, 5000))
+        << "Copy did not say the list was copied" << walk.where();
+    walk.screen.click ({ window->getX() + 770, window->getY() + 426 });
+    pumpMessagesFor (300);
+    walk.screen.key ("Escape");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("list-escaped"), *window) < 5000; }, 5000))
+        << "Escape left the project list open" << walk.where();
 
     // The settings open from the gear at the top bar's right end.
     walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });
