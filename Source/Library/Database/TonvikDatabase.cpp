@@ -161,8 +161,21 @@ TonvikDatabase::~TonvikDatabase()
 }
 
 
+namespace
+{
+/** Turns SQLite's allocation counters off before its first use. With them on, every one of its
+    many small allocations takes a process-wide lock, which the scan's writer and the readers
+    then contend for. Nothing here reads those counters. */
+void leaveAllocationsUncounted()
+{
+    static const bool once = [] { return sqlite3_config (SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void) once;
+}
+} // namespace
+
 bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
 {
+    leaveAllocationsUncounted();
     close();
     lastError = {};
     stepsClimbed = 0;
