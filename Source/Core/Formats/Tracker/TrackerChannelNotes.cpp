@@ -1,6 +1,5 @@
 #include "Core/Formats/Tracker/TrackerChannelNotes.h"
 
-#include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
 #include <optional>
@@ -68,12 +67,12 @@ public:
             count (tonvik::finding ("tracker_nna_weiterklingen"));
         if (time > sounding->start)
         {
-            auto note = xmlElement ("Note", { { "time", numberAttributeText (sounding->start) },
-                                              { "duration", numberAttributeText (time - sounding->start) },
-                                              { "key", std::to_string (sounding->key) } });
+            auto& note = notes->notes.emplace_back();
+            note.setNumber (NoteField::time, sounding->start);
+            note.setNumber (NoteField::duration, time - sounding->start);
+            note.setWhole (NoteField::key, sounding->key);
             if (sounding->velocity)
-                note.attributes.emplace_back ("vel", numberAttributeText (*sounding->velocity));
-            notes.push_back (std::move (note));
+                note.setNumber (NoteField::vel, *sounding->velocity);
         }
         else
             count (tonvik::finding ("tracker_note_ohne_dauer"));
@@ -93,12 +92,12 @@ public:
     FindingTally* findings;
     std::optional<SoundingNote> sounding;
     std::uint32_t instrument = 0;
-    std::vector<XmlNode> notes;
+    std::shared_ptr<NoteRecords> notes = std::make_shared<NoteRecords>();
 };
 } // namespace
 
-std::vector<XmlNode> channelNotes (const TrackerSong& song, const std::vector<RowRef>& rows, std::int32_t channel,
-                                   FindingTally* findings)
+std::shared_ptr<NoteRecords> channelNotes (const TrackerSong& song, const std::vector<RowRef>& rows, std::int32_t channel,
+                                           FindingTally* findings)
 {
     ChannelReader reader (song, findings);
     const bool classic = song.type == "mod" || song.type == "stk";

@@ -20,7 +20,11 @@ constexpr double beatsPerRow = 0.25;
 constexpr std::size_t noteSlots = 128;
 
 /** A number below 10 with a leading zero. */
-std::string twoDigits (std::uint32_t number) { return (number < 10 ? "0" : "") + std::to_string (number); }
+std::string twoDigits (std::uint32_t number)
+{
+    std::string text (number < 10 ? 1 : 0, '0');
+    return text.append (std::to_string (number));
+}
 
 bool hasNote (const TrackerPattern& pattern)
 {
@@ -45,9 +49,18 @@ std::vector<std::int32_t> usedChannels (const TrackerSong& song)
     return channels;
 }
 
-XmlNode noteClip (double duration, std::vector<XmlNode> notes)
+/** Moves `child` in: a braced list of children would copy the subtree below it. */
+XmlNode holding (XmlNode parent, XmlNode child)
 {
-    return xmlElement ("Clip", { { "time", "0" }, { "duration", numberAttributeText (duration) } }, { xmlElement ("Notes", {}, std::move (notes)) });
+    parent.children.push_back (std::move (child));
+    return parent;
+}
+
+XmlNode noteClip (double duration, std::shared_ptr<NoteRecords> notes)
+{
+    auto notesElement = xmlElement ("Notes");
+    notesElement.noteRecords.list = std::move (notes);
+    return holding (xmlElement ("Clip", { { "time", "0" }, { "duration", numberAttributeText (duration) } }), std::move (notesElement));
 }
 
 std::vector<XmlNode> scenes (const TrackerSong& song, const std::vector<std::int32_t>& channels, FindingTally& findings)
@@ -80,17 +93,16 @@ std::vector<XmlNode> scenes (const TrackerSong& song, const std::vector<std::int
         for (const auto channel : channels)
         {
             auto notes = tracker::channelNotes (song, rows, channel, &findings);
-            if (notes.empty())
+            if (notes->notes.empty())
                 continue;
-            slots.push_back (xmlElement ("ClipSlot",
-                                      { { "id", "tracker_scene_" + patternText + "_" + std::to_string (channel) },
-                                        { "track", tracker::trackId (channel) } },
-                                      { noteClip (pattern.rows * beatsPerRow, std::move (notes)) }));
+            slots.push_back (holding (xmlElement ("ClipSlot", { { "id", "tracker_scene_" + patternText + "_" + std::to_string (channel) },
+                                                              { "track", tracker::trackId (channel) } }),
+                                      noteClip (pattern.rows * beatsPerRow, std::move (notes))));
         }
 
         if (! slots.empty())
-            result.push_back (xmlElement ("Scene", { { "id", "tracker_scene_" + patternText }, { "name", twoDigits (static_cast<std::uint32_t> (p)) } },
-                                       { xmlElement ("Lanes", {}, std::move (slots)) }));
+            result.push_back (holding (xmlElement ("Scene", { { "id", "tracker_scene_" + patternText }, { "name", twoDigits (static_cast<std::uint32_t> (p)) } }),
+                                       xmlElement ("Lanes", {}, std::move (slots))));
     }
     return result;
 }
@@ -112,9 +124,9 @@ std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std
     for (const auto channel : channels)
     {
         auto notes = tracker::channelNotes (song, rows, channel, nullptr);
-        if (! notes.empty())
-            lanes.push_back (xmlElement ("Clips", { { "track", tracker::trackId (channel) } },
-                                      { noteClip (static_cast<double> (rows.size()) * beatsPerRow, std::move (notes)) }));
+        if (! notes->notes.empty())
+            lanes.push_back (holding (xmlElement ("Clips", { { "track", tracker::trackId (channel) } }),
+                                      noteClip (static_cast<double> (rows.size()) * beatsPerRow, std::move (notes))));
     }
     if (lanes.empty())
         return {};

@@ -1,4 +1,5 @@
 #include "Core/Formats/Tracker/TrackerChannelNotes.h"
+#include "Core/Data/XmlNode.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,14 @@ TrackerCell event (Change change)
     return cell;
 }
 
-/** "time/duration/key[/vel]" of each note. */
-std::vector<std::string> described (const std::vector<tonvik::XmlNode>& notes)
+/** "time/duration/key[/vel]" of each note, as its Note element carries them. */
+std::vector<std::string> described (const std::shared_ptr<tonvik::NoteRecords>& notes)
 {
     std::vector<std::string> texts;
-    for (const auto& element : notes)
+    for (const auto& record : notes->notes)
     {
         std::string text;
-        for (const auto& [name, value] : element.attributes)
+        for (const auto& [name, value] : tonvik::noteElement (*notes, record).attributes)
             text += (text.empty() ? "" : "/") + value;
         texts.push_back (text);
     }
@@ -157,7 +158,7 @@ TEST (TrackerChannelNotes, AnInstrumentThatLetsNotesRingOnIsCountedWhenANewNoteE
     ringing.notesKeepSounding = true;
     song.instruments = { ringing };
     FindingTally findings;
-    EXPECT_EQ (tonvik::tracker::channelNotes (song, rowsOf (3), 0, &findings).size(), 3u);
+    EXPECT_EQ (tonvik::tracker::channelNotes (song, rowsOf (3), 0, &findings)->notes.size(), 3u);
     EXPECT_EQ (findings, (FindingTally { { "tracker_nna_weiterklingen", 2 }, { "tracker_szene_notenende", 1 } }));
 
     song.hasInstruments = false;

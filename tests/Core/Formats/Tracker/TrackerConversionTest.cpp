@@ -24,6 +24,16 @@ std::string attribute (const XmlNode& node, const std::string& name)
     return value != nullptr ? *value : "(none)";
 }
 
+/** The Note elements of a Notes element: its children, then those its records stand for. */
+std::vector<XmlNode> noteElements (const XmlNode& notes)
+{
+    auto elements = notes.children;
+    if (! notes.noteRecords.empty())
+        for (const auto& record : notes.noteRecords.list->notes)
+            elements.push_back (noteElement (*notes.noteRecords.list, record));
+    return elements;
+}
+
 std::vector<std::string> childNames (const XmlNode& node)
 {
     std::vector<std::string> names;
@@ -98,9 +108,9 @@ TEST (TrackerConversion, AFourChannelModGivesTracksAScenePerPatternAndArrangemen
     ASSERT_EQ (lanes.children.size(), 2u);
     for (const auto& clips : lanes.children)
         EXPECT_EQ (attribute (clips.children.at (0), "duration"), "16");
-    const auto& secondNotes = lanes.children[1].children[0].children.at (0);
-    ASSERT_EQ (secondNotes.children.size(), 1u);
-    EXPECT_EQ (secondNotes.children[0].attributes,
+    const auto secondNotes = noteElements (lanes.children[1].children[0].children.at (0));
+    ASSERT_EQ (secondNotes.size(), 1u);
+    EXPECT_EQ (secondNotes[0].attributes,
                (tonvik::AttributeList { { "time", "4" }, { "duration", "12" }, { "key", "64" }, { "vel", "1" } }));
 
     EXPECT_TRUE (tonvik::readDawProject (project).errors.empty()) << tonvik::readDawProject (project).errors.front();
@@ -141,7 +151,7 @@ TEST (TrackerConversion, ScenesAreNamedByPatternAndTimedByTheirFirstPlay)
     const auto* scenes = child (*conversion.project, "Scenes");
     ASSERT_NE (scenes, nullptr);
     EXPECT_EQ (idsOf (scenes), (std::vector<std::string> { "tracker_scene_3=03", "tracker_scene_7=07", "tracker_scene_12=12" }));
-    const auto& delayed = scenes->children[0].children[0].children[0].children[0].children[0].children.at (0);
+    const auto delayed = noteElements (scenes->children[0].children[0].children[0].children[0].children[0]).at (0);
     EXPECT_EQ (attribute (delayed, "time"), "0.3125") << "three ticks of the first play's twelve";
     EXPECT_EQ (conversion.findings, (std::vector<tonvik::ImportFinding> { { "tracker_szene_notenende", "3", 3 }, { "tracker_zeit_unbekannt", "1", 1 } }))
         << "the unplayed pattern's delay has no speed";
