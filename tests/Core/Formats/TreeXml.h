@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tonvik::test
 {
@@ -41,5 +42,15 @@ inline std::string xml (const XmlNode& node)
         for (const auto& note : node.noteRecords.list->notes)
             out += xml (noteElement (*node.noteRecords.list, note));
     return out + "</" + node.name + ">";
+}
+
+/** The Note elements of a Notes element: its children, then those its records stand for. */
+inline std::vector<XmlNode> noteElements (const XmlNode& notes)
+{
+    auto elements = notes.children;
+    if (! notes.noteRecords.empty())
+        for (const auto& record : notes.noteRecords.list->notes)
+            elements.push_back (noteElement (*notes.noteRecords.list, record));
+    return elements;
 }
 } // namespace tonvik::test

@@ -4,6 +4,9 @@
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace tonvik
@@ -29,21 +32,42 @@ bool qualifies (const SidNote& note, std::uint32_t voice, bool drums)
     return note.voice == voice && note.drum == drums && note.pitch >= 0 && note.pitch <= 127 && note.start >= 0.0 && note.length > 0.0;
 }
 
-std::vector<XmlNode> clips (const SidSong& song, std::uint32_t voice, bool drums)
+/** Sets a beat position that reads as numberText gives it: "0" where the number has no digits. */
+void setBeats (NoteRecords& list, NoteRecord& note, NoteField field, double beats)
 {
-    std::vector<XmlNode> notes;
+    if (std::isfinite (beats))
+        note.setNumber (field, beats);
+    else
+        list.setText (note, field, "0");
+}
+
+/** Moves `child` in: a braced list of children would copy the subtree below it. */
+XmlNode holding (XmlNode parent, XmlNode child)
+{
+    parent.children.push_back (std::move (child));
+    return parent;
+}
+
+/** The voice's clip of the song; none when the voice plays no note there. */
+std::optional<XmlNode> clip (const SidSong& song, std::uint32_t voice, bool drums)
+{
+    auto notes = std::make_shared<NoteRecords>();
     for (const auto& note : song.notes)
-        if (qualifies (note, voice, drums))
-            notes.push_back (xmlElement ("Note", { { "time", numberText (note.start * beatsPerSecond) },
-                                                   { "duration", numberText (note.length * beatsPerSecond) },
-                                                   { "key", std::to_string (note.pitch) },
-                                                   { "vel", "1" } }));
-    if (notes.empty())
-        return {};
-    std::vector<XmlNode> result;
-    result.push_back (xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (song.length * beatsPerSecond) } },
-                                  { xmlElement ("Notes", {}, std::move (notes)) }));
-    return result;
+    {
+        if (! qualifies (note, voice, drums))
+            continue;
+        auto& record = notes->notes.emplace_back();
+        setBeats (*notes, record, NoteField::time, note.start * beatsPerSecond);
+        setBeats (*notes, record, NoteField::duration, note.length * beatsPerSecond);
+        record.setWhole (NoteField::key, note.pitch);
+        record.setWhole (NoteField::vel, 1);
+    }
+    if (notes->notes.empty())
+        return std::nullopt;
+    auto notesElement = xmlElement ("Notes");
+    notesElement.noteRecords.list = std::move (notes);
+    return holding (xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (song.length * beatsPerSecond) } }),
+                    std::move (notesElement));
 }
 
 /** "SID 1", with " Bass" when the upper middle pitch the voice plays in the first song is low. */
@@ -89,8 +113,8 @@ SidConversion convertSid (const PsidFile& file, const SidSongs& songs)
     if (start != songs.songs.end())
         for (std::uint32_t v = 0; v < 3; ++v)
             for (const bool drums : { false, true })
-                for (auto& clip : clips (*start, v, drums))
-                    lanes.push_back (xmlElement ("Clips", { { "track", trackId (v, drums) } }, { std::move (clip) }));
+                if (auto played = clip (*start, v, drums))
+                    lanes.push_back (holding (xmlElement ("Clips", { { "track", trackId (v, drums) } }), std::move (*played)));
 
     std::vector<XmlNode> scenes;
     for (auto song = songs.songs.begin(); song != songs.songs.end(); ++song)
@@ -102,17 +126,19 @@ SidConversion convertSid (const PsidFile& file, const SidSongs& songs)
         std::vector<XmlNode> slots;
         for (std::uint32_t v = 0; v < 3; ++v)
             for (const bool drums : { false, true })
-                for (auto& clip : clips (*song, v, drums))
-                    slots.push_back (xmlElement ("ClipSlot", { { "id", "sid_scene_" + index + "_" + std::to_string (v) + (drums ? "_drums" : "") },
-                                                               { "track", trackId (v, drums) },
-                                                               { "name", name } },
-                                                 { std::move (clip) }));
-        scenes.push_back (xmlElement ("Scene", { { "id", "sid_scene_" + std::to_string (song->number) }, { "name", name } },
-                                      { xmlElement ("Lanes", {}, std::move (slots)) }));
+                if (auto played = clip (*song, v, drums))
+                    slots.push_back (holding (xmlElement ("ClipSlot", { { "id", "sid_scene_" + index + "_" + std::to_string (v) + (drums ? "_drums" : "") },
+                                                                        { "track", trackId (v, drums) },
+                                                                        { "name", name } }),
+                                              std::move (*played)));
+        scenes.push_back (holding (xmlElement ("Scene", { { "id", "sid_scene_" + std::to_string (song->number) }, { "name", name } }),
+                                   xmlElement ("Lanes", {}, std::move (slots))));
     }
 
+    std::vector<XmlNode> arrangement;
+    arrangement.push_back (xmlElement ("Lanes", {}, std::move (lanes)));
     conversion.project = projectTree ("SID", (file.isRsid ? "RSID " : "PSID ") + std::to_string (file.version), {}, std::move (tracks),
-                                      { xmlElement ("Lanes", {}, std::move (lanes)) }, std::move (scenes));
+                                      std::move (arrangement), std::move (scenes));
     return conversion;
 }
 } // namespace tonvik

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace tonvik
@@ -85,17 +86,24 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
             continue;
         const auto id = "sidplayer_voice_" + std::to_string (i + 1);
         tracks.push_back (xmlElement ("Track", { { "id", id }, { "name", "SID " + std::to_string (i + 1) }, { "contentType", "notes" } }));
-        auto notes = xmlElement ("Notes");
+        auto records = std::make_shared<NoteRecords>();
+        records->notes.reserve (voice.notes.size());
         double clipEnd = 0.0;
         for (const auto& note : voice.notes)
         {
             const auto start = i < monoVoices ? note.beat : beatOf (note.startJiffy);
             const auto end = i < monoVoices ? note.beat + note.length : beatOf (note.endJiffy);
             clipEnd = std::max (clipEnd, end);
-            notes.children.push_back (xmlElement ("Note", { { "time", numberText (start) }, { "duration", numberText (end - start) },
-                                                            { "key", std::to_string (note.key) }, { "vel", "1" } }));
+            // Beats count whole jiffies, so they are finite and print as numberText prints them.
+            auto& record = records->notes.emplace_back();
+            record.setNumber (NoteField::time, start);
+            record.setNumber (NoteField::duration, end - start);
+            record.setWhole (NoteField::key, note.key);
+            record.setWhole (NoteField::vel, 1);
         }
-        // Children are moved in one by one: a braced list would copy every note below it.
+        auto notes = xmlElement ("Notes");
+        notes.noteRecords.list = std::move (records);
+        // Children are moved in one by one: a braced list would copy the subtree below it.
         auto clip = xmlElement ("Clip", { { "time", "0" }, { "duration", numberText (clipEnd) } });
         clip.children.push_back (std::move (notes));
         auto clips = xmlElement ("Clips", { { "track", id } });

@@ -86,9 +86,9 @@ TEST (SidConversion, OneSongFillsTheArrangement)
     const auto& clip = lanes->children[1].children.at (0);
     EXPECT_EQ (*clip.findAttribute ("time"), "0");
     EXPECT_EQ (*clip.findAttribute ("duration"), "123");
-    const auto& noteElement = clip.children.at (0).children.at (0);
+    const auto noteElement = tonvik::test::noteElements (clip.children.at (0)).at (0);
     EXPECT_EQ (noteElement.attributes, (tonvik::AttributeList { { "time", "2.5" }, { "duration", "0.2" }, { "key", "72" }, { "vel", "1" } }));
-    EXPECT_EQ (lanes->children[2].children[0].children[0].children[0].findAttribute ("key")->c_str(), std::string ("36"));
+    EXPECT_EQ (tonvik::test::noteElements (lanes->children[2].children[0].children[0]).at (0).findAttribute ("key")->c_str(), std::string ("36"));
 
     const auto checked = tonvik::readDawProject (project);
     EXPECT_TRUE (checked.errors.empty()) << checked.errors.front();
@@ -133,7 +133,7 @@ TEST (SidConversion, OtherSongsBecomeScenes)
     EXPECT_EQ (attributeOf (first, "ClipSlot", "name"), (std::vector<std::string> { "Song 1", "Song 1" }));
     const auto* second = tonvik::firstChild (scenes->children[1], "Lanes");
     EXPECT_EQ (attributeOf (second, "ClipSlot", "id"), (std::vector<std::string> { "sid_scene_1_1" }));
-    EXPECT_EQ (second->children[0].children[0].children[0].children.size(), 1u) << "a key out of range is left out";
+    EXPECT_EQ (tonvik::test::noteElements (second->children[0].children[0].children[0]).size(), 1u) << "a key out of range is left out";
 
     const auto* lanes = tonvik::firstChild (*tonvik::firstChild (project, "Arrangement"), "Lanes");
     EXPECT_EQ (attributeOf (lanes, "Clips", "track"), (std::vector<std::string> { "sid_voice_1" }));
@@ -176,7 +176,7 @@ TEST (SidConversion, ATracedNoteEndToEnd)
     const auto* lanes = tonvik::firstChild (*tonvik::firstChild (project, "Arrangement"), "Lanes");
     ASSERT_EQ (lanes->children.size(), 1u) << tonvik::test::xml (project);
     const auto& clip = lanes->children[0].children.at (0);
-    const auto& traced = clip.children.at (0).children.at (0);
+    const auto traced = tonvik::test::noteElements (clip.children.at (0)).at (0);
     EXPECT_EQ (*traced.findAttribute ("time"), "0");
     EXPECT_EQ (*traced.findAttribute ("key"), "69");
     EXPECT_EQ (*traced.findAttribute ("vel"), "1");

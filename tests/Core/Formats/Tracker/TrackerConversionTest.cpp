@@ -2,6 +2,7 @@
 #include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/Tracker/ModuleFixtures.h"
 #include "Core/Formats/Tracker/TrackerConversion.h"
+#include "Core/Formats/TreeXml.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,6 @@ std::string attribute (const XmlNode& node, const std::string& name)
 {
     const auto* value = node.findAttribute (name);
     return value != nullptr ? *value : "(none)";
-}
-
-/** The Note elements of a Notes element: its children, then those its records stand for. */
-std::vector<XmlNode> noteElements (const XmlNode& notes)
-{
-    auto elements = notes.children;
-    if (! notes.noteRecords.empty())
-        for (const auto& record : notes.noteRecords.list->notes)
-            elements.push_back (noteElement (*notes.noteRecords.list, record));
-    return elements;
 }
 
 std::vector<std::string> childNames (const XmlNode& node)
