@@ -2,6 +2,7 @@
 
 #include "Core/Data/XmlNode.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,14 @@ std::vector<XmlNode> nodes (Nodes&&... given)
     list.reserve (sizeof...(given));
     (list.push_back (std::forward<Nodes> (given)), ...);
     return list;
+}
+
+/** A Notes element that hands its notes over as records. */
+inline XmlNode notesElement (std::shared_ptr<NoteRecords> notes)
+{
+    auto element = xmlElement ("Notes");
+    element.noteRecords.list = std::move (notes);
+    return element;
 }
 
 /** An arrangement's children: its one Lanes element, or none when there are no lanes. */

@@ -26,19 +26,22 @@ XmlNode track (const std::string& id, const std::string& name)
 
 XmlNode makeClip (const KcsPart& part, double ticksPerBeat)
 {
-    std::vector<XmlNode> notes;
+    auto notes = std::make_shared<NoteRecords>();
+    notes->order = { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel };
+    notes->notes.reserve (part.events.notes.size());
     std::int64_t end = 0;
     for (const auto& note : part.events.notes)
     {
-        notes.push_back (xmlElement ("Note", { { "time", numberAttributeText (static_cast<double> (note.time) / ticksPerBeat) },
-                                               { "duration", numberAttributeText (static_cast<double> (note.duration) / ticksPerBeat) },
-                                               { "channel", std::to_string (note.channel) },
-                                               { "key", std::to_string (note.pitch) },
-                                               { "vel", numberAttributeText (note.velocity / 127.0) } }));
+        auto& record = notes->notes.emplace_back();
+        record.setNumber (NoteField::time, static_cast<double> (note.time) / ticksPerBeat);
+        record.setNumber (NoteField::duration, static_cast<double> (note.duration) / ticksPerBeat);
+        record.setWhole (NoteField::channel, note.channel);
+        record.setWhole (NoteField::key, note.pitch);
+        record.setNumber (NoteField::vel, note.velocity / 127.0);
         end = std::max (end, static_cast<std::int64_t> (note.time + note.duration));
     }
     return xmlElement ("Clip", { { "time", "0" }, { "duration", numberAttributeText (static_cast<double> (end) / ticksPerBeat) } },
-                       early::nodes (xmlElement ("Notes", {}, std::move (notes))));
+                       early::nodes (early::notesElement (std::move (notes))));
 }
 
 bool usable (double tempo)

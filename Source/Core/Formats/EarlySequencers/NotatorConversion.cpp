@@ -69,7 +69,8 @@ bool hasNotes (const NotatorTrack& track)
 
 XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally& findings)
 {
-    std::vector<XmlNode> notes;
+    auto notes = std::make_shared<NoteRecords>();
+    notes->notes.reserve (track.events.notes.size());
     std::uint32_t end = 0;
     for (const auto& note : track.events.notes)
     {
@@ -79,13 +80,15 @@ XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally
             continue;
         }
         end = std::max (end, note.start + note.length);
-        auto element = xmlElement ("Note", { { "time", beats (note.start) }, { "duration", beats (note.length) },
-                                              { "key", std::to_string (note.pitch) }, { "vel", numberAttributeText (note.velocity / 127.0) } });
+        auto& record = notes->notes.emplace_back();
+        record.setNumber (NoteField::time, note.start / ticksPerQuarter);
+        record.setNumber (NoteField::duration, note.length / ticksPerQuarter);
+        record.setWhole (NoteField::key, note.pitch);
+        record.setNumber (NoteField::vel, note.velocity / 127.0);
         if (track.channel == 0 || track.channel == note.channel + 1)
-            element.attributes.emplace_back ("channel", std::to_string (note.channel));
+            record.setWhole (NoteField::channel, note.channel);
         else
             raise (findings, tonvik::finding ("notator_kanal_unbekannt"), 1);
-        notes.push_back (std::move (element));
     }
     if (track.hasSettings)
         raise (findings, tonvik::finding ("notator_spureinstellungen_nicht_angewendet"), 1);
@@ -93,7 +96,7 @@ XmlNode notatorClip (const NotatorTrack& track, std::uint32_t stop, FindingTally
     AttributeList attributes { { "time", "0" }, { "duration", beats (std::min (end, stop)) } };
     if (! track.name.empty())
         attributes.emplace_back ("name", track.name);
-    return xmlElement ("Clip", std::move (attributes), early::nodes (xmlElement ("Notes", {}, std::move (notes))));
+    return xmlElement ("Clip", std::move (attributes), early::nodes (early::notesElement (std::move (notes))));
 }
 
 void countDroppedNotes (const NotatorTrack& track, FindingTally& findings)

@@ -41,18 +41,21 @@ Pro24Conversion convertPro24 (const Pro24Document& document)
             if (pattern.notes.empty())
                 continue;
 
-            std::vector<XmlNode> notes;
+            auto notes = std::make_shared<NoteRecords>();
+            notes->notes.reserve (pattern.notes.size());
             for (const auto& note : pattern.notes)
             {
-                XmlNode element = xmlElement ("Note", { { "time", beats (note.time) }, { "duration", beats (note.length) },
-                                                        { "key", std::to_string (note.key) }, { "vel", numberAttributeText (note.velocity / 127.0) } });
+                auto& record = notes->notes.emplace_back();
+                record.setNumber (NoteField::time, note.time / ticksPerQuarter);
+                record.setNumber (NoteField::duration, note.length / ticksPerQuarter);
+                record.setWhole (NoteField::key, note.key);
+                record.setNumber (NoteField::vel, note.velocity / 127.0);
                 if (note.channel == track.channel)
-                    element.attributes.emplace_back ("channel", std::to_string (track.channel));
+                    record.setWhole (NoteField::channel, track.channel);
                 else
                     foreignChannel = true;
-                notes.push_back (std::move (element));
             }
-            XmlNode clip = xmlElement ("Clip", { { "time", beats (pattern.start) } }, early::nodes (xmlElement ("Notes", {}, std::move (notes))));
+            XmlNode clip = xmlElement ("Clip", { { "time", beats (pattern.start) } }, early::nodes (early::notesElement (std::move (notes))));
             if (pattern.length != 0)
                 clip.attributes.emplace_back ("duration", beats (pattern.length));
             else

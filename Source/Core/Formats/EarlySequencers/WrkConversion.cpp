@@ -7,10 +7,8 @@
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 namespace tonvik
 {
@@ -31,41 +29,17 @@ std::string beats (std::int64_t ticks, double ticksPerQuarter)
     return numberAttributeText (static_cast<double> (ticks) / ticksPerQuarter);
 }
 
-/** Number texts that many notes share, made once: songs hold a handful of lengths and
-    velocities, and writing a number is the dearest part of a note. */
-struct NumberTexts
-{
-    explicit NumberTexts (double ticksPerQuarterNote) : ticksPerQuarter (ticksPerQuarterNote)
-    {
-        for (int v = 0; v < 128; ++v)
-            velocities[static_cast<std::size_t> (v)] = numberAttributeText (v / 127.0);
-    }
-
-    const std::string& duration (std::uint16_t ticks)
-    {
-        auto& text = durations[ticks];
-        if (text.empty())
-            text = beats (ticks, ticksPerQuarter);
-        return text;
-    }
-
-    double ticksPerQuarter;
-    std::array<std::string, 128> velocities;
-    std::unordered_map<std::uint16_t, std::string> durations;
-};
-
 XmlNode makeClip (std::uint32_t clipStart, const std::vector<WrkNote>& notes, const WrkTrack* track, std::int32_t offset,
-                  NumberTexts& texts, FindingTally& findings)
+                  double ticksPerQuarter, FindingTally& findings)
 {
-    const double ticksPerQuarter = texts.ticksPerQuarter;
     const std::int64_t shiftedStart = static_cast<std::int64_t> (clipStart) + offset;
     const std::int64_t begin = std::max<std::int64_t> (shiftedStart, 0);
     std::int64_t end = shiftedStart;
     for (const auto& note : notes)
         end = std::max (end, static_cast<std::int64_t> (note.time) + offset + note.duration);
 
-    std::vector<XmlNode> elements;
-    elements.reserve (notes.size());
+    auto records = std::make_shared<NoteRecords>();
+    records->notes.reserve (notes.size());
     for (const auto& note : notes)
     {
         const std::int64_t time = static_cast<std::int64_t> (note.time) + offset;
@@ -108,30 +82,28 @@ XmlNode makeClip (std::uint32_t clipStart, const std::vector<WrkNote>& notes, co
             raise (findings, tonvik::finding ("wrk_dauer_null"), 1);
         const int channel = track != nullptr && track->hasChannel ? track->channel : note.channel;
 
-        auto& element = elements.emplace_back();
-        element.name = "Note";
-        element.attributes.reserve (5);
-        element.attributes.emplace_back ("time", beats (time - begin, ticksPerQuarter));
-        element.attributes.emplace_back ("duration", texts.duration (note.duration));
-        element.attributes.emplace_back ("key", std::to_string (key));
-        element.attributes.emplace_back ("vel", texts.velocities[static_cast<std::size_t> (velocity)]);
-        element.attributes.emplace_back ("channel", std::to_string (channel));
+        auto& record = records->notes.emplace_back();
+        record.setNumber (NoteField::time, static_cast<double> (time - begin) / ticksPerQuarter);
+        record.setNumber (NoteField::duration, static_cast<double> (note.duration) / ticksPerQuarter);
+        record.setWhole (NoteField::key, key);
+        record.setNumber (NoteField::vel, velocity / 127.0);
+        record.setWhole (NoteField::channel, channel);
     }
 
     return xmlElement ("Clip", { { "time", beats (begin, ticksPerQuarter) }, { "duration", beats (std::max<std::int64_t> (end - begin, 0), ticksPerQuarter) } },
-                       early::nodes (xmlElement ("Notes", {}, std::move (elements))));
+                       early::nodes (early::notesElement (std::move (records))));
 }
 
 bool hasNotes (const XmlNode& clip)
 {
-    return ! clip.children.front().children.empty();
+    return ! clip.children.front().noteRecords.empty();
 }
 } // namespace
 
 WrkConversion convertWrk (const WrkDocument& document)
 {
     FindingTally findings;
-    NumberTexts texts (document.ticksPerQuarter);
+    const double ticksPerQuarter = document.ticksPerQuarter;
 
     std::map<std::uint16_t, std::int32_t> offsets;
     std::set<std::uint16_t> disagreeing;
@@ -157,7 +129,7 @@ WrkConversion convertWrk (const WrkDocument& document)
         const auto* track = trackRecord (document, trackNumber);
         if (track == nullptr)
             raise (findings, tonvik::finding ("wrk_strom_ohne_spur"), static_cast<std::int64_t> (notes.size()));
-        auto clip = makeClip (clipStart, notes, track, offsetOf (trackNumber), texts, findings);
+        auto clip = makeClip (clipStart, notes, track, offsetOf (trackNumber), ticksPerQuarter, findings);
         if (hasNotes (clip))
             clips[trackNumber].push_back (std::move (clip));
     };

@@ -171,7 +171,7 @@ TEST (KcsConversion, TracksSequencesAndScenes)
     const auto* clip = path (project, { "Arrangement", "Lanes", "Clips", "Clip" });
     EXPECT_EQ (attr (clip, "time"), "0");
     EXPECT_EQ (attr (clip, "duration"), "0.75");
-    const auto* first = path (*clip, { "Notes", "Note" });
+    const auto first = noteOf (clip);
     EXPECT_EQ (attr (first, "time"), "0.5");
     EXPECT_EQ (attr (first, "duration"), "0.25");
     EXPECT_EQ (attr (first, "channel"), "2");

@@ -205,13 +205,13 @@ TEST (NotatorConversion, TheArrangedPatternIsCutAtItsStopAndTheOthersBecomeScene
     const auto* clip = path (*clips, { "Clip" });
     EXPECT_EQ (attr (clip, "duration"), "16");
     EXPECT_EQ (attr (clip, "name"), "Bass");
-    const auto* notes = path (*clip, { "Notes" });
-    ASSERT_EQ (notes->children.size(), 2u);
-    EXPECT_EQ (attr (&notes->children[0], "channel"), "2");
-    EXPECT_EQ (attr (&notes->children[0], "vel"), tonvik::numberAttributeText (64 / 127.0));
-    EXPECT_EQ (attr (&notes->children[1], "duration"), "4");
-    EXPECT_EQ (attr (&notes->children[1], "vel"), "1");
-    EXPECT_EQ (attr (&notes->children[1], "channel"), "(none)");
+    const auto notes = notesIn (path (*clip, { "Notes" }));
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (attr (&notes[0], "channel"), "2");
+    EXPECT_EQ (attr (&notes[0], "vel"), tonvik::numberAttributeText (64 / 127.0));
+    EXPECT_EQ (attr (&notes[1], "duration"), "4");
+    EXPECT_EQ (attr (&notes[1], "vel"), "1");
+    EXPECT_EQ (attr (&notes[1], "channel"), "(none)");
 
     const auto* scene = path (project, { "Scenes", "Scene" });
     EXPECT_EQ (attr (scene, "id"), "notator_pattern_7");
@@ -220,7 +220,7 @@ TEST (NotatorConversion, TheArrangedPatternIsCutAtItsStopAndTheOthersBecomeScene
     ASSERT_EQ (slots->children.size(), 2u);
     EXPECT_EQ (attr (&slots->children[1], "id"), "notator_pattern_7_4");
     EXPECT_EQ (attr (&slots->children[1], "track"), "notator_track_4");
-    EXPECT_EQ (attr (path (slots->children[1], { "Clip", "Notes", "Note" }), "channel"), "9");
+    EXPECT_EQ (attr (noteOf (path (slots->children[1], { "Clip" })), "channel"), "9");
 
     EXPECT_EQ (text (conversion.findings), "notator_kanal_unbekannt=1\nnotator_muster_als_szenen=1\nnotator_noten_nach_stopp=1\n"
                                            "notator_spureinstellungen_nicht_angewendet=1\n");

@@ -201,16 +201,16 @@ TEST (Pro24Conversion, PatternsBecomeClipsOnTheTracksThatHaveThem)
     const auto* clip = nth (nth (lanes, "Clips", 0), "Clip", 0);
     EXPECT_EQ (attr (clip, "time"), "4");
     EXPECT_EQ (attr (clip, "duration"), "16");
-    const auto* notesOfClip = path (*clip, { "Notes" });
-    ASSERT_EQ (notesOfClip->children.size(), 3u);
-    EXPECT_EQ (attr (&notesOfClip->children[0], "time"), "0");
-    EXPECT_EQ (attr (&notesOfClip->children[0], "duration"), "0.25");
-    EXPECT_EQ (attr (&notesOfClip->children[0], "vel"), tonvik::numberAttributeText (64 / 127.0));
-    EXPECT_EQ (attr (&notesOfClip->children[0], "channel"), "2");
-    EXPECT_EQ (attr (&notesOfClip->children[1], "time"), "0.5");
-    EXPECT_EQ (attr (&notesOfClip->children[1], "vel"), "1");
-    EXPECT_EQ (attr (&notesOfClip->children[1], "channel"), "(none)");
-    EXPECT_EQ (attr (&notesOfClip->children[2], "channel"), "(none)");
+    const auto notesOfClip = notesIn (path (*clip, { "Notes" }));
+    ASSERT_EQ (notesOfClip.size(), 3u);
+    EXPECT_EQ (attr (&notesOfClip[0], "time"), "0");
+    EXPECT_EQ (attr (&notesOfClip[0], "duration"), "0.25");
+    EXPECT_EQ (attr (&notesOfClip[0], "vel"), tonvik::numberAttributeText (64 / 127.0));
+    EXPECT_EQ (attr (&notesOfClip[0], "channel"), "2");
+    EXPECT_EQ (attr (&notesOfClip[1], "time"), "0.5");
+    EXPECT_EQ (attr (&notesOfClip[1], "vel"), "1");
+    EXPECT_EQ (attr (&notesOfClip[1], "channel"), "(none)");
+    EXPECT_EQ (attr (&notesOfClip[2], "channel"), "(none)");
     EXPECT_EQ (attr (nth (nth (lanes, "Clips", 1), "Clip", 0), "duration"), "(none)");
 
     EXPECT_EQ (text (conversion.findings), "pro24_einstellungen_nicht_angewendet=1\npro24_kanal_unbekannt=1\npro24_muster_unlesbar=1\n"

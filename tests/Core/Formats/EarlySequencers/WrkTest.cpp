@@ -269,7 +269,7 @@ TEST (WrkConversion, ClipsLandOnTracksInTrackNumberOrderAtTheirBeats)
     EXPECT_EQ (attr (three, "track"), "wrk_track_0");
     // The controller at tick 0 starts the stream's clip.
     EXPECT_EQ (attr (nth (three, "Clip", 0), "time"), "0");
-    const auto* threeNote = path (*nth (three, "Clip", 0), { "Notes", "Note" });
+    const auto threeNote = noteOf (nth (three, "Clip", 0));
     EXPECT_EQ (attr (threeNote, "time"), "0.8");
     EXPECT_EQ (attr (threeNote, "vel"), "1");
     EXPECT_EQ (attr (threeNote, "channel"), "4");
@@ -278,11 +278,11 @@ TEST (WrkConversion, ClipsLandOnTracksInTrackNumberOrderAtTheirBeats)
     const auto* segmentClip = nth (seven, "Clip", 0);
     EXPECT_EQ (attr (segmentClip, "time"), "4");
     EXPECT_EQ (attr (segmentClip, "duration"), "1");
-    EXPECT_EQ (attr (path (*segmentClip, { "Notes", "Note" }), "time"), "0.5");
-    EXPECT_EQ (attr (path (*segmentClip, { "Notes", "Note" }), "duration"), "0.5");
+    EXPECT_EQ (attr (noteOf (segmentClip), "time"), "0.5");
+    EXPECT_EQ (attr (noteOf (segmentClip), "duration"), "0.5");
     const auto* copyClip = nth (seven, "Clip", 1);
     EXPECT_EQ (attr (copyClip, "time"), "16");
-    EXPECT_EQ (attr (path (*copyClip, { "Notes", "Note" }), "time"), "0.5");
+    EXPECT_EQ (attr (noteOf (copyClip), "time"), "0.5");
 
     const std::vector<ImportFinding> expected {
         { "wrk_kopie_ohne_abschnitt", "1", 1 },
@@ -317,18 +317,19 @@ TEST (WrkConversion, KeysVelocitiesAndOffsetsOfTrackRecords)
         block (file, 0x17, meters ({ { 0, 4, 2 } }));
         block (file, 0x12, stream (1, { note (0, 64, 100, 10), c.note }));
         const auto conversion = convert (ended (file));
-        const auto* notes = path (*conversion.project, { "Arrangement", "Lanes", "Clips", "Clip", "Notes" });
-        ASSERT_NE (notes, nullptr) << c.name;
+        const auto* notesElement = path (*conversion.project, { "Arrangement", "Lanes", "Clips", "Clip", "Notes" });
+        ASSERT_NE (notesElement, nullptr) << c.name;
+        const auto notes = notesIn (notesElement);
         if (c.key == nullptr)
         {
-            EXPECT_EQ (notes->children.size(), 1u) << c.name;
+            EXPECT_EQ (notes.size(), 1u) << c.name;
         }
         else
         {
-            ASSERT_EQ (notes->children.size(), 2u) << c.name;
-            EXPECT_EQ (attr (&notes->children[1], "key"), c.key) << c.name;
+            ASSERT_EQ (notes.size(), 2u) << c.name;
+            EXPECT_EQ (attr (&notes[1], "key"), c.key) << c.name;
             if (c.vel != nullptr)
-                EXPECT_EQ (attr (&notes->children[1], "vel"), c.vel) << c.name;
+                EXPECT_EQ (attr (&notes[1], "vel"), c.vel) << c.name;
         }
         if (c.finding != nullptr)
             EXPECT_EQ (countOf (conversion.findings, c.finding), 1) << c.name;
@@ -341,7 +342,7 @@ TEST (WrkConversion, KeysVelocitiesAndOffsetsOfTrackRecords)
     block (file, 0x24, track3 ({ 1, "T", 2, -12 }));
     block (file, 0x12, stream (1, { note (0, 60, 100, 10, 9) }));
     const auto conversion = convert (ended (file));
-    EXPECT_EQ (attr (path (*conversion.project, { "Arrangement", "Lanes", "Clips", "Clip", "Notes", "Note" }), "channel"), "2");
+    EXPECT_EQ (attr (noteOf (path (*conversion.project, { "Arrangement", "Lanes", "Clips", "Clip" })), "channel"), "2");
 }
 
 TEST (WrkConversion, TimeOffsetsMoveClipsAndDisagreeingOnesAreDropped)
@@ -364,8 +365,8 @@ TEST (WrkConversion, TimeOffsetsMoveClipsAndDisagreeingOnesAreDropped)
     const auto* first = nth (nth (lanes, "Clips", 0), "Clip", 0);
     EXPECT_EQ (attr (first, "time"), "0");
     EXPECT_EQ (attr (first, "duration"), "3");
-    ASSERT_EQ (path (*first, { "Notes" })->children.size(), 1u);
-    EXPECT_EQ (attr (&path (*first, { "Notes" })->children[0], "time"), "2");
+    ASSERT_EQ (notesIn (path (*first, { "Notes" })).size(), 1u);
+    EXPECT_EQ (attr (noteOf (first), "time"), "2");
     EXPECT_EQ (attr (nth (nth (lanes, "Clips", 1), "Clip", 0), "time"), "4");
 
     const std::vector<ImportFinding> expected {
