@@ -176,6 +176,8 @@ TEST (KcsConversion, TracksSequencesAndScenes)
     EXPECT_EQ (attr (first, "duration"), "0.25");
     EXPECT_EQ (attr (first, "channel"), "2");
     EXPECT_EQ (attr (first, "vel"), "1");
+    ASSERT_TRUE (first);
+    EXPECT_EQ (xml (*first), R"(<Note time="0.5" duration="0.25" channel="2" key="40" vel="1"/>)") << "the channel comes before the key";
 
     const auto* scenes = path (project, { "Scenes" });
     ASSERT_EQ (scenes->children.size(), 2u);

@@ -114,6 +114,20 @@ TEST (SidConversion, BassNamesComeFromTheFirstSongsUpperMiddlePitch)
     EXPECT_EQ (nameOf ({}, { 30 }), "SID 1");
 }
 
+TEST (SidConversion, BeatsTooLargeForDigitsAreWrittenAsZero)
+{
+    SidSongs songs;
+    songs.songs = { song (1, { note (0, 60, 1e308, 1e308) }) };
+    const auto conversion = tonvik::convertSid (psid (1), songs);
+    ASSERT_TRUE (conversion.project.has_value());
+    const auto* lanes = tonvik::firstChild (*tonvik::firstChild (*conversion.project, "Arrangement"), "Lanes");
+    const auto& clip = lanes->children.at (0).children.at (0);
+    EXPECT_EQ (*clip.findAttribute ("duration"), "0");
+    const auto notes = tonvik::test::noteElements (clip.children.at (0));
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].attributes, (tonvik::AttributeList { { "time", "0" }, { "duration", "0" }, { "key", "60" }, { "vel", "1" } }));
+}
+
 TEST (SidConversion, OtherSongsBecomeScenes)
 {
     SidSongs songs;
