@@ -2,13 +2,16 @@
 
 #include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Ableton/AbletonBinaryShape.h"
+#include "Core/Formats/Ableton/LiveNoteEvents.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -85,6 +88,13 @@ struct ClassPlan
     /** Of those, the ones before the first object field, which an entry of a collection
         holds as attributes. */
     std::size_t valuesBeforeObjects = 0;
+
+    /** Set for a MidiNoteEvent plan whose events a key track hands over as records: each
+        field's place in a record, absent for a value the converter never reads. */
+    std::optional<std::vector<std::optional<NoteField>>> eventFields;
+
+    /** The record fields in the order of their plan fields. */
+    std::array<NoteField, noteFieldCount> eventOrder {};
 };
 
 /** Types the note reading relies on; a plan that gives these fields another type was not
@@ -303,6 +313,8 @@ private:
             }
             countValues (classPlan);
             checkNoteTypes (name, classPlan);
+            if (name == "MidiNoteEvent")
+                planEventRecords (classPlan);
             plans.emplace (std::move (name), std::move (classPlan));
         }
     }
@@ -334,6 +346,44 @@ private:
         }
     }
 
+    /** Events go as records only where a record holds everything the converter reads of
+        them: no object field, no Probability or VelocityDeviation, none of the five fields
+        twice (an element's first attribute of a name would count). checkNoteTypes has fixed
+        the five fields' types. */
+    static void planEventRecords (ClassPlan& classPlan)
+    {
+        using namespace ableton;
+        static constexpr std::pair<std::string_view, NoteField> places[] {
+            { "Time", eventTime }, { "Duration", eventDuration }, { "Velocity", eventVelocity },
+            { "OffVelocity", eventOffVelocity }, { "IsEnabled", eventEnabled },
+        };
+
+        std::vector<std::optional<NoteField>> fields;
+        std::array<bool, noteFieldCount> taken {};
+        std::size_t ordered = 0;
+        for (const auto& field : classPlan.fields)
+        {
+            if (field.type == markerObject || field.name == "Probability" || field.name == "VelocityDeviation")
+                return;
+            const auto* place = std::find_if (std::begin (places), std::end (places), [&] (const auto& p) { return p.first == field.name; });
+            if (place == std::end (places))
+            {
+                fields.emplace_back();
+                continue;
+            }
+            const auto slot = static_cast<std::size_t> (place->second);
+            if (taken[slot])
+                return;
+            taken[slot] = true;
+            classPlan.eventOrder[ordered++] = place->second;
+            fields.emplace_back (place->second);
+        }
+        for (std::size_t f = 0; f < noteFieldCount; ++f)
+            if (! taken[f])
+                classPlan.eventOrder[ordered++] = static_cast<NoteField> (f);
+        classPlan.eventFields = std::move (fields);
+    }
+
     const ClassPlan& plan (const std::string& className) const
     {
         const auto found = plans.find (className);
@@ -349,29 +399,37 @@ private:
         siblings.reserve (siblings.size() + std::min (count, elementsLeft));
     }
 
-    /** A new last element of `siblings`, paid from the read's element budget. It is built in
-        place, as moving a filled element into its place costs as much as building it. */
-    XmlNode& element (std::vector<XmlNode>& siblings, const std::string& name)
+    /** One element, or a record that stands for one, paid from the read's element budget. */
+    void payElement()
     {
         if (elementsLeft == 0)
             fail ("too many elements");
         --elementsLeft;
+    }
+
+    /** A new last element of `siblings`, paid from the read's element budget. It is built in
+        place, as moving a filled element into its place costs as much as building it. */
+    XmlNode& element (std::vector<XmlNode>& siblings, const std::string& name)
+    {
+        payElement();
         auto& node = siblings.emplace_back();
         node.name = name;
         return node;
+    }
+
+    bool yesNo()
+    {
+        const auto byte = u8();
+        if (byte > 1)
+            fail ("yes/no field has value " + std::to_string (byte) + " before byte " + std::to_string (pos));
+        return byte == 1;
     }
 
     std::optional<std::string> readValue (std::uint8_t marker)
     {
         switch (marker)
         {
-            case markerYesNo:
-            {
-                const auto byte = u8();
-                if (byte > 1)
-                    fail ("yes/no field has value " + std::to_string (byte) + " before byte " + std::to_string (pos));
-                return std::string (byte == 1 ? std::string_view ("true") : std::string_view ("false"));
-            }
+            case markerYesNo: return std::string (yesNo() ? std::string_view ("true") : std::string_view ("false"));
             case markerInt32: return std::to_string (static_cast<std::int32_t> (u32()));
             case markerFloat: return numberText (static_cast<double> (std::bit_cast<float> (u32())));
             case markerText: return utf16 (u32());
@@ -444,7 +502,7 @@ private:
             }
             else
             {
-                readCollection (child, fieldPlan.kind, depth);
+                readCollection (child, fieldPlan.kind, depth, node.name == "KeyTrack" && child.name == "Notes");
             }
             asAttributes = false;
         }
@@ -458,7 +516,47 @@ private:
         return entry;
     }
 
-    void readCollection (XmlNode& collection, std::int32_t kind, int depth)
+    /** A key track's events as records on `notes`, read and paid for exactly as their
+        elements would be. */
+    void readNoteEvents (XmlNode& notes, const ClassPlan& entry, std::uint32_t count, int depth)
+    {
+        const auto& places = *entry.eventFields;
+        auto events = std::make_shared<NoteRecords>();
+        events->order = entry.eventOrder;
+        events->notes.reserve (std::min (std::size_t { count }, elementsLeft));
+
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            payElement();
+            if (depth > maxAbletonBinaryDepth)
+                fail ("nesting exceeds " + std::to_string (maxAbletonBinaryDepth));
+
+            auto& event = events->notes.emplace_back();
+            for (std::size_t f = 0; f < places.size(); ++f)
+            {
+                const auto type = entry.fields[f].type;
+                if (! places[f])
+                {
+                    readValue (type);
+                    continue;
+                }
+                if (type == markerYesNo)
+                {
+                    event.setWhole (*places[f], yesNo() ? 1 : 0);
+                    continue;
+                }
+                // A number without text (infinities, NaN) leaves its attribute out.
+                const auto value = type == markerDouble ? std::bit_cast<double> (u64()) : static_cast<double> (std::bit_cast<float> (u32()));
+                if (std::isfinite (value))
+                    event.setNumber (*places[f], value);
+            }
+        }
+
+        if (! events->notes.empty())
+            notes.noteRecords.list = std::move (events);
+    }
+
+    void readCollection (XmlNode& collection, std::int32_t kind, int depth, bool keyTrackNotes)
     {
         const auto count = u32();
         if (kind == kindOneClass)
@@ -467,6 +565,8 @@ private:
             const auto& entry = entryPlan (className);
             if ((count != 0 && entry.fields.empty()) || count > size - pos)
                 fail ("count " + std::to_string (count) + " does not fit " + className);
+            if (keyTrackNotes && entry.eventFields)
+                return readNoteEvents (collection, entry, count, depth + 2);
             reserveElements (collection.children, count);
             for (std::uint32_t i = 0; i < count; ++i)
                 readFields (element (collection.children, className), entry, true, depth + 2);
