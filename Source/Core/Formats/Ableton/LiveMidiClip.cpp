@@ -6,6 +6,7 @@
 #include "Core/Bytes/NumberText.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -161,38 +162,6 @@ std::optional<XmlNode> envelopePoints (const XmlNode& envelope, const XmlNode* c
     return lane;
 }
 
-/** A key track's MidiKey as a note's key: a whole number where the text is one in plain
-    digits, so that nothing reads it back from text, else the text as it stands. */
-NoteRecord keyField (NoteRecords& notes, const std::string& text)
-{
-    NoteRecord note;
-    std::int64_t value = 0;
-    const auto* end = text.data() + text.size();
-
-    if (const auto read = std::from_chars (text.data(), end, value); read.ec == std::errc() && read.ptr == end && std::to_string (value) == text)
-        note.setWhole (NoteField::key, value);
-    else
-        notes.setText (note, NoteField::key, text);
-
-    return note;
-}
-
-/** A velocity 0 to 127 as 0 to 1, as the text ratioText gives; false outside that range or
-    where that text does not exist. */
-bool setVelocity (NoteRecord& note, NoteField field, std::optional<double> value)
-{
-    if (! value || *value < 0 || *value > 127)
-        return false;
-
-    const auto ratio = *value / 127;
-
-    if (! positionalExists (ratio))
-        return false;
-
-    note.setNumber (field, ratio == 0 ? 0.0 : ratio, NoteValueForm::positional);
-    return true;
-}
-
 /** Counts a disabled event, or each attribute of Live 11's events this one lacks; false for a
     disabled event, which gives no note. */
 bool countEvent (bool disabled, const std::array<bool, 3>& present, ClipCounts& counts)
@@ -212,55 +181,74 @@ bool countEvent (bool disabled, const std::array<bool, 3>& present, ClipCounts& 
     return true;
 }
 
-/** Adds `note` (time, duration and velocity set, the key in `keyed`) when it is `complete`;
-    counts it as left out otherwise. */
-void addNote (NoteRecords& notes, NoteRecord note, bool complete, std::optional<double> offVelocity, const NoteRecord& keyed,
-              ClipCounts& counts)
+/** One clip's notes as records in the order of a Note element's attributes: time, duration,
+    key, channel, vel, rel. */
+class ClipNotes
 {
-    if (! complete)
+public:
+    explicit ClipNotes (ClipCounts& clipCounts) : counts (clipCounts)
     {
-        ++counts.excludedNotes;
-        return;
+        list->order = { NoteField::time, NoteField::duration, NoteField::key, NoteField::channel, NoteField::vel, NoteField::rel };
     }
 
-    const auto key = static_cast<std::size_t> (NoteField::key);
-    note.values[key] = keyed.values[key];
-    note.forms[key] = keyed.forms[key];
-    note.setWhole (NoteField::channel, 0);
-    setVelocity (note, NoteField::rel, offVelocity);
-    notes.notes.push_back (note);
-}
-
-/** Copies a number an event record holds as the same number; -0 goes as 0, as its text does. */
-bool copyNumber (const NoteRecords& events, const NoteRecord& event, NoteField from, NoteRecord& note, NoteField to)
-{
-    const auto value = noteValueNumber (events, event, from);
-
-    if (value)
-        note.setNumber (to, *value == 0 ? 0.0 : *value);
-
-    return value.has_value();
-}
-
-/** The notes of one key track's "Notes" element, its MidiNoteEvent children first, then the
-    events it holds as records. */
-void addKeyTrackNotes (NoteRecords& notes, const XmlNode* events, const NoteRecord& key, ClipCounts& counts)
-{
-    if (events == nullptr)
-        return;
-
-    for (const auto& event : events->children)
+    /** The key of the notes added next: a key track's MidiKey, a whole number where the text
+        is one in plain digits, so that nothing reads it back from text, else the text itself. */
+    void setKey (const std::string& text)
     {
-        if (event.name != "MidiNoteEvent")
-            continue;
+        std::int64_t value = 0;
+        const auto* end = text.data() + text.size();
+        const auto read = std::from_chars (text.data(), end, value);
 
+        if (read.ec == std::errc() && read.ptr == end && std::to_string (value) == text)
+            key.setWhole (NoteField::key, value);
+        else
+            list->setText (key, NoteField::key, text);
+    }
+
+    /** A key track's "Notes" element: its MidiNoteEvent children, then the events it holds as
+        records. */
+    void addEvents (const XmlNode* events)
+    {
+        if (events == nullptr)
+            return;
+
+        for (const auto& event : events->children)
+            if (event.name == "MidiNoteEvent")
+                addEvent (event);
+
+        if (events->noteRecords.empty())
+            return;
+
+        for (const auto& event : events->noteRecords.list->notes)
+            addEvent (*events->noteRecords.list, event);
+    }
+
+    /** The records, or none for a clip without notes. */
+    std::shared_ptr<NoteRecords> take() { return list->notes.empty() ? nullptr : std::move (list); }
+
+private:
+    ClipCounts& counts;
+    std::shared_ptr<NoteRecords> list = std::make_shared<NoteRecords>();
+    NoteRecord key;
+
+    // A clip repeats few velocities, and their texts take the dear digit search; the texts
+    // found last are kept at hand in the list's storage, where the notes share them.
+    struct VelocityText
+    {
+        std::uint64_t bits = ~std::uint64_t { 0 }; // a NaN, which no ratio is
+        std::optional<StoredNoteText> text;
+    };
+    std::array<VelocityText, 64> velocityTexts {};
+
+    void addEvent (const XmlNode& event)
+    {
         const auto* enabled = event.findAttribute ("IsEnabled");
 
         if (! countEvent (enabled != nullptr && (*enabled == "0" || *enabled == "false"),
                           { enabled != nullptr, event.findAttribute ("Probability") != nullptr,
                             event.findAttribute ("VelocityDeviation") != nullptr },
                           counts))
-            continue;
+            return;
 
         const auto* time = event.findAttribute ("Time");
         const auto* duration = event.findAttribute ("Duration");
@@ -269,32 +257,81 @@ void addKeyTrackNotes (NoteRecords& notes, const XmlNode* events, const NoteReco
 
         if (complete)
         {
-            notes.setText (note, NoteField::time, *time);
-            notes.setText (note, NoteField::duration, *duration);
+            list->setText (note, NoteField::time, *time);
+            list->setText (note, NoteField::duration, *duration);
         }
 
-        addNote (notes, note, complete, numberOf (event.findAttribute ("OffVelocity")), key, counts);
+        add (note, complete, numberOf (event.findAttribute ("OffVelocity")));
     }
 
-    if (events->noteRecords.empty())
-        return;
-
-    const auto& list = *events->noteRecords.list;
-
-    for (const auto& event : list.notes)
+    void addEvent (const NoteRecords& events, const NoteRecord& event)
     {
         const auto enabled = event.form (eventEnabled) != NoteValueForm::absent;
 
         if (! countEvent (enabled && event.whole (eventEnabled) == 0, { enabled, false, false }, counts))
-            continue;
+            return;
 
         NoteRecord note;
-        const bool complete = copyNumber (list, event, eventTime, note, NoteField::time)
-                            && copyNumber (list, event, eventDuration, note, NoteField::duration)
-                            && setVelocity (note, NoteField::vel, noteValueNumber (list, event, eventVelocity));
-        addNote (notes, note, complete, noteValueNumber (list, event, eventOffVelocity), key, counts);
+        const bool complete = copyNumber (events, event, eventTime, note, NoteField::time)
+                            && copyNumber (events, event, eventDuration, note, NoteField::duration)
+                            && setVelocity (note, NoteField::vel, noteValueNumber (events, event, eventVelocity));
+        add (note, complete, noteValueNumber (events, event, eventOffVelocity));
     }
-}
+
+    /** Keeps `note` (time, duration and velocity set) when it is `complete`; counts it as left
+        out otherwise. */
+    void add (NoteRecord note, bool complete, std::optional<double> offVelocity)
+    {
+        if (! complete)
+        {
+            ++counts.excludedNotes;
+            return;
+        }
+
+        const auto slot = static_cast<std::size_t> (NoteField::key);
+        note.values[slot] = key.values[slot];
+        note.forms[slot] = key.forms[slot];
+        note.setWhole (NoteField::channel, 0);
+        setVelocity (note, NoteField::rel, offVelocity);
+        list->notes.push_back (note);
+    }
+
+    /** A number an event record holds, as the same number; -0 goes as 0, as its text does. */
+    static bool copyNumber (const NoteRecords& events, const NoteRecord& event, NoteField from, NoteRecord& note, NoteField to)
+    {
+        const auto value = noteValueNumber (events, event, from);
+
+        if (value)
+            note.setNumber (to, *value == 0 ? 0.0 : *value);
+
+        return value.has_value();
+    }
+
+    /** A velocity 0 to 127 as 0 to 1 in ratioText's text; false outside that range or where
+        that text does not exist. */
+    bool setVelocity (NoteRecord& note, NoteField field, std::optional<double> value)
+    {
+        if (! value || *value < 0 || *value > 127)
+            return false;
+
+        const auto ratio = *value / 127;
+        const auto bits = std::bit_cast<std::uint64_t> (ratio == 0 ? 0.0 : ratio);
+        auto& known = velocityTexts[((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15u) >> 58];
+
+        if (known.bits != bits)
+        {
+            const auto text = ratioText (*value, 127);
+            known.text = text ? std::optional<StoredNoteText> (list->store (*text)) : std::nullopt;
+            known.bits = bits;
+        }
+
+        if (! known.text)
+            return false;
+
+        list->setStoredText (note, field, *known.text);
+        return true;
+    }
+};
 } // namespace
 
 ClipResult readMidiClip (const XmlNode& clip, const XmlNode* controllers, std::uint64_t first, std::uint64_t second,
@@ -306,8 +343,7 @@ ClipResult readMidiClip (const XmlNode& clip, const XmlNode* controllers, std::u
         return result;
 
     auto notes = element ("Notes", { { "id", notesId } });
-    auto records = std::make_shared<NoteRecords>();
-    records->order = { NoteField::time, NoteField::duration, NoteField::key, NoteField::channel, NoteField::vel, NoteField::rel };
+    ClipNotes clipNotes (counts);
 
     for (const auto* keyTrack : children (path (&clip, { "Notes", "KeyTracks" }), "KeyTrack"))
     {
@@ -316,11 +352,11 @@ ClipResult readMidiClip (const XmlNode& clip, const XmlNode* controllers, std::u
         if (key == nullptr)
             return { std::nullopt, "KeyTrack: MidiKey is missing" };
 
-        addKeyTrackNotes (*records, firstChild (keyTrack, "Notes"), keyField (*records, *key), counts);
+        clipNotes.setKey (*key);
+        clipNotes.addEvents (firstChild (keyTrack, "Notes"));
     }
 
-    if (! records->notes.empty())
-        notes.noteRecords.list = std::move (records);
+    notes.noteRecords.list = clipNotes.take();
 
     std::vector<XmlNode> lanes;
 
