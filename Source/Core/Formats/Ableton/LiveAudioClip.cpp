@@ -234,7 +234,7 @@ std::vector<std::string> transpositionTargetIds (const XmlNode& root)
         const auto* node = pending.back();
         pending.pop_back();
 
-        if (node->name == "TranspositionModulationTarget")
+        if (std::string_view (node->name) == "TranspositionModulationTarget")
             if (const auto* id = node->findAttribute ("Id"); id != nullptr && ! contains (ids, *id))
                 ids.push_back (*id);
 
