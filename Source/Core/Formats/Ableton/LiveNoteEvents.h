@@ -7,10 +7,11 @@
     on the key track's "Notes" element instead of one element each; they follow that element's
     children. A set read from XML has elements only.
 
-    A record holds what the event's element would carry, each field absent where the element
-    has no such attribute: Time, Duration, Velocity and OffVelocity as shortest numbers (the
-    texts the binary reader gives any other number), IsEnabled as a whole 1 or 0 ("true" or
-    "false"). Such events never carry Probability or VelocityDeviation. */
+    A record holds the values the converter reads of an event, each field absent where the
+    event's element would have no such attribute: Time, Duration, Velocity and OffVelocity as
+    shortest numbers (the texts the binary reader gives any other number), IsEnabled as a
+    whole 1 or 0 ("true" or "false"). Its other values are read past, and such events never
+    carry Probability or VelocityDeviation. */
 namespace tonvik::ableton
 {
 inline constexpr NoteField eventTime = NoteField::time;
