@@ -25,15 +25,10 @@ using tonvik::test::xml;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-std::vector<FieldPlan> fiveFields()
-{
-    return { { "Time", float64 }, { "Duration", float64 }, { "Velocity", float32 }, { "OffVelocity", float32 }, { "IsEnabled", yesNo } };
-}
-
 struct EventCase
 {
     const char* what;
-    std::vector<FieldPlan> fields = fiveFields();
+    std::vector<FieldPlan> fields = noteEventFields();
     std::vector<double> times { 0, 0.25, 1.0 / 3 };
     std::vector<double> durations { 0.5, 1 };
     std::vector<float> velocities { 100, 64 };
@@ -90,42 +85,11 @@ void writeEvent (Writer& w, const EventCase& c, int n)
 }
 
 /** A set of one player track whose clip holds two key tracks (entries of `keyTrackClass`) of
-    seven events each, as the first Live versions saved it. */
+    seven events each. */
 Bytes setOf (const EventCase& c, const std::string& keyTrackClass)
 {
-    const std::vector<ClassPlan> plans {
-        { "TrackList", entries },
-        { "PlayerTrack", 0, { objectField ("Name", "TrackName"), objectField ("DeviceChain", "TrackDeviceChain") } },
-        { "TrackName", 0, { objectField ("EffectiveName", "StringValue") } },
-        { "StringValue", 0, { { "Value", text } } },
-        { "FloatValue", 0, { { "Value", float64 } } },
-        { "BoolValue", 0, { { "Value", yesNo } } },
-        { "TrackDeviceChain", 0, { objectField ("PlayerDevice", "PlayerDevice") } },
-        { "PlayerDevice", 0, { objectField ("MidiSequencer", "MidiSequencer") } },
-        { "MidiSequencer", 0, { objectField ("ClipTimeable", "ClipTimeable") } },
-        { "ClipTimeable", 0, { objectField ("ArrangerAutomation", "ClipArranger") } },
-        { "ClipArranger", 0, { objectField ("Events", "ClipList") } },
-        { "ClipList", entries },
-        { "MidiClip", 0,
-          { { "Time", float64 }, objectField ("CurrentStart", "FloatValue"), objectField ("CurrentEnd", "FloatValue"),
-            objectField ("Disabled", "BoolValue"), objectField ("Notes", "ClipNotes") } },
-        { "ClipNotes", 0, { objectField ("KeyTracks", "KeyTrackList") } },
-        { "KeyTrackList", entries },
-        { keyTrackClass, 0, { objectField ("Notes", "NoteList"), { "MidiKey", int32 } } },
-        { "NoteList", oneClass },
-        { "MidiNoteEvent", 0, c.fields },
-        { "FloatValueList", oneClass },
-        { "MasterTrack", 0, { objectField ("MasterChain", "MasterChain") } },
-        { "MasterChain", 0, { objectField ("MasterDevice", "MasterDevice") } },
-        { "MasterDevice", 0, { objectField ("Tempo", "Parameter"), objectField ("TimeSignature", "Parameter") } },
-        { "Parameter", 0, { objectField ("ArrangerAutomation", "ParameterAutomation") } },
-        { "ParameterAutomation", 0, { objectField ("Events", "EventList") } },
-        { "EventList", entries },
-        { "FloatEvent", 0, { { "Time", float64 }, { "Value", float64 } } },
-    };
-
     Writer w (c.bigEndian);
-    w.start ({ objectField ("Tracks", "TrackList"), objectField ("MasterTrack", "MasterTrack") }, plans);
+    w.start (songRoot(), songPlans (keyTrackClass, c.fields));
     w.u32 (1).classRef ("PlayerTrack").u32 (1).ascii ("Keys");
     w.u32 (1).classRef ("MidiClip").u32 (2).f64 (0).f64 (0).f64 (16).u8 (0);
     w.u32 (2);
@@ -143,6 +107,7 @@ Bytes setOf (const EventCase& c, const std::string& keyTrackClass)
     w.classRef ("").classRef ("").classRef ("");
     for (const double value : { 120.0, 201.0 })
         w.u32 (1).classRef ("FloatEvent").u32 (9).f64 (-63072000).f64 (value).classRef ("");
+    w.u32 (0).classRef ("");
     if (cut != 0)
         w.out.resize (cut);
     return w.out;
@@ -221,13 +186,13 @@ TEST (LiveNoteEvents, KeyTrackEventsAsRecordsReadAndConvertAsTheirElements)
 {
     auto withField = [] (std::size_t at, FieldPlan field)
     {
-        auto fields = fiveFields();
+        auto fields = noteEventFields();
         fields.insert (fields.begin() + static_cast<std::ptrdiff_t> (at), std::move (field));
         return fields;
     };
     auto without = [] (std::size_t at)
     {
-        auto fields = fiveFields();
+        auto fields = noteEventFields();
         fields.erase (fields.begin() + static_cast<std::ptrdiff_t> (at));
         return fields;
     };
@@ -247,7 +212,7 @@ TEST (LiveNoteEvents, KeyTrackEventsAsRecordsReadAndConvertAsTheirElements)
         { .what = "an int32 between", .fields = withField (1, { "Pitch", int32 }) },
         { .what = "a text first", .fields = withField (0, { "Label", text }) },
         { .what = "a skipped block between", .fields = withField (3, { "Skip", skipped }) },
-        { .what = "bytes, a class name and an int64 last", .fields = [] { auto f = fiveFields(); f.push_back ({ "Data", byteBlock });
+        { .what = "bytes, a class name and an int64 last", .fields = [] { auto f = noteEventFields(); f.push_back ({ "Data", byteBlock });
                                                                    f.push_back ({ "Kind", className }); f.push_back ({ "Big", int64 }); return f; }() },
         { .what = "an unread double and yes/no", .fields = withField (2, { "Mute", yesNo }) },
         { .what = "a bracketed name", .fields = withField (5, { "Time[1]", float64 }) },
@@ -292,7 +257,7 @@ TEST (LiveNoteEvents, OnlyAKeyTracksNotesHoldRecords)
     w.start ({ objectField ("KeyTrack", "Holder"), objectField ("Other", "Holder") },
              { { "Holder", 0, { objectField ("Notes", "NoteList"), objectField ("Events", "NoteList") } },
                { "NoteList", oneClass },
-               { "MidiNoteEvent", 0, fiveFields() } });
+               { "MidiNoteEvent", 0, noteEventFields() } });
     for (int holder = 0; holder < 2; ++holder)
         for (int list = 0; list < 2; ++list)
             w.u32 (1).classRef ("MidiNoteEvent").f64 (1).f64 (2).f32 (100).f32 (64).u8 (1);
