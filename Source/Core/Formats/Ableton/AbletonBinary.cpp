@@ -95,6 +95,9 @@ struct ClassPlan
 
     /** The record fields in the order of their plan fields. */
     std::array<NoteField, noteFieldCount> eventOrder {};
+
+    /** The bytes of one such event when each of its values has a fixed size, else 0. */
+    std::size_t eventBytes = 0;
 };
 
 /** Types the note reading relies on; a plan that gives these fields another type was not
@@ -217,18 +220,33 @@ private:
         return data[pos++];
     }
 
-    std::uint32_t u32()
+    /** The next 32 bits, whose room the caller has checked. */
+    std::uint32_t take32() noexcept
     {
-        need (4);
         const auto value = bigEndian ? readBe32 (data + pos) : readLe32 (data + pos);
         pos += 4;
         return value;
     }
 
+    std::uint64_t take64() noexcept
+    {
+        const std::uint64_t first = take32();
+        const std::uint64_t second = take32();
+        return bigEndian ? (first << 32) | second : (second << 32) | first;
+    }
+
+    std::uint32_t u32()
+    {
+        need (4);
+        return take32();
+    }
+
     std::uint64_t u64()
     {
-        const std::uint64_t first = u32();
-        const std::uint64_t second = u32();
+        need (4);
+        const std::uint64_t first = take32();
+        need (4);
+        const std::uint64_t second = take32();
         return bigEndian ? (first << 32) | second : (second << 32) | first;
     }
 
@@ -382,6 +400,30 @@ private:
             if (! taken[f])
                 classPlan.eventOrder[ordered++] = static_cast<NoteField> (f);
         classPlan.eventFields = std::move (fields);
+
+        for (const auto& field : classPlan.fields)
+        {
+            const auto bytes = fixedSize (field.type);
+            if (bytes == 0)
+            {
+                classPlan.eventBytes = 0;
+                break;
+            }
+            classPlan.eventBytes += bytes;
+        }
+    }
+
+    /** The bytes of a value of the type, or 0 when they vary. */
+    static std::size_t fixedSize (std::uint8_t type) noexcept
+    {
+        switch (type)
+        {
+            case markerYesNo: return 1;
+            case markerInt32: case markerFloat: return 4;
+            case markerDouble: case markerInt64: return 8;
+            case markerSkipped: return skippedBlockSize;
+            default: return 0;
+        }
     }
 
     const ClassPlan& plan (const std::string& className) const
@@ -419,7 +461,13 @@ private:
 
     bool yesNo()
     {
-        const auto byte = u8();
+        need (1);
+        return takeYesNo();
+    }
+
+    bool takeYesNo()
+    {
+        const auto byte = data[pos++];
         if (byte > 1)
             fail ("yes/no field has value " + std::to_string (byte) + " before byte " + std::to_string (pos));
         return byte == 1;
@@ -516,11 +564,69 @@ private:
         return entry;
     }
 
+    // A number without text (infinities, NaN) leaves its attribute out.
+    static void setFinite (NoteRecord& event, NoteField field, double value) noexcept
+    {
+        if (std::isfinite (value))
+            event.setNumber (field, value);
+    }
+
+    /** One event's values, each checked for room as it is read. */
+    void readEvent (NoteRecord& event, const ClassPlan& entry)
+    {
+        const auto& places = *entry.eventFields;
+        for (std::size_t f = 0; f < places.size(); ++f)
+        {
+            const auto type = entry.fields[f].type;
+            if (! places[f])
+                readValue (type);
+            else if (type == markerYesNo)
+                event.setWhole (*places[f], yesNo() ? 1 : 0);
+            else
+                setFinite (event, *places[f], type == markerDouble ? std::bit_cast<double> (u64()) : static_cast<double> (std::bit_cast<float> (u32())));
+        }
+    }
+
+    /** One event of fixed size whose room is checked: the values as readEvent reads them. */
+    void takeEvent (NoteRecord& event, const ClassPlan& entry)
+    {
+        const auto& places = *entry.eventFields;
+        for (std::size_t f = 0; f < places.size(); ++f)
+        {
+            switch (entry.fields[f].type)
+            {
+                case markerYesNo:
+                {
+                    const auto yes = takeYesNo();
+                    if (places[f])
+                        event.setWhole (*places[f], yes ? 1 : 0);
+                    break;
+                }
+                case markerDouble:
+                {
+                    const auto value = std::bit_cast<double> (take64());
+                    if (places[f])
+                        setFinite (event, *places[f], value);
+                    break;
+                }
+                case markerFloat:
+                {
+                    const auto value = static_cast<double> (std::bit_cast<float> (take32()));
+                    if (places[f])
+                        setFinite (event, *places[f], value);
+                    break;
+                }
+                case markerInt64: pos += 8; break;
+                case markerInt32: pos += 4; break;
+                default: pos += skippedBlockSize; break;
+            }
+        }
+    }
+
     /** A key track's events as records on `notes`, read and paid for exactly as their
         elements would be. */
     void readNoteEvents (XmlNode& notes, const ClassPlan& entry, std::uint32_t count, int depth)
     {
-        const auto& places = *entry.eventFields;
         auto events = std::make_shared<NoteRecords>();
         events->order = entry.eventOrder;
         events->notes.reserve (std::min (std::size_t { count }, elementsLeft));
@@ -532,24 +638,10 @@ private:
                 fail ("nesting exceeds " + std::to_string (maxAbletonBinaryDepth));
 
             auto& event = events->notes.emplace_back();
-            for (std::size_t f = 0; f < places.size(); ++f)
-            {
-                const auto type = entry.fields[f].type;
-                if (! places[f])
-                {
-                    readValue (type);
-                    continue;
-                }
-                if (type == markerYesNo)
-                {
-                    event.setWhole (*places[f], yesNo() ? 1 : 0);
-                    continue;
-                }
-                // A number without text (infinities, NaN) leaves its attribute out.
-                const auto value = type == markerDouble ? std::bit_cast<double> (u64()) : static_cast<double> (std::bit_cast<float> (u32()));
-                if (std::isfinite (value))
-                    event.setNumber (*places[f], value);
-            }
+            if (entry.eventBytes != 0 && size - pos >= entry.eventBytes)
+                takeEvent (event, entry);
+            else
+                readEvent (event, entry);
         }
 
         if (! events->notes.empty())
