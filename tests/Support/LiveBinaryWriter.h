@@ -159,14 +159,17 @@ private:
     }
 };
 
-/** A set of MIDI tracks as the first Live versions saved it: player tracks with a MIDI
-    sequencer, one arrangement clip each whose notes lie in key tracks (entries with ids) of
-    notes (a list of one class), one send track, and a master chain whose tempo and time
-    signature hold one automation event before the song, and `cuePoints` cue points. Track t's
-    clip plays `keys` keys from 60 + t % 12, `notesPerKey` quarter notes each, one after another. */
-inline Bytes midiSong (bool bigEndian, int tracks, int keys, int notesPerKey, int cuePoints = 0)
+/** The five fields of a note event as the first Live versions saved them. */
+inline std::vector<FieldPlan> noteEventFields()
 {
-    const std::vector<ClassPlan> plans {
+    return { { "Time", float64 }, { "Duration", float64 }, { "Velocity", float32 }, { "OffVelocity", float32 }, { "IsEnabled", yesNo } };
+}
+
+/** The build plans of midiSong, whose root holds "Tracks", "MasterTrack" and "CuePointManager":
+    key tracks are entries of `keyTrackClass`, their notes of `noteFields`. */
+inline std::vector<ClassPlan> songPlans (const std::string& keyTrackClass = "KeyTrack", std::vector<FieldPlan> noteFields = noteEventFields())
+{
+    return {
         { "TrackList", entries },
         { "PlayerTrack", 0, { objectField ("Name", "TrackName"), objectField ("DeviceChain", "TrackDeviceChain") } },
         { "SendTrack", 0, { objectField ("Name", "TrackName") } },
@@ -185,10 +188,9 @@ inline Bytes midiSong (bool bigEndian, int tracks, int keys, int notesPerKey, in
             objectField ("Disabled", "BoolValue"), objectField ("Notes", "ClipNotes") } },
         { "ClipNotes", 0, { objectField ("KeyTracks", "KeyTrackList") } },
         { "KeyTrackList", entries },
-        { "KeyTrack", 0, { objectField ("Notes", "NoteList"), { "MidiKey", int32 } } },
+        { keyTrackClass, 0, { objectField ("Notes", "NoteList"), { "MidiKey", int32 } } },
         { "NoteList", oneClass },
-        { "MidiNoteEvent", 0,
-          { { "Time", float64 }, { "Duration", float64 }, { "Velocity", float32 }, { "OffVelocity", float32 }, { "IsEnabled", yesNo } } },
+        { "MidiNoteEvent", 0, std::move (noteFields) },
         { "MasterTrack", 0, { objectField ("MasterChain", "MasterChain") } },
         { "MasterChain", 0, { objectField ("MasterDevice", "MasterDevice") } },
         { "MasterDevice", 0, { objectField ("Tempo", "Parameter"), objectField ("TimeSignature", "Parameter") } },
@@ -200,10 +202,23 @@ inline Bytes midiSong (bool bigEndian, int tracks, int keys, int notesPerKey, in
         { "CuePointList", entries },
         { "CuePoint", 0, { { "Time", float64 }, { "Name", text } } },
     };
+}
 
+/** The root fields of a set with songPlans. */
+inline std::vector<FieldPlan> songRoot()
+{
+    return { objectField ("Tracks", "TrackList"), objectField ("MasterTrack", "MasterTrack"), objectField ("CuePointManager", "CuePointManager") };
+}
+
+/** A set of MIDI tracks as the first Live versions saved it: player tracks with a MIDI
+    sequencer, one arrangement clip each whose notes lie in key tracks (entries with ids) of
+    notes (a list of one class), one send track, and a master chain whose tempo and time
+    signature hold one automation event before the song, and `cuePoints` cue points. Track t's
+    clip plays `keys` keys from 60 + t % 12, `notesPerKey` quarter notes each, one after another. */
+inline Bytes midiSong (bool bigEndian, int tracks, int keys, int notesPerKey, int cuePoints = 0)
+{
     Writer w (bigEndian);
-    w.start ({ objectField ("Tracks", "TrackList"), objectField ("MasterTrack", "MasterTrack"), objectField ("CuePointManager", "CuePointManager") },
-            plans);
+    w.start (songRoot(), songPlans());
 
     std::uint32_t id = 0;
     const double length = notesPerKey * keys;

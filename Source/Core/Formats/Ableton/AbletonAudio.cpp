@@ -238,7 +238,7 @@ std::string addAbletonAudio (const XmlNode& root, XmlNode& project, const std::s
     const auto* liveSet = firstChild (&root, "LiveSet");
     const auto tracks = numberedTracks (liveSet);
     AudioCounts counts;
-    counts.transpositionIds = transpositionTargetIds (root);
+    counts.transpositionSource = &root;
     const auto inputs = passInputs (liveSet, setPath);
 
     addArrangementAudio (tracks, project, inputs, counts, findings, references);

@@ -2,13 +2,16 @@
 
 #include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Ableton/AbletonBinaryShape.h"
+#include "Core/Formats/Ableton/LiveNoteEvents.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -85,6 +88,16 @@ struct ClassPlan
     /** Of those, the ones before the first object field, which an entry of a collection
         holds as attributes. */
     std::size_t valuesBeforeObjects = 0;
+
+    /** Set for a MidiNoteEvent plan whose events a key track hands over as records: each
+        field's place in a record, absent for a value the converter never reads. */
+    std::optional<std::vector<std::optional<NoteField>>> eventFields;
+
+    /** The record fields in the order of their plan fields. */
+    std::array<NoteField, noteFieldCount> eventOrder {};
+
+    /** The bytes of one such event when each of its values has a fixed size, else 0. */
+    std::size_t eventBytes = 0;
 };
 
 /** Types the note reading relies on; a plan that gives these fields another type was not
@@ -207,18 +220,33 @@ private:
         return data[pos++];
     }
 
-    std::uint32_t u32()
+    /** The next 32 bits, whose room the caller has checked. */
+    std::uint32_t take32() noexcept
     {
-        need (4);
         const auto value = bigEndian ? readBe32 (data + pos) : readLe32 (data + pos);
         pos += 4;
         return value;
     }
 
+    std::uint64_t take64() noexcept
+    {
+        const std::uint64_t first = take32();
+        const std::uint64_t second = take32();
+        return bigEndian ? (first << 32) | second : (second << 32) | first;
+    }
+
+    std::uint32_t u32()
+    {
+        need (4);
+        return take32();
+    }
+
     std::uint64_t u64()
     {
-        const std::uint64_t first = u32();
-        const std::uint64_t second = u32();
+        need (4);
+        const std::uint64_t first = take32();
+        need (4);
+        const std::uint64_t second = take32();
         return bigEndian ? (first << 32) | second : (second << 32) | first;
     }
 
@@ -303,6 +331,8 @@ private:
             }
             countValues (classPlan);
             checkNoteTypes (name, classPlan);
+            if (name == "MidiNoteEvent")
+                planEventRecords (classPlan);
             plans.emplace (std::move (name), std::move (classPlan));
         }
     }
@@ -334,6 +364,68 @@ private:
         }
     }
 
+    /** Events go as records only where a record holds everything the converter reads of
+        them: no object field, no Probability or VelocityDeviation, none of the five fields
+        twice (an element's first attribute of a name would count). checkNoteTypes has fixed
+        the five fields' types. */
+    static void planEventRecords (ClassPlan& classPlan)
+    {
+        using namespace ableton;
+        static constexpr std::pair<std::string_view, NoteField> places[] {
+            { "Time", eventTime }, { "Duration", eventDuration }, { "Velocity", eventVelocity },
+            { "OffVelocity", eventOffVelocity }, { "IsEnabled", eventEnabled },
+        };
+
+        std::vector<std::optional<NoteField>> fields;
+        std::array<bool, noteFieldCount> taken {};
+        std::size_t ordered = 0;
+        for (const auto& field : classPlan.fields)
+        {
+            if (field.type == markerObject || field.name == "Probability" || field.name == "VelocityDeviation")
+                return;
+            const auto* place = std::find_if (std::begin (places), std::end (places), [&] (const auto& p) { return p.first == field.name; });
+            if (place == std::end (places))
+            {
+                fields.emplace_back();
+                continue;
+            }
+            const auto slot = static_cast<std::size_t> (place->second);
+            if (taken[slot])
+                return;
+            taken[slot] = true;
+            classPlan.eventOrder[ordered++] = place->second;
+            fields.emplace_back (place->second);
+        }
+        for (std::size_t f = 0; f < noteFieldCount; ++f)
+            if (! taken[f])
+                classPlan.eventOrder[ordered++] = static_cast<NoteField> (f);
+        classPlan.eventFields = std::move (fields);
+
+        for (const auto& field : classPlan.fields)
+        {
+            const auto bytes = fixedSize (field.type);
+            if (bytes == 0)
+            {
+                classPlan.eventBytes = 0;
+                break;
+            }
+            classPlan.eventBytes += bytes;
+        }
+    }
+
+    /** The bytes of a value of the type, or 0 when they vary. */
+    static std::size_t fixedSize (std::uint8_t type) noexcept
+    {
+        switch (type)
+        {
+            case markerYesNo: return 1;
+            case markerInt32: case markerFloat: return 4;
+            case markerDouble: case markerInt64: return 8;
+            case markerSkipped: return skippedBlockSize;
+            default: return 0;
+        }
+    }
+
     const ClassPlan& plan (const std::string& className) const
     {
         const auto found = plans.find (className);
@@ -349,29 +441,43 @@ private:
         siblings.reserve (siblings.size() + std::min (count, elementsLeft));
     }
 
-    /** A new last element of `siblings`, paid from the read's element budget. It is built in
-        place, as moving a filled element into its place costs as much as building it. */
-    XmlNode& element (std::vector<XmlNode>& siblings, const std::string& name)
+    /** One element, or a record that stands for one, paid from the read's element budget. */
+    void payElement()
     {
         if (elementsLeft == 0)
             fail ("too many elements");
         --elementsLeft;
+    }
+
+    /** A new last element of `siblings`, paid from the read's element budget. It is built in
+        place, as moving a filled element into its place costs as much as building it. */
+    XmlNode& element (std::vector<XmlNode>& siblings, const std::string& name)
+    {
+        payElement();
         auto& node = siblings.emplace_back();
         node.name = name;
         return node;
+    }
+
+    bool yesNo()
+    {
+        need (1);
+        return takeYesNo();
+    }
+
+    bool takeYesNo()
+    {
+        const auto byte = data[pos++];
+        if (byte > 1)
+            fail ("yes/no field has value " + std::to_string (byte) + " before byte " + std::to_string (pos));
+        return byte == 1;
     }
 
     std::optional<std::string> readValue (std::uint8_t marker)
     {
         switch (marker)
         {
-            case markerYesNo:
-            {
-                const auto byte = u8();
-                if (byte > 1)
-                    fail ("yes/no field has value " + std::to_string (byte) + " before byte " + std::to_string (pos));
-                return std::string (byte == 1 ? std::string_view ("true") : std::string_view ("false"));
-            }
+            case markerYesNo: return std::string (yesNo() ? std::string_view ("true") : std::string_view ("false"));
             case markerInt32: return std::to_string (static_cast<std::int32_t> (u32()));
             case markerFloat: return numberText (static_cast<double> (std::bit_cast<float> (u32())));
             case markerText: return utf16 (u32());
@@ -444,7 +550,7 @@ private:
             }
             else
             {
-                readCollection (child, fieldPlan.kind, depth);
+                readCollection (child, fieldPlan.kind, depth, node.name == "KeyTrack" && child.name == "Notes");
             }
             asAttributes = false;
         }
@@ -458,7 +564,91 @@ private:
         return entry;
     }
 
-    void readCollection (XmlNode& collection, std::int32_t kind, int depth)
+    // A number without text (infinities, NaN) leaves its attribute out.
+    static void setFinite (NoteRecord& event, NoteField field, double value) noexcept
+    {
+        if (std::isfinite (value))
+            event.setNumber (field, value);
+    }
+
+    /** One event's values, each checked for room as it is read. */
+    void readEvent (NoteRecord& event, const ClassPlan& entry)
+    {
+        const auto& places = *entry.eventFields;
+        for (std::size_t f = 0; f < places.size(); ++f)
+        {
+            const auto type = entry.fields[f].type;
+            if (! places[f])
+                readValue (type);
+            else if (type == markerYesNo)
+                event.setWhole (*places[f], yesNo() ? 1 : 0);
+            else
+                setFinite (event, *places[f], type == markerDouble ? std::bit_cast<double> (u64()) : static_cast<double> (std::bit_cast<float> (u32())));
+        }
+    }
+
+    /** One event of fixed size whose room is checked: the values as readEvent reads them. */
+    void takeEvent (NoteRecord& event, const ClassPlan& entry)
+    {
+        const auto& places = *entry.eventFields;
+        for (std::size_t f = 0; f < places.size(); ++f)
+        {
+            switch (entry.fields[f].type)
+            {
+                case markerYesNo:
+                {
+                    const auto yes = takeYesNo();
+                    if (places[f])
+                        event.setWhole (*places[f], yes ? 1 : 0);
+                    break;
+                }
+                case markerDouble:
+                {
+                    const auto value = std::bit_cast<double> (take64());
+                    if (places[f])
+                        setFinite (event, *places[f], value);
+                    break;
+                }
+                case markerFloat:
+                {
+                    const auto value = static_cast<double> (std::bit_cast<float> (take32()));
+                    if (places[f])
+                        setFinite (event, *places[f], value);
+                    break;
+                }
+                case markerInt64: pos += 8; break;
+                case markerInt32: pos += 4; break;
+                default: pos += skippedBlockSize; break;
+            }
+        }
+    }
+
+    /** A key track's events as records on `notes`, read and paid for exactly as their
+        elements would be. */
+    void readNoteEvents (XmlNode& notes, const ClassPlan& entry, std::uint32_t count, int depth)
+    {
+        auto events = std::make_shared<NoteRecords>();
+        events->order = entry.eventOrder;
+        events->notes.reserve (std::min (std::size_t { count }, elementsLeft));
+
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            payElement();
+            if (depth > maxAbletonBinaryDepth)
+                fail ("nesting exceeds " + std::to_string (maxAbletonBinaryDepth));
+
+            auto& event = events->notes.emplace_back();
+            if (entry.eventBytes != 0 && size - pos >= entry.eventBytes)
+                takeEvent (event, entry);
+            else
+                readEvent (event, entry);
+        }
+
+        if (! events->notes.empty())
+            notes.noteRecords.list = std::move (events);
+    }
+
+    void readCollection (XmlNode& collection, std::int32_t kind, int depth, bool keyTrackNotes)
     {
         const auto count = u32();
         if (kind == kindOneClass)
@@ -467,6 +657,8 @@ private:
             const auto& entry = entryPlan (className);
             if ((count != 0 && entry.fields.empty()) || count > size - pos)
                 fail ("count " + std::to_string (count) + " does not fit " + className);
+            if (keyTrackNotes && entry.eventFields)
+                return readNoteEvents (collection, entry, count, depth + 2);
             reserveElements (collection.children, count);
             for (std::uint32_t i = 0; i < count; ++i)
                 readFields (element (collection.children, className), entry, true, depth + 2);

@@ -32,13 +32,26 @@ void countUnequal (const XmlNode& clip, std::string_view name, std::string_view 
     }
 }
 
-std::int32_t transposeEnvelopes (const XmlNode& clip, const std::vector<std::string>& targets)
+std::int32_t transposeEnvelopes (const XmlNode& clip, AudioCounts& counts)
 {
     std::int32_t n = 0;
 
     for (const auto* envelope : children (path (&clip, { "Envelopes", "Envelopes" }), "ClipEnvelope"))
-        if (const auto* pointee = valueOf (firstChild (envelope, "EnvelopeTarget"), "PointeeId"); pointee != nullptr && contains (targets, *pointee))
+    {
+        const auto* pointee = valueOf (firstChild (envelope, "EnvelopeTarget"), "PointeeId");
+
+        if (pointee == nullptr)
+            continue;
+
+        if (counts.transpositionSource != nullptr)
+        {
+            counts.transpositionIds = transpositionTargetIds (*counts.transpositionSource);
+            counts.transpositionSource = nullptr;
+        }
+
+        if (contains (counts.transpositionIds, *pointee))
             ++n;
+    }
 
     return n;
 }
@@ -187,7 +200,7 @@ ClipResult readAudioClip (const XmlNode& clip, std::uint64_t first, std::uint64_
     countUnequal (clip, "PitchCoarse", "0", counts.pitchCoarseClips, clipCounts);
     countUnequal (clip, "PitchFine", "0", counts.pitchFineClips, clipCounts);
     countUnequal (clip, "SampleVolume", "1", counts.volumeClips, clipCounts);
-    counts.transposeEnvelopes += transposeEnvelopes (clip, counts.transpositionIds);
+    counts.transposeEnvelopes += transposeEnvelopes (clip, counts);
 
     readSampleReference (clip, location, setPath, reference);
     ++counts.referencedClips;
@@ -234,7 +247,7 @@ std::vector<std::string> transpositionTargetIds (const XmlNode& root)
         const auto* node = pending.back();
         pending.pop_back();
 
-        if (node->name == "TranspositionModulationTarget")
+        if (std::string_view (node->name) == "TranspositionModulationTarget")
             if (const auto* id = node->findAttribute ("Id"); id != nullptr && ! contains (ids, *id))
                 ids.push_back (*id);
 

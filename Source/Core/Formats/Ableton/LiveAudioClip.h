@@ -48,8 +48,13 @@ struct AudioCounts
     /** The same signatures for the look-up; a set of thousands of clips would be quadratic without. */
     std::unordered_set<std::string> knownShapes;
 
-    /** Ids of the set's transposition modulation targets. */
+    /** Ids of the set's transposition modulation targets; gathered from `transpositionSource`,
+        when that is set, as soon as a clip envelope needs them. */
     std::vector<std::string> transpositionIds;
+
+    /** The set's root, until its transposition ids are gathered: most sets have no clip
+        envelope that would need the walk of the whole tree. */
+    const XmlNode* transpositionSource = nullptr;
 
     /** The clip frame counters; `missingNoteAttributes` collects missing audio attributes here. */
     ClipCounts clipCounts;

@@ -1,10 +1,15 @@
 #include "Core/Formats/Ableton/LiveMidiClip.h"
 
+#include "Core/Formats/Ableton/LiveNoteEvents.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Music/MidiValues.h"
 #include "Core/Bytes/NumberText.h"
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace tonvik
 {
@@ -20,17 +25,6 @@ constexpr int unsupportedTarget = 130;
 std::optional<std::string> ratioText (double value, double range)
 {
     return shortestNumberText (value / range, false);
-}
-
-/** A velocity 0 to 127 as 0 to 1; nothing outside that range. */
-std::optional<std::string> velocityText (const std::string* text)
-{
-    const auto value = numberOf (text);
-
-    if (! value || *value < 0 || *value > 127)
-        return std::nullopt;
-
-    return ratioText (*value, 127);
 }
 
 /** The smallest controller table number whose entry carries `id`, or nothing. */
@@ -167,6 +161,177 @@ std::optional<XmlNode> envelopePoints (const XmlNode& envelope, const XmlNode* c
 
     return lane;
 }
+
+/** Counts a disabled event, or each attribute of Live 11's events this one lacks; false for a
+    disabled event, which gives no note. */
+bool countEvent (bool disabled, const std::array<bool, 3>& present, ClipCounts& counts)
+{
+    static constexpr std::array<std::string_view, 3> names { "IsEnabled", "Probability", "VelocityDeviation" };
+
+    if (disabled)
+    {
+        ++counts.disabledNotes;
+        return false;
+    }
+
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (! present[i])
+            countUpFinding (counts.missingNoteAttributes, names[i]);
+
+    return true;
+}
+
+/** One clip's notes as records in the order of a Note element's attributes: time, duration,
+    key, channel, vel, rel. */
+class ClipNotes
+{
+public:
+    explicit ClipNotes (ClipCounts& clipCounts) : counts (clipCounts)
+    {
+        list->order = { NoteField::time, NoteField::duration, NoteField::key, NoteField::channel, NoteField::vel, NoteField::rel };
+    }
+
+    /** The key of the notes added next: a key track's MidiKey, a whole number where the text
+        is one in plain digits, so that nothing reads it back from text, else the text itself. */
+    void setKey (const std::string& text)
+    {
+        std::int64_t value = 0;
+        const auto* end = text.data() + text.size();
+        const auto read = std::from_chars (text.data(), end, value);
+
+        if (read.ec == std::errc() && read.ptr == end && std::to_string (value) == text)
+            key.setWhole (NoteField::key, value);
+        else
+            list->setText (key, NoteField::key, text);
+    }
+
+    /** A key track's "Notes" element: its MidiNoteEvent children, then the events it holds as
+        records. */
+    void addEvents (const XmlNode* events)
+    {
+        if (events == nullptr)
+            return;
+
+        for (const auto& event : events->children)
+            if (event.name == "MidiNoteEvent")
+                addEvent (event);
+
+        if (events->noteRecords.empty())
+            return;
+
+        for (const auto& event : events->noteRecords.list->notes)
+            addEvent (*events->noteRecords.list, event);
+    }
+
+    /** The records, or none for a clip without notes. */
+    std::shared_ptr<NoteRecords> take() { return list->notes.empty() ? nullptr : std::move (list); }
+
+private:
+    ClipCounts& counts;
+    std::shared_ptr<NoteRecords> list = std::make_shared<NoteRecords>();
+    NoteRecord key;
+
+    // A clip repeats few velocities, and their texts take the dear digit search; the texts
+    // found last are kept at hand in the list's storage, where the notes share them.
+    struct VelocityText
+    {
+        std::uint64_t bits = ~std::uint64_t { 0 }; // a NaN, which no ratio is
+        std::optional<StoredNoteText> text;
+    };
+    std::array<VelocityText, 64> velocityTexts {};
+
+    void addEvent (const XmlNode& event)
+    {
+        const auto* enabled = event.findAttribute ("IsEnabled");
+
+        if (! countEvent (enabled != nullptr && (*enabled == "0" || *enabled == "false"),
+                          { enabled != nullptr, event.findAttribute ("Probability") != nullptr,
+                            event.findAttribute ("VelocityDeviation") != nullptr },
+                          counts))
+            return;
+
+        const auto* time = event.findAttribute ("Time");
+        const auto* duration = event.findAttribute ("Duration");
+        NoteRecord note;
+        const bool complete = time != nullptr && duration != nullptr && setVelocity (note, NoteField::vel, numberOf (event.findAttribute ("Velocity")));
+
+        if (complete)
+        {
+            list->setText (note, NoteField::time, *time);
+            list->setText (note, NoteField::duration, *duration);
+        }
+
+        add (note, complete, numberOf (event.findAttribute ("OffVelocity")));
+    }
+
+    void addEvent (const NoteRecords& events, const NoteRecord& event)
+    {
+        const auto enabled = event.form (eventEnabled) != NoteValueForm::absent;
+
+        if (! countEvent (enabled && event.whole (eventEnabled) == 0, { enabled, false, false }, counts))
+            return;
+
+        NoteRecord note;
+        const bool complete = copyNumber (events, event, eventTime, note, NoteField::time)
+                            && copyNumber (events, event, eventDuration, note, NoteField::duration)
+                            && setVelocity (note, NoteField::vel, noteValueNumber (events, event, eventVelocity));
+        add (note, complete, noteValueNumber (events, event, eventOffVelocity));
+    }
+
+    /** Keeps `note` (time, duration and velocity set) when it is `complete`; counts it as left
+        out otherwise. */
+    void add (NoteRecord note, bool complete, std::optional<double> offVelocity)
+    {
+        if (! complete)
+        {
+            ++counts.excludedNotes;
+            return;
+        }
+
+        const auto slot = static_cast<std::size_t> (NoteField::key);
+        note.values[slot] = key.values[slot];
+        note.forms[slot] = key.forms[slot];
+        note.setWhole (NoteField::channel, 0);
+        setVelocity (note, NoteField::rel, offVelocity);
+        list->notes.push_back (note);
+    }
+
+    /** A number an event record holds, as the same number; -0 goes as 0, as its text does. */
+    static bool copyNumber (const NoteRecords& events, const NoteRecord& event, NoteField from, NoteRecord& note, NoteField to)
+    {
+        const auto value = noteValueNumber (events, event, from);
+
+        if (value)
+            note.setNumber (to, *value == 0 ? 0.0 : *value);
+
+        return value.has_value();
+    }
+
+    /** A velocity 0 to 127 as 0 to 1 in ratioText's text; false outside that range or where
+        that text does not exist. */
+    bool setVelocity (NoteRecord& note, NoteField field, std::optional<double> value)
+    {
+        if (! value || *value < 0 || *value > 127)
+            return false;
+
+        const auto ratio = *value / 127;
+        const auto bits = std::bit_cast<std::uint64_t> (ratio == 0 ? 0.0 : ratio);
+        auto& known = velocityTexts[((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15u) >> 58];
+
+        if (known.bits != bits)
+        {
+            const auto text = ratioText (*value, 127);
+            known.text = text ? std::optional<StoredNoteText> (list->store (*text)) : std::nullopt;
+            known.bits = bits;
+        }
+
+        if (! known.text)
+            return false;
+
+        list->setStoredText (note, field, *known.text);
+        return true;
+    }
+};
 } // namespace
 
 ClipResult readMidiClip (const XmlNode& clip, const XmlNode* controllers, std::uint64_t first, std::uint64_t second,
@@ -178,6 +343,7 @@ ClipResult readMidiClip (const XmlNode& clip, const XmlNode* controllers, std::u
         return result;
 
     auto notes = element ("Notes", { { "id", notesId } });
+    ClipNotes clipNotes (counts);
 
     for (const auto* keyTrack : children (path (&clip, { "Notes", "KeyTracks" }), "KeyTrack"))
     {
@@ -186,39 +352,11 @@ ClipResult readMidiClip (const XmlNode& clip, const XmlNode* controllers, std::u
         if (key == nullptr)
             return { std::nullopt, "KeyTrack: MidiKey is missing" };
 
-        for (const auto* event : children (firstChild (keyTrack, "Notes"), "MidiNoteEvent"))
-        {
-            const auto* enabled = event->findAttribute ("IsEnabled");
-
-            if (enabled != nullptr && (*enabled == "0" || *enabled == "false"))
-            {
-                ++counts.disabledNotes;
-                continue;
-            }
-
-            for (const auto* name : { "IsEnabled", "Probability", "VelocityDeviation" })
-                if (event->findAttribute (name) == nullptr)
-                    countUpFinding (counts.missingNoteAttributes, name);
-
-            const auto* time = event->findAttribute ("Time");
-            const auto* duration = event->findAttribute ("Duration");
-            const auto velocity = velocityText (event->findAttribute ("Velocity"));
-
-            if (time == nullptr || duration == nullptr || ! velocity)
-            {
-                ++counts.excludedNotes;
-                continue;
-            }
-
-            auto note = element ("Note", { { "time", *time }, { "duration", *duration }, { "key", *key },
-                                           { "channel", "0" }, { "vel", *velocity } });
-
-            if (const auto release = velocityText (event->findAttribute ("OffVelocity")))
-                note.attributes.emplace_back ("rel", *release);
-
-            notes.children.push_back (std::move (note));
-        }
+        clipNotes.setKey (*key);
+        clipNotes.addEvents (firstChild (keyTrack, "Notes"));
     }
+
+    notes.noteRecords.list = clipNotes.take();
 
     std::vector<XmlNode> lanes;
 

@@ -5,6 +5,8 @@
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
+#include <array>
+
 namespace tonvik
 {
 using namespace ableton;
@@ -39,31 +41,38 @@ bool isAsciiLetter (std::uint32_t unit)
 
 std::optional<std::string> abletonWindowsPathFromData (std::string_view text)
 {
-    std::string digits;
+    // Four digits make one UTF-16 unit, its low byte first.
+    constexpr std::array<int, 4> shifts { 4, 0, 12, 8 };
+    std::vector<std::uint32_t> units;
+    std::uint32_t unit = 0;
+    std::size_t digits = 0;
 
     for (const auto c : text)
     {
         if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
             continue;
 
-        if (hexDigitValue (c) < 0)
+        const auto value = hexDigitValue (c);
+
+        if (value < 0)
             return std::nullopt;
 
-        digits += c;
+        unit |= static_cast<std::uint32_t> (value) << shifts[digits % 4];
+
+        if (++digits % 4 != 0)
+            continue;
+
+        units.push_back (unit);
+        unit = 0;
+
+        // Most data is a Mac alias, which never starts like a drive path; no later unit can
+        // make it one.
+        if (units.size() == 3 && ! (isAsciiLetter (units[0]) && units[1] == ':' && units[2] == '\\'))
+            return std::nullopt;
     }
 
-    if (digits.empty() || digits.size() % 4 != 0)
+    if (digits == 0 || digits % 4 != 0)
         return std::nullopt;
-
-    std::vector<std::uint32_t> units;
-    units.reserve (digits.size() / 4);
-
-    for (std::size_t i = 0; i < digits.size(); i += 4)
-    {
-        const auto low = hexDigitValue (digits[i]) * 16 + hexDigitValue (digits[i + 1]);
-        const auto high = hexDigitValue (digits[i + 2]) * 16 + hexDigitValue (digits[i + 3]);
-        units.push_back (static_cast<std::uint32_t> (low + 256 * high));
-    }
 
     while (! units.empty() && units.back() == 0)
         units.pop_back();

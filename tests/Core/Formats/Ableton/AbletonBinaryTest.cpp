@@ -329,6 +329,7 @@ TEST (AbletonBinary, ASongIsShapedForTheConverter)
     std::function<void (const tonvik::XmlNode&)> count = [&] (const tonvik::XmlNode& node)
     {
         notes += node.name == "Note";
+        notes += node.noteRecords.size();
         for (const auto& c : node.children)
             count (c);
     };

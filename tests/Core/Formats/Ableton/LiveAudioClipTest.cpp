@@ -161,6 +161,30 @@ TEST (LiveAudioClip, PitchGainAndTranspositionEnvelopesAreCounted)
     EXPECT_EQ (read.counts.transposeEnvelopes, 2);
 }
 
+TEST (LiveAudioClip, TranspositionTargetsAreGatheredWhenAnEnvelopeFirstNeedsThem)
+{
+    const auto root = parsed (R"(<Ableton><a><TranspositionModulationTarget Id="17"/></a></Ableton>)");
+    AudioText withEnvelopes;
+    withEnvelopes.more = envelopesOf (clipEnvelope ("17", {}) + clipEnvelope ("18", {}));
+    Read read;
+    read.counts.transpositionSource = &root;
+    const auto readOne = [&] (const AudioText& audio)
+    {
+        readAudioClip (parsed (audioClip ("0", "1", audio)), 3, 0, "arrangement/3/0", "/music/Song Project/Song.als", "120", false, read.counts,
+                       read.findings, read.reference);
+    };
+
+    readOne (AudioText());
+    EXPECT_EQ (read.counts.transpositionSource, &root);
+    EXPECT_TRUE (read.counts.transpositionIds.empty());
+
+    readOne (withEnvelopes);
+    readOne (withEnvelopes);
+    EXPECT_EQ (read.counts.transpositionSource, nullptr);
+    EXPECT_EQ (read.counts.transpositionIds, (std::vector<std::string> { "17" }));
+    EXPECT_EQ (read.counts.transposeEnvelopes, 2);
+}
+
 TEST (LiveAudioClip, TranspositionTargetsInDocumentOrder)
 {
     const auto root = parsed (R"(<a><TranspositionModulationTarget Id="5"><TranspositionModulationTarget Id="2"/></TranspositionModulationTarget>)"

@@ -45,6 +45,27 @@ TEST (MidiClip, NotesKeyTrackByKeyTrack)
     EXPECT_TRUE (read.counts.missingNoteAttributes.empty());
 }
 
+TEST (MidiClip, KeysKeepTheirTextAndEveryVelocityItsOwn)
+{
+    // Keys in other spellings than plain digits stay as written.
+    const auto keys = readClip (notesOf ({ keyTrack ("060", { note ("0", "1", "64") }), keyTrack ("+61", { note ("0", "1", "64") }),
+                                           keyTrack ("62", { note ("0", "1", "64") }), keyTrack ("6.3e1", { note ("0", "1", "64") }) }));
+    for (const auto* key : { "key=\"060\"", "key=\"+61\"", "key=\"62\"", "key=\"6.3e1\"" })
+        EXPECT_NE (keys.content().find (key), std::string::npos) << key;
+
+    // Texts of velocities are kept per clip; many distinct ones, some repeated, each keep their own.
+    std::vector<std::string> notes;
+    std::string expected;
+    for (int i = 0; i < 600; ++i)
+    {
+        const auto velocity = static_cast<double> ((i * 37) % 255) / 2;
+        const auto text = *shortestNumberText (velocity, true);
+        notes.push_back (note ("0", "1", text, "OffVelocity=\"" + text + "\""));
+        expected += "<Note time=\"0\" duration=\"1\" key=\"60\" channel=\"0\" vel=\"" + ratio (velocity, 127) + "\" rel=\"" + ratio (velocity, 127) + "\"/>";
+    }
+    EXPECT_EQ (readClip (notesOf ({ keyTrack ("60", notes) })).content(), head + "<Notes id=\"n_1_2\">" + expected + "</Notes></Clip>");
+}
+
 TEST (MidiClip, VelocitiesOutsideTheRangeExcludeTheNote)
 {
     const std::pair<std::string, std::string> cases[] { { "63.5", "0.5" }, { "128", "" }, { "-1", "" }, { "x", "" }, { "1e-300", "" } };
