@@ -8,6 +8,7 @@
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -32,19 +33,54 @@ void addLevels (XmlNode& track, std::optional<double> volume, std::optional<doub
         track.children.push_back (std::move (channel));
 }
 
-XmlNode clip (const std::vector<MaschineNote>& notes, double time, std::int64_t length, const std::string& name)
+/** The notes of a slot's list that start inside `length` ticks. Every clip of the same list and
+    length shares one record list: a pattern plays in many scenes and song sections. */
+class ClipNotes
 {
-    auto notesNode = xmlElement ("Notes");
-    for (const auto& note : notes)
-        if (note.start < length)
-            notesNode.children.push_back (xmlElement ("Note", { { "time", number (static_cast<double> (note.start) / ticksPerBeat) },
-                                                             { "duration", number (static_cast<double> (note.length) / ticksPerBeat) },
-                                                             { "key", std::to_string (note.key) },
-                                                             { "vel", midi7ToNormalized (note.velocity).value_or ("") } }));
+public:
+    XmlNode notesNode (const std::vector<MaschineNote>& notes, std::int64_t length)
+    {
+        auto& shared = lists[{ &notes, length }];
+        if (shared == nullptr)
+            shared = recordsOf (notes, length);
+        auto element = xmlElement ("Notes");
+        if (! shared->notes.empty())
+            element.noteRecords.list = shared;
+        return element;
+    }
+
+private:
+    std::map<std::pair<const std::vector<MaschineNote>*, std::int64_t>, std::shared_ptr<const NoteRecords>> lists;
+
+    static std::shared_ptr<const NoteRecords> recordsOf (const std::vector<MaschineNote>& notes, std::int64_t length)
+    {
+        auto records = std::make_shared<NoteRecords>();
+        records->notes.reserve (notes.size());
+        // A velocity has at most 128 texts, so each is made once and shared by its notes.
+        std::array<std::optional<StoredNoteText>, 129> velocities;
+        for (const auto& note : notes)
+        {
+            if (note.start >= length)
+                continue;
+            auto& record = records->notes.emplace_back();
+            record.setNumber (NoteField::time, static_cast<double> (note.start) / ticksPerBeat, NoteValueForm::positional);
+            record.setNumber (NoteField::duration, static_cast<double> (note.length) / ticksPerBeat, NoteValueForm::positional);
+            record.setWhole (NoteField::key, note.key);
+            const auto v = note.velocity >= 0 && note.velocity <= 127 ? static_cast<std::size_t> (note.velocity) : 128u;
+            if (! velocities[v])
+                velocities[v] = records->store (midi7ToNormalized (note.velocity).value_or (""));
+            records->setStoredText (record, NoteField::vel, *velocities[v]);
+        }
+        return records;
+    }
+};
+
+XmlNode clip (ClipNotes& clipNotes, const std::vector<MaschineNote>& notes, double time, std::int64_t length, const std::string& name)
+{
     auto clipNode = xmlElement ("Clip", { { "time", number (time) }, { "duration", number (static_cast<double> (length) / ticksPerBeat) } });
     if (! name.empty())
         clipNode.attributes.emplace_back ("name", name);
-    clipNode.children.push_back (std::move (notesNode));
+    clipNode.children.push_back (clipNotes.notesNode (notes, length));
     return clipNode;
 }
 
@@ -63,6 +99,7 @@ private:
     std::map<std::int64_t, std::size_t> trackIndex;
     std::set<std::int64_t> usedPatterns;
     std::vector<XmlNode> scenes;
+    ClipNotes clipNotes;
 
     const std::vector<MaschineNote>* notesOf (const MaschinePattern::Slot& slot) const
     {
@@ -111,7 +148,7 @@ private:
                 if (notes != nullptr)
                 {
                     audio.besideNotesCount += static_cast<std::int64_t> (events.size());
-                    clipSlot.children.push_back (clip (*notes, 0.0, pattern.length, pattern.name));
+                    clipSlot.children.push_back (clip (clipNotes, *notes, 0.0, pattern.length, pattern.name));
                 }
                 else if (events.size() == 1)
                 {
@@ -160,7 +197,7 @@ private:
                         for (std::int64_t offset = 0; offset < section.length; offset += pattern.length)
                         {
                             if (notes != nullptr)
-                                trackClips[n].push_back (clip (*notes, static_cast<double> (start + offset) / ticksPerBeat,
+                                trackClips[n].push_back (clip (clipNotes, *notes, static_cast<double> (start + offset) / ticksPerBeat,
                                                                std::min (section.length - offset, pattern.length), pattern.name));
                             for (const auto* e : events)
                             {

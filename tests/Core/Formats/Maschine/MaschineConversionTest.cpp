@@ -184,8 +184,8 @@ TEST (MaschineConversion, ScenesOwnPatternScenesAndTheSong)
     EXPECT_EQ (times, (std::vector<std::string> { "0", "4", "8", "11" }));
     EXPECT_EQ (durations, (std::vector<std::string> { "4", "4", "2", "1" }));
     // The half-length repeat keeps the note at 0 and drops the one at beat 2.
-    EXPECT_EQ (kick.children[2].children[0].children.size(), 1u);
-    EXPECT_EQ (*kick.children[0].children[0].children[1].findAttribute ("vel"), "0");
+    EXPECT_EQ (test::noteElements (kick.children[2].children[0]).size(), 1u);
+    EXPECT_EQ (*test::noteElements (kick.children[0].children[0]).at (1).findAttribute ("vel"), "0");
 }
 
 TEST (MaschineConversion, SamplerSamplesAndDevices)
