@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,15 +73,18 @@ std::optional<double> attributeNumber (const TracktionClip& clip, std::string_vi
 
 XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, const Placement& at)
 {
-    std::vector<XmlNode> noteNodes;
-    noteNodes.reserve (notes.size());
+    auto records = std::make_shared<NoteRecords>();
+    records->notes.reserve (notes.size());
     // The note attribute "c" is the note's colour in these edits, not its channel, so no
     // channel is written.
     for (const auto& note : notes)
-        noteNodes.push_back (xmlElement ("Note", { { "time", numberAttributeText (note.beat * at.quartersPerBeat) },
-                                                   { "duration", numberAttributeText (note.length * at.quartersPerBeat) },
-                                                   { "key", std::to_string (static_cast<int> (note.key)) },
-                                                   { "vel", numberAttributeText (note.velocity / 127.0) } }));
+    {
+        auto& record = records->notes.emplace_back();
+        record.setNumber (NoteField::time, note.beat * at.quartersPerBeat);
+        record.setNumber (NoteField::duration, note.length * at.quartersPerBeat);
+        record.setWhole (NoteField::key, static_cast<int> (note.key));
+        record.setNumber (NoteField::vel, note.velocity / 127.0);
+    }
     auto element = xmlElement ("Clip", { { "time", numberAttributeText (at.time) }, { "duration", numberAttributeText (at.duration) } });
     if (clip.name)
         element.attributes.emplace_back ("name", *clip.name);
@@ -95,7 +99,10 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
     }
     if (clip.muted)
         element.attributes.emplace_back ("enable", "false");
-    element.children.push_back (xmlElement ("Notes", {}, std::move (noteNodes)));
+    auto notesElement = xmlElement ("Notes");
+    if (! records->notes.empty())
+        notesElement.noteRecords.list = std::move (records);
+    element.children.push_back (std::move (notesElement));
     return element;
 }
 
