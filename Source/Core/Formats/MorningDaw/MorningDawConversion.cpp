@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace tonvik
@@ -110,11 +112,33 @@ private:
         return numberAttributeText (lines / song.linesPerBeat);
     }
 
-    std::string velocityText (std::int32_t velocity) const
+    std::shared_ptr<NoteRecords> recordsOf (const MdNoteClip& clip) const
     {
-        if (velocity >= 0 && static_cast<std::size_t> (velocity) < velocityTexts.size())
-            return velocityTexts[static_cast<std::size_t> (velocity)];
-        return numberAttributeText (velocity / 127.0);
+        auto records = std::make_shared<NoteRecords>();
+        records->order = { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel };
+        records->notes.reserve (clip.notes.size());
+        // A velocity's text is kept once per clip and shared by its notes.
+        std::array<std::optional<StoredNoteText>, 128> velocities;
+        for (const auto& note : clip.notes)
+        {
+            auto& record = records->notes.emplace_back();
+            record.setNumber (NoteField::time, (note.start - clip.start) / song.linesPerBeat);
+            record.setNumber (NoteField::duration, note.length / song.linesPerBeat);
+            record.setWhole (NoteField::channel, 0);
+            record.setWhole (NoteField::key, note.pitch);
+            if (note.velocity >= 0 && static_cast<std::size_t> (note.velocity) < velocities.size())
+            {
+                auto& stored = velocities[static_cast<std::size_t> (note.velocity)];
+                if (! stored)
+                    stored = records->store (velocityTexts[static_cast<std::size_t> (note.velocity)]);
+                records->setStoredText (record, NoteField::vel, *stored);
+            }
+            else
+            {
+                record.setNumber (NoteField::vel, note.velocity / 127.0);
+            }
+        }
+        return records;
     }
 
     XmlNode noteClip (const MdNoteClip& clip) const
@@ -128,19 +152,8 @@ private:
         if (clip.color)
             element.attributes.emplace_back ("color", *clip.color);
         auto notes = xmlElement ("Notes");
-        notes.children.reserve (clip.notes.size());
-        for (const auto& note : clip.notes)
-        {
-            // Built in place: a song may hold millions of notes, and a braced list copies every text.
-            auto& element = notes.children.emplace_back();
-            element.name = "Note";
-            element.attributes.reserve (5);
-            element.attributes.emplace_back ("time", beats (note.start - clip.start));
-            element.attributes.emplace_back ("duration", beats (note.length));
-            element.attributes.emplace_back ("channel", "0");
-            element.attributes.emplace_back ("key", std::to_string (note.pitch));
-            element.attributes.emplace_back ("vel", velocityText (note.velocity));
-        }
+        if (! clip.notes.empty())
+            notes.noteRecords.list = recordsOf (clip);
         element.children.push_back (std::move (notes));
         return element;
     }

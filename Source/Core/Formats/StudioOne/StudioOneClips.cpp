@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tonvik::studioone_internal
 {
@@ -82,7 +83,9 @@ std::optional<XmlNode> partClip (const StudioOnePart& part, ClipCounters& counte
     if (part.timeNotMusical)
         return ++counters.timeUnclear, std::nullopt;
 
-    XmlNode notes = xmlElement ("Notes");
+    auto records = std::make_shared<NoteRecords>();
+    records->order = { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel };
+    records->notes.reserve (part.notes.size());
     for (const auto& note : part.notes)
     {
         if (note.start < part.offset - windowTolerance || note.start >= part.length + part.offset - windowTolerance)
@@ -98,19 +101,24 @@ std::optional<XmlNode> partClip (const StudioOnePart& part, ClipCounters& counte
             ++counters.pitchOutside;
             continue;
         }
-        const auto time = timeText (std::max (0.0, note.start - part.offset));
-        const auto duration = timeText (note.length);
-        const auto velocity = shortestNumberText (note.velocity, false);
-        if (! time || ! duration || ! velocity)
+        // Every finite number has a text with the exponent form allowed; a velocity needs one without.
+        const auto time = std::max (0.0, note.start - part.offset);
+        if (! std::isfinite (time) || ! std::isfinite (note.length) || ! positionalExists (note.velocity))
         {
             error = "Note value cannot be written";
             return std::nullopt;
         }
-        notes.children.push_back (xmlElement ("Note", { { "time", *time }, { "duration", *duration }, { "channel", "0" },
-                                                        { "key", std::to_string (key) }, { "vel", *velocity } }));
+        auto& record = records->notes.emplace_back();
+        record.setNumber (NoteField::time, time);
+        record.setNumber (NoteField::duration, note.length);
+        record.setWhole (NoteField::channel, 0);
+        record.setWhole (NoteField::key, key);
+        record.setNumber (NoteField::vel, note.velocity, NoteValueForm::positional);
     }
-    if (notes.children.empty())
+    if (records->notes.empty())
         return ++counters.partWithoutNotes, std::nullopt;
+    XmlNode notes = xmlElement ("Notes");
+    notes.noteRecords.list = std::move (records);
 
     const auto time = timeText (part.start);
     const auto duration = timeText (part.length);
