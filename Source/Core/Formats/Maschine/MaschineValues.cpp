@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 namespace tonvik::maschine
 {
@@ -60,17 +62,64 @@ void skipNumbers (Cursor& cursor, int count)
 
 Work::Work (std::uint64_t payloadSize) : left (std::max (workFloor, payloadSize * workPerByte)) {}
 
+const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t size, std::uint8_t byte)
+{
+    if (indexes[byte] != nullptr || unindexed[byte])
+        return indexes[byte].get();
+    // Positions are kept in 32 bits, and a byte that fills much of the payload gains nothing
+    // from an index: both are searched byte by byte.
+    std::uint64_t count = 0;
+    for (std::uint64_t i = 0; i < size; ++i)
+        count += data[i] == byte ? 1 : 0;
+    if (size < 2 || size > std::numeric_limits<std::uint32_t>::max() || count > size / 4)
+    {
+        unindexed[byte] = true;
+        return nullptr;
+    }
+    auto index = std::make_unique<ByteIndex>();
+    index->count = count;
+    std::array<std::uint32_t, 256> sizes {};
+    for (std::uint64_t i = 0; i + 1 < size; ++i)
+        if (data[i] == byte)
+            ++sizes[data[i + 1]];
+    for (std::size_t b = 0; b < 256; ++b)
+        index->starts[b + 1] = index->starts[b] + sizes[b];
+    index->positions.resize (index->starts[256]);
+    auto fill = index->starts;
+    for (std::uint64_t i = 0; i + 1 < size; ++i)
+        if (data[i] == byte)
+            index->positions[fill[data[i + 1]]++] = static_cast<std::uint32_t> (i);
+    indexes[byte] = std::move (index);
+    return indexes[byte].get();
+}
+
 const std::vector<std::uint64_t>& Work::positions (const std::uint8_t* data, std::uint64_t size, const std::string& needle)
 {
     if (const auto known = found.find (needle); known != found.end())
         return known->second;
     spend (size / 16 + 1);
     std::vector<std::uint64_t> all;
-    if (! needle.empty() && needle.size() <= size)
+    const auto first = needle.empty() ? std::uint8_t {} : static_cast<std::uint8_t> (needle[0]);
+    const auto* index = needle.size() >= 2 && needle.size() <= size ? byteIndex (data, size, first) : nullptr;
+    if (index != nullptr)
+    {
+        // A step for every place the first byte stands with room for the needle behind it.
+        std::uint64_t tooLate = 0;
+        for (auto p = size - needle.size() + 1; p < size; ++p)
+            tooLate += data[p] == first ? 1 : 0;
+        spend (index->count - tooLate);
+        const auto second = static_cast<std::uint8_t> (needle[1]);
+        for (auto i = index->starts[second]; i < index->starts[second + 1u]; ++i)
+        {
+            const std::uint64_t p = index->positions[i];
+            if (p + needle.size() <= size && std::memcmp (data + p, needle.data(), needle.size()) == 0)
+                all.push_back (p);
+        }
+    }
+    else if (! needle.empty() && needle.size() <= size)
     {
         const auto* begin = data;
         const auto* end = data + size;
-        const auto first = static_cast<std::uint8_t> (needle[0]);
         for (auto* at = begin; at + needle.size() <= end;)
         {
             const auto* hit = static_cast<const std::uint8_t*> (std::memchr (at, first, static_cast<std::size_t> (end - at)));

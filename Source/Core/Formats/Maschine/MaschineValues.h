@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,8 +43,23 @@ public:
     const std::vector<std::uint64_t>& positions (const std::uint8_t* data, std::uint64_t size, const std::string& needle);
 
 private:
+    /** Where one byte stands in the payload, its positions grouped by the byte behind it (each
+        group ascending): a needle's candidates are then the few that share its first two bytes. */
+    struct ByteIndex
+    {
+        /** Positions p < size - 1 of the byte, grouped by data[p + 1]; group b is [starts[b], starts[b + 1]). */
+        std::vector<std::uint32_t> positions;
+        std::array<std::uint32_t, 257> starts {};
+        /** Every position of the byte, the last one of the payload included. */
+        std::uint64_t count = 0;
+    };
+
+    const ByteIndex* byteIndex (const std::uint8_t* data, std::uint64_t size, std::uint8_t byte);
+
     std::uint64_t left;
     std::map<std::string, std::vector<std::uint64_t>> found;
+    std::array<std::unique_ptr<ByteIndex>, 256> indexes;
+    std::array<bool, 256> unindexed {};
 };
 
 /** The archive payload; positions are byte offsets from `data`. `work` may be null (no
