@@ -68,20 +68,25 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         return indexes[byte].get();
     // Positions are kept in 32 bits, and a byte that fills much of the payload gains nothing
     // from an index: both are searched byte by byte.
-    std::uint64_t count = 0;
-    for (std::uint64_t i = 0; i < size; ++i)
-        count += data[i] == byte ? 1 : 0;
-    if (size < 2 || size > std::numeric_limits<std::uint32_t>::max() || count > size / 4)
+    if (size < 2 || size > std::numeric_limits<std::uint32_t>::max())
+    {
+        unindexed[byte] = true;
+        return nullptr;
+    }
+    std::array<std::uint32_t, 256> sizes {};
+    for (std::uint64_t i = 0; i + 1 < size; ++i)
+        if (data[i] == byte)
+            ++sizes[data[i + 1]];
+    std::uint64_t count = data[size - 1] == byte ? 1 : 0;
+    for (const auto n : sizes)
+        count += n;
+    if (count > size / 4)
     {
         unindexed[byte] = true;
         return nullptr;
     }
     auto index = std::make_unique<ByteIndex>();
     index->count = count;
-    std::array<std::uint32_t, 256> sizes {};
-    for (std::uint64_t i = 0; i + 1 < size; ++i)
-        if (data[i] == byte)
-            ++sizes[data[i + 1]];
     for (std::size_t b = 0; b < 256; ++b)
         index->starts[b + 1] = index->starts[b] + sizes[b];
     index->positions.resize (index->starts[256]);
