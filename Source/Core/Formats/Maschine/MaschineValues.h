@@ -39,6 +39,9 @@ public:
         left -= steps;
     }
 
+    /** The steps left in the budget. */
+    std::uint64_t remaining() const noexcept { return left; }
+
     /** All positions of `needle` in the payload, ascending; searched on first use. */
     const std::vector<std::uint64_t>& positions (const std::uint8_t* data, std::uint64_t size, const std::string& needle);
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
 using namespace tonvik::maschine;
 using maschinebytes::ByteList;
 
@@ -126,6 +129,60 @@ TEST (MaschineValues, FindAllReportsOverlapsWithOrWithoutTheIndex)
         const tonvik::maschine::Bytes b { bytes.data(), bytes.size(), w };
         EXPECT_EQ (findAll (b, std::string ("\x01\x01", 2), 0, 100), (std::vector<std::uint64_t> { 0, 1, 4 }));
         EXPECT_EQ (findAll (b, std::string ("\x01\x01", 2), 1, 5), (std::vector<std::uint64_t> { 1 }));
+    }
+}
+
+TEST (MaschineValues, AWholePayloadSearchFindsAndSpendsAsAPlainScan)
+{
+    // A first byte rare enough to be indexed and one too common for it; each stands in the
+    // payload's last bytes too, where a needle has no room behind it.
+    for (const int every : { 10, 2 })
+    {
+        ByteList bytes (65536);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t> (i % every == 0 ? 3 : (i * 7919) % 251 + 4);
+        bytes[bytes.size() - 2] = 3;
+        bytes[bytes.size() - 1] = 3;
+        const auto plain = [&] (const std::string& needle)
+        {
+            std::vector<std::uint64_t> hits;
+            std::uint64_t places = 0;
+            for (std::uint64_t p = 0; p + needle.size() <= bytes.size(); ++p)
+                if (bytes[p] == 3)
+                {
+                    ++places;
+                    if (std::memcmp (bytes.data() + p, needle.data(), needle.size()) == 0)
+                        hits.push_back (p);
+                }
+            return std::make_pair (hits, places);
+        };
+
+        // A search costs a sixteenth of the payload and a step for each place of its first byte
+        // with room behind it; a needle searched again costs nothing.
+        const auto places = plain (std::string ("\x03\x00\x00", 3)).second;
+        Work work (bytes.size());
+        const tonvik::maschine::Bytes b { bytes.data(), bytes.size(), &work };
+        std::set<std::string> searched;
+        for (std::size_t p = 0; p < 200 * static_cast<std::size_t> (every); p += static_cast<std::size_t> (every) * 10)
+        {
+            const std::string needle (reinterpret_cast<const char*> (bytes.data() + p), 3);
+            const auto before = work.remaining();
+            const bool searchedBefore = ! searched.insert (needle).second;
+            EXPECT_EQ (findAll (b, needle, 0, bytes.size()), plain (needle).first) << "every " << every << ", at " << p;
+            EXPECT_EQ (before - work.remaining(), searchedBefore ? 0 : bytes.size() / 16 + 1 + places) << "every " << every << ", at " << p;
+        }
+        // Other needles until the budget ends: exactly at the search it cannot pay for.
+        for (int k = 0;; ++k)
+        {
+            const std::string needle { '\x03', static_cast<char> (k), static_cast<char> (k >> 8), '\x01' };
+            if (work.remaining() >= bytes.size() / 16 + 1 + plain (needle).second)
+                ASSERT_NO_THROW (findAll (b, needle, 0, bytes.size())) << "every " << every << ", needle " << k;
+            else
+            {
+                EXPECT_THROW (findAll (b, needle, 0, bytes.size()), OutOfWork) << "every " << every;
+                break;
+            }
+        }
     }
 }
 
