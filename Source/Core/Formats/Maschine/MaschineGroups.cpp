@@ -1,13 +1,13 @@
 #include "Core/Formats/Maschine/MaschineGroups.h"
 
 #include "Core/Bytes/LittleEndian.h"
+#include "Core/Formats/Maschine/MaschineNameWalk.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <string>
 #include <set>
 
 namespace tonvik::maschine
@@ -49,97 +49,6 @@ std::optional<double> panOf (std::optional<float> p)
         return static_cast<double> (*p);
     return std::nullopt;
 }
-struct NamedText
-{
-    std::uint64_t at = 0, after = 0;
-    std::int64_t objectNumber = 0;
-    std::string text;
-};
-
-/** The names found by stepping through [from, to): at each position a name is tried, and the
-    step goes behind a name found or one byte on. Where that walk is started hardly changes where
-    it goes, so walks from anywhere in the stretch follow this one once they meet it. */
-class NameWalk
-{
-public:
-    NameWalk (Bytes bytes, int archiveVersion, std::uint64_t from, std::uint64_t to)
-        : data ({ bytes.data, bytes.size, nullptr }), version (archiveVersion)
-    {
-        for (auto p = from; p < to;)
-        {
-            if (auto found = nameAt (p))
-            {
-                p = found->after;
-                names.push_back (std::move (*found));
-            }
-            else
-                ++p;
-        }
-    }
-
-    /** Calls `use` for every name of the walk from `from` that stops before `to` (within the
-        stretch), spending from `bytes` one step a position as the walk would. */
-    template <typename Use>
-    void walk (Bytes bytes, std::uint64_t from, std::uint64_t to, Use&& use) const
-    {
-        std::uint64_t steps = 0;
-        auto p = from;
-        // Inside a name of this walk, the other walk goes its own way until it meets this one.
-        for (; p < to && inside (p); ++steps)
-        {
-            if (const auto found = nameAt (p))
-            {
-                use (*found);
-                p = found->after;
-            }
-            else
-                ++p;
-        }
-        if (p < to)
-        {
-            steps += to - p;
-            for (auto name = firstFrom (p); name != names.end() && name->at < to; ++name)
-            {
-                steps -= std::min (name->after, to) - name->at - 1;
-                use (*name);
-            }
-        }
-        bytes.spend (steps);
-    }
-
-private:
-    Bytes data;
-    int version;
-    std::vector<NamedText> names;
-
-    std::optional<NamedText> nameAt (std::uint64_t p) const
-    {
-        NamedText found;
-        found.at = p;
-        if (! namedTextMayStart (data, p, version))
-            return std::nullopt;
-        auto text = namedTextAt (data, p, version, found.after, found.objectNumber);
-        if (! text)
-            return std::nullopt;
-        found.text = std::move (*text);
-        return found;
-    }
-
-    std::vector<NamedText>::const_iterator firstFrom (std::uint64_t p) const
-    {
-        return std::lower_bound (names.begin(), names.end(), p, [] (const NamedText& name, std::uint64_t at) { return name.at < at; });
-    }
-
-    /** True where this walk steps over p inside a name it found. */
-    bool inside (std::uint64_t p) const
-    {
-        auto next = firstFrom (p + 1);
-        if (next == names.begin())
-            return false;
-        const auto& name = *(next - 1);
-        return p > name.at && p < name.after;
-    }
-};
 } // namespace
 
 void addSoundLevels (Bytes bytes, int archiveVersion, const SoundRead& soundRead, std::map<std::int64_t, MaschineSound>& sounds)

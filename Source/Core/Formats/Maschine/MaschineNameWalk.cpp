@@ -1,0 +1,49 @@
+#include "Core/Formats/Maschine/MaschineNameWalk.h"
+
+#include <algorithm>
+
+namespace tonvik::maschine
+{
+NameWalk::NameWalk (Bytes bytes, int archiveVersion, std::uint64_t from, std::uint64_t to)
+    : data ({ bytes.data, bytes.size, nullptr }), version (archiveVersion)
+{
+    to = std::min (to, bytes.size);
+    for (auto p = from; p < to;)
+    {
+        if (auto found = nameAt (p))
+        {
+            p = found->after;
+            names.push_back (std::move (*found));
+        }
+        else
+            ++p;
+    }
+}
+
+std::optional<NamedText> NameWalk::nameAt (std::uint64_t p) const
+{
+    if (p >= data.size || ! namedTextMayStart (data, p, version))
+        return std::nullopt;
+    NamedText found;
+    found.at = p;
+    auto text = namedTextAt (data, p, version, found.after, found.objectNumber);
+    if (! text)
+        return std::nullopt;
+    found.text = std::move (*text);
+    return found;
+}
+
+std::vector<NamedText>::const_iterator NameWalk::firstFrom (std::uint64_t p) const
+{
+    return std::lower_bound (names.begin(), names.end(), p, [] (const NamedText& name, std::uint64_t at) { return name.at < at; });
+}
+
+bool NameWalk::inside (std::uint64_t p) const
+{
+    const auto next = firstFrom (p + 1);
+    if (next == names.begin())
+        return false;
+    const auto& name = *(next - 1);
+    return p > name.at && p < name.after;
+}
+} // namespace tonvik::maschine
