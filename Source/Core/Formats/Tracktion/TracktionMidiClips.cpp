@@ -5,6 +5,7 @@
 #include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -71,10 +72,24 @@ std::optional<double> attributeNumber (const TracktionClip& clip, std::string_vi
     return text != nullptr ? readFiniteDouble (*text) : std::nullopt;
 }
 
+/** The texts of the velocities 0 to 127 as a share of 127. */
+const std::array<std::string, 128>& velocityTexts()
+{
+    static const auto texts = []
+    {
+        std::array<std::string, 128> made;
+        for (std::size_t v = 0; v < made.size(); ++v)
+            made[v] = numberAttributeText (static_cast<double> (v) / 127.0);
+        return made;
+    }();
+    return texts;
+}
+
 XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, const Placement& at)
 {
     auto records = std::make_shared<NoteRecords>();
     records->notes.reserve (notes.size());
+    std::array<std::optional<StoredNoteText>, 128> velocities;
     // The note attribute "c" is the note's colour in these edits, not its channel, so no
     // channel is written.
     for (const auto& note : notes)
@@ -83,7 +98,15 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
         record.setNumber (NoteField::time, note.beat * at.quartersPerBeat);
         record.setNumber (NoteField::duration, note.length * at.quartersPerBeat);
         record.setWhole (NoteField::key, static_cast<int> (note.key));
-        record.setNumber (NoteField::vel, note.velocity / 127.0);
+        // Velocities are nearly always whole: each one's text is made once and kept once per clip.
+        if (const auto v = static_cast<std::size_t> (note.velocity); static_cast<double> (v) == note.velocity)
+        {
+            if (! velocities[v])
+                velocities[v] = records->store (velocityTexts()[v]);
+            records->setStoredText (record, NoteField::vel, *velocities[v]);
+        }
+        else
+            record.setNumber (NoteField::vel, note.velocity / 127.0);
     }
     auto element = xmlElement ("Clip", { { "time", numberAttributeText (at.time) }, { "duration", numberAttributeText (at.duration) } });
     if (clip.name)
