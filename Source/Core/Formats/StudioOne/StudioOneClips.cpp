@@ -3,6 +3,7 @@
 #include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -74,7 +75,7 @@ std::optional<XmlNode> curvePoints (const StudioOneCurve& curve, const StudioOne
 }
 
 /** The part as a note clip; nothing when it makes none. Sets `error` on a value without text. */
-std::optional<XmlNode> partClip (const StudioOnePart& part, ClipCounters& counters, std::string& error)
+std::optional<XmlNode> partClip (const StudioOnePart& part, ClipCounters& counters, VelocityTexts& velocities, std::string& error)
 {
     if (part.noteFileMissing)
         return ++counters.noteFileMissing, std::nullopt;
@@ -103,7 +104,8 @@ std::optional<XmlNode> partClip (const StudioOnePart& part, ClipCounters& counte
         }
         // Every finite number has a text with the exponent form allowed; a velocity needs one without.
         const auto time = std::max (0.0, note.start - part.offset);
-        if (! std::isfinite (time) || ! std::isfinite (note.length) || ! positionalExists (note.velocity))
+        const auto velocity = velocities.text (note.velocity);
+        if (! std::isfinite (time) || ! std::isfinite (note.length) || ! velocity)
         {
             error = "Note value cannot be written";
             return std::nullopt;
@@ -113,7 +115,7 @@ std::optional<XmlNode> partClip (const StudioOnePart& part, ClipCounters& counte
         record.setNumber (NoteField::duration, note.length);
         record.setWhole (NoteField::channel, 0);
         record.setWhole (NoteField::key, key);
-        record.setNumber (NoteField::vel, note.velocity, NoteValueForm::positional);
+        records->setText (record, NoteField::vel, *velocity);
     }
     if (records->notes.empty())
         return ++counters.partWithoutNotes, std::nullopt;
@@ -226,8 +228,27 @@ double SongTempoStages::beatsAt (double seconds) const
     return (seconds - stage->seconds) / stage->secondsPerBeat + stage->start;
 }
 
+std::optional<std::string_view> VelocityTexts::text (double velocity)
+{
+    // Bounded, so that a song of ever new velocities keeps no more than this many texts.
+    constexpr std::size_t mostKept = 4096;
+    const auto bits = std::bit_cast<std::uint64_t> (velocity);
+    auto found = made.find (bits);
+    if (found == made.end())
+    {
+        if (made.size() >= mostKept)
+        {
+            unkept = shortestNumberText (velocity, false);
+            return unkept ? std::optional<std::string_view> (*unkept) : std::nullopt;
+        }
+        found = made.emplace (bits, shortestNumberText (velocity, false)).first;
+    }
+    return found->second ? std::optional<std::string_view> (*found->second) : std::nullopt;
+}
+
 std::string convertTrackClips (const StudioOneTrack& track, std::size_t trackIndex, std::size_t clipsIndex, const SongTempoStages& tempo,
-                               ClipCounters& counters, std::vector<XmlNode>& clips, std::vector<StudioOneAudioReference>& references)
+                               ClipCounters& counters, VelocityTexts& velocities, std::vector<XmlNode>& clips,
+                               std::vector<StudioOneAudioReference>& references)
 {
     std::string error;
     if (track.audio)
@@ -246,7 +267,7 @@ std::string convertTrackClips (const StudioOneTrack& track, std::size_t trackInd
     }
     for (const auto& part : track.parts)
     {
-        auto clip = partClip (part, counters, error);
+        auto clip = partClip (part, counters, velocities, error);
         if (! error.empty())
             return error;
         if (clip)

@@ -3,7 +3,10 @@
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /*  The clips of one track inside the song conversion. */
@@ -40,9 +43,21 @@ struct ClipCounters
     std::int64_t curveValuesOutside = 0;
 };
 
+/** The note velocities' texts of one song, each made once: a song has few velocities and many notes. */
+class VelocityTexts
+{
+public:
+    /** The velocity's text without exponent; none where it has no such text. Valid until the next call. */
+    std::optional<std::string_view> text (double velocity);
+
+private:
+    std::unordered_map<std::uint64_t, std::optional<std::string>> made;
+    std::optional<std::string> unkept;
+};
+
 /** Appends the clips of one track, and a reference for each audio clip. Returns the failure
     text, empty on success. */
 std::string convertTrackClips (const StudioOneTrack& track, std::size_t trackIndex, std::size_t clipsIndex,
-                               const SongTempoStages& tempo, ClipCounters& counters, std::vector<XmlNode>& clips,
-                               std::vector<StudioOneAudioReference>& references);
+                               const SongTempoStages& tempo, ClipCounters& counters, VelocityTexts& velocities,
+                               std::vector<XmlNode>& clips, std::vector<StudioOneAudioReference>& references);
 } // namespace tonvik::studioone_internal

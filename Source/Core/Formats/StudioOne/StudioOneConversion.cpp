@@ -93,12 +93,13 @@ std::string convertStructure (const StudioOneDocument& document, XmlNode& struct
     }
 
     const SongTempoStages tempo (document);
+    VelocityTexts velocities;
     std::vector<XmlNode> topLevel;
     for (std::size_t i = 0; i < document.tracks.size(); ++i)
     {
         const auto& track = document.tracks[i];
         std::vector<XmlNode> clips;
-        if (auto error = convertTrackClips (track, i, lanes.size(), tempo, counters, clips, references); ! error.empty())
+        if (auto error = convertTrackClips (track, i, lanes.size(), tempo, counters, velocities, clips, references); ! error.empty())
             return error;
         if (clips.empty())
             continue;
