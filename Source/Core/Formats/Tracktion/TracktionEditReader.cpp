@@ -202,6 +202,40 @@ std::string clipKind (const XmlNode& element)
     return {};
 }
 
+/** A note's attributes in one pass over them; where a name repeats, the first counts. */
+TracktionNote noteOf (const XmlNode& event)
+{
+    TracktionNote note;
+    bool seen[7] {};
+    const auto take = [&seen] (int which, std::string& to, const std::string& value)
+    {
+        if (! seen[which])
+            to = value;
+        seen[which] = true;
+    };
+    for (const auto& [name, value] : event.attributes)
+    {
+        if (name.size() != 1)
+            continue;
+        switch (name[0])
+        {
+            case 'p': take (0, note.pitch, value); break;
+            case 'b': take (1, note.beat, value); break;
+            case 't': take (2, note.time, value); break;
+            case 'l': take (3, note.length, value); break;
+            case 'v': take (4, note.velocity, value); break;
+            case 'c': take (5, note.colour, value); break;
+            case 'm':
+                if (! seen[6])
+                    note.muted = value == "1";
+                seen[6] = true;
+                break;
+            default: break;
+        }
+    }
+    return note;
+}
+
 void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit)
 {
     TracktionClip clip;
@@ -220,15 +254,11 @@ void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit)
         if (child.name == "MIDISEQUENCE" || child.name == "SEQUENCE")
         {
             ++clip.sequences;
+            clip.notes.reserve (clip.notes.size() + child.children.size());
             for (const auto& event : child.children)
             {
                 if (event.name == "NOTE")
-                {
-                    const auto* muted = event.findAttribute ("m");
-                    clip.notes.push_back ({ textOrEmpty (event, "p"), textOrEmpty (event, "b"), textOrEmpty (event, "t"),
-                                           textOrEmpty (event, "l"), textOrEmpty (event, "v"), textOrEmpty (event, "c"),
-                                           muted != nullptr && *muted == "1" });
-                }
+                    clip.notes.push_back (noteOf (event));
                 else if (event.name == "CONTROL" || event.name == "SYSEX")
                     ++edit.unreadControllers;
                 else if (event.name == "BAR")
