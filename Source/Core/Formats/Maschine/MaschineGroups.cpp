@@ -119,8 +119,11 @@ std::vector<MaschineGroup> readGroups (Bytes bytes, int archiveVersion, const st
     std::optional<NameWalk> names;
 
     std::vector<MaschineGroup> groups;
-    for (const auto& [sounds, pattern] : work)
+    for (const auto& item : work)
     {
+        // Named, not bound: older clang cannot capture a structured binding in the lambda below.
+        const auto& sounds = item.first;
+        const auto& pattern = item.second;
         MaschineGroup group;
         group.sounds = sounds;
         if (! sounds.empty())
