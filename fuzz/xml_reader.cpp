@@ -1,5 +1,6 @@
 // Any bytes must give either a tree or exactly one reason, never both, and never a crash; and
-// the direct road must give what the parser's road gives, tree for tree and text for text.
+// the direct road must give what the parser's road gives, tree for tree and text for text, with
+// its notes as records or not.
 #include "Core/Data/XmlReader.h"
 #include "TreeLevels.h"
 
@@ -26,6 +27,20 @@ bool sameTree (const tonvik::XmlNode& a, const tonvik::XmlNode& b)
     return true;
 }
 
+/** The tree with every note record turned into the Note child it stands for. */
+tonvik::XmlNode withNoteElements (tonvik::XmlNode node)
+{
+    for (auto& child : node.children)
+        child = withNoteElements (std::move (child));
+
+    if (! node.noteRecords.empty())
+        for (const auto& note : node.noteRecords.list->notes)
+            node.children.push_back (tonvik::noteElement (*node.noteRecords.list, note));
+
+    node.noteRecords = {};
+    return node;
+}
+
 void checkSameAnswer (const tonvik::XmlReadResult& direct, const tonvik::XmlReadResult& parsed)
 {
     if (direct.errors != parsed.errors || direct.root.has_value() != parsed.root.has_value())
@@ -47,5 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto fromText = tonvik::readXml (text);
     checkShape (fromText);
     checkSameAnswer (fromText, tonvik::readXmlThroughParser (text));
+
+    auto withRecords = tonvik::readXml (text, { .notesAsRecords = true });
+    if (withRecords.root)
+        withRecords.root = withNoteElements (std::move (*withRecords.root));
+    checkSameAnswer (withRecords, fromText);
     return 0;
 }

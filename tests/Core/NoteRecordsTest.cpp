@@ -168,6 +168,28 @@ const Case cases[] = {
     { "a number where an integer belongs",
       [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 0); n.setNumber (F::duration, 1); n.setNumber (F::key, 60.5); },
       R"(time="0" duration="1" key="60.5")" },
+    { "digits as a source wrote them",
+      [] (NoteRecords&, NoteRecord& n)
+      {
+          n.setDecimalText (F::time, "1.50");
+          n.setDecimalText (F::duration, "0.0625");
+          n.setWholeText (F::key, "60");
+          n.setDecimalText (F::vel, "0.787402");
+          n.setWholeText (F::channel, "-3");
+          n.setDecimalText (F::rel, "-0");
+      },
+      R"(time="1.50" duration="0.0625" key="60" vel="0.787402" channel="-3" rel="-0")" },
+    { "a negative decimal duration, a key past 32 bits",
+      [] (NoteRecords&, NoteRecord& n)
+      {
+          n.setDecimalText (F::time, "123456789012345");
+          n.setDecimalText (F::duration, "-0.000000000000001");
+          n.setWholeText (F::key, "999999999999999999");
+      },
+      R"(time="123456789012345" duration="-0.000000000000001" key="999999999999999999")" },
+    { "decimal digits where an integer belongs",
+      [] (NoteRecords&, NoteRecord& n) { n.setDecimalText (F::time, "0"); n.setDecimalText (F::duration, "1"); n.setDecimalText (F::key, "60"); },
+      R"(time="0" duration="1" key="60")" },
 };
 
 std::string xmlText (const XmlNode& node)
@@ -210,6 +232,68 @@ TEST (NoteRecords, SecondsBecomeBeatsAsForElements)
 
     expectSameResults (bothRoads (list, "seconds"), "seconds at 120 bpm");
     EXPECT_EQ (list->notes[0].number (F::time), 1.5) << "the converter's list stays as it was";
+}
+
+TEST (NoteRecords, DecimalAndWholeTextsAreKeptOnlyWhereTheyComeBackAsWritten)
+{
+    struct TextCase
+    {
+        const char* text;
+        bool decimal;
+        bool whole;
+    };
+
+    const TextCase texts[] = {
+        { "0", true, true },        { "60", true, true },       { "-3", true, true },         { "-0", true, false },
+        { "0.5", true, false },     { "12.75", true, false },   { "1.50", true, false },      { "0.000", true, false },
+        { "-0.0625", true, false }, { "999999999999999", true, true },                        { "0.000000000000001", true, false },
+        { "1234567890123456", false, true },                    { "0.0000000000000001", false, false },
+        { "123456789012.3456", false, false },                  { "999999999999999999", false, true },
+        { "1000000000000000000", false, false },                { "00", false, false },       { "01", false, false },
+        { "00.5", false, false },   { "-", false, false },      { "", false, false },         { ".5", false, false },
+        { "5.", false, false },     { "+1", false, false },     { "1e3", false, false },      { " 1", false, false },
+        { "1 ", false, false },     { "1.5.5", false, false },  { "-.5", false, false },      { "--1", false, false },
+        { "1,5", false, false },    { "NaN", false, false },    { "INF", false, false },      { "0x10", false, false },
+    };
+
+    const NoteRecords list;
+    for (const auto& c : texts)
+    {
+        NoteRecord note;
+        note.setWhole (F::time, 7);
+        note.setWhole (F::key, 7);
+        const auto before = note;
+
+        EXPECT_EQ (note.setDecimalText (F::time, c.text), c.decimal) << c.text;
+        EXPECT_EQ (note.setWholeText (F::key, c.text), c.whole) << c.text;
+
+        for (const auto [field, kept] : { std::pair { F::time, c.decimal }, std::pair { F::key, c.whole } })
+        {
+            if (! kept)
+            {
+                EXPECT_EQ (note.values[static_cast<std::size_t> (field)], before.values[static_cast<std::size_t> (field)]) << c.text;
+                EXPECT_EQ (note.form (field), Form::whole) << c.text;
+                continue;
+            }
+
+            EXPECT_EQ (noteValueText (list, note, field), c.text);
+            const auto number = noteValueNumber (list, note, field);
+            const auto read = readFiniteDouble (c.text);
+            ASSERT_TRUE (number && read) << c.text;
+            EXPECT_EQ (std::bit_cast<std::uint64_t> (*number), std::bit_cast<std::uint64_t> (*read)) << c.text;
+        }
+    }
+
+    // Every count of digits after the point, each the last digit the room allows.
+    for (int scale = 0; scale <= 15; ++scale)
+    {
+        auto text = std::string (static_cast<std::size_t> (15 - scale), '9');
+        text = (text.empty() ? "0" : text) + (scale > 0 ? "." + std::string (static_cast<std::size_t> (scale - 1), '0') + "7" : "");
+        NoteRecord note;
+        ASSERT_TRUE (note.setDecimalText (F::rel, text)) << text;
+        EXPECT_EQ (noteValueText (list, note, F::rel), text);
+        EXPECT_EQ (noteValueNumber (list, note, F::rel), readFiniteDouble (text)) << text;
+    }
 }
 
 TEST (NoteRecords, NumberTextsAreTheShortestDigits)
@@ -338,6 +422,35 @@ TEST (NoteRecords, AnyBitsReadAsTheirElementsWithoutFault)
         }
 
         expectSameResults (bothRoads (list), "round " + std::to_string (round));
+    }
+}
+} // namespace tonvik
+
+namespace tonvik
+{
+TEST (NoteRecords, NotesReadAsRecordsFromTheTextCheckAndConvertAsTheirElements)
+{
+    // What the XML reader makes of each: digits kept as numbers, other texts as written, and
+    // notes no record can hold as elements among the records.
+    const std::string notes[] = {
+        R"(<Note time="0" duration="0.25" channel="0" key="60" vel="0.787402" rel="0.5"/><Note time="1.50" duration="0.0625" key="61"/>)",
+        R"(<Note time="-0" duration="-1" key="60"/><Note time="1e400" duration="1" key="60"/><Note time="0" duration="1" key="2147483648"/>)",
+        R"(<Note time="0" duration="1" key="60.0"/><Note time="+1" duration="1E0" key="+007" vel="loud" channel="16"/>)",
+        R"(<Note key="60" time="2" duration="1"/><Note time="3" duration="1" key="62" x="1"/><Note time="4" duration="1" key="200"/>)",
+        R"(<Note time="5" duration="1" key="60"><Points unit="normalized"><Target expression="gain"/><RealPoint time="0" value="1"/></Points></Note><Note time="6" duration="0.333333333333333" key="1"/>)",
+        R"(<Note duration="1" key="60"/><Note time="0" key="60"/><Note time="123456789012345" duration="0.000000000000001" key="0" channel="-0"/>)",
+    };
+
+    for (const auto* unit : { "beats", "seconds" })
+    {
+        for (const auto& list : notes)
+        {
+            const auto text = projectWith (list, unit);
+            auto records = readXml (text, { .notesAsRecords = true });
+            ASSERT_TRUE (records.root.has_value()) << text;
+            ASSERT_FALSE (notesIn (*records.root)->noteRecords.empty()) << text;
+            expectSameResults ({ readDawProject (test::xmlTree (text)), readDawProject (*records.root) }, text);
+        }
     }
 }
 } // namespace tonvik

@@ -1,4 +1,5 @@
 #include "Core/Data/XmlDirectReader.h"
+#include "Core/Data/XmlReader.h"
 
 #include <gtest/gtest.h>
 
@@ -38,5 +39,120 @@ TEST (XmlDirectReader, ReadsTheCommonFormAndLeavesTheRest)
     {
         SCOPED_TRACE (document);
         EXPECT_FALSE (readXmlDirectly (document).has_value());
+    }
+}
+
+namespace
+{
+/** The tree with every note record turned into the Note child it stands for. */
+tonvik::XmlNode withNoteElements (tonvik::XmlNode node)
+{
+    for (auto& child : node.children)
+        child = withNoteElements (std::move (child));
+
+    if (! node.noteRecords.empty())
+        for (const auto& note : node.noteRecords.list->notes)
+            node.children.push_back (tonvik::noteElement (*node.noteRecords.list, note));
+
+    node.noteRecords = {};
+    return node;
+}
+
+std::size_t recordsIn (const tonvik::XmlNode& node)
+{
+    auto count = node.noteRecords.size();
+    for (const auto& child : node.children)
+        count += recordsIn (child);
+    return count;
+}
+
+std::string describe (const tonvik::XmlNode& node)
+{
+    std::string out = "<" + node.name;
+    for (const auto& [name, value] : node.attributes)
+        out += " " + name + "=[" + value + "]";
+    out += ">" + node.text;
+    for (const auto& child : node.children)
+        out += describe (child);
+    return out + "</>";
+}
+
+std::string describe (const tonvik::XmlReadResult& read)
+{
+    return read.root ? describe (withNoteElements (*read.root)) : "error: " + read.errors.front();
+}
+} // namespace
+
+TEST (XmlDirectReader, NotesBecomeRecordsOnlyWhereTheyGiveBackTheirElements)
+{
+    const auto in = [] (const std::string& notes) { return "<P><Clip><Notes>" + notes + "</Notes></Clip></P>"; };
+    const std::string deepNotes = [] (int levels)
+    {
+        std::string open, close;
+        for (int level = 1; level < levels; ++level)
+        {
+            open += "<a>";
+            close += "</a>";
+        }
+        return open + "<Notes><Note time=\"1\"/></Notes>" + close;
+    }(199);
+
+    struct Case
+    {
+        std::string document;
+        std::size_t records;
+    };
+
+    const Case cases[] = {
+        { in (R"(<Note time="0" duration="0.25" channel="0" key="60" vel="0.787402" rel="0.5"/>)"
+              "\n  <!-- between -->\r\n\t"
+              R"(<Note time="12.75" duration="1" channel="15" key="127" vel="1" rel="0"/>)"),
+          2 },
+        { in (R"(<Note time='1' key='60'></Note><Note time="2" key="61" >  </Note  ><Note/>)"), 3 },
+        { in (R"(<Note  time = "1"
+                    key="2" />)"),
+          1 },
+        // Texts the numbers would not give back stay as written.
+        { in (R"(<Note time="+1" duration="1e3" key="007" channel="-0" vel="" rel=" 1"/><Note time="1.50" duration="-0" key="-2147483649" vel="NaN"/>)"),
+          2 },
+        { in (R"(<Note time="&#49;.5" key="6&#x30;" vel="a&amp;b" rel="a
+b"/>)"),
+          1 },
+        // A note in another order, or with fields the list has placed otherwise, ends the run.
+        { in (R"(<Note key="1" time="0"/><Note time="0" key="1"/><Note time="2" key="3"/>)"), 1 },
+        { in (R"(<Note time="0" key="1"/><Note time="0" duration="1" key="1"/>)"), 0 },
+        { in (R"(<Note time="0" key="1"/><Note time="0" key="1" vel="1"/><Note key="1"/>)"), 3 },
+        // Whatever a record cannot hold stays an element, in its place.
+        { in (R"(<Note time="0" key="1"/><Note time="0" key="1" x="2"/><Note time="1" key="1"/>)"), 1 },
+        { in (R"(<Note time="0" key="1"><Points/></Note><Note time="0" key="1">x</Note><Note time="0"><!-- c --></Note>)"), 0 },
+        { in (R"(<Note time="0" key="1"/><Foo/><Note time="1" key="1"/><Note time="2" key="1"/>)"), 2 },
+        { in (R"(<Note time="0" key="1"><Lanes><Notes><Note time="1" key="2"/></Notes></Lanes></Note><Note time="3" key="4"/>)"), 2 },
+        { in (R"(<![CDATA[ ]]><Note time="0"/>)"), 1 },
+        { in ("t"), 0 },
+        { R"(<P><Clip><Note time="0" key="1"/></Clip><Notes><Note time="0" key="1"/></Notes><Notes/><Notes><Note/><Note/></Notes></P>)", 3 },
+        { R"(<Notes><Note time="1"/></Notes>)", 1 },
+        { deepNotes, 1 },
+        // Documents both roads refuse, or leave to the parser.
+        { in (R"(x<Note time="0" key="1"/>)"), 0 },
+        { in (R"(<Note time="0" key="1"/>x)"), 0 },
+        { in (R"(<Note time="0" time="1"/>)"), 0 },
+        { in (R"(<Note time="0" key="1"/><Note key="1" key="1"/>)"), 0 },
+        { in (R"(<Note time="0"key="1"/>)"), 0 },
+        { in (R"(<Note time="0"/ >)"), 0 },
+        { in (R"(<Note p:time="0"/>)"), 0 },
+        { in (R"(<Note xmlns="u"/>)"), 0 },
+        { in (R"(<Note time="&#X31;"/>)"), 0 },
+        { in (R"(<Note time="0"></Notex>)"), 0 },
+        { in (R"(<Note time="0" key=1/>)"), 0 },
+        { R"(<P><Notes><Note time="0"/>)", 0 },
+        { "<a>" + deepNotes + "</a>", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.document);
+        const auto withRecords = tonvik::readXml (c.document, { .notesAsRecords = true });
+        EXPECT_EQ (describe (withRecords), describe (tonvik::readXml (c.document)));
+        EXPECT_EQ (withRecords.root ? recordsIn (*withRecords.root) : 0, c.records);
     }
 }

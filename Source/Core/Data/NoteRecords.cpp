@@ -21,6 +21,69 @@ StoredNoteText unpacked (std::uint64_t bits) noexcept
 {
     return { static_cast<std::uint32_t> (bits >> 32), static_cast<std::uint32_t> (bits & 0xFFFFFFFFu) };
 }
+
+// A decimal value packs its digits as one whole number (below 10^15, so 50 bits), how many of
+// them follow the point (0 to 15) and the sign; the number of a "-0" is -0, as its text reads.
+constexpr int maxDecimalDigits = 15;
+constexpr int decimalScaleShift = 52;
+constexpr std::uint64_t decimalDigitsMask = (std::uint64_t (1) << 50) - 1;
+constexpr std::uint64_t decimalNegativeBit = std::uint64_t (1) << 63;
+
+constexpr std::array<double, maxDecimalDigits + 1> exactPowersOfTen { 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+
+int decimalScale (std::uint64_t bits) noexcept
+{
+    return static_cast<int> ((bits >> decimalScaleShift) & 0xF);
+}
+
+// Digits and scale are both exact doubles, so the one division rounds as readFiniteDouble's
+// own quick road does for the same text.
+double decimalNumber (std::uint64_t bits) noexcept
+{
+    const auto magnitude = static_cast<double> (bits & decimalDigitsMask) / exactPowersOfTen[static_cast<std::size_t> (decimalScale (bits))];
+    return (bits & decimalNegativeBit) != 0 ? -magnitude : magnitude;
+}
+
+std::string decimalText (std::uint64_t bits)
+{
+    std::array<char, 40> digits {};
+    const auto scale = decimalScale (bits);
+    // The room in front takes the whole part's "0" and the zeros after the point.
+    auto* first = digits.data() + 20;
+    auto* last = std::to_chars (first, digits.data() + digits.size(), bits & decimalDigitsMask).ptr;
+    while (last - first <= scale)
+        *--first = '0';
+
+    std::string text;
+    text.reserve (static_cast<std::size_t> (last - first) + 2);
+    if ((bits & decimalNegativeBit) != 0)
+        text += '-';
+    text.append (first, static_cast<std::size_t> (last - first - scale));
+    if (scale > 0)
+        text.append (1, '.').append (last - scale, static_cast<std::size_t> (scale));
+    return text;
+}
+
+bool isDigit (char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+/** Where the whole part's digits of `text` (after an optional '-') end when it has no leading
+    zero, or nullptr. */
+const char* wholePartEnd (std::string_view text) noexcept
+{
+    const auto* s = text.data();
+    const auto* end = s + text.size();
+    if (s < end && *s == '-')
+        ++s;
+    if (s == end || ! isDigit (*s) || (*s == '0' && s + 1 < end && isDigit (s[1])))
+        return nullptr;
+    while (s < end && isDigit (*s))
+        ++s;
+    return s;
+}
 } // namespace
 
 bool positionalExists (double x)
@@ -105,6 +168,60 @@ void NoteRecord::setWhole (NoteField field, std::int64_t value) noexcept
     forms[slot (field)] = NoteValueForm::whole;
 }
 
+bool NoteRecord::setWholeText (NoteField field, std::string_view text) noexcept
+{
+    const auto* digitsEnd = wholePartEnd (text);
+    if (digitsEnd == nullptr || digitsEnd != text.data() + text.size())
+        return false;
+
+    // "-0" would print as "0".
+    const bool negative = text[0] == '-';
+    if (digitsEnd - text.data() - (negative ? 1 : 0) > 18 || (negative && text[1] == '0'))
+        return false;
+
+    std::int64_t magnitude = 0;
+    for (const auto* s = text.data() + (negative ? 1 : 0); s < digitsEnd; ++s)
+        magnitude = magnitude * 10 + (*s - '0');
+
+    setWhole (field, negative ? -magnitude : magnitude);
+    return true;
+}
+
+bool NoteRecord::setDecimalText (NoteField field, std::string_view text) noexcept
+{
+    const auto* wholeEnd = wholePartEnd (text);
+    if (wholeEnd == nullptr)
+        return false;
+
+    const auto* end = text.data() + text.size();
+    const bool negative = text[0] == '-';
+    const auto* whole = text.data() + (negative ? 1 : 0);
+    std::ptrdiff_t scale = 0;
+
+    if (wholeEnd < end)
+    {
+        if (*wholeEnd != '.' || end - wholeEnd < 2)
+            return false;
+        for (const auto* s = wholeEnd + 1; s < end; ++s)
+            if (! isDigit (*s))
+                return false;
+        scale = end - wholeEnd - 1;
+    }
+
+    const auto wholeDigits = *whole == '0' ? 0 : wholeEnd - whole;
+    if (wholeDigits + scale > maxDecimalDigits)
+        return false;
+
+    std::uint64_t digits = 0;
+    for (const auto* d = whole; d < end; ++d)
+        if (*d != '.')
+            digits = digits * 10 + static_cast<std::uint64_t> (*d - '0');
+
+    values[slot (field)] = digits | (static_cast<std::uint64_t> (scale) << decimalScaleShift) | (negative ? decimalNegativeBit : 0);
+    forms[slot (field)] = NoteValueForm::decimal;
+    return true;
+}
+
 StoredNoteText NoteRecords::store (std::string_view text)
 {
     // Offsets are 32 bits: a list's texts past 4 GB are kept empty rather than wrapped.
@@ -182,6 +299,7 @@ std::optional<std::string> noteValueText (const NoteRecords& list, const NoteRec
                 return quick;
             return shortestNumberText (note.number (field), false).value_or ("");
         case NoteValueForm::text:       return std::string (list.storedText (note, field));
+        case NoteValueForm::decimal:    return decimalText (note.values[slot (field)]);
     }
 
     return std::nullopt;
@@ -214,6 +332,9 @@ std::optional<double> noteValueNumber (const NoteRecords& list, const NoteRecord
 
         case NoteValueForm::text:
             return readFiniteDouble (list.storedText (note, field));
+
+        case NoteValueForm::decimal:
+            return decimalNumber (note.values[slot (field)]);
     }
 
     return std::nullopt;

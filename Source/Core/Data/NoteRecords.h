@@ -35,6 +35,7 @@ enum class NoteValueForm : std::uint8_t
     shortest,   ///< shortestNumberText with the exponent form allowed; "" for infinities and NaN
     positional, ///< shortestNumberText without exponent; "" where that gives none
     text,       ///< a text kept as the source gave it, in the list's text storage
+    decimal,    ///< decimal digits exactly as a source wrote them (setDecimalText), held as a number
 };
 
 /** One note of a Notes element as numbers: what a Note element without children would carry.
@@ -56,6 +57,17 @@ struct NoteRecord
     void setNumber (NoteField field, double value, NoteValueForm form = NoteValueForm::shortest) noexcept;
 
     void setWhole (NoteField field, std::int64_t value) noexcept;
+
+    /** Makes `text` the field's whole value when it is written as that value's whole form
+        prints it ("0", "60", "-3": no sign but '-', no leading zero, 18 digits at most); false,
+        leaving the field as it was, for any other text. */
+    bool setWholeText (NoteField field, std::string_view text) noexcept;
+
+    /** Makes `text` a decimal value when it is an optional '-', a whole part without leading
+        zeros ("0" alone allowed) and optionally a point and at least one digit, with at most 15
+        digits besides a lone whole "0"; false, leaving the field as it was, for any other text.
+        Its text is then `text` again and its number what readFiniteDouble reads from `text`. */
+    bool setDecimalText (NoteField field, std::string_view text) noexcept;
 };
 
 /** Where a text lies in a NoteRecords' storage. */

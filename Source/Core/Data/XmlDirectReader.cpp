@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -124,7 +126,10 @@ inline const char* valueRunEnd (const char* s, const char* limit, char quote) no
 class DirectReader
 {
 public:
-    explicit DirectReader (std::string_view text) noexcept : p (text.data()), end (text.data() + text.size()) {}
+    DirectReader (std::string_view text, XmlReadOptions readOptions) noexcept
+        : p (text.data()), end (text.data() + text.size()), options (readOptions)
+    {
+    }
 
     std::optional<XmlNode> read()
     {
@@ -178,6 +183,11 @@ private:
     {
         XmlNode* node;         // stays put: only the innermost open element's children grow
         std::string_view name; // as written in the text
+        bool holdsNotes = false;
+        std::size_t hintedRecords = 0;
+        // A Notes element's notes read as records since its last Note child element: they stand
+        // behind its children, so a child that is no record turns them back into elements first.
+        std::shared_ptr<NoteRecords> records {};
     };
 
     /** What the last finished element of one level held, to size the next one of that name. */
@@ -186,10 +196,21 @@ private:
         std::string_view name;
         std::vector<std::string_view> attributeNames; // in the text, in order
         std::size_t children = 0;
+        std::size_t records = 0;
+    };
+
+    /** Where one attribute lies in the text. */
+    struct AttributeSpan
+    {
+        std::string_view name;
+        const char* value = nullptr;    // just after the opening quote
+        const char* plainEnd = nullptr; // the first byte that decoding may change, or close
+        const char* close = nullptr;    // the closing quote
     };
 
     const char* p;
     const char* const end;
+    const XmlReadOptions options;
 
     XmlNode root;
     std::vector<OpenElement> open;
@@ -201,6 +222,7 @@ private:
     std::unordered_set<std::string_view> seenNames;
     std::vector<std::string_view> attributeNames;
     const std::vector<std::string_view> noNames;
+    std::string decodedValue;
 
     const char* find (const char* from, char c) const noexcept
     {
@@ -377,11 +399,10 @@ private:
         return true;
     }
 
-    /** One name="value" pair from `s` on, which must end before `limit`, appended to `list`.
-        When the name is `expected` (a name read before, so known to be a plain one), `matched`
-        is set and the name is not scanned again. */
-    bool readAttribute (const char*& s, const char* limit, AttributeList& list, std::string_view expected,
-                        std::string_view& nameView, bool& matched) const
+    /** One name="value" pair from `s` on, which must end before `limit`, found in the text;
+        `s` then stands after it. When the name is `expected` (a name read before, so known to
+        be a plain one), `matched` is set and the name is not scanned again. */
+    bool scanAttribute (const char*& s, const char* limit, std::string_view expected, AttributeSpan& span, bool& matched) const
     {
         if (! isIn (*s, nameStartByte))
             return false;
@@ -392,7 +413,7 @@ private:
 
         if (matched)
         {
-            nameView = { s, expectedLength };
+            span.name = { s, expectedLength };
             s += expectedLength;
         }
         else
@@ -400,10 +421,10 @@ private:
             const char* name = s;
             bool prefixed = false;
             s = nameEnd (s, limit, prefixed);
-            nameView = { name, static_cast<std::size_t> (s - name) };
+            span.name = { name, static_cast<std::size_t> (s - name) };
 
             // Namespaces and their prefixes are refused later on the parser's road.
-            if (prefixed || nameView == "xmlns")
+            if (prefixed || span.name == "xmlns")
                 return false;
         }
 
@@ -416,32 +437,200 @@ private:
             return false;
 
         const char quote = *s++;
-        const char* value = s;
+        span.value = s;
         s = valueRunEnd (s, limit, quote);
-        const std::string_view plainPart (value, static_cast<std::size_t> (s - value));
+        span.plainEnd = s;
 
         if (s < limit && *s == quote)
         {
-            list.emplace_back (std::piecewise_construct, std::forward_as_tuple (nameView), std::forward_as_tuple (plainPart));
+            span.close = s;
         }
         else
         {
             if (s >= limit)
                 return false;
 
-            const char* close = static_cast<const char*> (std::memchr (s, quote, static_cast<std::size_t> (limit - s)));
-            if (close == nullptr)
+            span.close = static_cast<const char*> (std::memchr (s, quote, static_cast<std::size_t> (limit - s)));
+            if (span.close == nullptr)
                 return false;
-
-            auto& attribute = list.emplace_back (std::piecewise_construct, std::forward_as_tuple (nameView), std::forward_as_tuple (plainPart));
-            if (! appendValue (attribute.second, s, close))
-                return false;
-            s = close;
         }
 
-        ++s;
+        s = span.close + 1;
         // The parser wants a blank, '/' or '>' after a value; a name right after it is an error.
         return s >= limit || ! isIn (*s, nameStartByte);
+    }
+
+    /** One name="value" pair, as scanAttribute finds it, appended to `list` decoded. */
+    bool readAttribute (const char*& s, const char* limit, AttributeList& list, std::string_view expected,
+                        std::string_view& nameView, bool& matched) const
+    {
+        AttributeSpan span;
+        if (! scanAttribute (s, limit, expected, span, matched))
+            return false;
+
+        nameView = span.name;
+        auto& attribute = list.emplace_back (std::piecewise_construct, std::forward_as_tuple (span.name),
+                                             std::forward_as_tuple (span.value, static_cast<std::size_t> (span.plainEnd - span.value)));
+        return span.plainEnd == span.close || appendValue (attribute.second, span.plainEnd, span.close);
+    }
+
+    static std::optional<NoteField> noteFieldNamed (std::string_view name) noexcept
+    {
+        // Each length is settled apart, so that every comparison has a fixed size.
+        switch (name.size())
+        {
+            case 3:
+                if (name == "key") return NoteField::key;
+                if (name == "vel") return NoteField::vel;
+                if (name == "rel") return NoteField::rel;
+                break;
+            case 4: if (name == "time") return NoteField::time; break;
+            case 7: if (name == "channel") return NoteField::channel; break;
+            case 8: if (name == "duration") return NoteField::duration; break;
+            default: break;
+        }
+        return std::nullopt;
+    }
+
+    /** After '>' at `s`: nothing but blanks before "</Note>"; p then stands after it. */
+    bool closesEmptyNote (const char* s)
+    {
+        s = skipBlanks (s);
+        if (end - s < 2 || s[0] != '<' || s[1] != '/')
+            return false;
+
+        const char* name = s + 2;
+        for (s = name; s < end && isIn (*s, nameByte); ++s)
+        {
+        }
+
+        if (std::string_view (name, static_cast<std::size_t> (s - name)) != "Note")
+            return false;
+
+        s = skipBlanks (s);
+        if (s == end || *s != '>')
+            return false;
+
+        p = s + 1;
+        return true;
+    }
+
+    /** From `s` just after the name of a Note inside the innermost open element, a Notes: the
+        note as a record behind the others, p then after it. False, with nothing changed, for a
+        note the record would not give back exactly as its element (other attributes, repeated
+        ones, child elements or text, an order the list cannot print) or that the element's road
+        might refuse; the caller then reads it as an element. */
+    bool readNoteRecord (const char* s)
+    {
+        auto& notes = open.back();
+        if (notes.records == nullptr)
+        {
+            notes.records = std::make_shared<NoteRecords>();
+            notes.records->notes.reserve (notes.hintedRecords);
+        }
+
+        auto& list = *notes.records;
+        const auto textsBefore = list.texts.size();
+        const auto refuse = [&list, textsBefore]
+        {
+            list.texts.resize (textsBefore);
+            return false;
+        };
+
+        NoteRecord note;
+        std::array<NoteField, noteFieldCount> order {};
+        std::size_t fields = 0, nextInOrder = 0;
+        unsigned seen = 0;
+
+        for (;;)
+        {
+            const char* afterValue = s;
+            s = skipBlanks (s);
+            if (s == end)
+                return refuse();
+
+            if (*s == '/')
+            {
+                if (end - s < 2 || s[1] != '>')
+                    return refuse();
+                p = s + 2;
+                break;
+            }
+
+            if (*s == '>')
+            {
+                if (! closesEmptyNote (s + 1))
+                    return refuse();
+                break;
+            }
+
+            AttributeSpan span;
+            bool matched = false;
+            if (s == afterValue || ! scanAttribute (s, end, {}, span, matched))
+                return refuse();
+
+            const auto field = noteFieldNamed (span.name);
+            if (! field || (seen & (1u << static_cast<unsigned> (*field))) != 0)
+                return refuse();
+            seen |= 1u << static_cast<unsigned> (*field);
+
+            // A list prints every note's attributes in its one order.
+            if (! list.notes.empty())
+            {
+                while (nextInOrder < noteFieldCount && list.order[nextInOrder] != *field)
+                    ++nextInOrder;
+                if (nextInOrder++ == noteFieldCount)
+                    return refuse();
+            }
+            order[fields++] = *field;
+
+            std::string_view value (span.value, static_cast<std::size_t> (span.plainEnd - span.value));
+            if (span.plainEnd != span.close)
+            {
+                decodedValue.assign (value);
+                if (! appendValue (decodedValue, span.plainEnd, span.close))
+                    return refuse();
+                value = decodedValue;
+            }
+
+            const bool integer = *field == NoteField::key || *field == NoteField::channel;
+            if (integer ? note.setWholeText (*field, value) : note.setDecimalText (*field, value))
+                continue;
+
+            // Text offsets are 32 bits.
+            if (value.size() > std::numeric_limits<std::uint32_t>::max() - list.texts.size())
+                return refuse();
+            list.setText (note, *field, value);
+        }
+
+        if (list.notes.empty())
+        {
+            // The fields this note lacks keep their usual order behind the ones it has.
+            const NoteRecords usual;
+            auto placed = fields;
+            for (const auto field : usual.order)
+                if ((seen & (1u << static_cast<unsigned> (field))) == 0)
+                    order[placed++] = field;
+            list.order = order;
+        }
+
+        list.notes.push_back (note);
+        return true;
+    }
+
+    /** Turns the records read so far under `notes` into the Note children they stand for, so
+        that a child read next comes after them. */
+    static void turnRecordsIntoElements (OpenElement& notes)
+    {
+        if (notes.records == nullptr || notes.records->notes.empty())
+            return;
+
+        auto& list = *notes.records;
+        for (const auto& note : list.notes)
+            notes.node->children.push_back (noteElement (list, note));
+
+        list.notes.clear();
+        list.texts.clear();
     }
 
     /** The attributes of `node`, from p (on a blank after its name) to its '>' or "/>";
@@ -506,10 +695,11 @@ private:
 #endif
     }
 
-    void rememberShape (std::size_t level, std::string_view name, std::size_t children)
+    void rememberShape (std::size_t level, std::string_view name, std::size_t children, std::size_t records = 0)
     {
         shapes[level].name = name;
         shapes[level].children = children;
+        shapes[level].records = records;
     }
 
     /** From p on '<' and a name's first byte: the element's start tag. */
@@ -524,6 +714,14 @@ private:
             return false;
 
         const std::string_view nameView (name, static_cast<std::size_t> (s - name));
+
+        if (options.notesAsRecords && level > 0 && open.back().holdsNotes)
+        {
+            if (nameView == "Note" && readNoteRecord (s))
+                return true;
+            turnRecordsIntoElements (open.back());
+        }
+
         XmlNode* node = &root;
 
         if (level == 0)
@@ -573,7 +771,8 @@ private:
         }
 
         node->children.reserve (hintedChildren);
-        open.push_back ({ node, nameView });
+        const bool holdsNotes = options.notesAsRecords && nameView == "Notes";
+        open.push_back ({ node, nameView, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
         return true;
     }
 
@@ -585,7 +784,8 @@ private:
         while (s < end && isIn (*s, nameByte))
             ++s;
 
-        const auto [node, openName] = open.back();
+        auto* node = open.back().node;
+        const auto openName = open.back().name;
 
         if (! sameName ({ name, static_cast<std::size_t> (s - name) }, openName))
             return false;
@@ -594,9 +794,18 @@ private:
         if (s == end || *s != '>')
             return false;
         p = s + 1;
+        auto records = std::move (open.back().records);
         open.pop_back();
 
-        if (! node->children.empty())
+        const auto recordCount = records != nullptr ? records->notes.size() : 0;
+        if (recordCount > 0)
+        {
+            if (records->notes.capacity() != recordCount)
+                records->notes.shrink_to_fit();
+            node->noteRecords.list = std::move (records);
+        }
+
+        if (! node->children.empty() || recordCount > 0)
         {
             // Beside child elements only blanks may stand, and they are dropped.
             if (! isXmlBlank (node->text))
@@ -607,7 +816,7 @@ private:
         if (node->children.capacity() != node->children.size())
             node->children.shrink_to_fit();
 
-        rememberShape (open.size(), openName, node->children.size());
+        rememberShape (open.size(), openName, node->children.size(), recordCount);
         return true;
     }
 
@@ -670,8 +879,8 @@ private:
 };
 } // namespace
 
-std::optional<XmlNode> readXmlDirectly (std::string_view text)
+std::optional<XmlNode> readXmlDirectly (std::string_view text, XmlReadOptions options)
 {
-    return DirectReader (text).read();
+    return DirectReader (text, options).read();
 }
 } // namespace tonvik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Data/XmlNode.h"
+#include "Core/Data/XmlReader.h"
 
 #include <optional>
 #include <string_view>
@@ -17,5 +18,5 @@ namespace tonvik
 
     `text` must have passed readXml's character check. Pure and thread-safe.
 */
-std::optional<XmlNode> readXmlDirectly (std::string_view text);
+std::optional<XmlNode> readXmlDirectly (std::string_view text, XmlReadOptions options = {});
 } // namespace tonvik

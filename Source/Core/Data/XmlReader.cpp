@@ -354,7 +354,7 @@ enum class Road
 };
 
 /** readXml (text) after its character check. */
-XmlReadResult readCheckedText (std::string_view text, Road road)
+XmlReadResult readCheckedText (std::string_view text, Road road, XmlReadOptions options = {})
 {
     if (! passesReferenceScan (text))
         return failed (badReference);
@@ -363,7 +363,7 @@ XmlReadResult readCheckedText (std::string_view text, Road road)
     // goes to the parser, whose answer stands.
     if (road == Road::directWherePossible)
     {
-        if (auto tree = readXmlDirectly (text))
+        if (auto tree = readXmlDirectly (text, options))
         {
             XmlReadResult result;
             result.root = std::move (tree);
@@ -380,7 +380,7 @@ bool passesCharacterCheck (std::string_view text) noexcept
 }
 } // namespace
 
-XmlReadResult readXml (const unsigned char* bytes, std::size_t length)
+XmlReadResult readXml (const unsigned char* bytes, std::size_t length, XmlReadOptions options)
 {
     if (bytes == nullptr && length > 0)
         return failed ("Keine XML-Bytes");
@@ -394,15 +394,15 @@ XmlReadResult readXml (const unsigned char* bytes, std::size_t length)
     if (! passesCharacterCheck (bytes, length))
         return failed (badCharacters);
 
-    return readCheckedText ({ reinterpret_cast<const char*> (bytes), length }, Road::directWherePossible);
+    return readCheckedText ({ reinterpret_cast<const char*> (bytes), length }, Road::directWherePossible, options);
 }
 
-XmlReadResult readXml (std::string_view text)
+XmlReadResult readXml (std::string_view text, XmlReadOptions options)
 {
     if (! passesCharacterCheck (text))
         return failed (badCharacters);
 
-    return readCheckedText (text, Road::directWherePossible);
+    return readCheckedText (text, Road::directWherePossible, options);
 }
 
 XmlReadResult readXmlThroughParser (std::string_view text)

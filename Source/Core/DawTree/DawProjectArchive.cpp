@@ -28,7 +28,7 @@ DawProjectArchive readDawProjectArchive (const std::uint8_t* bytes, std::size_t 
         archive.error = "project.xml nicht lesbar: " + projectEntry.error;
         return archive;
     }
-    auto project = readXml (projectEntry.bytes->data(), projectEntry.bytes->size());
+    auto project = readXml (projectEntry.bytes->data(), projectEntry.bytes->size(), { .notesAsRecords = true });
     if (! project.root)
     {
         archive.error = std::string ("project.xml") + " ist kein lesbares XML: "

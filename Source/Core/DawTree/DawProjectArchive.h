@@ -14,7 +14,8 @@ namespace tonvik
 /** The XML documents of a DAWproject archive, before the check. */
 struct DawProjectArchive
 {
-    /** The tree of "project.xml"; present exactly when `error` is empty. */
+    /** The tree of "project.xml", its notes as records wherever a record gives back the Note
+        element (XmlReadOptions::notesAsRecords); present exactly when `error` is empty. */
     std::optional<XmlNode> project;
 
     /** The tree of "metadata.xml" when the archive has one that parses. */
