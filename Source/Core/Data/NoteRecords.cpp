@@ -47,22 +47,25 @@ double decimalNumber (std::uint64_t bits) noexcept
 
 std::string decimalText (std::uint64_t bits)
 {
-    std::array<char, 40> digits {};
+    // Written from the last digit back: the digits after the point, the point, then the whole
+    // part, at least its one digit.
+    std::array<char, 24> buffer {};
+    auto* last = buffer.data() + buffer.size();
+    auto* first = last;
+    auto digits = bits & decimalDigitsMask;
     const auto scale = decimalScale (bits);
-    // The room in front takes the whole part's "0" and the zeros after the point.
-    auto* first = digits.data() + 20;
-    auto* last = std::to_chars (first, digits.data() + digits.size(), bits & decimalDigitsMask).ptr;
-    while (last - first <= scale)
-        *--first = '0';
 
-    std::string text;
-    text.reserve (static_cast<std::size_t> (last - first) + 2);
-    if ((bits & decimalNegativeBit) != 0)
-        text += '-';
-    text.append (first, static_cast<std::size_t> (last - first - scale));
+    for (int i = 0; i < scale; ++i, digits /= 10)
+        *--first = static_cast<char> ('0' + digits % 10);
     if (scale > 0)
-        text.append (1, '.').append (last - scale, static_cast<std::size_t> (scale));
-    return text;
+        *--first = '.';
+    do
+        *--first = static_cast<char> ('0' + digits % 10);
+    while ((digits /= 10) != 0);
+    if ((bits & decimalNegativeBit) != 0)
+        *--first = '-';
+
+    return std::string (first, last);
 }
 
 bool isDigit (char c) noexcept
@@ -70,19 +73,14 @@ bool isDigit (char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-/** Where the whole part's digits of `text` (after an optional '-') end when it has no leading
-    zero, or nullptr. */
-const char* wholePartEnd (std::string_view text) noexcept
+/** The digits of `text` from `s` on, as a whole number, up to the first byte that is no digit;
+    `s` then stands there. A long run wraps around: callers refuse runs that long. */
+std::uint64_t readDigits (const char*& s, const char* end) noexcept
 {
-    const auto* s = text.data();
-    const auto* end = s + text.size();
-    if (s < end && *s == '-')
-        ++s;
-    if (s == end || ! isDigit (*s) || (*s == '0' && s + 1 < end && isDigit (s[1])))
-        return nullptr;
-    while (s < end && isDigit (*s))
-        ++s;
-    return s;
+    std::uint64_t digits = 0;
+    for (; s < end && isDigit (*s); ++s)
+        digits = digits * 10 + static_cast<std::uint64_t> (*s - '0');
+    return digits;
 }
 } // namespace
 
@@ -170,52 +168,52 @@ void NoteRecord::setWhole (NoteField field, std::int64_t value) noexcept
 
 bool NoteRecord::setWholeText (NoteField field, std::string_view text) noexcept
 {
-    const auto* digitsEnd = wholePartEnd (text);
-    if (digitsEnd == nullptr || digitsEnd != text.data() + text.size())
+    const auto* s = text.data();
+    const auto* end = s + text.size();
+    const bool negative = s < end && *s == '-';
+    const auto* first = s + (negative ? 1 : 0);
+    s = first;
+    const auto magnitude = readDigits (s, end);
+    const auto length = s - first;
+
+    // No leading zero, and so no "-0", which would print as "0".
+    if (s != end || length == 0 || length > 18 || (*first == '0' && (length > 1 || negative)))
         return false;
 
-    // "-0" would print as "0".
-    const bool negative = text[0] == '-';
-    if (digitsEnd - text.data() - (negative ? 1 : 0) > 18 || (negative && text[1] == '0'))
-        return false;
-
-    std::int64_t magnitude = 0;
-    for (const auto* s = text.data() + (negative ? 1 : 0); s < digitsEnd; ++s)
-        magnitude = magnitude * 10 + (*s - '0');
-
-    setWhole (field, negative ? -magnitude : magnitude);
+    setWhole (field, negative ? -static_cast<std::int64_t> (magnitude) : static_cast<std::int64_t> (magnitude));
     return true;
 }
 
 bool NoteRecord::setDecimalText (NoteField field, std::string_view text) noexcept
 {
-    const auto* wholeEnd = wholePartEnd (text);
-    if (wholeEnd == nullptr)
+    const auto* s = text.data();
+    const auto* end = s + text.size();
+    const bool negative = s < end && *s == '-';
+    const auto* whole = s + (negative ? 1 : 0);
+    s = whole;
+    auto digits = readDigits (s, end);
+    const auto wholeDigits = s - whole;
+
+    if (wholeDigits == 0 || (*whole == '0' && wholeDigits > 1))
         return false;
 
-    const auto* end = text.data() + text.size();
-    const bool negative = text[0] == '-';
-    const auto* whole = text.data() + (negative ? 1 : 0);
     std::ptrdiff_t scale = 0;
-
-    if (wholeEnd < end)
+    if (s < end)
     {
-        if (*wholeEnd != '.' || end - wholeEnd < 2)
+        if (*s != '.')
             return false;
-        for (const auto* s = wholeEnd + 1; s < end; ++s)
-            if (! isDigit (*s))
-                return false;
-        scale = end - wholeEnd - 1;
+
+        const auto* fraction = ++s;
+        for (; s < end && isDigit (*s); ++s)
+            digits = digits * 10 + static_cast<std::uint64_t> (*s - '0');
+        scale = s - fraction;
+
+        if (s != end || scale == 0)
+            return false;
     }
 
-    const auto wholeDigits = *whole == '0' ? 0 : wholeEnd - whole;
-    if (wholeDigits + scale > maxDecimalDigits)
+    if ((*whole == '0' ? 0 : wholeDigits) + scale > maxDecimalDigits)
         return false;
-
-    std::uint64_t digits = 0;
-    for (const auto* d = whole; d < end; ++d)
-        if (*d != '.')
-            digits = digits * 10 + static_cast<std::uint64_t> (*d - '0');
 
     values[slot (field)] = digits | (static_cast<std::uint64_t> (scale) << decimalScaleShift) | (negative ? decimalNegativeBit : 0);
     forms[slot (field)] = NoteValueForm::decimal;
