@@ -27,20 +27,6 @@ bool sameTree (const tonvik::XmlNode& a, const tonvik::XmlNode& b)
     return true;
 }
 
-/** The tree with every note record turned into the Note child it stands for. */
-tonvik::XmlNode withNoteElements (tonvik::XmlNode node)
-{
-    for (auto& child : node.children)
-        child = withNoteElements (std::move (child));
-
-    if (! node.noteRecords.empty())
-        for (const auto& note : node.noteRecords.list->notes)
-            node.children.push_back (tonvik::noteElement (*node.noteRecords.list, note));
-
-    node.noteRecords = {};
-    return node;
-}
-
 void checkSameAnswer (const tonvik::XmlReadResult& direct, const tonvik::XmlReadResult& parsed)
 {
     if (direct.errors != parsed.errors || direct.root.has_value() != parsed.root.has_value())
@@ -65,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     auto withRecords = tonvik::readXml (text, { .notesAsRecords = true });
     if (withRecords.root)
-        withRecords.root = withNoteElements (std::move (*withRecords.root));
+        withRecords.root = tonvik::withNoteElements (std::move (*withRecords.root));
     checkSameAnswer (withRecords, fromText);
     return 0;
 }

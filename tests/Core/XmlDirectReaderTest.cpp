@@ -44,20 +44,6 @@ TEST (XmlDirectReader, ReadsTheCommonFormAndLeavesTheRest)
 
 namespace
 {
-/** The tree with every note record turned into the Note child it stands for. */
-tonvik::XmlNode withNoteElements (tonvik::XmlNode node)
-{
-    for (auto& child : node.children)
-        child = withNoteElements (std::move (child));
-
-    if (! node.noteRecords.empty())
-        for (const auto& note : node.noteRecords.list->notes)
-            node.children.push_back (tonvik::noteElement (*node.noteRecords.list, note));
-
-    node.noteRecords = {};
-    return node;
-}
-
 std::size_t recordsIn (const tonvik::XmlNode& node)
 {
     auto count = node.noteRecords.size();
@@ -79,7 +65,7 @@ std::string describe (const tonvik::XmlNode& node)
 
 std::string describe (const tonvik::XmlReadResult& read)
 {
-    return read.root ? describe (withNoteElements (*read.root)) : "error: " + read.errors.front();
+    return read.root ? describe (tonvik::withNoteElements (*read.root)) : "error: " + read.errors.front();
 }
 } // namespace
 

@@ -73,14 +73,29 @@ bool isDigit (char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-/** The digits of `text` from `s` on, as a whole number, up to the first byte that is no digit;
-    `s` then stands there. A long run wraps around: callers refuse runs that long. */
-std::uint64_t readDigits (const char*& s, const char* end) noexcept
+/** The whole part of a number text: an optional '-', then digits. */
+struct WholePart
 {
-    std::uint64_t digits = 0;
-    for (; s < end && isDigit (*s); ++s)
-        digits = digits * 10 + static_cast<std::uint64_t> (*s - '0');
-    return digits;
+    bool negative = false;
+    const char* first = nullptr; // the first digit, or where it should be
+    const char* next = nullptr;  // the first byte after the digits
+    std::uint64_t digits = 0;    // wraps around for a long run: callers refuse runs that long
+
+    std::ptrdiff_t length() const noexcept { return next - first; }
+
+    /** No digits, or a leading zero before more. */
+    bool malformed() const noexcept { return length() == 0 || (*first == '0' && length() > 1); }
+};
+
+WholePart wholePartOf (std::string_view text) noexcept
+{
+    WholePart whole;
+    const auto* end = text.data() + text.size();
+    whole.negative = ! text.empty() && text[0] == '-';
+    whole.first = text.data() + (whole.negative ? 1 : 0);
+    for (whole.next = whole.first; whole.next < end && isDigit (*whole.next); ++whole.next)
+        whole.digits = whole.digits * 10 + static_cast<std::uint64_t> (*whole.next - '0');
+    return whole;
 }
 } // namespace
 
@@ -168,36 +183,28 @@ void NoteRecord::setWhole (NoteField field, std::int64_t value) noexcept
 
 bool NoteRecord::setWholeText (NoteField field, std::string_view text) noexcept
 {
-    const auto* s = text.data();
-    const auto* end = s + text.size();
-    const bool negative = s < end && *s == '-';
-    const auto* first = s + (negative ? 1 : 0);
-    s = first;
-    const auto magnitude = readDigits (s, end);
-    const auto length = s - first;
+    const auto whole = wholePartOf (text);
 
-    // No leading zero, and so no "-0", which would print as "0".
-    if (s != end || length == 0 || length > 18 || (*first == '0' && (length > 1 || negative)))
+    // "-0" would print as "0".
+    if (whole.next != text.data() + text.size() || whole.malformed() || whole.length() > 18 || (whole.negative && *whole.first == '0'))
         return false;
 
-    setWhole (field, negative ? -static_cast<std::int64_t> (magnitude) : static_cast<std::int64_t> (magnitude));
+    const auto magnitude = static_cast<std::int64_t> (whole.digits);
+    setWhole (field, whole.negative ? -magnitude : magnitude);
     return true;
 }
 
 bool NoteRecord::setDecimalText (NoteField field, std::string_view text) noexcept
 {
-    const auto* s = text.data();
-    const auto* end = s + text.size();
-    const bool negative = s < end && *s == '-';
-    const auto* whole = s + (negative ? 1 : 0);
-    s = whole;
-    auto digits = readDigits (s, end);
-    const auto wholeDigits = s - whole;
-
-    if (wholeDigits == 0 || (*whole == '0' && wholeDigits > 1))
+    const auto whole = wholePartOf (text);
+    if (whole.malformed())
         return false;
 
+    const auto* s = whole.next;
+    const auto* end = text.data() + text.size();
+    auto digits = whole.digits;
     std::ptrdiff_t scale = 0;
+
     if (s < end)
     {
         if (*s != '.')
@@ -212,10 +219,10 @@ bool NoteRecord::setDecimalText (NoteField field, std::string_view text) noexcep
             return false;
     }
 
-    if ((*whole == '0' ? 0 : wholeDigits) + scale > maxDecimalDigits)
+    if ((*whole.first == '0' ? 0 : whole.length()) + scale > maxDecimalDigits)
         return false;
 
-    values[slot (field)] = digits | (static_cast<std::uint64_t> (scale) << decimalScaleShift) | (negative ? decimalNegativeBit : 0);
+    values[slot (field)] = digits | (static_cast<std::uint64_t> (scale) << decimalScaleShift) | (whole.negative ? decimalNegativeBit : 0);
     forms[slot (field)] = NoteValueForm::decimal;
     return true;
 }

@@ -42,6 +42,19 @@ XmlNode noteElement (const NoteRecords& list, const NoteRecord& note)
     return element;
 }
 
+XmlNode withNoteElements (XmlNode node)
+{
+    for (auto& child : node.children)
+        child = withNoteElements (std::move (child));
+
+    if (! node.noteRecords.empty())
+        for (const auto& note : node.noteRecords.list->notes)
+            node.children.push_back (noteElement (*node.noteRecords.list, note));
+
+    node.noteRecords = {};
+    return node;
+}
+
 XmlNode xmlElement (std::string name, AttributeList attributes, std::vector<XmlNode> children)
 {
     return XmlNode (std::move (name), std::move (attributes), std::move (children));

@@ -61,6 +61,10 @@ void eraseAttributes (XmlNode& node, std::string_view name);
 /** The Note element that a record stands for, its attributes in the list's order. */
 XmlNode noteElement (const NoteRecords& list, const NoteRecord& note);
 
+/** The same tree with the note records of each element turned into the Note children they
+    stand for, behind its other children: the tree as it would be read without records. */
+XmlNode withNoteElements (XmlNode node);
+
 /** A new element without text, with its attributes and children in the order given. */
 XmlNode xmlElement (std::string name, AttributeList attributes = {}, std::vector<XmlNode> children = {});
 } // namespace tonvik
