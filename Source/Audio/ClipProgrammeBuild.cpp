@@ -91,14 +91,14 @@ namespace
         if (! start.known || ! duration.known)
             return std::nullopt;
 
-        const auto key = wholeNumberIn (note.key, 0, 127);
+        const auto key = wholeNumberIn (note.key.text(), 0, 127);
         if (! key)
             return std::nullopt;
 
         std::int32_t channel = 0;
         if (note.channel)
         {
-            const auto c = wholeNumberIn (*note.channel, 0, 15);
+            const auto c = wholeNumberIn (note.channel->text(), 0, 15);
             if (! c)
                 return std::nullopt;
             channel = *c;
@@ -117,7 +117,7 @@ namespace
         withoutVelocity = ! note.vel.has_value();
         if (note.vel)
         {
-            const auto v = tonvik::velocityToMidi (std::string_view (*note.vel));
+            const auto v = tonvik::noteVelocityToMidi (note.vel);
             if (! v.known)
                 return std::nullopt;
             velocity = v.value;

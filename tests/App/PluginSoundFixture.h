@@ -54,9 +54,9 @@ inline ClipAnalysis analysisOf (const Clip& clip)
     for (const auto& note : clip.contents.at (0).notes)
     {
         UsedNote n;
-        n.time = (std::int64_t) (std::stod (note.time) * 960);
-        n.duration = (std::int64_t) (std::stod (note.duration) * 960);
-        n.key = std::stoi (note.key);
+        n.time = (std::int64_t) (std::stod (note.time.text()) * 960);
+        n.duration = (std::int64_t) (std::stod (note.duration.text()) * 960);
+        n.key = std::stoi (note.key.text());
         used.push_back (n);
     }
     analysis.noteCount = Value<std::int64_t>::of ((std::int64_t) used.size(), Origin::computed);

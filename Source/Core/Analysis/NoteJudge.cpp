@@ -163,6 +163,8 @@ Metrics measure (const std::vector<UsedNote>& notes)
 
     Metrics m;
     m.velocities.emplace();
+    const std::optional<NoteValue>* lastVelocity = nullptr;
+    Value<std::int32_t> lastMidi;
     for (const auto* note : sounding)
     {
         const auto beats = static_cast<double> (note->duration) / beatTicks;
@@ -179,10 +181,13 @@ Metrics measure (const std::vector<UsedNote>& notes)
 
         if (m.velocities)
         {
-            std::optional<std::string_view> text;
-            if (note->vel)
-                text = *note->vel;
-            if (const auto v = velocityToMidi (text); v.known)
+            // Most notes of a clip share their velocity's text: it is read once per run of it.
+            if (lastVelocity == nullptr || ! (note->vel == *lastVelocity))
+            {
+                lastVelocity = &note->vel;
+                lastMidi = noteVelocityToMidi (note->vel);
+            }
+            if (const auto& v = lastMidi; v.known)
                 m.velocities->push_back (v.value);
             else
                 m.velocities.reset();

@@ -19,7 +19,7 @@ namespace
         std::int64_t start = 0;
         std::int64_t duration = 0;
         std::int32_t pitch = 0;
-        const std::optional<std::string>* velocity = nullptr;
+        const std::optional<NoteValue>* velocity = nullptr;
     };
 
     Value<NoteThumbnail> noDrawnNote (std::int64_t unreadable, std::int64_t silent)
@@ -57,10 +57,7 @@ namespace
             t.width = std::max (static_cast<double> (visibleTicks (note)) / length, minimumWidth);
             t.height = 1.0 / rows;
 
-            std::optional<std::string_view> velocityText;
-            if (*note.velocity)
-                velocityText = **note.velocity;
-            if (const auto v = velocityToMidi (velocityText); v.known)
+            if (const auto v = noteVelocityToMidi (*note.velocity); v.known)
             {
                 t.velocity = v.value;
                 t.hasVelocity = true;
@@ -87,6 +84,17 @@ namespace
         if (value > 127)
             return std::nullopt;
         return value;
+    }
+
+    std::optional<std::int32_t> readPitch (const NoteValue& key)
+    {
+        if (key.form() == NoteValueForm::text)
+            return readPitch (key.keptText());
+
+        const auto value = key.wholeNumber();
+        if (! value || *value < 0 || *value > 127)
+            return std::nullopt;
+        return static_cast<std::int32_t> (*value);
     }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Analysis/UsedExpression.h"
+#include "Core/Music/NoteValue.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,9 +25,9 @@ struct UsedNote
     /** 0 to 15; absent when the note gave none. */
     std::optional<std::int32_t> channel;
 
-    /** Velocity and release velocity texts as written in the project. */
-    std::optional<std::string> vel;
-    std::optional<std::string> rel;
+    /** Velocity and release velocity as written in the project. */
+    std::optional<NoteValue> vel;
+    std::optional<NoteValue> rel;
 
     std::vector<UsedExpression> expressions;
 

@@ -5,6 +5,7 @@
 #include "Core/DawTree/DawProjectSubset.h"
 #include "Core/DawTree/NoteAttributes.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/NoteRecordValue.h"
 #include "Core/Music/Ticks.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ namespace
     }
 
     /** As noteEvent, for a note that came as a record: no unsupported content, no expressions. */
-    Event recordEvent (const NoteRecords& list, const NoteRecord& note)
+    Event recordEvent (const NoteRecords& list, const NoteRecord& note, NoteValueReader& valueOf)
     {
         Event event;
 
@@ -130,8 +131,8 @@ namespace
             throw Stop ("fehler: negative Notendauer " + noteValueText (list, note, NoteField::duration).value_or (""));
 
         event.time = recordTicks (list, note, NoteField::time, "Note time");
-        event.vel = noteValueText (list, note, NoteField::vel);
-        event.rel = noteValueText (list, note, NoteField::rel);
+        event.vel = valueOf (note, NoteField::vel);
+        event.rel = valueOf (note, NoteField::rel);
         return event;
     }
 
@@ -435,8 +436,11 @@ namespace asused
                     result.push_back (noteEvent (child));
 
             if (! element.noteRecords.empty())
+            {
+                NoteValueReader valueOf (*element.noteRecords.list);
                 for (const auto& record : element.noteRecords.list->notes)
-                    result.push_back (recordEvent (*element.noteRecords.list, record));
+                    result.push_back (recordEvent (*element.noteRecords.list, record, valueOf));
+            }
         }
         else if (element.name == "Lanes")
         {

@@ -6,6 +6,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/JsonValue.h"
+#include "Core/Music/NoteRecordValue.h"
 
 #include <optional>
 #include <string_view>
@@ -98,7 +99,7 @@ Content notesContent (const DawNode& notes)
             continue;
 
         const auto copied = [] (const std::string* value)
-        { return value != nullptr ? std::optional<std::string> (*value) : std::nullopt; };
+        { return value != nullptr ? std::optional<NoteValue> (*value) : std::nullopt; };
 
         Note note;
         note.time = *found.time;
@@ -116,33 +117,20 @@ Content notesContent (const DawNode& notes)
         const auto& list = *notes.noteRecords.list;
         content.notes.reserve (content.notes.size() + list.notes.size());
 
-        // Notes of one list mostly share their length, so its text is made once per run of it.
-        const NoteRecord* lastLength = nullptr;
-        std::optional<std::string> lastLengthText;
-        const auto durationText = [&] (const NoteRecord& record)
-        {
-            const auto f = static_cast<std::size_t> (NoteField::duration);
-            if (lastLength == nullptr || lastLength->forms[f] != record.forms[f] || lastLength->values[f] != record.values[f])
-                lastLengthText = noteValueText (list, record, NoteField::duration);
-            lastLength = &record;
-            return lastLengthText;
-        };
-
+        NoteValueReader valueOf (list);
         for (const auto& record : list.notes)
         {
-            auto time = noteValueText (list, record, NoteField::time);
-            auto duration = durationText (record);
-            auto key = noteValueText (list, record, NoteField::key);
-            if (! time || ! duration || ! key)
+            if (record.form (NoteField::time) == NoteValueForm::absent || record.form (NoteField::duration) == NoteValueForm::absent
+                || record.form (NoteField::key) == NoteValueForm::absent)
                 continue;
 
             Note& note = content.notes.emplace_back();
-            note.time = std::move (*time);
-            note.duration = std::move (*duration);
-            note.key = std::move (*key);
-            note.vel = noteValueText (list, record, NoteField::vel);
-            note.channel = noteValueText (list, record, NoteField::channel);
-            note.rel = noteValueText (list, record, NoteField::rel);
+            note.time = *valueOf (record, NoteField::time);
+            note.duration = *valueOf (record, NoteField::duration);
+            note.key = *valueOf (record, NoteField::key);
+            note.vel = valueOf (record, NoteField::vel);
+            note.channel = valueOf (record, NoteField::channel);
+            note.rel = valueOf (record, NoteField::rel);
         }
     }
 

@@ -288,61 +288,60 @@ bool NoteRecords::operator== (const NoteRecords& other) const
     return true;
 }
 
-std::optional<std::string> noteValueText (const NoteRecords& list, const NoteRecord& note, NoteField field)
+std::optional<std::string> noteValueText (NoteValueForm form, std::uint64_t bits)
 {
-    switch (note.form (field))
+    const auto x = std::bit_cast<double> (bits);
+    switch (form)
     {
-        case NoteValueForm::absent:     return std::nullopt;
-        case NoteValueForm::whole:      return std::to_string (note.whole (field));
+        case NoteValueForm::whole:      return std::to_string (std::bit_cast<std::int64_t> (bits));
         case NoteValueForm::shortest:
-            if (auto quick = sixteenthsText (note.number (field)))
+            if (auto quick = sixteenthsText (x))
                 return quick;
-            return numberAttributeText (note.number (field));
+            return numberAttributeText (x);
 
         case NoteValueForm::positional:
-            if (auto quick = sixteenthsText (note.number (field)))
+            if (auto quick = sixteenthsText (x))
                 return quick;
-            return shortestNumberText (note.number (field), false).value_or ("");
-        case NoteValueForm::text:       return std::string (list.storedText (note, field));
-        case NoteValueForm::decimal:    return decimalText (note.values[slot (field)]);
+            return shortestNumberText (x, false).value_or ("");
+        case NoteValueForm::decimal:    return decimalText (bits);
+        case NoteValueForm::absent:
+        case NoteValueForm::text:       break;
     }
 
     return std::nullopt;
 }
 
-std::optional<double> noteValueNumber (const NoteRecords& list, const NoteRecord& note, NoteField field)
+std::optional<double> noteValueNumber (NoteValueForm form, std::uint64_t bits)
 {
     // The shortest digits read back to exactly the number, except that -0 is written "0".
     const auto exact = [] (double x) { return x == 0.0 ? 0.0 : x; };
+    const auto x = std::bit_cast<double> (bits);
 
-    switch (note.form (field))
+    switch (form)
     {
+        case NoteValueForm::whole:      return static_cast<double> (std::bit_cast<std::int64_t> (bits));
+        case NoteValueForm::shortest:   return std::isfinite (x) ? std::optional<double> (exact (x)) : std::nullopt;
+        case NoteValueForm::positional: return positionalExists (x) ? std::optional<double> (exact (x)) : std::nullopt;
+        case NoteValueForm::decimal:    return decimalNumber (bits);
         case NoteValueForm::absent:
-            return std::nullopt;
-
-        case NoteValueForm::whole:
-            return static_cast<double> (note.whole (field));
-
-        case NoteValueForm::shortest:
-        {
-            const auto x = note.number (field);
-            return std::isfinite (x) ? std::optional<double> (exact (x)) : std::nullopt;
-        }
-
-        case NoteValueForm::positional:
-        {
-            const auto x = note.number (field);
-            return positionalExists (x) ? std::optional<double> (exact (x)) : std::nullopt;
-        }
-
-        case NoteValueForm::text:
-            return readFiniteDouble (list.storedText (note, field));
-
-        case NoteValueForm::decimal:
-            return decimalNumber (note.values[slot (field)]);
+        case NoteValueForm::text:       break;
     }
 
     return std::nullopt;
+}
+
+std::optional<std::string> noteValueText (const NoteRecords& list, const NoteRecord& note, NoteField field)
+{
+    if (note.form (field) == NoteValueForm::text)
+        return std::string (list.storedText (note, field));
+    return noteValueText (note.form (field), note.values[slot (field)]);
+}
+
+std::optional<double> noteValueNumber (const NoteRecords& list, const NoteRecord& note, NoteField field)
+{
+    if (note.form (field) == NoteValueForm::text)
+        return readFiniteDouble (list.storedText (note, field));
+    return noteValueNumber (note.form (field), note.values[slot (field)]);
 }
 
 bool SharedNoteRecords::operator== (const SharedNoteRecords& other) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Data/NoteValueForm.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,17 +28,6 @@ inline constexpr std::size_t noteFieldCount = 6;
 
 /** The attribute name of a field ("time", "duration", ...). */
 std::string_view noteFieldName (NoteField field) noexcept;
-
-/** How a record's value turns into the text the same note's Note element would carry. */
-enum class NoteValueForm : std::uint8_t
-{
-    absent,     ///< the note has no such attribute
-    whole,      ///< a whole number in plain decimal digits
-    shortest,   ///< shortestNumberText with the exponent form allowed; "" for infinities and NaN
-    positional, ///< shortestNumberText without exponent; "" where that gives none
-    text,       ///< a text kept as the source gave it, in the list's text storage
-    decimal,    ///< decimal digits exactly as a source wrote them (setDecimalText), held as a number
-};
 
 /** One note of a Notes element as numbers: what a Note element without children would carry.
     A plain value; text values name a stretch of the owning NoteRecords' storage. */
@@ -107,6 +98,14 @@ struct NoteRecords
 
 /** The text of the field as the note's Note element carries it; absent when it carries none. */
 std::optional<std::string> noteValueText (const NoteRecords& list, const NoteRecord& note, NoteField field);
+
+/** The text of a value of a number form (whole, shortest or positional) held as `bits`; absent
+    for the absent and text forms, whose text is not in the bits. */
+std::optional<std::string> noteValueText (NoteValueForm form, std::uint64_t bits);
+
+/** The finite number the text of a number form's value reads as (readFiniteDouble); absent for
+    the absent and text forms and for a text that is no finite number. */
+std::optional<double> noteValueNumber (NoteValueForm form, std::uint64_t bits);
 
 /** The finite number that the field's text reads as (readFiniteDouble), found without making the
     text where the form allows; absent for an absent field and for a text that is no finite number. */

@@ -174,9 +174,9 @@ bool giveLengthFromNotes (tonvik::Project& project, std::size_t clipIndex, doubl
     std::int64_t end = 0;
     for (const auto& note : clip.contents.front().notes)
     {
-        const auto time = ticksAtLeastZero (note.time);
-        const auto duration = ticksAtLeastZero (note.duration);
-        const auto key = wholeNumber (note.key, 0, 127);
+        const auto time = ticksAtLeastZero (note.time.text());
+        const auto duration = ticksAtLeastZero (note.duration.text());
+        const auto key = wholeNumber (note.key.text(), 0, 127);
         if (! time || ! duration || ! key || ! note.expressions.empty())
             return false;
 
@@ -186,7 +186,7 @@ bool giveLengthFromNotes (tonvik::Project& project, std::size_t clipIndex, doubl
         used.key = *key;
         if (note.channel.has_value())
         {
-            const auto channel = wholeNumber (*note.channel, 0, 15);
+            const auto channel = wholeNumber (note.channel->text(), 0, 15);
             if (! channel.has_value())
                 return false;
             used.channel = *channel;

@@ -23,8 +23,12 @@ std::optional<std::uint8_t> VelocityTexts::lookUp (std::string_view text)
 SoundingNote soundingNoteOf (const tonvik::UsedNote& note, VelocityTexts& velocities)
 {
     std::optional<std::string_view> velocity;
+    std::string velocityText;
     if (note.vel.has_value())
-        velocity = *note.vel;
+    {
+        velocityText = note.vel->text();
+        velocity = velocityText;
+    }
     SoundingNote sounding;
     setSoundingNote (sounding, note.time, note.duration, note.key, note.channel, velocity, velocities);
     return sounding;

@@ -6,20 +6,24 @@ namespace tonvik
 {
 namespace
 {
-    std::optional<double> unitValue (std::string_view text)
+    std::optional<std::int32_t> scaled (std::optional<double> v, double top)
     {
-        const auto v = readFiniteDouble (text);
         if (! v || *v < 0.0 || *v > 1.0)
             return std::nullopt;
-        return v;
+        return static_cast<std::int32_t> (*roundHalfAway (*v * top));
     }
 
     std::optional<std::int32_t> scaled (std::string_view text, double top)
     {
-        const auto v = unitValue (text);
-        if (! v)
-            return std::nullopt;
-        return static_cast<std::int32_t> (*roundHalfAway (*v * top));
+        return scaled (readFiniteDouble (text), top);
+    }
+
+    Value<std::int32_t> velocityOf (std::optional<std::int32_t> midi)
+    {
+        if (! midi)
+            return Value<std::int32_t>::none ("fehler");
+
+        return Value<std::int32_t>::of (*midi == 0 ? 1 : *midi);
     }
 } // namespace
 
@@ -27,12 +31,14 @@ Value<std::int32_t> velocityToMidi (std::optional<std::string_view> velocity)
 {
     if (! velocity)
         return Value<std::int32_t>::none ("fehlt");
+    return velocityOf (scaled (*velocity, 127.0));
+}
 
-    const auto midi = scaled (*velocity, 127.0);
-    if (! midi)
-        return Value<std::int32_t>::none ("fehler");
-
-    return Value<std::int32_t>::of (*midi == 0 ? 1 : *midi);
+Value<std::int32_t> noteVelocityToMidi (const std::optional<NoteValue>& velocity)
+{
+    if (! velocity)
+        return Value<std::int32_t>::none ("fehlt");
+    return velocityOf (scaled (velocity->number(), 127.0));
 }
 
 std::optional<std::string> midi7ToNormalized (std::int32_t m)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Music/NoteValue.h"
 #include "Core/Music/Value.h"
 
 #include <cstdint>
@@ -12,6 +13,9 @@ namespace tonvik
 /** A velocity text 0 to 1 as MIDI velocity 1 to 127 (0 becomes 1: a sounding note never has
     velocity 0). Reason "fehlt" without a text, "fehler" for an unreadable or out-of-range one. */
 Value<std::int32_t> velocityToMidi (std::optional<std::string_view> velocity);
+
+/** As velocityToMidi, for a note's value, read without its text where its form allows. */
+Value<std::int32_t> noteVelocityToMidi (const std::optional<NoteValue>& velocity);
 
 /** 0 to 127 as the shortest text of m / 127; absent outside that range. */
 std::optional<std::string> midi7ToNormalized (std::int32_t m);

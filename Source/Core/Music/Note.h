@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Music/NoteValue.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,26 +28,26 @@ struct NoteExpression
     bool operator== (const NoteExpression&) const = default;
 };
 
-/** One note; all numbers are texts as the source gave them. */
+/** One note; every number gives back exactly the text the source gave. */
 struct Note
 {
     /** Start in beats, relative to the content. */
-    std::string time;
+    NoteValue time;
 
     /** Beats. */
-    std::string duration;
+    NoteValue duration;
 
     /** MIDI note number. */
-    std::string key;
+    NoteValue key;
 
     /** Velocity 0 to 1. */
-    std::optional<std::string> vel;
+    std::optional<NoteValue> vel;
 
     /** MIDI channel 0 to 15. */
-    std::optional<std::string> channel;
+    std::optional<NoteValue> channel;
 
     /** Release velocity 0 to 1. */
-    std::optional<std::string> rel;
+    std::optional<NoteValue> rel;
 
     std::vector<NoteExpression> expressions;
 

@@ -35,6 +35,15 @@ Value<std::int64_t> beatsToTicks (std::string_view beats)
     return beatsToTicks (*v);
 }
 
+Value<std::int64_t> beatsToTicks (const NoteValue& beats)
+{
+    const auto v = beats.number();
+    if (! v)
+        return Value<std::int64_t>::none (unreadable);
+
+    return beatsToTicks (*v);
+}
+
 Value<std::int64_t> beatsToTicks (double beats)
 {
     const auto r = roundHalfAway (beats * static_cast<double> (ticksPerBeat));

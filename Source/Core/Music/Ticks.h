@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Core/Music/NoteValue.h"
 #include "Core/Music/Value.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tonvik
@@ -25,6 +27,11 @@ Value<std::int64_t> beatsToTicks (std::string_view beats);
 
 /** As beatsToTicks, for the number a beats text reads as; reason "fehler" when it is not finite. */
 Value<std::int64_t> beatsToTicks (double beats);
+
+/** As beatsToTicks, for a note's value, read without its text where its form allows. */
+Value<std::int64_t> beatsToTicks (const NoteValue& beats);
+inline Value<std::int64_t> beatsToTicks (const std::string& beats) { return beatsToTicks (std::string_view (beats)); }
+inline Value<std::int64_t> beatsToTicks (const char* beats) { return beatsToTicks (std::string_view (beats)); }
 
 /** Seconds of a tick count at a tempo in beats per minute; reason "fehler" when the ticks
     lie outside the exact range or the tempo is not above 0. */

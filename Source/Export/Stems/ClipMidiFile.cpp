@@ -46,11 +46,11 @@ struct TimedEvent
     juce::MidiMessage message;
 };
 
-std::optional<std::int32_t> releaseVelocity (const std::optional<std::string>& text)
+std::optional<std::int32_t> releaseVelocity (const std::optional<tonvik::NoteValue>& value)
 {
-    if (! text)
+    if (! value)
         return std::nullopt;
-    return normalizedToMidi7 (*text);
+    return normalizedToMidi7 (value->text());
 }
 } // namespace
 
@@ -114,7 +114,7 @@ ClipMidiResult exportClipMidi (const juce::File& folder, const juce::String& tit
 
         const int channel = note.channel ? *note.channel + 1 : 1;
         int velocity = 64;
-        if (const auto midi = velocityToMidi (note.vel ? std::optional<std::string_view> (*note.vel) : std::nullopt);
+        if (const auto midi = noteVelocityToMidi (note.vel);
             midi.known)
             velocity = midi.value;
         else

@@ -23,9 +23,10 @@ std::string noteFieldError (std::size_t index, const char* field, const char* wh
 }
 
 /** One notes-packet text field with the writer's own messages. */
-std::string appendText (std::vector<std::uint8_t>& out, const std::optional<std::string>& text, const char* fieldName,
+std::string appendText (std::vector<std::uint8_t>& out, const NoteValue* value, const char* fieldName,
                         std::size_t noteIndex, bool required)
 {
+    const auto text = value != nullptr ? std::optional<std::string> (value->text()) : std::nullopt;
     if (text.has_value() && text->size() > packet::maxTextBytes)
         return noteFieldError (noteIndex, fieldName, " is longer than 255 bytes");
     if (required && (! text.has_value() || text->empty()))
@@ -91,15 +92,15 @@ std::string packNotes (const std::vector<Note>& notes, std::vector<std::uint8_t>
     for (std::size_t i = 0; i < notes.size(); ++i)
     {
         const auto& note = notes[i];
-        std::string error = appendText (out, note.time, "time", i, true);
+        std::string error = appendText (out, &note.time, "time", i, true);
         if (error.empty())
-            error = appendText (out, note.duration, "duration", i, true);
+            error = appendText (out, &note.duration, "duration", i, true);
         if (error.empty())
-            error = appendText (out, note.key, "key", i, true);
+            error = appendText (out, &note.key, "key", i, true);
         if (error.empty())
-            error = appendText (out, note.vel, "vel", i, false);
+            error = appendText (out, note.vel ? &*note.vel : nullptr, "vel", i, false);
         if (error.empty())
-            error = appendText (out, note.channel, "channel", i, false);
+            error = appendText (out, note.channel ? &*note.channel : nullptr, "channel", i, false);
 
         if (! error.empty())
         {
@@ -166,7 +167,7 @@ std::string packExpressions (const std::vector<Note>& notes, std::vector<std::ui
     std::vector<NoteExpressionData> entries;
     entries.reserve (notes.size());
     for (const auto& note : notes)
-        entries.push_back ({ note.rel, note.expressions });
+        entries.push_back ({ note.rel ? std::optional<std::string> (note.rel->text()) : std::nullopt, note.expressions });
     return packData (entries, out);
 }
 

@@ -70,7 +70,7 @@ std::string writeUsedExpressions (const UsedExpressions& used, std::vector<std::
 
     for (const auto& note : used.notes)
     {
-        if (! packet::putText (out, note.rel))
+        if (! packet::putText (out, note.rel ? std::optional<std::string> (note.rel->text()) : std::nullopt))
             return textTooLong;
         packet::putU8 (out, (std::uint8_t) note.expressions.size());
 
@@ -182,12 +182,12 @@ std::string packUsedNotes (const std::vector<UsedNote>& usedNotes, std::vector<s
             return "sounding note " + std::to_string (i) + ": vel is present but empty";
 
         auto& note = notes.emplace_back();
-        note.time = std::to_string (used.time);
-        note.duration = std::to_string (used.duration);
-        note.key = std::to_string (used.key);
+        note.time = NoteValue::ofWhole (used.time);
+        note.duration = NoteValue::ofWhole (used.duration);
+        note.key = NoteValue::ofWhole (used.key);
         note.vel = used.vel;
         if (used.channel.has_value())
-            note.channel = std::to_string (*used.channel);
+            note.channel = NoteValue::ofWhole (*used.channel);
     }
     return packNotes (notes, out);
 }
@@ -265,8 +265,11 @@ std::string unpackUsedExpressions (const std::uint8_t* bytes, std::size_t length
     {
         auto& note = read.notes.emplace_back();
         std::uint8_t expressionCount = 0;
-        if (! cursor.optionalText (note.rel) || ! cursor.u8 (expressionCount))
+        std::string_view rel;
+        if (! cursor.textView (rel) || ! cursor.u8 (expressionCount))
             return "packet ends inside note";
+        if (! rel.empty())
+            note.rel.emplace (rel);
         if (expressionCount > maxExpressionsOnANote)
             return "more than 8 expressions on a note";
 
@@ -314,7 +317,8 @@ std::string packUsedExpressions (const std::vector<UsedNote>& usedNotes, std::ve
     for (const auto& note : usedNotes)
     {
         auto& entry = entries.emplace_back();
-        entry.rel = note.rel;
+        if (note.rel.has_value())
+            entry.rel = note.rel->text();
         for (const auto& expression : note.expressions)
             entry.expressions.push_back ({ expression.expression, expression.unit, asExpressionPoints (expression.points) });
     }

@@ -17,7 +17,7 @@ struct TimedNote
 {
     double start = 0, end = 0;
     int note = 0, velocity = 0;
-    std::optional<std::string> velocityText;
+    std::optional<tonvik::NoteValue> velocityText;
 };
 
 double positiveOr (const std::string& text, double fallback)
@@ -101,12 +101,12 @@ PreviewNotesWindowResult previewNotesWindow (const std::vector<Note>& notes, con
     for (const auto& note : notes)
     {
         const auto startTicks = beatsToTicks (note.time), durationTicks = beatsToTicks (note.duration);
-        const auto key = noteNumber (note.key);
+        const auto key = noteNumber (note.key.text());
         if (! startTicks.known || ! durationTicks.known || startTicks.value < 0 || durationTicks.value <= 0 || ! key || ! note.vel)
             continue;
         const auto start = (double) startTicks.value / (double) ticksPerBeat * 60 / tempo;
         const auto end = (double) durationTicks.value / (double) ticksPerBeat * 60 / tempo + start;
-        const auto velocity = velocityToMidi (std::string_view (*note.vel));
+        const auto velocity = noteVelocityToMidi (note.vel);
         if (! std::isfinite (start) || ! std::isfinite (end) || start >= end || ! velocity.known)
             continue;
         kept.push_back ({ start, end, *key, velocity.value, note.vel });

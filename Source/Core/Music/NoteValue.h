@@ -1,0 +1,152 @@
+#pragma once
+
+#include "Core/Data/NoteValueForm.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tonvik
+{
+/** A number of a note as the source gave it: either the number with the form that gives back
+    exactly its text, or the source's own text. The text is made only when asked for, and the
+    number is read without a text wherever the form allows. Two values are equal when their
+    texts are. Sixteen bytes; a kept text of up to 14 bytes lies inside the value. */
+class NoteValue
+{
+public:
+    /** The empty text. */
+    NoteValue() noexcept { zero(); }
+
+    /** A kept text. */
+    NoteValue (std::string_view text);
+    NoteValue (const std::string& text) : NoteValue (std::string_view (text)) {}
+    NoteValue (const char* text) : NoteValue (std::string_view (text)) {}
+
+    NoteValue (const NoteValue& other)
+    {
+        if (other.onTheHeap())
+            copyLongText (other);
+        else
+            takeBytes (other);
+    }
+
+    NoteValue (NoteValue&& other) noexcept
+    {
+        takeBytes (other);
+        other.zero();
+    }
+
+    NoteValue& operator= (const NoteValue& other)
+    {
+        if (this != &other)
+        {
+            release();
+            if (other.onTheHeap())
+                copyLongText (other);
+            else
+                takeBytes (other);
+        }
+        return *this;
+    }
+
+    NoteValue& operator= (NoteValue&& other) noexcept
+    {
+        if (this != &other)
+        {
+            release();
+            takeBytes (other);
+            other.zero();
+        }
+        return *this;
+    }
+
+    ~NoteValue()
+    {
+        if (onTheHeap())
+            freeLongText();
+    }
+
+    /** A whole number, written in plain decimal digits. */
+    static NoteValue ofWhole (std::int64_t value) noexcept;
+
+    /** A number that reads as `form` (shortest or positional, as NoteRecords' forms do). */
+    static NoteValue ofNumber (double value, NoteValueForm form = NoteValueForm::shortest) noexcept;
+
+    /** A value of a number form (whole, shortest, positional or decimal) held as its 8 bytes, as a
+        NoteRecord holds it. */
+    static NoteValue ofBits (NoteValueForm form, std::uint64_t bits) noexcept;
+
+    /** whole, shortest, positional, decimal or text; never absent. */
+    NoteValueForm form() const noexcept { return kind; }
+
+    /** The text this value stands for. */
+    std::string text() const;
+
+    /** The finite number the text reads as (readFiniteDouble), without making the text where
+        the form allows. */
+    std::optional<double> number() const;
+
+    /** The whole number the text spells as an optional "-" and decimal digits and nothing else
+        (readStrictInteger), without making the text where the form allows. */
+    std::optional<std::int64_t> wholeNumber() const;
+
+    /** The kept text of a text value; empty for any other form. */
+    std::string_view keptText() const noexcept;
+
+    /** True when the text is empty. */
+    bool empty() const;
+
+    /** Makes this the empty text. */
+    void clear() noexcept { release(); }
+
+    friend bool operator== (const NoteValue& a, const NoteValue& b);
+    friend bool operator== (const NoteValue& a, std::string_view b);
+    friend bool operator== (const NoteValue& a, const std::string& b) { return a == std::string_view (b); }
+    friend bool operator== (const NoteValue& a, const char* b) { return a == std::string_view (b); }
+
+private:
+    static constexpr std::size_t inlineRoom = 14;
+    static constexpr std::uint8_t onHeap = 0xFF;
+
+    bool onTheHeap() const noexcept { return kind == NoteValueForm::text && size == onHeap; }
+
+    void zero() noexcept
+    {
+        for (auto& byte : storage)
+            byte = 0;
+        size = 0;
+        kind = NoteValueForm::text;
+    }
+
+    void takeBytes (const NoteValue& other) noexcept
+    {
+        for (std::size_t i = 0; i < inlineRoom; ++i)
+            storage[i] = other.storage[i];
+        size = other.size;
+        kind = other.kind;
+    }
+
+    void release() noexcept
+    {
+        if (onTheHeap())
+            freeLongText();
+        zero();
+    }
+
+    void copyLongText (const NoteValue& other);
+    void freeLongText() noexcept;
+    std::uint64_t bits() const noexcept;
+    void setBits (std::uint64_t value) noexcept;
+
+    // Numbers: their bits in the first 8 bytes. Kept texts: the bytes themselves, or a pointer
+    // to a block that starts with the text's size.
+    alignas (8) char storage[inlineRoom];
+    std::uint8_t size = 0;
+    NoteValueForm kind = NoteValueForm::text;
+};
+
+std::ostream& operator<< (std::ostream& out, const NoteValue& value);
+} // namespace tonvik

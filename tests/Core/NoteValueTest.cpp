@@ -1,0 +1,136 @@
+#include "Core/Bytes/NumberText.h"
+#include "Core/Data/NoteRecords.h"
+#include "Core/Music/NoteRecordValue.h"
+#include "Core/Music/NoteValue.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace tonvik
+{
+namespace
+{
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+struct Case
+{
+    NoteValue value;
+    const char* text;
+};
+
+// Every form, and numbers whose text is unusual: -0, exponents, huge whole numbers whose
+// shortest digits are not all their digits, values with no positional text.
+std::vector<Case> cases()
+{
+    return {
+        { NoteValue::ofWhole (60), "60" },
+        { NoteValue::ofWhole (-3), "-3" },
+        { NoteValue::ofWhole (std::numeric_limits<std::int64_t>::min()), "-9223372036854775808" },
+        { NoteValue::ofNumber (0.25), "0.25" },
+        { NoteValue::ofNumber (-0.0), "0" },
+        { NoteValue::ofNumber (60.0), "60" },
+        { NoteValue::ofNumber (1.5e-7), "1.5e-7" },
+        { NoteValue::ofNumber (1e21), "1e+21" },
+        { NoteValue::ofNumber (std::ldexp (1.0, 60)), "1152921504606847000" },
+        { NoteValue::ofNumber (9007199254740991.0), "9007199254740991" },
+        { NoteValue::ofNumber (100.0 / 127.0), "0.7874015748031497" },
+        { NoteValue::ofNumber (nan), "" },
+        { NoteValue::ofNumber (-inf), "" },
+        { NoteValue::ofNumber (1.5e-7, NoteValueForm::positional), "" },
+        { NoteValue::ofNumber (1.5e-6, NoteValueForm::positional), "0.0000015" },
+        { NoteValue::ofNumber (1e300, NoteValueForm::positional), "" },
+        { NoteValue::ofNumber (nan, NoteValueForm::positional), "" },
+        { NoteValue::ofNumber (2.0625, NoteValueForm::positional), "2.0625" },
+        { NoteValue ("0.787402"), "0.787402" },
+        { NoteValue (""), "" },
+        { NoteValue ("0060"), "0060" },
+        { NoteValue ("1e400"), "1e400" },
+        { NoteValue ("not a number"), "not a number" },
+        { NoteValue ("12345678901234"), "12345678901234" },
+        { NoteValue ("123456789012345"), "123456789012345" },
+        { NoteValue ("0.78740157480314960000"), "0.78740157480314960000" },
+    };
+}
+
+TEST (NoteValue, GivesTheTextItStandsForAndReadsItsNumbersAsTheTextReads)
+{
+    for (const auto& [value, text] : cases())
+    {
+        SCOPED_TRACE (text);
+        EXPECT_EQ (value.text(), text);
+        EXPECT_EQ (value.empty(), std::string_view (text).empty());
+        EXPECT_EQ (value.number(), readFiniteDouble (text));
+        EXPECT_EQ (value.wholeNumber(), readStrictInteger (text));
+        EXPECT_TRUE (value == text);
+        EXPECT_TRUE (value == NoteValue (text));
+        EXPECT_TRUE (NoteValue (text) == value);
+    }
+}
+
+TEST (NoteValue, IsEqualWhereTheTextsAreWhateverTheForms)
+{
+    EXPECT_EQ (NoteValue::ofNumber (-0.0), NoteValue::ofNumber (0.0));
+    EXPECT_EQ (NoteValue::ofNumber (nan), NoteValue::ofNumber (inf));
+    EXPECT_EQ (NoteValue::ofNumber (5.0), NoteValue::ofWhole (5));
+    EXPECT_EQ (NoteValue::ofNumber (1e300, NoteValueForm::positional), NoteValue (""));
+    EXPECT_EQ (NoteValue::ofNumber (1e300, NoteValueForm::positional), NoteValue());
+    EXPECT_FALSE (NoteValue::ofWhole (5) == NoteValue::ofWhole (6));
+    EXPECT_FALSE (NoteValue::ofNumber (1.5e-7) == NoteValue::ofNumber (1.5e-7, NoteValueForm::positional));
+    EXPECT_FALSE (NoteValue ("5.0") == NoteValue::ofWhole (5));
+}
+
+TEST (NoteValue, KeepsLongTextsWholeThroughCopiesAndMoves)
+{
+    const std::string longText (300, '7');
+    NoteValue original (longText);
+    NoteValue copied (original);
+    NoteValue assigned;
+    assigned = copied;
+    NoteValue moved (std::move (copied));
+    NoteValue moveAssigned = NoteValue::ofWhole (1);
+    moveAssigned = std::move (assigned);
+    original = original;
+
+    for (const auto* value : { &original, &moved, &moveAssigned })
+    {
+        EXPECT_EQ (value->text(), longText);
+        EXPECT_EQ (value->keptText(), longText);
+    }
+
+    NoteValue shortOne ("1");
+    shortOne = original;
+    EXPECT_EQ (shortOne.text(), longText);
+    original = NoteValue ("2");
+    EXPECT_EQ (original.text(), "2");
+    EXPECT_EQ (shortOne.text(), longText);
+}
+
+TEST (NoteValue, TakesARecordsFieldAsTheRecordsTextReads)
+{
+    NoteRecords list;
+    auto& note = list.notes.emplace_back();
+    note.setWhole (NoteField::key, 64);
+    note.setNumber (NoteField::time, 1.5e-7);
+    note.setNumber (NoteField::duration, 1.5e-7, NoteValueForm::positional);
+    list.setText (note, NoteField::vel, "0.5000");
+
+    for (const auto field : { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel })
+    {
+        SCOPED_TRACE (std::string (noteFieldName (field)));
+        const auto value = noteValueOf (list, note, field);
+        const auto text = noteValueText (list, note, field);
+        ASSERT_EQ (value.has_value(), text.has_value());
+        if (value)
+        {
+            EXPECT_EQ (value->text(), *text);
+            EXPECT_EQ (value->number(), noteValueNumber (list, note, field));
+        }
+    }
+}
+} // namespace
+} // namespace tonvik
