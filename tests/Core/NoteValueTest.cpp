@@ -118,19 +118,30 @@ TEST (NoteValue, TakesARecordsFieldAsTheRecordsTextReads)
     note.setNumber (NoteField::time, 1.5e-7);
     note.setNumber (NoteField::duration, 1.5e-7, NoteValueForm::positional);
     list.setText (note, NoteField::vel, "0.5000");
+    ASSERT_TRUE (note.setDecimalText (NoteField::rel, "-0.750"));
+    // Decimal texts as the XML reader keeps them: trailing zeros, and plain digits.
+    auto& decimals = list.notes.emplace_back();
+    ASSERT_TRUE (decimals.setDecimalText (NoteField::time, "60"));
+    ASSERT_TRUE (decimals.setDecimalText (NoteField::duration, "1.000000"));
+    ASSERT_TRUE (decimals.setDecimalText (NoteField::vel, "0"));
 
-    for (const auto field : { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel })
-    {
-        SCOPED_TRACE (std::string (noteFieldName (field)));
-        const auto value = noteValueOf (list, note, field);
-        const auto text = noteValueText (list, note, field);
-        ASSERT_EQ (value.has_value(), text.has_value());
-        if (value)
+    for (const auto& record : list.notes)
+        for (const auto field : { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel })
         {
-            EXPECT_EQ (value->text(), *text);
-            EXPECT_EQ (value->number(), noteValueNumber (list, note, field));
+            SCOPED_TRACE (std::string (noteFieldName (field)));
+            const auto value = noteValueOf (list, record, field);
+            const auto text = noteValueText (list, record, field);
+            ASSERT_EQ (value.has_value(), text.has_value());
+            if (value)
+            {
+                EXPECT_EQ (value->text(), *text);
+                EXPECT_EQ (value->number(), noteValueNumber (list, record, field));
+                EXPECT_EQ (value->number(), readFiniteDouble (*text));
+                EXPECT_EQ (value->wholeNumber(), readStrictInteger (*text));
+                EXPECT_TRUE (*value == NoteValue (*text));
+            }
         }
-    }
+    EXPECT_EQ (noteValueOf (list, list.notes[1], NoteField::duration)->text(), "1.000000");
 }
 } // namespace
 } // namespace tonvik
