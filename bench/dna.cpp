@@ -27,9 +27,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -193,19 +195,27 @@ void BM_DnaFigures (benchmark::State& state)
     for (auto& project : undated.projects)
         project.dateInFile.reset();
 
-    double figures = 0, withoutPeriods = 0;
+    // The median of the runs: one run alone swung between 63 and 112 ms on a busy machine.
+    std::vector<double> figureRuns, undatedRuns;
     std::size_t periods = 0;
     for (auto _ : state)
     {
         auto start = Clock::now();
         const auto result = dnaFiguresFor (library, {});
-        figures = secondsSince (start);
+        figureRuns.push_back (secondsSince (start));
         periods = result.periods.size();
 
         start = Clock::now();
         benchmark::DoNotOptimize (dnaFiguresFor (undated, {}));
-        withoutPeriods = secondsSince (start);
+        undatedRuns.push_back (secondsSince (start));
     }
+    const auto median = [] (std::vector<double> runs)
+    {
+        std::sort (runs.begin(), runs.end());
+        return runs.empty() ? 0.0 : runs[runs.size() / 2];
+    };
+    const auto figures = median (figureRuns);
+    const auto withoutPeriods = median (undatedRuns);
     tonvik::bench::reportUnder ("Music DNA figures of 10,000 songs, empty filter", figures * 1000.0, 100.0, "ms");
     tonvik::bench::reportFigure ("the same without dated songs", withoutPeriods * 1000.0, "ms");
     state.counters["figures_ms"] = figures * 1000.0;
