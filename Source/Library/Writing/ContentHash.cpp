@@ -40,7 +40,7 @@ void putText (std::vector<std::uint8_t>& out, const std::optional<std::string>& 
         out.push_back (0x00);
 }
 
-std::string emitClip (const Clip& clip, std::vector<std::uint8_t>& out, int level)
+std::string emitClip (const Clip& clip, std::vector<std::uint8_t>& out, int level, NotesPacketsByContent* packets)
 {
     if (level > maxClipNesting)
         return clipNestingError();
@@ -70,6 +70,8 @@ std::string emitClip (const Clip& clip, std::vector<std::uint8_t>& out, int leve
             if (auto error = packNotes (content.notes, notesPacket); ! error.empty())
                 return error;
             putBlock (out, packetBlock, notesPacket.data(), notesPacket.size());
+            if (packets != nullptr)
+                (*packets)[&content] = notesPacket;
         }
         else
         {
@@ -88,7 +90,7 @@ std::string emitClip (const Clip& clip, std::vector<std::uint8_t>& out, int leve
     }
 
     for (const auto& inner : clip.innerClips)
-        if (auto error = emitClip (inner, out, level + 1); ! error.empty())
+        if (auto error = emitClip (inner, out, level + 1, packets); ! error.empty())
             return error;
 
     out.push_back (clipEnd);
@@ -101,10 +103,10 @@ std::string clipNestingError()
     return "clips nest deeper than " + std::to_string (maxClipNesting) + " levels";
 }
 
-std::string contentHashBytes (const Clip& clip, std::vector<std::uint8_t>& out)
+std::string contentHashBytes (const Clip& clip, std::vector<std::uint8_t>& out, NotesPacketsByContent* packets)
 {
     out.clear();
-    if (auto error = emitClip (clip, out, 1); ! error.empty())
+    if (auto error = emitClip (clip, out, 1, packets); ! error.empty())
     {
         out.clear();
         return error;
@@ -112,11 +114,11 @@ std::string contentHashBytes (const Clip& clip, std::vector<std::uint8_t>& out)
     return {};
 }
 
-std::string contentHash (const Clip& clip, std::string& out)
+std::string contentHash (const Clip& clip, std::string& out, NotesPacketsByContent* packets)
 {
     out.clear();
     std::vector<std::uint8_t> stream;
-    if (auto error = contentHashBytes (clip, stream); ! error.empty())
+    if (auto error = contentHashBytes (clip, stream, packets); ! error.empty())
         return error;
     out = sha256Hex (stream.data(), stream.size());
     return {};

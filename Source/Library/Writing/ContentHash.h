@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 /** A clip's content hash: the SHA-256 of a canonical byte stream of what the clip plays, so
@@ -37,12 +38,16 @@ namespace tonvik
     trees are refused instead of walked, so a forged project cannot exhaust the stack. */
 inline constexpr int maxClipNesting = 200;
 
+/** The notes packet of each notes content the hash packed, by its content. */
+using NotesPacketsByContent = std::unordered_map<const Content*, std::vector<std::uint8_t>>;
+
 /** 64 lower-case hex digits into `out`; an error text (and `out` empty) when a notes content
-    cannot be packed or the clips nest too deep. */
-std::string contentHash (const Clip& clip, std::string& out);
+    cannot be packed or the clips nest too deep. With `packets`, each notes packet made on the
+    way is kept there, so that the writer need not pack the same notes again. */
+std::string contentHash (const Clip& clip, std::string& out, NotesPacketsByContent* packets = nullptr);
 
 /** The stream itself; empty on error. */
-std::string contentHashBytes (const Clip& clip, std::vector<std::uint8_t>& out);
+std::string contentHashBytes (const Clip& clip, std::vector<std::uint8_t>& out, NotesPacketsByContent* packets = nullptr);
 
 /** The refusal of clip trees deeper than maxClipNesting. */
 std::string clipNestingError();

@@ -178,7 +178,11 @@ juce::String writeContents (WriteContext& context, TreeStatements& statements, c
 
         if (content.kind == tonvik::ContentKind::notes)
         {
-            if (auto error = tonvik::packNotes (content.notes, notesPacket); ! error.empty())
+            // The outer clip's hash has packed these notes already.
+            const auto packed = context.notesPackets.find (&content);
+            if (packed != context.notesPackets.end())
+                notesPacket.swap (packed->second);
+            else if (auto error = tonvik::packNotes (content.notes, notesPacket); ! error.empty())
                 return "Noten nicht verpackbar: " + utf8 (error);
             if (auto error = tonvik::packExpressions (content.notes, expressionsPacket); ! error.empty())
                 return "Notenausdruecke nicht verpackbar: " + utf8 (error);
@@ -282,7 +286,8 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
     std::string hash;
     if (outer)
     {
-        if (auto error = tonvik::contentHash (clip, hash); ! error.empty())
+        context.notesPackets.clear();
+        if (auto error = tonvik::contentHash (clip, hash, &context.notesPackets); ! error.empty())
             return "Inhaltshash nicht zu rechnen: " + utf8 (error);
         const auto track = context.trackIds.find (clip.trackDawId);
         if (track == context.trackIds.end())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/Writing/ContentHash.h"
 #include "Library/Writing/DeferredRows.h"
 #include "Library/Writing/ProjectWriter.h"
 
@@ -33,6 +34,9 @@ struct WriteContext
     /** The new `projects` row; 0 until it is written. */
     std::int64_t projectId = 0;
     std::string uid;
+
+    /** The notes packets the current outer clip's content hash made, for its contents rows. */
+    tonvik::NotesPacketsByContent notesPackets;
 
     /** Track DAW id, scene DAW id and sample path to their row ids. */
     std::map<std::string, std::int64_t> trackIds;
