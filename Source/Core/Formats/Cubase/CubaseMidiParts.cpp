@@ -1,6 +1,7 @@
 #include "Core/Formats/Cubase/CubaseConversionSteps.h"
 
 #include "Core/Formats/Cubase/CubaseTime.h"
+#include "Core/Data/NoteRecords.h"
 #include "Core/Music/MidiValues.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -160,8 +162,9 @@ bool convertMidiPart (const CubaseDocument& document, const CubaseTrack& track, 
     if ((part.flags & 2) != 0)
         clip.attributes.emplace_back ("enable", "false");
 
-    XmlNode notes = xmlElement ("Notes");
-    notes.children.reserve (part.notes.size());
+    auto records = std::make_shared<NoteRecords>();
+    records->order = { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel };
+    records->notes.reserve (part.notes.size());
     for (const auto& note : part.notes)
     {
         if (note.key > 127 || note.velocity > 127)
@@ -170,29 +173,33 @@ bool convertMidiPart (const CubaseDocument& document, const CubaseTrack& track, 
             continue;
         }
 
-        const auto noteTime = beats (note.time);
-        const auto noteDuration = beats (note.length);
-        const auto velocity = shortestNumberText (note.velocity / 127.0, false);
-        if (! noteTime || ! noteDuration || ! velocity)
+        const auto noteTime = note.time / ticksPerQuarter;
+        const auto noteDuration = note.length / ticksPerQuarter;
+        const auto velocity = note.velocity / 127.0;
+        if (! std::isfinite (noteTime) || ! std::isfinite (noteDuration) || ! positionalExists (velocity))
         {
             error = "Note values cannot be written: " + sixDecimals (note.time) + ", " + sixDecimals (note.length);
             return false;
         }
 
-        XmlNode element = xmlElement ("Note", { { "time", *noteTime },
-                                                { "duration", *noteDuration },
-                                                { "channel", std::to_string (note.channel) },
-                                                { "key", std::to_string (note.key) },
-                                                { "vel", *velocity } });
+        auto& record = records->notes.emplace_back();
+        record.setNumber (NoteField::time, noteTime);
+        record.setNumber (NoteField::duration, noteDuration);
+        record.setWhole (NoteField::channel, note.channel);
+        record.setWhole (NoteField::key, note.key);
+        record.setNumber (NoteField::vel, velocity, NoteValueForm::positional);
         if (note.releaseVelocity)
         {
-            if (const auto release = midi7ToNormalized (*note.releaseVelocity))
-                element.attributes.emplace_back ("rel", *release);
+            if (dataByte (*note.releaseVelocity))
+                record.setNumber (NoteField::rel, *note.releaseVelocity / 127.0, NoteValueForm::positional);
             else
                 ++dropped;
         }
-        notes.children.push_back (std::move (element));
     }
+
+    XmlNode notes = xmlElement ("Notes");
+    if (! records->notes.empty())
+        notes.noteRecords.list = std::move (records);
 
     auto points = curves (part, dropped);
     if (points.empty())
