@@ -1,5 +1,6 @@
 #include "Core/Formats/Cubase/CubaseConversion.h"
 
+#include "Core/Conversion/ModelConversion.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/TreeXml.h"
@@ -205,6 +206,33 @@ TEST (CubaseConversion, AMidiPartBecomesAClipOfBeats)
                (std::vector<ImportFinding> { { "cubase_midi_kopf_ungueltig",
                                                "Cubase MIDI parts with invalid lengths or times, and notes with values above 127, were not imported", 1 },
                                              { "cubase_ereignisse_nicht_uebernommen", "1 andere MIDI-Ereignisse", 1 } }));
+}
+
+TEST (CubaseConversion, NotesCheckAndBecomeTheModelAsTheirNoteElementsWould)
+{
+    // Times in exponent form, a negative key and velocity the check drops, and release
+    // velocities kept and left out: every value form the notes can take.
+    auto part = partWith ({ { 0, 480, 60, 127, 0, std::nullopt },
+                            { 1e-6, 480, 61, 64, 9, 0 },
+                            { 1e25, 0.1, 62, 1, 15, 127 },
+                            { 240, 120, -5, -3, 3, 200 },
+                            { 240, 120, 64, 100, 3, 100 } });
+    auto document = songAt120();
+    document.tracks.push_back (trackWith ({ part, partWith ({ { 0, 480, 200, 100, 0, std::nullopt } }) }));
+    auto conversion = tonvik::convertCubase (document);
+    ASSERT_TRUE (conversion.project);
+
+    const auto* notes = tonvik::firstInTree (*conversion.project, "Notes");
+    ASSERT_NE (notes, nullptr);
+    EXPECT_TRUE (notes->children.empty());
+    EXPECT_EQ (notes->noteRecords.size(), 5u);
+
+    const auto asElements = tonvik::withNoteElements (*conversion.project);
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    const auto checkedElements = tonvik::readDawProject (asElements);
+    ASSERT_TRUE (checked.project && checkedElements.project);
+    EXPECT_EQ (checked.errors, checkedElements.errors);
+    EXPECT_EQ (tonvik::toProjectModel (*checked.project, nullptr, {}), tonvik::toProjectModel (*checkedElements.project, nullptr, {}));
 }
 
 TEST (CubaseConversion, PartsThatMakeNoClipAreCounted)
