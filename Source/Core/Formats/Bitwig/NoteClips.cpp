@@ -6,6 +6,8 @@
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
 #include "Core/Formats/Bitwig/ValueTexts.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -19,13 +21,47 @@ bool switchedOn (const BwDocument& document, const BwObject& object, std::int32_
     return value && *value != 0;
 }
 
-/** Gives the field the text numberText makes of `value`; false where that text is empty. Most
-    values read as positional numbers, so their texts are made only when asked for. */
+/** How a number is held in a note record, settled once per distinct number. */
+struct HeldNumber
+{
+    std::uint64_t bits = ~std::uint64_t { 0 }; // a NaN, which is never held as a number
+    NoteValueForm form = NoteValueForm::absent;
+    std::uint64_t held = 0;
+};
+
+/** A positional number as the decimal digits of its text where they fit, else as itself. A
+    decimal value gives back the same text and number and is far cheaper for the check and the
+    model to read than one whose shortest digits must be searched for again. */
+HeldNumber heldNumber (double value)
+{
+    HeldNumber result { std::bit_cast<std::uint64_t> (value), NoteValueForm::positional, std::bit_cast<std::uint64_t> (value) };
+    NoteRecord decimal;
+
+    if (decimal.setDecimalText (NoteField::time, numberText (value))
+        && noteValueNumber (NoteValueForm::decimal, decimal.values[0]) == noteValueNumber (NoteValueForm::positional, result.held))
+    {
+        result.form = NoteValueForm::decimal;
+        result.held = decimal.values[0];
+    }
+
+    return result;
+}
+
+/** Gives the field the text numberText makes of `value`; false where that text is empty. */
 bool setNumberField (NoteRecords& list, NoteRecord& record, NoteField field, double value)
 {
     if (positionalExists (value))
     {
-        record.setNumber (field, value, NoteValueForm::positional);
+        // Notes repeat few numbers (grid times, lengths, velocities).
+        thread_local std::array<HeldNumber, 256> known;
+        const auto bits = std::bit_cast<std::uint64_t> (value);
+        auto& entry = known[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15u) >> 56];
+
+        if (entry.bits != bits)
+            entry = heldNumber (value);
+
+        record.values[static_cast<std::size_t> (field)] = entry.held;
+        record.forms[static_cast<std::size_t> (field)] = entry.form;
         return true;
     }
 
