@@ -74,28 +74,70 @@ bool setNumberField (NoteRecords& list, NoteRecord& record, NoteField field, dou
     return true;
 }
 
+/** The fields of a note that the conversion reads: the first of each key, found in one pass. */
+struct NoteFields
+{
+    const BwValue* position = nullptr;
+    const BwValue* length = nullptr;
+    const BwValue* velocity = nullptr;
+    const BwValue* releaseVelocity = nullptr;
+    const BwValue* muted = nullptr;
+    std::int32_t volumes = 0; ///< fields that refer to a per-note volume
+};
+
+NoteFields noteFieldsOf (const BwDocument& document, const BwObject& note)
+{
+    NoteFields found;
+    const auto keep = [] (const BwValue*& slot, const BwValue& value)
+    {
+        if (slot == nullptr)
+            slot = &value;
+    };
+
+    for (const auto& field : document.fieldsOf (note))
+    {
+        if (field.fieldId == key::position)
+            keep (found.position, field.value);
+        else if (field.fieldId == key::length)
+            keep (found.length, field.value);
+        else if (field.fieldId == key::velocity)
+            keep (found.velocity, field.value);
+        else if (field.fieldId == key::releaseVelocity)
+            keep (found.releaseVelocity, field.value);
+        else if (field.fieldId == key::muted)
+            keep (found.muted, field.value);
+
+        if (field.value.kind == BwKind::object)
+            if (const auto* target = document.object (field.value.integer()); target != nullptr && target->classId == cls::noteVolume)
+                ++found.volumes;
+    }
+
+    return found;
+}
+
 /** Adds the note, or nothing when it lacks a time or duration; counts what it leaves out. */
 bool addNote (NoteRecords& list, const BwDocument& document, const BwObject& note, std::int64_t pitch, std::int64_t channel,
               Counters& counters)
 {
-    const auto time = numberOf (document, note, key::position);
-    const auto duration = numberOf (document, note, key::length);
+    const auto fields = noteFieldsOf (document, note);
+    const auto time = numberIn (fields.position);
+    const auto duration = numberIn (fields.length);
     NoteRecord record;
 
     if (! time || ! duration || ! setNumberField (list, record, NoteField::time, *time)
         || ! setNumberField (list, record, NoteField::duration, *duration))
         return false;
 
-    if (switchedOn (document, note, key::muted))
+    if (const auto muted = integerIn (fields.muted); muted && *muted != 0)
         ++counters.mutedNotes;
 
     record.setWhole (NoteField::channel, channel);
     record.setWhole (NoteField::key, pitch);
 
-    if (const auto velocity = numberOf (document, note, key::velocity))
+    if (const auto velocity = numberIn (fields.velocity))
         setNumberField (list, record, NoteField::vel, *velocity);
 
-    if (const auto release = numberOf (document, note, key::releaseVelocity))
+    if (const auto release = numberIn (fields.releaseVelocity))
     {
         if (*release >= 0.0 && *release <= 1.0)
             setNumberField (list, record, NoteField::rel, *release);
@@ -103,11 +145,7 @@ bool addNote (NoteRecords& list, const BwDocument& document, const BwObject& not
             ++counters.invalidReleaseVelocities;
     }
 
-    for (const auto& field : document.fieldsOf (note))
-        if (field.value.kind == BwKind::object)
-            if (const auto* target = document.object (field.value.integer()); target != nullptr && target->classId == cls::noteVolume)
-                ++counters.perNoteVolumes;
-
+    counters.perNoteVolumes += fields.volumes;
     list.notes.push_back (record);
     return true;
 }

@@ -85,20 +85,16 @@ std::optional<std::string_view> textOf (const BwDocument& document, const BwObje
     return text;
 }
 
-std::optional<std::int64_t> integerOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
+std::optional<std::int64_t> integerIn (const BwValue* value) noexcept
 {
-    const auto* value = firstValue (document, object, key);
-
     if (value == nullptr || (value->kind != BwKind::integer && value->kind != BwKind::boolean))
         return std::nullopt;
 
     return value->integer();
 }
 
-std::optional<double> numberOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
+std::optional<double> numberIn (const BwValue* value) noexcept
 {
-    const auto* value = firstValue (document, object, key);
-
     if (value == nullptr)
         return std::nullopt;
 
@@ -109,5 +105,15 @@ std::optional<double> numberOf (const BwDocument& document, const BwObject& obje
         return static_cast<double> (value->integer());
 
     return std::nullopt;
+}
+
+std::optional<std::int64_t> integerOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
+{
+    return integerIn (firstValue (document, object, key));
+}
+
+std::optional<double> numberOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
+{
+    return numberIn (firstValue (document, object, key));
 }
 } // namespace tonvik::bitwig

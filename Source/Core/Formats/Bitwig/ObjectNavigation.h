@@ -142,4 +142,10 @@ std::optional<std::int64_t> integerOf (const BwDocument& document, const BwObjec
 /** The number of key K: the first field with the key as a floating-point value, or an integer
     converted to double. */
 std::optional<double> numberOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept;
+
+/** integerOf's reading of one value; nothing for a nullptr. */
+std::optional<std::int64_t> integerIn (const BwValue* value) noexcept;
+
+/** numberOf's reading of one value; nothing for a nullptr. */
+std::optional<double> numberIn (const BwValue* value) noexcept;
 } // namespace tonvik::bitwig
