@@ -2,6 +2,8 @@
 
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/DocumentBuilder.h"
+#include "Core/Formats/Bitwig/ValueTexts.h"
+#include "Core/Data/NoteRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -266,3 +268,53 @@ TEST (BitwigNoteClips, CountersBecomeFindingsOfTheirView)
     EXPECT_EQ (findings, expected);
 }
 } // namespace
+
+TEST (BitwigNoteClips, NoteNumbersReadBackAsTheirTexts)
+{
+    // Grid values, digits that fit a decimal, digits too many for one, the smallest texts
+    // written out in full, and a zero of either sign; each twice so that the second is one
+    // already seen.
+    const double values[] = { 0.25, 0.787402, -4.5, 0.1 + 0.2, 1.0 / 3.0, 1e-7, 3e-6, 123456789012345.0, 1234567890123456.0,
+                              1e19, 0.999999999999999, -0.0, 0.0, 4.000000000000001, 1e-300 };
+    DocumentBuilder b;
+    std::vector<std::int32_t> notes;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto value : values)
+            notes.push_back (b.add (cls::note, { { key::position, number (value) }, { key::length, number (value) }, { key::velocity, number (value) } }));
+
+    Counters counters;
+    const auto node = clipNode (b.document, b[clip (b, { { key::position, number (0) }, { 1, object (content (b, { row (b, 60, 0, notes) })) } })], counters);
+    ASSERT_TRUE (node);
+    const auto& records = *node->children[0].noteRecords.list;
+    ASSERT_EQ (records.notes.size(), 2 * std::size (values));
+
+    for (std::size_t i = 0; i < records.notes.size(); ++i)
+    {
+        const auto value = values[i % std::size (values)];
+        for (const auto field : { tonvik::NoteField::time, tonvik::NoteField::duration, tonvik::NoteField::vel })
+        {
+            SCOPED_TRACE (numberText (value));
+            EXPECT_EQ (tonvik::noteValueText (records, records.notes[i], field), numberText (value));
+            EXPECT_EQ (tonvik::noteValueNumber (records, records.notes[i], field), value == 0.0 ? 0.0 : value);
+        }
+    }
+}
+
+TEST (BitwigNoteClips, ANoteTakesTheFirstOfRepeatedFields)
+{
+    DocumentBuilder b;
+    const auto twice = b.add (cls::note, { { key::position, number (1) }, { key::length, number (2) }, { key::velocity, number (0.5) },
+                                           { key::muted, integer (0) }, { key::position, number (3) }, { key::length, number (4) },
+                                           { key::velocity, number (0.25) }, { key::muted, integer (1) }, { key::releaseVelocity, text ("1") },
+                                           { key::releaseVelocity, number (0.5) } });
+    const auto textFirst = b.add (cls::note, { { key::position, text ("1") }, { key::position, number (1) }, { key::length, number (1) } });
+    Counters counters;
+    const auto node = clipNode (b.document, b[clip (b, { { key::position, number (0) }, { 1, object (content (b, { row (b, 60, 0, { twice, textFirst }) })) } })],
+                                counters);
+    ASSERT_TRUE (node);
+    const auto notes = noteElements (node->children[0]);
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].attributes, (AttributeList { { "time", "1" }, { "duration", "2" }, { "channel", "0" }, { "key", "60" }, { "vel", "0.5" } }));
+    EXPECT_EQ (counters.mutedNotes, 0);
+    EXPECT_EQ (counters.skippedNotes, 1);
+}
