@@ -137,7 +137,7 @@ std::string unpackNotes (const std::uint8_t* bytes, std::size_t length, std::vec
     notes.clear();
     std::vector<Note> read;
     auto error = walkNoteRecords (bytes, length, [&] (std::size_t room) { read.reserve (room); },
-                                  [&] (std::uint32_t, const NoteRecord& record)
+                                  [&] (std::uint32_t, const PacketNoteRecord& record)
                                   {
                                       auto& note = read.emplace_back();
                                       note.time = record.time;

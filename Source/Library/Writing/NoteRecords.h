@@ -9,8 +9,9 @@
 namespace tonvik
 {
 /** The five text fields of one notes-packet record, as views into the packet; an absent field
-    is empty. Time, duration and key are never empty. */
-struct NoteRecord
+    is empty. Time, duration and key are never empty. Named apart from the model's NoteRecord,
+    which holds numbers: two types of one name in one namespace break C++'s one-definition rule. */
+struct PacketNoteRecord
 {
     std::string_view time, duration, key, vel, channel;
 };
@@ -29,7 +30,7 @@ std::string walkNoteRecords (const std::uint8_t* bytes, std::size_t length, Begi
     begin (cursor.roomFor (count, smallestNotesRecord));
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        NoteRecord record;
+        PacketNoteRecord record;
         if (! cursor.textView (record.time) || ! cursor.textView (record.duration) || ! cursor.textView (record.key)
             || ! cursor.textView (record.vel) || ! cursor.textView (record.channel))
             return "packet ends inside note " + std::to_string (i);
