@@ -6,6 +6,7 @@
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,45 @@ struct Event
     std::uint64_t row = 0;
     std::int32_t key = 0;
     bool keyOff = false;
+};
+
+/** What the walk and the notes count, held as plain numbers until the walk is over: most rows
+    count something, and a tally entry per count would cost a code string and a map search. */
+enum class Counted : std::size_t
+{
+    pitchUnreadable,
+    unknownNoteCode,
+    tempoCommands,
+    funkTempoCommands,
+    portamentoCommands,
+    keyOnCommands,
+    keyOffCommands,
+    kinds
+};
+
+constexpr std::array<const char*, static_cast<std::size_t> (Counted::kinds)> countedCodes {
+    tonvik::finding ("goattracker_tonhoehe_unlesbar"),  tonvik::finding ("goattracker_toncode_unbekannt"),
+    tonvik::finding ("goattracker_tempo_befehle"),      tonvik::finding ("goattracker_funktempo_befehle"),
+    tonvik::finding ("goattracker_portamento_befehle"), tonvik::finding ("goattracker_keyon_befehle"),
+    tonvik::finding ("goattracker_keyoff_befehle"),
+};
+
+struct Counts
+{
+    std::array<std::int64_t, static_cast<std::size_t> (Counted::kinds)> of {};
+    bool orderListUnreadable = false;
+
+    void add (Counted kind) { ++of[static_cast<std::size_t> (kind)]; }
+
+    /** Adds every count above 0 to `findings`, as one `+= 1` per counted thing would. */
+    void addTo (FindingTally& findings) const
+    {
+        for (std::size_t k = 0; k < of.size(); ++k)
+            if (of[k] > 0)
+                findings[countedCodes[k]] += of[k];
+        if (orderListUnreadable)
+            findings[tonvik::finding ("goattracker_orderliste_unlesbar")] = 1;
+    }
 };
 
 struct Part
@@ -68,35 +108,35 @@ std::uint64_t singlePassRows (const GoatTrackerOrder& order, const GoatTrackerDo
     return rows;
 }
 
-void processRow (const GoatTrackerRow& row, std::uint64_t at, std::int32_t transpose, std::vector<Event>& events, FindingTally& findings)
+void processRow (const GoatTrackerRow& row, std::uint64_t at, std::int32_t transpose, std::vector<Event>& events, Counts& counts)
 {
     if (row.note >= 0x60 && row.note <= 0xBC)
     {
         const std::int32_t key = row.note - 84 + transpose;
         if (key < 0)
-            findings[tonvik::finding ("goattracker_tonhoehe_unlesbar")] += 1;
+            counts.add (Counted::pitchUnreadable);
         else if (row.command != 0x03) // a tone portamento glides into the note already sounding
             events.push_back ({ at, key, false });
     }
     else if (row.note == 0xBE)
         events.push_back ({ at, 0, true });
     else if (row.note != 0x00 && row.note != 0xBD && row.note != 0xBF)
-        findings[tonvik::finding ("goattracker_toncode_unbekannt")] += 1;
+        counts.add (Counted::unknownNoteCode);
 
     if (row.command == 0x0F)
-        findings[tonvik::finding ("goattracker_tempo_befehle")] += 1;
+        counts.add (Counted::tempoCommands);
     if (row.command == 0x0E && row.data != 0)
-        findings[tonvik::finding ("goattracker_funktempo_befehle")] += 1;
+        counts.add (Counted::funkTempoCommands);
     if (row.command >= 0x01 && row.command <= 0x03)
-        findings[tonvik::finding ("goattracker_portamento_befehle")] += 1;
+        counts.add (Counted::portamentoCommands);
     if (row.note == 0xBF)
-        findings[tonvik::finding ("goattracker_keyon_befehle")] += 1;
+        counts.add (Counted::keyOnCommands);
 }
 
 /** Walks one voice until it reaches the limit, looping from the restart position; returns the
     row it ended on. */
 std::uint64_t walkVoice (const GoatTrackerOrder& order, const GoatTrackerDocument& doc, std::uint64_t limit,
-                         std::vector<Event>& events, FindingTally& findings)
+                         std::vector<Event>& events, Counts& counts)
 {
     const auto& entries = order.entries;
     std::size_t pos = 0;
@@ -124,7 +164,7 @@ std::uint64_t walkVoice (const GoatTrackerOrder& order, const GoatTrackerDocumen
         }
         else if (entry >= doc.patterns.size())
         {
-            findings[tonvik::finding ("goattracker_orderliste_unlesbar")] = 1;
+            counts.orderListUnreadable = true;
             ++pos;
         }
         else
@@ -134,7 +174,7 @@ std::uint64_t walkVoice (const GoatTrackerOrder& order, const GoatTrackerDocumen
             {
                 std::uint64_t r = 0;
                 for (; r < rows.size() && current + r < limit; ++r)
-                    processRow (rows[r], current + r, transpose, events, findings);
+                    processRow (rows[r], current + r, transpose, events, counts);
                 current += r;
             }
             repeat = 1;
@@ -144,7 +184,7 @@ std::uint64_t walkVoice (const GoatTrackerOrder& order, const GoatTrackerDocumen
     return current;
 }
 
-Part playSubtune (const GoatTrackerTune& tune, const GoatTrackerDocument& doc, FindingTally& findings)
+Part playSubtune (const GoatTrackerTune& tune, const GoatTrackerDocument& doc, Counts& counts)
 {
     Part part;
     part.voiceEvents.resize (tune.orders.size());
@@ -154,12 +194,12 @@ Part playSubtune (const GoatTrackerTune& tune, const GoatTrackerDocument& doc, F
     if (limit == 0)
         return part;
     for (std::size_t v = 0; v < tune.orders.size(); ++v)
-        part.length = std::max (part.length, walkVoice (tune.orders[v], doc, limit, part.voiceEvents[v], findings));
+        part.length = std::max (part.length, walkVoice (tune.orders[v], doc, limit, part.voiceEvents[v], counts));
     return part;
 }
 
 /** A note lasts until the voice's next event, note or key-off, or to the subtune's end. */
-std::shared_ptr<NoteRecords> notes (const std::vector<Event>& events, std::uint64_t length, FindingTally& findings)
+std::shared_ptr<NoteRecords> notes (const std::vector<Event>& events, std::uint64_t length, Counts& counts)
 {
     auto result = std::make_shared<NoteRecords>();
     result->notes.reserve (events.size());
@@ -168,7 +208,7 @@ std::shared_ptr<NoteRecords> notes (const std::vector<Event>& events, std::uint6
         const auto& event = events[i];
         if (event.keyOff)
         {
-            findings[tonvik::finding ("goattracker_keyoff_befehle")] += 1;
+            counts.add (Counted::keyOffCommands);
             continue;
         }
         auto end = i + 1 < events.size() ? events[i + 1].row : length;
@@ -218,10 +258,10 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
     if (document.subtunes.empty())
         return conversion;
 
-    FindingTally findings;
+    Counts counts;
     std::vector<Part> parts;
     for (const auto& tune : document.subtunes)
-        parts.push_back (playSubtune (tune, document, findings));
+        parts.push_back (playSubtune (tune, document, counts));
 
     const auto voices = document.subtunes.front().orders.size();
     std::vector<XmlNode> tracks;
@@ -233,7 +273,7 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
     const auto& first = parts.front();
     for (std::size_t v = 0; v < voices; ++v)
     {
-        auto noteElements = notes (first.voiceEvents[v], first.length, findings);
+        auto noteElements = notes (first.voiceEvents[v], first.length, counts);
         if (! noteElements->notes.empty())
             lanes.children.push_back (withChild (xmlElement ("Clips", { { "track", trackId (v) } }), clipOf (std::move (noteElements), first.length)));
     }
@@ -249,7 +289,7 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
         auto slots = xmlElement ("Lanes");
         for (std::size_t v = 0; v < part.voiceEvents.size(); ++v)
         {
-            auto noteElements = notes (part.voiceEvents[v], part.length, findings);
+            auto noteElements = notes (part.voiceEvents[v], part.length, counts);
             if (noteElements->notes.empty())
                 continue;
             slots.children.push_back (withChild (xmlElement ("ClipSlot", { { "id", sceneId + "_" + std::to_string (v) }, { "track", trackId (v) }, { "name", sceneName } }),
@@ -258,6 +298,8 @@ GoatTrackerConversion convertGoatTracker (const GoatTrackerDocument& document)
         scenes.push_back (withChild (xmlElement ("Scene", { { "id", sceneId }, { "name", sceneName } }), std::move (slots)));
     }
 
+    FindingTally findings;
+    counts.addTo (findings);
     findings[tonvik::finding ("goattracker_tempo_unbekannt")] += 1;
     findings[tonvik::finding ("goattracker_taktart_unbekannt")] += 1;
     findings[tonvik::finding ("goattracker_takte_unbekannt")] += 1;
