@@ -142,3 +142,104 @@ b"/>)"),
         EXPECT_EQ (withRecords.root ? recordsIn (*withRecords.root) : 0, c.records);
     }
 }
+
+namespace
+{
+/** Every field of every record holds the form its text takes when set alone: whole digits for
+    key and channel, decimal digits for the rest, the text itself where those refuse it. */
+void expectFormsOfTheirTexts (const tonvik::XmlNode& node)
+{
+    using tonvik::NoteField;
+    if (const auto* list = node.noteRecords.list.get())
+    {
+        for (const auto& note : list->notes)
+        {
+            for (std::size_t f = 0; f < tonvik::noteFieldCount; ++f)
+            {
+                const auto field = static_cast<NoteField> (f);
+                const auto text = tonvik::noteValueText (*list, note, field);
+                if (! text)
+                    continue;
+
+                tonvik::NoteRecord alone;
+                const bool whole = field == NoteField::key || field == NoteField::channel;
+                const bool number = whole ? alone.setWholeText (field, *text) : alone.setDecimalText (field, *text);
+                SCOPED_TRACE (std::string (tonvik::noteFieldName (field)) + "=" + *text);
+                EXPECT_EQ (note.form (field), number ? alone.form (field) : tonvik::NoteValueForm::text);
+                if (number)
+                    EXPECT_EQ (note.values[f], alone.values[f]);
+            }
+        }
+    }
+    for (const auto& child : node.children)
+        expectFormsOfTheirTexts (child);
+}
+} // namespace
+
+// After a list's first note, a note with the same fields in the same order is read in one pass;
+// each way such a note can differ from its neighbours must read as it does on its own.
+TEST (XmlDirectReader, ANoteRepeatingTheFieldsBeforeItReadsAsAnyOther)
+{
+    const auto between = [] (const std::string& note)
+    {
+        return R"(<P><Clip><Notes><Note time="0" key="60" vel="0.5"/>)" + note + R"(<Note time="2" key="62" vel="0.75"/></Notes></Clip></P>)";
+    };
+
+    struct Case
+    {
+        std::string note;
+        std::size_t records;
+    };
+
+    const Case cases[] = {
+        { R"(<Note time="1" key="61" vel="0.25"/>)", 3 },
+        { "<Note\ttime=\"1\"\r\n   key=\"61\"  vel=\"0.25\"  />", 3 },
+        { R"(<Note time = "1" key= "61" vel ="0.25"/>)", 3 },
+        { R"(<Note time='1' key='61' vel='0.25'/>)", 3 },
+        { R"(<Note time="1" key="61" vel="0.25"></Note>)", 3 },
+        { "<Note time=\"1\" key=\"61\" vel=\"0.25\">\n </Note >", 3 },
+        { R"(<Note time="-1.125" key="-61" vel="-0"/>)", 3 },
+        { R"(<Note time="123456789012345" key="999999999999999999" vel="0.123456789012345"/>)", 3 },
+        // Digits the number forms would not give back stay texts.
+        { R"(<Note time="01" key="061" vel="1."/>)", 3 },
+        { R"(<Note time=".5" key="-0" vel="-"/>)", 3 },
+        { R"(<Note time="1e3" key="6.5" vel="+1"/>)", 3 },
+        { R"(<Note time="1234567890123456" key="1234567890123456789" vel="0.1234567890123456"/>)", 3 },
+        { R"(<Note time="" key="" vel="0.25 "/>)", 3 },
+        { "<Note time=\"1'\" key='6\"1' vel=\"0.2\t5\"/>", 3 },
+        { R"(<Note time="&#49;" key="6&#x31;" vel="0.2&amp;5"/>)", 3 },
+        // Fewer or more fields, in the list's order, are still a record; the next note then
+        // differs again.
+        { R"(<Note time="1" key="61"/>)", 3 },
+        { R"(<Note time="1" key="61" vel="0.25" duration="1"/>)", 3 },
+        { R"(<Note time="1" duration="1" key="61" vel="0.25"/>)", 1 },
+        // Names that only begin like a field, other fields, or another order end the run.
+        { R"(<Note timex="1" key="61" vel="0.25"/>)", 1 },
+        { R"(<Note time="1" key="61" vel="0.25" x="1"/>)", 1 },
+        { R"(<Note key="61" time="1" vel="0.25"/>)", 1 },
+        { R"(<Note time="1" key="61" vel="0.25">x</Note>)", 1 },
+        { R"(<Note time="1" key="61" vel="0.25"><Points/></Note>)", 1 },
+        // Documents both roads refuse, or leave to the parser.
+        { R"(<Note time="1" key="61" vel="0.25" time="2"/>)", 0 },
+        { R"(<Note time="1"key="61" vel="0.25"/>)", 0 },
+        { R"(<Note time="1" key="61" vel="0.25"/ >)", 0 },
+        { R"(<Note time="1" key="61" vel="0.25"></Notes>)", 0 },
+        { R"(<Note time="1" key="61" vel="0.25)", 0 },
+        { R"(<Note time="&#X31;" key="61" vel="0.25"/>)", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto document = between (c.note);
+        SCOPED_TRACE (document);
+        const auto withRecords = tonvik::readXml (document, { .notesAsRecords = true });
+        EXPECT_EQ (describe (withRecords), describe (tonvik::readXml (document)));
+        EXPECT_EQ (withRecords.root ? recordsIn (*withRecords.root) : 0, c.records);
+        if (withRecords.root)
+            expectFormsOfTheirTexts (*withRecords.root);
+    }
+
+    // A document that ends inside a note the quick road is reading.
+    const std::string cut = R"(<P><Notes><Note time="0" key="60"/><Note time="1" key="6)";
+    EXPECT_EQ (describe (tonvik::readXml (cut, { .notesAsRecords = true })), describe (tonvik::readXml (cut)));
+}

@@ -1,6 +1,7 @@
 #include "Core/Data/NoteRecords.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Data/NoteValueRuns.h"
 
 #include <array>
 #include <bit>
@@ -12,6 +13,8 @@ namespace tonvik
 {
 namespace
 {
+using namespace noteruns;
+
 constexpr std::size_t slot (NoteField field) noexcept
 {
     return static_cast<std::size_t> (field);
@@ -21,13 +24,6 @@ StoredNoteText unpacked (std::uint64_t bits) noexcept
 {
     return { static_cast<std::uint32_t> (bits >> 32), static_cast<std::uint32_t> (bits & 0xFFFFFFFFu) };
 }
-
-// A decimal value packs its digits as one whole number (below 10^15, so 50 bits), how many of
-// them follow the point (0 to 15) and the sign; the number of a "-0" is -0, as its text reads.
-constexpr int maxDecimalDigits = 15;
-constexpr int decimalScaleShift = 52;
-constexpr std::uint64_t decimalDigitsMask = (std::uint64_t (1) << 50) - 1;
-constexpr std::uint64_t decimalNegativeBit = std::uint64_t (1) << 63;
 
 constexpr std::array<double, maxDecimalDigits + 1> exactPowersOfTen { 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
@@ -68,34 +64,10 @@ std::string decimalText (std::uint64_t bits)
     return std::string (first, last);
 }
 
-bool isDigit (char c) noexcept
+/** Whether the run took all of `text`. */
+bool takesAll (const ValueRun& run, std::string_view text) noexcept
 {
-    return c >= '0' && c <= '9';
-}
-
-/** The whole part of a number text: an optional '-', then digits. */
-struct WholePart
-{
-    bool negative = false;
-    const char* first = nullptr; // the first digit, or where it should be
-    const char* next = nullptr;  // the first byte after the digits
-    std::uint64_t digits = 0;    // wraps around for a long run: callers refuse runs that long
-
-    std::ptrdiff_t length() const noexcept { return next - first; }
-
-    /** No digits, or a leading zero before more. */
-    bool malformed() const noexcept { return length() == 0 || (*first == '0' && length() > 1); }
-};
-
-WholePart wholePartOf (std::string_view text) noexcept
-{
-    WholePart whole;
-    const auto* end = text.data() + text.size();
-    whole.negative = ! text.empty() && text[0] == '-';
-    whole.first = text.data() + (whole.negative ? 1 : 0);
-    for (whole.next = whole.first; whole.next < end && isDigit (*whole.next); ++whole.next)
-        whole.digits = whole.digits * 10 + static_cast<std::uint64_t> (*whole.next - '0');
-    return whole;
+    return run.next != nullptr && run.next == text.data() + text.size();
 }
 } // namespace
 
@@ -183,46 +155,22 @@ void NoteRecord::setWhole (NoteField field, std::int64_t value) noexcept
 
 bool NoteRecord::setWholeText (NoteField field, std::string_view text) noexcept
 {
-    const auto whole = wholePartOf (text);
-
-    // "-0" would print as "0".
-    if (whole.next != text.data() + text.size() || whole.malformed() || whole.length() > 18 || (whole.negative && *whole.first == '0'))
+    const auto run = wholeRun (text.data(), text.data() + text.size());
+    if (! takesAll (run, text))
         return false;
 
-    const auto magnitude = static_cast<std::int64_t> (whole.digits);
-    setWhole (field, whole.negative ? -magnitude : magnitude);
+    values[slot (field)] = run.bits;
+    forms[slot (field)] = NoteValueForm::whole;
     return true;
 }
 
 bool NoteRecord::setDecimalText (NoteField field, std::string_view text) noexcept
 {
-    const auto whole = wholePartOf (text);
-    if (whole.malformed())
+    const auto run = decimalRun (text.data(), text.data() + text.size());
+    if (! takesAll (run, text))
         return false;
 
-    const auto* s = whole.next;
-    const auto* end = text.data() + text.size();
-    auto digits = whole.digits;
-    std::ptrdiff_t scale = 0;
-
-    if (s < end)
-    {
-        if (*s != '.')
-            return false;
-
-        const auto* fraction = ++s;
-        for (; s < end && isDigit (*s); ++s)
-            digits = digits * 10 + static_cast<std::uint64_t> (*s - '0');
-        scale = s - fraction;
-
-        if (s != end || scale == 0)
-            return false;
-    }
-
-    if ((*whole.first == '0' ? 0 : whole.length()) + scale > maxDecimalDigits)
-        return false;
-
-    values[slot (field)] = digits | (static_cast<std::uint64_t> (scale) << decimalScaleShift) | (whole.negative ? decimalNegativeBit : 0);
+    values[slot (field)] = run.bits;
     forms[slot (field)] = NoteValueForm::decimal;
     return true;
 }

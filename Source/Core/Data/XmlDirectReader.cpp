@@ -2,8 +2,10 @@
 
 #include "Core/Bytes/Utf8Sequence.h"
 #include "Core/Data/XmlReader.h"
+#include "Core/Data/NoteValueRuns.h"
 #include "Core/Data/XmlSyntax.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -188,6 +190,10 @@ private:
         // A Notes element's notes read as records since its last Note child element: they stand
         // behind its children, so a child that is no record turns them back into elements first.
         std::shared_ptr<NoteRecords> records {};
+        // The attributes of the last note read as a record, in its order: nearly every note of
+        // a list repeats them, and readUsualNote reads such a note in one pass.
+        std::array<NoteField, noteFieldCount> usualFields {};
+        std::size_t usualFieldCount = 0;
     };
 
     /** What the last finished element of one level held, to size the next one of that name. */
@@ -515,6 +521,78 @@ private:
         return true;
     }
 
+    /** Each field's attribute name padded to eight bytes, so that one load compares it. */
+    static constexpr std::array<std::array<char, 8>, noteFieldCount> paddedFieldNames {
+        std::array<char, 8> { 't', 'i', 'm', 'e' }, { 'd', 'u', 'r', 'a', 't', 'i', 'o', 'n' }, { 'c', 'h', 'a', 'n', 'n', 'e', 'l' },
+        { 'k', 'e', 'y' }, { 'v', 'e', 'l' }, { 'r', 'e', 'l' }
+    };
+
+    /** From `s` just after a Note's name: a note with exactly the usual fields of `notes`, in
+        their order, each written ` name="value"` with a value its field's form takes whole,
+        read into `note` in one pass over its bytes; p then after it. False on anything else,
+        for readNoteRecord's road to read the note again from its start. */
+    bool readUsualNote (const char* s, const OpenElement& notes, NoteRecord& note)
+    {
+        // The name compare below is written for little-endian loads.
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+
+        for (std::size_t i = 0; i < notes.usualFieldCount; ++i)
+        {
+            const auto field = notes.usualFields[i];
+            if (s == end || ! isIn (*s, blankByte))
+                return false;
+            // Mostly one space: the wide skip only pays for indentation.
+            if (++s < end && isIn (*s, blankByte))
+                s = skipBlanks (s);
+
+            const auto nameLength = noteFieldName (field).size();
+            // The name, '=', a quote and at least the closing one; eight bytes for the compare.
+            if (end - s < static_cast<std::ptrdiff_t> (std::max<std::size_t> (nameLength + 3, 8)))
+                return false;
+
+            std::uint64_t written, expected;
+            std::memcpy (&written, s, 8);
+            std::memcpy (&expected, paddedFieldNames[static_cast<std::size_t> (field)].data(), 8);
+            const auto mask = nameLength == 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * nameLength)) - 1;
+            if (((written ^ expected) & mask) != 0)
+                return false;
+
+            s += nameLength;
+            if (*s != '=' || (s[1] != '"' && s[1] != '\''))
+                return false;
+
+            const char quote = s[1];
+            s += 2;
+            const bool integer = field == NoteField::key || field == NoteField::channel;
+            const auto run = integer ? noteruns::wholeRun (s, end) : noteruns::decimalRun (s, end);
+            const char* close = run.next;
+            if (close == nullptr || close == end || *close != quote)
+                return false;
+            note.values[static_cast<std::size_t> (field)] = run.bits;
+            note.forms[static_cast<std::size_t> (field)] = integer ? NoteValueForm::whole : NoteValueForm::decimal;
+
+            // As on the element's road: a name right after a value is an error.
+            s = close + 1;
+            if (s < end && isIn (*s, nameStartByte))
+                return false;
+        }
+
+        s = skipBlanks (s);
+        if (s == end)
+            return false;
+
+        if (*s == '/')
+        {
+            if (end - s < 2 || s[1] != '>')
+                return false;
+            p = s + 2;
+            return true;
+        }
+
+        return *s == '>' && closesEmptyNote (s + 1);
+    }
+
     /** From `s` just after the name of a Note inside the innermost open element, a Notes: the
         note as a record behind the others, p then after it. False, with nothing changed, for a
         note the record would not give back exactly as its element (other attributes, repeated
@@ -530,6 +608,16 @@ private:
         }
 
         auto& list = *notes.records;
+        if (! list.notes.empty())
+        {
+            NoteRecord usual;
+            if (readUsualNote (s, notes, usual))
+            {
+                list.notes.push_back (usual);
+                return true;
+            }
+        }
+
         const auto textsBefore = list.texts.size();
         const auto refuse = [&list, textsBefore]
         {
@@ -614,6 +702,8 @@ private:
             list.order = order;
         }
 
+        std::copy (order.begin(), order.begin() + static_cast<std::ptrdiff_t> (fields), notes.usualFields.begin());
+        notes.usualFieldCount = fields;
         list.notes.push_back (note);
         return true;
     }
