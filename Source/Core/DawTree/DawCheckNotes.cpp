@@ -46,8 +46,9 @@ bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rul
     if (form == NoteValueForm::text)
         return checkValue (rule.type, list.storedText (note, rule.field)).empty();
 
+    // Whole and decimal digits always read as a finite number; only the other forms need it made.
     if (rule.type == DawValueType::Decimal)
-        return noteValueNumber (list, note, rule.field).has_value();
+        return form == NoteValueForm::whole || form == NoteValueForm::decimal || noteValueNumber (list, note, rule.field).has_value();
 
     if (rule.type == DawValueType::Integer && form == NoteValueForm::whole)
     {
@@ -83,18 +84,14 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
         return;
 
     const auto& list = *notes.noteRecords.list;
-    std::vector<bool> keep (list.notes.size());
-    std::size_t left = 0;
+    const auto count = list.notes.size();
 
-    for (std::size_t i = 0; i < list.notes.size(); ++i)
-    {
-        keep[i] = kept (list, list.notes[i]);
-        left += keep[i] ? 0 : 1;
-    }
+    // Nearly every list keeps all its notes and is then shared as it is.
+    std::size_t firstDropped = 0;
+    while (firstDropped < count && kept (list, list.notes[firstDropped]))
+        ++firstDropped;
 
-    state.droppedParts += static_cast<int> (left);
-
-    if (left == 0)
+    if (firstDropped == count)
     {
         out.noteRecords = notes.noteRecords;
         return;
@@ -103,12 +100,14 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
     auto remaining = std::make_shared<NoteRecords>();
     remaining->texts = list.texts;
     remaining->order = list.order;
-    remaining->notes.reserve (list.notes.size() - left);
+    remaining->notes.reserve (count - 1);
+    remaining->notes.assign (list.notes.begin(), list.notes.begin() + static_cast<std::ptrdiff_t> (firstDropped));
 
-    for (std::size_t i = 0; i < list.notes.size(); ++i)
-        if (keep[i])
+    for (auto i = firstDropped + 1; i < count; ++i)
+        if (kept (list, list.notes[i]))
             remaining->notes.push_back (list.notes[i]);
 
+    state.droppedParts += static_cast<int> (count - remaining->notes.size());
     out.noteRecords.list = std::move (remaining);
 }
 } // namespace tonvik::dawcheck
