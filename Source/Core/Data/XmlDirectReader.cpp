@@ -527,6 +527,8 @@ private:
         { 'k', 'e', 'y' }, { 'v', 'e', 'l' }, { 'r', 'e', 'l' }
     };
 
+    static constexpr std::array<std::size_t, noteFieldCount> fieldNameLengths { 4, 8, 7, 3, 3, 3 };
+
     /** From `s` just after a Note's name: a note with exactly the usual fields of `notes`, in
         their order, each written ` name="value"` with a value its field's form takes whole,
         read into `note` in one pass over its bytes; p then after it. False on anything else,
@@ -546,7 +548,7 @@ private:
             if (++s < end && isIn (*s, blankByte))
                 s = skipBlanks (s);
 
-            const auto nameLength = noteFieldName (field).size();
+            const auto nameLength = fieldNameLengths[static_cast<std::size_t> (field)];
             // The name, '=', a quote and at least the closing one; eight bytes for the compare.
             if (end - s < static_cast<std::ptrdiff_t> (std::max<std::size_t> (nameLength + 3, 8)))
                 return false;
