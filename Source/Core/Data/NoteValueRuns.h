@@ -67,8 +67,8 @@ inline ValueRun wholeRun (const char* first, const char* last) noexcept
     return { whole.next, std::bit_cast<std::uint64_t> (whole.negative ? -magnitude : magnitude) };
 }
 
-/** A decimal value: a whole part as wholeRun's ("-0" allowed), then optionally a point and at
-    least one digit; at most 15 digits besides a lone whole "0". */
+/** A decimal value: an optional '-', a whole part without leading zeros ("0" alone allowed),
+    then optionally a point and at least one digit; at most 15 digits besides a lone whole "0". */
 inline ValueRun decimalRun (const char* first, const char* last) noexcept
 {
     const auto whole = wholePartOf (first, last);

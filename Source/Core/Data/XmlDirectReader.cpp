@@ -1,8 +1,8 @@
 #include "Core/Data/XmlDirectReader.h"
 
 #include "Core/Bytes/Utf8Sequence.h"
-#include "Core/Data/XmlReader.h"
 #include "Core/Data/NoteValueRuns.h"
+#include "Core/Data/XmlReader.h"
 #include "Core/Data/XmlSyntax.h"
 
 #include <algorithm>
@@ -527,6 +527,7 @@ private:
         { 'k', 'e', 'y' }, { 'v', 'e', 'l' }, { 'r', 'e', 'l' }
     };
 
+    /** The lengths of those names. */
     static constexpr std::array<std::size_t, noteFieldCount> fieldNameLengths { 4, 8, 7, 3, 3, 3 };
 
     /** From `s` just after a Note's name: a note with exactly the usual fields of `notes`, in
