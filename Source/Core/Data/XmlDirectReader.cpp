@@ -498,6 +498,15 @@ private:
         return std::nullopt;
     }
 
+    /** At `s` on a '/' inside a tag: whether "/>" ends the tag there; p then stands after it. */
+    bool endsEmptyTag (const char* s) noexcept
+    {
+        if (end - s < 2 || s[1] != '>')
+            return false;
+        p = s + 2;
+        return true;
+    }
+
     /** After '>' at `s`: nothing but blanks before "</Note>"; p then stands after it. */
     bool closesEmptyNote (const char* s)
     {
@@ -586,12 +595,7 @@ private:
             return false;
 
         if (*s == '/')
-        {
-            if (end - s < 2 || s[1] != '>')
-                return false;
-            p = s + 2;
-            return true;
-        }
+            return endsEmptyTag (s);
 
         return *s == '>' && closesEmptyNote (s + 1);
     }
@@ -642,9 +646,8 @@ private:
 
             if (*s == '/')
             {
-                if (end - s < 2 || s[1] != '>')
+                if (! endsEmptyTag (s))
                     return refuse();
-                p = s + 2;
                 break;
             }
 
@@ -743,9 +746,8 @@ private:
 
             if (*s == '/')
             {
-                if (end - s < 2 || s[1] != '>')
+                if (! endsEmptyTag (s))
                     return false;
-                p = s + 2;
                 empty = true;
                 break;
             }
@@ -838,9 +840,8 @@ private:
         }
         else if (*s == '/')
         {
-            if (end - s < 2 || s[1] != '>')
+            if (! endsEmptyTag (s))
                 return false;
-            p = s + 2;
             empty = true;
         }
         else if (isIn (*s, blankByte))
