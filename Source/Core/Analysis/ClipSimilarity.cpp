@@ -4,9 +4,9 @@
 #include "Core/Music/Ticks.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <map>
-#include <set>
 
 namespace tonvik
 {
@@ -15,41 +15,50 @@ namespace
     constexpr std::size_t maxFeatures = 1000;
     constexpr std::int64_t defaultBarTicks = 4 * ticksPerBeat;
 
-    const std::vector<std::vector<int>>& templates()
+    struct ChordTemplate
     {
-        static const std::vector<std::vector<int>> table {
-            { 4, 7 }, { 3, 7 }, { 3, 6 }, { 4, 8 }, { 4, 7, 11 }, { 3, 7, 10 }, { 4, 7, 10 }, { 3, 6, 10 },
-            { 3, 6, 9 }, { 4, 7, 9 }, { 3, 7, 9 }, { 2, 7 }, { 5, 7 }, { 7 }, { 5, 7, 10 }, { 2, 4, 7 },
-        };
-        return table;
-    }
+        std::array<int, 3> intervals;
+        std::size_t size;
+    };
+
+    constexpr ChordTemplate templates[] {
+        { { 4, 7 }, 2 }, { { 3, 7 }, 2 }, { { 3, 6 }, 2 }, { { 4, 8 }, 2 }, { { 4, 7, 11 }, 3 }, { { 3, 7, 10 }, 3 },
+        { { 4, 7, 10 }, 3 }, { { 3, 6, 10 }, 3 }, { { 3, 6, 9 }, 3 }, { { 4, 7, 9 }, 3 }, { { 3, 7, 9 }, 3 },
+        { { 2, 7 }, 2 }, { { 5, 7 }, 2 }, { { 7 }, 1 }, { { 5, 7, 10 }, 3 }, { { 2, 4, 7 }, 3 },
+    };
 
     // Sorted intervals above a root; a template counts when it begins them.
-    bool isKnownChord (const std::vector<int>& intervals)
+    bool isKnownChord (const int* intervals, std::size_t count)
     {
-        for (const auto& t : templates())
-            if (t.size() <= intervals.size() && std::equal (t.begin(), t.end(), intervals.begin()))
+        for (const auto& t : templates)
+            if (t.size <= count && std::equal (t.intervals.begin(), t.intervals.begin() + static_cast<std::ptrdiff_t> (t.size), intervals))
                 return true;
 
-        return std::any_of (intervals.begin(), intervals.end(), [] (int i) { return i == 3 || i == 4; });
+        return std::any_of (intervals, intervals + count, [] (int i) { return i == 3 || i == 4; });
     }
 
-    std::optional<int> rootOf (const std::set<int>& pitchClasses)
+    /** The lowest pitch class of the set (bit n for pitch class n) that a known chord is built on. */
+    std::optional<int> rootOf (unsigned pitchClasses)
     {
-        for (const auto root : pitchClasses)
+        for (int root = 0; root < 12; ++root)
         {
-            std::vector<int> intervals;
-            for (const auto pc : pitchClasses)
-                if (pc != root)
-                    intervals.push_back ((pc - root + 12) % 12);
-            std::sort (intervals.begin(), intervals.end());
+            if ((pitchClasses & (1u << root)) == 0)
+                continue;
 
-            if (isKnownChord (intervals))
+            // Rotating the set down to the root lists the intervals above it in order.
+            std::array<int, 12> intervals {};
+            std::size_t count = 0;
+            for (int step = 1; step < 12; ++step)
+                if ((pitchClasses & (1u << ((root + step) % 12))) != 0)
+                    intervals[count++] = step;
+
+            if (isKnownChord (intervals.data(), count))
                 return root;
         }
         return std::nullopt;
     }
 
+    /** `notes` in time order, none before tick 0. */
     std::vector<std::int8_t> chordRoots (const std::vector<const UsedNote*>& notes, std::int32_t keyTonic,
                                           const std::optional<std::string>& numerator,
                                           const std::optional<std::string>& denominator)
@@ -57,15 +66,20 @@ namespace
         const auto bar = barLength (numerator.value_or (""), denominator.value_or (""));
         const auto barTicks = bar.known ? bar.value : defaultBarTicks;
 
-        std::map<std::int64_t, std::set<int>> bars;
-        for (const auto* note : notes)
-            bars[note->time / barTicks].insert (note->key % 12);
-
         std::vector<std::int8_t> chords;
         std::optional<int> previous;
-        for (const auto& [index, pitchClasses] : bars)
+
+        // In time order the notes of one bar follow each other.
+        for (std::size_t first = 0; first < notes.size();)
         {
-            if (pitchClasses.size() < 2)
+            const auto index = notes[first]->time / barTicks;
+            unsigned pitchClasses = 0;
+            auto end = first;
+            for (; end < notes.size() && notes[end]->time / barTicks == index; ++end)
+                pitchClasses |= 1u << (notes[end]->key % 12);
+            first = end;
+
+            if (std::popcount (pitchClasses) < 2)
                 continue;
 
             const auto root = rootOf (pitchClasses);
@@ -124,6 +138,9 @@ Value<SimilarityFeatures> similarityFeatures (const std::vector<UsedNote>& notes
                       [] (const UsedNote* a, const UsedNote* b) { return a->time < b->time; });
 
     SimilarityFeatures features;
+    if (! drums)
+        features.melody.reserve (sounding.size() - 1);
+    features.rhythm.reserve (sounding.size() - 1);
     for (std::size_t i = 1; i < sounding.size(); ++i)
     {
         if (! drums)

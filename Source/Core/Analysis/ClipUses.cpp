@@ -145,14 +145,19 @@ namespace asused
     {
         for (const auto* element : path)
         {
-            const auto known = refusals.find (element);
-            const auto refusal = known != refusals.end() ? known->second : refusalOf (*element);
-            if (! refusal.empty())
-                throw Stop (refusal);
+            if (const auto known = refusals.find (element); known != refusals.end())
+            {
+                if (! known->second.empty())
+                    throw Stop (known->second);
+            }
+            else if (auto refusal = refusalOf (*element); ! refusal.empty())
+            {
+                throw Stop (std::move (refusal));
+            }
         }
     }
 
-    Found UseIndex::find (const UseLocation& location) const
+    const Found& UseIndex::find (const UseLocation& location) const
     {
         if (location.inArrangement)
         {

@@ -59,8 +59,8 @@ namespace asused
     public:
         explicit UseIndex (const DawNode& root);
 
-        /** As findUse on the tree. */
-        Found find (const UseLocation& location) const;
+        /** As findUse on the tree; the use lives as long as the index. */
+        const Found& find (const UseLocation& location) const;
 
         /** As the free checkOutside, for a path this index found, with each element looked at
             once for the whole index rather than once per use. */

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <span>
 
 namespace tonvik
 {
@@ -145,6 +147,43 @@ namespace
         return kinds;
     }
 
+    /** The rules whose word starts with each byte, in the order of `rules`: a word meets only
+        those of its own first byte. */
+    struct RulesByFirstByte
+    {
+        std::array<std::uint8_t, std::size (rules)> order {};
+        std::array<std::uint16_t, 257> start {};
+
+        std::span<const std::uint8_t> of (std::string_view word) const noexcept
+        {
+            if (word.empty())
+                return {};
+            const auto byte = static_cast<unsigned char> (word.front());
+            return std::span (order).subspan (start[byte], start[byte + 1u] - start[byte]);
+        }
+    };
+
+    static_assert (std::size (rules) <= 256);
+
+    const RulesByFirstByte& rulesByFirstByte()
+    {
+        static const auto table = []
+        {
+            RulesByFirstByte made;
+            std::size_t next = 0;
+            for (unsigned byte = 0; byte < 256; ++byte)
+            {
+                made.start[byte] = static_cast<std::uint16_t> (next);
+                for (std::size_t r = 0; r < std::size (rules); ++r)
+                    if (static_cast<unsigned char> (rules[r].word.front()) == byte)
+                        made.order[next++] = static_cast<std::uint8_t> (r);
+            }
+            made.start[256] = static_cast<std::uint16_t> (next);
+            return made;
+        }();
+        return table;
+    }
+
     // One word of a name with what its neighbours make of it.
     struct Word
     {
@@ -212,25 +251,29 @@ namespace
         Name name;
         name.source = source.source;
 
-        const auto texts = wordsOf (source.text);
+        auto texts = wordsOf (source.text);
         name.room = roomName (texts);
         const auto marked = genreWords (texts);
 
+        name.words.resize (texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i)
         {
+            const std::string_view text = texts[i];
             const std::string_view previous = i > 0 ? std::string_view (texts[i - 1]) : std::string_view();
             const bool hasNext = i + 1 < texts.size();
             const std::string_view next = hasNext ? std::string_view (texts[i + 1]) : std::string_view();
 
-            Word word;
-            word.text = texts[i];
+            auto& word = name.words[i];
             word.marked = marked[i];
-            word.topPhrase = word.text == "top" && (next == "line" || next == "riff");
-            word.bassDrum = word.text == "bass" && hasNext && next.starts_with ("drum");
-            word.afterRe = word.text == "fx" && previous == "re";
-            word.openHat = word.text == "hh" && (previous == "open" || previous == "closed");
-            name.words.push_back (std::move (word));
+            word.topPhrase = text == "top" && (next == "line" || next == "riff");
+            word.bassDrum = text == "bass" && hasNext && next.starts_with ("drum");
+            word.afterRe = text == "fx" && previous == "re";
+            word.openHat = text == "hh" && (previous == "open" || previous == "closed");
         }
+
+        // Moved only once no neighbour needs reading any more.
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            name.words[i].text = std::move (texts[i]);
         return name;
     }
 
@@ -240,7 +283,7 @@ namespace
             return false;
 
         if (! word.afterRe)
-            for (std::size_t r = 0; r < std::size (rules); ++r)
+            for (const auto r : rulesByFirstByte().of (word.text))
                 if (rules[r].match != WordMatch::wholeInDrums && ruleKinds()[r].drum && matches (rules[r], word.text))
                     return true;
 
@@ -258,7 +301,7 @@ namespace
             if (word.afterRe)
                 continue;
 
-            for (std::size_t r = 0; r < std::size (rules); ++r)
+            for (const auto r : rulesByFirstByte().of (word.text))
                 if (ruleKinds()[r].axis == TypeAxis::contains && matches (rules[r], word.text)
                     && (rules[r].match != WordMatch::wholeInDrums || drumContext))
                     return true;
@@ -325,9 +368,9 @@ namespace
             {
                 const bool notBass = word.bassDrum || word.text.starts_with ("bassoon")
                                      || word.text.starts_with ("bassdrum");
-                for (const auto& rule : rules)
-                    if (matches (rule, word.text) && ! (notBass && rule.label == "bass"))
-                        apply (found, rule, drumContext, namesPart);
+                for (const auto r : rulesByFirstByte().of (word.text))
+                    if (matches (rules[r], word.text) && ! (notBass && rules[r].label == "bass"))
+                        apply (found, rules[r], drumContext, namesPart);
             }
 
             if (word.bassDrum)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -47,9 +49,38 @@ namespace
         return limit > deviation;
     }
 
-    std::size_t distinctPitches (const Metrics& m)
+    /** How many different values `values` holds. A clip's pitches and steps lie in a small
+        range, counted in a bit set; anything wider is sorted. */
+    template <typename Number>
+    std::size_t distinctCount (const std::vector<Number>& values)
     {
-        return std::set<std::int32_t> (m.pitches.begin(), m.pitches.end()).size();
+        constexpr std::int64_t low = -255, high = 255;
+        std::bitset<high - low + 1> seen;
+        std::size_t count = 0;
+        for (const auto value : values)
+        {
+            const auto v = static_cast<std::int64_t> (value);
+            if (v < low || v > high)
+            {
+                auto sorted = values;
+                std::sort (sorted.begin(), sorted.end());
+                return static_cast<std::size_t> (std::unique (sorted.begin(), sorted.end()) - sorted.begin());
+            }
+            const auto bit = static_cast<std::size_t> (v - low);
+            count += seen[bit] ? 0 : 1;
+            seen.set (bit);
+        }
+        return count;
+    }
+
+    std::size_t distinctPitches (const Metrics& m) { return distinctCount (m.pitches); }
+
+    /** Whether two velocities are the same text, decided without making a text: a false "no"
+        only costs reading the velocity again. */
+    bool sameKeptText (const std::optional<NoteValue>& a, const std::optional<NoteValue>& b) noexcept
+    {
+        return a && b && a->form() == NoteValueForm::text && b->form() == NoteValueForm::text
+            && a->keptText() == b->keptText();
     }
 
     double averagePitch (const Metrics& m) { return m.pitchSum / m.count; }
@@ -69,18 +100,18 @@ namespace
             return false;
 
         std::int32_t inDrumRange = 0;
-        std::set<std::int32_t> groups;
+        unsigned groups = 0;
         std::array<std::int32_t, 12> perPitchClass {};
         for (auto pitch : m.pitches)
         {
             if (pitch >= 35 && pitch <= 59)
                 ++inDrumRange;
             if (const auto part = drumLayoutPart (pitch))
-                groups.insert (part->group);
+                groups |= 1u << part->group;
             ++perPitchClass[static_cast<std::size_t> (pitchClassOf (pitch))];
         }
 
-        if (static_cast<double> (inDrumRange) / n < 0.7 || groups.size() < 3)
+        if (static_cast<double> (inDrumRange) / n < 0.7 || std::popcount (groups) < 3)
             return false;
 
         constexpr std::array<std::int32_t, 7> majorDegrees { 0, 2, 4, 5, 7, 9, 11 };
@@ -163,7 +194,12 @@ Metrics measure (const std::vector<UsedNote>& notes)
 
     Metrics m;
     m.velocities.emplace();
+    m.velocities->reserve (sounding.size());
+    m.pitches.reserve (sounding.size());
+    m.onsets.reserve (sounding.size());
+    m.intervals.reserve (sounding.size());
     const std::optional<NoteValue>* lastVelocity = nullptr;
+    std::optional<double> lastNumber;
     Value<std::int32_t> lastMidi;
     for (const auto* note : sounding)
     {
@@ -181,11 +217,15 @@ Metrics measure (const std::vector<UsedNote>& notes)
 
         if (m.velocities)
         {
-            // Most notes of a clip share their velocity's text: it is read once per run of it.
-            if (lastVelocity == nullptr || ! (note->vel == *lastVelocity))
+            // Most notes of a clip share their velocity: it is read once per run of it. The MIDI
+            // velocity depends on the number alone, which number forms give without a text.
+            if (lastVelocity == nullptr || ! sameKeptText (note->vel, *lastVelocity))
             {
+                const auto number = note->vel ? note->vel->number() : std::nullopt;
+                if (lastVelocity == nullptr || ! note->vel || ! *lastVelocity || number != lastNumber)
+                    lastMidi = noteVelocityToMidi (note->vel);
                 lastVelocity = &note->vel;
-                lastMidi = noteVelocityToMidi (note->vel);
+                lastNumber = number;
             }
             if (const auto& v = lastMidi; v.known)
                 m.velocities->push_back (v.value);
@@ -239,9 +279,12 @@ bool intervalVariety (const std::vector<std::int32_t>& intervals)
     if (intervals.size() < 4)
         return false;
 
-    std::set<std::int64_t> sizes;
+    std::vector<std::int64_t> sizes;
+    sizes.reserve (intervals.size());
     for (auto i : intervals)
-        sizes.insert (std::abs (static_cast<std::int64_t> (i)));
+        sizes.push_back (std::abs (static_cast<std::int64_t> (i)));
+    std::sort (sizes.begin(), sizes.end());
+    sizes.erase (std::unique (sizes.begin(), sizes.end()), sizes.end());
 
     const auto common = std::count_if (sizes.begin(), sizes.end(), [] (auto s) { return s == 0 || s == 7 || s == 12; });
     return sizes.size() >= 4 && static_cast<std::int64_t> (sizes.size()) - common >= 3;
@@ -307,17 +350,22 @@ double tuneScore (const Metrics& m)
     if (m.count == 0)
         return 0;
 
-    std::set<std::int64_t> slots;
+    std::vector<std::int64_t> slots;
+    slots.reserve (m.onsets.size());
     auto earliest = m.onsets.front().first, latest = earliest;
     for (const auto& [start, pitch] : m.onsets)
     {
-        slots.insert (start / 480);
+        slots.push_back (start / 480);
         earliest = std::min (earliest, start);
         latest = std::max (latest, start);
     }
+    // measure gives the onsets in time order, so the slots come sorted.
+    if (! std::is_sorted (slots.begin(), slots.end()))
+        std::sort (slots.begin(), slots.end());
+    const auto slotCount = static_cast<std::size_t> (std::unique (slots.begin(), slots.end()) - slots.begin());
 
     const auto n = static_cast<double> (m.count);
-    const auto perSlot = n / static_cast<double> (slots.size());
+    const auto perSlot = n / static_cast<double> (slotCount);
 
     auto onsetSpan = (static_cast<double> (latest) - static_cast<double> (earliest)) / beatTicks;
     if (onsetSpan <= 0)
@@ -326,7 +374,7 @@ double tuneScore (const Metrics& m)
     const auto density = n / onsetSpan;
 
     const auto pitch = averagePitch (m);
-    const auto steps = std::set<std::int32_t> (m.intervals.begin(), m.intervals.end()).size();
+    const auto steps = distinctCount (m.intervals);
 
     double score = 0;
     score += (density >= 1 && density <= 4) ? 1.0 : (density >= 0.5 && density <= 6) ? 0.5 : 0.0;

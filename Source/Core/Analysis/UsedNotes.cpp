@@ -9,6 +9,7 @@
 #include "Core/Music/Ticks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -136,6 +137,15 @@ namespace
         return event;
     }
 
+    /** Appends `more` to `result`; the first list is taken whole rather than moved note by note. */
+    void appendMoved (std::vector<Event>& result, std::vector<Event>&& more)
+    {
+        if (result.empty())
+            result = std::move (more);
+        else
+            std::move (more.begin(), more.end(), std::back_inserter (result));
+    }
+
     void countNote (PlayCount& count)
     {
         if (count.notes >= maxNotes)
@@ -200,7 +210,7 @@ namespace
     {
         try
         {
-            const auto found = tree.uses.find (location);
+            const auto& found = tree.uses.find (location);
             tree.uses.checkOutside (found.path);
 
             PlayCount count;
@@ -374,44 +384,51 @@ namespace asused
 
         const auto stretches = segments (clip, clipEnvelope);
 
+        // Without a loop every event plays at most once: the content's own list becomes the
+        // played one, the events that play moved to its front in content order.
+        if (stretches.size() <= 1)
+        {
+            std::size_t kept = 0;
+            for (const auto& stretch : stretches)
+            {
+                for (auto& event : contentEvents)
+                {
+                    if (event.time < stretch.from || event.time >= stretch.to)
+                        continue;
+
+                    countNote (count);
+                    auto played = playedOnce (std::move (event), stretch, count);
+                    contentEvents[kept++] = std::move (played);
+                }
+            }
+            contentEvents.resize (kept);
+            return contentEvents;
+        }
+
         // Content indexes in time order, so that each stretch of a long loop looks only at the
         // events it plays instead of at all of them.
         std::vector<std::size_t> byTime (contentEvents.size());
         std::iota (byTime.begin(), byTime.end(), std::size_t { 0 });
-        if (stretches.size() > 1)
-            std::stable_sort (byTime.begin(), byTime.end(),
-                              [&] (auto a, auto b) { return contentEvents[a].time < contentEvents[b].time; });
+        std::stable_sort (byTime.begin(), byTime.end(),
+                          [&] (auto a, auto b) { return contentEvents[a].time < contentEvents[b].time; });
 
         std::vector<Event> result;
         std::vector<std::size_t> playing;
 
         for (const auto& stretch : stretches)
         {
-            playing.clear();
-
-            if (stretches.size() > 1)
-            {
-                const auto timeOf = [&] (std::size_t i) { return contentEvents[i].time; };
-                auto first = std::lower_bound (byTime.begin(), byTime.end(), stretch.from,
-                                               [&] (std::size_t i, std::int64_t t) { return timeOf (i) < t; });
-                auto last = std::lower_bound (first, byTime.end(), stretch.to,
-                                              [&] (std::size_t i, std::int64_t t) { return timeOf (i) < t; });
-                playing.assign (first, last);
-                std::sort (playing.begin(), playing.end());
-            }
-            else
-            {
-                for (std::size_t i = 0; i < contentEvents.size(); ++i)
-                    if (contentEvents[i].time >= stretch.from && contentEvents[i].time < stretch.to)
-                        playing.push_back (i);
-            }
+            const auto timeOf = [&] (std::size_t i) { return contentEvents[i].time; };
+            auto first = std::lower_bound (byTime.begin(), byTime.end(), stretch.from,
+                                           [&] (std::size_t i, std::int64_t t) { return timeOf (i) < t; });
+            auto last = std::lower_bound (first, byTime.end(), stretch.to,
+                                          [&] (std::size_t i, std::int64_t t) { return timeOf (i) < t; });
+            playing.assign (first, last);
+            std::sort (playing.begin(), playing.end());
 
             for (auto i : playing)
             {
                 countNote (count);
-                // Without a loop every event plays at most once.
-                result.push_back (stretches.size() == 1 ? playedOnce (std::move (contentEvents[i]), stretch, count)
-                                                        : playedCopy (contentEvents[i], stretch, count));
+                result.push_back (playedCopy (contentEvents[i], stretch, count));
             }
         }
 
@@ -451,7 +468,8 @@ namespace asused
                 if (child.name == "Points")
                     continue;
 
-                for (auto& event : events (child, unit, count))
+                auto childEvents = events (child, unit, count);
+                for (auto& event : childEvents)
                 {
                     const auto key = static_cast<std::int64_t> (event.key) + semitones;
                     if (key < 0 || key > 127)
@@ -459,8 +477,8 @@ namespace asused
                                     + " ausserhalb 0 bis 127");
 
                     event.key = static_cast<std::int32_t> (key);
-                    result.push_back (std::move (event));
                 }
+                appendMoved (result, std::move (childEvents));
             }
         }
         else if (element.name == "Clips")
@@ -472,11 +490,10 @@ namespace asused
 
                 const auto offset = ticks (attribute (child, "time"), "time");
 
-                for (auto& event : playClip (child, unit, count, false))
-                {
+                auto clipEvents = playClip (child, unit, count, false);
+                for (auto& event : clipEvents)
                     event.time += offset;
-                    result.push_back (std::move (event));
-                }
+                appendMoved (result, std::move (clipEvents));
             }
         }
         else if (element.name == "Warps")
