@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <unordered_map>
 
 namespace tonvik
 {
@@ -202,7 +204,6 @@ namespace
     {
         std::vector<Word> words;
         bool room = false; // reverb names: "Vocal Plate" is no vocal
-        std::string source;
     };
 
     bool roomName (const std::vector<std::string>& words)
@@ -246,29 +247,27 @@ namespace
         return marked;
     }
 
-    Name readName (const NameSource& source)
+    Name readName (std::string_view text)
     {
         Name name;
-        name.source = source.source;
-
-        auto texts = wordsOf (source.text);
+        auto texts = wordsOf (text);
         name.room = roomName (texts);
         const auto marked = genreWords (texts);
 
         name.words.resize (texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i)
         {
-            const std::string_view text = texts[i];
+            const std::string_view own = texts[i];
             const std::string_view previous = i > 0 ? std::string_view (texts[i - 1]) : std::string_view();
             const bool hasNext = i + 1 < texts.size();
             const std::string_view next = hasNext ? std::string_view (texts[i + 1]) : std::string_view();
 
             auto& word = name.words[i];
             word.marked = marked[i];
-            word.topPhrase = text == "top" && (next == "line" || next == "riff");
-            word.bassDrum = text == "bass" && hasNext && next.starts_with ("drum");
-            word.afterRe = text == "fx" && previous == "re";
-            word.openHat = text == "hh" && (previous == "open" || previous == "closed");
+            word.topPhrase = own == "top" && (next == "line" || next == "riff");
+            word.bassDrum = own == "bass" && hasNext && next.starts_with ("drum");
+            word.afterRe = own == "fx" && previous == "re";
+            word.openHat = own == "hh" && (previous == "open" || previous == "closed");
         }
 
         // Moved only once no neighbour needs reading any more.
@@ -383,6 +382,52 @@ namespace
         return found;
     }
 
+    /** What one name's text says, worked out once for each text a thread meets: projects
+        repeat their track, folder and sample folder names many times. */
+    struct NameFacts
+    {
+        Name name;
+        bool switchesDrumContext = false;
+        std::optional<Found> inDrums, outsideDrums;
+
+        const Found& found (bool drumContext)
+        {
+            auto& slot = drumContext ? inDrums : outsideDrums;
+            if (! slot)
+                slot = labelsOf (name, drumContext);
+            return *slot;
+        }
+    };
+
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator() (std::string_view text) const noexcept { return std::hash<std::string_view> {} (text); }
+    };
+
+    /** Most texts kept per thread; past it the memory starts afresh. */
+    constexpr std::size_t maxRememberedNames = 4096;
+
+    using NameMemory = std::unordered_map<std::string, NameFacts, TextHash, std::equal_to<>>;
+
+    NameMemory& nameMemory()
+    {
+        thread_local NameMemory memory;
+        return memory;
+    }
+
+    NameFacts& factsOf (NameMemory& memory, std::string_view text)
+    {
+        if (const auto known = memory.find (text); known != memory.end())
+            return known->second;
+
+        NameFacts facts;
+        facts.name = readName (text);
+        facts.switchesDrumContext = ! facts.name.room
+            && std::any_of (facts.name.words.begin(), facts.name.words.end(), switchesDrumContextOn);
+        return memory.emplace (std::string (text), std::move (facts)).first->second;
+    }
+
     struct Chosen
     {
         const std::vector<std::string>* list = nullptr;
@@ -397,30 +442,30 @@ namespace
 
 std::vector<LabelFound> labelsFromNames (const std::vector<NameSource>& sources, bool drumsKnown)
 {
-    std::vector<Name> names;
+    // Cleared only here, before any of its entries is held: the map's nodes stay put as it grows.
+    auto& memory = nameMemory();
+    if (memory.size() > maxRememberedNames)
+        memory.clear();
+
+    std::vector<NameFacts*> names;
     names.reserve (sources.size());
     for (const auto& source : sources)
-        names.push_back (readName (source));
+        names.push_back (&factsOf (memory, source.text));
 
     bool drumContext = drumsKnown;
-    for (const auto& name : names)
-        if (! drumContext && ! name.room)
-            drumContext = std::any_of (name.words.begin(), name.words.end(), switchesDrumContextOn);
-
-    std::vector<Found> found;
-    found.reserve (names.size());
-    for (const auto& name : names)
-        found.push_back (labelsOf (name, drumContext));
+    for (const auto* name : names)
+        drumContext = drumContext || name->switchesDrumContext;
 
     Chosen types, roles, parts;
     for (std::size_t i = 0; i < names.size(); ++i)
     {
-        if (types.list == nullptr && ! found[i].types.empty())
-            types = { &found[i].types, &names[i].source };
-        if (roles.list == nullptr && ! found[i].roles.empty())
-            roles = { &found[i].roles, &names[i].source };
-        if (parts.list == nullptr && ! found[i].parts.empty())
-            parts = { &found[i].parts, &names[i].source };
+        const auto& found = names[i]->found (drumContext);
+        if (types.list == nullptr && ! found.types.empty())
+            types = { &found.types, &sources[i].source };
+        if (roles.list == nullptr && ! found.roles.empty())
+            roles = { &found.roles, &sources[i].source };
+        if (parts.list == nullptr && ! found.parts.empty())
+            parts = { &found.parts, &sources[i].source };
     }
 
     if (! drumsKnown && ! types.holds ("drums") && ! types.holds ("percussion"))

@@ -200,6 +200,7 @@ Metrics measure (const std::vector<UsedNote>& notes)
     m.intervals.reserve (sounding.size());
     const std::optional<NoteValue>* lastVelocity = nullptr;
     std::optional<double> lastNumber;
+    bool lastNumberForm = false;
     Value<std::int32_t> lastMidi;
     for (const auto* note : sounding)
     {
@@ -221,11 +222,13 @@ Metrics measure (const std::vector<UsedNote>& notes)
             // velocity depends on the number alone, which number forms give without a text.
             if (lastVelocity == nullptr || ! sameKeptText (note->vel, *lastVelocity))
             {
-                const auto number = note->vel ? note->vel->number() : std::nullopt;
-                if (lastVelocity == nullptr || ! note->vel || ! *lastVelocity || number != lastNumber)
+                const bool numberForm = note->vel && note->vel->form() != NoteValueForm::text;
+                const auto number = numberForm ? note->vel->number() : std::nullopt;
+                if (! numberForm || ! lastNumberForm || number != lastNumber)
                     lastMidi = noteVelocityToMidi (note->vel);
                 lastVelocity = &note->vel;
                 lastNumber = number;
+                lastNumberForm = numberForm;
             }
             if (const auto& v = lastMidi; v.known)
                 m.velocities->push_back (v.value);
