@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/DrumWords.h"
 #include "Core/Analysis/SamplePath.h"
+#include "Core/Analysis/TextKeyedMap.h"
 #include "Core/Analysis/TypeLabels.h"
 #include "Core/Analysis/WordsOf.h"
 
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 
 namespace tonvik
 {
@@ -399,16 +399,10 @@ namespace
         }
     };
 
-    struct TextHash
-    {
-        using is_transparent = void;
-        std::size_t operator() (std::string_view text) const noexcept { return std::hash<std::string_view> {} (text); }
-    };
-
     /** Most texts kept per thread; past it the memory starts afresh. */
     constexpr std::size_t maxRememberedNames = 4096;
 
-    using NameMemory = std::unordered_map<std::string, NameFacts, TextHash, std::equal_to<>>;
+    using NameMemory = TextKeyedMap<NameFacts>;
 
     NameMemory& nameMemory()
     {

@@ -1,5 +1,7 @@
 #include "Core/Analysis/NoteJudge.h"
 
+#include "Core/Analysis/TextKeyedMap.h"
+
 #include "Core/Music/MidiValues.h"
 #include "Core/Music/Ticks.h"
 
@@ -9,6 +11,7 @@
 #include <bitset>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <map>
 #include <set>
 
@@ -75,13 +78,56 @@ namespace
 
     std::size_t distinctPitches (const Metrics& m) { return distinctCount (m.pitches); }
 
-    /** Whether two velocities are the same text, decided without making a text: a false "no"
-        only costs reading the velocity again. */
-    bool sameKeptText (const std::optional<NoteValue>& a, const std::optional<NoteValue>& b) noexcept
+    std::optional<std::int32_t> knownMidi (const Value<std::int32_t>& midi)
     {
-        return a && b && a->form() == NoteValueForm::text && b->form() == NoteValueForm::text
-            && a->keptText() == b->keptText();
+        return midi.known ? std::optional (midi.value) : std::nullopt;
     }
+
+    /** Most velocity texts kept per thread; past it the memory starts afresh. */
+    constexpr std::size_t maxRememberedVelocities = 4096;
+
+    /** The MIDI velocities of a clip's notes, in turn. The MIDI velocity depends on the number
+        alone, which number forms give without a text; a velocity text is parsed once per thread,
+        as a project's notes share a few of them. */
+    class MidiVelocities
+    {
+    public:
+        std::optional<std::int32_t> operator() (const std::optional<NoteValue>& velocity)
+        {
+            if (! velocity)
+                return knownMidi (noteVelocityToMidi (velocity));
+
+            if (velocity->form() == NoteValueForm::text)
+                return ofText (velocity);
+
+            const auto number = velocity->number();
+            if (! lastNumber || number != *lastNumber)
+            {
+                lastNumber = number;
+                lastMidi = knownMidi (noteVelocityToMidi (velocity));
+            }
+            return lastMidi;
+        }
+
+    private:
+        static std::optional<std::int32_t> ofText (const std::optional<NoteValue>& velocity)
+        {
+            using Memory = TextKeyedMap<std::optional<std::int32_t>>;
+            thread_local Memory memory;
+
+            const auto text = velocity->keptText();
+            if (const auto known = memory.find (text); known != memory.end())
+                return known->second;
+
+            if (memory.size() >= maxRememberedVelocities)
+                memory.clear();
+            return memory.emplace (std::string (text), knownMidi (noteVelocityToMidi (velocity))).first->second;
+        }
+
+        /** The number of the last velocity of a number form, and its MIDI velocity. */
+        std::optional<std::optional<double>> lastNumber;
+        std::optional<std::int32_t> lastMidi;
+    };
 
     double averagePitch (const Metrics& m) { return m.pitchSum / m.count; }
     double averageBeats (const Metrics& m) { return m.beatSum / m.count; }
@@ -198,10 +244,7 @@ Metrics measure (const std::vector<UsedNote>& notes)
     m.pitches.reserve (sounding.size());
     m.onsets.reserve (sounding.size());
     m.intervals.reserve (sounding.size());
-    const std::optional<NoteValue>* lastVelocity = nullptr;
-    std::optional<double> lastNumber;
-    bool lastNumberForm = false;
-    Value<std::int32_t> lastMidi;
+    MidiVelocities velocityOf;
     for (const auto* note : sounding)
     {
         const auto beats = static_cast<double> (note->duration) / beatTicks;
@@ -218,20 +261,8 @@ Metrics measure (const std::vector<UsedNote>& notes)
 
         if (m.velocities)
         {
-            // Most notes of a clip share their velocity: it is read once per run of it. The MIDI
-            // velocity depends on the number alone, which number forms give without a text.
-            if (lastVelocity == nullptr || ! sameKeptText (note->vel, *lastVelocity))
-            {
-                const bool numberForm = note->vel && note->vel->form() != NoteValueForm::text;
-                const auto number = numberForm ? note->vel->number() : std::nullopt;
-                if (! numberForm || ! lastNumberForm || number != lastNumber)
-                    lastMidi = noteVelocityToMidi (note->vel);
-                lastVelocity = &note->vel;
-                lastNumber = number;
-                lastNumberForm = numberForm;
-            }
-            if (const auto& v = lastMidi; v.known)
-                m.velocities->push_back (v.value);
+            if (const auto v = velocityOf (note->vel))
+                m.velocities->push_back (*v);
             else
                 m.velocities.reset();
         }
