@@ -134,8 +134,10 @@ Value<SimilarityFeatures> similarityFeatures (const std::vector<UsedNote>& notes
     if (sounding.size() - 1 > maxFeatures)
         return Value<SimilarityFeatures>::none ("mehr als 1000 Merkmale");
 
-    std::stable_sort (sounding.begin(), sounding.end(),
-                      [] (const UsedNote* a, const UsedNote* b) { return a->time < b->time; });
+    const auto earlier = [] (const UsedNote* a, const UsedNote* b) { return a->time < b->time; };
+    // Most clips come in order already.
+    if (! std::is_sorted (sounding.begin(), sounding.end(), earlier))
+        std::stable_sort (sounding.begin(), sounding.end(), earlier);
 
     SimilarityFeatures features;
     if (! drums)

@@ -52,7 +52,8 @@ namespace
         if (triples.empty())
             return "keine_noten";
 
-        std::sort (triples.begin(), triples.end());
+        if (! std::is_sorted (triples.begin(), triples.end()))
+            std::sort (triples.begin(), triples.end());
 
         sink.append ("L");
         appendNumber (sink, length);

@@ -59,15 +59,25 @@ Value<std::uint64_t> keyFits (const std::vector<UsedNote>& notes,
     if (total == 0)
         return Value<std::uint64_t>::none (drumNotesSeen ? "ungeeignet" : "keine_noten");
 
+    // The pitch classes of each key's scale, bit n for pitch class n, worked out once.
+    static const auto scales = []
+    {
+        std::array<std::uint32_t, 24> made {};
+        for (std::int32_t keyNumber = 0; keyNumber < 24; ++keyNumber)
+            for (std::int32_t pc = 0; pc < 12; ++pc)
+                if (inKeyScale (pc, keyNumber % 12, keyNumber >= 12))
+                    made[static_cast<std::size_t> (keyNumber)] |= 1u << pc;
+        return made;
+    }();
+
     std::uint64_t mask = 0;
     for (std::int32_t keyNumber = 0; keyNumber < 24; ++keyNumber)
     {
-        const auto tonic = keyNumber % 12;
-        const bool minor = keyNumber >= 12;
+        const auto scale = scales[static_cast<std::size_t> (keyNumber)];
 
         std::uint64_t outside = 0;
         for (std::int32_t pc = 0; pc < 12; ++pc)
-            if (! inKeyScale (pc, tonic, minor))
+            if ((scale >> pc & 1u) == 0)
                 outside += ticks[static_cast<std::size_t> (pc)];
 
         if (withinFivePercent (outside, total))

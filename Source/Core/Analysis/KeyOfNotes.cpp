@@ -15,6 +15,29 @@ namespace
     constexpr std::array<std::uint32_t, 12> majorProfile { 635, 223, 348, 233, 438, 409, 252, 519, 239, 366, 229, 288 };
     constexpr std::array<std::uint32_t, 12> minorProfile { 633, 268, 352, 538, 260, 353, 254, 475, 398, 269, 334, 317 };
 
+    /** A profile laid on the pitch classes: entry n is the weight of pitch class n. */
+    using Profile = std::array<std::uint32_t, 12>;
+
+    /** The profiles of the 24 keys in key number order (C major to B major, then the minors),
+        laid out once rather than for every clip. */
+    const std::array<Profile, 24>& keyProfiles()
+    {
+        static const auto profiles = []
+        {
+            std::array<Profile, 24> made {};
+            for (std::int32_t keyNumber = 0; keyNumber < 24; ++keyNumber)
+            {
+                const auto tonic = keyNumber % 12;
+                const auto& byDegree = keyNumber < 12 ? majorProfile : minorProfile;
+                for (std::int32_t p = 0; p < 12; ++p)
+                    made[static_cast<std::size_t> (keyNumber)][static_cast<std::size_t> (p)]
+                        = byDegree[static_cast<std::size_t> ((p - tonic + 12) % 12)];
+            }
+            return made;
+        }();
+        return profiles;
+    }
+
     constexpr std::uint64_t maxTotalTicks = 9007199254740991; // 2^53 - 1
     constexpr std::int32_t scoreScale = 10000;
 
@@ -89,14 +112,14 @@ namespace
     };
 
     /** About the score, in floating point: 10^4 |E-F| / sqrt ((A-B)(C-D)), within 0 and scoreScale. */
-    std::int64_t guessedScore (const Histogram& h, const std::array<std::uint32_t, 12>& profile, std::int32_t tonic)
+    std::int64_t guessedScore (const Histogram& h, const Profile& profile)
     {
         double sxx = 0, sxy = 0, syy = 0, sy = 0;
         const auto total = static_cast<double> (h.total);
-        for (std::int32_t p = 0; p < 12; ++p)
+        for (std::size_t p = 0; p < 12; ++p)
         {
-            const auto x = static_cast<double> (h.ticks[static_cast<std::size_t> (p)]);
-            const auto y = static_cast<double> (profile[static_cast<std::size_t> ((p - tonic + 12) % 12)]);
+            const auto x = static_cast<double> (h.ticks[p]);
+            const auto y = static_cast<double> (profile[p]);
             sxx += x * x;
             sxy += x * y;
             syy += y * y;
@@ -111,18 +134,17 @@ namespace
     }
 
     template <typename Number>
-    std::int32_t score (const Histogram& h, const Number& a, const Number& b, std::int32_t tonic,
-                        const std::array<std::uint32_t, 12>& profile)
+    std::int32_t score (const Histogram& h, const Number& a, const Number& b, const Profile& profile)
     {
         Number sxy (0);
         std::uint64_t syy = 0;
         std::uint64_t sy = 0;
-        for (std::int32_t p = 0; p < 12; ++p)
+        for (std::size_t p = 0; p < 12; ++p)
         {
-            const std::uint64_t y = profile[static_cast<std::size_t> ((p - tonic + 12) % 12)];
+            const std::uint64_t y = profile[p];
             syy += y * y;
             sy += y;
-            sxy = sxy.added (Number (h.ticks[static_cast<std::size_t> (p)]).multiplied (Number (y)));
+            sxy = sxy.added (Number (h.ticks[p]).multiplied (Number (y)));
         }
 
         const auto c = Number (12 * syy);
@@ -146,7 +168,7 @@ namespace
             if (l > lo && l < hi)
                 (t.holdsFor (l) ? lo : hi) = l;
         };
-        const auto guess = guessedScore (h, profile, tonic);
+        const auto guess = guessedScore (h, profile);
         narrowAt (guess);
         narrowAt (lo == guess ? guess + 1 : guess - 1);
 
@@ -178,8 +200,8 @@ namespace
 
         std::vector<std::int32_t> result;
         result.reserve (24);
-        for (std::int32_t keyNumber = 0; keyNumber < 24; ++keyNumber)
-            result.push_back (score (h, a, b, keyNumber % 12, keyNumber < 12 ? majorProfile : minorProfile));
+        for (const auto& profile : keyProfiles())
+            result.push_back (score (h, a, b, profile));
         return result;
     }
 

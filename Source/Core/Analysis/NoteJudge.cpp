@@ -229,14 +229,18 @@ std::optional<DrumPart> drumLayoutPart (std::int32_t pitch) noexcept
 Metrics measure (const std::vector<UsedNote>& notes)
 {
     std::vector<const UsedNote*> sounding;
+    sounding.reserve (notes.size());
     for (const auto& note : notes)
         if (note.duration > 0)
             sounding.push_back (&note);
 
-    std::stable_sort (sounding.begin(), sounding.end(), [] (const UsedNote* a, const UsedNote* b)
+    const auto earlier = [] (const UsedNote* a, const UsedNote* b)
     {
         return a->time != b->time ? a->time < b->time : a->key < b->key;
-    });
+    };
+    // Most clips come in order already.
+    if (! std::is_sorted (sounding.begin(), sounding.end(), earlier))
+        std::stable_sort (sounding.begin(), sounding.end(), earlier);
 
     Metrics m;
     m.velocities.emplace();
