@@ -111,30 +111,31 @@ namespace
         }
     };
 
-    /** About the score, in floating point: 10^4 |E-F| / sqrt ((A-B)(C-D)), within 0 and scoreScale. */
-    std::int64_t guessedScore (const Histogram& h, const Profile& profile)
+    /** The sums over the pitch classes that do not depend on the key: those of the histogram
+        (x) and those of a profile (y), the same for every rotation of it. */
+    struct FixedSums
     {
-        double sxx = 0, sxy = 0, syy = 0, sy = 0;
+        double sxx = 0, syy = 0, sy = 0;
+    };
+
+    /** About the score, in floating point: 10^4 |E-F| / sqrt ((A-B)(C-D)), within 0 and scoreScale. */
+    std::int64_t guessedScore (const Histogram& h, const Profile& profile, const FixedSums& fixed)
+    {
+        double sxy = 0;
         const auto total = static_cast<double> (h.total);
         for (std::size_t p = 0; p < 12; ++p)
-        {
-            const auto x = static_cast<double> (h.ticks[p]);
-            const auto y = static_cast<double> (profile[p]);
-            sxx += x * x;
-            sxy += x * y;
-            syy += y * y;
-            sy += y;
-        }
+            sxy += static_cast<double> (h.ticks[p]) * static_cast<double> (profile[p]);
 
-        const double spread = (12 * sxx - total * total) * (12 * syy - sy * sy);
-        const double guess = std::floor (scoreScale * std::fabs (12 * sxy - total * sy) / std::sqrt (spread));
+        const double spread = (12 * fixed.sxx - total * total) * (12 * fixed.syy - fixed.sy * fixed.sy);
+        const double guess = std::floor (scoreScale * std::fabs (12 * sxy - total * fixed.sy) / std::sqrt (spread));
         if (! (guess >= 0))
             return 0;
         return guess > scoreScale ? scoreScale : static_cast<std::int64_t> (guess);
     }
 
     template <typename Number>
-    std::int32_t score (const Histogram& h, const Number& a, const Number& b, const Profile& profile)
+    std::int32_t score (const Histogram& h, const Number& a, const Number& b, const Profile& profile,
+                        const FixedSums& fixed)
     {
         Number sxy (0);
         std::uint64_t syy = 0;
@@ -168,7 +169,7 @@ namespace
             if (l > lo && l < hi)
                 (t.holdsFor (l) ? lo : hi) = l;
         };
-        const auto guess = guessedScore (h, profile);
+        const auto guess = guessedScore (h, profile, fixed);
         narrowAt (guess);
         narrowAt (lo == guess ? guess + 1 : guess - 1);
 
@@ -200,8 +201,21 @@ namespace
 
         std::vector<std::int32_t> result;
         result.reserve (24);
-        for (const auto& profile : keyProfiles())
-            result.push_back (score (h, a, b, profile));
+        FixedSums major, minor;
+        for (std::size_t p = 0; p < 12; ++p)
+        {
+            const auto x = static_cast<double> (h.ticks[p]);
+            major.sxx += x * x;
+            major.syy += static_cast<double> (majorProfile[p]) * static_cast<double> (majorProfile[p]);
+            major.sy += static_cast<double> (majorProfile[p]);
+            minor.syy += static_cast<double> (minorProfile[p]) * static_cast<double> (minorProfile[p]);
+            minor.sy += static_cast<double> (minorProfile[p]);
+        }
+        minor.sxx = major.sxx;
+
+        const auto& profiles = keyProfiles();
+        for (std::size_t keyNumber = 0; keyNumber < profiles.size(); ++keyNumber)
+            result.push_back (score (h, a, b, profiles[keyNumber], keyNumber < 12 ? major : minor));
         return result;
     }
 
