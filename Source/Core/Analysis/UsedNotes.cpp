@@ -108,11 +108,10 @@ namespace
         return read.value;
     }
 
-    /** As noteEvent, for a note that came as a record: no unsupported content, no expressions. */
-    Event recordEvent (const NoteRecords& list, const NoteRecord& note, NoteValueReader& valueOf)
+    /** As noteEvent, for a note that came as a record: no unsupported content, no expressions.
+        Fills `event` where it lies, a fresh event at the end of the clip's list. */
+    void readRecordEvent (const NoteRecords& list, const NoteRecord& note, NoteValueReader& valueOf, Event& event)
     {
-        Event event;
-
         const auto key = recordInteger (list, note, NoteField::key);
         if (! key || *key < 0 || *key > 127)
             throw Stop ("fehler: key " + noteValueText (list, note, NoteField::key).value_or ("") + " ausserhalb 0 bis 127");
@@ -134,7 +133,6 @@ namespace
         event.time = recordTicks (list, note, NoteField::time, "Note time");
         event.vel = valueOf (note, NoteField::vel);
         event.rel = valueOf (note, NoteField::rel);
-        return event;
     }
 
     /** Appends `more` to `result`; the first list is taken whole rather than moved note by note. */
@@ -455,8 +453,9 @@ namespace asused
             if (! element.noteRecords.empty())
             {
                 NoteValueReader valueOf (*element.noteRecords.list);
+                // A refusal drops the whole list, so a half-read last event does no harm.
                 for (const auto& record : element.noteRecords.list->notes)
-                    result.push_back (recordEvent (*element.noteRecords.list, record, valueOf));
+                    readRecordEvent (*element.noteRecords.list, record, valueOf, result.emplace_back());
             }
         }
         else if (element.name == "Lanes")
