@@ -6,8 +6,7 @@ std::string asciiLower (std::string_view text)
 {
     std::string lowered (text);
     for (auto& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char> (c - 'A' + 'a');
+        c = asciiLowerByte (c);
     return lowered;
 }
 } // namespace tonvik

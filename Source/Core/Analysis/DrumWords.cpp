@@ -2,6 +2,8 @@
 
 #include "Core/Analysis/AsciiLower.h"
 
+#include <array>
+
 namespace tonvik
 {
 const std::vector<std::string>& drumWords()
@@ -15,12 +17,23 @@ const std::vector<std::string>& drumWords()
 
 bool containsDrumWord (std::string_view name)
 {
-    const auto lowered = asciiLower (name);
-    for (const auto& word : drumWords())
-        if (lowered.find (word) != std::string::npos)
-            return true;
+    const auto holdsWord = [] (std::string_view lowered)
+    {
+        for (const auto& word : drumWords())
+            if (lowered.find (word) != std::string_view::npos)
+                return true;
+        return false;
+    };
 
-    return false;
+    // Clip and track names are short: lowered on the stack, asked of every clip twice.
+    constexpr std::size_t shortName = 64;
+    if (name.size() > shortName)
+        return holdsWord (asciiLower (name));
+
+    std::array<char, shortName> lowered;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        lowered[i] = asciiLowerByte (name[i]);
+    return holdsWord (std::string_view (lowered.data(), name.size()));
 }
 
 bool namesSayDrums (const std::vector<std::optional<std::string>>& names)

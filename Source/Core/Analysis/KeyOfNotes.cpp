@@ -116,6 +116,9 @@ namespace
     struct FixedSums
     {
         double sxx = 0, syy = 0, sy = 0;
+
+        /** sqrt ((A-B)(C-D)), in floating point. */
+        double rootSpread = 0;
     };
 
     /** About the score, in floating point: 10^4 |E-F| / sqrt ((A-B)(C-D)), within 0 and scoreScale. */
@@ -126,8 +129,7 @@ namespace
         for (std::size_t p = 0; p < 12; ++p)
             sxy += static_cast<double> (h.ticks[p]) * static_cast<double> (profile[p]);
 
-        const double spread = (12 * fixed.sxx - total * total) * (12 * fixed.syy - fixed.sy * fixed.sy);
-        const double guess = std::floor (scoreScale * std::fabs (12 * sxy - total * fixed.sy) / std::sqrt (spread));
+        const double guess = std::floor (scoreScale * std::fabs (12 * sxy - total * fixed.sy) / fixed.rootSpread);
         if (! (guess >= 0))
             return 0;
         return guess > scoreScale ? scoreScale : static_cast<std::int64_t> (guess);
@@ -212,6 +214,9 @@ namespace
             minor.sy += static_cast<double> (minorProfile[p]);
         }
         minor.sxx = major.sxx;
+        const auto total = static_cast<double> (h.total);
+        for (auto* sums : { &major, &minor })
+            sums->rootSpread = std::sqrt ((12 * sums->sxx - total * total) * (12 * sums->syy - sums->sy * sums->sy));
 
         const auto& profiles = keyProfiles();
         for (std::size_t keyNumber = 0; keyNumber < profiles.size(); ++keyNumber)
