@@ -158,6 +158,10 @@ TEST (DrumWords, MatchInsideLongerWords)
         { { "Piano", "Strings" }, false },
         { { std::nullopt, std::nullopt }, false },
         { {}, false },
+        // Past the length lowered on the stack, with the word across its end.
+        { { std::string (62, '-') + "KICK" }, true },
+        { { std::string (100, 'x') + "Snare" }, true },
+        { { std::string (100, 'x') }, false },
     };
 
     for (const auto& c : cases)

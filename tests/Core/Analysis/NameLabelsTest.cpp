@@ -127,6 +127,41 @@ TEST (NameLabels, EarlierNamesFillEachGroup)
         EXPECT_EQ (labelsFromNames (c.names, c.drumsKnown), c.labels) << c.what;
 }
 
+TEST (NameLabels, ANameAskedAgainGivesTheSameLabels)
+{
+    struct Case
+    {
+        std::vector<NameSource> names;
+        bool drumsKnown;
+    };
+    const Case cases[] = {
+        { { { "BD 01", "clip_name" } }, false },
+        { { { "BD 01", "clip_name" } }, true },
+        { { { "Kick", "clip_name" } }, false },
+        { { { "Kick", "folder_name" } }, false },
+        { { { "BD", "clip_name" }, { "Drums", "track_name" } }, false },
+        { { { "BD", "track_name" } }, false },
+        { { { "Vocal Plate", "clip_name" }, { "Vocal Plate", "track_name" } }, false },
+    };
+
+    std::vector<Labels> first;
+    for (const auto& c : cases)
+        first.push_back (labelsFromNames (c.names, c.drumsKnown));
+
+    EXPECT_EQ (first[3], (Labels { { "drums", "folder_name" }, { "kick", "folder_name" } }));
+    EXPECT_EQ (first[5], Labels {});
+
+    // In the other order, and after more names than a thread keeps.
+    for (std::size_t i = std::size (cases); i-- > 0;)
+        EXPECT_EQ (labelsFromNames (cases[i].names, cases[i].drumsKnown), first[i]) << i;
+
+    for (int i = 0; i < 5000; ++i)
+        labelsFromNames ({ { "Kick " + std::to_string (i), "clip_name" } }, i % 2 == 0);
+
+    for (std::size_t i = 0; i < std::size (cases); ++i)
+        EXPECT_EQ (labelsFromNames (cases[i].names, cases[i].drumsKnown), first[i]) << i << ", after many names";
+}
+
 TEST (NameLabels, SamplePaths)
 {
     struct Case

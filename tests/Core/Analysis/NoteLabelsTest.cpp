@@ -1,8 +1,12 @@
 #include "Core/Analysis/NoteJudge.h"
 #include "Core/Analysis/NoteLabels.h"
+#include "Core/Music/MidiValues.h"
 #include "NoteFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 using namespace tonvik;
 using tonvik::test::melodyOf;
@@ -131,6 +135,95 @@ TEST (NoteLabels, MeasuresOverlapsAndGaps)
     const auto touching = noteJudge::measure (melodyOf ({ 60, 62 }, beat));
     EXPECT_DOUBLE_EQ (touching.chordBeats, 0.0);
     EXPECT_DOUBLE_EQ (touching.silentBeats, 0.0);
+}
+
+TEST (NoteLabels, VelocitiesReadAlikeInEveryFormAndOrder)
+{
+    // Notes one beat apart, so that measure keeps their order; each velocity is read on its own
+    // as the expectation.
+    const auto notesWith = [] (std::vector<std::optional<NoteValue>> velocities)
+    {
+        std::vector<UsedNote> notes;
+        for (std::size_t i = 0; i < velocities.size(); ++i)
+        {
+            auto note = usedNote (static_cast<std::int64_t> (i) * beat, 60, beat / 2);
+            note.vel = std::move (velocities[i]);
+            notes.push_back (std::move (note));
+        }
+        return notes;
+    };
+    const auto eachAlone = [] (const std::vector<UsedNote>& notes)
+    {
+        std::optional<std::vector<std::int32_t>> midi (std::in_place);
+        for (const auto& note : notes)
+        {
+            const auto v = noteVelocityToMidi (note.vel);
+            if (! v.known)
+                return std::optional<std::vector<std::int32_t>>();
+            midi->push_back (v.value);
+        }
+        return midi;
+    };
+
+    std::vector<std::optional<NoteValue>> manyTexts;
+    for (int i = 0; i < 5000; ++i)
+        manyTexts.emplace_back (NoteValue (std::to_string (i % 2000) + "e-4"));
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::optional<NoteValue>> velocities;
+    };
+    const Case cases[] = {
+        { "one text throughout", { NoteValue ("0.5"), NoteValue ("0.5"), NoteValue ("0.5") } },
+        { "texts and numbers of one value", { NoteValue ("0.5"), NoteValue::ofNumber (0.5), NoteValue ("0.50"),
+                                              NoteValue::ofNumber (0.5, NoteValueForm::positional), NoteValue ("0.5") } },
+        { "numbers in turn", { NoteValue::ofNumber (0.25), NoteValue::ofNumber (0.25), NoteValue::ofNumber (1),
+                               NoteValue::ofWhole (1), NoteValue::ofWhole (0), NoteValue::ofNumber (-0.0) } },
+        { "a text that reads as no number", { NoteValue ("0.5"), NoteValue ("loud"), NoteValue ("0.5") } },
+        { "the same text again, in another clip", { NoteValue ("loud") } },
+        { "a number out of range after a text", { NoteValue ("0.5"), NoteValue::ofNumber (1.5) } },
+        { "one velocity missing", { NoteValue::ofNumber (0.5), std::nullopt, NoteValue::ofNumber (0.5) } },
+        { "more texts than a thread keeps", manyTexts },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto notes = notesWith (c.velocities);
+        const auto expected = eachAlone (notes);
+        // Twice: the second time, every text has been seen before.
+        EXPECT_EQ (noteJudge::measure (notes).velocities, expected) << c.what;
+        EXPECT_EQ (noteJudge::measure (notes).velocities, expected) << c.what << ", again";
+    }
+}
+
+TEST (NoteLabels, CountsHoldForAnyPitchesAndOnsetOrder)
+{
+    // Steps far beyond a MIDI range, as a note list from outside may hold them.
+    const std::pair<std::vector<std::int32_t>, bool> varieties[] = {
+        { { 1, 2, 3, 4 }, true },
+        { { 1000, 2000, 3000, 7 }, true },
+        { { 1000, -1000, 1000, -1000, 7, 12 }, false },
+        { { 300, -300, 301, 302 }, false },
+        { { -2000000000, 2000000001, 5, 6 }, true },
+        { { -2000000000, 2000000000, 5, 6 }, false },
+    };
+    for (const auto& [intervals, varied] : varieties)
+        EXPECT_EQ (noteJudge::intervalVariety (intervals), varied) << intervals.front() << ", " << intervals[1];
+
+    // The tune score counts distinct steps and eighth-note slots the same whatever their size
+    // and whatever order the onsets come in.
+    auto small = noteJudge::measure (melodyOf ({ 60, 62, 64, 65, 67, 65, 64, 62 }, beat));
+    auto large = small;
+    for (auto& step : large.intervals)
+        step *= 1000;
+    EXPECT_DOUBLE_EQ (noteJudge::tuneScore (large), noteJudge::tuneScore (small));
+    auto shuffled = small;
+    std::reverse (shuffled.onsets.begin(), shuffled.onsets.end());
+    EXPECT_DOUBLE_EQ (noteJudge::tuneScore (shuffled), noteJudge::tuneScore (small));
+
+    // A wide rising line far above the MIDI range still has its five distinct pitches.
+    EXPECT_EQ (noteLabels (melodyOf ({ 1000, 1300, 1600, 1900, 2200 }, beat)), fromNotes ({ "melody" }));
 }
 
 TEST (NoteLabels, ClipLabelsMergeNamesAndNotes)

@@ -321,6 +321,12 @@ TEST (UsedNotes, TranspositionOfLanes)
                                                              + notes ({ noteXml ("0", "1", 30) }) + "</Lanes></Lanes>");
     EXPECT_EQ (keyOf (nestedFine), 20);
 
+    // Every content child of a lane is transposed, in document order.
+    const auto twoChildren = playedAt (R"(duration="4")", R"(<Lanes>)" + curveXml (R"(expression="transpose")", pointXml ("0", "2"))
+                                                              + notes ({ noteXml ("1", "1", 60), noteXml ("0", "1", 62) })
+                                                              + notes ({ noteXml ("0.5", "1", 64) }) + "</Lanes>");
+    EXPECT_EQ (sounding (twoChildren), (std::vector<Sounding> { { 960, 62, 960 }, { 0, 64, 960 }, { 480, 66, 960 } }));
+
     // Other automation of a lane inside the clip is passed over.
     EXPECT_EQ (keyOf (playedAt (R"(duration="4")", R"(<Lanes>)" + curveXml (R"(expression="pitchBend")", pointXml ("0", "0.5"))
                                                        + notes ({ noteXml ("0", "1", 60) }) + "</Lanes>")),
