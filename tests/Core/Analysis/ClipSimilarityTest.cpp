@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tonvik;
 using tonvik::test::melodyOf;
 using tonvik::test::usedNote;
@@ -65,8 +67,12 @@ TEST (ClipSimilarity, ChordRootsBarByBar)
         Steps chords;
     };
 
+    auto listedBackwards = barsOf ({ { 60, 64, 67 }, { 65, 69, 72 }, { 67, 71, 74 } });
+    std::reverse (listedBackwards.begin(), listedBackwards.end());
+
     const Case cases[] = {
         { "roots C, F, G in A", barsOf ({ { 60, 64, 67 }, { 65, 69, 72 }, { 67, 71, 74 } }), 9, {}, {}, { 3, 5, 2 } },
+        { "notes listed against time", listedBackwards, 9, {}, {}, { 3, 5, 2 } },
         { "C and D alone have no root", barsOf ({ { 60, 62 }, { 65, 69 } }), 0, {}, {}, { 5 } },
         { "a minor third is enough", barsOf ({ { 62, 65 } }), 0, {}, {}, { 2 } },
         { "single notes are skipped", barsOf ({ { 60 }, { 67, 71 } }), 0, {}, {}, { 7 } },
