@@ -278,19 +278,17 @@ Metrics measure (const std::vector<UsedNote>& notes)
     if (sounding.empty())
         return m;
 
-    // Ends before starts at the same tick, so back-to-back notes never overlap.
-    std::vector<std::pair<std::int64_t, int>> events;
-    events.reserve (sounding.size() * 2);
+    // The starts come in order; only the ends need sorting. Ends go before starts at the same
+    // tick, so back-to-back notes never overlap.
+    std::vector<std::int64_t> ends;
+    ends.reserve (sounding.size());
     for (const auto* note : sounding)
-    {
-        events.emplace_back (endOf (note->time, note->duration), -1);
-        events.emplace_back (note->time, 1);
-    }
-    std::sort (events.begin(), events.end());
+        ends.push_back (endOf (note->time, note->duration));
+    std::sort (ends.begin(), ends.end());
 
     int voices = 0;
-    auto previous = events.front().first;
-    for (const auto& [time, change] : events)
+    auto previous = std::min (ends.front(), sounding.front()->time);
+    const auto pass = [&] (std::int64_t time, int change)
     {
         const auto dt = (static_cast<double> (time) - static_cast<double> (previous)) / beatTicks;
         if (voices >= 1)
@@ -306,9 +304,21 @@ Metrics measure (const std::vector<UsedNote>& notes)
         }
         voices += change;
         previous = time;
+    };
+
+    std::size_t start = 0;
+    for (const auto end : ends)
+    {
+        for (; start < sounding.size() && sounding[start]->time < end; ++start)
+            pass (sounding[start]->time, 1);
+        pass (end, -1);
     }
 
-    m.spanBeats = (static_cast<double> (events.back().first) - static_cast<double> (sounding.front()->time)) / beatTicks;
+    const auto last = std::max (ends.back(), sounding.back()->time);
+    for (; start < sounding.size(); ++start)
+        pass (sounding[start]->time, 1);
+
+    m.spanBeats = (static_cast<double> (last) - static_cast<double> (sounding.front()->time)) / beatTicks;
     return m;
 }
 
