@@ -400,7 +400,7 @@ namespace
     };
 
     /** Most texts kept per thread; past it the memory starts afresh. */
-    constexpr std::size_t maxRememberedNames = 4096;
+    constexpr std::size_t maxRememberedNames = 1024;
 
     using NameMemory = TextKeyedMap<NameFacts>;
 
