@@ -7,6 +7,7 @@
 #include "Core/Data/XmlReader.h"
 #include "Core/Bytes/ZipReader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -16,14 +17,14 @@ namespace
 {
 using Kind = UbjsonValue::Kind;
 
+std::optional<double> finite (std::optional<double> number)
+{
+    return number && std::isfinite (*number) ? number : std::nullopt;
+}
+
 std::optional<double> finiteNumber (const UbjsonValue* value)
 {
-    if (value == nullptr)
-        return std::nullopt;
-    const auto number = value->asNumber();
-    if (! number || ! std::isfinite (*number))
-        return std::nullopt;
-    return number;
+    return value != nullptr ? finite (value->asNumber()) : std::nullopt;
 }
 
 bool validPitch (std::optional<double> pitch)
@@ -97,6 +98,150 @@ void readEnvelopes (const UbjsonValue& envelopes, std::vector<StudioOneCurve>& c
             curves.push_back (std::move (curve));
     }
 }
+enum class Walked
+{
+    read,
+    notMusical,
+    unusual
+};
+
+/** An event object's members readNotes takes, each the first of its name. */
+struct EventFields
+{
+    enum Name
+    {
+        start,
+        length,
+        pitch,
+        velocity,
+        mute
+    };
+
+    struct Field
+    {
+        std::string_view name;
+        bool seen = false;
+        std::optional<double> value;
+    };
+
+    std::array<Field, 5> fields { { { "start", false, {} }, { "length", false, {} }, { "pitch", false, {} }, { "velocity", false, {} }, { "mute", false, {} } } };
+
+    const Field& operator[] (Name name) const { return fields[name]; }
+};
+
+bool walkEvent (UbjsonWalk& walk, EventFields& event)
+{
+    for (std::uint8_t next = 0;;)
+    {
+        std::string_view name;
+        if (! walk.marker (next))
+            return false;
+        if (next == '}')
+            return true;
+        if (! walk.key (next, name) || ! walk.marker (next))
+            return false;
+        std::optional<double> ignored;
+        auto* into = &ignored;
+        for (auto& field : event.fields)
+            if (! field.seen && field.name == name)
+            {
+                field.seen = true;
+                into = &field.value;
+                break;
+            }
+        if (! walk.number (next, 3, *into))
+            return false;
+    }
+}
+
+/** The common note file read straight from its bytes, without building its values: the notes
+    come out as the tree's reading would give them. Anything else (a fault, a missing or odd
+    events list) is left to that reading, with nothing added. */
+Walked walkNoteFile (const std::vector<std::uint8_t>& data, std::vector<StudioOneNote>& notes, std::vector<StudioOneCurve>& curves,
+                     std::int64_t& curveCount, std::int64_t& noteCount)
+{
+    UbjsonWalk walk (data.data(), data.size());
+    const auto firstNote = notes.size();
+    const auto unusual = [&]
+    {
+        notes.resize (firstNote);
+        return Walked::unusual;
+    };
+    std::optional<double> format;
+    std::optional<UbjsonValue> envelopes;
+    bool formatSeen = false, eventsSeen = false;
+    std::int64_t invalid = 0;
+    std::uint8_t next = 0;
+    if (! walk.marker (next) || next != '{')
+        return unusual();
+    for (;;)
+    {
+        if (! walk.marker (next))
+            return unusual();
+        if (next == '}')
+            break;
+        std::string_view name;
+        if (! walk.key (next, name) || ! walk.marker (next))
+            return unusual();
+        if (name == "timeFormat" && ! formatSeen)
+        {
+            formatSeen = true;
+            if (! walk.number (next, 1, format))
+                return unusual();
+        }
+        else if (name == "events" && ! eventsSeen)
+        {
+            eventsSeen = true;
+            if (next != '[')
+                return unusual();
+            for (;;)
+            {
+                if (! walk.marker (next))
+                    return unusual();
+                if (next == ']')
+                    break;
+                EventFields event;
+                if (next != '{' || ! walkEvent (walk, event))
+                    return unusual();
+                const auto pitch = event[EventFields::pitch].value;
+                const auto velocity = finite (event[EventFields::velocity].value);
+                const auto noteLength = finite (event[EventFields::length].value);
+                const auto& startField = event[EventFields::start];
+                const auto start = startField.seen ? finite (startField.value) : std::optional<double> (0.0);
+                if (! validPitch (pitch) || ! validVelocity (velocity) || ! noteLength || *noteLength <= 0 || ! start)
+                {
+                    ++invalid;
+                    continue;
+                }
+                notes.push_back ({ *start, *noteLength, static_cast<std::int32_t> (*pitch), *velocity, event[EventFields::mute].value == 1.0 });
+            }
+        }
+        else if (name == "envelopes" && ! envelopes)
+        {
+            if (! walk.value (next, 1, envelopes.emplace()))
+                return unusual();
+        }
+        else
+        {
+            std::optional<double> ignored;
+            if (! walk.number (next, 1, ignored))
+                return unusual();
+        }
+    }
+    if (! walk.atEnd())
+        return unusual();
+    if (const auto kept = finite (format); ! kept || std::trunc (*kept) != 2)
+    {
+        notes.resize (firstNote);
+        return Walked::notMusical;
+    }
+    if (! eventsSeen)
+        return unusual();
+    noteCount += invalid;
+    if (envelopes)
+        readEnvelopes (*envelopes, curves, curveCount);
+    return Walked::read;
+}
 } // namespace
 
 bool readNotes (const ZipArchiveReader& archive, const std::string& entryName, std::vector<StudioOneNote>& notes,
@@ -113,6 +258,13 @@ bool readNotes (const ZipArchiveReader& archive, const std::string& entryName, s
     const bool byteOrderMark = data.size() > 2 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
     if (byteOrderMark || (! data.empty() && data[0] == '<'))
         return readNotesXml (data, entryName, notes, curveCount, notMusical, noteCount, error);
+
+    switch (walkNoteFile (data, notes, curves, curveCount, noteCount))
+    {
+        case Walked::read: return true;
+        case Walked::notMusical: notMusical = true; return true;
+        case Walked::unusual: break;
+    }
 
     const auto read = readUbjson (data.data(), data.size());
     if (! read.value)

@@ -61,7 +61,7 @@ bool readInteger (Cursor& cursor, std::uint8_t marker, std::int64_t& value)
     }
 }
 
-std::string readKey (Cursor& cursor, std::uint8_t lengthMarker)
+std::string_view keyText (Cursor& cursor, std::uint8_t lengthMarker)
 {
     const auto markerAt = cursor.position - 1;
     std::int64_t length = 0;
@@ -70,9 +70,14 @@ std::string readKey (Cursor& cursor, std::uint8_t lengthMarker)
     if (length < 0)
         fail ("negative length", cursor.position);
     cursor.need (static_cast<std::uint64_t> (length));
-    std::string text (reinterpret_cast<const char*> (cursor.bytes + cursor.position), static_cast<std::size_t> (length));
+    const std::string_view text (reinterpret_cast<const char*> (cursor.bytes + cursor.position), static_cast<std::size_t> (length));
     cursor.position += static_cast<std::size_t> (length);
     return text;
+}
+
+std::string readKey (Cursor& cursor, std::uint8_t lengthMarker)
+{
+    return std::string (keyText (cursor, lengthMarker));
 }
 
 std::uint8_t markerAfterNoOps (Cursor& cursor)
@@ -141,6 +146,44 @@ UbjsonValue readTypedValue (Cursor& cursor, std::uint8_t marker, int depth)
     }
     return value;
 }
+
+/** Passes over the value after `marker`, refusing what readTypedValue refuses. */
+void skipTypedValue (Cursor& cursor, std::uint8_t marker, int depth)
+{
+    std::int64_t ignored = 0;
+    if (readInteger (cursor, marker, ignored))
+        return;
+    switch (marker)
+    {
+        case 'Z':
+        case 'T':
+        case 'F': return;
+        case 'd': cursor.need (4); cursor.position += 4; return;
+        case 'D': cursor.need (8); cursor.position += 8; return;
+        case 'C': cursor.byte(); return;
+        case 'S': keyText (cursor, cursor.byte()); return;
+        case '[':
+        case '{':
+            if (depth >= maxUbjsonDepth)
+                fail ("nesting too deep", cursor.position);
+            break;
+        default:
+            // Not a value: readTypedValue gives the fault's text.
+            readTypedValue (cursor, marker, depth);
+            return;
+    }
+    if (marker == '[')
+    {
+        for (auto next = markerAfterNoOps (cursor); next != ']'; next = markerAfterNoOps (cursor))
+            skipTypedValue (cursor, next, depth + 1);
+        return;
+    }
+    for (auto next = markerAfterNoOps (cursor); next != '}'; next = markerAfterNoOps (cursor))
+    {
+        keyText (cursor, next);
+        skipTypedValue (cursor, markerAfterNoOps (cursor), depth + 1);
+    }
+}
 } // namespace
 
 const UbjsonValue* UbjsonValue::find (std::string_view key) const noexcept
@@ -160,6 +203,83 @@ std::optional<double> UbjsonValue::asNumber() const noexcept
     if (kind == Kind::number)
         return number;
     return std::nullopt;
+}
+
+UbjsonWalk::UbjsonWalk (const std::uint8_t* bytes_, std::size_t length_) noexcept
+    : bytes (bytes_), length (bytes_ == nullptr ? 0 : length_)
+{
+}
+
+// Each step runs on a copy of the position, kept only when the step succeeds.
+bool UbjsonWalk::marker (std::uint8_t& next)
+{
+    Cursor cursor { bytes, length, position };
+    try
+    {
+        next = markerAfterNoOps (cursor);
+    }
+    catch (const UbjsonFailure&)
+    {
+        return false;
+    }
+    position = cursor.position;
+    return true;
+}
+
+bool UbjsonWalk::key (std::uint8_t lengthMarker, std::string_view& text)
+{
+    Cursor cursor { bytes, length, position };
+    try
+    {
+        text = keyText (cursor, lengthMarker);
+    }
+    catch (const UbjsonFailure&)
+    {
+        return false;
+    }
+    position = cursor.position;
+    return true;
+}
+
+bool UbjsonWalk::number (std::uint8_t marker, int depth, std::optional<double>& value)
+{
+    Cursor cursor { bytes, length, position };
+    try
+    {
+        std::int64_t integer = 0;
+        if (readInteger (cursor, marker, integer))
+            value = static_cast<double> (integer);
+        else if (marker == 'd')
+            value = std::bit_cast<float> (static_cast<std::uint32_t> (cursor.bigEndian (4)));
+        else if (marker == 'D')
+            value = std::bit_cast<double> (cursor.bigEndian (8));
+        else
+        {
+            skipTypedValue (cursor, marker, depth);
+            value.reset();
+        }
+    }
+    catch (const UbjsonFailure&)
+    {
+        return false;
+    }
+    position = cursor.position;
+    return true;
+}
+
+bool UbjsonWalk::value (std::uint8_t marker, int depth, UbjsonValue& value)
+{
+    Cursor cursor { bytes, length, position };
+    try
+    {
+        value = readTypedValue (cursor, marker, depth);
+    }
+    catch (const UbjsonFailure&)
+    {
+        return false;
+    }
+    position = cursor.position;
+    return true;
 }
 
 UbjsonReadResult readUbjson (const std::uint8_t* bytes, std::size_t length)

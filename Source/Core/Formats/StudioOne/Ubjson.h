@@ -70,4 +70,35 @@ struct UbjsonReadResult
     around values, nothing after the top-level value. The optimised container forms and
     high-precision numbers are refused. Never throws for bad input. */
 UbjsonReadResult readUbjson (const std::uint8_t* bytes, std::size_t length);
+
+/** A walk through one UBJSON entry that builds only the values asked for, for readers that take
+    a few members of long arrays. It accepts exactly what readUbjson accepts: every call answers
+    false at the first fault, and readUbjson of the same bytes then gives the fault's text.
+    Depths count as in readUbjson, the top-level value at 0. */
+class UbjsonWalk
+{
+public:
+    UbjsonWalk (const std::uint8_t* bytes, std::size_t length) noexcept;
+
+    /** The next marker, past any no-op bytes. */
+    bool marker (std::uint8_t& next);
+
+    /** A key's bytes, viewed in place, after its length marker. */
+    bool key (std::uint8_t lengthMarker, std::string_view& text);
+
+    /** The value after `marker` at `depth`: a number or integer as UbjsonValue::asNumber gives
+        it, any other value passed over (and still checked) as nothing. */
+    bool number (std::uint8_t marker, int depth, std::optional<double>& value);
+
+    /** The value after `marker` at `depth`, built as readUbjson builds it. */
+    bool value (std::uint8_t marker, int depth, UbjsonValue& value);
+
+    /** True when the top-level value ended exactly at the end of the bytes. */
+    bool atEnd() const noexcept { return position == length; }
+
+private:
+    const std::uint8_t* bytes;
+    std::size_t length;
+    std::size_t position = 0;
+};
 } // namespace tonvik

@@ -207,6 +207,71 @@ TEST (StudioOneReader, NoteFilesInBothForms)
     EXPECT_EQ (document.counts.at ("kurven_nicht_uebernommen"), 2 + 3) << "two envelopes of the UBJSON file, three lanes of the XML one";
 }
 
+TEST (StudioOneReader, NoteFilesOfEveryShapeReadAsTheirValues)
+{
+    const auto note = [] (std::vector<std::pair<std::string, Bytes>> members) { return ubObj (members); };
+    const auto pitch60 = std::pair<std::string, Bytes> { "pitch", ubInt (60) };
+    const auto length1 = std::pair<std::string, Bytes> { "length", ubNum (1) };
+    const auto loud = std::pair<std::string, Bytes> { "velocity", ubNum (1) };
+    const Bytes floatVelocity { 'd', 0x3F, 0x00, 0, 0 };
+    const Bytes smallPitch { 'U', 61 };
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        std::vector<int> pitches;
+        std::int64_t invalid;
+        std::string error;
+    } cases[] = {
+        { "the first of repeated members counts",
+          ubObj ({ { "timeFormat", ubInt (2) }, { "events", ubArr ({ note ({ pitch60, { "pitch", ubInt (70) }, length1, loud, { "length", ubNum (-1) } }) }) },
+                   { "events", ubArr ({}) }, { "timeFormat", ubInt (1) } }),
+          { 60 }, 0, "" },
+        { "members in any order, the time format last",
+          ubObj ({ { "events", ubArr ({ note ({ loud, length1, { "start", ubNum (2) }, pitch60 }) }) }, { "timeFormat", ubNum (2.5) } }), { 60 }, 0, "" },
+        { "numbers of every width, other values ignored",
+          ubObj ({ { "timeFormat", ubInt (2) }, { "x", ubArr ({ ubStr ("a"), ubObj ({ { "y", ubInt (1) } }) }) },
+                   { "events", ubArr ({ note ({ { "pitch", smallPitch }, length1, { "velocity", floatVelocity }, { "note", ubStr ("x") } }) }) } }),
+          { 61 }, 0, "" },
+        { "what is no number makes a note invalid",
+          ubObj ({ { "timeFormat", ubInt (2) },
+                   { "events", ubArr ({ note ({ { "pitch", ubStr ("60") }, length1, loud }), note ({ pitch60, length1, loud, { "start", ubArr ({}) } }),
+                                        note ({ pitch60, length1 }), note ({ pitch60, length1, loud }) }) } }),
+          { 60 }, 3, "" },
+        { "not in musical time, whatever its events", ubObj ({ { "events", ubStr ("none") } }), {}, 0, "" },
+        { "an event that is no object", ubObj ({ { "timeFormat", ubInt (2) }, { "events", ubArr ({ ubInt (1) }) } }), {}, 0,
+          "Studio One: note file Notes/n.bin has an event that is not an object" },
+        { "no events", ubObj ({ { "timeFormat", ubInt (2) } }), {}, 0, "Studio One: note file Notes/n.bin has no events" },
+        { "a fault after the events",
+          [&]
+          {
+              auto file = ubObj ({ { "timeFormat", ubInt (2) }, { "events", ubArr ({ note ({ pitch60, length1, loud }) }) } });
+              file.insert (file.end() - 1, { 'U', 1, 'z', 'H' });
+              return file;
+          }(),
+          {}, 0, "Studio One: note file Notes/n.bin: Studio One: type H not supported at byte 104" },
+    };
+    for (const auto& c : cases)
+    {
+        Song song;
+        song.tracks = musicTrack ("M", "", musicPart ("{N}"));
+        song.mediaPool = musicClip ("{N}", "Notes/n.bin");
+        song.entries.push_back (entry ("Notes/n.bin", c.file));
+        const auto read = readSong (song);
+        EXPECT_EQ (read.error, c.error) << c.name;
+        if (! read.document)
+            continue;
+        const auto& part = read.document->tracks.at (0).parts.at (0);
+        std::vector<int> pitches;
+        for (const auto& played : part.notes)
+            pitches.push_back (played.pitch);
+        EXPECT_EQ (pitches, c.pitches) << c.name;
+        EXPECT_EQ (part.timeNotMusical, std::string_view (c.name).starts_with ("not in musical")) << c.name;
+        const auto counted = read.document->counts.find ("ungueltige_noten");
+        EXPECT_EQ (counted != read.document->counts.end() ? counted->second : 0, c.invalid) << c.name;
+    }
+}
+
 TEST (StudioOneReader, DevicesOfTheSong)
 {
     Song song;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace
 {
 using tonvik::readUbjson;
+using tonvik::UbjsonWalk;
 using tonvik::UbjsonValue;
 using tonvik::test::Bytes;
 using tonvik::test::bytesOf;
@@ -72,5 +75,68 @@ TEST (Ubjson, ValuesReadAsStored)
     EXPECT_EQ (list[0].kind, UbjsonValue::Kind::trueValue);
     EXPECT_EQ (list[1].kind, UbjsonValue::Kind::falseValue);
     EXPECT_EQ (list[0].find ("a"), nullptr);
+}
+
+/** Whether a walk over the whole of `bytes` (the top-level value passed over) succeeds. */
+bool walkAccepts (const Bytes& bytes)
+{
+    UbjsonWalk walk (bytes.data(), bytes.size());
+    std::uint8_t marker = 0;
+    std::optional<double> number;
+    return walk.marker (marker) && walk.number (marker, 0, number) && walk.atEnd();
+}
+
+TEST (Ubjson, AWalkAcceptsExactlyWhatTheReadAccepts)
+{
+    const Bytes shapes[] = {
+        { 'N', 'N', 'Z' }, { 'Z', 'N' }, { '[', '#' }, { 'H' }, { '[', '}' }, {}, { 'S', 'U', 5, 'a', 'b', 'c' }, { 'S', 'I', 0xFF, 0xFF },
+        { '{', 'S' }, nested (65), nested (66), { '[', 'Z' }, { 'd', 1, 2, 3 }, { 'd', 1, 2, 3, 4 }, { 'C' }, { 'C', 'x' },
+        { '{', 'U', 1, 'a', 'N', '[', 'T', ']', '}' }, { '{', 'U', 1, 'a', '}' }, { '{', 'i', 0xFF, '}' }, { 'L', 0, 0, 0, 0, 0, 0, 0 },
+    };
+    for (const auto& bytes : shapes)
+        EXPECT_EQ (walkAccepts (bytes), readUbjson (bytes.data(), bytes.size()).value.has_value()) << ::testing::PrintToString (bytes);
+
+    // Short runs of the bytes that matter to the grammar find what a table forgets.
+    const Bytes alphabet { '{', '}', '[', ']', 'N', 'Z', 'T', 'U', 'i', 'I', 'd', 'S', 'C', 1, 0, 0xFF, 'a', '#' };
+    std::mt19937 random (119);
+    int accepted = 0;
+    for (int run = 0; run < 20000; ++run)
+    {
+        Bytes bytes (random() % 9);
+        for (auto& byte : bytes)
+            byte = alphabet[random() % alphabet.size()];
+        const bool read = readUbjson (bytes.data(), bytes.size()).value.has_value();
+        accepted += read ? 1 : 0;
+        ASSERT_EQ (walkAccepts (bytes), read) << ::testing::PrintToString (bytes);
+    }
+    EXPECT_GT (accepted, 500) << "the runs must reach values that read, not only faults";
+}
+
+TEST (Ubjson, AWalkTakesNumbersAndValuesAsTheReadBuildsThem)
+{
+    const Bytes object { '{', 'U', 1, 'a', 'I', 0xFF, 0xFE, 'U', 1, 'f', 'd', 0x3F, 0x00, 0, 0, 'U', 1, 's', 'S', 'U', 2, 'h', 'i',
+                         'U', 1, 'l', '[', 'T', 'N', 'U', 7, ']', '}' };
+    UbjsonWalk walk (object.data(), object.size());
+    std::uint8_t marker = 0;
+    ASSERT_TRUE (walk.marker (marker) && marker == '{');
+    std::vector<std::optional<double>> numbers;
+    std::vector<std::string> keys;
+    tonvik::UbjsonValue list;
+    while (walk.marker (marker) && marker != '}')
+    {
+        std::string_view key;
+        ASSERT_TRUE (walk.key (marker, key) && walk.marker (marker));
+        keys.emplace_back (key);
+        if (key == "l")
+            ASSERT_TRUE (walk.value (marker, 1, list));
+        else
+            ASSERT_TRUE (walk.number (marker, 1, numbers.emplace_back()));
+    }
+    EXPECT_TRUE (walk.atEnd());
+    EXPECT_EQ (keys, (std::vector<std::string> { "a", "f", "s", "l" }));
+    EXPECT_EQ (numbers, (std::vector<std::optional<double>> { -2.0, 0.5, std::nullopt }));
+    ASSERT_EQ (list.items.size(), 2u);
+    EXPECT_EQ (list.items[0].kind, UbjsonValue::Kind::trueValue);
+    EXPECT_EQ (list.items[1].integer, 7);
 }
 } // namespace
