@@ -36,6 +36,7 @@ struct SongRead
 
     ZipArchiveReader archive;
     const ZipDirectory& directory = archive.directory();
+    ZipEntryIndex entries { directory };
     StudioOneDocument document;
     std::map<std::string, std::string> musicClips;
     std::map<std::string, std::size_t> clipIndexes;
@@ -189,7 +190,7 @@ bool readMusicPart (const XmlNode& element, SongRead& read, StudioOneTrack& trac
 
     const auto* clipId = element.findAttribute ("clipID");
     const auto clip = clipId != nullptr ? read.musicClips.find (*clipId) : read.musicClips.end();
-    const auto* entry = clip != read.musicClips.end() ? findMediaEntry (read.directory, clip->second) : nullptr;
+    const auto* entry = clip != read.musicClips.end() ? findMediaEntry (read.entries, clip->second) : nullptr;
     if (entry == nullptr)
         part.noteFileMissing = true;
     else if (! part.timeNotMusical && ! part.lengthMissing

@@ -121,17 +121,44 @@ std::optional<std::string> mediaEntryName (std::string_view url)
     return std::nullopt;
 }
 
-const ZipEntry* findMediaEntry (const ZipDirectory& directory, std::string_view url)
+ZipEntryIndex::ZipEntryIndex (const ZipDirectory& directory)
+{
+    byName.reserve (directory.entries.size());
+    for (const auto& entry : directory.entries)
+        byName.emplace (entry.name, &entry);
+}
+
+const ZipEntry* ZipEntryIndex::find (std::string_view name) const
+{
+    const auto found = byName.find (name);
+    return found != byName.end() ? found->second : nullptr;
+}
+
+namespace
+{
+template <typename Entries>
+const ZipEntry* mediaEntryIn (const Entries& entries, std::string_view url)
 {
     constexpr std::string_view scheme = "media:///";
     if (url.substr (0, scheme.size()) != scheme)
         return nullptr;
     const auto name = url.substr (scheme.size());
-    if (const auto* entry = directory.find (name))
+    if (const auto* entry = entries.find (name))
         return entry;
     if (const auto legacy = toCodepage437 (name))
-        return directory.find (*legacy);
+        return entries.find (*legacy);
     return nullptr;
+}
+} // namespace
+
+const ZipEntry* findMediaEntry (const ZipDirectory& directory, std::string_view url)
+{
+    return mediaEntryIn (directory, url);
+}
+
+const ZipEntry* findMediaEntry (const ZipEntryIndex& entries, std::string_view url)
+{
+    return mediaEntryIn (entries, url);
 }
 
 bool entryHoldsNoEvents (const ZipArchiveReader& archive, const ZipEntry* entry)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tonvik
@@ -22,8 +23,23 @@ namespace studioone_internal
     "&copy;", an entity XML does not know, becomes "(c)". */
 std::string preprocessXml (const std::uint8_t* bytes, std::size_t length);
 
+/** A song's entries by name, for reads that look one up per part: the listing itself is
+    searched from its start each time. Names are unique, as the listing refuses repeats. */
+class ZipEntryIndex
+{
+public:
+    explicit ZipEntryIndex (const ZipDirectory& directory);
+
+    /** The entry named exactly `name`, or nullptr. */
+    const ZipEntry* find (std::string_view name) const;
+
+private:
+    std::unordered_map<std::string_view, const ZipEntry*> byName;
+};
+
 /** The zip entry named by a "media:///" url, also under the code page 437 form of its name. */
 const ZipEntry* findMediaEntry (const ZipDirectory& directory, std::string_view url);
+const ZipEntry* findMediaEntry (const ZipEntryIndex& entries, std::string_view url);
 
 /** The entry name after "media:///" or "media://"; nothing for any other url. */
 std::optional<std::string> mediaEntryName (std::string_view url);
