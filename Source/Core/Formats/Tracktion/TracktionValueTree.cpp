@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tonvik
 {
@@ -21,12 +23,40 @@ constexpr std::uint8_t kindDouble = 4;
 constexpr std::uint8_t kindText = 5;
 constexpr std::uint8_t kindInt64 = 6;
 
+/** The texts of doubles met before in this decoding: edits repeat the same few lengths and
+    positions, and making a double's shortest text costs far more than finding it again. */
+class NumberTexts
+{
+public:
+    const std::optional<std::string>& of (double number)
+    {
+        if (slots.empty())
+            slots.resize (1024);
+        const auto bits = std::bit_cast<std::uint64_t> (number);
+        auto& slot = slots[(bits ^ (bits >> 29) ^ (bits >> 47)) % slots.size()];
+        if (! slot.used || slot.bits != bits)
+            slot = { bits, true, shortestNumberText (number, true) };
+        return slot.text;
+    }
+
+private:
+    struct Slot
+    {
+        std::uint64_t bits = 0;
+        bool used = false;
+        std::optional<std::string> text;
+    };
+
+    std::vector<Slot> slots;
+};
+
 /** The cursor of one decoding; it never reads at or past `size`. */
 struct BinaryReader
 {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t position = 0;
+    NumberTexts numbers {};
 
     std::size_t remaining() const { return size - position; }
 
@@ -92,9 +122,10 @@ struct BinaryReader
             {
                 if (payloadSize != 8)
                     return false;
-                const auto number = shortestNumberText (std::bit_cast<double> (readLe64 (payload)), true);
+                const auto& number = numbers.of (std::bit_cast<double> (readLe64 (payload)));
                 keep = number.has_value();
-                text = number.value_or ("");
+                if (keep)
+                    text = *number;
                 return true;
             }
             case kindText:
@@ -129,17 +160,17 @@ struct BinaryReader
         node.attributes.reserve (properties);
         for (std::size_t i = 0; i < properties; ++i)
         {
-            std::string name;
+            // Read straight into a new last attribute, given back when its kind gives none.
+            auto& [name, text] = node.attributes.emplace_back();
             std::size_t valueSize = 0;
             if (! readName (name) || name.empty() || ! readCount (valueSize) || valueSize > remaining())
                 return false;
-            std::string text;
             bool keep = true;
             if (! readValue (valueSize, text, keep))
                 return false;
             position += valueSize;
-            if (keep)
-                node.attributes.emplace_back (std::move (name), std::move (text));
+            if (! keep)
+                node.attributes.pop_back();
         }
 
         std::size_t children = 0;
@@ -152,10 +183,9 @@ struct BinaryReader
         node.children.reserve (children);
         for (std::size_t i = 0; i < children; ++i)
         {
-            XmlNode child;
+            auto& child = node.children.emplace_back();
             if (! readName (child.name) || ! readNodeBody (child, depth + 1))
                 return false;
-            node.children.push_back (std::move (child));
         }
         return true;
     }

@@ -1,10 +1,12 @@
 #include "Core/Formats/Tracktion/TracktionValueTree.h"
 #include "Core/Formats/TreeXml.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,44 @@ TEST (TracktionValueTree, AnyViolationRefusesTheWholeTree)
 }
 
 /** A chain of nested nodes, the root included; the innermost one has an empty type name. */
+std::string propertyName (std::size_t index)
+{
+    std::string text = std::to_string (index);
+    text.insert (text.begin(), 'n');
+    return text;
+}
+
+TEST (TracktionValueTree, EveryDoubleGetsItsOwnShortestTextHoweverOftenItRepeats)
+{
+    // Far more distinct doubles than texts are kept for reuse, each met twice and in between
+    // others, with -0 beside 0 and values one bit apart.
+    std::vector<double> numbers;
+    for (int i = 0; i < 3000; ++i)
+        numbers.push_back (i * 0.001);
+    numbers.insert (numbers.end(), { -0.0, 0.0, 1.0, std::nextafter (1.0, 2.0), std::nextafter (1.0, 0.0), 1e300, 5e-324,
+                                     std::numeric_limits<double>::quiet_NaN(), 0.1 });
+    const auto once = numbers.size();
+    for (std::size_t i = 0; i < once; ++i)
+        numbers.push_back (numbers[once - 1 - i]);
+    Bytes body;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        property (body, propertyName (i), 4, little (std::bit_cast<std::uint64_t> (numbers[i]), 8));
+    const auto result = read (edit (static_cast<std::uint32_t> (numbers.size()), body));
+    ASSERT_TRUE (result.root);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+    {
+        const auto expected = shortestNumberText (numbers[i], true);
+        if (! expected)
+            continue; // NaN gives no attribute
+        ASSERT_LT (at, result.root->attributes.size());
+        EXPECT_EQ (result.root->attributes[at].first, propertyName (i));
+        EXPECT_EQ (result.root->attributes[at].second, *expected) << numbers[i];
+        ++at;
+    }
+    EXPECT_EQ (at, result.root->attributes.size());
+}
+
 Bytes chain (int levels)
 {
     Bytes out;
