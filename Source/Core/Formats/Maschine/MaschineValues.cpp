@@ -139,31 +139,6 @@ const std::vector<std::uint64_t>& Work::positions (const std::uint8_t* data, std
     return found.emplace (needle, std::move (all)).first->second;
 }
 
-std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next)
-{
-    if (pos >= bytes.size)
-        return std::nullopt;
-    const auto sizeByte = static_cast<std::int8_t> (bytes.data[pos]);
-    if (sizeByte == 0)
-    {
-        next = pos + 1;
-        return 0;
-    }
-    if (sizeByte < -8 || sizeByte > 8)
-        return std::nullopt;
-    const auto count = static_cast<std::uint64_t> (sizeByte < 0 ? -sizeByte : sizeByte);
-    if (count > bytes.size - pos - 1)
-        return std::nullopt;
-    std::uint64_t magnitude = 0;
-    for (std::uint64_t i = 0; i < count; ++i)
-        magnitude |= static_cast<std::uint64_t> (bytes.data[pos + 1 + i]) << (8 * i);
-    if (magnitude >> 63 != 0)
-        return std::nullopt;
-    next = pos + 1 + count;
-    const auto value = static_cast<std::int64_t> (magnitude);
-    return sizeByte < 0 ? -value : value;
-}
-
 std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next)
 {
     std::uint64_t after = pos;
@@ -280,14 +255,9 @@ std::optional<std::vector<std::int64_t>> numbersBefore (Bytes bytes, std::uint64
     return std::nullopt;
 }
 
-std::int64_t Cursor::number()
+void Cursor::failNumber() const
 {
-    std::uint64_t next = pos;
-    const auto value = numberAt ({ data, size }, pos, next);
-    if (! value)
-        throw Unreadable ("invalid number at " + std::to_string (pos));
-    pos = next;
-    return *value;
+    throw Unreadable ("invalid number at " + std::to_string (pos));
 }
 
 void Cursor::expect (std::int64_t value)

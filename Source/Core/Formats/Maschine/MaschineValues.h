@@ -80,12 +80,48 @@ struct Bytes
     }
 };
 
+/** The number at `pos`, or none (then `next` is unchanged). Inline: the note lists and every
+    search read their numbers through it, millions of times a project. */
+inline std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next)
+{
+    if (pos >= bytes.size)
+        return std::nullopt;
+    const auto sizeByte = static_cast<std::int8_t> (bytes.data[pos]);
+    if (sizeByte == 0)
+    {
+        next = pos + 1;
+        return 0;
+    }
+    if (sizeByte < -8 || sizeByte > 8)
+        return std::nullopt;
+    const auto count = static_cast<std::uint64_t> (sizeByte < 0 ? -sizeByte : sizeByte);
+    if (count > bytes.size - pos - 1)
+        return std::nullopt;
+    std::uint64_t magnitude = 0;
+    for (std::uint64_t i = 0; i < count; ++i)
+        magnitude |= static_cast<std::uint64_t> (bytes.data[pos + 1 + i]) << (8 * i);
+    if (magnitude >> 63 != 0)
+        return std::nullopt;
+    next = pos + 1 + count;
+    const auto value = static_cast<std::int64_t> (magnitude);
+    return sizeByte < 0 ? -value : value;
+}
+
 /** Reads field by field; a failed read throws Unreadable and leaves `pos` where it was. */
 struct Cursor
 {
     Cursor (Bytes bytes, std::uint64_t start) : data (bytes.data), size (bytes.size), pos (start) {}
 
-    std::int64_t number();
+    std::int64_t number()
+    {
+        std::uint64_t next = pos;
+        const auto value = numberAt ({ data, size }, pos, next);
+        if (! value)
+            failNumber();
+        pos = next;
+        return *value;
+    }
+
     void expect (std::int64_t value);
     std::string text();
     float float32();
@@ -94,6 +130,9 @@ struct Cursor
     const std::uint8_t* data;
     std::uint64_t size;
     std::uint64_t pos;
+
+private:
+    [[noreturn]] void failNumber() const;
 };
 
 /** The archive head. */
@@ -108,8 +147,6 @@ struct Head
 /** Archive versions 17 and above write several records in another layout. */
 inline bool newGeneration (int archiveVersion) { return archiveVersion >= 17; }
 
-/** The number at `pos`, or none (then `next` is unchanged). */
-std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next);
 
 /** A text of at most `maxLength` bytes, none of them below 32, at `pos`. */
 std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next);
