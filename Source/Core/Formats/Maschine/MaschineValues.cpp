@@ -73,17 +73,21 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         unindexed[byte] = true;
         return nullptr;
     }
+    // Both passes jump from one place of the byte to the next; the count stops as soon as the
+    // byte is known to be too common, since it only grows.
+    const auto* end = data + size - 1;
+    const auto nextPlace = [byte, end] (const std::uint8_t* from)
+    { return static_cast<const std::uint8_t*> (std::memchr (from, byte, static_cast<std::size_t> (end - from))); };
     std::array<std::uint32_t, 256> sizes {};
-    for (std::uint64_t i = 0; i + 1 < size; ++i)
-        if (data[i] == byte)
-            ++sizes[data[i + 1]];
     std::uint64_t count = data[size - 1] == byte ? 1 : 0;
-    for (const auto n : sizes)
-        count += n;
-    if (count > size / 4)
+    for (const auto* at = nextPlace (data); at != nullptr; at = nextPlace (at + 1))
     {
-        unindexed[byte] = true;
-        return nullptr;
+        ++sizes[at[1]];
+        if (++count > size / 4)
+        {
+            unindexed[byte] = true;
+            return nullptr;
+        }
     }
     auto index = std::make_unique<ByteIndex>();
     index->count = count;
@@ -91,9 +95,8 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         index->starts[b + 1] = index->starts[b] + sizes[b];
     index->positions.resize (index->starts[256]);
     auto fill = index->starts;
-    for (std::uint64_t i = 0; i + 1 < size; ++i)
-        if (data[i] == byte)
-            index->positions[fill[data[i + 1]]++] = static_cast<std::uint32_t> (i);
+    for (const auto* at = nextPlace (data); at != nullptr; at = nextPlace (at + 1))
+        index->positions[fill[at[1]]++] = static_cast<std::uint32_t> (at - data);
     indexes[byte] = std::move (index);
     return indexes[byte].get();
 }
