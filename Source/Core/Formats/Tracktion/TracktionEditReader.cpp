@@ -7,6 +7,7 @@
 #include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -29,60 +30,68 @@ bool endsAttributeName (char c)
     CDATA and declarations; an element name (right after "<") keeps its ":". */
 void renamePrefixedAttributes (std::string& text)
 {
-    enum class State { text, tag, doubleQuoted, singleQuoted };
+    // A ":" lies in an attribute name when the run of name characters holding it starts right
+    // after a blank, so a tag needs looking at only where it has quotes, its end and colons.
+    static constexpr auto stops = []
+    {
+        std::array<bool, 256> table {};
+        for (const unsigned char c : { '"', '\'', '>', ':' })
+            table[c] = true;
+        return table;
+    }();
     constexpr auto npos = std::string::npos;
     const auto size = text.size();
-    auto state = State::text;
-    std::size_t i = 0;
-    const auto skipTo = [&] (std::string_view end, std::size_t from)
+    /** Where the comment, CDATA or declaration opening at `at` ends; npos for a tag. */
+    const auto endOfSkipped = [&text, size] (std::size_t at)
     {
-        const auto found = text.find (end, from);
-        i = found == npos ? size : found + end.size();
-    };
-    while (i < size)
-    {
-        switch (state)
-        {
-            case State::text:
-                i = text.find ('<', i);
-                if (i == npos)
-                    return;
-                if (text.compare (i, 4, "<!--") == 0)
-                    skipTo ("-->", i + 4);
-                else if (text.compare (i, 9, "<![CDATA[") == 0)
-                    skipTo ("]]>", i + 9);
-                else if (text.compare (i, 2, "<?") == 0)
-                    skipTo ("?>", i + 2);
-                else
-                {
-                    state = State::tag;
-                    ++i;
-                }
-                break;
-            case State::tag:
+        if (at + 1 >= size || (text[at + 1] != '!' && text[at + 1] != '?'))
+            return npos;
+        for (const auto& [open, close] : { std::pair<std::string_view, std::string_view> { "<!--", "-->" }, { "<![CDATA[", "]]>" }, { "<?", "?>" } })
+            if (text.compare (at, open.size(), open) == 0)
             {
-                const char c = text[i];
-                if (c == '"')
-                    state = State::doubleQuoted;
-                else if (c == '\'')
-                    state = State::singleQuoted;
-                else if (c == '>')
-                    state = State::text;
-                else if (isBlank (text[i - 1]) && ! endsAttributeName (c))
+                const auto found = text.find (close, at + open.size());
+                return found == npos ? size : found + close.size();
+            }
+        return npos;
+    };
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        while (i < size && text[i] != '<')
+            ++i;
+        if (i == size)
+            return;
+        if (const auto skipped = endOfSkipped (i); skipped != npos)
+        {
+            i = skipped - 1;
+            continue;
+        }
+        for (++i; i < size; ++i)
+        {
+            while (i < size && ! stops[static_cast<unsigned char> (text[i])])
+                ++i;
+            if (i == size)
+                return;
+            const char c = text[i];
+            if (c == '>')
+                break;
+            if (c == ':')
+            {
+                auto start = i;
+                while (! endsAttributeName (text[start - 1]))
+                    --start;
+                if (isBlank (text[start - 1]))
                 {
                     for (; i < size && ! endsAttributeName (text[i]); ++i)
                         if (text[i] == ':')
                             text[i] = '_';
-                    break;
+                    --i;
                 }
-                ++i;
-                break;
+                continue;
             }
-            case State::doubleQuoted:
-            case State::singleQuoted:
-                skipTo (state == State::doubleQuoted ? "\"" : "'", i);
-                state = State::tag;
-                break;
+            for (++i; i < size && text[i] != c;)
+                ++i;
+            if (i == size)
+                return;
         }
     }
 }

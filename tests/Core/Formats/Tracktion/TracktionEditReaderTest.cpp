@@ -31,6 +31,8 @@ TEST (TracktionEditReader, AttributeNamesLoseTheirPrefixOnlyInsideTags)
         { "inside quotes", "<EDIT a=\"x base64:layout=y\" b='z base64:layout'/>", "<EDIT a=\"x base64:layout=y\" b=\"z base64:layout\"/>" },
         { "inside a comment and CDATA", "<EDIT><!-- <T base64:layout=\"\"/> --><X><![CDATA[ <T base64:layout=\"\"/> ]]></X></EDIT>",
           "<EDIT><X/></EDIT>" },
+        { "every colon of a name, after a declaration and a tab", "<?xml version=\"1.0\"?><EDIT a=\"1\"\tx:y:z='>' b:c=\"2\"/>",
+          "<EDIT a=\"1\" x_y_z=\">\" b_c=\"2\"/>" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (treeOf (c.text), c.tree) << c.what;
