@@ -73,21 +73,24 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         unindexed[byte] = true;
         return nullptr;
     }
-    // Both passes jump from one place of the byte to the next; the count stops as soon as the
-    // byte is known to be too common, since it only grows.
+    // One jump from each place of the byte to the next gathers them all; the walk stops as soon
+    // as the byte is known to be too common, since its count only grows.
     const auto* end = data + size - 1;
-    const auto nextPlace = [byte, end] (const std::uint8_t* from)
-    { return static_cast<const std::uint8_t*> (std::memchr (from, byte, static_cast<std::size_t> (end - from))); };
     std::array<std::uint32_t, 256> sizes {};
     std::uint64_t count = data[size - 1] == byte ? 1 : 0;
-    for (const auto* at = nextPlace (data); at != nullptr; at = nextPlace (at + 1))
+    std::vector<std::uint32_t> places;
+    for (const auto* at = data;; ++at)
     {
-        ++sizes[at[1]];
+        at = static_cast<const std::uint8_t*> (std::memchr (at, byte, static_cast<std::size_t> (end - at)));
+        if (at == nullptr)
+            break;
         if (++count > size / 4)
         {
             unindexed[byte] = true;
             return nullptr;
         }
+        ++sizes[at[1]];
+        places.push_back (static_cast<std::uint32_t> (at - data));
     }
     auto index = std::make_unique<ByteIndex>();
     index->count = count;
@@ -95,8 +98,8 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         index->starts[b + 1] = index->starts[b] + sizes[b];
     index->positions.resize (index->starts[256]);
     auto fill = index->starts;
-    for (const auto* at = nextPlace (data); at != nullptr; at = nextPlace (at + 1))
-        index->positions[fill[at[1]]++] = static_cast<std::uint32_t> (at - data);
+    for (const auto place : places)
+        index->positions[fill[data[place + 1]]++] = place;
     indexes[byte] = std::move (index);
     return indexes[byte].get();
 }
