@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace tonvik
@@ -54,6 +56,12 @@ std::vector<Case> cases()
         { NoteValue ("12345678901234"), "12345678901234" },
         { NoteValue ("123456789012345"), "123456789012345" },
         { NoteValue ("0.78740157480314960000"), "0.78740157480314960000" },
+        // Texts too long to lie inside the value, whose number is read apart from the text.
+        { NoteValue ("-0.000000000000000000"), "-0.000000000000000000" },
+        { NoteValue ("1e400000000000000000"), "1e400000000000000000" },
+        { NoteValue ("not a number at all"), "not a number at all" },
+        { NoteValue ("                   1"), "                   1" },
+        { NoteValue ("12345678901234567890"), "12345678901234567890" },
     };
 }
 
@@ -108,6 +116,53 @@ TEST (NoteValue, KeepsLongTextsWholeThroughCopiesAndMoves)
     original = NoteValue ("2");
     EXPECT_EQ (original.text(), "2");
     EXPECT_EQ (shortOne.text(), longText);
+}
+
+TEST (NoteValue, CopiesOfALongTextShareItAndReadItsNumberAlikeOnAnyThread)
+{
+    const NoteValue original ("0.78740157480314960000");
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong { 0 };
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back ([&]
+        {
+            for (int i = 0; i < 2000; ++i)
+            {
+                const NoteValue copy (original);
+                if (copy.keptText().data() != original.keptText().data() || copy.number() != 100.0 / 127.0)
+                    ++wrong;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ (wrong.load(), 0);
+    EXPECT_EQ (original.text(), "0.78740157480314960000");
+}
+
+TEST (NoteValue, RecordsWithTheSameLongTextShareOneCopyAndOthersKeepTheirOwn)
+{
+    // Many distinct texts, so that texts meet in the table that shares them.
+    NoteRecords list;
+    for (int i = 0; i < 3000; ++i)
+    {
+        auto& note = list.notes.emplace_back();
+        list.setText (note, NoteField::vel, "0.00000000" + std::to_string (i % 1500));
+    }
+
+    NoteValueReader valueOf (list);
+    std::vector<NoteValue> values;
+    for (const auto& note : list.notes)
+        values.push_back (*valueOf (note, NoteField::vel));
+
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto text = "0.00000000" + std::to_string (i % 1500);
+        ASSERT_EQ (values[i].text(), text);
+        ASSERT_EQ (values[i].number(), readFiniteDouble (text));
+    }
+    const auto again = valueOf (list.notes[0], NoteField::vel);
+    EXPECT_EQ (again->keptText().data(), valueOf (list.notes[1500], NoteField::vel)->keptText().data());
 }
 
 TEST (NoteValue, TakesARecordsFieldAsTheRecordsTextReads)

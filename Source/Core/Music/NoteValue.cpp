@@ -3,7 +3,9 @@
 #include "Core/Bytes/NumberText.h"
 #include "Core/Data/NoteRecords.h"
 
+#include <atomic>
 #include <bit>
+#include <new>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -12,28 +14,53 @@ namespace tonvik
 {
 namespace
 {
-/** A kept text too long to lie inside the value: its size, then its bytes. */
-char* heapBlock (std::string_view text)
+/** A kept text too long to lie inside the value. Copies of a value share one block, which is
+    never changed after it is made: notes that play one long velocity text take it without an
+    allocation each, and its number is read once, not at every ask. */
+struct LongText
 {
-    auto* block = new char[sizeof (std::size_t) + text.size()];
-    const auto size = text.size();
-    std::memcpy (block, &size, sizeof (size));
-    std::memcpy (block + sizeof (size), text.data(), text.size());
-    return block;
-}
+    std::atomic<std::uint32_t> owners { 1 };
 
-std::string_view heapText (const char* block) noexcept
-{
+    // Read at the first ask; threads that ask at once store the same bits.
+    enum : std::uint8_t { unread, finite, notFinite };
+    mutable std::atomic<std::uint8_t> numberState { unread };
+    mutable std::atomic<std::uint64_t> numberBits { 0 };
+
     std::size_t size = 0;
-    std::memcpy (&size, block, sizeof (size));
-    return { block + sizeof (size), size };
+
+    const char* chars() const noexcept { return reinterpret_cast<const char*> (this + 1); }
+    std::string_view text() const noexcept { return { chars(), size }; }
+
+    std::optional<double> number() const noexcept
+    {
+        auto state = numberState.load (std::memory_order_acquire);
+        if (state == unread)
+        {
+            const auto read = readFiniteDouble (text());
+            numberBits.store (std::bit_cast<std::uint64_t> (read.value_or (0.0)), std::memory_order_relaxed);
+            state = read ? finite : notFinite;
+            numberState.store (state, std::memory_order_release);
+        }
+        if (state == notFinite)
+            return std::nullopt;
+        return std::bit_cast<double> (numberBits.load (std::memory_order_relaxed));
+    }
+};
+
+LongText* makeLongText (std::string_view text)
+{
+    auto* memory = ::operator new (sizeof (LongText) + text.size());
+    auto* block = new (memory) LongText;
+    block->size = text.size();
+    std::memcpy (reinterpret_cast<char*> (block + 1), text.data(), text.size());
+    return block;
 }
 } // namespace
 
 NoteValue::NoteValue (std::string_view text)
 {
     zero();
-    if (text.size() <= inlineRoom)
+    if (text.size() <= insideRoom)
     {
         if (! text.empty())
             std::memcpy (storage, text.data(), text.size());
@@ -41,24 +68,33 @@ NoteValue::NoteValue (std::string_view text)
         return;
     }
 
-    auto* block = heapBlock (text);
+    auto* block = makeLongText (text);
     std::memcpy (storage, &block, sizeof (block));
     size = onHeap;
+}
+
+const void* NoteValue::longText() const noexcept
+{
+    const void* block = nullptr;
+    std::memcpy (&block, storage, sizeof (block));
+    return block;
 }
 
 void NoteValue::freeLongText() noexcept
 {
-    char* block = nullptr;
-    std::memcpy (&block, storage, sizeof (block));
-    delete[] block;
+    auto* block = static_cast<LongText*> (const_cast<void*> (longText()));
+    if (block->owners.fetch_sub (1, std::memory_order_acq_rel) == 1)
+    {
+        block->~LongText();
+        ::operator delete (block);
+    }
 }
 
 void NoteValue::copyLongText (const NoteValue& other)
 {
-    zero();
-    auto* block = heapBlock (other.keptText());
-    std::memcpy (storage, &block, sizeof (block));
-    size = onHeap;
+    const auto* block = static_cast<const LongText*> (other.longText());
+    const_cast<LongText*> (block)->owners.fetch_add (1, std::memory_order_relaxed);
+    takeBytes (other);
 }
 
 std::uint64_t NoteValue::bits() const noexcept
@@ -66,11 +102,6 @@ std::uint64_t NoteValue::bits() const noexcept
     std::uint64_t value = 0;
     std::memcpy (&value, storage, sizeof (value));
     return value;
-}
-
-void NoteValue::setBits (std::uint64_t value) noexcept
-{
-    std::memcpy (storage, &value, sizeof (value));
 }
 
 NoteValue NoteValue::ofWhole (std::int64_t value) noexcept
@@ -89,18 +120,6 @@ NoteValue NoteValue::ofNumber (double value, NoteValueForm form) noexcept
     return result;
 }
 
-NoteValue NoteValue::ofBits (NoteValueForm form, std::uint64_t bits) noexcept
-{
-    NoteValue result;
-    if (form == NoteValueForm::whole || form == NoteValueForm::shortest || form == NoteValueForm::positional
-        || form == NoteValueForm::decimal)
-    {
-        result.setBits (bits);
-        result.kind = form;
-    }
-    return result;
-}
-
 std::string_view NoteValue::keptText() const noexcept
 {
     if (kind != NoteValueForm::text)
@@ -108,9 +127,7 @@ std::string_view NoteValue::keptText() const noexcept
     if (size != onHeap)
         return { storage, size };
 
-    const char* block = nullptr;
-    std::memcpy (&block, storage, sizeof (block));
-    return heapText (block);
+    return static_cast<const LongText*> (longText())->text();
 }
 
 std::string NoteValue::text() const
@@ -123,7 +140,7 @@ std::string NoteValue::text() const
 std::optional<double> NoteValue::number() const
 {
     if (kind == NoteValueForm::text)
-        return readFiniteDouble (keptText());
+        return size == onHeap ? static_cast<const LongText*> (longText())->number() : readFiniteDouble (keptText());
     return noteValueNumber (kind, bits());
 }
 
@@ -147,10 +164,15 @@ std::optional<std::int64_t> NoteValue::wholeNumber() const
 
 bool NoteValue::empty() const
 {
+    // Only a number without digits (an infinity, NaN, a positional value too large or small for
+    // plain digits) prints as the empty text.
     switch (kind)
     {
         case NoteValueForm::text:       return size == 0;
-        case NoteValueForm::whole:      return false;
+        case NoteValueForm::whole:
+        case NoteValueForm::decimal:    return false;
+        case NoteValueForm::shortest:
+        case NoteValueForm::positional: return ! noteValueNumber (kind, bits()).has_value();
         default:                        return text().empty();
     }
 }

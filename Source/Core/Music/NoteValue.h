@@ -3,6 +3,7 @@
 #include "Core/Data/NoteValueForm.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ namespace tonvik
 class NoteValue
 {
 public:
+    /** The longest kept text that lies inside the value; a longer one lies in a block that
+        copies share. */
+    static constexpr std::size_t insideRoom = 14;
+
     /** The empty text. */
     NoteValue() noexcept { zero(); }
 
@@ -77,7 +82,17 @@ public:
 
     /** A value of a number form (whole, shortest, positional or decimal) held as its 8 bytes, as a
         NoteRecord holds it. */
-    static NoteValue ofBits (NoteValueForm form, std::uint64_t bits) noexcept;
+    static NoteValue ofBits (NoteValueForm form, std::uint64_t bits) noexcept
+    {
+        NoteValue result;
+        if (form == NoteValueForm::whole || form == NoteValueForm::shortest || form == NoteValueForm::positional
+            || form == NoteValueForm::decimal)
+        {
+            result.setBits (bits);
+            result.kind = form;
+        }
+        return result;
+    }
 
     /** whole, shortest, positional, decimal or text; never absent. */
     NoteValueForm form() const noexcept { return kind; }
@@ -108,7 +123,6 @@ public:
     friend bool operator== (const NoteValue& a, const char* b) { return a == std::string_view (b); }
 
 private:
-    static constexpr std::size_t inlineRoom = 14;
     static constexpr std::uint8_t onHeap = 0xFF;
 
     bool onTheHeap() const noexcept { return kind == NoteValueForm::text && size == onHeap; }
@@ -123,7 +137,7 @@ private:
 
     void takeBytes (const NoteValue& other) noexcept
     {
-        for (std::size_t i = 0; i < inlineRoom; ++i)
+        for (std::size_t i = 0; i < insideRoom; ++i)
             storage[i] = other.storage[i];
         size = other.size;
         kind = other.kind;
@@ -138,12 +152,14 @@ private:
 
     void copyLongText (const NoteValue& other);
     void freeLongText() noexcept;
+    const void* longText() const noexcept;
     std::uint64_t bits() const noexcept;
-    void setBits (std::uint64_t value) noexcept;
+    void setBits (std::uint64_t value) noexcept { std::memcpy (storage, &value, sizeof (value)); }
 
     // Numbers: their bits in the first 8 bytes. Kept texts: the bytes themselves, or a pointer
-    // to a block that starts with the text's size.
-    alignas (8) char storage[inlineRoom];
+    // to a shared block that holds the text, its size and its number. Unaligned, so that an
+    // optional value takes 17 bytes, not 24: a note holds three.
+    char storage[insideRoom];
     std::uint8_t size = 0;
     NoteValueForm kind = NoteValueForm::text;
 };
