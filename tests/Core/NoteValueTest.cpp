@@ -146,7 +146,7 @@ TEST (NoteValue, RecordsWithTheSameLongTextShareOneCopyAndOthersKeepTheirOwn)
     for (int i = 0; i < 3000; ++i)
     {
         auto& note = list.notes.emplace_back();
-        list.setText (note, NoteField::vel, "0.00000000" + std::to_string (i % 1500));
+        list.setText (note, NoteField::vel, "0.000000000000000" + std::to_string (i % 1500));
     }
 
     NoteValueReader valueOf (list);
@@ -157,7 +157,7 @@ TEST (NoteValue, RecordsWithTheSameLongTextShareOneCopyAndOthersKeepTheirOwn)
     for (std::size_t i = 0; i < values.size(); ++i)
     {
         SCOPED_TRACE (i);
-        const auto text = "0.00000000" + std::to_string (i % 1500);
+        const auto text = "0.000000000000000" + std::to_string (i % 1500);
         ASSERT_EQ (values[i].text(), text);
         ASSERT_EQ (values[i].number(), readFiniteDouble (text));
     }
