@@ -110,11 +110,11 @@ void LibraryFixture::SetUp()
     ASSERT_TRUE (db.open (file, TonvikDatabase::Role::Writer)) << db.lastError;
 }
 
-juce::String LibraryFixture::write (const Project& p)
+juce::String LibraryFixture::write (const Project& p, const PackedProject* packed)
 {
     if (! db.execute ("BEGIN IMMEDIATE"))
         return db.lastError;
-    const auto error = ProjectWriter::write (db, p, result);
+    const auto error = ProjectWriter::write (db, p, result, nullptr, packed);
     db.execute (error.isEmpty() ? "COMMIT" : "ROLLBACK");
     return error;
 }

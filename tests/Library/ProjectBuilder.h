@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct PackedProject;
 
 /** Small projects made by hand for the writer's tests, and a library to write them into. */
 namespace tonvik::test
@@ -51,7 +52,7 @@ protected:
     void SetUp() override;
 
     /** ProjectWriter::write inside a transaction of its own. */
-    juce::String write (const Project& project);
+    juce::String write (const Project& project, const PackedProject* packed = nullptr);
 
     /** Any statements, in a transaction of their own. */
     void exec (const std::string& sql);
