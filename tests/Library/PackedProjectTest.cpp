@@ -86,15 +86,7 @@ TEST_F (PackedWrite, WhatDoesNotPackFailsTheWriteAsItWouldUnpacked)
         { "note without key", [] (Project& p) { p.clips[0].contents[0].notes[0].key.clear(); } },
         { "nine note expressions", [] (Project& p) { p.clips[1].contents[0].notes[0].expressions.resize (9, { "timbre", std::nullopt, {} }); } },
         { "clips nested too deep",
-          [] (Project& p)
-          {
-              Clip* clip = &p.clips[1];
-              for (int level = 1; level <= maxClipNesting; ++level)
-              {
-                  clip->innerClips.emplace_back().placement = Placement::inner;
-                  clip = &clip->innerClips.back();
-              }
-          } },
+          [] (Project& p) { nestTooDeep (p.clips[1]); } },
         { "sounding note with an empty velocity", [] (Project& p) { p.clipAnalyses[0].usedNotes.value[1].vel = ""; } },
         { "sounding expressions of other notes", [] (Project& p) { p.clipAnalyses[0].usedExpressions.value.notes.pop_back(); } },
     };

@@ -4,6 +4,7 @@
 #include "Support/TestSupport.h"
 
 #include "Library/Places/TonvikRead.h"
+#include "Library/Writing/ContentHash.h"
 
 #include <sqlite3.h>
 
@@ -73,6 +74,16 @@ Clip sceneClip (std::string trackDawId, std::string sceneDawId, std::optional<st
     clip.sceneDawId = std::move (sceneDawId);
     clip.slotDawId = std::move (slotDawId);
     return clip;
+}
+
+void nestTooDeep (Clip& clip)
+{
+    Clip* deepest = &clip;
+    for (int level = 1; level <= maxClipNesting; ++level)
+    {
+        deepest->innerClips.emplace_back().placement = Placement::inner;
+        deepest = &deepest->innerClips.back();
+    }
 }
 
 ClipAnalysis knownAnalysis()

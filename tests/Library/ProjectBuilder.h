@@ -34,6 +34,9 @@ Clip audioClip (std::string trackDawId, std::optional<std::string> contentId, st
 Clip sceneClip (std::string trackDawId, std::string sceneDawId, std::optional<std::string> slotDawId,
                 std::vector<Note> notes);
 
+/** Hangs a chain of inner clips below `clip` one level deeper than a write takes. */
+void nestTooDeep (Clip& clip);
+
 /** An analysis row with every value known and every list empty. */
 ClipAnalysis knownAnalysis();
 
