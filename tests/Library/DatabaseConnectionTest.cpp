@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
+#include <tuple>
+#include <vector>
+
 using tonvik::test::LogCapture;
 using tonvik::test::RawDb;
 
@@ -332,6 +336,27 @@ TEST_F (OpenWriter, ARowBufferStoresWhatSqlRowWouldHaveBoundInTheOrderItWasFille
     ASSERT_EQ (expected.size(), count);
     EXPECT_EQ (dump ("kept"), expected);
     EXPECT_EQ (expected[1], "null  blob  ") << "an empty blob stays a blob";
+}
+
+TEST_F (OpenWriter, ARowBufferOrdersEachRunOfRowsByItsKeyAndKeepsTheRunsInPlace)
+{
+    // Runs of the first column: 7 (twice, apart), 3, and a NULL that runs with nothing.
+    ASSERT_TRUE (db.execute ("CREATE TABLE kept (run, key, other)"));
+    RowBuffer buffer;
+    const std::vector<std::tuple<std::optional<std::int64_t>, std::string, int>> filled {
+        { 7, "wie", 1 }, { 7, "ab", 2 }, { 7, "ab", 3 }, { 7, "", 4 }, { 3, "z", 5 }, { 3, "b", 6 },
+        { std::nullopt, "y", 7 }, { std::nullopt, "x", 8 }, { 7, "b", 9 }, { 7, "a", 10 },
+    };
+    for (const auto& [run, key, other] : filled)
+        RowBinding::integerOrNull (buffer, run).text (key).integer (other);
+    buffer.orderWithinRuns (3, 0, 1);
+    ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
+
+    std::vector<int> order;
+    TonvikDatabase::Statement select (db, "SELECT other FROM kept ORDER BY rowid");
+    while (sqlite3_step (select.stmt) == SQLITE_ROW)
+        order.push_back (sqlite3_column_int (select.stmt, 0));
+    EXPECT_EQ (order, (std::vector<int> { 4, 2, 3, 1, 6, 5, 7, 8, 10, 9 })) << "equal keys keep their order";
 }
 
 TEST_F (OpenWriter, StepErrorFallsBackWhenSQLiteSaysNothing)

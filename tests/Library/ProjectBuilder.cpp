@@ -4,6 +4,7 @@
 #include "Support/TestSupport.h"
 
 #include "Library/Places/TonvikRead.h"
+#include "Library/Writing/ContentHash.h"
 
 #include <sqlite3.h>
 
@@ -75,6 +76,16 @@ Clip sceneClip (std::string trackDawId, std::string sceneDawId, std::optional<st
     return clip;
 }
 
+void nestTooDeep (Clip& clip)
+{
+    Clip* deepest = &clip;
+    for (int level = 1; level <= maxClipNesting; ++level)
+    {
+        deepest->innerClips.emplace_back().placement = Placement::inner;
+        deepest = &deepest->innerClips.back();
+    }
+}
+
 ClipAnalysis knownAnalysis()
 {
     ClipAnalysis analysis;
@@ -110,11 +121,11 @@ void LibraryFixture::SetUp()
     ASSERT_TRUE (db.open (file, TonvikDatabase::Role::Writer)) << db.lastError;
 }
 
-juce::String LibraryFixture::write (const Project& p)
+juce::String LibraryFixture::write (const Project& p, const PackedProject* packed)
 {
     if (! db.execute ("BEGIN IMMEDIATE"))
         return db.lastError;
-    const auto error = ProjectWriter::write (db, p, result);
+    const auto error = ProjectWriter::write (db, p, result, nullptr, packed);
     db.execute (error.isEmpty() ? "COMMIT" : "ROLLBACK");
     return error;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct PackedProject;
 
 /** Small projects made by hand for the writer's tests, and a library to write them into. */
 namespace tonvik::test
@@ -33,6 +34,9 @@ Clip audioClip (std::string trackDawId, std::optional<std::string> contentId, st
 Clip sceneClip (std::string trackDawId, std::string sceneDawId, std::optional<std::string> slotDawId,
                 std::vector<Note> notes);
 
+/** Hangs a chain of inner clips below `clip` one level deeper than a write takes. */
+void nestTooDeep (Clip& clip);
+
 /** An analysis row with every value known and every list empty. */
 ClipAnalysis knownAnalysis();
 
@@ -51,7 +55,7 @@ protected:
     void SetUp() override;
 
     /** ProjectWriter::write inside a transaction of its own. */
-    juce::String write (const Project& project);
+    juce::String write (const Project& project, const PackedProject* packed = nullptr);
 
     /** Any statements, in a transaction of their own. */
     void exec (const std::string& sql);

@@ -219,15 +219,7 @@ TEST_F (ProjectTree, ClipFailuresNameTheirCause)
         { "warps on notes", [] (Project& p) { p.clips[0].contents[0].warps.push_back ({ "0", "0" }); },
           "Zeile nicht geschrieben: warps only on audio contents" },
         { "clips nested too deep",
-          [] (Project& p)
-          {
-              Clip* clip = &p.clips[0];
-              for (int level = 1; level <= maxClipNesting; ++level)
-              {
-                  clip->innerClips.emplace_back().placement = Placement::inner;
-                  clip = &clip->innerClips.back();
-              }
-          },
+          [] (Project& p) { nestTooDeep (p.clips[0]); },
           "Inhaltshash nicht zu rechnen: clips nest deeper than 200 levels" },
     };
     for (const auto& c : cases)

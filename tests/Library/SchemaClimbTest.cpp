@@ -6,8 +6,11 @@
 #include "Library/Database/TonvikSchema.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 using tonvik::test::LogCapture;
 using tonvik::test::RawDb;
@@ -398,4 +401,74 @@ TEST (SchemaClimb, ADamagedOlderFileIsRefusedBeforeItIsCopied)
     EXPECT_TRUE (log.contains ("Database | integrity_check before step | ms "));
     EXPECT_EQ (tonvik::test::fileDigest (file), before);
     EXPECT_FALSE (TonvikBackup::directoryFor (file).exists());
+}
+
+namespace
+{
+/** Every row of a query, each as its columns quoted by SQLite and joined. */
+std::vector<std::string> quotedRows (RawDb& raw, const std::string& sql)
+{
+    std::vector<std::string> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2 (raw.db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+    {
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg (raw.db);
+        return rows;
+    }
+    while (sqlite3_step (statement) == SQLITE_ROW)
+    {
+        std::string row;
+        for (int column = 0; column < sqlite3_column_count (statement); ++column)
+        {
+            const auto* text = sqlite3_column_text (statement, column);
+            row += (column > 0 ? "|" : "") + std::string (text != nullptr ? reinterpret_cast<const char*> (text) : "NULL");
+        }
+        rows.push_back (row);
+    }
+    sqlite3_finalize (statement);
+    return rows;
+}
+
+/** What a file's schema becomes as one text: its objects in the order they were made, without
+    the tables a virtual table makes itself, and the statistics table made as ANALYZE makes it. */
+std::string currentSqlOf (RawDb& raw)
+{
+    std::string text ("\n");
+    for (const auto& row : quotedRows (raw, "SELECT name = 'sqlite_stat1', sql FROM sqlite_schema WHERE sql NOT NULL AND name NOT IN "
+                                            "(SELECT name FROM pragma_table_list WHERE type = 'shadow') ORDER BY rowid"))
+        text += (row.starts_with ("1|") ? std::string ("ANALYZE sqlite_schema") : row.substr (2)) + ";\n";
+    return text;
+}
+} // namespace
+
+TEST (SchemaClimb, ANewFileGetsWhatEveryStepFromTheFirstLeaves)
+{
+    const auto climbed = libraryIn ("every-step");
+    tonvik::test::makeLibraryAt (climbed, TonvikDatabase::currentVersion);
+    const auto made = libraryIn ("made-at-once");
+    {
+        TonvikDatabase db;
+        ASSERT_TRUE (db.open (made, TonvikDatabase::Role::Writer)) << db.lastError;
+    }
+
+    RawDb steps (climbed, true), once (made, true);
+    const std::string schema = "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid";
+    if (quotedRows (steps, schema) != quotedRows (once, schema))
+    {
+        // Kept after the test's own folder is gone, for the new text of currentSql().
+        const auto source = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tonvik-current-schema.sql");
+        source.replaceWithText (juce::String::fromUTF8 (currentSqlOf (steps).c_str()));
+        FAIL() << "TonvikSchema::currentSql() no longer makes what the steps make; the text they make now is in "
+               << source.getFullPathName();
+    }
+    EXPECT_EQ (once.number ("PRAGMA user_version"), steps.number ("PRAGMA user_version"));
+
+    // The tables of the full-text index hold rows from their start.
+    for (const auto& table : quotedRows (steps, "SELECT name, wr FROM pragma_table_list WHERE schema = 'main' AND type IN ('table', 'shadow') "
+                                                "AND name <> 'sqlite_schema'"))
+    {
+        const auto name = table.substr (0, table.size() - 2);
+        const auto rows = "SELECT * FROM \"" + name + "\"" + (table.ends_with ("|0") ? " ORDER BY rowid" : "");
+        EXPECT_EQ (quotedRows (once, rows), quotedRows (steps, rows)) << name;
+    }
 }

@@ -2,6 +2,9 @@
 
 #include "Library/Database/RowBinding.h"
 
+#include <algorithm>
+#include <numeric>
+
 RowBuffer::Value& RowBuffer::add (Value::Kind kind)
 {
     auto& added = kept.emplace_back();
@@ -54,6 +57,45 @@ RowBuffer& RowBuffer::null()
 {
     add (Value::Kind::null);
     return *this;
+}
+
+void RowBuffer::orderWithinRuns (std::size_t columns, std::size_t runColumn, std::size_t keyColumn)
+{
+    if (columns == 0 || runColumn >= columns || keyColumn >= columns || kept.size() % columns != 0)
+    {
+        jassertfalse;
+        return;
+    }
+
+    const auto rows = kept.size() / columns;
+    const auto at = [&] (std::size_t row, std::size_t column) -> const Value& { return kept[row * columns + column]; };
+    const auto key = [&] (std::size_t row)
+    {
+        const auto& value = at (row, keyColumn);
+        return value.kind == Value::Kind::text || value.kind == Value::Kind::blob ? std::string_view (bytes.data() + value.offset, value.length)
+                                                                                  : std::string_view();
+    };
+    const auto sameRun = [&] (std::size_t a, std::size_t b)
+    {
+        const auto &first = at (a, runColumn), &second = at (b, runColumn);
+        return first.kind == Value::Kind::integer && second.kind == Value::Kind::integer && first.integer == second.integer;
+    };
+
+    std::vector<std::size_t> order (rows);
+    std::iota (order.begin(), order.end(), std::size_t { 0 });
+    for (std::size_t start = 0, end = 0; start < rows; start = end)
+    {
+        for (end = start + 1; end < rows && sameRun (start, end); ++end) {}
+        std::stable_sort (order.begin() + (std::ptrdiff_t) start, order.begin() + (std::ptrdiff_t) end,
+                          [&] (std::size_t a, std::size_t b) { return key (a) < key (b); });
+    }
+
+    std::vector<Value> reordered;
+    reordered.reserve (kept.size());
+    for (const auto row : order)
+        reordered.insert (reordered.end(), kept.begin() + (std::ptrdiff_t) (row * columns),
+                          kept.begin() + (std::ptrdiff_t) ((row + 1) * columns));
+    kept.swap (reordered);
 }
 
 void RowBuffer::clear()

@@ -43,6 +43,11 @@ public:
         whole rows are a programmer's mistake and refused. */
     juce::String writeAndClear (TonvikDatabase& database, const RowBinding::RowsInsert& insert);
 
+    /** Reorders the kept rows of `columns` values: each run of rows that hold the same integer
+        in `runColumn` is put in the byte order of its texts in `keyColumn`, stably; the runs
+        stay where they are. */
+    void orderWithinRuns (std::size_t columns, std::size_t runColumn, std::size_t keyColumn);
+
     void clear();
 
 private:

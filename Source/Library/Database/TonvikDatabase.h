@@ -111,6 +111,8 @@ public:
     bool stepUp (int step);
 
     bool writeUserVersion (int version);
+    /** Whether the file has any table, index, trigger or view; true when that cannot be read. */
+    bool holdsAnyObject();
 
     /** Every expected table, index, trigger and added column exists. */
     bool schemaSanityCheck();

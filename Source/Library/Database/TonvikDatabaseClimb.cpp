@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 bool TonvikDatabase::roomForBackup()
 {
     const int version = schemaVersion();
@@ -82,36 +84,57 @@ bool TonvikDatabase::migrate()
         TonvikBackup::keepNewest (TonvikBackup::directoryFor (file), TonvikBackup::copiesKept);
     }
 
-    for (int step = found; step < currentVersion;)
+    // Each change runs under the write lock, with the version read again under it: another
+    // process that opened the same new library at once may have climbed meanwhile, and waiting
+    // for it is right where starting the same step again would fail on tables it made.
+    const auto underWriteLock = [this] (const std::function<bool (int now)>& change, int& now)
     {
-        // Each step commits on its own, so a failure leaves the last completed version. The
-        // write lock is taken first and the version read again under it: another process that
-        // opened the same new library at once may have climbed meanwhile, and waiting for it
-        // is right where starting the same step again would fail on tables it made.
         lastError = {};
-        bool ok = execute ("BEGIN IMMEDIATE");
-        if (ok)
-        {
-            const int now = schemaVersion();
-            const bool climbedElsewhere = now > step;
-            ok = now >= 0 && (climbedElsewhere || (stepUp (step) && writeUserVersion (step + 1)));
-            if (ok)
-            {
-                ok = execute ("COMMIT");
-                if (ok && climbedElsewhere)
-                {
-                    step = now;
-                    continue;
-                }
-            }
-            else
-            {
-                const auto failure = now < 0 ? juce::String ("user_version nicht lesbar") : lastError;
-                execute ("ROLLBACK");
-                lastError = failure;
-            }
-        }
+        if (! execute ("BEGIN IMMEDIATE"))
+            return false;
+        now = schemaVersion();
+        if (now >= 0 && change (now) && execute ("COMMIT"))
+            return true;
+        const auto failure = now < 0 ? juce::String ("user_version nicht lesbar") : lastError;
+        execute ("ROLLBACK");
+        lastError = failure;
+        return false;
+    };
 
+    int step = found;
+    if (found == 0)
+    {
+        // Only a file that holds nothing yet gets the current schema at once.
+        bool empty = false;
+        int now = 0;
+        const bool ok = underWriteLock (
+            [&] (int version)
+            {
+                empty = version == 0 && ! holdsAnyObject();
+                return ! empty || (execute (TonvikSchema::currentSql()) && writeUserVersion (currentVersion));
+            },
+            now);
+        if (! ok)
+        {
+            if (lastError.isEmpty())
+                lastError = "Neue Datei nicht auf Fassung " + juce::String (currentVersion) + " gebracht";
+            return false;
+        }
+        step = empty ? currentVersion : now;
+        stepsClimbed = empty ? currentVersion : 0;
+    }
+
+    while (step < currentVersion)
+    {
+        // Each step commits on its own, so a failure leaves the last completed version.
+        int now = 0;
+        const bool ok = underWriteLock ([&] (int version) { return version > step || (stepUp (step) && writeUserVersion (step + 1)); },
+                                        now);
+        if (ok && now > step)
+        {
+            step = now;
+            continue;
+        }
         if (! ok)
         {
             if (lastError.isEmpty())
@@ -124,6 +147,12 @@ bool TonvikDatabase::migrate()
 
     juce::Logger::writeToLog ("Database | schema " + juce::String (found) + " -> " + juce::String (currentVersion));
     return true;
+}
+
+bool TonvikDatabase::holdsAnyObject()
+{
+    Statement any (*this, "SELECT 1 FROM sqlite_schema LIMIT 1");
+    return any.stmt == nullptr || sqlite3_step (any.stmt) == SQLITE_ROW;
 }
 
 bool TonvikDatabase::stepUp (int step)

@@ -43,6 +43,11 @@ const char* version25Sql();
     TonvikDatabase::stepUp. */
 std::vector<const char*> stepSql (int step);
 
+/** What every step from 0 leaves behind, as one text that makes it in a new, empty file:
+    the same objects with the same texts in the same order. SQLite reads the whole schema
+    again after each ALTER TABLE, so the steps cost a new file far more than this. */
+const char* currentSql();
+
 const std::vector<const char*>& expectedTables();
 const std::vector<const char*>& expectedIndexes();
 const std::vector<const char*>& expectedTriggers();

@@ -79,6 +79,10 @@ juce::String DeferredRows::writeAndClear (TonvikDatabase& database)
         { &importLog, &sql.importLog },
     };
 
+    // A project's calculations go in by name, so that their index on (project, name) is only
+    // added to at its end, which SQLite does fastest; nothing reads them in row id order.
+    calculations.orderWithinRuns (sql.calculations.columns(), 0, 1);
+
     juce::String error;
     for (const auto& [rows, insert] : tables)
     {

@@ -86,9 +86,14 @@ std::optional<std::string> firstContentIdBelow (const tonvik::Clip& clip, tonvik
     return std::nullopt;
 }
 
-bool isOuter (const tonvik::Clip& clip)
+/** What was packed before the write under `key`; nullptr when nothing was. */
+template <typename Map, typename Key>
+const typename Map::mapped_type* packedFor (const Map* map, const Key* key)
 {
-    return clip.placement == tonvik::Placement::arrangement || clip.placement == tonvik::Placement::scene;
+    if (map == nullptr)
+        return nullptr;
+    const auto found = map->find (key);
+    return found != map->end() ? &found->second : nullptr;
 }
 
 template <typename Row>
@@ -178,20 +183,31 @@ juce::String writeContents (WriteContext& context, TreeStatements& statements, c
 
         if (content.kind == tonvik::ContentKind::notes)
         {
-            // The outer clip's hash has packed these notes already.
-            const auto packed = context.notesPackets.find (&content);
-            if (packed != context.notesPackets.end())
-                notesPacket.swap (packed->second);
-            else if (auto error = tonvik::packNotes (content.notes, notesPacket); ! error.empty())
-                return "Noten nicht verpackbar: " + utf8 (error);
-            if (auto error = tonvik::packExpressions (content.notes, expressionsPacket); ! error.empty())
-                return "Notenausdruecke nicht verpackbar: " + utf8 (error);
+            const auto* packedProject = context.packed;
+            auto* notes = packedFor (packedProject != nullptr ? &packedProject->notesPackets : nullptr, &content);
+            auto* expressions = packedFor (packedProject != nullptr ? &packedProject->expressionPackets : nullptr, &content);
+            if (notes == nullptr)
+            {
+                // The outer clip's hash has packed these notes already.
+                const auto packed = context.notesPackets.find (&content);
+                if (packed != context.notesPackets.end())
+                    notesPacket.swap (packed->second);
+                else if (auto error = tonvik::packNotes (content.notes, notesPacket); ! error.empty())
+                    return "Noten nicht verpackbar: " + utf8 (error);
+                notes = &notesPacket;
+            }
+            if (expressions == nullptr)
+            {
+                if (auto error = tonvik::packExpressions (content.notes, expressionsPacket); ! error.empty())
+                    return "Notenausdruecke nicht verpackbar: " + utf8 (error);
+                expressions = &expressionsPacket;
+            }
 
-            row.blob (notesPacket).integer ((std::int64_t) content.notes.size());
-            if (expressionsPacket.empty())
+            row.blob (*notes).integer ((std::int64_t) content.notes.size());
+            if (expressions->empty())
                 row.null();
             else
-                row.blob (expressionsPacket);
+                row.blob (*expressions);
             for (int n = 0; n < 7; ++n)
                 row.null();
         }
@@ -234,12 +250,18 @@ juce::String writeAnalysisRows (WriteContext& context, std::int64_t clipId)
     RowBinding::textValue (row, analysis.fingerprint);
     RowBinding::integerValue (row, analysis.usedTicks);
 
+    const auto* packed = context.packed != nullptr && context.packed->analyses.size() == analyses.size()
+                           ? &context.packed->analyses[context.analysisIndex - 1]
+                           : nullptr;
     std::vector<std::uint8_t> packet;
     if (analysis.usedNotes.known)
     {
-        if (auto error = tonvik::packUsedNotes (analysis.usedNotes.value, packet); ! error.empty())
+        if (packed != nullptr && packed->usedNotes)
+            row.blob (*packed->usedNotes).null();
+        else if (auto error = tonvik::packUsedNotes (analysis.usedNotes.value, packet); ! error.empty())
             return "Klingende Noten nicht verpackbar: " + utf8 (error);
-        row.blob (packet).null();
+        else
+            row.blob (packet).null();
     }
     else
     {
@@ -250,9 +272,12 @@ juce::String writeAnalysisRows (WriteContext& context, std::int64_t clipId)
     {
         if (! analysis.usedNotes.known || analysis.usedExpressions.value.notes.size() != analysis.usedNotes.value.size())
             return "Klingende Ausdruecke passen nicht zu den klingenden Noten";
-        if (auto error = tonvik::packUsedExpressions (analysis.usedExpressions.value, packet); ! error.empty())
+        if (packed != nullptr && packed->usedExpressions)
+            row.blob (*packed->usedExpressions).null();
+        else if (auto error = tonvik::packUsedExpressions (analysis.usedExpressions.value, packet); ! error.empty())
             return "Klingende Ausdruecke nicht verpackbar: " + utf8 (error);
-        row.blob (packet).null();
+        else
+            row.blob (packet).null();
     }
     else
     {
@@ -266,8 +291,11 @@ juce::String writeAnalysisRows (WriteContext& context, std::int64_t clipId)
     if (analysis.similarity.known)
     {
         const auto& features = analysis.similarity.value;
-        similarity.text (tonvik::encodeIntervals (features.melody)).text (tonvik::encodeRhythm (features.rhythm))
-            .text (tonvik::encodeIntervals (features.chords)).null();
+        if (packed != nullptr && packed->melody && packed->rhythm && packed->chords)
+            similarity.text (*packed->melody).text (*packed->rhythm).text (*packed->chords).null();
+        else
+            similarity.text (tonvik::encodeIntervals (features.melody)).text (tonvik::encodeRhythm (features.rhythm))
+                .text (tonvik::encodeIntervals (features.chords)).null();
     }
     else
     {
@@ -282,12 +310,14 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
     if (level > tonvik::maxClipNesting)
         return "Clips tiefer verschachtelt als " + juce::String (tonvik::maxClipNesting) + " Ebenen";
 
-    const bool outer = isOuter (clip);
+    const bool outer = isOuterClip (clip);
     std::string hash;
     if (outer)
     {
         context.notesPackets.clear();
-        if (auto error = tonvik::contentHash (clip, hash, &context.notesPackets); ! error.empty())
+        if (const auto* packed = packedFor (context.packed != nullptr ? &context.packed->hashes : nullptr, &clip))
+            hash = *packed;
+        else if (auto error = tonvik::contentHash (clip, hash, &context.notesPackets); ! error.empty())
             return "Inhaltshash nicht zu rechnen: " + utf8 (error);
         const auto track = context.trackIds.find (clip.trackDawId);
         if (track == context.trackIds.end())
@@ -528,6 +558,11 @@ juce::String writeMissingSamples (WriteContext& context)
 std::optional<std::string> firstContentId (const tonvik::Clip& clip, tonvik::ContentKind kind)
 {
     return firstContentIdBelow (clip, kind, 1);
+}
+
+bool isOuterClip (const tonvik::Clip& clip)
+{
+    return clip.placement == tonvik::Placement::arrangement || clip.placement == tonvik::Placement::scene;
 }
 
 std::string useKeyFor (const tonvik::Clip& clip, const std::string& contentHash)

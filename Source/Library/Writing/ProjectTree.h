@@ -30,5 +30,8 @@ juce::String writeProjectTree (WriteContext& context);
     depth first; none beyond the nesting limit. */
 std::optional<std::string> firstContentId (const tonvik::Clip& clip, tonvik::ContentKind kind);
 
+/** Arrangement and scene clips: those with a use key, a content hash and an analysis row. */
+bool isOuterClip (const tonvik::Clip& clip);
+
 /** The use key of an outer clip whose content hash is `contentHash`. */
 std::string useKeyFor (const tonvik::Clip& clip, const std::string& contentHash);

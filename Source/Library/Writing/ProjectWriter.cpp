@@ -175,11 +175,12 @@ juce::String insertProjectRow (WriteContext& context)
 } // namespace
 
 juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Project& project, Result& result,
-                                   DeferredRows* group)
+                                   DeferredRows* group, const PackedProject* packed)
 {
     result = {};
     DeferredRows own;
     WriteContext context (database, project, result, group != nullptr ? *group : own);
+    context.packed = packed;
     context.now = juce::Time::currentTimeMillis();
 
     if (project.path.empty())

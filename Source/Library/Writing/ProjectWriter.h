@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-struct DeferredRows;
 #include <string>
 #include <vector>
+
+struct DeferredRows;
+struct PackedProject;
 
 /** Stores one read project in the library.
 
@@ -69,9 +71,12 @@ public:
         With `group`, the rows nothing reads back (analysis, labels, calculations, the import
         log, search documents and the like) are left in it for writeGroup, later in the same
         transaction, so that the projects of a group share their statements; the word indexes
-        then also write out one part for all of them instead of one per project. */
+        then also write out one part for all of them instead of one per project.
+
+        With `packed` (made of this very project), its hashes and packets are stored instead of
+        being made again on the writer's thread; the rows are the same. */
     static juce::String write (TonvikDatabase& database, const tonvik::Project& project, Result& result,
-                               DeferredRows* group = nullptr);
+                               DeferredRows* group = nullptr, const PackedProject* packed = nullptr);
 
     /** The rows that writes of this transaction left in `group`, as if each had been written
         with its project; an error text, empty on success. */

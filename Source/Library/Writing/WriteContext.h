@@ -2,6 +2,7 @@
 
 #include "Library/Writing/ContentHash.h"
 #include "Library/Writing/DeferredRows.h"
+#include "Library/Writing/PackedProject.h"
 #include "Library/Writing/ProjectWriter.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ struct WriteContext
     /** The new `projects` row; 0 until it is written. */
     std::int64_t projectId = 0;
     std::string uid;
+
+    /** What was packed of the project before the write; nullptr when nothing was. */
+    const PackedProject* packed = nullptr;
 
     /** The notes packets the current outer clip's content hash made, for its contents rows. */
     tonvik::NotesPacketsByContent notesPackets;

@@ -3,6 +3,7 @@
 #include "Core/Model/ProjectCounts.h"
 #include "Core/Bytes/Utf8Sequence.h"
 #include "Library/Writing/DeferredRows.h"
+#include "Library/Writing/PackedProject.h"
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/ScanIndex.h"
@@ -56,6 +57,9 @@ struct Reply
     /** The model to write. The writer reads it only until it answers; then the scan thread
         lets it go, so that the writer does not spend its time freeing it. */
     std::unique_ptr<const tonvik::Project> project;
+    /** What the scan thread packed of the model, so that the writer only stores it; it points
+        into the model and goes before it. */
+    std::unique_ptr<const PackedProject> packed;
 };
 
 using Step = bool; // true: go on with the next file
@@ -378,6 +382,7 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     read.written = std::make_shared<ProjectWriter::Result>();
     read.reply = std::make_shared<Reply>();
     read.reply->project = std::make_unique<const tonvik::Project> (std::move (result.project));
+    read.reply->packed = std::make_unique<const PackedProject> (packProject (*read.reply->project));
     if (scan.stopping)
         return stopLoop;
 
@@ -415,9 +420,9 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
     WriteQueue::Entry job;
     // In its group, the project leaves the rows nothing reads back to the group's finishing job.
     job.job = [reply = read.reply, written = read.written, group] (TonvikDatabase& db)
-    { return ProjectWriter::write (db, *reply->project, *written, group.get()); };
+    { return ProjectWriter::write (db, *reply->project, *written, group.get(), reply->packed.get()); };
     job.alone = [reply = read.reply, written = read.written] (TonvikDatabase& db)
-    { return ProjectWriter::write (db, *reply->project, *written); };
+    { return ProjectWriter::write (db, *reply->project, *written, nullptr, reply->packed.get()); };
     job.completion = [tally = tally, entry = read.entry, application = read.application, counts = read.counts, isNew, reply = read.reply,
                       path = read.path, startMs = startMs] (bool ok, const juce::String& error)
     {
@@ -502,7 +507,10 @@ Step FolderScan::Run::afterWrites (const std::vector<Posted>& writes)
 {
     // Every answer is in, so the writer is done with the models.
     for (const auto& write : writes)
+    {
+        write.reply->packed.reset();
         write.reply->project.reset();
+    }
 
     Step step = goOn;
     for (const auto& write : writes)
