@@ -64,10 +64,16 @@ std::string decimalText (std::uint64_t bits)
     return std::string (first, last);
 }
 
-/** Whether the run took all of `text`. */
-bool takesAll (const ValueRun& run, std::string_view text) noexcept
+/** Makes the run the field's value of `form` when it took all of `text`; false, leaving the
+    field as it was, otherwise. */
+bool takeRunOfAllText (NoteRecord& note, NoteField field, const ValueRun& run, std::string_view text, NoteValueForm form) noexcept
 {
-    return run.next != nullptr && run.next == text.data() + text.size();
+    if (run.next == nullptr || run.next != text.data() + text.size())
+        return false;
+
+    note.values[slot (field)] = run.bits;
+    note.forms[slot (field)] = form;
+    return true;
 }
 } // namespace
 
@@ -155,24 +161,12 @@ void NoteRecord::setWhole (NoteField field, std::int64_t value) noexcept
 
 bool NoteRecord::setWholeText (NoteField field, std::string_view text) noexcept
 {
-    const auto run = wholeRun (text.data(), text.data() + text.size());
-    if (! takesAll (run, text))
-        return false;
-
-    values[slot (field)] = run.bits;
-    forms[slot (field)] = NoteValueForm::whole;
-    return true;
+    return takeRunOfAllText (*this, field, wholeRun (text.data(), text.data() + text.size()), text, NoteValueForm::whole);
 }
 
 bool NoteRecord::setDecimalText (NoteField field, std::string_view text) noexcept
 {
-    const auto run = decimalRun (text.data(), text.data() + text.size());
-    if (! takesAll (run, text))
-        return false;
-
-    values[slot (field)] = run.bits;
-    forms[slot (field)] = NoteValueForm::decimal;
-    return true;
+    return takeRunOfAllText (*this, field, decimalRun (text.data(), text.data() + text.size()), text, NoteValueForm::decimal);
 }
 
 StoredNoteText NoteRecords::store (std::string_view text)
