@@ -223,7 +223,20 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // The start view's button leads to the Add projects dialog; its "Choose folders..." opens
     // the folder chooser, where the folder is typed and opened.
     walk.screen.click (chooseFolder->getCentre());
-    const auto chooseFolders = walk.button ("dialog", belowBars, rightmostOf);
+    // Until the dialog has come in, the start view's own button is the rightmost on screen; the
+    // dialog's is taken once it stands still in two shots in a row.
+    std::optional<juce::Rectangle<int>> seenBefore;
+    const auto chooseFolders = walk.button ("dialog", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
+                                            {
+                                                std::vector<juce::Rectangle<int>> others;
+                                                for (const auto& b : buttons)
+                                                    if (! b.intersects (*chooseFolder))
+                                                        others.push_back (b);
+                                                const auto found = rightmostOf (others);
+                                                const bool still = found.has_value() && found == seenBefore;
+                                                seenBefore = found;
+                                                return still ? found : std::nullopt;
+                                            });
     ASSERT_TRUE (chooseFolders.has_value()) << walk.where();
     walk.screen.click (chooseFolders->getCentre());
     ASSERT_TRUE (walk.chooseFolder ("Choose folder", projects)) << "\"Choose folders...\" opened no folder chooser" << walk.where();
