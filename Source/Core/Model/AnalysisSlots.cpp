@@ -14,6 +14,7 @@
 #include "Core/Dna/CalcList.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
+#include "Core/Model/RepeatedClipAnalyses.h"
 #include "Core/Model/SampleTempo.h"
 
 #include <algorithm>
@@ -114,14 +115,78 @@ void setReason (Value<T>& slot, const Value<U>& from)
     slot = Value<T>::none (from.reason, from.origin);
 }
 
-/** Takes the notes and curves out of `used` into the analysis rather than copying them. */
-void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, const Track* track,
-                      const Project& project, std::string& findings, bool& first)
+/** The analyses that `input.notes` and the names give; `storeRefusal` stands for the similarity
+    when the notes cannot be stored. */
+void analyseNotes (ClipAnalysis& analysis, const tomodel::NoteAnalysisInput& input, const std::optional<std::string>& storeRefusal,
+                   const Project& project)
+{
+    const std::vector<std::optional<std::string>> names { input.trackName, input.clipName };
+    const auto& notes = input.notes;
+
+    if (input.labelled)
+        analysis.labels = computed (clipLabels (&notes, input.labelNames));
+
+    analysis.noteCount = noteCount (notes);
+
+    if (const auto range = pitchRange (notes); range.known)
+    {
+        analysis.pitchLow = computed (range.value.lowest);
+        analysis.pitchHigh = computed (range.value.highest);
+    }
+    else
+    {
+        setReason (analysis.pitchLow, range);
+        setReason (analysis.pitchHigh, range);
+    }
+
+    analysis.key = keyC (notes, names).key;
+
+    if (const auto fits = keyFits (notes, names); fits.known)
+        analysis.keyFits = Value<std::int64_t>::of ((std::int64_t) fits.value, fits.origin);
+    else
+        setReason (analysis.keyFits, fits);
+
+    analysis.fingerprint = fingerprint (input.usedTicks, notes);
+
+    if (storeRefusal)
+    {
+        analysis.similarity = Value<SimilarityFeatures>::none (*storeRefusal);
+    }
+    else
+    {
+        std::optional<std::int32_t> tonic;
+
+        if (analysis.key.known)
+            if (const auto key = parseKeyName (analysis.key.value))
+                tonic = key->tonic;
+
+        const bool unsuitable = ! analysis.key.known && analysis.key.reason == "ungeeignet";
+        analysis.similarity = similarityFeatures (notes, project.timeSigNum, project.timeSigDen, tonic, unsuitable);
+    }
+}
+
+/** What analyseNotes gave an earlier clip of the same input. */
+void takeNoteAnalyses (ClipAnalysis& analysis, const ClipAnalysis& earlier)
+{
+    analysis.labels = earlier.labels;
+    analysis.noteCount = earlier.noteCount;
+    analysis.pitchLow = earlier.pitchLow;
+    analysis.pitchHigh = earlier.pitchHigh;
+    analysis.key = earlier.key;
+    analysis.keyFits = earlier.keyFits;
+    analysis.fingerprint = earlier.fingerprint;
+    analysis.similarity = earlier.similarity;
+}
+
+/** Takes the notes and curves out of `used` into the analysis rather than copying them. The
+    analysis is to be the project's next one. */
+void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, const Track* track, bool labelled,
+                      const ClipNames& labelNames, const Project& project, tomodel::RepeatedClipAnalyses& repeated,
+                      std::string& findings, bool& first)
 {
     if (used.hiddenTrackCurves > 0)
         tomodel::addFinding (findings, first, tonvik::finding ("spur_kurve_nicht_uebernommen"), std::to_string (used.hiddenTrackCurves));
 
-    const std::vector<std::optional<std::string>> names { track != nullptr ? track->name : std::nullopt, clip.name };
     const auto& notes = used.notes;
 
     // The stored sounding-notes packet has a note limit and cannot hold a present but empty velocity.
@@ -149,43 +214,17 @@ void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, 
         analysis.usedExpressions = Value<UsedExpressions>::none (used.curves.reason);
     }
 
-    analysis.noteCount = noteCount (notes);
+    static const std::optional<std::string> noTrackName;
+    const tomodel::NoteAnalysisInput input { notes, used.usedTicks, labelled, labelNames, track != nullptr ? track->name : noTrackName,
+                                    clip.name };
 
-    if (const auto range = pitchRange (notes); range.known)
-    {
-        analysis.pitchLow = computed (range.value.lowest);
-        analysis.pitchHigh = computed (range.value.highest);
-    }
+    // Only a clip whose analysis keeps its notes can be found again by them.
+    const auto earlier = storeRefusal ? std::nullopt : repeated.findOrAdd (input, project.clipAnalyses.size(), project.clipAnalyses);
+
+    if (earlier)
+        takeNoteAnalyses (analysis, project.clipAnalyses[*earlier]);
     else
-    {
-        setReason (analysis.pitchLow, range);
-        setReason (analysis.pitchHigh, range);
-    }
-
-    analysis.key = keyC (notes, names).key;
-
-    if (const auto fits = keyFits (notes, names); fits.known)
-        analysis.keyFits = Value<std::int64_t>::of ((std::int64_t) fits.value, fits.origin);
-    else
-        setReason (analysis.keyFits, fits);
-
-    analysis.fingerprint = fingerprint (used.usedTicks, notes);
-
-    if (storeRefusal)
-    {
-        analysis.similarity = Value<SimilarityFeatures>::none (*storeRefusal);
-    }
-    else
-    {
-        std::optional<std::int32_t> tonic;
-
-        if (analysis.key.known)
-            if (const auto key = parseKeyName (analysis.key.value))
-                tonic = key->tonic;
-
-        const bool unsuitable = ! analysis.key.known && analysis.key.reason == "ungeeignet";
-        analysis.similarity = similarityFeatures (notes, project.timeSigNum, project.timeSigDen, tonic, unsuitable);
-    }
+        analyseNotes (analysis, input, storeRefusal, project);
 
     // Last, as `notes` is these notes.
     analysis.usedNotes = storeRefusal ? Value<std::vector<UsedNote>>::none (*storeRefusal) : computed (std::move (used.notes));
@@ -247,6 +286,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
     const auto firstAnalysis = project.clipAnalyses.size();
     const auto clipCount = std::min (project.clips.size(), uses.size());
     const TreeUses tree (root);
+    RepeatedClipAnalyses repeated;
 
     for (std::size_t i = 0; i < clipCount; ++i)
     {
@@ -256,18 +296,19 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
         // A switched-off clip is analysed for what it would play.
         auto used = switchedOff (clip) ? tree.usedNotesSwitchedOn (uses[i]) : tree.usedNotes (uses[i]);
 
-        if (hasNotes (clip))
-            analysis.labels = computed (clipLabels (used.known ? &used.value.notes : nullptr,
-                                                    clipNames (clip, tracks, project.tracks.size())));
+        const bool labelled = hasNotes (clip);
+        const auto labelNames = labelled ? clipNames (clip, tracks, project.tracks.size()) : ClipNames {};
 
         if (used.known)
         {
             const auto track = tracks.find (clip.trackDawId);
-            analyseUsedClip (analysis, used.value, clip, track != tracks.end() ? track->second : nullptr, project,
-                             findings, first);
+            analyseUsedClip (analysis, used.value, clip, track != tracks.end() ? track->second : nullptr, labelled, labelNames,
+                             project, repeated, findings, first);
         }
         else
         {
+            if (labelled)
+                analysis.labels = computed (clipLabels (nullptr, labelNames));
             refuseAll (analysis, used.reason);
         }
 

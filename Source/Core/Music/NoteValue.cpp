@@ -177,6 +177,25 @@ bool NoteValue::empty() const
     }
 }
 
+bool NoteValue::sameStored (const NoteValue& other) const noexcept
+{
+    if (kind != other.kind)
+        return false;
+    return kind == NoteValueForm::text ? keptText() == other.keptText() : bits() == other.bits();
+}
+
+std::uint64_t NoteValue::storedHash() const noexcept
+{
+    if (kind != NoteValueForm::text)
+        return bits() ^ (static_cast<std::uint64_t> (kind) << 56);
+
+    // FNV-1a: kept texts are short, mostly velocities.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto c : keptText())
+        hash = (hash ^ static_cast<unsigned char> (c)) * 1099511628211ull;
+    return hash;
+}
+
 bool operator== (const NoteValue& a, const NoteValue& b)
 {
     if (a.kind == NoteValueForm::text && b.kind == NoteValueForm::text)

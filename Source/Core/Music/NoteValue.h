@@ -117,6 +117,13 @@ public:
     /** Makes this the empty text. */
     void clear() noexcept { release(); }
 
+    /** True when both hold the same form and the same number bits or kept text. Stricter than
+        "==", which finds a whole 100 and the kept text "100" equal because their texts are. */
+    bool sameStored (const NoteValue& other) const noexcept;
+
+    /** A hash of the value as stored: alike for values that are sameStored. */
+    std::uint64_t storedHash() const noexcept;
+
     friend bool operator== (const NoteValue& a, const NoteValue& b);
     friend bool operator== (const NoteValue& a, std::string_view b);
     friend bool operator== (const NoteValue& a, const std::string& b) { return a == std::string_view (b); }

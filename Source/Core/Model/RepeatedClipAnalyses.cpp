@@ -1,0 +1,101 @@
+#include "Core/Model/RepeatedClipAnalyses.h"
+
+#include <functional>
+#include <string_view>
+
+namespace tonvik::tomodel
+{
+namespace
+{
+struct Hash
+{
+    std::uint64_t value = 0x9e3779b97f4a7c15ull;
+
+    void add (std::uint64_t word) noexcept
+    {
+        value ^= word + 0x9e3779b97f4a7c15ull + (value << 6) + (value >> 2);
+    }
+
+    void addText (std::string_view text) noexcept { add (std::hash<std::string_view>() (text)); }
+
+    void addName (const std::optional<std::string>& text) noexcept
+    {
+        add (text.has_value() ? 1u : 0u);
+        if (text)
+            addText (std::string_view (*text));
+    }
+
+    void add (const std::optional<NoteValue>& number) noexcept
+    {
+        add (number.has_value() ? number->storedHash() : 0x5bd1e995u);
+    }
+};
+
+std::uint64_t hashOf (const NoteAnalysisInput& input)
+{
+    Hash hash;
+    hash.add (static_cast<std::uint64_t> (input.usedTicks));
+    hash.add (input.labelled ? 1u : 0u);
+    hash.addName (input.trackName);
+    hash.addName (input.clipName);
+    hash.addText (std::string_view (input.labelNames.clipName));
+    hash.addText (std::string_view (input.labelNames.trackName));
+    for (const auto& folder : input.labelNames.folderNames)
+        hash.addText (std::string_view (folder));
+
+    hash.add (input.notes.size());
+    for (const auto& note : input.notes)
+    {
+        hash.add (static_cast<std::uint64_t> (note.time));
+        hash.add (static_cast<std::uint64_t> (note.duration) ^ (static_cast<std::uint64_t> (note.key) << 40));
+        hash.add (note.channel ? static_cast<std::uint64_t> (*note.channel) : 0xffu);
+        hash.add (note.vel);
+        hash.add (note.rel);
+        hash.add (note.expressions.size());
+    }
+    return hash.value;
+}
+
+bool sameStored (const std::optional<NoteValue>& a, const std::optional<NoteValue>& b) noexcept
+{
+    return a.has_value() == b.has_value() && (! a || a->sameStored (*b));
+}
+
+bool sameNotes (const std::vector<UsedNote>& a, const std::vector<UsedNote>& b)
+{
+    if (a.size() != b.size())
+        return false;
+
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        const auto& x = a[i];
+        const auto& y = b[i];
+        if (x.time != y.time || x.key != y.key || x.duration != y.duration || x.channel != y.channel
+            || ! sameStored (x.vel, y.vel) || ! sameStored (x.rel, y.rel) || x.expressions != y.expressions)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<std::size_t> RepeatedClipAnalyses::findOrAdd (const NoteAnalysisInput& input, std::size_t index,
+                                                            const std::vector<ClipAnalysis>& analyses)
+{
+    const auto hash = hashOf (input);
+    const auto [first, last] = entries.equal_range (hash);
+
+    for (auto it = first; it != last; ++it)
+    {
+        const auto& entry = it->second;
+        const auto& earlier = analyses[entry.index];
+
+        if (entry.labelled == input.labelled && earlier.usedTicks.known && earlier.usedTicks.value == input.usedTicks
+            && entry.trackName == input.trackName && entry.clipName == input.clipName && entry.labelNames == input.labelNames
+            && earlier.usedNotes.known && sameNotes (earlier.usedNotes.value, input.notes))
+            return entry.index;
+    }
+
+    entries.emplace (hash, Entry { index, input.labelled, input.labelNames, input.trackName, input.clipName });
+    return std::nullopt;
+}
+} // namespace tonvik::tomodel
