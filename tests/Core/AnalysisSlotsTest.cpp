@@ -1,10 +1,15 @@
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Analysis/KeyOfNotes.h"
+#include "Core/Data/NoteRecords.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Dna/CalcList.h"
 
 #include "ConversionFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace tonvik
 {
@@ -48,6 +53,48 @@ std::string loopedNotes (int perBeat, int beats, const std::string& velocity = "
                + std::to_string (60 + i) + R"(" channel="0" vel=")" + velocity + R"("/>)";
 
     return notesClip (notes, R"(time="0" duration=")" + std::to_string (beats) + R"(" loopStart="0" loopEnd="1")");
+}
+/** The tree of `text` with the notes of every Notes element that holds only plain notes as a
+    record list of its own, as converters hand them over: equal lists, never a shared one. */
+XmlNode withRecords (XmlNode node)
+{
+    for (auto& child : node.children)
+        child = withRecords (std::move (child));
+
+    const auto plain = [] (const XmlNode& note) { return note.name == "Note" && note.children.empty(); };
+    if (node.name != "Notes" || node.children.empty() || ! std::all_of (node.children.begin(), node.children.end(), plain))
+        return node;
+
+    auto list = std::make_shared<NoteRecords>();
+    for (const auto& note : node.children)
+    {
+        auto& record = list->notes.emplace_back();
+        for (const auto& [name, value] : note.attributes)
+        {
+            for (std::size_t f = 0; f < noteFieldCount; ++f)
+            {
+                const auto field = static_cast<NoteField> (f);
+                if (noteFieldName (field) == name && ! record.setWholeText (field, value) && ! record.setDecimalText (field, value))
+                    list->setText (record, field, value);
+            }
+        }
+    }
+
+    node.children.clear();
+    node.noteRecords.list = list;
+    return node;
+}
+
+/** The analyses of `projectText`'s clips, its notes as elements or as records. */
+std::vector<ClipAnalysis> analysesOf (const std::string& projectText, bool asRecords)
+{
+    if (! asRecords)
+        return test::converted (projectText).clipAnalyses;
+
+    auto checked = readDawProject (withRecords (test::xmlTree (projectText)));
+    EXPECT_TRUE (checked.errors.empty());
+    return checked.project ? toProjectModel (*checked.project, nullptr, test::dawProjectSource()).clipAnalyses
+                           : std::vector<ClipAnalysis> {};
 }
 } // namespace
 
@@ -270,5 +317,73 @@ TEST (AnalysisSlots, LoopingParentsEndTheFolderWalk)
     ASSERT_EQ (project.clipAnalyses.size(), 1u);
     EXPECT_TRUE (project.clipAnalyses[0].labels.known);
     EXPECT_NE (project.clipAnalyses[0].labels, before) << "the folder's name now counts";
+}
+
+TEST (AnalysisSlots, AClipPlacedAgainWithOneDifferenceGetsTheAnalysisOfItsOwn)
+{
+    const std::string keys = R"(time="0" duration="4" name="Keys")";
+    const auto base = notesClip (cMajorNotes, keys);
+    const auto with = [&] (const std::string& from, const std::string& to)
+    {
+        auto notes = cMajorNotes;
+        notes.replace (notes.find (from), from.size(), to);
+        return notesClip (notes, keys);
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::string clip;
+        /** The track the clip lies on: "t1", named as the others', or "t2", named "Bass". */
+        std::string track = "t1";
+    };
+
+    const Case cases[] {
+        { "a velocity written another way", with (R"(vel="0.8")", R"(vel="0.80")") },
+        { "a velocity as a whole number", with (R"(vel="0.8")", R"(vel="1")") },
+        { "another clip name", notesClip (cMajorNotes, R"(time="0" duration="4" name="Drums")") },
+        { "no clip name", notesClip (cMajorNotes, R"(time="0" duration="4")") },
+        { "another track", base, "t2" },
+        { "switched off", notesClip (cMajorNotes, R"(time="0" duration="4" name="Keys" enable="false")") },
+        { "another play start", notesClip (cMajorNotes, R"(time="0" duration="4" name="Keys" playStart="1")") },
+        { "a loop", notesClip (cMajorNotes, R"(time="0" duration="4" name="Keys" loopStart="0" loopEnd="2")") },
+        { "a longer clip", notesClip (cMajorNotes, R"(time="0" duration="8" name="Keys")") },
+        { "one pitch moved", with (R"(key="60")", R"(key="61")") },
+        { "one note later", with (R"(time="1" duration="1" key="67")", R"(time="1.5" duration="1" key="67")") },
+        { "another channel", with (R"(key="64" channel="0")", R"(key="64" channel="9")") },
+        { "a release velocity", with (R"(key="72" channel="0" vel="0.8")", R"(key="72" channel="0" vel="0.8" rel="0.5")") },
+        { "an expression on one note",
+          with (R"(key="67" channel="0" vel="0.8"/>)",
+                R"(key="67" channel="0" vel="0.8"><Points><Target expression="pitchBend"/><RealPoint time="0" value="0.6"/></Points></Note>)") },
+    };
+
+    const auto project = [] (const std::string& one, const std::string& two)
+    {
+        return withTrack (R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)" + one + R"(</Clips><Clips track="t2">)" + two
+                              + "</Clips></Lanes></Arrangement>",
+                          R"(<Track id="t2" name="Bass"/>)");
+    };
+
+    for (const bool asRecords : { false, true })
+    {
+        const auto alone = analysesOf (project (base, {}), asRecords);
+        ASSERT_EQ (alone.size(), 1u);
+
+        for (const auto& c : cases)
+        {
+            const auto what = std::string (c.what) + (asRecords ? ", notes as records" : ", notes as elements");
+            const auto placed = c.track == "t1" ? project (base + base + c.clip + base, {}) : project (base + base + base, c.clip);
+            const auto own = c.track == "t1" ? analysesOf (project (c.clip, {}), asRecords)
+                                             : analysesOf (project ({}, c.clip), asRecords);
+            const auto analyses = analysesOf (placed, asRecords);
+
+            ASSERT_EQ (own.size(), 1u) << what;
+            ASSERT_EQ (analyses.size(), 4u) << what;
+            const auto variant = c.track == "t1" ? 2u : 3u;
+
+            for (std::size_t i = 0; i < analyses.size(); ++i)
+                EXPECT_EQ (analyses[i], i == variant ? own[0] : alone[0]) << what << ", clip " << i;
+        }
+    }
 }
 } // namespace tonvik

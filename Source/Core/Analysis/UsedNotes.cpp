@@ -212,6 +212,7 @@ namespace
             tree.uses.checkOutside (found.path);
 
             PlayCount count;
+            count.seen = &tree.seen;
             const auto clipEnvelope = envelope (*found.clip, found.timeUnit);
             auto played = playClip (*found.clip, found.timeUnit, count, ignoreSwitchOff);
 
@@ -445,17 +446,28 @@ namespace asused
             if (unit != "beats")
                 throw Stop ("nicht_unterstuetzt: Zeiten in Sekunden");
 
-            result.reserve (element.children.size() + element.noteRecords.size());
+            if (! element.children.empty())
+                result.reserve (element.children.size() + element.noteRecords.size());
             for (const auto& child : element.children)
                 if (std::string_view (child.name) == "Note")
                     result.push_back (noteEvent (child));
 
             if (! element.noteRecords.empty())
             {
-                NoteValueReader valueOf (*element.noteRecords.list);
-                // A refusal drops the whole list, so a half-read last event does no harm.
-                for (const auto& record : element.noteRecords.list->notes)
-                    readRecordEvent (*element.noteRecords.list, record, valueOf, result.emplace_back());
+                const auto& list = *element.noteRecords.list;
+                const auto read = [&list]
+                {
+                    std::vector<Event> made (list.notes.size());
+                    NoteValueReader valueOf (list);
+                    for (std::size_t i = 0; i < made.size(); ++i)
+                        readRecordEvent (list, list.notes[i], valueOf, made[i]);
+                    return made;
+                };
+
+                if (count.seen != nullptr && result.empty())
+                    result = count.seen->made (list, read);
+                else
+                    appendMoved (result, read());
             }
         }
         else if (element.name == "Lanes")

@@ -6,6 +6,7 @@
 #include "Core/Analysis/UseLocation.h"
 #include "Core/Analysis/UsedClip.h"
 #include "Core/DawTree/DawNode.h"
+#include "Core/Music/RepeatedRecordLists.h"
 #include "Core/Music/Value.h"
 
 #include <cstdint>
@@ -26,22 +27,6 @@ Value<UsedClip> usedNotes (const DawNode& root, const UseLocation& location);
 /** As usedNotes, evaluating the clip itself as if it were switched on (inner clips keep their
     own switch), so that a switched-off clip still shows what it would play. */
 Value<UsedClip> usedNotesSwitchedOn (const DawNode& root, const UseLocation& location);
-
-/** What usedNotes looks up in the tree for a use, gathered in one walk for all uses of the
-    tree: evaluating every use of a large project would otherwise walk it once per use. Refers
-    to the tree, which must outlive it. */
-class TreeUses
-{
-public:
-    explicit TreeUses (const DawNode& root) : uses (root), trackCurves (asused::trackCurvesOf (root)) {}
-
-    /** usedNotes and usedNotesSwitchedOn on the tree. */
-    Value<UsedClip> usedNotes (const UseLocation& location) const;
-    Value<UsedClip> usedNotesSwitchedOn (const UseLocation& location) const;
-
-    const asused::UseIndex uses;
-    const asused::TrackCurves trackCurves;
-};
 
 namespace asused
 {
@@ -86,11 +71,17 @@ namespace asused
         bool expressionUnreadable = false;
     };
 
+    /** The events made of record lists, kept for lists that come again in one tree. */
+    using RecordEvents = RepeatedRecordLists<std::vector<Event>>;
+
     /** What one evaluation has handed on so far, against the limits above. */
     struct PlayCount
     {
         std::int32_t notes = 0;
         std::int64_t expressionPoints = 0;
+
+        /** The record lists read before in the same tree; null reads every list afresh. */
+        RecordEvents* seen = nullptr;
     };
 
     /** The clip's play range and length under `timeUnit`, the unit of its own attributes.
@@ -129,4 +120,24 @@ namespace asused
     /** True for an "enable" text that switches the clip off. */
     bool switchedOff (const DawNode& clip) noexcept;
 } // namespace asused
+
+/** What usedNotes looks up in the tree for a use, gathered in one walk for all uses of the
+    tree: evaluating every use of a large project would otherwise walk it once per use. Refers
+    to the tree, which must outlive it. */
+class TreeUses
+{
+public:
+    explicit TreeUses (const DawNode& root) : uses (root), trackCurves (asused::trackCurvesOf (root)) {}
+
+    /** usedNotes and usedNotesSwitchedOn on the tree. */
+    Value<UsedClip> usedNotes (const UseLocation& location) const;
+    Value<UsedClip> usedNotesSwitchedOn (const UseLocation& location) const;
+
+    const asused::UseIndex uses;
+    const asused::TrackCurves trackCurves;
+
+    /** What the evaluations have read of record lists that come again. The uses of one tree
+        are evaluated on one thread. */
+    mutable asused::RecordEvents seen;
+};
 } // namespace tonvik

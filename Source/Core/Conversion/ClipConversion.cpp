@@ -8,6 +8,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Music/NoteRecordValue.h"
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -81,7 +82,7 @@ void addNotes (Note& note, const DawNode& element)
     }
 }
 
-Content notesContent (const DawNode& notes)
+Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
 {
     Content content;
     content.kind = ContentKind::notes;
@@ -115,22 +116,37 @@ Content notesContent (const DawNode& notes)
     if (! notes.noteRecords.empty())
     {
         const auto& list = *notes.noteRecords.list;
-        content.notes.reserve (content.notes.size() + list.notes.size());
-
-        NoteValueReader valueOf (list);
-        for (const auto& record : list.notes)
+        const auto made = [&list]
         {
-            if (record.form (NoteField::time) == NoteValueForm::absent || record.form (NoteField::duration) == NoteValueForm::absent
-                || record.form (NoteField::key) == NoteValueForm::absent)
-                continue;
+            std::vector<Note> made;
+            made.reserve (list.notes.size());
 
-            Note& note = content.notes.emplace_back();
-            note.time = *valueOf (record, NoteField::time);
-            note.duration = *valueOf (record, NoteField::duration);
-            note.key = *valueOf (record, NoteField::key);
-            note.vel = valueOf (record, NoteField::vel);
-            note.channel = valueOf (record, NoteField::channel);
-            note.rel = valueOf (record, NoteField::rel);
+            NoteValueReader valueOf (list);
+            for (const auto& record : list.notes)
+            {
+                if (record.form (NoteField::time) == NoteValueForm::absent || record.form (NoteField::duration) == NoteValueForm::absent
+                    || record.form (NoteField::key) == NoteValueForm::absent)
+                    continue;
+
+                Note& note = made.emplace_back();
+                note.time = *valueOf (record, NoteField::time);
+                note.duration = *valueOf (record, NoteField::duration);
+                note.key = *valueOf (record, NoteField::key);
+                note.vel = valueOf (record, NoteField::vel);
+                note.channel = valueOf (record, NoteField::channel);
+                note.rel = valueOf (record, NoteField::rel);
+            }
+            return made;
+        };
+
+        if (repeated != nullptr && content.notes.empty())
+        {
+            content.notes = repeated->made (list, made);
+        }
+        else
+        {
+            auto more = made();
+            content.notes.insert (content.notes.end(), std::make_move_iterator (more.begin()), std::make_move_iterator (more.end()));
         }
     }
 
@@ -202,7 +218,7 @@ void addPoints (Clip& clip, const DawNode& points)
         clip.points.push_back ({ std::move (point.time), std::move (point.value), std::move (point.interpolation), unit });
 }
 
-void addPieces (Clip& clip, const DawNode& element, const std::string& timeUnit)
+void addPieces (Clip& clip, const DawNode& element, const std::string& timeUnit, RepeatedNotes* repeated)
 {
     for (const auto& child : element.children)
     {
@@ -214,7 +230,7 @@ void addPieces (Clip& clip, const DawNode& element, const std::string& timeUnit)
 
         if (child.name == "Notes")
         {
-            clip.contents.push_back (notesContent (child));
+            clip.contents.push_back (notesContent (child, repeated));
         }
         else if (child.name == "Audio")
         {
@@ -228,11 +244,11 @@ void addPieces (Clip& clip, const DawNode& element, const std::string& timeUnit)
         {
             for (const auto& inner : child.children)
                 if (inner.name == "Clip")
-                    clip.innerClips.push_back (makeClip (inner, Placement::inner, {}, std::nullopt, std::nullopt, unit));
+                    clip.innerClips.push_back (makeClip (inner, Placement::inner, {}, std::nullopt, std::nullopt, unit, repeated));
         }
         else
         {
-            addPieces (clip, child, unit);
+            addPieces (clip, child, unit, repeated);
         }
     }
 }
@@ -271,6 +287,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
     };
 
     std::unordered_map<std::string, std::int32_t> clipsOfTrack;
+    RepeatedNotes repeated;
 
     if (const auto* arrangement = firstChild (root, "Arrangement"))
     {
@@ -289,7 +306,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
                 }
 
                 auto& index = clipsOfTrack[track];
-                keep (makeClip (element, Placement::arrangement, track, std::nullopt, std::nullopt, unit), element,
+                keep (makeClip (element, Placement::arrangement, track, std::nullopt, std::nullopt, unit, &repeated), element,
                       UseLocation { true, track, index++, {} });
             }
         });
@@ -335,7 +352,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
                 return;
             }
 
-            keep (makeClip (*element, Placement::scene, track, sceneId, slotId, unit), *element,
+            keep (makeClip (*element, Placement::scene, track, sceneId, slotId, unit, &repeated), *element,
                   UseLocation { false, {}, 0, *slotId });
         });
     }
@@ -343,7 +360,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
 Clip makeClip (const DawNode& element, Placement placement, const std::string& trackDawId,
                const std::optional<std::string>& sceneDawId, const std::optional<std::string>& slotDawId,
-               const std::string& timeUnit)
+               const std::string& timeUnit, RepeatedNotes* repeated)
 {
     Clip clip;
     clip.placement = placement;
@@ -370,7 +387,7 @@ Clip makeClip (const DawNode& element, Placement placement, const std::string& t
     clip.color = text (element, "color");
     clip.timeUnit = timeUnit;
 
-    addPieces (clip, element, timeUnit);
+    addPieces (clip, element, timeUnit, repeated);
     return clip;
 }
 } // namespace tonvik::tomodel

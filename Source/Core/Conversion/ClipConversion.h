@@ -5,6 +5,7 @@
 #include "Core/Music/Clip.h"
 #include "Core/DawTree/DawNode.h"
 #include "Core/Music/ModelEnums.h"
+#include "Core/Music/RepeatedRecordLists.h"
 #include "Core/Model/Project.h"
 
 #include <optional>
@@ -13,6 +14,9 @@
 
 namespace tonvik::tomodel
 {
+/** The model notes made of record lists, kept for lists that come again. */
+using RepeatedNotes = RepeatedRecordLists<std::vector<Note>>;
+
 /** The outer clips of a conversion, entry i of both lists belonging to the project's clip i:
     the clip elements (pointing into the checked tree, valid while it lives) and where each
     clip is used. */
@@ -32,8 +36,9 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 /** One clip element as a model clip: its attribute texts unchanged, the unsupported texts of
     its subtree outside nested clips (absent when there are none), and its pieces: notes and
     audio contents, clip points and curves, and the clips of its Clips elements as inner
-    clips, at any depth. `timeUnit` is the unit in effect where the clip stands. */
+    clips, at any depth. `timeUnit` is the unit in effect where the clip stands. `repeated`,
+    when given, keeps the notes of record lists that come again. */
 Clip makeClip (const DawNode& clip, Placement placement, const std::string& trackDawId,
                const std::optional<std::string>& sceneDawId, const std::optional<std::string>& slotDawId,
-               const std::string& timeUnit);
+               const std::string& timeUnit, RepeatedNotes* repeated = nullptr);
 } // namespace tonvik::tomodel

@@ -1,6 +1,7 @@
 #include "Core/Model/RepeatedClipAnalyses.h"
 
-#include <functional>
+#include "Core/Music/QuickHash.h"
+
 #include <string_view>
 
 namespace tonvik::tomodel
@@ -9,25 +10,17 @@ namespace
 {
 struct Hash
 {
-    std::uint64_t value = 0x9e3779b97f4a7c15ull;
+    std::uint64_t value = 0;
 
-    void add (std::uint64_t word) noexcept
-    {
-        value ^= word + 0x9e3779b97f4a7c15ull + (value << 6) + (value >> 2);
-    }
+    void add (std::uint64_t word) noexcept { value = mixedHash (value, word); }
 
-    void addText (std::string_view text) noexcept { add (std::hash<std::string_view>() (text)); }
+    void addText (std::string_view text) noexcept { add (quickTextHash (text)); }
 
     void addName (const std::optional<std::string>& text) noexcept
     {
         add (text.has_value() ? 1u : 0u);
         if (text)
-            addText (std::string_view (*text));
-    }
-
-    void add (const std::optional<NoteValue>& number) noexcept
-    {
-        add (number.has_value() ? number->storedHash() : 0x5bd1e995u);
+            addText (*text);
     }
 };
 
@@ -46,12 +39,12 @@ std::uint64_t hashOf (const NoteAnalysisInput& input)
     hash.add (input.notes.size());
     for (const auto& note : input.notes)
     {
-        hash.add (static_cast<std::uint64_t> (note.time));
-        hash.add (static_cast<std::uint64_t> (note.duration) ^ (static_cast<std::uint64_t> (note.key) << 40));
-        hash.add (note.channel ? static_cast<std::uint64_t> (*note.channel) : 0xffu);
-        hash.add (note.vel);
-        hash.add (note.rel);
-        hash.add (note.expressions.size());
+        const auto stored = [] (const std::optional<NoteValue>& number) { return number ? number->storedHash() : 0x5bd1e995u; };
+        const std::uint64_t words[] { static_cast<std::uint64_t> (note.time), static_cast<std::uint64_t> (note.duration),
+                                      static_cast<std::uint64_t> (note.key) ^ (note.expressions.size() << 8),
+                                      note.channel ? static_cast<std::uint64_t> (*note.channel) : 0xffu, stored (note.vel),
+                                      stored (note.rel) };
+        hash.add (foldedWords (words));
     }
     return hash.value;
 }

@@ -1,5 +1,7 @@
 #include "Core/Music/NoteValue.h"
 
+#include "Core/Music/QuickHash.h"
+
 #include "Core/Bytes/NumberText.h"
 #include "Core/Data/NoteRecords.h"
 
@@ -187,13 +189,8 @@ bool NoteValue::sameStored (const NoteValue& other) const noexcept
 std::uint64_t NoteValue::storedHash() const noexcept
 {
     if (kind != NoteValueForm::text)
-        return bits() ^ (static_cast<std::uint64_t> (kind) << 56);
-
-    // FNV-1a: kept texts are short, mostly velocities.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const auto c : keptText())
-        hash = (hash ^ static_cast<unsigned char> (c)) * 1099511628211ull;
-    return hash;
+        return mixedHash (bits(), static_cast<std::uint64_t> (kind));
+    return quickTextHash (keptText());
 }
 
 bool operator== (const NoteValue& a, const NoteValue& b)

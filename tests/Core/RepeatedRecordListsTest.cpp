@@ -1,0 +1,89 @@
+#include "Core/Music/RepeatedRecordLists.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tonvik
+{
+namespace
+{
+using F = NoteField;
+
+/** Two notes, the second of which `change` may alter. */
+NoteRecords twoNotes (const std::function<void (NoteRecords&, NoteRecord&)>& change = {})
+{
+    NoteRecords list;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto& note = list.notes.emplace_back();
+        note.setNumber (F::time, i);
+        note.setNumber (F::duration, 0.5);
+        note.setWhole (F::key, 60);
+        list.setText (note, F::vel, "0.7874015748031497");
+    }
+    if (change)
+        change (list, list.notes.back());
+    return list;
+}
+} // namespace
+
+TEST (RepeatedRecordLists, AListIsMadeAgainOnlyUntilItComesASecondTime)
+{
+    RepeatedRecordLists<std::string> repeated;
+    int makes = 0;
+    const auto make = [&makes] { return "made " + std::to_string (++makes); };
+
+    const auto first = twoNotes();
+    const auto equal = twoNotes();
+
+    EXPECT_EQ (repeated.made (first, make), "made 1");
+    EXPECT_EQ (repeated.made (equal, make), "made 2") << "the second time keeps what it makes";
+    EXPECT_EQ (repeated.made (first, make), "made 2");
+    EXPECT_EQ (repeated.made (equal, make), "made 2");
+    EXPECT_EQ (makes, 2);
+}
+
+TEST (RepeatedRecordLists, AListThatDiffersInOneValueIsMadeForItself)
+{
+    const std::pair<const char*, std::function<void (NoteRecords&, NoteRecord&)>> changes[] {
+        { "another time", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 1.5); } },
+        { "the same time as positional", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::time, 1.0, NoteValueForm::positional); } },
+        { "another key", [] (NoteRecords&, NoteRecord& n) { n.setWhole (F::key, 61); } },
+        { "a channel", [] (NoteRecords&, NoteRecord& n) { n.setWhole (F::channel, 0); } },
+        { "a velocity one digit longer", [] (NoteRecords& l, NoteRecord& n) { l.setText (n, F::vel, "0.78740157480314970"); } },
+        { "a velocity as a number", [] (NoteRecords&, NoteRecord& n) { n.setNumber (F::vel, 0.7874015748031497); } },
+        { "a velocity inside the same first and last bytes",
+          [] (NoteRecords& l, NoteRecord& n) { l.setText (n, F::vel, "0.7874015848031497"); } },
+        { "a release velocity", [] (NoteRecords& l, NoteRecord& n) { l.setText (n, F::rel, "0.5"); } },
+        { "one note more", [] (NoteRecords& l, NoteRecord& n) { l.notes.push_back (n); } },
+    };
+
+    for (const auto& [what, change] : changes)
+    {
+        RepeatedRecordLists<int> repeated;
+        const auto base = twoNotes();
+        const auto other = twoNotes (change);
+
+        EXPECT_EQ (repeated.made (base, [] { return 1; }), 1) << what;
+        EXPECT_EQ (repeated.made (base, [] { return 1; }), 1) << what;
+        EXPECT_EQ (repeated.made (other, [] { return 2; }), 2) << what;
+        EXPECT_EQ (repeated.made (other, [] { return 2; }), 2) << what;
+        EXPECT_EQ (repeated.made (base, [] { return 3; }), 1) << what;
+    }
+}
+
+TEST (RepeatedRecordLists, WhatFailsToBeMadeIsNotKept)
+{
+    RepeatedRecordLists<int> repeated;
+    const auto list = twoNotes();
+
+    EXPECT_EQ (repeated.made (list, [] { return 1; }), 1);
+    EXPECT_THROW (repeated.made (list, []() -> int { throw std::runtime_error ("refused"); }), std::runtime_error);
+    EXPECT_EQ (repeated.made (list, [] { return 2; }), 2);
+    EXPECT_EQ (repeated.made (list, [] { return 3; }), 2);
+}
+} // namespace tonvik
