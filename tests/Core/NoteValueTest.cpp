@@ -92,6 +92,40 @@ TEST (NoteValue, IsEqualWhereTheTextsAreWhateverTheForms)
     EXPECT_FALSE (NoteValue ("5.0") == NoteValue::ofWhole (5));
 }
 
+TEST (NoteValue, IsStoredAlikeOnlyInTheSameFormWithTheSameBitsOrText)
+{
+    const std::string longText = "0.7874015748031497";
+    const NoteValue kept (longText);
+
+    struct Case
+    {
+        const char* what;
+        NoteValue a;
+        NoteValue b;
+        bool alike;
+    };
+    const Case cases[] {
+        { "a whole number and its text", NoteValue::ofWhole (100), NoteValue ("100"), false },
+        { "a shortest and a positional number", NoteValue::ofNumber (0.5), NoteValue::ofNumber (0.5, NoteValueForm::positional), false },
+        { "two whole numbers", NoteValue::ofWhole (100), NoteValue::ofWhole (100), true },
+        { "-0 and 0", NoteValue::ofNumber (-0.0), NoteValue::ofNumber (0.0), false },
+        { "two short texts", NoteValue ("0.8"), NoteValue ("0.8"), true },
+        { "another way to write it", NoteValue ("0.8"), NoteValue ("0.80"), false },
+        { "a copy of a long text", kept, kept, true },
+        { "a long text made twice", kept, NoteValue (longText), true },
+        { "a long text that differs inside", kept, NoteValue ("0.7874015848031497"), false },
+        { "a long text one byte longer", kept, NoteValue (longText + "0"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.a.sameStored (c.b), c.alike) << c.what;
+        EXPECT_EQ (c.b.sameStored (c.a), c.alike) << c.what;
+        if (c.alike)
+            EXPECT_EQ (c.a.storedHash(), c.b.storedHash()) << c.what;
+    }
+}
+
 TEST (NoteValue, KeepsLongTextsWholeThroughCopiesAndMoves)
 {
     const std::string longText (300, '7');

@@ -183,7 +183,12 @@ bool NoteValue::sameStored (const NoteValue& other) const noexcept
 {
     if (kind != other.kind)
         return false;
-    return kind == NoteValueForm::text ? keptText() == other.keptText() : bits() == other.bits();
+    if (kind != NoteValueForm::text)
+        return bits() == other.bits();
+    // Copies of one long text share its block.
+    if (onTheHeap() && other.onTheHeap() && longText() == other.longText())
+        return true;
+    return keptText() == other.keptText();
 }
 
 std::uint64_t NoteValue::storedHash() const noexcept
