@@ -215,8 +215,8 @@ void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, 
     }
 
     static const std::optional<std::string> noTrackName;
-    const tomodel::NoteAnalysisInput input { notes, used.usedTicks, labelled, labelNames, track != nullptr ? track->name : noTrackName,
-                                    clip.name };
+    const tomodel::NoteAnalysisInput input { notes, used.usedTicks, labelled, labelNames,
+                                             track != nullptr ? track->name : noTrackName, clip.name, clip, track };
 
     // Only a clip whose analysis keeps its notes can be found again by them.
     const auto earlier = storeRefusal ? std::nullopt : repeated.findOrAdd (input, project.clipAnalyses.size(), project.clipAnalyses);

@@ -14,13 +14,11 @@ struct Hash
 
     void add (std::uint64_t word) noexcept { value = mixedHash (value, word); }
 
-    void addText (std::string_view text) noexcept { add (quickTextHash (text)); }
-
     void addName (const std::optional<std::string>& text) noexcept
     {
         add (text.has_value() ? 1u : 0u);
         if (text)
-            addText (*text);
+            add (quickTextHash (*text));
     }
 };
 
@@ -29,12 +27,8 @@ std::uint64_t hashOf (const NoteAnalysisInput& input)
     Hash hash;
     hash.add (static_cast<std::uint64_t> (input.usedTicks));
     hash.add (input.labelled ? 1u : 0u);
-    hash.addName (input.trackName);
-    hash.addName (input.clipName);
-    hash.addText (std::string_view (input.labelNames.clipName));
-    hash.addText (std::string_view (input.labelNames.trackName));
-    for (const auto& folder : input.labelNames.folderNames)
-        hash.addText (std::string_view (folder));
+    hash.add (reinterpret_cast<std::uintptr_t> (input.track));
+    hash.addName (input.clip.name);
 
     hash.add (input.notes.size());
     for (const auto& note : input.notes)
@@ -82,13 +76,13 @@ std::optional<std::size_t> RepeatedClipAnalyses::findOrAdd (const NoteAnalysisIn
         const auto& entry = it->second;
         const auto& earlier = analyses[entry.index];
 
-        if (entry.labelled == input.labelled && earlier.usedTicks.known && earlier.usedTicks.value == input.usedTicks
-            && entry.trackName == input.trackName && entry.clipName == input.clipName && entry.labelNames == input.labelNames
-            && earlier.usedNotes.known && sameNotes (earlier.usedNotes.value, input.notes))
+        if (entry.labelled == input.labelled && entry.track == input.track && entry.clip->name == input.clip.name
+            && earlier.usedTicks.known && earlier.usedTicks.value == input.usedTicks && earlier.usedNotes.known
+            && sameNotes (earlier.usedNotes.value, input.notes))
             return entry.index;
     }
 
-    entries.emplace (hash, Entry { index, input.labelled, input.labelNames, input.trackName, input.clipName });
+    entries.emplace (hash, Entry { index, input.labelled, &input.clip, input.track });
     return std::nullopt;
 }
 } // namespace tonvik::tomodel
