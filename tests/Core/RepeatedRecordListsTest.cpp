@@ -86,4 +86,24 @@ TEST (RepeatedRecordLists, WhatFailsToBeMadeIsNotKept)
     EXPECT_EQ (repeated.made (list, [] { return 2; }), 2);
     EXPECT_EQ (repeated.made (list, [] { return 3; }), 2);
 }
+
+TEST (RepeatedRecordLists, StepsThatShareAnIndexKnowEachListByTheFirstEqualOne)
+{
+    RecordListIndex lists;
+    const auto a = twoNotes();
+    const auto b = twoNotes();
+    const auto other = twoNotes ([] (NoteRecords&, NoteRecord& n) { n.setWhole (F::key, 61); });
+
+    EXPECT_EQ (lists.firstEqual (a), &a);
+    EXPECT_EQ (lists.firstEqual (b), &a);
+    EXPECT_EQ (lists.firstEqual (other), &other);
+    EXPECT_EQ (lists.firstEqual (b), &a);
+
+    // A later step keeps its own count of what it has made, whatever the earlier one met.
+    RepeatedRecordLists<int> later (&lists);
+    EXPECT_EQ (later.made (b, [] { return 1; }), 1);
+    EXPECT_EQ (later.made (a, [] { return 2; }), 2);
+    EXPECT_EQ (later.made (b, [] { return 3; }), 2);
+    EXPECT_EQ (later.made (other, [] { return 4; }), 4);
+}
 } // namespace tonvik

@@ -127,7 +127,11 @@ namespace asused
 class TreeUses
 {
 public:
-    explicit TreeUses (const DawNode& root) : uses (root), trackCurves (asused::trackCurvesOf (root)) {}
+    /** `lists`, when given, knows the tree's record lists from an earlier step and must outlive this. */
+    explicit TreeUses (const DawNode& root, RecordListIndex* lists = nullptr)
+        : uses (root), trackCurves (asused::trackCurvesOf (root)), seen (lists)
+    {
+    }
 
     /** usedNotes and usedNotesSwitchedOn on the tree. */
     Value<UsedClip> usedNotes (const UseLocation& location) const;

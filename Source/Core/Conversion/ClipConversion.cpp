@@ -287,7 +287,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
     };
 
     std::unordered_map<std::string, std::int32_t> clipsOfTrack;
-    RepeatedNotes repeated;
+    RepeatedNotes repeated (&outer.lists);
 
     if (const auto* arrangement = firstChild (root, "Arrangement"))
     {

@@ -24,6 +24,10 @@ struct OuterClips
 {
     std::vector<const DawNode*> elements;
     std::vector<UseLocation> uses;
+
+    /** The record lists the clips hold, each known by the first equal one, for the analysis to
+        find them again by their address. */
+    RecordListIndex lists;
 };
 
 /** The clips the timeline uses: every Clip of the first Arrangement's Clips (numbered per

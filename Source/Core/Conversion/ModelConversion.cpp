@@ -37,7 +37,7 @@ Project toProjectModel (const DawNode& root, const DawNode* metadata, const Sour
     tomodel::OuterClips outer;
     tomodel::addClips (project, root, findings, first, outer);
     tomodel::addNotCaptured (project, root, outer.elements);
-    tomodel::addAnalysis (project, root, outer.uses, findings, first);
+    tomodel::addAnalysis (project, root, outer.uses, findings, first, &outer.lists);
 
     tomodel::addDevices (project, root);
 

@@ -276,7 +276,7 @@ void addInstrumentSamples (Project& project, std::vector<InstrumentSample> sampl
 namespace tomodel
 {
 void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLocation>& uses,
-                  std::string& findings, bool& first)
+                  std::string& findings, bool& first, RecordListIndex* lists)
 {
     TrackLookUp tracks;
 
@@ -285,7 +285,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
 
     const auto firstAnalysis = project.clipAnalyses.size();
     const auto clipCount = std::min (project.clips.size(), uses.size());
-    const TreeUses tree (root);
+    const TreeUses tree (root, lists);
     RepeatedClipAnalyses repeated;
 
     for (std::size_t i = 0; i < clipCount; ++i)

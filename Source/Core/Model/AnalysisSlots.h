@@ -5,6 +5,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Model/Project.h"
 #include "Core/Music/ProjectSamples.h"
+#include "Core/Music/RepeatedRecordLists.h"
 #include "Core/Model/SampleAnalysis.h"
 
 #include <cstddef>
@@ -31,8 +32,9 @@ namespace tomodel
     it plays at `uses[i]`, a switched-off clip as if it were on), the song key, one entry per
     distinct audio path and the calculations of the project's source format. `uses` holds one
     location per outer clip, in clip order. Track curves a clip's own curves hide are reported
-    as tonvik::finding ("spur_kurve_nicht_uebernommen"). Calling it twice appends a second set. */
+    as tonvik::finding ("spur_kurve_nicht_uebernommen"). Calling it twice appends a second set.
+    `lists`, when given, knows the tree's record lists from the clips' conversion. */
 void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLocation>& uses,
-                  std::string& findings, bool& first);
+                  std::string& findings, bool& first, RecordListIndex* lists = nullptr);
 } // namespace tomodel
 } // namespace tonvik

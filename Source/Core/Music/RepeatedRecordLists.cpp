@@ -23,4 +23,21 @@ std::uint64_t recordListHash (const NoteRecords& list) noexcept
     }
     return hash;
 }
+
+const NoteRecords* RecordListIndex::firstEqual (const NoteRecords& list)
+{
+    const auto [known, added] = byAddress.try_emplace (&list, &list);
+    if (! added)
+        return known->second;
+
+    const auto hash = recordListHash (list);
+    const auto [first, last] = byContent.equal_range (hash);
+
+    for (auto it = first; it != last; ++it)
+        if (*it->second == list)
+            return known->second = it->second;
+
+    byContent.emplace (hash, &list);
+    return &list;
+}
 } // namespace tonvik

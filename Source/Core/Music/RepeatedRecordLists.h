@@ -12,44 +12,54 @@ namespace tonvik
 /** A hash of a record list's content: alike for lists that are equal. */
 std::uint64_t recordListHash (const NoteRecords& list) noexcept;
 
+/** The record lists met in one project, each known by the first equal list met. A list is found
+    alike only by an equal one (the hash alone decides nothing), once; after that by its address,
+    so steps that meet the same lists again compare nothing. Refers to the lists it meets, which
+    must outlive it. */
+class RecordListIndex
+{
+public:
+    /** The first list met that equals `list`; `list` itself when it is the first. */
+    const NoteRecords* firstEqual (const NoteRecords& list);
+
+private:
+    std::unordered_map<const NoteRecords*, const NoteRecords*> byAddress;
+    std::unordered_multimap<std::uint64_t, const NoteRecords*> byContent;
+};
+
 /** What is made of record lists, kept for lists that come again: a pattern placed many times is
-    made twice, not at every place. A list is found again only by an equal one (the hash alone
-    decides nothing); what is made of it is kept only once it comes a second time, so lists that
-    come once cost no copy. Refers to the lists it meets, which must outlive it. */
+    made twice, not at every place. What is made of a list is kept only once an equal list comes
+    a second time, so lists that come once cost no copy. */
 template <typename Made>
 class RepeatedRecordLists
 {
 public:
-    /** What `make()` gives for `list`, a kept copy when the list came before. Nothing is kept
-        when `make` throws. */
+    /** Finds lists alike in `lists`, which may be shared with other steps and must outlive this;
+        in an index of its own when null. */
+    explicit RepeatedRecordLists (RecordListIndex* lists = nullptr) : index (lists != nullptr ? *lists : own) {}
+
+    RepeatedRecordLists (const RepeatedRecordLists&) = delete;
+    RepeatedRecordLists& operator= (const RepeatedRecordLists&) = delete;
+
+    /** What `make()` gives for `list`, a kept copy when an equal list came before. Nothing is
+        kept when `make` throws. */
     template <typename Make>
     Made made (const NoteRecords& list, Make&& make)
     {
-        const auto hash = recordListHash (list);
-        const auto [first, last] = entries.equal_range (hash);
+        const auto [entry, first] = kept.try_emplace (index.firstEqual (list));
+        if (first)
+            return make();
 
-        for (auto it = first; it != last; ++it)
-        {
-            auto& entry = it->second;
-            if (entry.list != &list && ! (*entry.list == list))
-                continue;
-
-            if (! entry.made)
-                entry.made = make();
-            return *entry.made;
-        }
-
-        entries.emplace (hash, Entry { &list, std::nullopt });
-        return make();
+        if (! entry->second)
+            entry->second = make();
+        return *entry->second;
     }
 
 private:
-    struct Entry
-    {
-        const NoteRecords* list = nullptr;
-        std::optional<Made> made;
-    };
+    RecordListIndex own;
+    RecordListIndex& index;
 
-    std::unordered_multimap<std::uint64_t, Entry> entries;
+    /** By the first equal list; empty until what is made of it is kept. */
+    std::unordered_map<const NoteRecords*, std::optional<Made>> kept;
 };
 } // namespace tonvik
