@@ -321,11 +321,18 @@ TEST (AnalysisSlots, LoopingParentsEndTheFolderWalk)
 
 TEST (AnalysisSlots, AClipPlacedAgainWithOneDifferenceGetsTheAnalysisOfItsOwn)
 {
+    // Enough notes for clips and lists to be found again.
+    const auto twelveNotes = cMajorNotes + R"(<Note time="0" duration="1" key="74" channel="0" vel="0.8"/>)"
+                                           R"(<Note time="0" duration="1" key="76" channel="0" vel="0.8"/>)"
+                                           R"(<Note time="1" duration="1" key="79" channel="0" vel="0.8"/>)"
+                                           R"(<Note time="2" duration="1" key="77" channel="0" vel="0.8"/>)"
+                                           R"(<Note time="2" duration="1" key="81" channel="0" vel="0.8"/>)"
+                                           R"(<Note time="3" duration="1" key="84" channel="0" vel="0.8"/>)";
     const std::string keys = R"(time="0" duration="4" name="Keys")";
-    const auto base = notesClip (cMajorNotes, keys);
+    const auto base = notesClip (twelveNotes, keys);
     const auto with = [&] (const std::string& from, const std::string& to)
     {
-        auto notes = cMajorNotes;
+        auto notes = twelveNotes;
         notes.replace (notes.find (from), from.size(), to);
         return notesClip (notes, keys);
     };
@@ -341,13 +348,13 @@ TEST (AnalysisSlots, AClipPlacedAgainWithOneDifferenceGetsTheAnalysisOfItsOwn)
     const Case cases[] {
         { "a velocity written another way", with (R"(vel="0.8")", R"(vel="0.80")") },
         { "a velocity as a whole number", with (R"(vel="0.8")", R"(vel="1")") },
-        { "another clip name", notesClip (cMajorNotes, R"(time="0" duration="4" name="Drums")") },
-        { "no clip name", notesClip (cMajorNotes, R"(time="0" duration="4")") },
+        { "another clip name", notesClip (twelveNotes, R"(time="0" duration="4" name="Drums")") },
+        { "no clip name", notesClip (twelveNotes, R"(time="0" duration="4")") },
         { "another track", base, "t2" },
-        { "switched off", notesClip (cMajorNotes, R"(time="0" duration="4" name="Keys" enable="false")") },
-        { "another play start", notesClip (cMajorNotes, R"(time="0" duration="4" name="Keys" playStart="1")") },
-        { "a loop", notesClip (cMajorNotes, R"(time="0" duration="4" name="Keys" loopStart="0" loopEnd="2")") },
-        { "a longer clip", notesClip (cMajorNotes, R"(time="0" duration="8" name="Keys")") },
+        { "switched off", notesClip (twelveNotes, R"(time="0" duration="4" name="Keys" enable="false")") },
+        { "another play start", notesClip (twelveNotes, R"(time="0" duration="4" name="Keys" playStart="1")") },
+        { "a loop", notesClip (twelveNotes, R"(time="0" duration="4" name="Keys" loopStart="0" loopEnd="2")") },
+        { "a longer clip", notesClip (twelveNotes, R"(time="0" duration="8" name="Keys")") },
         { "one pitch moved", with (R"(key="60")", R"(key="61")") },
         { "one note later", with (R"(time="1" duration="1" key="67")", R"(time="1.5" duration="1" key="67")") },
         { "another channel", with (R"(key="64" channel="0")", R"(key="64" channel="9")") },

@@ -464,7 +464,7 @@ namespace asused
                     return made;
                 };
 
-                if (count.seen != nullptr && result.empty())
+                if (count.seen != nullptr && result.empty() && list.notes.size() >= fewestNotesWorthFindingAgain)
                     result = count.seen->made (list, read);
                 else
                     appendMoved (result, read());

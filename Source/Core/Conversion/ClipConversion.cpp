@@ -139,14 +139,18 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
             return made;
         };
 
-        if (repeated != nullptr && content.notes.empty())
+        if (! content.notes.empty())
+        {
+            auto more = made();
+            content.notes.insert (content.notes.end(), std::make_move_iterator (more.begin()), std::make_move_iterator (more.end()));
+        }
+        else if (repeated != nullptr && list.notes.size() >= fewestNotesWorthFindingAgain)
         {
             content.notes = repeated->made (list, made);
         }
         else
         {
-            auto more = made();
-            content.notes.insert (content.notes.end(), std::make_move_iterator (more.begin()), std::make_move_iterator (more.end()));
+            content.notes = made();
         }
     }
 

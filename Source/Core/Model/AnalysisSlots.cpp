@@ -219,7 +219,8 @@ void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, 
                                              track != nullptr ? track->name : noTrackName, clip.name, clip, track };
 
     // Only a clip whose analysis keeps its notes can be found again by them.
-    const auto earlier = storeRefusal ? std::nullopt : repeated.findOrAdd (input, project.clipAnalyses.size(), project.clipAnalyses);
+    const bool findable = ! storeRefusal && notes.size() >= fewestNotesWorthFindingAgain;
+    const auto earlier = findable ? repeated.findOrAdd (input, project.clipAnalyses.size(), project.clipAnalyses) : std::nullopt;
 
     if (earlier)
         takeNoteAnalyses (analysis, project.clipAnalyses[*earlier]);

@@ -2,6 +2,7 @@
 
 #include "Core/Data/NoteRecords.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -9,6 +10,11 @@
 
 namespace tonvik
 {
+/** The fewest notes of a list or clip worth finding again: for fewer, keeping track of what was
+    made costs about what making it again does, which a project of many distinct one-note clips
+    would pay at every clip. */
+inline constexpr std::size_t fewestNotesWorthFindingAgain = 8;
+
 /** A hash of a record list's content: alike for lists that are equal. */
 std::uint64_t recordListHash (const NoteRecords& list) noexcept;
 
