@@ -50,6 +50,13 @@ TEST (JsonValue, IntegerReadsOnlyPlainDigitsWithinSixtyFourBits)
         { "9223372036854775808", std::nullopt },
         { "-9223372036854775809", std::nullopt },
         { "18446744073709551616", std::nullopt },
+        // Around the longest digit run that needs no overflow check.
+        { "999999999999999999", 999999999999999999 },
+        { "-999999999999999999", -999999999999999999 },
+        { "1000000000000000000", 1000000000000000000 },
+        { "-1000000000000000000", -1000000000000000000 },
+        { "12a", std::nullopt },
+        { "0000000000000000000042", 42 },
         { "1.0", std::nullopt },
         { "1e3", std::nullopt },
         { "1.50e+03", std::nullopt },
@@ -68,6 +75,26 @@ TEST (JsonValue, IntegerReadsOnlyPlainDigitsWithinSixtyFourBits)
     const auto digitsAsString = ofKind (Kind::string, "5");
     EXPECT_EQ (tonvik::jsonInteger (&digitsAsString), std::nullopt);
     EXPECT_EQ (tonvik::jsonInteger (nullptr), std::nullopt);
+}
+
+TEST (JsonValue, MemberTellsApartNamesOfOneLengthAndFirstByte)
+{
+    const std::string text = R"({"note":1,"nota":2,"n":3,"":4,"notes":5,"note2":6})";
+    const auto read = tonvik::readJson (text.data(), text.size());
+    ASSERT_TRUE (read.value);
+    const auto number = [&] (std::string_view name)
+    {
+        const auto* member = read.value->member (name);
+        return member != nullptr ? tonvik::jsonInteger (member) : std::nullopt;
+    };
+    EXPECT_EQ (number ("note"), 1);
+    EXPECT_EQ (number ("nota"), 2);
+    EXPECT_EQ (number ("n"), 3);
+    EXPECT_EQ (number (""), 4);
+    EXPECT_EQ (number ("notes"), 5);
+    EXPECT_EQ (number ("note2"), 6);
+    EXPECT_EQ (number ("nate"), std::nullopt);
+    EXPECT_EQ (number ("note3"), std::nullopt);
 }
 
 TEST (JsonValue, NumberReadsFiniteValuesOnly)

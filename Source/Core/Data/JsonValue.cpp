@@ -13,7 +13,8 @@ const JsonValue* JsonValue::member (std::string_view name) const noexcept
 
     for (const auto& [memberName, value] : members)
     {
-        if (memberName != name)
+        // The first byte settles nearly every other name without a call to compare the rest.
+        if (memberName.size() != name.size() || (! name.empty() && memberName[0] != name[0]) || memberName != name)
             continue;
 
         // A repeated name is ambiguous: which one a writer meant cannot be known.
@@ -39,6 +40,19 @@ std::optional<std::int64_t> jsonInteger (const JsonValue* value) noexcept
 
     if (digits.empty())
         return std::nullopt;
+
+    // Up to 18 digits cannot leave 64 bits, so only longer ones need the overflow check per digit.
+    if (digits.size() <= 18)
+    {
+        std::uint64_t magnitude = 0;
+        for (char c : digits)
+        {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            magnitude = magnitude * 10 + (std::uint64_t) (c - '0');
+        }
+        return negative ? -(std::int64_t) magnitude : (std::int64_t) magnitude;
+    }
 
     const std::uint64_t limit = negative ? 9223372036854775808ull : 9223372036854775807ull;
     std::uint64_t magnitude = 0;

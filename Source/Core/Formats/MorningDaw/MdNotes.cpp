@@ -68,11 +68,80 @@ std::uint64_t notesIn (const MdClipsByTrack& clipsByTrack)
     return notes;
 }
 
+/** A cell of a pattern whose notes lie in the pattern's one note list: a list per cell cost an
+    allocation for each of a song's many one-note cells. */
+struct PlacedCell
+{
+    std::int64_t track = 0;
+    std::int64_t row = 0;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+struct CellHead
+{
+    std::int64_t track = 0;
+    std::int64_t row = 0;
+    std::uint64_t invalidNotes = 0;
+};
+
+/** readMdCell's reading, with the notes appended to `notes`. */
+std::optional<CellHead> readCellInto (const JsonValue& cellObject, std::vector<MdNote>& notes)
+{
+    const auto track = mdInteger (&cellObject, "t");
+    const auto row = mdInteger (&cellObject, "r");
+    if (! track || ! row || *track < 0 || *row < 0)
+        return std::nullopt;
+
+    CellHead cell { *track, *row, 0 };
+    const auto* timings = mdList (&cellObject, "tm");
+    if (timings == nullptr)
+    {
+        cell.invalidNotes = mdField (&cellObject, "tm") != nullptr ? 1 : 0;
+        return cell;
+    }
+    for (const auto& entry : *timings)
+    {
+        MdNote note;
+        const auto timing = readTiming (cellObject, entry, cell.row, note);
+        if (timing == Timing::note)
+            notes.push_back (note);
+        else if (timing == Timing::rejected)
+            ++cell.invalidNotes;
+    }
+    return cell;
+}
+
+/** The cells of a pattern that have notes, in file order, and their notes. */
+struct PatternCells
+{
+    std::vector<PlacedCell> cells;
+    std::vector<MdNote> notes;
+
+    /** Reads one cell object; false, keeping nothing of it, when it is no cell or lies at or
+        past `rows`. */
+    bool add (const JsonValue& cellObject, std::int64_t rows, std::uint64_t& invalidNotes)
+    {
+        const auto first = notes.size();
+        const auto cell = readCellInto (cellObject, notes);
+        if (! cell || cell->row >= rows)
+        {
+            notes.resize (first);
+            return false;
+        }
+        invalidNotes += cell->invalidNotes;
+        if (notes.size() > first)
+            cells.push_back ({ cell->track, cell->row, first, notes.size() - first });
+        return true;
+    }
+
+    const MdNote* notesOf (const PlacedCell& cell) const noexcept { return notes.data() + cell.first; }
+};
+
 /** A tracker pattern's cells as one play of it finds them; every play counts the same. */
 struct TrackerPlay
 {
-    /** The cells that have notes, in file order. */
-    std::vector<MdCell> cells;
+    PatternCells cells;
     std::uint64_t unreadable = 0;
     std::uint64_t invalidNotes = 0;
 };
@@ -88,17 +157,8 @@ TrackerPlay readTrackerPattern (const JsonValue& pattern, std::int64_t rows)
         return play;
     }
     for (const auto& cellObject : *cells)
-    {
-        auto cell = readMdCell (cellObject);
-        if (! cell || cell->row >= rows)
-        {
+        if (! play.cells.add (cellObject, rows, play.invalidNotes))
             ++play.unreadable;
-            continue;
-        }
-        play.invalidNotes += cell->invalidNotes;
-        if (! cell->notes.empty())
-            play.cells.push_back (std::move (*cell));
-    }
     return play;
 }
 
@@ -158,7 +218,7 @@ struct StudioPattern
     /** The cells that have notes, by row, equal rows in file order: cells without notes place
         nothing, and a placing that ends inside a repeat keeps a leading run of them. The notes
         are sorted by start later, so this order does not show. */
-    std::vector<MdCell> cells;
+    PatternCells cells;
 
     /** notesBefore[i]: the notes of cells[0] .. cells[i - 1]; one entry more than cells. */
     std::vector<std::uint64_t> notesBefore;
@@ -211,24 +271,16 @@ std::map<std::int64_t, StudioPattern> readStudioPatterns (const JsonValue& song,
         pattern.track = static_cast<std::int64_t> (position);
 
         for (const auto& cellObject : *cells)
-        {
-            auto cell = readMdCell (cellObject);
-            if (! cell || cell->row >= pattern.rows)
-            {
+            if (! pattern.cells.add (cellObject, pattern.rows, counts.invalidNotes))
                 ++counts.unreadable;
-                continue;
-            }
-            counts.invalidNotes += cell->invalidNotes;
-            pattern.noteCount += cell->notes.size();
-            if (! cell->notes.empty())
-                pattern.cells.push_back (std::move (*cell));
-        }
+        pattern.noteCount = pattern.cells.notes.size();
 
-        std::stable_sort (pattern.cells.begin(), pattern.cells.end(), [] (const MdCell& a, const MdCell& b) { return a.row < b.row; });
-        pattern.notesBefore.reserve (pattern.cells.size() + 1);
+        auto& placed = pattern.cells.cells;
+        std::stable_sort (placed.begin(), placed.end(), [] (const PlacedCell& a, const PlacedCell& b) { return a.row < b.row; });
+        pattern.notesBefore.reserve (placed.size() + 1);
         pattern.notesBefore.push_back (0);
-        for (const auto& cell : pattern.cells)
-            pattern.notesBefore.push_back (pattern.notesBefore.back() + cell.notes.size());
+        for (const auto& cell : placed)
+            pattern.notesBefore.push_back (pattern.notesBefore.back() + cell.count);
 
         if (! seen.insert (*id).second)
         {
@@ -251,10 +303,10 @@ double repeatLine (std::int64_t k, std::int64_t rows, std::int64_t row)
 /** How many cells of repeat k lie inside a clip of `length` lines. */
 std::size_t cellsInside (const StudioPattern& pattern, std::int64_t k, double length)
 {
-    const auto& cells = pattern.cells;
+    const auto& cells = pattern.cells.cells;
     if (cells.empty() || repeatLine (k, pattern.rows, cells.back().row) < length)
         return cells.size();
-    const auto end = std::partition_point (cells.begin(), cells.end(), [&] (const MdCell& cell)
+    const auto end = std::partition_point (cells.begin(), cells.end(), [&] (const PlacedCell& cell)
                                            { return repeatLine (k, pattern.rows, cell.row) < length; });
     return static_cast<std::size_t> (end - cells.begin());
 }
@@ -263,14 +315,15 @@ std::size_t cellsInside (const StudioPattern& pattern, std::int64_t k, double le
     Lines grow with k, so the whole repeats come first, found by halving, and the cut ones after. */
 std::uint64_t placedNotes (const StudioPattern& pattern, double length, std::int64_t repeats)
 {
-    if (pattern.cells.empty())
+    const auto& cells = pattern.cells.cells;
+    if (cells.empty())
         return 0;
     std::int64_t whole = 0;
     std::int64_t cut = repeats;
     while (whole < cut)
     {
         const auto middle = whole + (cut - whole) / 2;
-        if (repeatLine (middle, pattern.rows, pattern.cells.back().row) < length)
+        if (repeatLine (middle, pattern.rows, cells.back().row) < length)
             whole = middle + 1;
         else
             cut = middle;
@@ -289,29 +342,13 @@ std::uint64_t placedNotes (const StudioPattern& pattern, double length, std::int
 
 std::optional<MdCell> readMdCell (const JsonValue& cellObject)
 {
-    const auto track = mdInteger (&cellObject, "t");
-    const auto row = mdInteger (&cellObject, "r");
-    if (! track || ! row || *track < 0 || *row < 0)
-        return std::nullopt;
-
     MdCell cell;
-    cell.track = *track;
-    cell.row = *row;
-    const auto* timings = mdList (&cellObject, "tm");
-    if (timings == nullptr)
-    {
-        cell.invalidNotes = mdField (&cellObject, "tm") != nullptr ? 1 : 0;
-        return cell;
-    }
-    for (const auto& entry : *timings)
-    {
-        MdNote note;
-        const auto timing = readTiming (cellObject, entry, cell.row, note);
-        if (timing == Timing::note)
-            cell.notes.push_back (note);
-        else if (timing == Timing::rejected)
-            ++cell.invalidNotes;
-    }
+    const auto head = readCellInto (cellObject, cell.notes);
+    if (! head)
+        return std::nullopt;
+    cell.track = head->track;
+    cell.row = head->row;
+    cell.invalidNotes = head->invalidNotes;
     return cell;
 }
 
@@ -331,6 +368,7 @@ void addTrackerNotes (const JsonValue& song, const std::vector<MdClip>& clips, M
     auto songNotes = notesIn (clipsByTrack);
     std::uint64_t visits = 0;
     std::int64_t position = 0;
+    std::vector<const PlacedCell*> heard;
     for (const auto& entry : *order)
     {
         const auto index = jsonInteger (&entry);
@@ -354,20 +392,21 @@ void addTrackerNotes (const JsonValue& song, const std::vector<MdClip>& clips, M
         counts.unreadable += play.unreadable;
         counts.invalidNotes += play.invalidNotes;
 
-        if (visits + play.cells.size() > maxTrackerCellVisits)
+        const auto& cells = play.cells.cells;
+        if (visits + cells.size() > maxTrackerCellVisits)
         {
             ++counts.unreadable;
             return;
         }
-        visits += play.cells.size();
+        visits += cells.size();
 
-        std::vector<const MdCell*> heard;
+        heard.clear();
         std::uint64_t notes = 0;
-        for (const auto& cell : play.cells)
+        for (const auto& cell : cells)
             if (! muted.hides (cell.track, static_cast<double> (position + cell.row)))
             {
                 heard.push_back (&cell);
-                notes += cell.notes.size();
+                notes += cell.count;
             }
         if (songNotes + notes > maxSongNotes)
         {
@@ -379,8 +418,10 @@ void addTrackerNotes (const JsonValue& song, const std::vector<MdClip>& clips, M
         for (const auto* cell : heard)
         {
             auto& clip = trackerClipOf (clipsByTrack[cell->track]);
-            for (auto note : cell->notes)
+            const auto* cellNotes = play.cells.notesOf (*cell);
+            for (std::size_t n = 0; n < cell->count; ++n)
             {
+                auto note = cellNotes[n];
                 note.start += static_cast<double> (position);
                 clip.notes.push_back (note);
             }
@@ -433,10 +474,13 @@ void addStudioNotes (const JsonValue& song, const std::vector<MdClip>& clips, Md
             const auto inside = cellsInside (pattern, k, placing.length);
             if (inside == 0)
                 break;
+            const auto& cells = pattern.cells.cells;
             for (std::size_t c = 0; c < inside; ++c)
             {
-                for (auto note : pattern.cells[c].notes)
+                const auto* cellNotes = pattern.cells.notesOf (cells[c]);
+                for (std::size_t n = 0; n < cells[c].count; ++n)
                 {
+                    auto note = cellNotes[n];
                     note.start = note.start + placing.start + repeatStart;
                     clip.notes.push_back (note);
                 }

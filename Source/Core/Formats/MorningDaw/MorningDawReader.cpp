@@ -19,6 +19,15 @@ using namespace morningdaw;
 
 constexpr auto byStart = [] (const auto& a, const auto& b) { return a.start < b.start; };
 
+/** A stable sort by start that leaves a list already in order alone: most are, and the sort
+    would take a buffer for each of a song's many clips. */
+template <typename Items>
+void sortByStart (Items& items)
+{
+    if (! std::is_sorted (items.begin(), items.end(), byStart))
+        std::stable_sort (items.begin(), items.end(), byStart);
+}
+
 std::string trackName (const JsonValue& song, std::int64_t position)
 {
     const auto* mix = mdList (&song, "track_mix");
@@ -86,8 +95,8 @@ MdSong readSong (const JsonValue& object)
             continue;
         }
         for (auto& clip : noteClips)
-            std::stable_sort (clip.notes.begin(), clip.notes.end(), byStart);
-        std::stable_sort (noteClips.begin(), noteClips.end(), byStart);
+            sortByStart (clip.notes);
+        sortByStart (noteClips);
         song.tracks.push_back (trackAt (object, position, std::move (noteClips), song.counts));
         withTrack.insert (position);
     }
