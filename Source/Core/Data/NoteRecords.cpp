@@ -147,18 +147,6 @@ std::int64_t NoteRecord::whole (NoteField field) const noexcept
     return std::bit_cast<std::int64_t> (values[slot (field)]);
 }
 
-void NoteRecord::setNumber (NoteField field, double value, NoteValueForm form) noexcept
-{
-    values[slot (field)] = std::bit_cast<std::uint64_t> (value);
-    forms[slot (field)] = form;
-}
-
-void NoteRecord::setWhole (NoteField field, std::int64_t value) noexcept
-{
-    values[slot (field)] = std::bit_cast<std::uint64_t> (value);
-    forms[slot (field)] = NoteValueForm::whole;
-}
-
 bool NoteRecord::setWholeText (NoteField field, std::string_view text) noexcept
 {
     return takeRunOfAllText (*this, field, wholeRun (text.data(), text.data() + text.size()), text, NoteValueForm::whole);
@@ -179,12 +167,6 @@ StoredNoteText NoteRecords::store (std::string_view text)
     const StoredNoteText stored { static_cast<std::uint32_t> (texts.size()), static_cast<std::uint32_t> (text.size()) };
     texts.append (text);
     return stored;
-}
-
-void NoteRecords::setStoredText (NoteRecord& note, NoteField field, StoredNoteText text) const noexcept
-{
-    note.values[slot (field)] = (std::uint64_t (text.start) << 32) | text.size;
-    note.forms[slot (field)] = NoteValueForm::text;
 }
 
 void NoteRecords::setText (NoteRecord& note, NoteField field, std::string_view text)

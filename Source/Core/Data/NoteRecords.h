@@ -3,6 +3,7 @@
 #include "Core/Data/NoteValueForm.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,10 +45,19 @@ struct NoteRecord
     /** The number of a whole value. */
     std::int64_t whole (NoteField field) const noexcept;
 
-    /** Sets a number that reads as `form` (shortest or positional). */
-    void setNumber (NoteField field, double value, NoteValueForm form = NoteValueForm::shortest) noexcept;
+    /** Sets a number that reads as `form` (shortest or positional). Inline, as are the other
+        plain setters: a converter calls them for every field of every note. */
+    void setNumber (NoteField field, double value, NoteValueForm form = NoteValueForm::shortest) noexcept
+    {
+        values[static_cast<std::size_t> (field)] = std::bit_cast<std::uint64_t> (value);
+        forms[static_cast<std::size_t> (field)] = form;
+    }
 
-    void setWhole (NoteField field, std::int64_t value) noexcept;
+    void setWhole (NoteField field, std::int64_t value) noexcept
+    {
+        values[static_cast<std::size_t> (field)] = std::bit_cast<std::uint64_t> (value);
+        forms[static_cast<std::size_t> (field)] = NoteValueForm::whole;
+    }
 
     /** Makes `text` the field's whole value when it is written as that value's whole form
         prints it ("0", "60", "-3": no sign but '-', no leading zero, 18 digits at most); false,
@@ -84,7 +94,11 @@ struct NoteRecords
     /** Keeps `text` in the storage; many notes may then share it through setStoredText. */
     StoredNoteText store (std::string_view text);
 
-    void setStoredText (NoteRecord& note, NoteField field, StoredNoteText text) const noexcept;
+    void setStoredText (NoteRecord& note, NoteField field, StoredNoteText text) const noexcept
+    {
+        note.values[static_cast<std::size_t> (field)] = (std::uint64_t (text.start) << 32) | text.size;
+        note.forms[static_cast<std::size_t> (field)] = NoteValueForm::text;
+    }
 
     /** Keeps `text` and makes it the field's value. */
     void setText (NoteRecord& note, NoteField field, std::string_view text);

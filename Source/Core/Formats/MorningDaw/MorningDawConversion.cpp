@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace tonvik
@@ -109,7 +111,13 @@ public:
 private:
     std::string beats (double lines) const
     {
-        return numberAttributeText (lines / song.linesPerBeat);
+        // Clips of many tracks share their starts and lengths, and each text takes a search
+        // for the shortest digits.
+        const auto value = lines / song.linesPerBeat;
+        const auto [text, added] = beatTexts.try_emplace (std::bit_cast<std::uint64_t> (value));
+        if (added)
+            text->second = numberAttributeText (value);
+        return text->second;
     }
 
     std::shared_ptr<NoteRecords> recordsOf (const MdNoteClip& clip) const
@@ -117,7 +125,15 @@ private:
         auto records = std::make_shared<NoteRecords>();
         records->order = { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel };
         records->notes.reserve (clip.notes.size());
-        // A velocity's text is kept once per clip and shared by its notes.
+        // A velocity's text is kept once per clip and shared by its notes; the storage is made
+        // once, at the size of the clip's distinct velocity texts.
+        std::array<bool, 128> used {};
+        std::size_t textBytes = 0;
+        for (const auto& note : clip.notes)
+            if (note.velocity >= 0 && static_cast<std::size_t> (note.velocity) < used.size()
+                && ! std::exchange (used[static_cast<std::size_t> (note.velocity)], true))
+                textBytes += velocityTexts[static_cast<std::size_t> (note.velocity)].size();
+        records->texts.reserve (textBytes);
         std::array<std::optional<StoredNoteText>, 128> velocities;
         for (const auto& note : clip.notes)
         {
@@ -223,6 +239,7 @@ private:
     const MdSong& song;
     MdConversion& conversion;
     std::array<std::string, 128> velocityTexts;
+    mutable std::unordered_map<std::uint64_t, std::string> beatTexts;
     std::map<std::int64_t, std::string> trackIds;
     std::map<std::int64_t, std::vector<const MdAudioClip*>> audioClipsByTrack;
 
