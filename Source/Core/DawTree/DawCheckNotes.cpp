@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tonvik::dawcheck
@@ -93,7 +94,11 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
 
     if (firstDropped == count)
     {
-        out.noteRecords = notes.noteRecords;
+        // A handed-over source gives its handle up: a copy would allocate one for each list.
+        if (state.ownsSource)
+            out.noteRecords = std::move (const_cast<XmlNode&> (notes).noteRecords);
+        else
+            out.noteRecords = notes.noteRecords;
         return;
     }
 
