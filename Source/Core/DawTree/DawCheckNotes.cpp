@@ -1,6 +1,8 @@
 #include "Core/DawTree/DawCheckState.h"
 #include "Core/DawTree/DawProjectSubset.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -47,9 +49,14 @@ bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rul
     if (form == NoteValueForm::text)
         return checkValue (rule.type, list.storedText (note, rule.field)).empty();
 
-    // Whole and decimal digits always read as a finite number; only the other forms need it made.
+    // Whole and decimal digits always read as a finite number, and a shortest text exactly when
+    // its number is finite; only a positional one needs its number made.
     if (rule.type == DawValueType::Decimal)
+    {
+        if (form == NoteValueForm::shortest)
+            return std::isfinite (std::bit_cast<double> (note.values[static_cast<std::size_t> (rule.field)]));
         return form == NoteValueForm::whole || form == NoteValueForm::decimal || noteValueNumber (list, note, rule.field).has_value();
+    }
 
     if (rule.type == DawValueType::Integer && form == NoteValueForm::whole)
     {
