@@ -157,6 +157,48 @@ private:
         return records;
     }
 
+    /** Lines from a note's clip start, as the bits the record's time is made of. */
+    static std::uint64_t startInClip (const MdNote& note, const MdNoteClip& clip)
+    {
+        return std::bit_cast<std::uint64_t> (note.start - clip.start);
+    }
+
+    static bool sameRecords (const MdNoteClip& a, const MdNoteClip& b)
+    {
+        if (a.notes.size() != b.notes.size())
+            return false;
+        for (std::size_t i = 0; i < a.notes.size(); ++i)
+        {
+            const auto& x = a.notes[i];
+            const auto& y = b.notes[i];
+            if (startInClip (x, a) != startInClip (y, b) || std::bit_cast<std::uint64_t> (x.length) != std::bit_cast<std::uint64_t> (y.length)
+                || x.pitch != y.pitch || x.velocity != y.velocity)
+                return false;
+        }
+        return true;
+    }
+
+    /** The records of a clip, shared with an earlier clip whose notes give the same records: a
+        pattern placed many times is then one list, which every later step knows by its address. */
+    std::shared_ptr<NoteRecords> sharedRecordsOf (const MdNoteClip& clip) const
+    {
+        std::uint64_t hash = clip.notes.size();
+        for (const auto& note : clip.notes)
+        {
+            const std::uint64_t words[] { startInClip (note, clip), std::bit_cast<std::uint64_t> (note.length),
+                                          static_cast<std::uint64_t> (note.pitch) << 32 | static_cast<std::uint32_t> (note.velocity) };
+            for (const auto word : words)
+                hash = (hash ^ word) * 0x100000001b3ull + (hash >> 29);
+        }
+        const auto [first, last] = recordsByNotes.equal_range (hash);
+        for (auto it = first; it != last; ++it)
+            if (sameRecords (*it->second.clip, clip))
+                return it->second.records;
+        auto records = recordsOf (clip);
+        recordsByNotes.emplace (hash, SharedRecords { &clip, records });
+        return records;
+    }
+
     XmlNode noteClip (const MdNoteClip& clip) const
     {
         auto end = clip.start + clip.length;
@@ -169,7 +211,7 @@ private:
             element.attributes.emplace_back ("color", *clip.color);
         auto notes = xmlElement ("Notes");
         if (! clip.notes.empty())
-            notes.noteRecords.list = recordsOf (clip);
+            notes.noteRecords.list = sharedRecordsOf (clip);
         element.children.push_back (std::move (notes));
         return element;
     }
@@ -240,6 +282,13 @@ private:
     MdConversion& conversion;
     std::array<std::string, 128> velocityTexts;
     mutable std::unordered_map<std::uint64_t, std::string> beatTexts;
+
+    struct SharedRecords
+    {
+        const MdNoteClip* clip = nullptr;
+        std::shared_ptr<NoteRecords> records;
+    };
+    mutable std::unordered_multimap<std::uint64_t, SharedRecords> recordsByNotes;
     std::map<std::int64_t, std::string> trackIds;
     std::map<std::int64_t, std::vector<const MdAudioClip*>> audioClipsByTrack;
 

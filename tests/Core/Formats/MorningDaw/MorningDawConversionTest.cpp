@@ -267,4 +267,52 @@ TEST (MorningDawConversion, TheSongsTexts)
     EXPECT_EQ (conversion.author, "Me");
     EXPECT_EQ (conversion.description, "About\nit");
 }
+
+void collectNoteLists (const XmlNode& node, std::vector<const NoteRecords*>& lists)
+{
+    if (node.name == "Notes")
+        lists.push_back (node.noteRecords.list.get());
+    for (const auto& child : node.children)
+        collectNoteLists (child, lists);
+}
+
+TEST (MorningDawConversion, ClipsWhoseNotesGiveTheSameRecordsShareOneList)
+{
+    MdSong song;
+    song.linesPerBeat = 4;
+    const auto placed = [] (double start, int firstVelocity)
+    {
+        return noteClip (start, 4, { { start, 1, 60, firstVelocity }, { start + 0.5, 2, 64, 90 }, { start + 2.25, 1, 67, 90 } });
+    };
+    auto shifted = placed (12, 100);
+    shifted.notes[1].start += 0.125;
+    auto longer = placed (20, 100);
+    longer.notes[2].length = 1.5;
+    song.tracks = { track (0, { placed (0, 100), placed (4, 100), placed (8, 101), shifted, placed (16, 100), longer }),
+                    track (1, { placed (32, 100) }) };
+    const auto conversion = converted (documentWith (song));
+
+    std::vector<const NoteRecords*> lists;
+    collectNoteLists (*conversion.project, lists);
+    ASSERT_EQ (lists.size(), 7u);
+    // Placed again, on its own track or another: the same list.
+    EXPECT_EQ (lists[1], lists[0]);
+    EXPECT_EQ (lists[4], lists[0]);
+    EXPECT_EQ (lists[6], lists[0]);
+    // One velocity, one start within the clip or one length apart: a list of its own.
+    for (const std::size_t own : { 2u, 3u, 5u })
+        for (std::size_t other = 0; other < lists.size(); ++other)
+            if (other != own)
+                EXPECT_NE (lists[own], lists[other]) << own << " against " << other;
+
+    const auto arrangement = partOf (conversion, "Arrangement");
+    EXPECT_NE (arrangement.find (R"(<Clip time="4" duration="1"><Notes><Note time="0" duration="0.25" channel="0" key="60" vel="0.7874015748031497"/>)"
+                                 R"(<Note time="0.125" duration="0.5" channel="0" key="64" vel="0.7086614173228346"/>)"),
+               std::string::npos)
+        << arrangement;
+    EXPECT_NE (arrangement.find (R"(<Clip time="3" duration="1"><Notes><Note time="0" duration="0.25" channel="0" key="60" vel="0.7874015748031497"/>)"
+                                 R"(<Note time="0.15625" duration="0.5" channel="0" key="64" vel="0.7086614173228346"/>)"),
+               std::string::npos)
+        << arrangement;
+}
 } // namespace
