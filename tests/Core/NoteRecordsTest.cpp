@@ -35,6 +35,14 @@ XmlNode* notesIn (XmlNode& tree)
     return firstInTree (tree, "Notes");
 }
 
+void collectNotes (XmlNode& node, std::vector<XmlNode*>& notes)
+{
+    if (node.name == "Notes")
+        notes.push_back (&node);
+    for (auto& child : node.children)
+        collectNotes (child, notes);
+}
+
 /** The checked tree with every record turned into the Note child it stands for, attributes in
     the check's order: what the same notes as elements give. */
 DawNode withNoteChildren (DawNode node)
@@ -361,6 +369,49 @@ TEST (NoteRecords, CopiedTreesShareTheirListAndMovedOnesHandItOver)
     notes.noteRecords.list = std::shared_ptr<const NoteRecords>();
     EXPECT_TRUE (notes.noteRecords.empty());
     EXPECT_EQ (assigned.noteRecords.size(), 1u) << "the other holders keep the list";
+}
+
+TEST (NoteRecords, OneListPlacedInSeveralClipsChecksAsSeparateCopiesDo)
+{
+    const auto project = test::withTrack (R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)"
+                                          R"(<Clip time="0" duration="8"><Notes/></Clip><Clip time="8" duration="8"><Notes/></Clip>)"
+                                          R"(<Clip time="16" duration="8"><Notes/></Clip></Clips></Lanes></Arrangement>)");
+    const auto listOf = [] (bool dropsOne)
+    {
+        auto list = std::make_shared<NoteRecords>();
+        auto& first = list->notes.emplace_back();
+        first.setNumber (F::time, dropsOne ? std::numeric_limits<double>::infinity() : 1.0);
+        first.setNumber (F::duration, 1);
+        first.setWhole (F::key, 60);
+        fillPlain (*list, list->notes.emplace_back());
+        return list;
+    };
+    const auto place = [&] (bool shared, bool dropsOne)
+    {
+        auto tree = test::xmlTree (project);
+        const auto one = listOf (dropsOne);
+        std::vector<XmlNode*> notes;
+        collectNotes (tree, notes);
+        for (auto* element : notes)
+            element->noteRecords.list = shared ? one : listOf (dropsOne);
+        return tree;
+    };
+
+    for (const bool dropsOne : { false, true })
+    {
+        const auto what = dropsOne ? "a list that drops a note" : "a list that keeps every note";
+        const auto apart = place (false, dropsOne);
+        const auto shared = place (true, dropsOne);
+        const auto expected = readDawProject (apart);
+        for (const bool handedOver : { false, true })
+        {
+            auto tree = shared;
+            const auto checked = handedOver ? readDawProject (std::move (tree)) : readDawProject (tree);
+            ASSERT_EQ (checked.errors, expected.errors) << what;
+            ASSERT_TRUE (checked.project.has_value()) << what;
+            EXPECT_EQ (withNoteChildren (*checked.project), withNoteChildren (*expected.project)) << what << (handedOver ? ", handed over" : "");
+        }
+    }
 }
 
 TEST (NoteRecords, ANotesElementTooDeepFailsAsWithElements)

@@ -96,11 +96,14 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
 
     // Nearly every list keeps all its notes and is then shared as it is.
     std::size_t firstDropped = 0;
+    if (&list == state.lastWholeList)
+        firstDropped = count;
     while (firstDropped < count && kept (list, list.notes[firstDropped]))
         ++firstDropped;
 
     if (firstDropped == count)
     {
+        state.lastWholeList = &list;
         // A handed-over source gives its handle up: a copy would allocate one for each list.
         if (state.ownsSource)
             out.noteRecords = std::move (const_cast<XmlNode&> (notes).noteRecords);
