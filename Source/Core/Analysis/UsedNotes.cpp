@@ -214,7 +214,7 @@ namespace
             PlayCount count;
             count.seen = &tree.seen;
             const auto clipEnvelope = envelope (*found.clip, found.timeUnit);
-            auto played = playClip (*found.clip, found.timeUnit, count, ignoreSwitchOff);
+            auto played = playClip (*found.clip, clipEnvelope, found.timeUnit, count, ignoreSwitchOff);
 
             UsedClip used;
             used.usedTicks = clipEnvelope.duration;
@@ -363,7 +363,12 @@ namespace asused
     std::vector<Event> playClip (const DawNode& clip, const std::string& timeUnit, PlayCount& count,
                                  bool ignoreSwitchOff)
     {
-        const auto clipEnvelope = envelope (clip, timeUnit);
+        return playClip (clip, envelope (clip, timeUnit), timeUnit, count, ignoreSwitchOff);
+    }
+
+    std::vector<Event> playClip (const DawNode& clip, const Envelope& clipEnvelope, const std::string& timeUnit,
+                                 PlayCount& count, bool ignoreSwitchOff)
+    {
 
         const auto* contentUnit = clip.findAttribute ("contentTimeUnit");
         const auto& contentTimeUnit = contentUnit != nullptr ? *contentUnit : timeUnit;

@@ -101,6 +101,10 @@ namespace asused
     std::vector<Event> playClip (const DawNode& clip, const std::string& timeUnit, PlayCount& count,
                                  bool ignoreSwitchOff);
 
+    /** The same with the clip's envelope already worked out, as the use's own reading needs it too. */
+    std::vector<Event> playClip (const DawNode& clip, const Envelope& clipEnvelope, const std::string& timeUnit,
+                                 PlayCount& count, bool ignoreSwitchOff);
+
     /** The notes of one content element, in content time and content order. */
     std::vector<Event> events (const DawNode& element, const std::string& timeUnit, PlayCount& count);
 
