@@ -4,6 +4,7 @@
 #include "Core/Findings/FindingTally.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
+#include "Core/Music/QuickHash.h"
 
 #include <algorithm>
 #include <array>
@@ -188,7 +189,7 @@ private:
             const std::uint64_t words[] { startInClip (note, clip), std::bit_cast<std::uint64_t> (note.length),
                                           static_cast<std::uint64_t> (note.pitch) << 32 | static_cast<std::uint32_t> (note.velocity) };
             for (const auto word : words)
-                hash = (hash ^ word) * 0x100000001b3ull + (hash >> 29);
+                hash = mixedHash (hash, word);
         }
         const auto [first, last] = recordsByNotes.equal_range (hash);
         for (auto it = first; it != last; ++it)
