@@ -35,15 +35,14 @@ function(tonvik_library target folder)
 endfunction()
 
 # Build facts for the version text; only the files that include the header see them change.
-execute_process(COMMAND git rev-parse --short=8 HEAD
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    OUTPUT_VARIABLE TONVIK_REVISION OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(NOT TONVIK_REVISION)
-    set(TONVIK_REVISION "unknown")
-endif()
-string(TIMESTAMP TONVIK_BUILD_DATE "%Y-%m-%d")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/TonvikBuildInfo.h.in
-    ${PROJECT_BINARY_DIR}/generated/TonvikBuildInfo.h @ONLY)
+# Written at every build, not only when CMake configures, so the revision follows each commit.
+set(TONVIK_BUILD_INFO ${PROJECT_BINARY_DIR}/generated/TonvikBuildInfo.h)
+add_custom_target(tonvik_build_info
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${TONVIK_BUILD_INFO}
+            -DPROJECT_VERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/TonvikBuildInfo.cmake
+    BYPRODUCTS ${TONVIK_BUILD_INFO}
+    COMMENT "Build facts" VERBATIM)
+add_dependencies(tonvik_options tonvik_build_info)
 target_include_directories(tonvik_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
 # tonvik_resources(<target>): the translation files and the resources, embedded with
