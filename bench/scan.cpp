@@ -2,8 +2,10 @@
 // or the tree named by TONVIK_SCAN_TREE) scanned into a fresh library, against reading the same
 // files without a library as tonvik-inspect does; then the second scan, which finds every file
 // unchanged. Reported: files per second, the ratio of scanning to reading, and the unchanged
-// scan's time.
+// scan's time. Beside them, the floor of storing alone: the first scan's rows copied into an
+// empty library by SQLite itself, one INSERT ... SELECT per table in one transaction.
 
+#include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/TonvikPaths.h"
 #include "Scan/Walk/FolderScan.h"
@@ -19,6 +21,9 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -143,6 +148,64 @@ void BM_FirstScanIntoALibrary (benchmark::State& state)
     tonvik::bench::reportAtMost ("first scan of 2,000 files", elapsed / reading, 1.5, "x", "reading");
 }
 
+/** The tables a scan fills, in the schema's order, less the full-text tables their triggers fill. */
+std::vector<std::string> storedTables (sqlite3* handle)
+{
+    std::vector<std::string> tables;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2 (handle,
+                        "SELECT name FROM src.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"
+                        " AND name NOT LIKE 'search!_fts%' ESCAPE '!' ORDER BY rowid",
+                        -1, &statement, nullptr);
+    while (statement != nullptr && sqlite3_step (statement) == SQLITE_ROW)
+        tables.emplace_back (reinterpret_cast<const char*> (sqlite3_column_text (statement, 0)));
+    sqlite3_finalize (statement);
+    return tables;
+}
+
+/** What SQLite alone takes to store the rows a first scan made: no statement per row, no
+    binding, no reading. The first scan cannot be faster than this. */
+void BM_StoringFloor (benchmark::State& state)
+{
+    static juce::ScopedJuceInitialiser_GUI framework;
+    const auto reading = readingSeconds();
+    FreshLibrary scanned;
+    FolderScan::Progress last;
+    scanSeconds (scanned.library, last);
+    double elapsed = 0;
+    for (auto _ : state)
+    {
+        const auto file = benchFolder().getNonexistentChildFile ("floor", ".db");
+        TonvikDatabase copy;
+        if (! copy.open (file, TonvikDatabase::Role::Writer)
+            || ! copy.execute ("ATTACH DATABASE '" + scanned.library.databaseFile().getFullPathName().replace ("'", "''") + "' AS src"))
+        {
+            state.SkipWithError ("the empty library did not open");
+            return;
+        }
+        const auto tables = storedTables (copy.getHandle());
+        const auto started = std::chrono::steady_clock::now();
+        bool stored = copy.execute ("BEGIN IMMEDIATE");
+        for (const auto& table : tables)
+            stored = stored && copy.execute (juce::String ("INSERT INTO main.\"") + table + "\" SELECT * FROM src.\"" + table + "\"");
+        stored = stored && copy.execute ("COMMIT");
+        elapsed = seconds (started);
+        if (! stored)
+        {
+            state.SkipWithError (copy.lastError.toRawUTF8());
+            return;
+        }
+        state.SetIterationTime (elapsed);
+        copy.close();
+        file.deleteFile();
+        juce::File (file.getFullPathName() + "-wal").deleteFile();
+        juce::File (file.getFullPathName() + "-shm").deleteFile();
+    }
+    state.counters["ratio_to_reading"] = elapsed / reading;
+    tonvik::bench::reportFigure ("storing floor of the first scan's rows (SQLite alone, one transaction)", elapsed, "s");
+    tonvik::bench::reportFigure ("storing floor against reading", elapsed / reading, "x");
+}
+
 void BM_UnchangedSecondScan (benchmark::State& state)
 {
     static juce::ScopedJuceInitialiser_GUI framework;
@@ -164,4 +227,5 @@ void BM_UnchangedSecondScan (benchmark::State& state)
 
 BENCHMARK (BM_ReadingWithoutALibrary)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_FirstScanIntoALibrary)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (BM_StoringFloor)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_UnchangedSecondScan)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
