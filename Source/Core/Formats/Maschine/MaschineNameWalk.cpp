@@ -8,9 +8,12 @@ NameWalk::NameWalk (Bytes bytes, int archiveVersion, std::uint64_t from, std::ui
     : data ({ bytes.data, bytes.size, nullptr }), version (archiveVersion)
 {
     to = std::min (to, bytes.size);
+    const Bytes scanned = data;
     for (auto p = from; p < to;)
     {
-        if (auto found = nameAt (p))
+        if (! namedTextMayStart (scanned, p, archiveVersion))
+            ++p;
+        else if (auto found = nameAt (p))
         {
             p = found->after;
             names.push_back (std::move (*found));
@@ -24,13 +27,12 @@ std::optional<NamedText> NameWalk::nameAt (std::uint64_t p) const
 {
     if (p >= data.size || ! namedTextMayStart (data, p, version))
         return std::nullopt;
-    NamedText found;
-    found.at = p;
-    auto text = namedTextAt (data, p, version, found.after, found.objectNumber);
+    std::uint64_t after = 0;
+    std::int64_t objectNumber = 0;
+    const auto text = namedTextAt (data, p, version, after, objectNumber);
     if (! text)
         return std::nullopt;
-    found.text = std::move (*text);
-    return found;
+    return NamedText { p, after, objectNumber, std::string (*text) };
 }
 
 std::vector<NamedText>::const_iterator NameWalk::firstFrom (std::uint64_t p) const

@@ -3,7 +3,7 @@
 #include "Core/Formats/Maschine/MaschineSounds.h"
 
 #include <algorithm>
-#include <set>
+#include <array>
 
 namespace tonvik::maschine
 {
@@ -88,7 +88,8 @@ MaschineAudioEvent audioBody (Cursor& cursor, const EventClasses& classes, std::
     return event;
 }
 
-void finish (Cursor& cursor, const std::set<std::int64_t>& classSet, const std::vector<std::int64_t>& objects)
+template <typename IsClass, typename IsObject>
+void finish (Cursor& cursor, IsClass&& isClass, IsObject&& isObject)
 {
     cursor.number();
     cursor.number();
@@ -96,10 +97,10 @@ void finish (Cursor& cursor, const std::set<std::int64_t>& classSet, const std::
     const auto k = cursor.number();
     if (k == -1)
         return;
-    if (classSet.count (k) == 0)
+    if (! isClass (k))
         throw Unreadable ("list end");
     const auto m = cursor.number();
-    if (std::find (objects.begin(), objects.end(), m) == objects.end())
+    if (! isObject (m))
         throw Unreadable ("list end reference");
 }
 
@@ -108,6 +109,39 @@ std::int64_t object (Cursor& cursor, std::vector<std::int64_t>& objects)
     objects.push_back (cursor.number());
     return objects.back();
 }
+
+/** The object numbers of a later list, held as what its checks ask: those from the list's id
+    on must run without a gap, and the list's end may name any of them. A list holds four of
+    them a note, so they are not kept one by one. */
+class ListObjects
+{
+public:
+    explicit ListObjects (std::int64_t listId) : id (listId), expected (listId + 1) {}
+
+    void read (Cursor& cursor)
+    {
+        const auto number = cursor.number();
+        if (number < id)
+            below.push_back (number);
+        else if (number != expected)
+            gap = true;
+        else
+            ++expected;
+    }
+
+    bool gapless() const noexcept { return ! gap; }
+
+    /** Exact while gapless. */
+    bool contains (std::int64_t number) const
+    {
+        return (number >= id && number < expected) || std::find (below.begin(), below.end(), number) != below.end();
+    }
+
+private:
+    std::int64_t id, expected;
+    std::vector<std::int64_t> below;
+    bool gap = false;
+};
 
 bool isText (Cursor& cursor, const std::string& name)
 {
@@ -222,7 +256,9 @@ NoteList firstList (Bytes bytes, int archiveVersion, const EventClasses& classes
         list.audio.push_back (audioBody (cursor, classes, firstStart));
         cursor.expect (1);
         cursor.expect (0);
-        finish (cursor, { *classes.audioClass }, objects);
+        finish (
+            cursor, [&] (std::int64_t k) { return k == *classes.audioClass; },
+            [&] (std::int64_t m) { return std::find (objects.begin(), objects.end(), m) != objects.end(); });
         list.end = cursor.pos;
         return list;
     }
@@ -261,7 +297,9 @@ NoteList firstList (Bytes bytes, int archiveVersion, const EventClasses& classes
             object (cursor, objects);
         keep (noteBody (cursor, archiveVersion, false, start));
     }
-    finish (cursor, { *classes.noteClass }, objects);
+    finish (
+        cursor, [&] (std::int64_t k) { return k == *classes.noteClass; },
+        [&] (std::int64_t m) { return std::find (objects.begin(), objects.end(), m) != objects.end(); });
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (objects[i] != list.id + static_cast<std::int64_t> (i))
             throw Unreadable ("object numbers of the first note list");
@@ -289,17 +327,15 @@ std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersi
         }
         if (count < 0 || count > largestCount)
             return std::nullopt;
-        std::set<std::int64_t> classSet;
-        for (const auto& c : { classes.noteClass, classes.modulationClass, classes.midiClass, classes.audioClass })
-            if (c)
-                classSet.insert (*c);
-        std::vector<std::int64_t> objects { list.id };
+        const std::array<std::optional<std::int64_t>, 4> eventClasses { classes.noteClass, classes.modulationClass, classes.midiClass,
+                                                                         classes.audioClass };
+        ListObjects objects (list.id);
         for (std::int64_t i = 0; i < count; ++i)
         {
             bytes.spend (1);
             if (i > 0)
             {
-                object (cursor, objects);
+                objects.read (cursor);
                 start = cursor.number();
             }
             const auto at = cursor.pos;
@@ -315,7 +351,7 @@ std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersi
                     cursor.expect (archiveVersion == 20 ? 1 : 0);
                 }
                 for (int k = 0; k < 3; ++k)
-                    object (cursor, objects);
+                    objects.read (cursor);
                 if (const auto note = noteBody (cursor, archiveVersion, intro, start))
                     list.notes.push_back (*note);
                 else
@@ -332,15 +368,15 @@ std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersi
                         return std::nullopt;
                     cursor.expect (1);
                     cursor.expect (classes.modulationVersion);
-                    object (cursor, objects);
+                    objects.read (cursor);
                     cursor.expect (0);
                     cursor.expect (0);
-                    object (cursor, objects);
+                    objects.read (cursor);
                 }
                 else
                 {
-                    object (cursor, objects);
-                    object (cursor, objects);
+                    objects.read (cursor);
+                    objects.read (cursor);
                 }
                 for (int k = 0; k < 3; ++k)
                     cursor.number();
@@ -367,8 +403,8 @@ std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersi
                     cursor.expect (1);
                     cursor.expect (0);
                 }
-                object (cursor, objects);
-                object (cursor, objects);
+                objects.read (cursor);
+                objects.read (cursor);
                 for (int k = 0; k < 4; ++k)
                     cursor.number();
             }
@@ -382,7 +418,7 @@ std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersi
                     cursor.expect (1);
                 }
                 for (int k = 0; k < 3; ++k)
-                    object (cursor, objects);
+                    objects.read (cursor);
                 if (start < 0)
                     return std::nullopt;
                 list.audio.push_back (audioBody (cursor, classes, start));
@@ -390,16 +426,11 @@ std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersi
             else
                 return std::nullopt;
         }
-        finish (cursor, classSet, objects);
-        auto expected = list.id;
-        for (const auto number : objects)
-        {
-            if (number < list.id)
-                continue;
-            if (number != expected)
-                throw Unreadable ("object numbers of a note list have gaps");
-            ++expected;
-        }
+        finish (
+            cursor, [&] (std::int64_t k) { return std::find (eventClasses.begin(), eventClasses.end(), k) != eventClasses.end(); },
+            [&] (std::int64_t m) { return objects.contains (m); });
+        if (! objects.gapless())
+            return std::nullopt;
         for (std::size_t i = 1; i < list.notes.size(); ++i)
             if (list.notes[i].start < list.notes[i - 1].start)
                 return std::nullopt;

@@ -67,7 +67,7 @@ std::optional<PatternRead> patternHead (Bytes bytes, std::uint64_t i, bool g, in
         return std::nullopt;
     PatternRead read;
     read.pattern.id = *k - m;
-    read.pattern.name = *name;
+    read.pattern.name = std::string (*name);
     read.pattern.length = *length;
     read.start = i - *headLength;
     after = at;
@@ -107,14 +107,15 @@ std::vector<PatternRead> readPatterns (Bytes bytes, int archiveVersion, std::int
     const bool g = newGeneration (archiveVersion);
     const int m = g ? 3 : 2;
     std::vector<PatternRead> found;
-    std::uint64_t i = 0;
+    std::uint64_t i = 0, steps = 0;
     while (i < bytes.size)
     {
-        if (bytes.data[i] != 1)
-        {
-            ++i;
-            continue;
-        }
+        // A head begins with its name, whose length is written in one byte.
+        i = nextTextAt (bytes, i, bytes.size, 1, 1, longestName, steps);
+        bytes.spend (steps);
+        steps = 0;
+        if (i >= bytes.size)
+            break;
         bytes.spend (1);
         std::uint64_t after = 0;
         auto read = patternHead (bytes, i, g, m, after);
@@ -246,7 +247,7 @@ std::vector<SceneRead> readScenes (Bytes bytes, int archiveVersion, const std::v
         const auto headLength = objectHeadBefore (bytes, i, *k, m, g);
         if (! headLength)
             continue;
-        scenes.push_back ({ { *k - m, *name, {} }, i - *headLength, at });
+        scenes.push_back ({ { *k - m, std::string (*name), {} }, i - *headLength, at });
     }
     if (scenes.empty())
         throw Unreadable ("no scene");

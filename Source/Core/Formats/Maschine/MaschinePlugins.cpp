@@ -27,15 +27,15 @@ bool allOf (const std::string& text, bool hex)
     return true;
 }
 
-std::optional<Identifier> splitIdentifier (const std::string& text)
+std::optional<Identifier> splitIdentifier (std::string_view text)
 {
     std::vector<std::string> parts;
     std::size_t from = 0;
     for (;;)
     {
         const auto colon = text.find (':', from);
-        parts.push_back (text.substr (from, colon == std::string::npos ? std::string::npos : colon - from));
-        if (colon == std::string::npos)
+        parts.emplace_back (text.substr (from, colon == std::string_view::npos ? std::string_view::npos : colon - from));
+        if (colon == std::string_view::npos)
             break;
         from = colon + 1;
     }
@@ -154,7 +154,7 @@ std::vector<MaschinePlugin> readPlugins (Bytes bytes, const SoundRead& soundRead
                             if (name && ! name->empty() && after <= e)
                             {
                                 identifier = split;
-                                displayName = *name;
+                                displayName = std::string (*name);
                                 nameEnd = after;
                                 break;
                             }

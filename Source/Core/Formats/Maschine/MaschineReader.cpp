@@ -53,11 +53,11 @@ void readDocument (Bytes bytes, MaschineDocument& document)
         document.patterns.push_back (pattern.pattern);
     }
 
-    const auto first = firstList (bytes, version, classes);
-    document.notes[first.id] = first.notes;
+    auto first = firstList (bytes, version, classes);
+    document.notes[first.id] = std::move (first.notes);
     document.unreadableNotes += first.unreadable;
     if (! first.audio.empty())
-        document.audioEvents[first.id] = first.audio;
+        document.audioEvents[first.id] = std::move (first.audio);
     std::map<std::uint64_t, std::int64_t> listOrder { { first.start, first.id } };
 
     const auto heads = listHeads (bytes, classes.listClass);
@@ -68,7 +68,7 @@ void readDocument (Bytes bytes, MaschineDocument& document)
             if (! slot.list || document.notes.count (*slot.list) != 0)
                 continue;
             const auto id = *slot.list;
-            std::optional<NoteList> chosen;
+            NoteList* chosen = nullptr;
             int counting = 0;
             if (const auto candidates = heads.find (id); candidates != heads.end())
                 for (const auto c : candidates->second)
@@ -81,16 +81,17 @@ void readDocument (Bytes bytes, MaschineDocument& document)
                     if (known->second && known->second->id == id)
                     {
                         ++counting;
-                        chosen = known->second;
+                        chosen = &*known->second;
                     }
                 }
             if (counting != 1)
                 throw Unreadable ("note list " + std::to_string (id) + " found at " + std::to_string (counting) + " places");
+            // Every candidate heads the list of its own id, and this id is not looked up again.
             listOrder[chosen->start] = id;
             document.unreadableNotes += chosen->unreadable;
             if (! chosen->audio.empty())
-                document.audioEvents[id] = chosen->audio;
-            document.notes[id] = chosen->notes;
+                document.audioEvents[id] = std::move (chosen->audio);
+            document.notes[id] = std::move (chosen->notes);
         }
     std::optional<std::int64_t> previous;
     for (const auto& [position, id] : listOrder)

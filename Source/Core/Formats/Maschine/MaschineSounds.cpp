@@ -17,12 +17,12 @@ struct ObjectHead
     std::int64_t flag = 0;
 };
 
-std::optional<std::string> pathAt (Bytes bytes, std::uint64_t p, std::uint64_t& next)
+std::optional<std::string_view> pathAt (Bytes bytes, std::uint64_t p, std::uint64_t& next)
 {
     if (p >= bytes.size || (bytes.data[p] != 1 && bytes.data[p] != 2))
         return std::nullopt;
     std::uint64_t after = p;
-    auto text = plainTextAt (bytes, p, longestPath, after);
+    const auto text = plainTextAt (bytes, p, longestPath, after);
     if (! text || text->size() < 5 || ! isPath (*text))
         return std::nullopt;
     next = after;
@@ -124,28 +124,42 @@ std::optional<std::string> flagTwoPath (Bytes bytes, std::uint64_t behindText)
         if (! t1)
             return std::nullopt;
     }
-    if (t1->find ('/') == std::string::npos || isPath (*t1))
+    if (t1->find ('/') == std::string_view::npos || isPath (*t1))
         return std::nullopt;
     const auto t2 = plainTextAt (bytes, at, longestPath, at);
-    if (! t2 || t2->empty() || t2->find ('/') != std::string::npos)
+    if (! t2 || t2->empty() || t2->find ('/') != std::string_view::npos)
         return std::nullopt;
     auto folder = *t1;
     while (! folder.empty() && folder.back() == '/')
-        folder.pop_back();
-    return folder + "/" + *t2;
+        folder.remove_suffix (1);
+    std::string path (folder);
+    path += '/';
+    path += *t2;
+    return path;
 }
 } // namespace
 
-bool isPath (const std::string& text)
+bool isPath (std::string_view text)
 {
-    if (text.find ('/') == std::string::npos && text.find ('\\') == std::string::npos)
+    if (text.find ('/') == std::string_view::npos && text.find ('\\') == std::string_view::npos)
         return false;
-    auto lower = text;
-    for (auto& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char> (c - 'A' + 'a');
-    for (const std::string extension : { ".wav", ".aif", ".aiff", ".flac", ".ogg", ".mp3" })
-        if (lower.size() > extension.size() && lower.compare (lower.size() - extension.size(), extension.size(), extension) == 0)
+    const auto endsWith = [text] (std::string_view extension)
+    {
+        if (text.size() <= extension.size())
+            return false;
+        const auto tail = text.substr (text.size() - extension.size());
+        for (std::size_t i = 0; i < extension.size(); ++i)
+        {
+            auto c = tail[i];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char> (c - 'A' + 'a');
+            if (c != extension[i])
+                return false;
+        }
+        return true;
+    };
+    for (const std::string_view extension : { ".wav", ".aif", ".aiff", ".flac", ".ogg", ".mp3" })
+        if (endsWith (extension))
             return true;
     return false;
 }
@@ -265,7 +279,7 @@ SoundRead readSounds (Bytes bytes, int archiveVersion, const std::vector<Pattern
                 continue;
             if (after <= end)
             {
-                names[reference] = { *text, k - reference };
+                names[reference] = { std::string (*text), k - reference };
                 ++distanceCounts[k - reference];
             }
             break;
@@ -299,11 +313,11 @@ SoundRead readSounds (Bytes bytes, int archiveVersion, const std::vector<Pattern
         std::set<std::string> taken;
         for (auto p = start; ! sampleClasses.empty() && p < end;)
         {
-            if (bytes.data[p] != 1 && bytes.data[p] != 2)
-            {
-                ++p;
-                continue;
-            }
+            std::uint64_t steps = 0;
+            p = nextTextAt (bytes, p, end, 2, 5, longestPath, steps);
+            bytes.spend (steps);
+            if (p >= end)
+                break;
             bytes.spend (1);
             std::uint64_t behind = p;
             const auto text = plainTextAt (bytes, p, longestPath, behind);
@@ -325,7 +339,7 @@ SoundRead readSounds (Bytes bytes, int archiveVersion, const std::vector<Pattern
             }
             std::optional<std::string> path;
             if (head->flag == 0 || head->flag == 1)
-                path = *text;
+                path = std::string (*text);
             else
                 path = flagTwoPath (bytes, behind);
             if (path)

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tonvik::maschine
@@ -31,5 +32,5 @@ SoundRead readSounds (Bytes bytes, int archiveVersion, const std::vector<Pattern
 std::optional<std::int64_t> audioSampleClass (Bytes bytes);
 
 /** Whether a text names a sample file: a folder separator and an audio extension. */
-bool isPath (const std::string& text);
+bool isPath (std::string_view text);
 } // namespace tonvik::maschine

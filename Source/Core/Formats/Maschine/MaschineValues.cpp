@@ -3,6 +3,7 @@
 #include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,7 +18,7 @@ namespace
 constexpr std::uint64_t workPerByte = 16;
 constexpr std::uint64_t workFloor = 1 << 20;
 
-bool validUtf8 (const std::string& text)
+bool validUtf8 (std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size())
@@ -62,6 +63,48 @@ void skipNumbers (Cursor& cursor, int count)
 
 Work::Work (std::uint64_t payloadSize) : left (std::max (workFloor, payloadSize * workPerByte)) {}
 
+namespace
+{
+constexpr std::uint64_t byteOnes = 0x0101010101010101ull, lowSevens = 0x7F7F7F7F7F7F7F7Full;
+
+/** The high bit of each of the eight bytes at `at` that equals `byte`, and of no other. */
+inline std::uint64_t placesInWord (const std::uint8_t* at, std::uint64_t pattern)
+{
+    std::uint64_t word;
+    std::memcpy (&word, at, 8);
+    const auto x = word ^ pattern;
+    return ~(((x & lowSevens) + lowSevens) | x | lowSevens);
+}
+
+/** How often `byte` stands before `end`. */
+std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte)
+{
+    std::uint64_t count = 0, p = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (const auto pattern = byteOnes * byte; p + 8 <= end; p += 8)
+            // Each byte of the word is 1 or 0 once shifted; the product sums them in its top byte.
+            count += ((placesInWord (data + p, pattern) >> 7) * byteOnes) >> 56;
+    for (; p < end; ++p)
+        count += data[p] == byte ? 1 : 0;
+    return count;
+}
+
+/** Writes every position before `end` where `byte` stands to `places`, ascending. Eight bytes
+    are tested at a time: the byte is common in note data, where a search call per place costs
+    more than the place itself. */
+void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte, std::uint32_t* places)
+{
+    std::uint64_t p = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (const auto pattern = byteOnes * byte; p + 8 <= end; p += 8)
+            for (auto hits = placesInWord (data + p, pattern); hits != 0; hits &= hits - 1)
+                *places++ = static_cast<std::uint32_t> (p + static_cast<std::uint64_t> (std::countr_zero (hits) >> 3));
+    for (; p < end; ++p)
+        if (data[p] == byte)
+            *places++ = static_cast<std::uint32_t> (p);
+}
+} // namespace
+
 const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t size, std::uint8_t byte)
 {
     if (indexes[byte] != nullptr || unindexed[byte])
@@ -73,27 +116,21 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         unindexed[byte] = true;
         return nullptr;
     }
-    // One jump from each place of the byte to the next gathers them all; the walk stops as soon
-    // as the byte is known to be too common, since its count only grows.
-    const auto* end = data + size - 1;
-    std::array<std::uint32_t, 256> sizes {};
-    std::uint64_t count = data[size - 1] == byte ? 1 : 0;
-    std::vector<std::uint32_t> places;
-    for (const auto* at = data;; ++at)
+    const auto end = size - 1;
+    const auto before = countPlaces (data, end, byte);
+    const auto count = before + (data[size - 1] == byte ? 1 : 0);
+    if (before > 0 && count > size / 4)
     {
-        at = static_cast<const std::uint8_t*> (std::memchr (at, byte, static_cast<std::size_t> (end - at)));
-        if (at == nullptr)
-            break;
-        if (++count > size / 4)
-        {
-            unindexed[byte] = true;
-            return nullptr;
-        }
-        ++sizes[at[1]];
-        places.push_back (static_cast<std::uint32_t> (at - data));
+        unindexed[byte] = true;
+        return nullptr;
     }
+    std::vector<std::uint32_t> places (before);
+    writePlaces (data, end, byte, places.data());
     auto index = std::make_unique<ByteIndex>();
     index->count = count;
+    std::array<std::uint32_t, 256> sizes {};
+    for (const auto place : places)
+        ++sizes[data[place + 1]];
     for (std::size_t b = 0; b < 256; ++b)
         index->starts[b + 1] = index->starts[b] + sizes[b];
     index->positions.resize (index->starts[256]);
@@ -145,7 +182,7 @@ const std::vector<std::uint64_t>& Work::positions (const std::uint8_t* data, std
     return found.emplace (needle, std::move (all)).first->second;
 }
 
-std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next)
+std::optional<std::string_view> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next)
 {
     std::uint64_t after = pos;
     const auto length = numberAt (bytes, pos, after);
@@ -160,10 +197,102 @@ std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uin
         if (bytes.data[after + i] < 32)
             return std::nullopt;
     next = after + count;
-    return std::string (reinterpret_cast<const char*> (bytes.data + after), static_cast<std::size_t> (count));
+    return std::string_view (reinterpret_cast<const char*> (bytes.data + after), static_cast<std::size_t> (count));
 }
 
-std::optional<std::string> namedTextAt (Bytes bytes, std::uint64_t pos, int archiveVersion, std::uint64_t& next,
+namespace
+{
+constexpr std::uint64_t highBits = 0x8080808080808080ull;
+
+inline std::uint64_t load64 (const std::uint8_t* at)
+{
+    std::uint64_t word;
+    std::memcpy (&word, at, 8);
+    return word;
+}
+
+/** The high bit of each byte of `word` below `n` (at most 128), and of no other. */
+inline std::uint64_t bytesBelow (std::uint64_t word, unsigned n)
+{
+    return ~(((word & lowSevens) + byteOnes * (128u - n)) | word) & highBits;
+}
+
+/** The sum of the bytes of `word`, each at most 31. */
+inline std::uint64_t byteSum (std::uint64_t word) { return (word * byteOnes) >> 56; }
+
+/** One position of nextTextAt, tried byte by byte: true where it may start a text; else adds
+    what the try spends. */
+inline bool textMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64_t pos, unsigned widest, std::uint64_t shortest,
+                          std::uint64_t maxLength, std::uint64_t& spent)
+{
+    const unsigned sizeByte = d[pos];
+    if (sizeByte < 1 || sizeByte > widest)
+        return false;
+    if (sizeByte > size - pos - 1)
+    {
+        ++spent;
+        return false;
+    }
+    const std::uint64_t count = sizeByte == 1 ? d[pos + 1] : d[pos + 1] | (static_cast<std::uint64_t> (d[pos + 2]) << 8);
+    const auto after = pos + 1 + sizeByte;
+    if (count > size - after || count > maxLength)
+    {
+        ++spent;
+        return false;
+    }
+    if (count >= shortest && d[after] >= 32)
+        return true;
+    spent += 1 + count / 32;
+    return false;
+}
+} // namespace
+
+std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, unsigned widest, std::uint64_t shortest,
+                          std::uint64_t maxLength, std::uint64_t& steps)
+{
+    const auto* d = bytes.data;
+    const auto size = bytes.size;
+    end = std::min (end, size);
+    std::uint64_t spent = 0;
+    // Size bytes 1 and 2 are common in note data, texts are not: eight positions are tried at a
+    // time, and a word that may hold a text's start is tried again byte by byte. So far from the
+    // end that no text within the length limit can run past it, only that limit is tested.
+    const bool wordWise = std::endian::native == std::endian::little && widest <= 2 && shortest >= 1 && shortest <= 128
+                          && (maxLength < 128 || maxLength >= 255) && size >= maxLength + 24;
+    const auto wordsEnd = wordWise ? std::min (end, size - maxLength - 16) : pos;
+    for (; pos + 8 <= wordsEnd; pos += 8)
+    {
+        const auto ones = placesInWord (d + pos, byteOnes);
+        const auto twos = widest >= 2 ? placesInWord (d + pos, byteOnes * 2) : 0;
+        if ((ones | twos) == 0)
+            continue;
+        // Behind a size byte 1 stand the length and the text's first byte.
+        const auto next = load64 (d + pos + 1), second = load64 (d + pos + 2);
+        const auto fitting = maxLength < 128 ? ones & bytesBelow (next, static_cast<unsigned> (maxLength) + 1) : ones;
+        if ((fitting & ~bytesBelow (next, static_cast<unsigned> (shortest)) & ~bytesBelow (second, 32)) != 0)
+            break;
+        // Size byte 2 is rarer; its positions are tried one by one.
+        std::uint64_t twoSpent = 0;
+        bool twoStarts = false;
+        for (auto bits = twos; bits != 0 && ! twoStarts; bits &= bits - 1)
+            twoStarts = textMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits) >> 3), widest, shortest,
+                                      maxLength, twoSpent);
+        if (twoStarts)
+            break;
+        const auto fittingBytes = (fitting >> 7) * 0xFF;
+        spent += twoSpent + byteSum (ones >> 7) + byteSum ((next >> 5) & (byteOnes * 7) & fittingBytes);
+    }
+    for (; pos < end; ++pos)
+        if (textMayStart (d, size, pos, widest, shortest, maxLength, spent))
+        {
+            steps += spent;
+            return pos;
+        }
+    steps += spent;
+    return end;
+}
+
+std::optional<std::string_view> namedTextAt (Bytes bytes, std::uint64_t pos, int archiveVersion, std::uint64_t& next,
                                         std::int64_t& objectNumber)
 {
     std::uint64_t at = pos;
@@ -187,7 +316,7 @@ std::optional<std::string> namedTextAt (Bytes bytes, std::uint64_t pos, int arch
     for (auto i = at; i < textEnd; ++i)
         if (bytes.data[i] < 32)
             return std::nullopt;
-    std::string text (reinterpret_cast<const char*> (bytes.data + at), static_cast<std::size_t> (*n));
+    const std::string_view text (reinterpret_cast<const char*> (bytes.data + at), static_cast<std::size_t> (*n));
     if (! validUtf8 (text))
         return std::nullopt;
     next = textEnd;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tonvik::maschine
@@ -148,23 +149,49 @@ struct Head
 inline bool newGeneration (int archiveVersion) { return archiveVersion >= 17; }
 
 
-/** A text of at most `maxLength` bytes, none of them below 32, at `pos`. */
-std::optional<std::string> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next);
+/** A text of at most `maxLength` bytes, none of them below 32, at `pos`; a view into the payload. */
+std::optional<std::string_view> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next);
+
+/** The first position from `pos` before `end` where plainTextAt (with `maxLength`) may find a
+    text of at least `shortest` (1 or more) bytes whose length has a size byte of 1 to `widest`
+    (1 or 2), or `end`. Adds to `steps` what a search trying plainTextAt at each such size byte
+    passed over spends: a step for the try and those plainTextAt spends. */
+std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, unsigned widest, std::uint64_t shortest,
+                          std::uint64_t maxLength, std::uint64_t& steps);
 
 /** An object's name: its number k, (a zero byte in the new generation), a UTF-8 text of 1 to
-    1024 bytes and k + 1 behind it (not consumed). `next` is right behind the text. */
-std::optional<std::string> namedTextAt (Bytes bytes, std::uint64_t pos, int archiveVersion, std::uint64_t& next,
+    1024 bytes and k + 1 behind it (not consumed). `next` is right behind the text; the text is a
+    view into the payload. */
+std::optional<std::string_view> namedTextAt (Bytes bytes, std::uint64_t pos, int archiveVersion, std::uint64_t& next,
                                         std::int64_t& objectNumber);
 
 /** False where namedTextAt surely finds nothing: the object number's size byte is not 1 to 8,
-    or, in the new generation, no zero byte follows it. Lets long scans skip the call. */
+    in the new generation no zero byte follows it, the text length's size byte is not 1 to 8 or
+    the text's first byte is below 32. Lets long scans skip the call. */
 inline bool namedTextMayStart (Bytes bytes, std::uint64_t pos, int archiveVersion)
 {
-    const auto sizeByte = bytes.data[pos];
+    const auto* d = bytes.data;
+    const bool g = newGeneration (archiveVersion);
+    // Far enough from the end that every byte read lies in the payload whatever the sizes say,
+    // so all is tested without branches: names are rare, and most bytes fail one test or another.
+    if (pos + 34 <= bytes.size)
+    {
+        const unsigned numberSize = d[pos];
+        auto at = pos + 1 + (numberSize & 15u);
+        const unsigned notZero = g ? d[at] : 0u;
+        at += g ? 1 : 0;
+        const unsigned lengthSize = d[at];
+        const unsigned first = d[at + 1 + (lengthSize & 15u)];
+        // One test of all at once: separate ones would each be a branch the processor mispredicts.
+        const unsigned sizesOutside = ((numberSize - 1) | (lengthSize - 1)) >> 3;
+        const unsigned control = (first - 32u) >> 31;
+        return (sizesOutside | notZero | control) == 0;
+    }
+    const auto sizeByte = d[pos];
     if (sizeByte < 1 || sizeByte > 8)
         return false;
     const auto behind = pos + 1 + sizeByte;
-    return ! newGeneration (archiveVersion) || (behind < bytes.size && bytes.data[behind] == 0);
+    return ! g || (behind < bytes.size && d[behind] == 0);
 }
 
 /** The shortest encoding of a non-negative number, as a search key. */

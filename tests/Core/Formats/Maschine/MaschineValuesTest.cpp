@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 
 using namespace tonvik::maschine;
@@ -120,6 +121,126 @@ TEST (MaschineValues, NamedTextsNeedTheirObjectNumbers)
     EXPECT_TRUE (namedTextAt (view (named (7, true, "\xC3\xA4", 8)), 0, 20, next, k));
 }
 
+TEST (MaschineValues, TheQuickNameTestRefusesNoName)
+{
+    // Names of every length form amid bytes that nearly make one, up to the payload's last byte.
+    std::mt19937 random (11);
+    for (const int version : { 12, 20 })
+    {
+        ByteList bytes;
+        while (bytes.size() < 30000)
+        {
+            if (random() % 6 == 0)
+            {
+                const auto k = static_cast<std::int64_t> (1 + random() % 70000);
+                maschinebytes::putNumber (bytes, k);
+                if (version >= 17)
+                    bytes.push_back (0);
+                const auto length = random() % 3 == 0 ? 200 + random() % 900 : 1 + random() % 20;
+                maschinebytes::putText (bytes, std::string (length, static_cast<char> (32 + random() % 95)));
+                maschinebytes::putNumber (bytes, k + 1);
+            }
+            else
+                bytes.push_back (static_cast<std::uint8_t> (random() % 5 == 0 ? 32 + random() % 96 : random() % 10));
+        }
+        std::uint64_t names = 0;
+        for (std::uint64_t end : { bytes.size(), bytes.size() - 3 })
+            for (std::uint64_t p = 0; p < end; ++p)
+            {
+                const tonvik::maschine::Bytes b { bytes.data(), end };
+                std::uint64_t next = 0;
+                std::int64_t k = 0;
+                if (namedTextAt (b, p, version, next, k))
+                {
+                    ++names;
+                    ASSERT_TRUE (namedTextMayStart (b, p, version)) << "version " << version << ", at " << p << " of " << end;
+                }
+            }
+        EXPECT_GT (names, 100u);
+    }
+}
+
+TEST (MaschineValues, TheTextSearchFindsAndSpendsAsATryAtEverySizeByte)
+{
+    struct Found
+    {
+        std::vector<std::uint64_t> texts;
+        std::uint64_t steps = 0;
+    };
+    // Small numbers with texts among them: lengths in one and two bytes, long ones whose tries
+    // cost more, some with a control byte inside, some running past the end.
+    std::mt19937 random (5);
+    ByteList bytes;
+    while (bytes.size() < 40000)
+    {
+        const auto kind = random() % 12;
+        if (kind == 0)
+        {
+            const auto length = random() % 4 == 0 ? 256 + random() % 5000 : random() % 120;
+            std::string text (length, static_cast<char> (33 + random() % 90));
+            if (length > 0 && random() % 3 == 0)
+                text[random() % length] = static_cast<char> (random() % 32);
+            maschinebytes::putText (bytes, text);
+        }
+        else
+            bytes.push_back (static_cast<std::uint8_t> (kind == 1 ? random() % 256 : random() % 4));
+    }
+    struct Search
+    {
+        unsigned widest;
+        std::uint64_t shortest, maxLength;
+    };
+    for (const auto search : { Search { 1, 1, 80 }, Search { 2, 5, 4096 }, Search { 2, 1, 300 }, Search { 1, 3, 250 } })
+        for (const std::uint64_t size : { bytes.size(), std::uint64_t { 9000 }, std::uint64_t { 21 } })
+            for (const std::uint64_t from : { std::uint64_t { 0 }, std::uint64_t { 3 }, size / 2 })
+                for (const auto end : { size, size - size / 4 })
+                {
+                    const auto plainSearch = [&]
+                    {
+                        Found found;
+                        Work work (size);
+                        const auto budget = work.remaining();
+                        const tonvik::maschine::Bytes b { bytes.data(), size, &work };
+                        for (auto p = from; p < end; ++p)
+                        {
+                            if (bytes[p] < 1 || bytes[p] > search.widest)
+                                continue;
+                            ++found.steps;
+                            std::uint64_t next = 0;
+                            if (const auto text = plainTextAt (b, p, search.maxLength, next); text && text->size() >= search.shortest)
+                                found.texts.push_back (p);
+                        }
+                        found.steps += budget - work.remaining();
+                        return found;
+                    };
+                    const auto quickSearch = [&]
+                    {
+                        Found found;
+                        Work work (size);
+                        const auto budget = work.remaining();
+                        const tonvik::maschine::Bytes b { bytes.data(), size, &work };
+                        for (auto p = from; p < end; ++p)
+                        {
+                            p = nextTextAt (b, p, end, search.widest, search.shortest, search.maxLength, found.steps);
+                            if (p >= end)
+                                break;
+                            ++found.steps;
+                            std::uint64_t next = 0;
+                            if (const auto text = plainTextAt (b, p, search.maxLength, next); text && text->size() >= search.shortest)
+                                found.texts.push_back (p);
+                        }
+                        found.steps += budget - work.remaining();
+                        return found;
+                    };
+                    const auto expected = plainSearch();
+                    const auto found = quickSearch();
+                    const auto where = "widest " + std::to_string (search.widest) + ", size " + std::to_string (size) + ", from "
+                                       + std::to_string (from) + " to " + std::to_string (end);
+                    ASSERT_EQ (found.texts, expected.texts) << where;
+                    ASSERT_EQ (found.steps, expected.steps) << where;
+                }
+}
+
 TEST (MaschineValues, FindAllReportsOverlapsWithOrWithoutTheIndex)
 {
     const auto bytes = raw ({ 1, 1, 1, 2, 1, 1 });
@@ -136,9 +257,9 @@ TEST (MaschineValues, AWholePayloadSearchFindsAndSpendsAsAPlainScan)
 {
     // A first byte rare enough to be indexed and one too common for it; each stands in the
     // payload's last bytes too, where a needle has no room behind it.
-    for (const int every : { 10, 2 })
+    for (const auto [every, size] : { std::pair { 10, 65536 }, std::pair { 2, 65536 }, std::pair { 10, 65533 } })
     {
-        ByteList bytes (65536);
+        ByteList bytes (static_cast<std::size_t> (size));
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<std::uint8_t> (i % every == 0 ? 3 : (i * 7919) % 251 + 4);
         bytes[bytes.size() - 2] = 3;
