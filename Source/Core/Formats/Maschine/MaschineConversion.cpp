@@ -75,11 +75,43 @@ private:
     }
 };
 
-XmlNode clip (ClipNotes& clipNotes, const std::vector<MaschineNote>& notes, double time, std::int64_t length, const std::string& name)
+/** The texts of tick counts as beats. A song places its patterns at few distinct times and
+    lengths, so each text is made once. */
+class BeatTexts
 {
-    auto clipNode = xmlElement ("Clip", { { "time", number (time) }, { "duration", number (static_cast<double> (length) / ticksPerBeat) } });
+public:
+    const std::string& operator() (std::int64_t ticks)
+    {
+        auto& text = texts[ticks];
+        if (! text)
+            text = number (static_cast<double> (ticks) / ticksPerBeat);
+        return *text;
+    }
+
+private:
+    std::map<std::int64_t, std::optional<std::string>> texts;
+};
+
+/** An element whose attributes are moved in: an initializer list would copy every text. */
+template <typename... Values>
+XmlNode element (const char* name, std::pair<const char*, Values>... attributes)
+{
+    AttributeList list;
+    list.reserve (sizeof...(attributes));
+    (list.emplace_back (attributes.first, std::move (attributes.second)), ...);
+    return XmlNode (name, std::move (list));
+}
+
+XmlNode clip (ClipNotes& clipNotes, BeatTexts& beats, const std::vector<MaschineNote>& notes, std::int64_t start, std::int64_t length,
+              const std::string& name)
+{
+    AttributeList attributes;
+    attributes.reserve (name.empty() ? 2 : 3);
+    attributes.emplace_back ("time", beats (start));
+    attributes.emplace_back ("duration", beats (length));
     if (! name.empty())
-        clipNode.attributes.emplace_back ("name", name);
+        attributes.emplace_back ("name", name);
+    XmlNode clipNode ("Clip", std::move (attributes));
     clipNode.children.push_back (clipNotes.notesNode (notes, length));
     return clipNode;
 }
@@ -100,6 +132,8 @@ private:
     std::set<std::int64_t> usedPatterns;
     std::vector<XmlNode> scenes;
     ClipNotes clipNotes;
+    BeatTexts beats;
+    std::vector<std::string> trackIds;
 
     const std::vector<MaschineNote>* notesOf (const MaschinePattern::Slot& slot) const
     {
@@ -110,6 +144,14 @@ private:
     }
 
     static std::string trackId (std::size_t n) { return "maschine_track_" + std::to_string (n); }
+
+    /** The same text as trackId, made once a track: every clip names its track. */
+    const std::string& trackIdOf (std::size_t n)
+    {
+        while (trackIds.size() <= n)
+            trackIds.push_back (trackId (trackIds.size()));
+        return trackIds[n];
+    }
 
     /** What a slot plays; none for a slot without notes or readable audio. */
     struct SlotContent
@@ -143,12 +185,12 @@ private:
                 const auto* notes = content->notes;
                 const auto& events = content->events;
                 const auto n = content->track;
-                const auto slotId = id + "_" + std::to_string (n);
-                auto clipSlot = xmlElement ("ClipSlot", { { "id", slotId }, { "track", trackId (n) } });
+                auto slotId = id + "_" + std::to_string (n);
+                auto clipSlot = element ("ClipSlot", std::pair { "id", slotId }, std::pair { "track", std::string (trackIdOf (n)) });
                 if (notes != nullptr)
                 {
                     audio.besideNotesCount += static_cast<std::int64_t> (events.size());
-                    clipSlot.children.push_back (clip (clipNotes, *notes, 0.0, pattern.length, pattern.name));
+                    clipSlot.children.push_back (clip (clipNotes, beats, *notes, 0, pattern.length, pattern.name));
                 }
                 else if (events.size() == 1)
                 {
@@ -197,8 +239,8 @@ private:
                         for (std::int64_t offset = 0; offset < section.length; offset += pattern.length)
                         {
                             if (notes != nullptr)
-                                trackClips[n].push_back (clip (clipNotes, *notes, static_cast<double> (start + offset) / ticksPerBeat,
-                                                               std::min (section.length - offset, pattern.length), pattern.name));
+                                trackClips[n].push_back (
+                                    clip (clipNotes, beats, *notes, start + offset, std::min (section.length - offset, pattern.length), pattern.name));
                             for (const auto* e : events)
                             {
                                 const auto rest = section.length - offset - e->start;
@@ -216,7 +258,7 @@ private:
         for (std::size_t n = 0; n < trackClips.size(); ++n)
             if (! trackClips[n].empty())
             {
-                auto clips = xmlElement ("Clips", { { "track", trackId (n) } });
+                auto clips = element ("Clips", std::pair { "track", std::string (trackIdOf (n)) });
                 clips.children = std::move (trackClips[n]);
                 lanes.children.push_back (std::move (clips));
             }
