@@ -1,9 +1,50 @@
 #include "Core/Formats/Maschine/MaschineNameWalk.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tonvik::maschine
 {
+namespace
+{
+#if defined(__SSE2__)
+/** How far behind a block's first byte nameStartsInBlock reads. */
+constexpr std::uint64_t blockReach = 26;
+
+/** One bit for each of the 16 positions from `at` where the object number's size byte is 1 to 8,
+    (in the new generation) a zero byte follows the number, and the text length's size byte is 1
+    to 8: the tests of namedTextMayStart but the text's first byte, for 16 positions at once. A
+    long stretch holds few names, and most of its bytes pass one test or another. */
+template <bool newGeneration>
+unsigned nameStartsInBlock (const std::uint8_t* at)
+{
+    const auto load = [at] (int offset) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (at + offset)); };
+    const auto sizes = load (0);
+    auto sized = _mm_setzero_si128(), behind = _mm_setzero_si128(), lengthSizes = _mm_setzero_si128();
+    for (int size = 1; size <= 8; ++size)
+    {
+        const auto lanes = _mm_cmpeq_epi8 (sizes, _mm_set1_epi8 (static_cast<char> (size)));
+        sized = _mm_or_si128 (sized, lanes);
+        if constexpr (newGeneration)
+        {
+            behind = _mm_or_si128 (behind, _mm_and_si128 (lanes, load (1 + size)));
+            lengthSizes = _mm_or_si128 (lengthSizes, _mm_and_si128 (lanes, load (2 + size)));
+        }
+        else
+            lengthSizes = _mm_or_si128 (lengthSizes, _mm_and_si128 (lanes, load (1 + size)));
+    }
+    auto starts = _mm_and_si128 (sized, _mm_cmpeq_epi8 (behind, _mm_setzero_si128()));
+    const auto lengthLess = _mm_sub_epi8 (lengthSizes, _mm_set1_epi8 (1));
+    starts = _mm_and_si128 (starts, _mm_cmpeq_epi8 (_mm_min_epu8 (lengthLess, _mm_set1_epi8 (7)), lengthLess));
+    return static_cast<unsigned> (_mm_movemask_epi8 (starts));
+}
+#endif
+} // namespace
+
 NameWalk::NameWalk (Bytes bytes, int archiveVersion, std::uint64_t from, std::uint64_t to)
     : data ({ bytes.data, bytes.size, nullptr }), version (archiveVersion)
 {
@@ -11,6 +52,26 @@ NameWalk::NameWalk (Bytes bytes, int archiveVersion, std::uint64_t from, std::ui
     const Bytes scanned = data;
     for (auto p = from; p < to;)
     {
+#if defined(__SSE2__)
+        if (p + 16 <= to && p + 16 + blockReach <= scanned.size)
+        {
+            // The block's positions that may start a name, in order, up to the first that does.
+            auto starts = newGeneration (archiveVersion) ? nameStartsInBlock<true> (scanned.data + p)
+                                                         : nameStartsInBlock<false> (scanned.data + p);
+            std::optional<NamedText> found;
+            for (; starts != 0 && ! found; starts &= starts - 1)
+                if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (starts)); namedTextMayStart (scanned, at, archiveVersion))
+                    found = nameAt (at);
+            if (found)
+            {
+                p = found->after;
+                names.push_back (std::move (*found));
+            }
+            else
+                p += 16;
+            continue;
+        }
+#endif
         if (! namedTextMayStart (scanned, p, archiveVersion))
             ++p;
         else if (auto found = nameAt (p))

@@ -48,11 +48,14 @@ TEST (MaschineNameWalk, AWalkFromAnywhereFindsAndSpendsWhatItsOwnWalkWould)
         {
             if (random() % 4 == 0)
             {
-                const auto k = static_cast<std::int64_t> (1 + random() % 300);
+                // Now and then a number of up to eight bytes and a text whose length takes two.
+                const auto k = random() % 8 == 0 ? static_cast<std::int64_t> ((std::uint64_t { 1 } << (random() % 62)) + random() % 300)
+                                                 : static_cast<std::int64_t> (1 + random() % 300);
                 maschinebytes::putNumber (payload, k);
                 if (version >= 17)
                     payload.push_back (0);
-                maschinebytes::putText (payload, std::string (1 + random() % 40, static_cast<char> ('A' + random() % 26)));
+                const auto length = random() % 10 == 0 ? 256 + random() % 300 : 1 + random() % 40;
+                maschinebytes::putText (payload, std::string (length, static_cast<char> ('A' + random() % 26)));
                 maschinebytes::putNumber (payload, random() % 8 == 0 ? k + 2 : k + 1);
             }
             else
