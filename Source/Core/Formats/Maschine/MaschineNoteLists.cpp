@@ -327,6 +327,9 @@ std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersi
         }
         if (count < 0 || count > largestCount)
             return std::nullopt;
+        // Room for the notes of an honest list, never much for a count that only looks like one.
+        constexpr std::int64_t reservedNotes = 1024;
+        list.notes.reserve (static_cast<std::size_t> (std::min (count, reservedNotes)));
         const std::array<std::optional<std::int64_t>, 4> eventClasses { classes.noteClass, classes.modulationClass, classes.midiClass,
                                                                          classes.audioClass };
         ListObjects objects (list.id);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,8 +101,15 @@ inline std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std
     if (count > bytes.size - pos - 1)
         return std::nullopt;
     std::uint64_t magnitude = 0;
-    for (std::uint64_t i = 0; i < count; ++i)
-        magnitude |= static_cast<std::uint64_t> (bytes.data[pos + 1 + i]) << (8 * i);
+    if (std::endian::native == std::endian::little && bytes.size - pos >= 9)
+    {
+        // One load and a mask rather than a loop of a length the processor cannot foresee.
+        std::memcpy (&magnitude, bytes.data + pos + 1, 8);
+        magnitude &= ~std::uint64_t {} >> (64 - 8 * count);
+    }
+    else
+        for (std::uint64_t i = 0; i < count; ++i)
+            magnitude |= static_cast<std::uint64_t> (bytes.data[pos + 1 + i]) << (8 * i);
     if (magnitude >> 63 != 0)
         return std::nullopt;
     next = pos + 1 + count;
