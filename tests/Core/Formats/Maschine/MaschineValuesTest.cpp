@@ -54,12 +54,22 @@ TEST (MaschineValues, NumbersDecodeAsPrintedAndTheWriterAgrees)
         { raw ({ 0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0 }), std::nullopt },
         { raw ({ 0x80 }), std::nullopt },
         { raw ({ 0x02, 0x2C }), std::nullopt },
+        { raw ({ 0x07, 1, 2, 3, 4, 5, 6, 0x7F }), 0x7F060504030201 },
+        { raw ({ 0xF8, 1, 2, 3, 4, 5, 6, 7, 0x7F }), -0x7F07060504030201 },
     };
     for (const auto& c : cases)
     {
         std::uint64_t next = 99;
         EXPECT_EQ (numberAt (view (c.bytes), 0, next), c.value);
         EXPECT_EQ (next, c.value ? c.bytes.size() : 99u);
+        if (c.value)
+        {
+            // The same with bytes behind the number, which are not part of it.
+            auto followed = c.bytes;
+            followed.insert (followed.end(), 9, 0xEE);
+            EXPECT_EQ (numberAt (view (followed), 0, next), c.value);
+            EXPECT_EQ (next, c.bytes.size());
+        }
         if (c.value && c.bytes.size() != 3)
         {
             ByteList written;
