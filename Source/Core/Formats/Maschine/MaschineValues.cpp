@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,15 +133,33 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
     writePlaces (data, end, byte, places.data());
     auto index = std::make_unique<ByteIndex>();
     index->count = count;
-    std::array<std::uint32_t, 256> sizes {};
-    for (const auto place : places)
-        ++sizes[data[place + 1]];
+    // The places are sorted by the byte behind them in four quarters taken in turn: places in a
+    // row followed by the same byte would otherwise each wait for the last one's count.
+    constexpr std::size_t quarters = 4;
+    const auto quarter = places.size() / quarters;
+    std::array<std::array<std::uint32_t, 256>, quarters> fill {};
+    for (std::size_t i = 0; i < quarter; ++i)
+        for (std::size_t q = 0; q < quarters; ++q)
+            ++fill[q][data[places[q * quarter + i] + 1]];
+    for (auto i = quarters * quarter; i < places.size(); ++i)
+        ++fill[quarters - 1][data[places[i] + 1]];
+    std::uint32_t start = 0;
     for (std::size_t b = 0; b < 256; ++b)
-        index->starts[b + 1] = index->starts[b] + sizes[b];
-    index->positions.resize (index->starts[256]);
-    auto fill = index->starts;
-    for (const auto place : places)
-        index->positions[fill[data[place + 1]]++] = place;
+    {
+        index->starts[b] = start;
+        for (auto& tally : fill)
+            start += std::exchange (tally[b], start);
+    }
+    index->starts[256] = start;
+    index->positions.resize (start);
+    for (std::size_t i = 0; i < quarter; ++i)
+        for (std::size_t q = 0; q < quarters; ++q)
+        {
+            const auto place = places[q * quarter + i];
+            index->positions[fill[q][data[place + 1]]++] = place;
+        }
+    for (auto i = quarters * quarter; i < places.size(); ++i)
+        index->positions[fill[quarters - 1][data[places[i] + 1]]++] = places[i];
     indexes[byte] = std::move (index);
     return indexes[byte].get();
 }
