@@ -205,7 +205,8 @@ TEST (MaschineValues, TheTextSearchFindsAndSpendsAsATryAtEverySizeByte)
             for (const std::uint64_t from : { std::uint64_t { 0 }, std::uint64_t { 3 }, size / 2 })
                 for (const auto end : { size, size - size / 4 })
                 {
-                    const auto plainSearch = [&]
+                    // The plain search tries every size byte; the quick one only where nextTextAt stops.
+                    const auto run = [&] (bool quick)
                     {
                         Found found;
                         Work work (size);
@@ -213,7 +214,13 @@ TEST (MaschineValues, TheTextSearchFindsAndSpendsAsATryAtEverySizeByte)
                         const tonvik::maschine::Bytes b { bytes.data(), size, &work };
                         for (auto p = from; p < end; ++p)
                         {
-                            if (bytes[p] < 1 || bytes[p] > search.widest)
+                            if (quick)
+                            {
+                                p = nextTextAt (b, p, end, search.widest, search.shortest, search.maxLength, found.steps);
+                                if (p >= end)
+                                    break;
+                            }
+                            else if (bytes[p] < 1 || bytes[p] > search.widest)
                                 continue;
                             ++found.steps;
                             std::uint64_t next = 0;
@@ -223,27 +230,8 @@ TEST (MaschineValues, TheTextSearchFindsAndSpendsAsATryAtEverySizeByte)
                         found.steps += budget - work.remaining();
                         return found;
                     };
-                    const auto quickSearch = [&]
-                    {
-                        Found found;
-                        Work work (size);
-                        const auto budget = work.remaining();
-                        const tonvik::maschine::Bytes b { bytes.data(), size, &work };
-                        for (auto p = from; p < end; ++p)
-                        {
-                            p = nextTextAt (b, p, end, search.widest, search.shortest, search.maxLength, found.steps);
-                            if (p >= end)
-                                break;
-                            ++found.steps;
-                            std::uint64_t next = 0;
-                            if (const auto text = plainTextAt (b, p, search.maxLength, next); text && text->size() >= search.shortest)
-                                found.texts.push_back (p);
-                        }
-                        found.steps += budget - work.remaining();
-                        return found;
-                    };
-                    const auto expected = plainSearch();
-                    const auto found = quickSearch();
+                    const auto expected = run (false);
+                    const auto found = run (true);
                     const auto where = "widest " + std::to_string (search.widest) + ", size " + std::to_string (size) + ", from "
                                        + std::to_string (from) + " to " + std::to_string (end);
                     ASSERT_EQ (found.texts, expected.texts) << where;
