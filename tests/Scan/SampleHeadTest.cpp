@@ -300,4 +300,27 @@ TEST (SampleHead, PathHelpers)
     EXPECT_FALSE (ProjectScan::storedPathHere ("C:\\Samples\\kick.wav"));
     EXPECT_EQ (ProjectScan::pathKey ("/Musik/K\xC3\xBC" "che.wav"), juce::String (juce::CharPointer_UTF8 ("/Musik/K\xC3\xBC" "che.wav")));
 }
+
+// A project file can name a path in bytes that are no UTF-8; its key must still be whole text
+// that case changes and comparisons read safely.
+TEST (SampleHead, APathOfBrokenUtf8GetsTheKeyOfItsEscapedForm)
+{
+    const struct
+    {
+        std::string path;
+        const char* key;
+    } cases[] {
+        { "/a.w\xE1v", "/a.w\\xE1v" },
+        { "/a.wav\xE1", "/a.wav\\xE1" },
+        { "/\x80kick.wav", "/\\x80kick.wav" },
+        { "/K\xC3" "che.ogg", "/K\\xC3che.ogg" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto key = ProjectScan::pathKey (c.path);
+        EXPECT_EQ (key, juce::String (c.key)) << c.path;
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (key.toRawUTF8(), (int) key.getNumBytesAsUTF8())) << c.path;
+        EXPECT_EQ (key.toLowerCase().toUpperCase(), key.toUpperCase()) << c.path;
+    }
+}
 } // namespace
