@@ -1,4 +1,5 @@
-// Any bytes as a Tracktion edit in either form: an edit that reads keeps its clips on valid
+// Any bytes as a Tracktion edit in either form: the direct road and the tree's give the same
+// edit or the same error; an edit that reads keeps its clips on valid
 // tracks and converts to a project whose head is in place; a file found for every audio
 // reference lands in the reference's own clip, and the check and the model conversion take the
 // result without crashing; the plugin states of an export come one per device.
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     const auto read = tonvik::readTracktionEdit (data, size);
     if (read.edit.has_value() == ! read.error.empty())
+        std::abort();
+    if (const auto throughTree = tonvik::readTracktionEditThroughTree (data, size); throughTree.error != read.error || throughTree.edit != read.edit)
         std::abort();
     if (! read.edit)
         return 0;

@@ -1,6 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionEditReader.h"
 
 #include "Core/Formats/Tracktion/TracktionDevices.h"
+#include "Core/Formats/Tracktion/TracktionDirectReader.h"
 #include "Core/Formats/Tracktion/TracktionLevels.h"
 #include "Core/Formats/Tracktion/TracktionStructure.h"
 #include "Core/Formats/Tracktion/TracktionValueTree.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace tonvik
@@ -211,41 +213,11 @@ std::string clipKind (const XmlNode& element)
     return {};
 }
 
-/** A note's attributes in one pass over them; where a name repeats, the first counts. */
-TracktionNote noteOf (const XmlNode& event)
-{
-    TracktionNote note;
-    bool seen[7] {};
-    const auto take = [&seen] (int which, std::string& to, const std::string& value)
-    {
-        if (! seen[which])
-            to = value;
-        seen[which] = true;
-    };
-    for (const auto& [name, value] : event.attributes)
-    {
-        if (name.size() != 1)
-            continue;
-        switch (name[0])
-        {
-            case 'p': take (0, note.pitch, value); break;
-            case 'b': take (1, note.beat, value); break;
-            case 't': take (2, note.time, value); break;
-            case 'l': take (3, note.length, value); break;
-            case 'v': take (4, note.velocity, value); break;
-            case 'c': take (5, note.colour, value); break;
-            case 'm':
-                if (! seen[6])
-                    note.muted = value == "1";
-                seen[6] = true;
-                break;
-            default: break;
-        }
-    }
-    return note;
-}
+/** The elements' notes where the direct road took them out, each list taken once; null on the
+    tree's road. */
+using SequenceNotes = TracktionSequenceNotes*;
 
-void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit)
+void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit, SequenceNotes sequenceNotes)
 {
     TracktionClip clip;
     clip.track = edit.tracks.size() - 1;
@@ -263,11 +235,20 @@ void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit)
         if (child.name == "MIDISEQUENCE" || child.name == "SEQUENCE")
         {
             ++clip.sequences;
+            if (sequenceNotes != nullptr)
+                if (const auto found = sequenceNotes->find (&child); found != sequenceNotes->end())
+                {
+                    if (clip.notes.empty())
+                        clip.notes = std::move (found->second);
+                    else
+                        clip.notes.insert (clip.notes.end(), std::make_move_iterator (found->second.begin()),
+                                           std::make_move_iterator (found->second.end()));
+                }
             clip.notes.reserve (clip.notes.size() + child.children.size());
             for (const auto& event : child.children)
             {
                 if (event.name == "NOTE")
-                    clip.notes.push_back (noteOf (event));
+                    clip.notes.push_back (tracktionNoteOf (event.attributes));
                 else if (event.name == "CONTROL" || event.name == "SYSEX")
                     ++edit.unreadControllers;
                 else if (event.name == "BAR")
@@ -283,7 +264,7 @@ void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit)
     edit.clips.push_back (std::move (clip));
 }
 
-void readTrack (const XmlNode& element, std::optional<std::size_t> parent, TracktionEdit& edit)
+void readTrack (const XmlNode& element, std::optional<std::size_t> parent, TracktionEdit& edit, SequenceNotes sequenceNotes)
 {
     TracktionTrack track;
     track.name = textOf (element, "name");
@@ -296,7 +277,7 @@ void readTrack (const XmlNode& element, std::optional<std::size_t> parent, Track
     {
         auto kind = clipKind (child);
         if (kind == "midi" || kind == "wave")
-            readClip (child, std::move (kind), edit);
+            readClip (child, std::move (kind), edit, sequenceNotes);
         else if (kind == "marker")
             edit.markers.push_back ({ textOf (child, "name"), textOrEmpty (child, "start"), false });
         else if (kind == "step" || kind == "chord" || kind == "sequencer")
@@ -304,7 +285,7 @@ void readTrack (const XmlNode& element, std::optional<std::size_t> parent, Track
     }
 }
 
-void trackChildren (const XmlNode& element, TracktionEdit& edit, std::optional<std::size_t> parentFolder)
+void trackChildren (const XmlNode& element, TracktionEdit& edit, std::optional<std::size_t> parentFolder, SequenceNotes sequenceNotes)
 {
     for (const auto& child : element.children)
     {
@@ -318,11 +299,11 @@ void trackChildren (const XmlNode& element, TracktionEdit& edit, std::optional<s
             if (folder.submix)
                 folder.levels = readTracktionLevels (child);
             edit.folders.push_back (std::move (folder));
-            trackChildren (child, edit, edit.folders.size() - 1);
+            trackChildren (child, edit, edit.folders.size() - 1, sequenceNotes);
         }
         else if (child.name == "TRACK")
         {
-            readTrack (child, parentFolder, edit);
+            readTrack (child, parentFolder, edit, sequenceNotes);
         }
     }
 }
@@ -417,17 +398,12 @@ XmlReadResult readTracktionTree (const std::uint8_t* data, std::size_t length)
     return readXml (reinterpret_cast<const unsigned char*> (text.data()), text.size());
 }
 
-TracktionRead readTracktionEdit (const std::uint8_t* data, std::size_t length)
+namespace
 {
-    if (data == nullptr || length == 0)
-        return unreadable (tracktionEditUnreadable);
-    const auto tree = readTracktionTree (data, length);
-    if (! tree.root)
-        return unreadable (tracktionEditUnreadable);
-    const auto& root = *tree.root;
+TracktionRead editOf (const XmlNode& root, SequenceNotes sequenceNotes)
+{
     if (root.name != "EDIT")
         return unreadable (notTracktionEdit);
-
     TracktionEdit edit;
     edit.appVersion = textOrEmpty (root, "appVersion");
     bool anyTempoSequence = false;
@@ -442,7 +418,7 @@ TracktionRead readTracktionEdit (const std::uint8_t* data, std::size_t length)
         if (const auto* timecode = firstChild (root, "TIMECODETYPE"))
             readTimecode (*timecode, edit);
 
-    trackChildren (root, edit, std::nullopt);
+    trackChildren (root, edit, std::nullopt, sequenceNotes);
     edit.master = readTracktionMaster (root);
     readTracktionDevices (root, edit.devices);
     for (const auto& child : root.children)
@@ -457,5 +433,25 @@ TracktionRead readTracktionEdit (const std::uint8_t* data, std::size_t length)
     TracktionRead read;
     read.edit = std::move (edit);
     return read;
+}
+} // namespace
+
+TracktionRead readTracktionEditThroughTree (const std::uint8_t* data, std::size_t length)
+{
+    if (data == nullptr || length == 0)
+        return unreadable (tracktionEditUnreadable);
+    const auto tree = readTracktionTree (data, length);
+    if (! tree.root)
+        return unreadable (tracktionEditUnreadable);
+    return editOf (*tree.root, nullptr);
+}
+
+TracktionRead readTracktionEdit (const std::uint8_t* data, std::size_t length)
+{
+    XmlNode root;
+    TracktionSequenceNotes notes;
+    if (readTracktionDirectly (data, length, root, notes))
+        return editOf (root, &notes);
+    return readTracktionEditThroughTree (data, length);
 }
 } // namespace tonvik

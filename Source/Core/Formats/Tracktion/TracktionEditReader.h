@@ -33,4 +33,9 @@ void replaceForbiddenReferences (std::string& text);
     notTracktionEdit for a root other than "EDIT". Missing or unreadable attributes never fail
     it. Pure. */
 TracktionRead readTracktionEdit (const std::uint8_t* data, std::size_t length);
+
+/** readTracktionEdit with every edit read through readTracktionTree, none by the direct road
+    it takes where it can. Both give the same edits; this is what tests and the fuzz target hold
+    the direct road to. */
+TracktionRead readTracktionEditThroughTree (const std::uint8_t* data, std::size_t length);
 } // namespace tonvik

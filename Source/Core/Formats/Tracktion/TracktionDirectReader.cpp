@@ -1,0 +1,340 @@
+#include "Core/Formats/Tracktion/TracktionDirectReader.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tonvik
+{
+namespace
+{
+// Deep nesting and long attribute lists are left to the general reader, which has the limits
+// and error texts for them; the duplicate-name test below is quadratic in the list.
+constexpr std::size_t maxDirectLevels = 100;
+constexpr std::size_t maxDirectAttributes = 64;
+
+constexpr std::string_view declarations[] { R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<?xml version="1.0" encoding="utf-8"?>)",
+                                            R"(<?xml version="1.0"?>)" };
+
+enum : std::uint8_t
+{
+    nameStart = 1,
+    nameByte = 2,
+    blank = 4,
+    // Ends a plain run of attribute-value bytes: anything that needs a closer look.
+    valueStop = 8
+};
+
+constexpr auto byteClasses = []
+{
+    std::array<std::uint8_t, 256> table {};
+    for (int c = 0; c < 256; ++c)
+    {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        table[c] = static_cast<std::uint8_t> ((letter ? nameStart : 0) | (letter || digit || c == '-' || c == '.' ? nameByte : 0)
+                                              | (c == ' ' || c == '\t' || c == '\n' || c == '\r' ? blank : 0)
+                                              | (c < 0x20 || c >= 0x80 || c == '"' || c == '\'' || c == '&' || c == '<' ? valueStop : 0));
+    }
+    return table;
+}();
+
+bool is (unsigned char c, std::uint8_t kind)
+{
+    return (byteClasses[c] & kind) != 0;
+}
+
+/** One UTF-8 character from `s` whose code point XML allows; its length, or 0. */
+std::size_t xmlCharacterLength (const unsigned char* s, const unsigned char* end)
+{
+    const auto lead = s[0];
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || static_cast<std::size_t> (end - s) < length)
+        return 0;
+    std::uint32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (s[i] & 0x3F);
+    }
+    static constexpr std::uint32_t smallest[] { 0, 0, 0x80, 0x800, 0x10000 };
+    const bool allowed = (code >= 0x80 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    return code >= smallest[length] && allowed ? length : 0;
+}
+
+struct DirectEdit
+{
+    const unsigned char* p;
+    const unsigned char* end;
+    TracktionSequenceNotes& notes;
+    std::vector<std::vector<TracktionNote>> notesInOrder {};
+    std::vector<std::pair<std::string_view, std::string_view>> attributes {};
+    /** Values of the tag being read whose entities were decoded; the deque keeps them in place. */
+    std::deque<std::string> decodedValues {};
+
+    void skipBlanks()
+    {
+        while (p < end && is (*p, blank))
+            ++p;
+    }
+
+    bool readName (std::string_view& name)
+    {
+        const auto* start = p;
+        if (p == end || ! is (*p, nameStart))
+            return false;
+        while (p < end && is (*p, nameByte))
+            ++p;
+        name = { reinterpret_cast<const char*> (start), static_cast<std::size_t> (p - start) };
+        return true;
+    }
+
+    /** An attribute name, where a ":" may stand between name parts and is read as "_". */
+    bool readAttributeName (std::string_view& name)
+    {
+        const auto* start = p;
+        if (! readName (name))
+            return false;
+        while (p < end && *p == ':')
+        {
+            ++p;
+            std::string_view part;
+            if (! readName (part))
+                return false;
+        }
+        name = { reinterpret_cast<const char*> (start), static_cast<std::size_t> (p - start) };
+        // Namespace declarations are the general reader's to refuse, with its own error text.
+        return ! name.starts_with ("xmlns");
+    }
+
+    /** Whether two attribute names are the same once each ":" is read as "_". */
+    static bool sameRenamed (std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && ! ((a[i] == ':' || a[i] == '_') && (b[i] == ':' || b[i] == '_')))
+                return false;
+        return true;
+    }
+
+    /** From p on "&": one of the five entities every XML reader knows, p past it; 0 for any other. */
+    char predefinedEntity (const unsigned char*& at) const
+    {
+        static constexpr std::pair<std::string_view, char> entities[] { { "&amp;", '&' }, { "&lt;", '<' }, { "&gt;", '>' },
+                                                                        { "&quot;", '"' }, { "&apos;", '\'' } };
+        const std::string_view rest (reinterpret_cast<const char*> (at), static_cast<std::size_t> (end - at));
+        for (const auto& [entity, character] : entities)
+            if (rest.starts_with (entity))
+            {
+                at += entity.size();
+                return character;
+            }
+        return 0;
+    }
+
+    /** The attributes of a start tag into `attributes`, and whether the tag closes itself. */
+    bool readAttributes (bool& empty)
+    {
+        attributes.clear();
+        decodedValues.clear();
+        for (;;)
+        {
+            const auto* before = p;
+            skipBlanks();
+            if (p == end)
+                return false;
+            if (*p == '/')
+            {
+                if (end - p < 2 || p[1] != '>')
+                    return false;
+                p += 2;
+                empty = true;
+                return true;
+            }
+            if (*p == '>')
+            {
+                ++p;
+                empty = false;
+                return true;
+            }
+            std::string_view name, value;
+            if (p == before || attributes.size() == maxDirectAttributes || ! readAttributeName (name))
+                return false;
+            skipBlanks();
+            if (p == end || *p != '=')
+                return false;
+            ++p;
+            skipBlanks();
+            if (p == end || (*p != '"' && *p != '\''))
+                return false;
+            const auto quote = *p++;
+            const auto* start = p;
+            std::string* decoded = nullptr;
+            while (p < end && *p != quote)
+            {
+                if (! is (*p, valueStop))
+                    ++p;
+                else if (const auto length = *p >= 0x80 ? xmlCharacterLength (p, end) : 0; length != 0)
+                    p += length;
+                else if (*p == '"' || *p == '\'')
+                    ++p;
+                else if (*p == '&')
+                {
+                    if (decoded == nullptr)
+                        decoded = &decodedValues.emplace_back();
+                    decoded->append (reinterpret_cast<const char*> (start), static_cast<std::size_t> (p - start));
+                    const auto entity = predefinedEntity (p);
+                    if (entity == 0)
+                        return false;
+                    decoded->push_back (entity);
+                    start = p;
+                }
+                else
+                    return false;
+            }
+            if (p == end)
+                return false;
+            value = { reinterpret_cast<const char*> (start), static_cast<std::size_t> (p - start) };
+            if (decoded != nullptr)
+                value = decoded->append (value);
+            ++p;
+            for (const auto& [seen, unused] : attributes)
+                if (sameRenamed (seen, name))
+                    return false;
+            attributes.emplace_back (name, value);
+        }
+    }
+
+    static bool isSequence (std::string_view name) { return name == "MIDISEQUENCE" || name == "SEQUENCE"; }
+
+    bool read (XmlNode& root)
+    {
+        std::string_view name;
+        bool empty = false;
+        if (p == end || *p != '<')
+            return false;
+        ++p;
+        if (! readName (name) || (p < end && *p == ':') || ! readAttributes (empty))
+            return false;
+        struct Open
+        {
+            XmlNode* node;
+            std::string_view name;
+            /** Into notesInOrder for a sequence element. */
+            std::optional<std::size_t> sequence;
+            bool anyChild = false;
+        };
+        std::vector<Open> open;
+        const auto start = [&] (XmlNode& node)
+        {
+            node.name.assign (name);
+            node.attributes.reserve (attributes.size());
+            for (const auto& [key, value] : attributes)
+            {
+                auto& [renamed, text] = node.attributes.emplace_back (std::string (key), std::string (value));
+                std::replace (renamed.begin(), renamed.end(), ':', '_');
+            }
+            std::optional<std::size_t> sequence;
+            if (isSequence (name))
+            {
+                sequence = notesInOrder.size();
+                notesInOrder.emplace_back();
+            }
+            if (! empty)
+                open.push_back ({ &node, name, sequence });
+        };
+        start (root);
+        while (! open.empty())
+        {
+            // Between tags only blanks may stand; a leaf's text is left to the general reader.
+            const auto* before = p;
+            skipBlanks();
+            if (end - p < 2 || *p != '<')
+                return false;
+            if (p[1] == '/')
+            {
+                if (p != before && ! open.back().anyChild)
+                    return false;
+                p += 2;
+                std::string_view closing;
+                if (! readName (closing) || closing != open.back().name)
+                    return false;
+                skipBlanks();
+                if (p == end || *p != '>')
+                    return false;
+                ++p;
+                open.pop_back();
+                continue;
+            }
+            ++p;
+            if (! readName (name) || (p < end && *p == ':') || ! readAttributes (empty))
+                return false;
+            open.back().anyChild = true;
+            if (open.back().sequence && name == "NOTE")
+            {
+                if (! empty)
+                    return false;
+                notesInOrder[*open.back().sequence].push_back (tracktionNoteOf (attributes));
+                continue;
+            }
+            if (open.size() == maxDirectLevels)
+                return false;
+            start (open.back().node->children.emplace_back());
+        }
+        skipBlanks();
+        return p == end;
+    }
+
+    /** Gives each sequence element its notes, by the same document order they were read in. */
+    void placeNotes (const XmlNode& node, std::size_t& next)
+    {
+        if (isSequence (node.name))
+        {
+            if (auto& found = notesInOrder[next++]; ! found.empty())
+                notes.emplace (&node, std::move (found));
+        }
+        for (const auto& child : node.children)
+            placeNotes (child, next);
+    }
+};
+} // namespace
+
+bool readTracktionDirectly (const std::uint8_t* data, std::size_t length, XmlNode& root, TracktionSequenceNotes& notes)
+{
+    if (data == nullptr || length == 0)
+        return false;
+    std::string_view rest (reinterpret_cast<const char*> (data), length);
+    if (rest.starts_with ("\xEF\xBB\xBF"))
+        rest.remove_prefix (3);
+    if (rest.starts_with ("<?"))
+    {
+        bool known = false;
+        for (const auto declaration : declarations)
+            if (rest.starts_with (declaration))
+            {
+                rest.remove_prefix (declaration.size());
+                known = true;
+                break;
+            }
+        if (! known)
+            return false;
+    }
+    const auto* begin = reinterpret_cast<const unsigned char*> (rest.data());
+    DirectEdit reader { begin, begin + rest.size(), notes };
+    reader.skipBlanks();
+    root = XmlNode();
+    notes.clear();
+    if (! reader.read (root))
+        return false;
+    std::size_t next = 0;
+    reader.placeNotes (root, next);
+    return true;
+}
+} // namespace tonvik
