@@ -169,14 +169,15 @@ void stage (benchmark::State& state)
             case 2: benchmark::DoNotOptimize (tonvik::readTracktionEdit (bytes, text.size())); break;
             case 3: benchmark::DoNotOptimize (tonvik::convertTracktion (*read.edit)); break;
             case 4: benchmark::DoNotOptimize (tonvik::readDawProject (*conversion.project)); break;
+            case 6: benchmark::DoNotOptimize (tonvik::readTracktionEdit (binary.data(), binary.size())); break;
             default: benchmark::DoNotOptimize (tonvik::toProjectModel (*checked.project, nullptr, {})); break;
         }
     }
-    static constexpr const char* labels[] { "XML tree", "binary tree", "edit (XML)", "conversion", "check", "model" };
+    static constexpr const char* labels[] { "XML tree", "binary tree", "edit (XML)", "conversion", "check", "model", "edit (binary)" };
     state.SetLabel (labels[state.range (0)]);
 }
 } // namespace
 
 BENCHMARK (bareXmlParse)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (readAnyProjectFile)->Unit (benchmark::kMillisecond)->DenseRange (0, 1)->Iterations (reads);
-BENCHMARK (stage)->Unit (benchmark::kMillisecond)->DenseRange (0, 5)->Iterations (reads);
+BENCHMARK (stage)->Unit (benchmark::kMillisecond)->DenseRange (0, 6)->Iterations (reads);

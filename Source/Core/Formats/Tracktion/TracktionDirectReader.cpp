@@ -212,8 +212,6 @@ struct DirectEdit
         }
     }
 
-    static bool isSequence (std::string_view name) { return name == "MIDISEQUENCE" || name == "SEQUENCE"; }
-
     bool read (XmlNode& root)
     {
         std::string_view name;
@@ -242,7 +240,7 @@ struct DirectEdit
                 std::replace (renamed.begin(), renamed.end(), ':', '_');
             }
             std::optional<std::size_t> sequence;
-            if (isSequence (name))
+            if (isTracktionSequence (name))
             {
                 sequence = notesInOrder.size();
                 notesInOrder.emplace_back();
@@ -292,18 +290,18 @@ struct DirectEdit
         return p == end;
     }
 
-    /** Gives each sequence element its notes, by the same document order they were read in. */
-    void placeNotes (const XmlNode& node, std::size_t& next)
-    {
-        if (isSequence (node.name))
-        {
-            if (auto& found = notesInOrder[next++]; ! found.empty())
-                notes.emplace (&node, std::move (found));
-        }
-        for (const auto& child : node.children)
-            placeNotes (child, next);
-    }
 };
+
+void placeNotes (const XmlNode& node, std::vector<std::vector<TracktionNote>>& inOrder, std::size_t& next, TracktionSequenceNotes& notes)
+{
+    if (isTracktionSequence (node.name))
+    {
+        if (auto& found = inOrder[next++]; ! found.empty())
+            notes.emplace (&node, std::move (found));
+    }
+    for (const auto& child : node.children)
+        placeNotes (child, inOrder, next, notes);
+}
 } // namespace
 
 bool readTracktionDirectly (const std::uint8_t* data, std::size_t length, XmlNode& root, TracktionSequenceNotes& notes)
@@ -333,8 +331,13 @@ bool readTracktionDirectly (const std::uint8_t* data, std::size_t length, XmlNod
     notes.clear();
     if (! reader.read (root))
         return false;
-    std::size_t next = 0;
-    reader.placeNotes (root, next);
+    placeTracktionSequenceNotes (root, reader.notesInOrder, notes);
     return true;
+}
+
+void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes)
+{
+    std::size_t next = 0;
+    placeNotes (root, inOrder, next, notes);
 }
 } // namespace tonvik

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,16 @@ using TracktionSequenceNotes = std::unordered_map<const XmlNode*, std::vector<Tr
     reads it through readTracktionTree. Where it gives true, `root` with the notes put back is
     the tree readTracktionTree gives. `data` may be null only when `length` is 0. Pure. */
 bool readTracktionDirectly (const std::uint8_t* data, std::size_t length, XmlNode& root, TracktionSequenceNotes& notes);
+
+/** Whether an element of this name is a clip's sequence of notes. */
+inline bool isTracktionSequence (std::string_view name)
+{
+    return name == "MIDISEQUENCE" || name == "SEQUENCE";
+}
+
+/** Moves each list of `inOrder` (one per sequence element of `root`, in document order) into
+    `notes` under its element; empty lists are left out. */
+void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes);
 
 /** A "NOTE" element's attributes as a note; where a name repeats, the first counts. */
 template <typename Attributes>

@@ -450,7 +450,8 @@ TracktionRead readTracktionEdit (const std::uint8_t* data, std::size_t length)
 {
     XmlNode root;
     TracktionSequenceNotes notes;
-    if (readTracktionDirectly (data, length, root, notes))
+    const bool binary = length >= 5 && std::memcmp (data, "EDIT\0", 5) == 0;
+    if (binary ? readTracktionValueTreeNotes (data, length, root, notes) : readTracktionDirectly (data, length, root, notes))
         return editOf (root, &notes);
     return readTracktionEditThroughTree (data, length);
 }

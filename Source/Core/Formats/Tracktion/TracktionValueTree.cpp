@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tonvik
@@ -31,15 +32,17 @@ public:
     const std::optional<std::string>& of (double number)
     {
         if (slots.empty())
-            slots.resize (1024);
+            slots.resize (slotCount);
         const auto bits = std::bit_cast<std::uint64_t> (number);
-        auto& slot = slots[(bits ^ (bits >> 29) ^ (bits >> 47)) % slots.size()];
+        auto& slot = slots[(bits ^ (bits >> 29) ^ (bits >> 47)) & (slotCount - 1)];
         if (! slot.used || slot.bits != bits)
             slot = { bits, true, shortestNumberText (number, true) };
         return slot.text;
     }
 
 private:
+    static constexpr std::size_t slotCount = 1024;
+
     struct Slot
     {
         std::uint64_t bits = 0;
@@ -57,6 +60,11 @@ struct BinaryReader
     std::size_t size = 0;
     std::size_t position = 0;
     NumberTexts numbers {};
+    /** Where sequences' notes are taken out as notes, their lists by sequence in document
+        order; null to keep them as elements. */
+    std::vector<std::vector<TracktionNote>>* notesInOrder = nullptr;
+    std::string noteName {}, noteValue {};
+    XmlNode noteChildren {};
 
     std::size_t remaining() const { return size - position; }
 
@@ -84,9 +92,13 @@ struct BinaryReader
     /** Bytes up to a zero byte, which is consumed. */
     bool readName (std::string& name)
     {
+        // Names are a few bytes long, shorter than a search call's own cost.
         const auto* start = data + position;
-        const auto* zero = static_cast<const std::uint8_t*> (std::memchr (start, 0, remaining()));
-        if (zero == nullptr)
+        const auto* stop = data + size;
+        const auto* zero = start;
+        while (zero < stop && *zero != 0)
+            ++zero;
+        if (zero == stop)
             return false;
         name.assign (reinterpret_cast<const char*> (start), static_cast<std::size_t> (zero - start));
         position += name.size() + 1;
@@ -147,21 +159,22 @@ struct BinaryReader
         }
     }
 
-    bool readNodeBody (XmlNode& node, int depth)
+    /** The properties of a node into `attributes`, whose first `kept` pairs are then in use;
+        pairs past them keep their storage for the next node. */
+    bool readProperties (AttributeList& attributes, std::size_t& kept)
     {
-        if (depth > maxTracktionTreeLevels)
-            return false;
-
         // Every property and every child takes at least 3 bytes (a child's type name may be
         // empty), so a forged count is refused before anything is reserved for it.
         std::size_t properties = 0;
         if (! readCount (properties) || properties > remaining() / 3)
             return false;
-        node.attributes.reserve (properties);
+        if (attributes.size() < properties)
+            attributes.resize (properties);
+        kept = 0;
         for (std::size_t i = 0; i < properties; ++i)
         {
-            // Read straight into a new last attribute, given back when its kind gives none.
-            auto& [name, text] = node.attributes.emplace_back();
+            // Read straight into the next pair, which is used again when its kind gives none.
+            auto& [name, text] = attributes[kept];
             std::size_t valueSize = 0;
             if (! readName (name) || name.empty() || ! readCount (valueSize) || valueSize > remaining())
                 return false;
@@ -169,9 +182,20 @@ struct BinaryReader
             if (! readValue (valueSize, text, keep))
                 return false;
             position += valueSize;
-            if (! keep)
-                node.attributes.pop_back();
+            kept += keep ? 1 : 0;
         }
+        return true;
+    }
+
+    bool readNodeBody (XmlNode& node, int depth, std::optional<std::size_t> sequence = std::nullopt)
+    {
+        if (depth > maxTracktionTreeLevels)
+            return false;
+
+        std::size_t kept = 0;
+        if (! readProperties (node.attributes, kept))
+            return false;
+        node.attributes.resize (kept);
 
         std::size_t children = 0;
         if (! readCount (children) || children > remaining() / 3)
@@ -184,10 +208,81 @@ struct BinaryReader
         for (std::size_t i = 0; i < children; ++i)
         {
             auto& child = node.children.emplace_back();
-            if (! readName (child.name) || ! readNodeBody (child, depth + 1))
+            if (! readName (child.name))
+                return false;
+            if (sequence && child.name == "NOTE")
+            {
+                if ((*notesInOrder)[*sequence].empty())
+                    (*notesInOrder)[*sequence].reserve (children);
+                node.children.pop_back();
+                if (! readNote (depth + 1, (*notesInOrder)[*sequence]))
+                    return false;
+                continue;
+            }
+            std::optional<std::size_t> childSequence;
+            if (notesInOrder != nullptr && isTracktionSequence (child.name))
+            {
+                childSequence = notesInOrder->size();
+                notesInOrder->emplace_back();
+            }
+            if (! readNodeBody (child, depth + 1, childSequence))
                 return false;
         }
+        if (node.children.capacity() != node.children.size())
+            node.children.shrink_to_fit();
         return true;
+    }
+
+    /** A "NOTE" of a sequence as its note, each property read straight into its field; whatever
+        the note holds is checked and dropped, as notes are read from their properties alone. */
+    bool readNote (int depth, std::vector<TracktionNote>& notes)
+    {
+        if (depth > maxTracktionTreeLevels)
+            return false;
+        std::size_t properties = 0;
+        if (! readCount (properties) || properties > remaining() / 3)
+            return false;
+        auto& note = notes.emplace_back();
+        // Where a name repeats, the first that gives a value counts, as on the tree's road.
+        bool seen[7] {};
+        for (std::size_t i = 0; i < properties; ++i)
+        {
+            std::size_t valueSize = 0;
+            if (! readName (noteName) || noteName.empty() || ! readCount (valueSize) || valueSize > remaining())
+                return false;
+            static constexpr std::string_view fields = "pbtlvcm";
+            const auto field = noteName.size() == 1 ? fields.find (noteName[0]) : std::string_view::npos;
+            std::string* fieldTexts[] { &note.pitch, &note.beat, &note.time, &note.length, &note.velocity, &note.colour };
+            const bool wanted = field != std::string_view::npos && ! seen[field];
+            auto& text = wanted && field < 6 ? *fieldTexts[field] : noteValue;
+            bool keep = true;
+            if (! readValue (valueSize, text, keep))
+                return false;
+            position += valueSize;
+            if (wanted && keep)
+            {
+                seen[field] = true;
+                if (field == 6)
+                    note.muted = text == "1";
+            }
+        }
+        std::size_t children = 0;
+        if (! readCount (children) || children > remaining() / 3)
+            return false;
+        if (children == 0)
+            return true;
+        if (depth == maxTracktionTreeLevels)
+            return false;
+        // What a note holds is no sequence of the tree, so its sequences are not counted.
+        const auto counted = std::exchange (notesInOrder, nullptr);
+        bool read = true;
+        for (std::size_t i = 0; read && i < children; ++i)
+        {
+            noteChildren = XmlNode();
+            read = readName (noteChildren.name) && readNodeBody (noteChildren, depth + 1);
+        }
+        notesInOrder = counted;
+        return read;
     }
 };
 
@@ -213,5 +308,22 @@ XmlReadResult readTracktionValueTreeBinary (const std::uint8_t* data, std::size_
     XmlReadResult result;
     result.root = std::move (root);
     return result;
+}
+
+bool readTracktionValueTreeNotes (const std::uint8_t* data, std::size_t length, XmlNode& root, TracktionSequenceNotes& notes)
+{
+    root = XmlNode();
+    notes.clear();
+    if (data == nullptr || length < 5 || std::memcmp (data, "EDIT\0", 5) != 0)
+        return false;
+
+    std::vector<std::vector<TracktionNote>> notesInOrder;
+    BinaryReader reader { data, length, 5 };
+    reader.notesInOrder = &notesInOrder;
+    root.name = "EDIT";
+    if (! reader.readNodeBody (root, 1) || reader.position != length)
+        return false;
+    placeTracktionSequenceNotes (root, notesInOrder, notes);
+    return true;
 }
 } // namespace tonvik

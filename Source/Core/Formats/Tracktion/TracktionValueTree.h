@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Formats/Tracktion/TracktionDirectReader.h"
 #include "Core/Data/XmlReader.h"
 
 #include <cstddef>
@@ -17,4 +18,10 @@ inline constexpr int maxTracktionTreeLevels = 64;
     gives no root and the single error "Invalid ValueTree binary data". `data` may be null only
     when `length` is 0. Pure. */
 XmlReadResult readTracktionValueTreeBinary (const std::uint8_t* data, std::size_t length);
+
+/** readTracktionValueTreeBinary into `root`, with the "NOTE" children of every sequence element
+    taken out as notes into `notes` (whatever a NOTE holds is checked, then dropped). True
+    exactly where readTracktionValueTreeBinary gives a root, which is then `root` with the notes
+    put back as elements. Pure. */
+bool readTracktionValueTreeNotes (const std::uint8_t* data, std::size_t length, XmlNode& root, TracktionSequenceNotes& notes);
 } // namespace tonvik

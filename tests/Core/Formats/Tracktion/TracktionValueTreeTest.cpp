@@ -1,3 +1,4 @@
+#include "Core/Formats/Tracktion/TracktionEditReader.h"
 #include "Core/Formats/Tracktion/TracktionValueTree.h"
 #include "Core/Formats/TreeXml.h"
 #include "Core/Bytes/NumberText.h"
@@ -203,5 +204,78 @@ TEST (TracktionValueTree, NestingEndsAtSixtyFourLevels)
     EXPECT_EQ (levels, 64);
     EXPECT_EQ (node->name, "") << "a child's type name may be empty";
     EXPECT_EQ (tree (chain (maxTracktionTreeLevels + 1)), invalid);
+}
+
+/** A node of a binary edit: its properties (name, then kind byte and payload) and children. */
+struct Node
+{
+    std::string type;
+    std::vector<std::pair<std::string, Bytes>> properties;
+    std::vector<Node> children;
+};
+
+void write (Bytes& out, const Node& node)
+{
+    name (out, node.type);
+    count (out, static_cast<std::uint32_t> (node.properties.size()));
+    for (const auto& [key, value] : node.properties)
+        property (out, key, value.front(), Bytes (value.begin() + 1, value.end()));
+    count (out, static_cast<std::uint32_t> (node.children.size()));
+    for (const auto& child : node.children)
+        write (out, child);
+}
+
+Bytes integer (std::int32_t value)
+{
+    auto out = little (static_cast<std::uint32_t> (value), 4);
+    out.insert (out.begin(), 1);
+    return out;
+}
+
+Bytes number (double value)
+{
+    auto out = little (std::bit_cast<std::uint64_t> (value), 8);
+    out.insert (out.begin(), 4);
+    return out;
+}
+
+TEST (TracktionValueTree, NotesTakenOutOfSequencesReadAsTheTreeReadsThem)
+{
+    const Node note { "NOTE", { { "p", { 9, 1, 2 } }, { "p", integer (60) }, { "b", number (0.25) }, { "l", number (std::nan ("")) },
+                                { "l", number (1.5) }, { "v", { 5, '9', '0', 0 } }, { "m", { 2 } }, { "c", { 3 } } }, {} };
+    // A note's own children hold a sequence the tree's walk never counts as a clip's.
+    const Node holding { "NOTE", { { "p", integer (62) } }, { { "SEQUENCE", {}, { { "NOTE", { { "p", integer (1) } }, {} } } } } };
+    const Node clip { "MIDICLIP", { { "start", number (0) }, { "length", number (4) }, { "offset", number (0) } },
+                      { { "MIDISEQUENCE", {}, { note, { "SEQUENCE", {}, { note } }, holding, { "CONTROL", {}, {} } } },
+                        { "SEQUENCE", {}, { holding } } } };
+    Bytes bytes;
+    write (bytes, { "EDIT", { { "appVersion", { 5, '1', '2', 0 } } }, { { "TRACK", {}, { clip } } } });
+
+    XmlNode root;
+    TracktionSequenceNotes notes;
+    ASSERT_TRUE (readTracktionValueTreeNotes (bytes.data(), bytes.size(), root, notes));
+    const auto direct = readTracktionEdit (bytes.data(), bytes.size());
+    ASSERT_TRUE (direct.edit);
+    ASSERT_EQ (direct.edit->clips.size(), 1u);
+    const auto& read = direct.edit->clips[0].notes;
+    ASSERT_EQ (read.size(), 3u);
+    EXPECT_EQ (read[0], (TracktionNote { "60", "0.25", "", "1.5", "90", "0", true }));
+    EXPECT_EQ (read[1].pitch, "62");
+    EXPECT_EQ (read[2].pitch, "62");
+
+    // Every cut, and every byte changed once, reads the same on both roads.
+    for (std::size_t length = 0; length <= bytes.size(); ++length)
+    {
+        const auto throughTree = readTracktionEditThroughTree (bytes.data(), length);
+        const auto cut = readTracktionEdit (bytes.data(), length);
+        EXPECT_EQ (cut.error, throughTree.error) << length;
+        EXPECT_EQ (cut.edit, throughTree.edit) << length;
+        if (length == bytes.size())
+            break;
+        auto changed = bytes;
+        changed[length] ^= 0x21;
+        EXPECT_EQ (readTracktionEdit (changed.data(), changed.size()).edit, readTracktionEditThroughTree (changed.data(), changed.size()).edit)
+            << length;
+    }
 }
 } // namespace
