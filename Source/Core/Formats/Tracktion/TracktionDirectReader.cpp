@@ -74,6 +74,7 @@ struct DirectEdit
     const unsigned char* end;
     TracktionSequenceNotes& notes;
     std::vector<std::vector<TracktionNote>> notesInOrder {};
+    std::size_t lastSequenceSize = 0;
     std::vector<std::pair<std::string_view, std::string_view>> attributes {};
     /** Values of the tag being read whose entities were decoded; the deque keeps them in place. */
     std::deque<std::string> decodedValues {};
@@ -268,6 +269,10 @@ struct DirectEdit
                 if (p == end || *p != '>')
                     return false;
                 ++p;
+                // A guess too large is given back, so memory stays bounded by what was read.
+                if (const auto sequence = open.back().sequence)
+                    if (auto& done = notesInOrder[*sequence]; done.capacity() > done.size())
+                        done.shrink_to_fit();
                 open.pop_back();
                 continue;
             }
@@ -279,7 +284,12 @@ struct DirectEdit
             {
                 if (! empty)
                     return false;
-                notesInOrder[*open.back().sequence].push_back (tracktionNoteOf (attributes));
+                auto& sequenceNotes = notesInOrder[*open.back().sequence];
+                // A clip's sequences mostly hold as many notes as the one before.
+                if (sequenceNotes.empty())
+                    sequenceNotes.reserve (lastSequenceSize);
+                sequenceNotes.push_back (tracktionNoteOf (attributes));
+                lastSequenceSize = sequenceNotes.size();
                 continue;
             }
             if (open.size() == maxDirectLevels)

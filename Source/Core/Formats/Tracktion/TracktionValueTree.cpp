@@ -3,6 +3,7 @@
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/Bytes/NumberText.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -212,8 +213,9 @@ struct BinaryReader
                 return false;
             if (sequence && child.name == "NOTE")
             {
-                if ((*notesInOrder)[*sequence].empty())
-                    (*notesInOrder)[*sequence].reserve (children);
+                // Each note takes at least 7 bytes (its name, its zero and two counts).
+                if (auto& notes = (*notesInOrder)[*sequence]; notes.empty())
+                    notes.reserve (std::min (children - i, remaining() / 7 + 1));
                 node.children.pop_back();
                 if (! readNote (depth + 1, (*notesInOrder)[*sequence]))
                     return false;
