@@ -160,32 +160,11 @@ struct BinaryReader
         }
     }
 
-    /** The properties of a node into `attributes`, whose first `kept` pairs are then in use;
-        pairs past them keep their storage for the next node. */
-    bool readProperties (AttributeList& attributes, std::size_t& kept)
+    /** A node's child count; false where the children cannot fit the bytes left or the node
+        lies at the deepest level. */
+    bool readChildCount (std::size_t& children, int depth)
     {
-        // Every property and every child takes at least 3 bytes (a child's type name may be
-        // empty), so a forged count is refused before anything is reserved for it.
-        std::size_t properties = 0;
-        if (! readCount (properties) || properties > remaining() / 3)
-            return false;
-        if (attributes.size() < properties)
-            attributes.resize (properties);
-        kept = 0;
-        for (std::size_t i = 0; i < properties; ++i)
-        {
-            // Read straight into the next pair, which is used again when its kind gives none.
-            auto& [name, text] = attributes[kept];
-            std::size_t valueSize = 0;
-            if (! readName (name) || name.empty() || ! readCount (valueSize) || valueSize > remaining())
-                return false;
-            bool keep = true;
-            if (! readValue (valueSize, text, keep))
-                return false;
-            position += valueSize;
-            kept += keep ? 1 : 0;
-        }
-        return true;
+        return readCount (children) && children <= remaining() / 3 && (children == 0 || depth < maxTracktionTreeLevels);
     }
 
     bool readNodeBody (XmlNode& node, int depth, std::optional<std::size_t> sequence = std::nullopt)
@@ -193,18 +172,32 @@ struct BinaryReader
         if (depth > maxTracktionTreeLevels)
             return false;
 
-        std::size_t kept = 0;
-        if (! readProperties (node.attributes, kept))
+        // Every property and every child takes at least 3 bytes (a child's type name may be
+        // empty), so a forged count is refused before anything is reserved for it.
+        std::size_t properties = 0;
+        if (! readCount (properties) || properties > remaining() / 3)
             return false;
-        node.attributes.resize (kept);
+        node.attributes.reserve (properties);
+        for (std::size_t i = 0; i < properties; ++i)
+        {
+            // Read straight into a new last attribute, given back when its kind gives none.
+            auto& [name, text] = node.attributes.emplace_back();
+            std::size_t valueSize = 0;
+            if (! readName (name) || name.empty() || ! readCount (valueSize) || valueSize > remaining())
+                return false;
+            bool keep = true;
+            if (! readValue (valueSize, text, keep))
+                return false;
+            position += valueSize;
+            if (! keep)
+                node.attributes.pop_back();
+        }
 
         std::size_t children = 0;
-        if (! readCount (children) || children > remaining() / 3)
+        if (! readChildCount (children, depth))
             return false;
         if (children == 0)
             return true;
-        if (depth == maxTracktionTreeLevels)
-            return false;
         node.children.reserve (children);
         for (std::size_t i = 0; i < children; ++i)
         {
@@ -269,12 +262,10 @@ struct BinaryReader
             }
         }
         std::size_t children = 0;
-        if (! readCount (children) || children > remaining() / 3)
+        if (! readChildCount (children, depth))
             return false;
         if (children == 0)
             return true;
-        if (depth == maxTracktionTreeLevels)
-            return false;
         // What a note holds is no sequence of the tree, so its sequences are not counted.
         const auto counted = std::exchange (notesInOrder, nullptr);
         bool read = true;
