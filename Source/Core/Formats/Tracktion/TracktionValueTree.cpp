@@ -228,6 +228,24 @@ struct BinaryReader
         return true;
     }
 
+    static constexpr std::size_t noField = 7;
+
+    /** The index of a note's one-letter property among "pbtlvcm"; noField for any other. */
+    static std::size_t noteField (char name)
+    {
+        switch (name)
+        {
+            case 'p': return 0;
+            case 'b': return 1;
+            case 't': return 2;
+            case 'l': return 3;
+            case 'v': return 4;
+            case 'c': return 5;
+            case 'm': return 6;
+            default: return noField;
+        }
+    }
+
     /** A "NOTE" of a sequence as its note, each property read straight into its field; whatever
         the note holds is checked and dropped, as notes are read from their properties alone. */
     bool readNote (int depth, std::vector<TracktionNote>& notes)
@@ -245,10 +263,9 @@ struct BinaryReader
             std::size_t valueSize = 0;
             if (! readName (noteName) || noteName.empty() || ! readCount (valueSize) || valueSize > remaining())
                 return false;
-            static constexpr std::string_view fields = "pbtlvcm";
-            const auto field = noteName.size() == 1 ? fields.find (noteName[0]) : std::string_view::npos;
+            const auto field = noteName.size() == 1 ? noteField (noteName[0]) : noField;
             std::string* fieldTexts[] { &note.pitch, &note.beat, &note.time, &note.length, &note.velocity, &note.colour };
-            const bool wanted = field != std::string_view::npos && ! seen[field];
+            const bool wanted = field != noField && ! seen[field];
             auto& text = wanted && field < 6 ? *fieldTexts[field] : noteValue;
             bool keep = true;
             if (! readValue (valueSize, text, keep))
