@@ -10,6 +10,7 @@
 #include "Core/Formats/Tracktion/TracktionPluginStateReader.h"
 #include "Core/Conversion/ModelConversion.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,25 @@ std::size_t countNamed (const tonvik::XmlNode& node, std::string_view name)
         count += countNamed (child, name);
     return count;
 }
+
+/** The edit with its unread numbers (NaN, never equal to themselves) given one value, so that
+    two reads of one file compare equal. */
+tonvik::TracktionEdit comparable (tonvik::TracktionEdit edit)
+{
+    const auto settle = [] (double& number)
+    {
+        if (std::isnan (number))
+            number = -1.0e300;
+    };
+    for (auto& tempo : edit.tempos)
+    {
+        settle (tempo.startBeat);
+        settle (tempo.bpm);
+    }
+    for (auto& signature : edit.signatures)
+        settle (signature.startBeat);
+    return edit;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -31,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto read = tonvik::readTracktionEdit (data, size);
     if (read.edit.has_value() == ! read.error.empty())
         std::abort();
-    if (const auto throughTree = tonvik::readTracktionEditThroughTree (data, size); throughTree.error != read.error || throughTree.edit != read.edit)
+    if (const auto throughTree = tonvik::readTracktionEditThroughTree (data, size);
+        throughTree.error != read.error || throughTree.edit.has_value() != read.edit.has_value()
+        || (read.edit && comparable (*read.edit) != comparable (*throughTree.edit)))
         std::abort();
     if (! read.edit)
         return 0;
