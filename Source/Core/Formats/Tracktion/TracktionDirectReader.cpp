@@ -145,6 +145,7 @@ struct DirectEdit
     {
         attributes.clear();
         decodedValues.clear();
+        std::uint64_t namesSeen = 0;
         for (;;)
         {
             const auto* before = p;
@@ -178,11 +179,13 @@ struct DirectEdit
             const auto quote = *p++;
             const auto* start = p;
             std::string* decoded = nullptr;
-            while (p < end && *p != quote)
+            for (;;)
             {
-                if (! is (*p, valueStop))
+                while (p < end && ! is (*p, valueStop))
                     ++p;
-                else if (const auto length = *p >= 0x80 ? xmlCharacterLength (p, end) : 0; length != 0)
+                if (p == end || *p == quote)
+                    break;
+                if (const auto length = *p >= 0x80 ? xmlCharacterLength (p, end) : 0; length != 0)
                     p += length;
                 else if (*p == '"' || *p == '\'')
                     ++p;
@@ -206,9 +209,14 @@ struct DirectEdit
             if (decoded != nullptr)
                 value = decoded->append (value);
             ++p;
-            for (const auto& [seen, unused] : attributes)
-                if (sameRenamed (seen, name))
-                    return false;
+            // Names of one tag mostly differ in their first byte or length, which a bit of a
+            // mask tells apart without comparing them.
+            const auto bit = std::uint64_t (1) << ((static_cast<unsigned char> (name[0]) * 31u + name.size()) % 64);
+            if ((namesSeen & bit) != 0)
+                for (const auto& [seen, unused] : attributes)
+                    if (sameRenamed (seen, name))
+                        return false;
+            namesSeen |= bit;
             attributes.emplace_back (name, value);
         }
     }
@@ -288,7 +296,7 @@ struct DirectEdit
                 // A clip's sequences mostly hold as many notes as the one before.
                 if (sequenceNotes.empty())
                     sequenceNotes.reserve (lastSequenceSize);
-                sequenceNotes.push_back (tracktionNoteOf (attributes));
+                readTracktionNote (attributes, sequenceNotes.emplace_back());
                 lastSequenceSize = sequenceNotes.size();
                 continue;
             }

@@ -34,11 +34,10 @@ inline bool isTracktionSequence (std::string_view name)
     `notes` under its element; empty lists are left out. */
 void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes);
 
-/** A "NOTE" element's attributes as a note; where a name repeats, the first counts. */
+/** Fills a new note from a "NOTE" element's attributes; where a name repeats, the first counts. */
 template <typename Attributes>
-TracktionNote tracktionNoteOf (const Attributes& attributes)
+void readTracktionNote (const Attributes& attributes, TracktionNote& note)
 {
-    TracktionNote note;
     bool seen[7] {};
     const auto take = [&seen] (int which, std::string& to, const auto& value)
     {
@@ -66,6 +65,5 @@ TracktionNote tracktionNoteOf (const Attributes& attributes)
             default: break;
         }
     }
-    return note;
 }
 } // namespace tonvik

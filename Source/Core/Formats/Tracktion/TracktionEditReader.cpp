@@ -248,7 +248,7 @@ void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit, Se
             for (const auto& event : child.children)
             {
                 if (event.name == "NOTE")
-                    clip.notes.push_back (tracktionNoteOf (event.attributes));
+                    readTracktionNote (event.attributes, clip.notes.emplace_back());
                 else if (event.name == "CONTROL" || event.name == "SYSEX")
                     ++edit.unreadControllers;
                 else if (event.name == "BAR")
