@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <iterator>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,7 +67,7 @@ struct BinaryReader
     /** Where sequences' notes are taken out as notes, their lists by sequence in document
         order; null to keep them as elements. */
     std::vector<std::vector<TracktionNote>>* notesInOrder = nullptr;
-    std::string noteName {}, noteValue {};
+    std::string noteValue {};
     XmlNode noteChildren {};
 
     std::size_t remaining() const { return size - position; }
@@ -90,8 +93,8 @@ struct BinaryReader
         return true;
     }
 
-    /** Bytes up to a zero byte, which is consumed. */
-    bool readName (std::string& name)
+    /** Bytes up to a zero byte, which is consumed; the view lies in the data. */
+    bool readName (std::string_view& name)
     {
         // Names are a few bytes long, shorter than a search call's own cost.
         const auto* start = data + position;
@@ -101,14 +104,31 @@ struct BinaryReader
             ++zero;
         if (zero == stop)
             return false;
-        name.assign (reinterpret_cast<const char*> (start), static_cast<std::size_t> (zero - start));
+        name = { reinterpret_cast<const char*> (start), static_cast<std::size_t> (zero - start) };
         position += name.size() + 1;
         return true;
     }
 
+    bool readName (std::string& name)
+    {
+        std::string_view view;
+        if (! readName (view))
+            return false;
+        name.assign (view);
+        return true;
+    }
+
+    static void setInteger (std::string& text, std::int64_t value)
+    {
+        char digits[24];
+        const auto [end, error] = std::to_chars (std::begin (digits), std::end (digits), value);
+        text.assign (digits, end);
+    }
+
     /** One value of `size` bytes as attribute text; false for a wrong payload length, and
-        `keep` false for a kind that gives no attribute. */
-    bool readValue (std::size_t valueSize, std::string& text, bool& keep)
+        `keep` false for a kind that gives no attribute. Kept inline in both of its callers, which
+        run it for every property of the file. */
+    [[gnu::always_inline]] inline bool readValue (std::size_t valueSize, std::string& text, bool& keep)
     {
         keep = true;
         text.clear();
@@ -123,7 +143,7 @@ struct BinaryReader
             case kindInt:
                 if (payloadSize != 4)
                     return false;
-                text = std::to_string (static_cast<std::int32_t> (readLe32 (payload)));
+                setInteger (text, static_cast<std::int32_t> (readLe32 (payload)));
                 return true;
             case kindTrue:
             case kindFalse:
@@ -152,7 +172,7 @@ struct BinaryReader
             case kindInt64:
                 if (payloadSize != 8)
                     return false;
-                text = std::to_string (static_cast<std::int64_t> (readLe64 (payload)));
+                setInteger (text, static_cast<std::int64_t> (readLe64 (payload)));
                 return true;
             default:
                 keep = false;
@@ -223,7 +243,7 @@ struct BinaryReader
             if (! readNodeBody (child, depth + 1, childSequence))
                 return false;
         }
-        if (node.children.capacity() != node.children.size())
+        if (sequence && node.children.capacity() != node.children.size())
             node.children.shrink_to_fit();
         return true;
     }
@@ -261,6 +281,7 @@ struct BinaryReader
         for (std::size_t i = 0; i < properties; ++i)
         {
             std::size_t valueSize = 0;
+            std::string_view noteName;
             if (! readName (noteName) || noteName.empty() || ! readCount (valueSize) || valueSize > remaining())
                 return false;
             const auto field = noteName.size() == 1 ? noteField (noteName[0]) : noField;
