@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tonvik
@@ -65,7 +64,7 @@ struct BinaryReader
     std::size_t position = 0;
     NumberTexts numbers {};
     /** Where sequences' notes are taken out as notes, their lists by sequence in document
-        order; null to keep them as elements. */
+        order. */
     std::vector<std::vector<TracktionNote>>* notesInOrder = nullptr;
     std::string noteValue {};
     XmlNode noteChildren {};
@@ -187,6 +186,9 @@ struct BinaryReader
         return readCount (children) && children <= remaining() / 3 && (children == 0 || depth < maxTracktionTreeLevels);
     }
 
+    /** A node's properties and children; where `takeNotes`, the NOTE children of sequences
+        become notes. A template, so that reading the plain tree pays for none of that. */
+    template <bool takeNotes>
     bool readNodeBody (XmlNode& node, int depth, std::optional<std::size_t> sequence = std::nullopt)
     {
         if (depth > maxTracktionTreeLevels)
@@ -224,7 +226,7 @@ struct BinaryReader
             auto& child = node.children.emplace_back();
             if (! readName (child.name))
                 return false;
-            if (sequence && child.name == "NOTE")
+            if (takeNotes && sequence && child.name == "NOTE")
             {
                 // Each note takes at least 7 bytes (its name, its zero and two counts).
                 if (auto& notes = (*notesInOrder)[*sequence]; notes.empty())
@@ -235,15 +237,15 @@ struct BinaryReader
                 continue;
             }
             std::optional<std::size_t> childSequence;
-            if (notesInOrder != nullptr && isTracktionSequence (child.name))
+            if (takeNotes && isTracktionSequence (child.name))
             {
                 childSequence = notesInOrder->size();
                 notesInOrder->emplace_back();
             }
-            if (! readNodeBody (child, depth + 1, childSequence))
+            if (! readNodeBody<takeNotes> (child, depth + 1, childSequence))
                 return false;
         }
-        if (sequence && node.children.capacity() != node.children.size())
+        if (takeNotes && node.children.capacity() != node.children.size())
             node.children.shrink_to_fit();
         return true;
     }
@@ -305,15 +307,13 @@ struct BinaryReader
         if (children == 0)
             return true;
         // What a note holds is no sequence of the tree, so its sequences are not counted.
-        const auto counted = std::exchange (notesInOrder, nullptr);
-        bool read = true;
-        for (std::size_t i = 0; read && i < children; ++i)
+        for (std::size_t i = 0; i < children; ++i)
         {
             noteChildren = XmlNode();
-            read = readName (noteChildren.name) && readNodeBody (noteChildren, depth + 1);
+            if (! readName (noteChildren.name) || ! readNodeBody<false> (noteChildren, depth + 1))
+                return false;
         }
-        notesInOrder = counted;
-        return read;
+        return true;
     }
 };
 
@@ -333,7 +333,7 @@ XmlReadResult readTracktionValueTreeBinary (const std::uint8_t* data, std::size_
     BinaryReader reader { data, length, 5 };
     XmlNode root;
     root.name = "EDIT";
-    if (! reader.readNodeBody (root, 1) || reader.position != length)
+    if (! reader.readNodeBody<false> (root, 1) || reader.position != length)
         return failed();
 
     XmlReadResult result;
@@ -352,7 +352,7 @@ bool readTracktionValueTreeNotes (const std::uint8_t* data, std::size_t length, 
     BinaryReader reader { data, length, 5 };
     reader.notesInOrder = &notesInOrder;
     root.name = "EDIT";
-    if (! reader.readNodeBody (root, 1) || reader.position != length)
+    if (! reader.readNodeBody<true> (root, 1) || reader.position != length)
         return false;
     placeTracktionSequenceNotes (root, notesInOrder, notes);
     return true;
