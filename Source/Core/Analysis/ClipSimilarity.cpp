@@ -1,4 +1,5 @@
 #include "Core/Analysis/ClipSimilarity.h"
+#include "Core/Data/WorkingList.h"
 
 #include "Core/Music/Bars.h"
 #include "Core/Music/Ticks.h"
@@ -117,8 +118,9 @@ Value<SimilarityFeatures> similarityFeatures (const std::vector<UsedNote>& notes
                                               std::optional<std::int32_t> keyTonic,
                                               bool drums)
 {
-    std::vector<const UsedNote*> sounding;
-    sounding.reserve (notes.size());
+    // A working list of one thread, kept between clips rather than made for each.
+    thread_local std::vector<const UsedNote*> sounding;
+    keepWorkingListSmall (sounding);
     for (const auto& note : notes)
     {
         if (note.time < 0 || note.duration < 0 || note.key < 0 || note.key > 127)

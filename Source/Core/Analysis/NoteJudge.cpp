@@ -1,4 +1,5 @@
 #include "Core/Analysis/NoteJudge.h"
+#include "Core/Data/WorkingList.h"
 
 #include "Core/Analysis/TextKeyedMap.h"
 
@@ -228,8 +229,11 @@ std::optional<DrumPart> drumLayoutPart (std::int32_t pitch) noexcept
 
 Metrics measure (const std::vector<UsedNote>& notes)
 {
-    std::vector<const UsedNote*> sounding;
-    sounding.reserve (notes.size());
+    // Working lists of one thread, kept between clips rather than made for each.
+    thread_local std::vector<const UsedNote*> sounding;
+    thread_local std::vector<std::int64_t> ends;
+    keepWorkingListSmall (sounding);
+    keepWorkingListSmall (ends);
     for (const auto& note : notes)
         if (note.duration > 0)
             sounding.push_back (&note);
@@ -280,8 +284,6 @@ Metrics measure (const std::vector<UsedNote>& notes)
 
     // The starts come in order; only the ends need sorting. Ends go before starts at the same
     // tick, so back-to-back notes never overlap.
-    std::vector<std::int64_t> ends;
-    ends.reserve (sounding.size());
     for (const auto* note : sounding)
         ends.push_back (endOf (note->time, note->duration));
     std::sort (ends.begin(), ends.end());

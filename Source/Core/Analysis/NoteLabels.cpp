@@ -5,6 +5,7 @@
 #include "Core/Analysis/TypeLabels.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tonvik
 {
@@ -68,11 +69,29 @@ std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const Cl
         }
     }
 
-    std::stable_sort (result.begin(), result.end(), [] (const LabelFound& a, const LabelFound& b)
+    const auto rank = [] (const LabelFound& l) { return 10 * typeLabelIndex (l.label) + sourcePosition (l.source); };
+
+    // A clip has a handful of labels: each is ranked once and moved into place behind those
+    // ranked no later, which keeps equal ones in order without a sort's buffer.
+    constexpr std::size_t fewLabels = 16;
+    if (result.size() > fewLabels)
     {
-        return 10 * typeLabelIndex (a.label) + sourcePosition (a.source)
-             < 10 * typeLabelIndex (b.label) + sourcePosition (b.source);
-    });
+        std::stable_sort (result.begin(), result.end(), [&rank] (const LabelFound& a, const LabelFound& b) { return rank (a) < rank (b); });
+        return result;
+    }
+
+    std::array<int, fewLabels> ranks {};
+    for (std::size_t i = 0; i < result.size(); ++i)
+    {
+        const auto r = rank (result[i]);
+        auto j = i;
+        for (; j > 0 && ranks[j - 1] > r; --j)
+            ranks[j] = ranks[j - 1];
+        ranks[j] = r;
+        if (j != i)
+            std::rotate (result.begin() + static_cast<std::ptrdiff_t> (j), result.begin() + static_cast<std::ptrdiff_t> (i),
+                         result.begin() + static_cast<std::ptrdiff_t> (i) + 1);
+    }
     return result;
 }
 } // namespace tonvik

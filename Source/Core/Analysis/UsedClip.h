@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/UsedClipCurve.h"
 #include "Core/Analysis/UsedNote.h"
+#include "Core/Data/SharedList.h"
 #include "Core/Music/Value.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ struct UsedClip
     std::int64_t usedTicks = 0;
 
     /** In play order, not sorted by time. */
-    std::vector<UsedNote> notes;
+    SharedList<UsedNote> notes;
 
     /** The curves, or why they cannot be given; "Notenausdruck nicht lesbar" also marks
         notes whose expressions could not be read. */

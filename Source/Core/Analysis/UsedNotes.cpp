@@ -110,7 +110,7 @@ namespace
 
     /** As noteEvent, for a note that came as a record: no unsupported content, no expressions.
         Fills `event` where it lies, a fresh event at the end of the clip's list. */
-    void readRecordEvent (const NoteRecords& list, const NoteRecord& note, NoteValueReader& valueOf, Event& event)
+    void readRecordEvent (const NoteRecords& list, const NoteRecord& note, NoteValueReader& valueOf, UsedNote& event)
     {
         const auto key = recordInteger (list, note, NoteField::key);
         if (! key || *key < 0 || *key > 127)
@@ -133,6 +133,96 @@ namespace
         event.time = recordTicks (list, note, NoteField::time, "Note time");
         event.vel = valueOf (note, NoteField::vel);
         event.rel = valueOf (note, NoteField::rel);
+    }
+
+    ReadRecords readRecords (const NoteRecords& list)
+    {
+        std::vector<UsedNote> notes (list.notes.size());
+        NoteValueReader valueOf (list);
+
+        ReadRecords read;
+        read.earliest = std::numeric_limits<std::int64_t>::max();
+        read.latest = std::numeric_limits<std::int64_t>::min();
+        read.lastEnd = std::numeric_limits<std::int64_t>::min();
+
+        for (std::size_t i = 0; i < notes.size(); ++i)
+        {
+            auto& note = notes[i];
+            readRecordEvent (list, list.notes[i], valueOf, note);
+
+            std::int64_t end = 0;
+            if (__builtin_add_overflow (note.time, note.duration, &end))
+                end = std::numeric_limits<std::int64_t>::max();
+
+            read.earliest = std::min (read.earliest, note.time);
+            read.latest = std::max (read.latest, note.time);
+            read.lastEnd = std::max (read.lastEnd, end);
+        }
+
+        read.notes = std::move (notes);
+        return read;
+    }
+
+    /** What the clip plays when its content is a Notes element of records alone, played in
+        one stretch: the notes of the list as read when the stretch starts at the content's
+        start and cuts none, else those the stretch plays, made once for every clip that
+        plays the list in the same stretch and shared by them. Nothing for any other clip,
+        which the walk plays note by note; what it refuses is refused here in the same order. */
+    std::optional<SharedList<UsedNote>> playedAsListed (const TreeUses& tree, const DawNode& clip, const Envelope& clipEnvelope,
+                                                       const std::string& timeUnit, bool ignoreSwitchOff)
+    {
+        if (! ignoreSwitchOff && switchedOff (clip))
+            return std::nullopt;
+
+        const auto found = std::find_if (clip.children.begin(), clip.children.end(), [] (const DawNode& child) { return content (child); });
+        if (found == clip.children.end())
+            return std::nullopt;
+
+        const auto& notes = *found;
+        if (notes.name != "Notes" || ! notes.unsupported.empty() || notes.noteRecords.empty())
+            return std::nullopt;
+
+        const auto& list = *notes.noteRecords.list;
+        if (list.notes.size() < fewestNotesWorthFindingAgain || list.notes.size() > static_cast<std::size_t> (maxNotes))
+            return std::nullopt;
+
+        for (const auto& child : notes.children)
+            if (std::string_view (child.name) == "Note")
+                return std::nullopt;
+
+        const auto* contentUnit = clip.findAttribute ("contentTimeUnit");
+        if (timeUnitAt (notes, contentUnit != nullptr ? *contentUnit : timeUnit) != "beats")
+            return std::nullopt;
+
+        const auto read = tree.read.shared (list, [&list] { return readRecords (list); });
+        const auto stretches = segments (clip, clipEnvelope);
+
+        if (stretches.size() != 1)
+            return std::nullopt;
+
+        const auto& stretch = stretches.front();
+        if (stretch.at != 0)
+            return std::nullopt;
+
+        if (stretch.from == 0 && read.earliest >= 0 && read.latest < stretch.to && read.lastEnd <= stretch.to)
+            return read.notes;
+
+        auto& played = tree.playedStretches[{ &read.notes.all(), stretch.from, stretch.to }];
+        if (played.empty())
+        {
+            std::vector<UsedNote> kept;
+            for (const auto& note : read.notes)
+            {
+                if (note.time < stretch.from || note.time >= stretch.to)
+                    continue;
+
+                auto& copy = kept.emplace_back (note);
+                copy.duration = std::min (stretch.to, note.time + note.duration) - note.time;
+                copy.time = note.time - stretch.from;
+            }
+            played = std::move (kept);
+        }
+        return played;
     }
 
     /** Appends `more` to `result`; the first list is taken whole rather than moved note by note. */
@@ -211,20 +301,31 @@ namespace
             const auto& found = tree.uses.find (location);
             tree.uses.checkOutside (found.path);
 
-            PlayCount count;
-            count.seen = &tree.seen;
             const auto clipEnvelope = envelope (*found.clip, found.timeUnit);
-            auto played = playClip (*found.clip, clipEnvelope, found.timeUnit, count, ignoreSwitchOff);
 
             UsedClip used;
             used.usedTicks = clipEnvelope.duration;
-            used.notes.reserve (played.size());
-
             bool unreadable = false;
-            for (auto& event : played)
+
+            if (auto listed = playedAsListed (tree, *found.clip, clipEnvelope, found.timeUnit, ignoreSwitchOff))
             {
-                unreadable = unreadable || event.expressionUnreadable;
-                used.notes.push_back (std::move (static_cast<UsedNote&> (event)));
+                used.notes = std::move (*listed);
+            }
+            else
+            {
+                PlayCount count;
+                count.seen = &tree.seen;
+                auto played = playClip (*found.clip, clipEnvelope, found.timeUnit, count, ignoreSwitchOff);
+
+                std::vector<UsedNote> notes;
+                notes.reserve (played.size());
+
+                for (auto& event : played)
+                {
+                    unreadable = unreadable || event.expressionUnreadable;
+                    notes.push_back (std::move (static_cast<UsedNote&> (event)));
+                }
+                used.notes = std::move (notes);
             }
 
             used.curves = curveValueForClip (*found.clip, found.timeUnit, ignoreSwitchOff);

@@ -10,9 +10,11 @@
 #include "Core/Music/Value.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace tonvik
@@ -71,8 +73,23 @@ namespace asused
         bool expressionUnreadable = false;
     };
 
+    /** The notes of one record list, read once for every clip of the tree that holds the list. */
+    struct ReadRecords
+    {
+        SharedList<UsedNote> notes;
+
+        /** The earliest start, the latest start and the latest end, in ticks. */
+        std::int64_t earliest = 0;
+        std::int64_t latest = 0;
+        std::int64_t lastEnd = 0;
+    };
+
     /** The events made of record lists, kept for lists that come again in one tree. */
     using RecordEvents = RepeatedRecordLists<std::vector<Event>>;
+
+    /** The record lists of one tree as read, kept from their first coming, as what they give
+        is shared by every clip that plays them as they stand. */
+    using RecordNotes = RepeatedRecordLists<ReadRecords>;
 
     /** What one evaluation has handed on so far, against the limits above. */
     struct PlayCount
@@ -133,7 +150,8 @@ class TreeUses
 public:
     /** `lists`, when given, knows the tree's record lists from an earlier step and must outlive this. */
     explicit TreeUses (const DawNode& root, RecordListIndex* lists = nullptr)
-        : uses (root), trackCurves (asused::trackCurvesOf (root)), seen (lists)
+        : uses (root), trackCurves (asused::trackCurvesOf (root)), seen (lists != nullptr ? lists : &ownLists),
+          read (lists != nullptr ? lists : &ownLists)
     {
     }
 
@@ -144,8 +162,20 @@ public:
     const asused::UseIndex uses;
     const asused::TrackCurves trackCurves;
 
+private:
+    RecordListIndex ownLists;
+
+public:
+
     /** What the evaluations have read of record lists that come again. The uses of one tree
         are evaluated on one thread. */
     mutable asused::RecordEvents seen;
+
+    /** The record lists that clips play in one stretch, each read once for all of them. */
+    mutable asused::RecordNotes read;
+
+    /** What clips play of a list as read (known by its notes) in one stretch from..to, for
+        the clips that play it so again. */
+    mutable std::map<std::tuple<const void*, std::int64_t, std::int64_t>, SharedList<UsedNote>> playedStretches;
 };
 } // namespace tonvik

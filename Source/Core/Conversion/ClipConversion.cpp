@@ -88,7 +88,8 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
     content.kind = ContentKind::notes;
     content.dawId = text (notes, "id");
 
-    content.notes.reserve (notes.children.size());
+    if (! notes.children.empty())
+        content.notes.reserve (notes.children.size());
 
     for (const auto& element : notes.children)
     {
@@ -146,7 +147,7 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
         }
         else if (repeated != nullptr && list.notes.size() >= fewestNotesWorthFindingAgain)
         {
-            content.notes = repeated->made (list, made);
+            content.notes = repeated->shared (list, [&made] { return SharedList<Note> (made()); });
         }
         else
         {

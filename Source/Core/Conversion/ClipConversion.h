@@ -15,7 +15,7 @@
 namespace tonvik::tomodel
 {
 /** The model notes made of record lists, kept for lists that come again. */
-using RepeatedNotes = RepeatedRecordLists<std::vector<Note>>;
+using RepeatedNotes = RepeatedRecordLists<SharedList<Note>>;
 
 /** The outer clips of a conversion, entry i of both lists belonging to the project's clip i:
     the clip elements (pointing into the checked tree, valid while it lives) and where each

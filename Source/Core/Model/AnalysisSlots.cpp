@@ -228,7 +228,7 @@ void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, 
         analyseNotes (analysis, input, storeRefusal, project);
 
     // Last, as `notes` is these notes.
-    analysis.usedNotes = storeRefusal ? Value<std::vector<UsedNote>>::none (*storeRefusal) : computed (std::move (used.notes));
+    analysis.usedNotes = storeRefusal ? Value<SharedList<UsedNote>>::none (*storeRefusal) : computed (std::move (used.notes));
 }
 
 void refuseAll (ClipAnalysis& analysis, const std::string& reason)
@@ -240,7 +240,7 @@ void refuseAll (ClipAnalysis& analysis, const std::string& reason)
     analysis.keyFits = Value<std::int64_t>::none (reason);
     analysis.fingerprint = Value<std::string>::none (reason);
     analysis.usedTicks = Value<std::int64_t>::none (reason);
-    analysis.usedNotes = Value<std::vector<UsedNote>>::none (reason);
+    analysis.usedNotes = Value<SharedList<UsedNote>>::none (reason);
     analysis.usedExpressions = Value<UsedExpressions>::none (reason);
     analysis.similarity = Value<SimilarityFeatures>::none (reason);
 }
@@ -288,6 +288,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
     const auto clipCount = std::min (project.clips.size(), uses.size());
     const TreeUses tree (root, lists);
     RepeatedClipAnalyses repeated;
+    project.clipAnalyses.reserve (firstAnalysis + clipCount);
 
     for (std::size_t i = 0; i < clipCount; ++i)
     {
@@ -324,7 +325,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
         const bool unsuitable = ! analysis.key.known && (analysis.key.reason == "ungeeignet" || analysis.key.reason == "fehler");
 
         if (analysis.usedNotes.known && ! unsuitable && ! switchedOff (project.clips[i]))
-            songNotes.push_back (&analysis.usedNotes.value);
+            songNotes.push_back (&analysis.usedNotes.value.all());
     }
 
     project.songKey = songKeyOf (songNotes).key;

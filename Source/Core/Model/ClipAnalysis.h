@@ -4,6 +4,7 @@
 #include "Core/Analysis/SimilarityFeatures.h"
 #include "Core/Analysis/UsedExpressions.h"
 #include "Core/Analysis/UsedNote.h"
+#include "Core/Data/SharedList.h"
 #include "Core/Music/Value.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ struct ClipAnalysis
     /** Ticks (960 per beat) that the clip really plays. */
     Value<std::int64_t> usedTicks;
 
-    Value<std::vector<UsedNote>> usedNotes;
+    Value<SharedList<UsedNote>> usedNotes;
 
     /** When known, holds exactly as many per-note entries as `usedNotes`. */
     Value<UsedExpressions> usedExpressions;

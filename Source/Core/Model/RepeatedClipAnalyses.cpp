@@ -50,6 +50,8 @@ bool sameStored (const std::optional<NoteValue>& a, const std::optional<NoteValu
 
 bool sameNotes (const std::vector<UsedNote>& a, const std::vector<UsedNote>& b)
 {
+    if (&a == &b)
+        return true;
     if (a.size() != b.size())
         return false;
 

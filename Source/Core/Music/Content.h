@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Data/SharedList.h"
 #include "Core/Music/ModelEnums.h"
 #include "Core/Music/Note.h"
 
@@ -25,7 +26,7 @@ struct Content
     std::optional<std::string> dawId;
 
     /** Notes contents only. */
-    std::vector<Note> notes;
+    SharedList<Note> notes;
 
     /** Audio contents only: the audio file as the reader resolved it. */
     std::string audioPath;

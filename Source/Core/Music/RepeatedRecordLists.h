@@ -61,6 +61,17 @@ public:
         return *entry->second;
     }
 
+    /** As made(), but what the first `make()` gives is kept at once: for a `Made` whose copies
+        share their storage, keeping it costs nothing and no later list is made again. */
+    template <typename Make>
+    Made shared (const NoteRecords& list, Make&& make)
+    {
+        auto& entry = kept[index.firstEqual (list)];
+        if (! entry)
+            entry = make();
+        return *entry;
+    }
+
 private:
     RecordListIndex own;
     RecordListIndex& index;

@@ -3,6 +3,7 @@
 #include "Core/Music/ModelEnums.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace tonvik
@@ -43,6 +44,19 @@ struct Value
         result.origin = from;
         result.reason = std::move (why);
         return result;
+    }
+
+    /** Takes a value of another type that this one's type is made from, as a list that is
+        shared where the other was a plain vector. */
+    template <typename U>
+        requires (! std::is_same_v<U, T> && std::is_constructible_v<T, U &&>)
+    Value& operator= (Value<U>&& other)
+    {
+        known = other.known;
+        value = T (std::move (other.value));
+        origin = other.origin;
+        reason = std::move (other.reason);
+        return *this;
     }
 
     bool operator== (const Value&) const = default;

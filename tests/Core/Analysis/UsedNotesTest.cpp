@@ -1,10 +1,13 @@
 #include "Core/Analysis/ClipUses.h"
 #include "Core/Analysis/UsedNotes.h"
+#include "Core/Data/NoteRecords.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "DawTreeFixtures.h"
 #include "Support/WorkGrowth.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 
 namespace tonvik
@@ -509,5 +512,110 @@ TEST (UsedNotes, ACheckedProjectFromItsXml)
 
     EXPECT_TRUE (usedNotes (*checked.project, uses[1].location).value.notes.empty());
     EXPECT_EQ (sounding (usedNotesSwitchedOn (*checked.project, uses[1].location)), (std::vector<Sounding> { { 0, 64, 960 } }));
+}
+} // namespace tonvik
+
+namespace tonvik
+{
+namespace
+{
+    /** The tree with each Notes element's Note children handed over as one record list, as
+        converters do; with `keepFirst`, the first Note stays an element, which the records
+        follow. */
+    DawNode withRecords (DawNode node, bool keepFirst = false)
+    {
+        for (auto& child : node.children)
+            child = withRecords (std::move (child), keepFirst);
+
+        if (node.name != "Notes" || node.children.empty())
+            return node;
+
+        auto list = std::make_shared<NoteRecords>();
+        const std::size_t kept = keepFirst ? 1 : 0;
+        for (std::size_t i = kept; i < node.children.size(); ++i)
+        {
+            auto& record = list->notes.emplace_back();
+            for (const auto& [name, value] : node.children[i].attributes)
+                for (std::size_t f = 0; f < noteFieldCount; ++f)
+                    if (const auto field = static_cast<NoteField> (f); noteFieldName (field) == name)
+                        if (! record.setWholeText (field, value) && ! record.setDecimalText (field, value))
+                            list->setText (record, field, value);
+        }
+
+        node.children.resize (kept);
+        node.noteRecords.list = list;
+        return node;
+    }
+} // namespace
+
+TEST (UsedNotes, ClipsPlayingARecordListInOneStretchShareWhatTheyPlayAndOthersPlayAsElementsDo)
+{
+    // Nine notes in four beats, the last one ending at the fourth beat.
+    std::vector<std::string> nine;
+    for (int i = 0; i < 9; ++i)
+        nine.push_back (noteXml (std::to_string (i * 0.4375), i == 8 ? "0.5" : "1", 60 + i, R"(vel="0.8")"));
+    const auto withNote = [&] (std::size_t at, const std::string& note)
+    {
+        auto changed = nine;
+        changed[at] = note;
+        return notes (changed);
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::string attributes;
+        std::string content;
+        bool keepFirstNote = false;
+        bool shares = false;
+        /** The middle clip's attributes, when not the same. */
+        std::string middle = {};
+    };
+    const Case cases[] {
+        { "played as it stands", R"(duration="4")", notes (nine), false, true },
+        { "in a longer clip", R"(duration="8")", notes (nine), false, true },
+        { "a play start", R"(duration="4" playStart="0.5")", notes (nine), false, true },
+        { "a play stop before the last end", R"(playStart="0" playStop="3.9")", notes (nine), false, true },
+        { "a length that cuts the last note", R"(duration="3.75")", notes (nine), false, true },
+        { "a note starting at the end", R"(duration="4")", withNote (8, noteXml ("4", "1", 68)), false, true },
+        { "a note before the start", R"(duration="4")", withNote (0, noteXml ("-1", "2", 60)), false, true },
+        { "a loop", R"(duration="8" loopStart="0" loopEnd="4")", notes (nine) },
+        { "a loop with one bound", R"(duration="4" loopStart="0")", notes (nine) },
+        { "switched off", R"(duration="4" enable="false")", notes (nine), false, true },
+        { "content in seconds", R"(duration="4" contentTimeUnit="seconds")", notes (nine) },
+        { "a key out of range", R"(duration="4")", withNote (3, noteXml ("1", "1", 200)) },
+        { "a key out of range and a loop with one bound", R"(duration="4" loopEnd="2")", withNote (3, noteXml ("1", "1", 200)) },
+        { "one note as an element before the records", R"(duration="4")", notes (nine), true },
+        { "another play start in the middle clip", R"(duration="4" playStart="0.5")", notes (nine), false, true,
+          R"(duration="4" playStart="1")" },
+        { "another length in the middle clip", R"(duration="3")", notes (nine), false, true, R"(duration="3.5")" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto clip = [&] (const std::string& attributes) { return "<Clip time=\"0\" " + attributes + ">" + c.content + "</Clip>"; };
+        const auto elements = laneProject (clip (c.attributes) + clip (c.middle.empty() ? c.attributes : c.middle) + clip (c.attributes));
+        const auto records = withRecords (elements, c.keepFirstNote);
+        const TreeUses asElements (elements);
+        const TreeUses asRecords (records);
+
+        for (const bool switchedOn : { false, true })
+        {
+            const auto what = std::string (c.what) + (switchedOn ? ", switched on" : "");
+            const auto play = [switchedOn] (const TreeUses& tree, std::int32_t i)
+            { return switchedOn ? tree.usedNotesSwitchedOn (laneUse (i)) : tree.usedNotes (laneUse (i)); };
+
+            const auto first = play (asRecords, 0);
+            for (std::int32_t i = 0; i < 3; ++i)
+            {
+                const auto used = play (asRecords, i);
+                EXPECT_EQ (used, play (asElements, i)) << what << ", clip " << i << ": " << used.reason;
+                if (i == 0 || used.value.notes.empty())
+                    continue;
+                const bool alike = i == 2 || c.middle.empty();
+                EXPECT_EQ (used.value.notes.sharesWith (first.value.notes), c.shares && alike) << what << ", clip " << i;
+            }
+        }
+    }
 }
 } // namespace tonvik
