@@ -34,7 +34,7 @@ TEST (SharedList, ACopySharesUntilEitherIsChanged)
 
     for (const auto& [what, change] : changes)
     {
-        const Texts original (Plain { "a", "b", "c" });
+        const auto original = Texts::sharing ({ "a", "b", "c" });
         auto copy = original;
         ASSERT_TRUE (copy.sharesWith (original)) << what;
 
@@ -66,6 +66,11 @@ TEST (SharedList, ReadsAsTheVectorItHolds)
     EXPECT_EQ (three.size(), 3u);
     EXPECT_EQ (three.front(), "a");
     EXPECT_EQ (*three.rbegin(), "c");
+
+    // Only a list made to share is shared by its copies; another is copied as a vector is.
+    const auto copied = three;
+    EXPECT_FALSE (copied.sharesWith (three));
+    EXPECT_NE (&copied.all(), &three.all());
 
     // Lists of equal items are equal whether they share or not.
     EXPECT_EQ (three, Texts (Plain { "a", "b", "c" }));

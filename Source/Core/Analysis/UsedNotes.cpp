@@ -159,7 +159,7 @@ namespace
             read.lastEnd = std::max (read.lastEnd, end);
         }
 
-        read.notes = std::move (notes);
+        read.notes = SharedList<UsedNote>::sharing (std::move (notes));
         return read;
     }
 
@@ -171,15 +171,12 @@ namespace
     std::optional<SharedList<UsedNote>> playedAsListed (const TreeUses& tree, const DawNode& clip, const Envelope& clipEnvelope,
                                                        const std::string& timeUnit, bool ignoreSwitchOff)
     {
-        if (! ignoreSwitchOff && switchedOff (clip))
-            return std::nullopt;
-
         const auto found = std::find_if (clip.children.begin(), clip.children.end(), [] (const DawNode& child) { return content (child); });
-        if (found == clip.children.end())
+        if (found == clip.children.end() || found->noteRecords.empty())
             return std::nullopt;
 
         const auto& notes = *found;
-        if (notes.name != "Notes" || ! notes.unsupported.empty() || notes.noteRecords.empty())
+        if (notes.name != "Notes" || ! notes.unsupported.empty() || (! ignoreSwitchOff && switchedOff (clip)))
             return std::nullopt;
 
         const auto& list = *notes.noteRecords.list;
@@ -220,7 +217,7 @@ namespace
                 copy.duration = std::min (stretch.to, note.time + note.duration) - note.time;
                 copy.time = note.time - stretch.from;
             }
-            played = std::move (kept);
+            played = SharedList<UsedNote>::sharing (std::move (kept));
         }
         return played;
     }

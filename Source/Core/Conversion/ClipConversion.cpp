@@ -147,7 +147,7 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
         }
         else if (repeated != nullptr && list.notes.size() >= fewestNotesWorthFindingAgain)
         {
-            content.notes = repeated->shared (list, [&made] { return SharedList<Note> (made()); });
+            content.notes = repeated->shared (list, [&made] { return SharedList<Note>::sharing (made()); });
         }
         else
         {

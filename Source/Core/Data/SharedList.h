@@ -8,12 +8,13 @@
 
 namespace tonvik
 {
-/** A list that reads as a std::vector and whose copies share one storage until one of them
-    is changed: a pattern placed many times then holds its items once. Every changing member
-    (the non-const ones, iterators and element access included) first gives this list a storage
-    of its own when another list shares it, so references and iterators taken before a copy is
-    made must not be used to change it afterwards. Copies may live on other threads; one list
-    is not to be used by two threads at once. */
+/** A list that reads as a std::vector and that can share one storage with its copies: a
+    pattern placed many times then holds its items once. A list made with sharing() shares with
+    every copy made of it; any other list holds its items as a vector does, and its copies are
+    copies. Every changing member (the non-const ones, iterators and element access included)
+    first gives a shared list a storage of its own, so references and iterators taken before a
+    copy is made must not be used to change it afterwards. Copies may live on other threads;
+    one list is not to be used by two threads at once. */
 template <typename T>
 class SharedList
 {
@@ -30,12 +31,21 @@ public:
     using const_reverse_iterator = typename Items::const_reverse_iterator;
 
     SharedList() noexcept = default;
-    SharedList (Items items) : items (items.empty() ? nullptr : std::make_shared<Items> (std::move (items))) {}
-    SharedList (std::initializer_list<T> items) : SharedList (Items (items)) {}
+    SharedList (Items items) noexcept : mine (std::move (items)) {}
+    SharedList (std::initializer_list<T> items) : mine (items) {}
 
     template <typename Iterator>
-    SharedList (Iterator first, Iterator last) : SharedList (Items (first, last))
+    SharedList (Iterator first, Iterator last) : mine (first, last)
     {
+    }
+
+    /** A list whose copies share `items` until they are changed. */
+    static SharedList sharing (Items items)
+    {
+        SharedList list;
+        if (! items.empty())
+            list.common = std::make_shared<Items> (std::move (items));
+        return list;
     }
 
     SharedList& operator= (Items replacement)
@@ -47,7 +57,7 @@ public:
     SharedList& operator= (std::initializer_list<T> replacement) { return *this = Items (replacement); }
 
     /** The items as a vector, for callers that take one. */
-    const Items& all() const noexcept { return items != nullptr ? *items : none(); }
+    const Items& all() const noexcept { return common != nullptr ? *common : mine; }
     operator const Items&() const noexcept { return all(); }
 
     /** The items as a vector to fill or change, for callers that take one; this list gets its
@@ -55,7 +65,7 @@ public:
     operator Items&() { return own(); }
 
     /** True when both lists read the same storage. */
-    bool sharesWith (const SharedList& other) const noexcept { return items == other.items; }
+    bool sharesWith (const SharedList& other) const noexcept { return common != nullptr && common == other.common; }
 
     size_type size() const noexcept { return all().size(); }
     bool empty() const noexcept { return all().empty(); }
@@ -96,8 +106,17 @@ public:
     void reserve (size_type count) { own().reserve (count); }
     void resize (size_type count) { own().resize (count); }
     void resize (size_type count, const T& item) { own().resize (count, item); }
-    void clear() noexcept { items.reset(); }
-    void swap (SharedList& other) noexcept { items.swap (other.items); }
+    void clear() noexcept
+    {
+        common.reset();
+        mine.clear();
+    }
+
+    void swap (SharedList& other) noexcept
+    {
+        common.swap (other.common);
+        mine.swap (other.mine);
+    }
 
     template <typename... Args>
     iterator insert (const_iterator at, Args&&... args)
@@ -128,26 +147,27 @@ public:
         own().assign (std::forward<Args> (args)...);
     }
 
-    friend bool operator== (const SharedList& a, const SharedList& b) { return a.items == b.items || a.all() == b.all(); }
+    friend bool operator== (const SharedList& a, const SharedList& b) { return a.sharesWith (b) || a.all() == b.all(); }
     friend bool operator== (const SharedList& a, const Items& b) { return a.all() == b; }
 
 private:
-    static const Items& none() noexcept
-    {
-        static const Items empty;
-        return empty;
-    }
-
-    /** This list's own storage, copied from the shared one first when another list reads it too. */
+    /** This list's own storage, taken from the shared one first: moved when no other list
+        reads it any more, else copied. */
     Items& own()
     {
-        if (items == nullptr)
-            items = std::make_shared<Items>();
-        else if (items.use_count() > 1)
-            items = std::make_shared<Items> (*items);
-        return *items;
+        if (common != nullptr)
+        {
+            if (common.use_count() == 1)
+                mine = std::move (*common);
+            else
+                mine = *common;
+            common.reset();
+        }
+        return mine;
     }
 
-    std::shared_ptr<Items> items;
+    /** The storage shared with copies; null when the items are this list's own. */
+    std::shared_ptr<Items> common;
+    Items mine;
 };
 } // namespace tonvik
