@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -158,7 +159,12 @@ private:
         if (common != nullptr)
         {
             if (common.use_count() == 1)
+            {
+                // The count is read relaxed: the fence orders the move after whatever another
+                // thread's copy read before it let go of the storage.
+                std::atomic_thread_fence (std::memory_order_acquire);
                 mine = std::move (*common);
+            }
             else
                 mine = *common;
             common.reset();
