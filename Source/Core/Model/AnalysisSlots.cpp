@@ -120,7 +120,8 @@ void setReason (Value<T>& slot, const Value<U>& from)
 void analyseNotes (ClipAnalysis& analysis, const tomodel::NoteAnalysisInput& input, const std::optional<std::string>& storeRefusal,
                    const Project& project)
 {
-    const std::vector<std::optional<std::string>> names { input.trackName, input.clipName };
+    const std::vector<std::optional<std::string>> names { input.track != nullptr ? input.track->name : std::nullopt,
+                                                          input.clip.name };
     const auto& notes = input.notes;
 
     if (input.labelled)
@@ -214,9 +215,7 @@ void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, 
         analysis.usedExpressions = Value<UsedExpressions>::none (used.curves.reason);
     }
 
-    static const std::optional<std::string> noTrackName;
-    const tomodel::NoteAnalysisInput input { notes, used.usedTicks, labelled, labelNames,
-                                             track != nullptr ? track->name : noTrackName, clip.name, clip, track };
+    const tomodel::NoteAnalysisInput input { notes, used.usedTicks, labelled, labelNames, clip, track };
 
     // Only a clip whose analysis keeps its notes can be found again by them.
     const bool findable = ! storeRefusal && notes.size() >= fewestNotesWorthFindingAgain;

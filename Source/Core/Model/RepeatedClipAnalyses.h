@@ -24,12 +24,9 @@ struct NoteAnalysisInput
     bool labelled = false;
     const ClipNames& labelNames;
 
-    /** The names the key analyses are given. */
-    const std::optional<std::string>& trackName;
-    const std::optional<std::string>& clipName;
-
-    /** Where all the names come from: the clip's own name and its track (null when it has none)
-        with the track's folders. Two clips on the same track with the same name have the same names. */
+    /** Where all the names come from, the key analyses' names too: the clip's own name and its
+        track (null when it has none) with the track's folders. Two clips on the same track with
+        the same name have the same names. */
     const Clip& clip;
     const Track* track = nullptr;
 };
