@@ -10,9 +10,6 @@
 #include <memory>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tonvik::maschine
 {
@@ -283,38 +280,6 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
     const bool wordWise = std::endian::native == std::endian::little && widest <= 2 && shortest >= 1 && shortest <= 128
                           && (maxLength < 128 || maxLength >= 255) && size >= maxLength + 24;
     const auto wordsEnd = wordWise ? std::min (end, size - maxLength - 16) : pos;
-#if defined(__SSE2__)
-    // The same as the words below, sixteen positions at a time.
-    const auto lanes = [d] (std::uint64_t at) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (d + at)); };
-    const auto atLeast = [] (__m128i values, std::uint64_t least)
-    { return _mm_cmpeq_epi8 (_mm_max_epu8 (values, _mm_set1_epi8 (static_cast<char> (least))), values); };
-    const auto laneSum = [] (__m128i values)
-    {
-        const auto sums = _mm_sad_epu8 (values, _mm_setzero_si128());
-        return static_cast<std::uint64_t> (_mm_cvtsi128_si64 (sums)) + static_cast<std::uint64_t> (_mm_cvtsi128_si64 (_mm_unpackhi_epi64 (sums, sums)));
-    };
-    for (; pos + 16 <= wordsEnd; pos += 16)
-    {
-        const auto sizes = lanes (pos);
-        const auto ones = _mm_cmpeq_epi8 (sizes, _mm_set1_epi8 (1));
-        const auto twos = widest >= 2 ? _mm_cmpeq_epi8 (sizes, _mm_set1_epi8 (2)) : _mm_setzero_si128();
-        if (_mm_movemask_epi8 (_mm_or_si128 (ones, twos)) == 0)
-            continue;
-        const auto next = lanes (pos + 1), second = lanes (pos + 2);
-        const auto fitting = maxLength < 128 ? _mm_and_si128 (ones, _mm_cmpeq_epi8 (_mm_min_epu8 (next, _mm_set1_epi8 (static_cast<char> (maxLength))), next))
-                                             : ones;
-        if (_mm_movemask_epi8 (_mm_and_si128 (_mm_and_si128 (fitting, atLeast (next, shortest)), atLeast (second, 32))) != 0)
-            break;
-        std::uint64_t twoSpent = 0;
-        bool twoStarts = false;
-        for (auto bits = static_cast<unsigned> (_mm_movemask_epi8 (twos)); bits != 0 && ! twoStarts; bits &= bits - 1)
-            twoStarts = textMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest, maxLength, twoSpent);
-        if (twoStarts)
-            break;
-        const auto steps32 = _mm_and_si128 (_mm_and_si128 (_mm_srli_epi16 (next, 5), _mm_set1_epi8 (7)), fitting);
-        spent += twoSpent + laneSum (_mm_and_si128 (ones, _mm_set1_epi8 (1))) + laneSum (steps32);
-    }
-#endif
     for (; pos + 8 <= wordsEnd; pos += 8)
     {
         const auto ones = placesInWord (d + pos, byteOnes);
