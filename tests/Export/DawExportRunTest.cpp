@@ -473,6 +473,42 @@ TEST_F (DawExport, NamesAreMadeSafeAndAFolderTakenDuringTheExportFailsIt)
     EXPECT_EQ (childNames (taken), juce::StringArray ("theirs.txt")) << "the other folder is left as it was";
 }
 
+TEST_F (DawExport, AREAPERFileThatCannotBeWrittenFailsTheExportAsIfNothingFollowedIt)
+{
+    // The REAPER text goes to disk while the report is written; a failed write must still end
+    // the export as a failed writer did: no rows of unlisted devices, no stop, nothing published.
+    auto project = smallProject (root.getChildFile ("music"));
+    tonvik::ProjectDevice device;
+    device.trackDawId = "t1";
+    device.format = "vst3";
+    device.name = "Comp";
+    project.devices.push_back (device);
+    const auto id = store (project);
+
+    const auto written = exportOne (request (id, Format::reaper));
+    ASSERT_EQ (written.error, "");
+    target.deleteRecursively();
+    target.createDirectory();
+
+    bool writerReached = false;
+    const auto result = tonvikExportRun::exportDawProject (
+        reader, request (id, Format::reaper), [&] { return writerReached; }, {},
+        [&] (const ExportProgress& p)
+        {
+            if (p.station != 3)
+                return;
+            writerReached = true;
+            // A folder in the way of the text's temporary file.
+            target.getChildFile (tonvikExportRun::partialFolderName).getChildFile ("Song - REAPER project.rpp.tmp/in the way").create();
+        });
+    EXPECT_EQ (result.error, "The REAPER project file could not be written");
+    EXPECT_FALSE (result.stopped);
+    EXPECT_EQ (result.reportFile, "");
+    EXPECT_EQ (result.omittedItems, written.omittedItems - 1) << "the device's row is taken back";
+    EXPECT_EQ (result.pluginsOmitted, written.pluginsOmitted - 1);
+    EXPECT_EQ (childNames (target), juce::StringArray()) << "no temporary folder and no report remain";
+}
+
 TEST_F (DawExport, NoTitleLeavesTheTargetAndLongTitlesAreShortened)
 {
     // A leading "~" is a home folder to the path functions: such a title once wrote beside the

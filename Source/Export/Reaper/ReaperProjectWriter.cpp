@@ -246,14 +246,19 @@ bool writeWithCrLf (const std::string& text, const juce::File& temporary)
 }
 } // namespace
 
-ReaperProjectWriteResult writeReaperProject (const tonvikExport::Plan& plan, const juce::File& file)
+ReaperProjectText composeReaperProject (const tonvikExport::Plan& plan, const juce::File& file)
 {
-    auto result = startProjectWriteResult (plan);
+    ReaperProjectText composed;
+    composed.result = startProjectWriteResult (plan);
+    auto& result = composed.result;
 
     if (! plan.complete || ! std::isfinite (plan.baseTempo) || plan.baseTempo <= 0 || file == juce::File())
-        return failed (std::move (result), TRANS ("The export plan or the target path is invalid"));
+    {
+        result = failed (std::move (result), TRANS ("The export plan or the target path is invalid"));
+        return composed;
+    }
 
-    std::string text;
+    auto& text = composed.text;
     text.reserve (estimatedBytes (plan));
     text += "<REAPER_PROJECT 0.1 \"7.0\" 0\n  TEMPO " + numberText (plan.baseTempo) + " " + std::to_string (plan.numerator) + " "
                      + std::to_string (plan.denominator) + "\n";
@@ -289,20 +294,37 @@ ReaperProjectWriteResult writeReaperProject (const tonvikExport::Plan& plan, con
     accountTracklessPlugins (plan, tracks, result);
     finishProjectWriteResult (plan, result);
     text += ">\n";
+    return composed;
+}
 
+juce::String saveReaperProject (const std::string& text, const juce::File& file)
+{
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
 
     if (! writeWithCrLf (text, temporary))
     {
         temporary.deleteFile();
-        return failed (std::move (result), TRANS ("The REAPER project file could not be written"));
+        return TRANS ("The REAPER project file could not be written");
     }
 
     if (! temporary.moveFileTo (file))
     {
         temporary.deleteFile();
-        return failed (std::move (result), TRANS ("The REAPER project file could not be completed"));
+        return TRANS ("The REAPER project file could not be completed");
     }
 
-    return result;
+    return {};
+}
+
+ReaperProjectWriteResult writeReaperProject (const tonvikExport::Plan& plan, const juce::File& file)
+{
+    auto composed = composeReaperProject (plan, file);
+
+    if (! composed.result.error.empty())
+        return std::move (composed.result);
+
+    if (const auto error = saveReaperProject (composed.text, file); error.isNotEmpty())
+        return failed (std::move (composed.result), error);
+
+    return std::move (composed.result);
 }

@@ -12,6 +12,7 @@
 #include "Export/FlStudio/FlStudioProjectWriter.h"
 #include "Export/Logic/LogicProjectWriter.h"
 #include "Export/Run/PlainChild.h"
+#include "Export/Run/SideTask.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
 #include "Export/Run/SignatureText.h"
 #include "Export/Stems/StretchedAudio.h"
@@ -395,16 +396,24 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
         result.error = TRANS ("Ableton Live Set needs copied samples when files are on another drive");
 
     bool writerRan = false;
+    // A REAPER text is written to disk while the report is, not before it.
+    std::string reaperText;
+    bool reaperUnsaved = false;
+    const auto projectFile = temporary.getChildFile (projectFileName);
     if (ok())
     {
         report (3);
         writerRan = true;
-        const auto projectFile = temporary.getChildFile (projectFileName);
         switch (format)
         {
             case Format::reaper:
-                takeWriterLists (writeReaperProject (plan, projectFile), result, plan, omitted);
+            {
+                auto composed = composeReaperProject (plan, projectFile);
+                reaperText = std::move (composed.text);
+                takeWriterLists (std::move (composed.result), result, plan, omitted);
+                reaperUnsaved = result.error.isEmpty();
                 break;
+            }
             case Format::dawProject:
                 takeWriterLists (writeDawProject (plan, projectFile,
                                                   request.copySamples ? DawProjectSampleMode::Embed : DawProjectSampleMode::Reference),
@@ -460,6 +469,13 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
             samples.deleteFile();
     }
 
+    // Until an unsaved text is known to be on disk, what follows assumes it will be, and is
+    // taken back if not: a failed writer leaves no unlisted rows, stop or report.
+    const auto omittedBeforeSave = omitted.size();
+    const auto omittedItemsBeforeSave = result.omittedItems;
+    const auto pluginsOmittedBeforeSave = result.pluginsOmitted;
+    const auto stoppedBeforeSave = result.stopped;
+
     if (writerRan && result.error.isEmpty())
     {
         const auto unlisted = tonvik::unlistedDeviceRows (project, plan);
@@ -472,14 +488,35 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     if (result.error.isEmpty() && shouldStop())
         result.stopped = true;
 
+    tonvik::ExportReportHeaderInfo header;
+    SideTask reportTask;
     if (ok())
     {
         result.withGaps = hasGaps (result, omitted, tempo.assumed, plan);
-        const auto header = reportHeader (request, project, plan, result, tempo.assumed, finalFolder, projectFileName);
-        if (! tonvik::writeDawExportReport (temporary.getChildFile ("Export report.txt"), format,
-                                            tonvik::isPluginExportSource (project.sourceFormat), result, result.pluginsIncluded,
-                                            result.pluginsOmitted, plan, omitted, header))
-            result.error = TRANS ("The export report could not be written");
+        header = reportHeader (request, project, plan, result, tempo.assumed, finalFolder, projectFileName);
+        // Until wait(), the report alone reads the result, plan and lists.
+        reportTask.start ("Export report", [&]
+        {
+            const bool written = tonvik::writeDawExportReport (temporary.getChildFile ("Export report.txt"), format,
+                                                               tonvik::isPluginExportSource (project.sourceFormat), result,
+                                                               result.pluginsIncluded, result.pluginsOmitted, plan, omitted, header);
+            return written ? juce::String() : TRANS ("The export report could not be written");
+        });
+    }
+    const auto saveError = reaperUnsaved ? saveReaperProject (reaperText, projectFile) : juce::String();
+    const auto reportError = reportTask.wait();
+
+    if (saveError.isNotEmpty())
+    {
+        omitted.resize (omittedBeforeSave);
+        result.omittedItems = omittedItemsBeforeSave;
+        result.pluginsOmitted = pluginsOmittedBeforeSave;
+        result.stopped = stoppedBeforeSave;
+        result.error = saveError;
+    }
+    else if (reportError.isNotEmpty())
+    {
+        result.error = reportError;
     }
 
     if (ok())
