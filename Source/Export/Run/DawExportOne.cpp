@@ -489,22 +489,28 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
         result.stopped = true;
 
     tonvik::ExportReportHeaderInfo header;
+    const auto writeReport = [&]
+    {
+        const bool written = tonvik::writeDawExportReport (temporary.getChildFile ("Export report.txt"), format,
+                                                           tonvik::isPluginExportSource (project.sourceFormat), result,
+                                                           result.pluginsIncluded, result.pluginsOmitted, plan, omitted, header);
+        return written ? juce::String() : TRANS ("The export report could not be written");
+    };
+    juce::String reportError;
     SideTask reportTask;
     if (ok())
     {
         result.withGaps = hasGaps (result, omitted, tempo.assumed, plan);
         header = reportHeader (request, project, plan, result, tempo.assumed, finalFolder, projectFileName);
-        // Until wait(), the report alone reads the result, plan and lists.
-        reportTask.start ("Export report", [&]
-        {
-            const bool written = tonvik::writeDawExportReport (temporary.getChildFile ("Export report.txt"), format,
-                                                               tonvik::isPluginExportSource (project.sourceFormat), result,
-                                                               result.pluginsIncluded, result.pluginsOmitted, plan, omitted, header);
-            return written ? juce::String() : TRANS ("The export report could not be written");
-        });
+        // Beside the save, the report alone reads the result, plan and lists until wait().
+        if (reaperUnsaved)
+            reportTask.start ("Export report", writeReport);
+        else
+            reportError = writeReport();
     }
     const auto saveError = reaperUnsaved ? saveReaperProject (reaperText, projectFile) : juce::String();
-    const auto reportError = reportTask.wait();
+    if (reaperUnsaved)
+        reportError = reportTask.wait();
 
     if (saveError.isNotEmpty())
     {
