@@ -509,6 +509,8 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
             reportError = writeReport();
     }
     const auto saveError = reaperUnsaved ? saveReaperProject (reaperText, projectFile) : juce::String();
+    // The text of a large project is many megabytes, of no use once on disk.
+    std::string().swap (reaperText);
     if (reaperUnsaved)
         reportError = reportTask.wait();
 
