@@ -19,6 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <thread>
+
 namespace
 {
 constexpr int trackCount = 32;
@@ -117,6 +121,60 @@ Library& library()
     return l;
 }
 
+/** What SQLite alone takes to give the rows of the project's clips, their analyses and the
+    ids and kinds of their contents, each column touched once: no code of ours. The load reads
+    these rows and more, so no load can take less. */
+double clipRowsFloorMilliseconds (TonvikDatabase& reader, std::int64_t projectId)
+{
+    const char* const statements[] = {
+        "SELECT c.*, ca.* FROM clips c LEFT JOIN clip_analysis ca ON ca.clip_id = c.id WHERE c.project_id = ?1 ORDER BY c.id",
+        "SELECT co.id, co.clip_id, co.kind FROM contents co JOIN clips c ON c.id = co.clip_id WHERE c.project_id = ?1 ORDER BY c.id, co.position",
+    };
+    std::int64_t touched = 0;
+    const auto milliseconds = benchWork::medianMilliseconds (
+        [&]
+        {
+            reader.execute ("BEGIN");
+            for (const auto* sql : statements)
+            {
+                TonvikDatabase::Statement statement (reader, sql);
+                if (statement.stmt == nullptr)
+                    continue;
+                sqlite3_bind_int64 (statement.stmt, 1, projectId);
+                while (sqlite3_step (statement.stmt) == SQLITE_ROW)
+                    for (int column = 0; column < sqlite3_column_count (statement.stmt); ++column)
+                        touched += sqlite3_column_type (statement.stmt, column) == SQLITE_BLOB
+                                       ? (std::int64_t) sqlite3_column_bytes (statement.stmt, column)
+                                       : (std::int64_t) (sqlite3_column_text (statement.stmt, column) != nullptr);
+            }
+            reader.execute ("COMMIT");
+        },
+        runs);
+    benchmark::DoNotOptimize (touched);
+    return milliseconds;
+}
+
+/** The bare writer's own time on a thread started for it, with the plan the calling thread
+    made: what any road pays to hand its stages from one thread to another. */
+double writerOnNewThreadMilliseconds (const std::function<void()>& bare)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+    {
+        double elapsed = 0;
+        std::thread other ([&]
+        {
+            const auto started = std::chrono::steady_clock::now();
+            bare();
+            elapsed = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count();
+        });
+        other.join();
+        times.push_back (elapsed);
+    }
+    std::sort (times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format, const char* name)
 {
     auto& l = library();
@@ -209,6 +267,15 @@ void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format,
                                           plan.omitted, tonvik::ExportReportHeaderInfo());
         },
         runs);
+    if (format == tonvikExportRun::Format::reaper)
+    {
+        // The two floors of the road beside its writer: the rows its load reads, and the
+        // hand-over a road that overlaps its stages on two threads pays.
+        state.counters["rows_floor_ms"] = clipRowsFloorMilliseconds (l.reader, l.projectId);
+        state.counters["writer_new_thread_ms"] = writerOnNewThreadMilliseconds (bare);
+        tonvik::bench::reportFigure (std::string (name) + " road: SQLite alone giving the clip rows", state.counters["rows_floor_ms"], "ms");
+        tonvik::bench::reportFigure (std::string (name) + " road: the bare writer on a thread started for it", state.counters["writer_new_thread_ms"], "ms");
+    }
     state.counters["writer_ms"] = writer;
     state.counters["road_ms"] = whole;
     state.counters["x_writer"] = whole / writer;
