@@ -1,5 +1,7 @@
 #include "Core/Formats/Maschine/MaschineSounds.h"
 
+#include "Core/Analysis/AsciiLower.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -149,13 +151,8 @@ bool isPath (std::string_view text)
             return false;
         const auto tail = text.substr (text.size() - extension.size());
         for (std::size_t i = 0; i < extension.size(); ++i)
-        {
-            auto c = tail[i];
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char> (c - 'A' + 'a');
-            if (c != extension[i])
+            if (asciiLowerByte (tail[i]) != extension[i])
                 return false;
-        }
         return true;
     };
     for (const std::string_view extension : { ".wav", ".aif", ".aiff", ".flac", ".ogg", ".mp3" })
