@@ -10,7 +10,6 @@
 #include <memory>
 #include <utility>
 
-
 namespace tonvik::maschine
 {
 namespace
@@ -72,9 +71,7 @@ constexpr std::uint64_t byteOnes = 0x0101010101010101ull, lowSevens = 0x7F7F7F7F
 /** The high bit of each of the eight bytes at `at` that equals `byte`, and of no other. */
 inline std::uint64_t placesInWord (const std::uint8_t* at, std::uint64_t pattern)
 {
-    std::uint64_t word;
-    std::memcpy (&word, at, 8);
-    const auto x = word ^ pattern;
+    const auto x = readLe64 (at) ^ pattern;
     return ~(((x & lowSevens) + lowSevens) | x | lowSevens);
 }
 
@@ -224,13 +221,6 @@ namespace
 {
 constexpr std::uint64_t highBits = 0x8080808080808080ull;
 
-inline std::uint64_t load64 (const std::uint8_t* at)
-{
-    std::uint64_t word;
-    std::memcpy (&word, at, 8);
-    return word;
-}
-
 /** The high bit of each byte of `word` below `n` (at most 128), and of no other. */
 inline std::uint64_t bytesBelow (std::uint64_t word, unsigned n)
 {
@@ -287,7 +277,7 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
         if ((ones | twos) == 0)
             continue;
         // Behind a size byte 1 stand the length and the text's first byte.
-        const auto next = load64 (d + pos + 1), second = load64 (d + pos + 2);
+        const auto next = readLe64 (d + pos + 1), second = readLe64 (d + pos + 2);
         const auto fitting = maxLength < 128 ? ones & bytesBelow (next, static_cast<unsigned> (maxLength) + 1) : ones;
         if ((fitting & ~bytesBelow (next, static_cast<unsigned> (shortest)) & ~bytesBelow (second, 32)) != 0)
             break;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Core/Bytes/LittleEndian.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -104,8 +105,7 @@ inline std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std
     if (std::endian::native == std::endian::little && bytes.size - pos >= 9)
     {
         // One load and a mask rather than a loop of a length the processor cannot foresee.
-        std::memcpy (&magnitude, bytes.data + pos + 1, 8);
-        magnitude &= ~std::uint64_t {} >> (64 - 8 * count);
+        magnitude = readLe64 (bytes.data + pos + 1) & (~std::uint64_t {} >> (64 - 8 * count));
     }
     else
         for (std::uint64_t i = 0; i < count; ++i)
