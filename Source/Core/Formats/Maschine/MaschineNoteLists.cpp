@@ -236,6 +236,7 @@ NoteList firstList (Bytes bytes, int archiveVersion, const EventClasses& classes
         cursor.expect (0);
     const auto firstStart = cursor.number();
     std::vector<std::int64_t> objects { list.id };
+    const auto listed = [&objects] (std::int64_t m) { return std::find (objects.begin(), objects.end(), m) != objects.end(); };
 
     if (classes.audioClass && cursor.pos == classes.audioIntro)
     {
@@ -256,9 +257,7 @@ NoteList firstList (Bytes bytes, int archiveVersion, const EventClasses& classes
         list.audio.push_back (audioBody (cursor, classes, firstStart));
         cursor.expect (1);
         cursor.expect (0);
-        finish (
-            cursor, [&] (std::int64_t k) { return k == *classes.audioClass; },
-            [&] (std::int64_t m) { return std::find (objects.begin(), objects.end(), m) != objects.end(); });
+        finish (cursor, [&] (std::int64_t k) { return k == *classes.audioClass; }, listed);
         list.end = cursor.pos;
         return list;
     }
@@ -297,9 +296,7 @@ NoteList firstList (Bytes bytes, int archiveVersion, const EventClasses& classes
             object (cursor, objects);
         keep (noteBody (cursor, archiveVersion, false, start));
     }
-    finish (
-        cursor, [&] (std::int64_t k) { return k == *classes.noteClass; },
-        [&] (std::int64_t m) { return std::find (objects.begin(), objects.end(), m) != objects.end(); });
+    finish (cursor, [&] (std::int64_t k) { return k == *classes.noteClass; }, listed);
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (objects[i] != list.id + static_cast<std::int64_t> (i))
             throw Unreadable ("object numbers of the first note list");
