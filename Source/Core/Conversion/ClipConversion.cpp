@@ -88,8 +88,7 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
     content.kind = ContentKind::notes;
     content.dawId = text (notes, "id");
 
-    if (! notes.children.empty())
-        content.notes.reserve (notes.children.size());
+    content.notes.reserve (notes.children.size());
 
     for (const auto& element : notes.children)
     {
