@@ -1,5 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionDirectReader.h"
 
+#include "Core/Data/XmlSyntax.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -64,8 +66,7 @@ std::size_t xmlCharacterLength (const unsigned char* s, const unsigned char* end
         code = (code << 6) | (s[i] & 0x3F);
     }
     static constexpr std::uint32_t smallest[] { 0, 0, 0x80, 0x800, 0x10000 };
-    const bool allowed = (code >= 0x80 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-    return code >= smallest[length] && allowed ? length : 0;
+    return code >= smallest[length] && isXmlCharacter (code) ? length : 0;
 }
 
 struct DirectEdit
@@ -125,19 +126,16 @@ struct DirectEdit
         return true;
     }
 
-    /** From p on "&": one of the five entities every XML reader knows, p past it; 0 for any other. */
+    /** From p on "&": one of the five entities every XML reader knows, p past it; 0 for any
+        other reference, which the general reader is left to read. */
     char predefinedEntity (const unsigned char*& at) const
     {
-        static constexpr std::pair<std::string_view, char> entities[] { { "&amp;", '&' }, { "&lt;", '<' }, { "&gt;", '>' },
-                                                                        { "&quot;", '"' }, { "&apos;", '\'' } };
         const std::string_view rest (reinterpret_cast<const char*> (at), static_cast<std::size_t> (end - at));
-        for (const auto& [entity, character] : entities)
-            if (rest.starts_with (entity))
-            {
-                at += entity.size();
-                return character;
-            }
-        return 0;
+        const auto reference = readXmlReference (rest);
+        if (reference.length == 0 || rest[1] == '#')
+            return 0;
+        at += reference.length;
+        return static_cast<char> (reference.character);
     }
 
     /** The attributes of a start tag into `attributes`, and whether the tag closes itself. */

@@ -1,5 +1,6 @@
 #include "Core/Formats/Tracktion/TracktionEditReader.h"
 
+#include "Core/Data/XmlSyntax.h"
 #include "Core/Formats/Tracktion/TracktionDevices.h"
 #include "Core/Formats/Tracktion/TracktionDirectReader.h"
 #include "Core/Formats/Tracktion/TracktionLevels.h"
@@ -96,12 +97,6 @@ void renamePrefixedAttributes (std::string& text)
                 return;
         }
     }
-}
-
-bool allowedInXml (std::uint32_t c)
-{
-    return c == 9 || c == 10 || c == 13 || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 //==============================================================================
@@ -371,7 +366,7 @@ void replaceForbiddenReferences (std::string& text)
                 out.append (text, i, npos);
                 break;
             }
-            if (allowedInXml (value))
+            if (isXmlCharacter (value))
                 out.append (text, i, j + 1 - i);
             else
                 out += "\xEF\xBF\xBD";
