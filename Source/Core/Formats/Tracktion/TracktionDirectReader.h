@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tonvik
@@ -34,36 +36,65 @@ inline bool isTracktionSequence (std::string_view name)
     `notes` under its element; empty lists are left out. */
 void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes);
 
+/** A note's properties by their one-letter names "pbtlvcm", in that order; the last, muted, is
+    no text. */
+enum class TracktionNoteField : std::size_t
+{
+    pitch,
+    beat,
+    time,
+    length,
+    velocity,
+    colour,
+    muted,
+    none
+};
+
+inline TracktionNoteField tracktionNoteField (std::string_view name)
+{
+    if (name.size() != 1)
+        return TracktionNoteField::none;
+    switch (name[0])
+    {
+        case 'p': return TracktionNoteField::pitch;
+        case 'b': return TracktionNoteField::beat;
+        case 't': return TracktionNoteField::time;
+        case 'l': return TracktionNoteField::length;
+        case 'v': return TracktionNoteField::velocity;
+        case 'c': return TracktionNoteField::colour;
+        case 'm': return TracktionNoteField::muted;
+        default: return TracktionNoteField::none;
+    }
+}
+
+/** The text a property other than muted is kept in. */
+inline std::string& tracktionNoteText (TracktionNote& note, TracktionNoteField field)
+{
+    switch (field)
+    {
+        case TracktionNoteField::pitch: return note.pitch;
+        case TracktionNoteField::beat: return note.beat;
+        case TracktionNoteField::time: return note.time;
+        case TracktionNoteField::length: return note.length;
+        case TracktionNoteField::velocity: return note.velocity;
+        default: return note.colour;
+    }
+}
+
 /** Fills a new note from a "NOTE" element's attributes; where a name repeats, the first counts. */
 template <typename Attributes>
 void readTracktionNote (const Attributes& attributes, TracktionNote& note)
 {
-    bool seen[7] {};
-    const auto take = [&seen] (int which, std::string& to, const auto& value)
-    {
-        if (! seen[which])
-            to = value;
-        seen[which] = true;
-    };
+    bool seen[static_cast<std::size_t> (TracktionNoteField::none)] {};
     for (const auto& [name, value] : attributes)
     {
-        if (name.size() != 1)
+        const auto field = tracktionNoteField (name);
+        if (field == TracktionNoteField::none || std::exchange (seen[static_cast<std::size_t> (field)], true))
             continue;
-        switch (name[0])
-        {
-            case 'p': take (0, note.pitch, value); break;
-            case 'b': take (1, note.beat, value); break;
-            case 't': take (2, note.time, value); break;
-            case 'l': take (3, note.length, value); break;
-            case 'v': take (4, note.velocity, value); break;
-            case 'c': take (5, note.colour, value); break;
-            case 'm':
-                if (! seen[6])
-                    note.muted = value == "1";
-                seen[6] = true;
-                break;
-            default: break;
-        }
+        if (field == TracktionNoteField::muted)
+            note.muted = value == "1";
+        else
+            tracktionNoteText (note, field) = value;
     }
 }
 } // namespace tonvik

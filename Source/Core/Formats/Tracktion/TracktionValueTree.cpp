@@ -250,24 +250,6 @@ struct BinaryReader
         return true;
     }
 
-    static constexpr std::size_t noField = 7;
-
-    /** The index of a note's one-letter property among "pbtlvcm"; noField for any other. */
-    static std::size_t noteField (char name)
-    {
-        switch (name)
-        {
-            case 'p': return 0;
-            case 'b': return 1;
-            case 't': return 2;
-            case 'l': return 3;
-            case 'v': return 4;
-            case 'c': return 5;
-            case 'm': return 6;
-            default: return noField;
-        }
-    }
-
     /** A "NOTE" of a sequence as its note, each property read straight into its field; whatever
         the note holds is checked and dropped, as notes are read from their properties alone. */
     bool readNote (int depth, std::vector<TracktionNote>& notes)
@@ -279,25 +261,24 @@ struct BinaryReader
             return false;
         auto& note = notes.emplace_back();
         // Where a name repeats, the first that gives a value counts, as on the tree's road.
-        bool seen[7] {};
+        bool seen[static_cast<std::size_t> (TracktionNoteField::none)] {};
         for (std::size_t i = 0; i < properties; ++i)
         {
             std::size_t valueSize = 0;
             std::string_view noteName;
             if (! readName (noteName) || noteName.empty() || ! readCount (valueSize) || valueSize > remaining())
                 return false;
-            const auto field = noteName.size() == 1 ? noteField (noteName[0]) : noField;
-            std::string* fieldTexts[] { &note.pitch, &note.beat, &note.time, &note.length, &note.velocity, &note.colour };
-            const bool wanted = field != noField && ! seen[field];
-            auto& text = wanted && field < 6 ? *fieldTexts[field] : noteValue;
+            const auto field = tracktionNoteField (noteName);
+            const bool wanted = field != TracktionNoteField::none && ! seen[static_cast<std::size_t> (field)];
+            auto& text = wanted && field != TracktionNoteField::muted ? tracktionNoteText (note, field) : noteValue;
             bool keep = true;
             if (! readValue (valueSize, text, keep))
                 return false;
             position += valueSize;
             if (wanted && keep)
             {
-                seen[field] = true;
-                if (field == 6)
+                seen[static_cast<std::size_t> (field)] = true;
+                if (field == TracktionNoteField::muted)
                     note.muted = text == "1";
             }
         }
