@@ -105,6 +105,7 @@ const ShownText shownDetails[] = {
     { "kein Cakewalk-Kopf", [] { return TRANS ("not a Cakewalk file"); } },
     { "keine KCS-Datei", [] { return TRANS ("not a KCS file"); } },
     { "locked", [] { return TRANS ("Reason song from an older Reason version or a demo song: its content is locked"); } },
+    { "song stored encrypted", [] { return TRANS ("the song is stored encrypted, as Reason 11 and earlier save songs, and Tonvik does not decipher it"); } },
 
     // Already in the user's words; they only need translating.
     { "no marker", [] { return TRANS ("no marker"); } },

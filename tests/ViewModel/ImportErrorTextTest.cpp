@@ -49,6 +49,7 @@ const Case details[] = {
     { "sequence file is corrupt", "a sequence file is corrupt" },
     { "verschlossen", "Reason song from an older Reason version or a demo song: its content is locked" },
     { "locked", "Reason song from an older Reason version or a demo song: its content is locked" },
+    { "song stored encrypted", "the song is stored encrypted, as Reason 11 and earlier save songs, and Tonvik does not decipher it" },
 
     { "no marker", "no marker" },
     { "invalid field type", "invalid field type" },

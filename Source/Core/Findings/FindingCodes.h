@@ -144,6 +144,7 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "reason_musterclips", "Reason pattern clips were not imported", true },
     { "reason_formatfassung_unbekannt", "The Reason project version is unknown. It was read anyway and may be incomplete", true },
     { "reason_aelterer_stand", "This Reason song was saved by an older version, of which Tonvik reads only part", true },
+    { "reason_inhalt_verschluesselt", "This Reason song is stored encrypted, as Reason 11 and earlier save songs: only its version, tempo, time signature and length were read, not its tracks, clips and devices", true },
     { "reason_audio_eingebettet", "Audio embedded in the Reason song was not imported", true },
     { "reason_tempo_unklar", "The project tempo is unknown because Reason's tempo events could not be read as a steady tempo", true },
     { "reason_taktart_unklar", "The time signature is unknown because Reason's time signature events could not be read consistently", true },
