@@ -77,7 +77,8 @@ BundleFiles chooseProjectBundle (const juce::File& bundle)
     files.application = lowerExtension (bundle) == "band" ? "GarageBand" : "Logic Pro";
 
     tonvik::logic::PlistRead information;
-    if (files.projectInformation.existsAsFile())
+    // An empty file says nothing, as Logic leaves it after an interrupted save.
+    if (files.projectInformation.existsAsFile() && files.projectInformation.getSize() > 0)
     {
         // Regular files only: a FIFO in its place would block whoever asks, the scan included.
         juce::MemoryBlock bytes;
@@ -138,6 +139,8 @@ BundleFiles chooseProjectBundle (const juce::File& bundle)
 
     if (! files.projectData.existsAsFile())
         files.error = "ProjectData is missing";
+    else if (! files.archivedSong)
+        files.metaData = files.projectData.getSiblingFile ("MetaData.plist");
     return files;
 }
 

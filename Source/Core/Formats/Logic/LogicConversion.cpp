@@ -1,5 +1,6 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
+#include "Core/Analysis/KeyNames.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
@@ -117,7 +118,7 @@ XmlNode midiClip (const MidiRegion& region)
                                                { "duration", beats (note.length) },
                                                { "key", std::to_string (note.pitch) },
                                                { "vel", numberAttributeText (note.velocity / 127.0) },
-                                               { "channel", "0" } }));
+                                               { "channel", std::to_string (note.channel) } }));
     AttributeList attributes { { "time", beats (static_cast<double> (region.position)) }, { "duration", beats (region.length) } };
     if (! region.name.empty())
         attributes.emplace_back ("name", region.name);
@@ -237,6 +238,17 @@ void addFindings (const Document& document, std::int64_t stacks, std::int64_t cl
     countedFinding (findings, tonvik::finding ("clip_ohne_zeit"), "Regionen", clipsWithoutTime);
     if (document.tempo.empty() || document.tempo.front().position != 0)
         findings.push_back ({ tonvik::finding ("tempo_nicht_lesbar"), {}, 1 });
+    if (document.signatures.empty() || document.signatures.front().position != 0)
+        findings.push_back ({ tonvik::finding ("taktart_nicht_lesbar"), {}, 1 });
+}
+
+Value<std::string> declaredKeyOf (const Document& document)
+{
+    if (! document.key)
+        return Value<std::string>::none ("Tonart nicht in den Projektdaten");
+    // Each sharp moves the major tonic a fifth up; the minor tonic lies a minor third below.
+    const int major = ((document.key->fifths * 7) % 12 + 12) % 12;
+    return Value<std::string>::of (keyNameText ({ document.key->minor ? (major + 9) % 12 : major, document.key->minor }), Origin::file);
 }
 } // namespace
 
@@ -337,7 +349,7 @@ Conversion convert (const Document& document, const std::string& applicationName
 
     conversion.project = projectTree (applicationName, applicationVersion, transportOf (document), std::move (structure),
                                       std::move (arrangement), {});
-    conversion.declaredKey = Value<std::string>::none ("Tonart nicht in den Projektdaten");
+    conversion.declaredKey = declaredKeyOf (document);
     return conversion;
 }
 } // namespace tonvik::logic
