@@ -116,7 +116,7 @@ TEST (LogicRealBundles, ChannelStripPluginsAreTheTracksDevices)
     const auto& devices = read.project.devices;
     const auto on = [&] (const std::string& name, const std::string& role) {
         return std::any_of (devices.begin(), devices.end(), [&] (const tonvik::ProjectDevice& d) {
-            return d.name == name && d.role == role && d.format == "builtin" && ! d.trackDawId.empty();
+            return d.name == name && d.role == role && d.format == "builtin" && d.trackDawId && ! d.trackDawId->empty();
         });
     };
     EXPECT_TRUE (on ("Ultrabeat", "instrument"));

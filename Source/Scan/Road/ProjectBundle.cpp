@@ -5,6 +5,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/RegularFile.h"
 
 #include <cstdio>
 
@@ -77,8 +78,10 @@ BundleFiles chooseProjectBundle (const juce::File& bundle)
     files.application = lowerExtension (bundle) == "band" ? "GarageBand" : "Logic Pro";
 
     tonvik::logic::PlistRead information;
-    // An empty file says nothing, as Logic leaves it after an interrupted save.
-    if (files.projectInformation.existsAsFile() && files.projectInformation.getSize() > 0)
+    // An empty file says nothing, as Logic leaves it after an interrupted save; a FIFO reports
+    // no size either, so only a regular file counts as empty.
+    const bool empty = tonvik::isRegularFile (files.projectInformation) && files.projectInformation.getSize() == 0;
+    if (files.projectInformation.existsAsFile() && ! empty)
     {
         // Regular files only: a FIFO in its place would block whoever asks, the scan included.
         juce::MemoryBlock bytes;

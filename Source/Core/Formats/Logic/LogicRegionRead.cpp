@@ -195,8 +195,9 @@ void readRegions (const LogicFile& file, const BlockIndex& index, Document& docu
     walkEvents (events, document.eventsNotRead, [&] (std::size_t at) -> std::size_t {
         if (! fits (events, at, regionEventSize))
             return 0;
-        // Logic keeps a fine offset of an audio region in the three bytes behind the kind.
-        const auto kind = events[at];
+        // Logic keeps a fine offset of an audio region in bytes 2 and 3; GarageBand writes other
+        // events of the same first byte with byte 1 set, which belong to no track.
+        const auto kind = events[at + 1] == 0 ? events[at] : std::uint8_t { 0 };
         if (kind == midiRegionEvent)
             addMidiRegion (events, at, file, index, document);
         else if (kind == audioRegionEvent)
