@@ -145,7 +145,9 @@ TEST (LogicRealBundles, OlderGarageBandSongsFailWithOnePlainReason)
     // GarageBand for iOS archives a song of the current layout.
     const auto ios = readBundle (folder / "rsumner31-My Song.band");
     ASSERT_EQ (ios.error, "");
-    EXPECT_FALSE (ios.project.tracks.empty());
+    ASSERT_FALSE (ios.project.tracks.empty());
+    EXPECT_EQ (ios.project.tracks.front().name, "Inst 1");
+    EXPECT_EQ (ios.project.importFindings.find ("spurart_unbekannt"), std::string::npos) << "its output row is no track";
     EXPECT_EQ (ios.project.tempo, "110");
     EXPECT_EQ (ios.project.timeSigNum, "4");
 }

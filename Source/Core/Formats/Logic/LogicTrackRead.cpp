@@ -33,7 +33,7 @@ constexpr std::uint8_t outputRowKind = 3;
 
 // The kind's first byte; its second holds flags that differ between Logic versions.
 constexpr std::size_t stripKindAt = 76;
-constexpr std::uint8_t instrumentStrip = 0x29, audioStrip = 0xAB, stackStrip = 0x89;
+constexpr std::uint8_t instrumentStrip = 0x29, audioStrip = 0xAB, stackStrip = 0x89, outputStrip = 0x09;
 
 std::string zeroEnded (const Bytes& bytes, std::size_t at, std::size_t room)
 {
@@ -165,6 +165,9 @@ void readTracks (const LogicFile& file, const BlockIndex& index, Document& docum
             continue;
         const auto object = index.object (objectTag, *reference);
         const auto strip = object ? stripOf (blocks, links, numbered, *object) : std::nullopt;
+        // GarageBand for iOS lists its output as a plain row; its strip tells it apart.
+        if (strip && byteAt (blocks[*strip].payload, stripKindAt) == outputStrip)
+            continue;
         const auto kind = strip ? stripKind (blocks[*strip]) : std::nullopt;
         if (! kind)
         {
