@@ -178,6 +178,14 @@ TEST (LogicRealBundles, EmptyProjectInformationCountsAsNone)
 TEST (LogicRealBundles, MetaDataStandsInForMissingSignatureAndKeyAndJoinsTheStamp)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    // The project data holds the signature and key itself.
+    const auto own = copyOf (folder / "kydlo-jeff68horns.logicx", "Own.logicx");
+    fs::remove (own / "Alternatives" / "000" / "MetaData.plist");
+    const auto ownRead = readBundle (own);
+    ASSERT_EQ (ownRead.error, "");
+    EXPECT_EQ (ownRead.project.timeSigNum.value_or ("") + "/" + ownRead.project.timeSigDen.value_or (""), "6/8");
+    EXPECT_EQ (ownRead.project.declaredKey.value, "A minor");
+
     const auto copy = copyOf (folder / "kydlo-jeff68horns.logicx", "Horns.logicx");
     auto data = tonvik::test::readBytes (copy / "Alternatives" / "000" / "ProjectData");
 

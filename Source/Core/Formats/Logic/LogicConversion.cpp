@@ -8,6 +8,7 @@
 #include "Core/Music/TempoMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -21,6 +22,19 @@ constexpr double ticksPerBeat = logicTicksPerBeat;
 std::string beats (double ticks)
 {
     return numberAttributeText (ticks / ticksPerBeat);
+}
+
+/** A note velocity's text; the shortest text of a number is slow to find, and there are only 128. */
+const std::string& velocityText (std::uint8_t velocity)
+{
+    static const auto texts = []
+    {
+        std::array<std::string, 128> made;
+        for (std::size_t v = 0; v < made.size(); ++v)
+            made[v] = numberAttributeText (static_cast<double> (v) / 127.0);
+        return made;
+    }();
+    return texts[velocity & 0x7F];
 }
 
 std::string fourCharacters (std::uint32_t code)
@@ -117,12 +131,15 @@ XmlNode midiClip (const MidiRegion& region)
         notes.push_back (xmlElement ("Note", { { "time", beats (note.position) },
                                                { "duration", beats (note.length) },
                                                { "key", std::to_string (note.pitch) },
-                                               { "vel", numberAttributeText (note.velocity / 127.0) },
+                                               { "vel", velocityText (note.velocity) },
                                                { "channel", std::to_string (note.channel) } }));
     AttributeList attributes { { "time", beats (static_cast<double> (region.position)) }, { "duration", beats (region.length) } };
     if (! region.name.empty())
         attributes.emplace_back ("name", region.name);
-    return xmlElement ("Clip", std::move (attributes), { xmlElement ("Notes", {}, std::move (notes)) });
+    // Moved in, as a braced list would copy every note.
+    std::vector<XmlNode> children;
+    children.push_back (xmlElement ("Notes", {}, std::move (notes)));
+    return xmlElement ("Clip", std::move (attributes), std::move (children));
 }
 
 std::optional<XmlNode> audioClip (const AudioRegion& region, const TempoMap& tempo)
