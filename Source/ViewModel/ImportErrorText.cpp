@@ -5,6 +5,7 @@
 #include "ViewModel/PlaceholderText.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -148,7 +149,37 @@ const ShownText shownDetails[] = {
     { "GoatTracker file contains no readable notes", [] { return TRANS ("GoatTracker file contains no readable notes"); } },
     { "the folder _[ProjectData] next to the project is missing", [] { return TRANS ("the folder _[ProjectData] next to the project is missing"); } },
     { "the list of sequences is not readable", [] { return TRANS ("the list of sequences is not readable"); } },
+
+    // Logic Pro and GarageBand bundles.
+    { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
+    { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
+    { "unclear which alternative is active", [] { return TRANS ("it is unclear which alternative of the project is active"); } },
+    { "ProjectData is too short", [] { return TRANS ("the project data (ProjectData) is too short"); } },
+    { "ProjectData: the song block is missing at byte 24", [] { return TRANS ("the project data (ProjectData) does not begin with the song"); } },
+    { "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)", [] { return TRANS ("the file ProjectData is not Logic project data"); } },
+    { "projectData: not an NSKeyedArchiver", [] { return TRANS ("the song file (projectData) is not a GarageBand archive"); } },
+    { "projectData: song block is missing", [] { return TRANS ("the song file (projectData) holds no song"); } },
+    { "Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist", [] { return TRANS ("the song is in an older GarageBand layout, which Tonvik does not know"); } },
 };
+
+// The block reader of Logic project data names where the data ends inside a block.
+std::optional<juce::String> logicBlockText (Text detail)
+{
+    Text rest;
+    for (const Text cut : { Text ("ProjectData block header is incomplete"), Text ("ProjectData block payload is incomplete") })
+    {
+        if (! startsWithThenRest (detail, cut, rest))
+            continue;
+        if (rest.empty())
+            return TRANS ("the project data (ProjectData) ends inside a block");
+        Text place;
+        if (startsWithThenRest (rest, ": ", place))
+            return withPlaceholders (TRANS ("the project data (ProjectData) ends inside a block: PLACE"), { { "PLACE", stringOf (place) } });
+    }
+    if (startsWithThenRest (detail, "property list", rest))
+        return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", stringOf (rest.starts_with (": ") ? rest.substr (2) : rest) } });
+    return std::nullopt;
+}
 
 // A detail without an archive position in front.
 juce::String innerDetailText (Text detail)
@@ -164,6 +195,8 @@ juce::String innerDetailText (Text detail)
     for (const auto& entry : shownDetails)
         if (detail == entry.stored)
             return entry.shown();
+    if (auto logic = logicBlockText (detail))
+        return *logic;
 
     if (startsWithThenRest (detail, "Kopflaenge ist ", rest))
     {

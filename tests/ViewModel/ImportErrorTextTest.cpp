@@ -91,6 +91,10 @@ const Case details[] = {
     { "GoatTracker file contains no readable notes", "GoatTracker file contains no readable notes" },
     { "the folder _[ProjectData] next to the project is missing", "the folder _[ProjectData] next to the project is missing" },
     { "the list of sequences is not readable", "the list of sequences is not readable" },
+    { "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)", "the file ProjectData is not Logic project data" },
+    { "Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist",
+      "the song is in an older GarageBand layout, which Tonvik does not know" },
+    { "ProjectData block header is incomplete", "the project data (ProjectData) ends inside a block" },
 };
 
 // Installs a translation that brackets every text, so a test sees which texts went through
@@ -123,6 +127,9 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "ACID-Datei nicht lesbar: Archive byte 77: Blockbaum kaputt", "ACID Pro file not readable: archive byte 77: corrupt ACID block tree" },
         { "Audition-Sitzung nicht lesbar: not an Audition session", "Adobe Audition file not readable: not an Adobe Audition session" },
         { "Logic-Audio: a.aif", "Logic Pro audio: a.aif" },
+        { "GarageBand-Datei nicht lesbar: ProjectData block payload is incomplete: block 1 ( ???) at byte 24",
+          "GarageBand file not readable: the project data (ProjectData) ends inside a block: block 1 ( ???) at byte 24" },
+        { "Logic-Datei nicht lesbar: property list: invalid offset table", "Logic Pro file not readable: the property list could not be read: invalid offset table" },
         { "Tracker-Datei nicht lesbar: Tracker-Format nicht unterst\xc3\xbctzt: XM 1.02", "Tracker file not readable: tracker format not supported: XM 1.02" },
         // English DAW names.
         { "Cubase file not readable: invalid CPR container ABCD", "Cubase file not readable: invalid CPR container ABCD" },
