@@ -134,6 +134,8 @@ const ShownText shownDetails[] = {
     { "not a Cakewalk Sonar project", [] { return TRANS ("not a Cakewalk Sonar project"); } },
     { "corrupt Sonar block tree", [] { return TRANS ("corrupt Sonar block tree"); } },
     { "corrupt Mixcraft block tree", [] { return TRANS ("corrupt Mixcraft block tree"); } },
+    { "not a Mixcraft project", [] { return TRANS ("not a Mixcraft project"); } },
+    { "not a Studio One song", [] { return TRANS ("not a Studio One song"); } },
     { "not a Renoise song file", [] { return TRANS ("not a Renoise song file"); } },
     { "not a Maschine project", [] { return TRANS ("not a Maschine project"); } },
     { "corrupt Maschine container", [] { return TRANS ("corrupt Maschine container"); } },
@@ -267,6 +269,7 @@ const EnglishPrefix englishPrefixes[] = {
     { "Cubase", "Cubase", true, true },
     { "Sonar", "Cakewalk Sonar", true, false },
     { "Studio One", "Studio One", true, true },
+    { "Mixcraft", "Mixcraft", true, false },
     { "Renoise", "Renoise", true, false },
     { "Tracktion", "Tracktion Waveform", true, true },
     { "ACID", "ACID Pro", true, true },
@@ -330,6 +333,10 @@ const ShownText wholeReasons[] = {
     { "The SID file could not be read", [] { return TRANS ("The SID file could not be read"); } },
     { "The SID file contains no readable notes", [] { return TRANS ("The SID file contains no readable notes"); } },
     { "The converted SID project could not be read", [] { return TRANS ("The converted SID project could not be read"); } },
+    { "Mixcraft audio references and resolutions differ", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio lanes missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio clip missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio clip has no loopEnd", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
 };
 
 // The stored name followed by one of the fixed endings, without building the joined text.
