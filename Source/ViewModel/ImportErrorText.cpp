@@ -186,7 +186,7 @@ juce::String innerDetailText (Text detail)
 juce::String convertDetailText (Text detail)
 {
     Text rest;
-    if (detail == "kein Projekt")
+    if (detail == "kein Projekt" || detail == "no project")
         return TRANS ("no project");
     if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
         return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
@@ -404,7 +404,7 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         if (startsWithNameThen (text, prefix.stored, " file not readable: ", rest))
             return inForm (Form::read, prefix.display, detailText (rest));
         if (prefix.convert && startsWithNameThen (text, prefix.stored, " cannot be converted: ", rest))
-            return inForm (Form::convert, prefix.display, stringOf (rest));
+            return inForm (Form::convert, prefix.display, convertDetailText (rest));
         if (prefix.audio && startsWithNameThen (text, prefix.stored, " audio: ", rest))
             return inForm (Form::audio, prefix.display, stringOf (rest));
     }

@@ -137,7 +137,7 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "DAWproject cannot be converted: x", "DAWproject cannot be converted: x" },
         { "Pro Tools audio: take 1", "Pro Tools audio: take 1" },
         { "Mixcraft file not readable: not a Mixcraft project", "Mixcraft file not readable: not a Mixcraft project" },
-        { "Mixcraft cannot be converted: no tracks", "Mixcraft cannot be converted: no tracks" },
+        { "Mixcraft cannot be converted: no project", "Mixcraft cannot be converted: no project" },
         { "Mixcraft audio clip missing", "Mixcraft audio could not be placed on its clips" },
         { "Mixcraft audio references and resolutions differ", "Mixcraft audio could not be placed on its clips" },
         { "Studio One file not readable: not a Studio One song", "Studio One file not readable: not a Studio One song" },
@@ -195,7 +195,8 @@ TEST (ImportErrorText, EveryKnownDetailIsShownInTheUsersWordsInTheReadForm)
 TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
 {
     juce::StringArray keys { "DAW file not readable: DETAIL", "DAW cannot be converted: DETAIL", "DAW audio: DETAIL",
-                             "archive byte BYTE: DETAIL", "the file is cut off at byte BYTE", "unknown file ending: NAME" };
+                             "archive byte BYTE: DETAIL", "the file is cut off at byte BYTE", "unknown file ending: NAME",
+                             "no project", "Mixcraft audio could not be placed on its clips" };
     for (const auto& c : details)
         keys.addIfNotAlreadyThere (utf8 (c.shown));
     const BracketedTranslation translation (keys);
@@ -208,6 +209,11 @@ TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
         { "Cubase-Datei nicht lesbar: Archive byte 7: file is cut off at byte 120",
           "[Cubase file not readable: [archive byte 7: [the file is cut off at byte 120]]]" },
         { "Cubase-Audio: no marker", "[Cubase audio: no marker]" },
+        // The English forms reach the user in the user's words, as the German ones do.
+        { "Mixcraft file not readable: not a Mixcraft project", "[Mixcraft file not readable: [not a Mixcraft project]]" },
+        { "Mixcraft cannot be converted: no project", "[Mixcraft cannot be converted: [no project]]" },
+        { "Mixcraft audio lanes missing", "[Mixcraft audio could not be placed on its clips]" },
+        { "Studio One file not readable: not a Studio One song", "[Studio One file not readable: [not a Studio One song]]" },
         { "Unbekannte Endung: DETAIL.xyz", "[unknown file ending: DETAIL.xyz]" },
         { "no marker", "no marker" },
     };
