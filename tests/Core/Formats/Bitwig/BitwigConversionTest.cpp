@@ -63,6 +63,16 @@ std::vector<std::string> childNames (const XmlNode& node)
     return names;
 }
 
+/** The attributes of the transport's elements; none without a transport. */
+std::vector<AttributeList> transportOf (const XmlNode& project)
+{
+    std::vector<AttributeList> transport;
+    if (project.children.size() > 1 && project.children[1].name == "Transport")
+        for (const auto& child : project.children[1].children)
+            transport.push_back (child.attributes);
+    return transport;
+}
+
 TEST (BitwigConversion, DocumentsThatAreNoProjectsAreRefused)
 {
     struct Case
@@ -138,11 +148,7 @@ TEST (BitwigConversion, TransportTakesTempoAndTimeSignature)
         ASSERT_TRUE (conversion.project) << c.what;
         const auto& project = *conversion.project;
 
-        std::vector<AttributeList> transport;
-        if (project.children[1].name == "Transport")
-            for (const auto& child : project.children[1].children)
-                transport.push_back (child.attributes);
-        EXPECT_EQ (transport, c.transport) << c.what;
+        EXPECT_EQ (transportOf (project), c.transport) << c.what;
 
         std::vector<std::string> codes;
         for (const auto& finding : conversion.findings)
@@ -181,11 +187,7 @@ TEST (BitwigConversion, SavesBefore24KeepTheSignatureAsTwoNumbers)
         p.group();
         const auto conversion = p.convert();
         ASSERT_TRUE (conversion.project) << c.what;
-        std::vector<AttributeList> transport;
-        if (conversion.project->children[1].name == "Transport")
-            for (const auto& child : conversion.project->children[1].children)
-                transport.push_back (child.attributes);
-        EXPECT_EQ (transport, c.transport) << c.what;
+        EXPECT_EQ (transportOf (*conversion.project), c.transport) << c.what;
         std::vector<std::string> codes;
         for (const auto& finding : conversion.findings)
             codes.push_back (finding.code);
