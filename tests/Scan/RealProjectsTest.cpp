@@ -181,4 +181,36 @@ TEST (RealProjects, CakewalkSongsNoteForNote)
     EXPECT_EQ (longhair.result.project.tempo, "115");
     EXPECT_TRUE (readPath (folder / "seq66-oxygen4b.wrk").hasFinding ("wrk_anschlag_null"));
 }
+TEST (RealProjects, CutAndDamagedCopiesGiveAResult)
+{
+    // The Bitwig track tree and the Mixcraft blocks past the declared end are read from bytes
+    // that the rest of the file's checks do not cover.
+    TONVIK_REQUIRE_FIXTURES (bitwig, "bitwig-project");
+    TONVIK_REQUIRE_FIXTURES (mixcraft, "mixcraft");
+    const auto copies = tonvik::test::freshFolder ("damaged");
+    for (const auto& folder : { bitwig, mixcraft })
+        for (const auto& entry : fs::directory_iterator (folder))
+        {
+            if (entry.path().extension() == ".md")
+                continue;
+            const auto bytes = tonvik::test::readBytes (entry.path());
+            std::vector<std::pair<std::string, std::vector<unsigned char>>> variants;
+            for (const int percent : { 10, 50, 90, 99 })
+                variants.emplace_back ("cut " + std::to_string (percent),
+                                       std::vector<unsigned char> (bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (bytes.size() * percent / 100)));
+            auto flipped = bytes;
+            for (std::size_t i = 40; i < flipped.size(); i += 7)
+                flipped[i] = static_cast<unsigned char> (~flipped[i]);
+            variants.emplace_back ("flipped", flipped);
+            for (const auto& [what, variant] : variants)
+            {
+                const auto copy = copies / ("copy" + entry.path().extension().string());
+                tonvik::test::writeBytes (copy, variant);
+                const auto read = readPath (copy);
+                // A refused copy leaves nothing half-read behind.
+                if (! read.result.error.empty())
+                    EXPECT_EQ (read.result.project, tonvik::Project()) << entry.path().filename() << " " << what;
+            }
+        }
+}
 } // namespace
