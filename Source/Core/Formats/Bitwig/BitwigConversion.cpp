@@ -33,8 +33,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> olderTimeSignature (const B
 {
     const auto numerator = integerOf (document, record, key::signatureNumerator);
     const auto denominator = integerOf (document, record, key::signatureDenominator);
-    if (! numerator || ! denominator || *numerator < 1 || *numerator > 63 || *denominator < 1 || *denominator > 64
-        || (*denominator & (*denominator - 1)) != 0)
+    if (! numerator || ! denominator || *numerator < 1 || *numerator > maxBitwigNumerator || *denominator < 1
+        || *denominator > (std::int64_t { 1 } << maxBitwigDenominatorExponent) || (*denominator & (*denominator - 1)) != 0)
         return std::nullopt;
     return std::pair { *numerator, *denominator };
 }

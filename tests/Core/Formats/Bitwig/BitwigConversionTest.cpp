@@ -179,6 +179,9 @@ TEST (BitwigConversion, SavesBefore24KeepTheSignatureAsTwoNumbers)
         { "denominator 6", { { key::signatureNumerator, integer (4) }, { key::signatureDenominator, integer (6) } }, {}, { "taktart_nicht_lesbar" } },
         { "numerator 0", { { key::signatureNumerator, integer (0) }, { key::signatureDenominator, integer (4) } }, {}, { "taktart_nicht_lesbar" } },
         { "numerator 64", { { key::signatureNumerator, integer (64) }, { key::signatureDenominator, integer (4) } }, {}, { "taktart_nicht_lesbar" } },
+        { "63/64", { { key::signatureNumerator, integer (63) }, { key::signatureDenominator, integer (64) } },
+          { { { "numerator", "63" }, { "denominator", "64" } } }, {} },
+        { "denominator 128", { { key::signatureNumerator, integer (4) }, { key::signatureDenominator, integer (128) } }, {}, { "taktart_nicht_lesbar" } },
     };
     for (const auto& c : cases)
     {
