@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -72,13 +73,22 @@ int clipCount (const std::vector<tonvik::Clip>& clips)
     return count;
 }
 
-void expectCounts (const fs::path& folder, const Expected& e, const Read& read)
+void expectCounts (const Expected& e, const Read& read)
 {
     ASSERT_EQ (read.result.error, "") << e.file;
     EXPECT_EQ (read.result.project.tracks.size(), e.tracks) << e.file;
     EXPECT_EQ (clipCount (read.result.project.clips), e.clips) << e.file;
     EXPECT_EQ (tonvik::countProject (read.result.project).notes, e.notes) << e.file;
-    EXPECT_TRUE (fs::exists (folder / e.file)) << e.file;
+}
+
+/** The table names every project of the folder, so a file added there is not passed over. */
+void expectEveryFileListed (const fs::path& folder, const std::set<std::string>& listed)
+{
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator (folder))
+        if (entry.path().filename() != "SOURCES.md")
+            present.insert (entry.path().filename().string());
+    EXPECT_EQ (listed, present) << folder;
 }
 
 TEST (RealProjects, MixcraftProjectsAndTheirBackups)
@@ -94,14 +104,18 @@ TEST (RealProjects, MixcraftProjectsAndTheirBackups)
         { "cymatic-synth-city2-project backup - saved on 5-8-2022 at 20.58.30.mx8", 11, 15, 0 },
         { "cymatic-palm-pads-project backup - saved on 3-16-2025 at 01.23.36.mx8", 14, 19, 0 },
     };
+    std::set<std::string> listed;
     for (const auto& e : projects)
     {
+        listed.insert (e.file);
         const auto read = readPath (folder / e.file);
-        expectCounts (folder, e, read);
+        expectCounts (e, read);
         EXPECT_FALSE (read.hasFinding ("mixcraft_audio_laenge_unbekannt")) << e.file;
         // Only a backup has a block past its declared end, which it otherwise holds as the project does.
         EXPECT_EQ (read.hasFinding ("mixcraft_daten_nach_dateiende"), std::string_view (e.file).find ("backup") != std::string_view::npos) << e.file;
     }
+    expectEveryFileListed (folder, listed);
+
     const auto project = readPath (folder / "cymatic-palm-pads-project.mx8");
     const auto backup = readPath (folder / "cymatic-palm-pads-project backup - saved on 3-16-2025 at 01.23.36.mx8");
     EXPECT_EQ (backup.result.project.tracks, project.result.project.tracks);
@@ -119,16 +133,19 @@ TEST (RealProjects, BitwigSavesOfOneProject)
         { "git-moss-UnitTestsProject-2.1.1b1.bwproject", 4, 2, 0 },
         { "git-moss-UnitTestsProject-2.4b1.bwproject", 4, 2, 0 },
     };
+    std::set<std::string> listed;
     for (const auto& e : saves)
     {
+        listed.insert (e.file);
         const auto read = readPath (folder / e.file);
-        expectCounts (folder, e, read);
+        expectCounts (e, read);
         EXPECT_EQ (read.trackNames(), (std::vector<std::string> { "Polysynth", "Audio 2", "Delay-2", "Master" })) << e.file;
         EXPECT_FALSE (read.hasFinding ("spurname_fehlt")) << e.file;
         EXPECT_EQ (read.signature(), "4/4") << e.file;
         EXPECT_EQ (read.result.project.tempo, "110") << e.file;
         EXPECT_EQ (tonvik::test::countNamed (read.tree, "Scene"), 2) << e.file;
     }
+    expectEveryFileListed (folder, listed);
     EXPECT_EQ (tonvik::test::countNamed (readPath (folder / "git-moss-UnitTestsProject-2.4b1.bwproject").tree, "Marker"), 1) << "My Mark";
 }
 
@@ -154,15 +171,18 @@ TEST (RealProjects, AuditionSessionsWithTheirEffects)
         { { "scnerd-sample_2.sesx", 6, 179, 0 }, podcast, dynamics, true },
         { { "duik-test_export.sesx", 5, 5, 0 }, { "Track 1", "Track 2", "Track 3", "Track 4", "Track 5" }, {}, false },
     };
+    std::set<std::string> listed;
     for (const auto& s : sessions)
     {
+        listed.insert (s.counts.file);
         const auto read = readPath (folder / s.counts.file);
-        expectCounts (folder, s.counts, read);
+        expectCounts (s.counts, read);
         EXPECT_EQ (read.trackNames(), s.tracks) << s.counts.file;
         EXPECT_EQ (read.devices(), s.devices) << s.counts.file;
         // The clips' Amplify is counted, not a device.
         EXPECT_EQ (read.hasFinding ("audition_clip_effekte_nicht_uebernommen"), s.clipEffects) << s.counts.file;
     }
+    expectEveryFileListed (folder, listed);
 }
 
 TEST (RealProjects, CakewalkSongsNoteForNote)
@@ -175,12 +195,18 @@ TEST (RealProjects, CakewalkSongsNoteForNote)
         { "seq66-longhair.wrk", 4, 4, 3881 },
         { "seq66-oxygen4b.wrk", 17, 17, 7642 },
     };
+    std::set<std::string> listed;
     for (const auto& e : songs)
-        expectCounts (folder, e, readPath (folder / e.file));
+    {
+        listed.insert (e.file);
+        expectCounts (e, readPath (folder / e.file));
+    }
+    expectEveryFileListed (folder, listed);
     const auto longhair = readPath (folder / "seq66-longhair.wrk");
     EXPECT_EQ (longhair.result.project.tempo, "115");
     EXPECT_TRUE (readPath (folder / "seq66-oxygen4b.wrk").hasFinding ("wrk_anschlag_null"));
 }
+
 TEST (RealProjects, CutAndDamagedCopiesGiveAResult)
 {
     // The Bitwig track tree and the Mixcraft blocks past the declared end are read from bytes
@@ -209,7 +235,9 @@ TEST (RealProjects, CutAndDamagedCopiesGiveAResult)
                 const auto read = readPath (copy);
                 // A refused copy leaves nothing half-read behind.
                 if (! read.result.error.empty())
+                {
                     EXPECT_EQ (read.result.project, tonvik::Project()) << entry.path().filename() << " " << what;
+                }
             }
         }
 }
