@@ -136,6 +136,8 @@ const ShownText shownDetails[] = {
     { "not a Cakewalk Sonar project", [] { return TRANS ("not a Cakewalk Sonar project"); } },
     { "corrupt Sonar block tree", [] { return TRANS ("corrupt Sonar block tree"); } },
     { "corrupt Mixcraft block tree", [] { return TRANS ("corrupt Mixcraft block tree"); } },
+    { "not a Mixcraft project", [] { return TRANS ("not a Mixcraft project"); } },
+    { "not a Studio One song", [] { return TRANS ("not a Studio One song"); } },
     { "not a Renoise song file", [] { return TRANS ("not a Renoise song file"); } },
     { "not a Maschine project", [] { return TRANS ("not a Maschine project"); } },
     { "corrupt Maschine container", [] { return TRANS ("corrupt Maschine container"); } },
@@ -218,7 +220,7 @@ juce::String innerDetailText (Text detail)
 juce::String convertDetailText (Text detail)
 {
     Text rest;
-    if (detail == "kein Projekt")
+    if (detail == "kein Projekt" || detail == "no project")
         return TRANS ("no project");
     if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
         return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
@@ -301,6 +303,7 @@ const EnglishPrefix englishPrefixes[] = {
     { "Cubase", "Cubase", true, true },
     { "Sonar", "Cakewalk Sonar", true, false },
     { "Studio One", "Studio One", true, true },
+    { "Mixcraft", "Mixcraft", true, false },
     { "Renoise", "Renoise", true, false },
     { "Tracktion", "Tracktion Waveform", true, true },
     { "ACID", "ACID Pro", true, true },
@@ -364,6 +367,10 @@ const ShownText wholeReasons[] = {
     { "The SID file could not be read", [] { return TRANS ("The SID file could not be read"); } },
     { "The SID file contains no readable notes", [] { return TRANS ("The SID file contains no readable notes"); } },
     { "The converted SID project could not be read", [] { return TRANS ("The converted SID project could not be read"); } },
+    { "Mixcraft audio references and resolutions differ", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio lanes missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio clip missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio clip has no loopEnd", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
 };
 
 // The stored name followed by one of the fixed endings, without building the joined text.
@@ -431,7 +438,7 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         if (startsWithNameThen (text, prefix.stored, " file not readable: ", rest))
             return inForm (Form::read, prefix.display, detailText (rest));
         if (prefix.convert && startsWithNameThen (text, prefix.stored, " cannot be converted: ", rest))
-            return inForm (Form::convert, prefix.display, stringOf (rest));
+            return inForm (Form::convert, prefix.display, convertDetailText (rest));
         if (prefix.audio && startsWithNameThen (text, prefix.stored, " audio: ", rest))
             return inForm (Form::audio, prefix.display, stringOf (rest));
     }

@@ -78,6 +78,8 @@ const Case details[] = {
     { "not a Cakewalk Sonar project", "not a Cakewalk Sonar project" },
     { "corrupt Sonar block tree", "corrupt Sonar block tree" },
     { "corrupt Mixcraft block tree", "corrupt Mixcraft block tree" },
+    { "not a Mixcraft project", "not a Mixcraft project" },
+    { "not a Studio One song", "not a Studio One song" },
     { "not a Renoise song file", "not a Renoise song file" },
     { "not a Maschine project", "not a Maschine project" },
     { "corrupt Maschine container", "corrupt Maschine container" },
@@ -142,6 +144,11 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "DAWproject file not readable: file is cut off at byte 9", "DAWproject file not readable: the file is cut off at byte 9" },
         { "DAWproject cannot be converted: x", "DAWproject cannot be converted: x" },
         { "Pro Tools audio: take 1", "Pro Tools audio: take 1" },
+        { "Mixcraft file not readable: not a Mixcraft project", "Mixcraft file not readable: not a Mixcraft project" },
+        { "Mixcraft cannot be converted: no project", "Mixcraft cannot be converted: no project" },
+        { "Mixcraft audio clip missing", "Mixcraft audio could not be placed on its clips" },
+        { "Mixcraft audio references and resolutions differ", "Mixcraft audio could not be placed on its clips" },
+        { "Studio One file not readable: not a Studio One song", "Studio One file not readable: not a Studio One song" },
         // The fixed forms.
         { "LUNA database is cut off at 15", "LUNA file not readable: the file is cut off" },
         { "LUNA database is cut off", "LUNA file not readable: the file is cut off" },
@@ -196,7 +203,8 @@ TEST (ImportErrorText, EveryKnownDetailIsShownInTheUsersWordsInTheReadForm)
 TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
 {
     juce::StringArray keys { "DAW file not readable: DETAIL", "DAW cannot be converted: DETAIL", "DAW audio: DETAIL",
-                             "archive byte BYTE: DETAIL", "the file is cut off at byte BYTE", "unknown file ending: NAME" };
+                             "archive byte BYTE: DETAIL", "the file is cut off at byte BYTE", "unknown file ending: NAME",
+                             "no project", "Mixcraft audio could not be placed on its clips" };
     for (const auto& c : details)
         keys.addIfNotAlreadyThere (utf8 (c.shown));
     const BracketedTranslation translation (keys);
@@ -209,6 +217,11 @@ TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
         { "Cubase-Datei nicht lesbar: Archive byte 7: file is cut off at byte 120",
           "[Cubase file not readable: [archive byte 7: [the file is cut off at byte 120]]]" },
         { "Cubase-Audio: no marker", "[Cubase audio: no marker]" },
+        // The English forms reach the user in the user's words, as the German ones do.
+        { "Mixcraft file not readable: not a Mixcraft project", "[Mixcraft file not readable: [not a Mixcraft project]]" },
+        { "Mixcraft cannot be converted: no project", "[Mixcraft cannot be converted: [no project]]" },
+        { "Mixcraft audio lanes missing", "[Mixcraft audio could not be placed on its clips]" },
+        { "Studio One file not readable: not a Studio One song", "[Studio One file not readable: [not a Studio One song]]" },
         { "Unbekannte Endung: DETAIL.xyz", "[unknown file ending: DETAIL.xyz]" },
         { "no marker", "no marker" },
     };

@@ -302,6 +302,7 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "mixcraft_audio_mehrdeutig", "Mixcraft audio clips whose file is ambiguous were imported without sound", true },
     { "mixcraft_ereignis_nicht_gelesen", "Mixcraft MIDI events other than notes were not imported", false },
     { "mixcraft_audio_wahl_laenge_abweichend", "For some Mixcraft audio clips a file of a different length was chosen", false },
+    { "mixcraft_daten_nach_dateiende", "Data after the declared end of the Mixcraft project was not read", false },
     { "audition_clip_ohne_datei", "Audition clips without a file were left out", true },
     { "audition_audio_mehrdeutig", "Audition audio clips whose file is ambiguous were imported without sound", true },
     { "audition_audio_ohne_tonquelle", "Audition audio clips were imported without sound, for example because the file was not found", true },
