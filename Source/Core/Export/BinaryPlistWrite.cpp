@@ -54,29 +54,7 @@ void appendString (Bytes& out, const std::string& text)
         return;
     }
 
-    std::vector<std::uint16_t> units;
-    const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
-    for (std::size_t at = 0; at < text.size();)
-    {
-        std::uint32_t point = 0;
-        auto length = tonvik::decodeUtf8Sequence (bytes + at, text.size() - at, point);
-        if (length == 0)
-        {
-            point = 0xFFFD;
-            length = 1;
-        }
-        at += length;
-        if (point >= 0x10000)
-        {
-            point -= 0x10000;
-            units.push_back (static_cast<std::uint16_t> (0xD800 | (point >> 10)));
-            units.push_back (static_cast<std::uint16_t> (0xDC00 | (point & 0x3FF)));
-        }
-        else
-        {
-            units.push_back (static_cast<std::uint16_t> (point));
-        }
-    }
+    const auto units = tonvik::utf16Units (text);
     appendHead (out, 0x60, units.size());
     for (const auto unit : units)
         appendBe (out, unit, 2);
