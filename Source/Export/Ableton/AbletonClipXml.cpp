@@ -25,8 +25,9 @@ constexpr const char* audioEventsPath = "DeviceChain/MainSequencer/Sample/Arrang
 
 using NoteList = std::vector<const tonvikExport::Note*>;
 
-// Made once: an attribute named by a text looks its name up in the shared string pool each time,
-// six times for every note.
+// Made once: an element or attribute named by a text looks its name up in the shared string
+// pool each time, seven times for every note.
+const juce::Identifier noteEventTag ("MidiNoteEvent");
 const juce::Identifier timeAttribute ("Time");
 const juce::Identifier durationAttribute ("Duration");
 const juce::Identifier velocityAttribute ("Velocity");
@@ -101,7 +102,8 @@ void writeMidiClip (juce::XmlElement& events, const juce::XmlElement& prototype,
 
             for (const auto* note : pitchNotes)
             {
-                auto* event = noteEvents->createNewChildElement ("MidiNoteEvent");
+                auto* event = new juce::XmlElement (noteEventTag);
+                noteEvents->addChildElement (event);
                 event->setAttribute (timeAttribute, number (note->start - start));
                 event->setAttribute (durationAttribute, number (note->length));
                 event->setAttribute (velocityAttribute, note->velocity);
