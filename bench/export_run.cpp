@@ -1,6 +1,6 @@
 // The export road of one stored project of 32 tracks and 20,000 notes into each target (load,
-// plan, report, publish), against the bare writer call on the plan the road builds.
-// Goals: the road takes at most one and a half times its writer (the "x_writer" counter) and under 1 s.
+// plan, report, publish), beside the bare writer call on the plan the road builds.
+// Goal: each target's whole road under 100 ms; "x_writer" shows what the road adds to its writer.
 #include "BenchGoals.h"
 #include "WorkFolder.h"
 
@@ -279,8 +279,7 @@ void roadAgainstWriter (benchmark::State& state, tonvikExportRun::Format format,
     state.counters["writer_ms"] = writer;
     state.counters["road_ms"] = whole;
     state.counters["x_writer"] = whole / writer;
-    tonvik::bench::reportAtMost (std::string (name) + " export of 20,000 notes", whole / writer, 1.5, "x", "the bare writer call");
-    tonvik::bench::reportUnder (std::string (name) + " export of 20,000 notes, whole", whole, 1000, "ms");
+    tonvik::bench::reportUnder (std::string (name) + " export of 20,000 notes, whole", whole, 100, "ms");
     l.reader.close();
 }
 

@@ -1,12 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the four property lists every exported Logic Pro package carries unchanged.
+"""Writes the three property lists every exported Logic Pro package carries unchanged.
 
     tools/make-logic-plists.py [FOLDER]     (default: Resources/Logic beside this script)
 
 The files are generated, never edited by hand: change this script and run it again.
-  LogicMetaData.bin              Alternatives/000/MetaData.plist: the project's summary (44.1 kHz,
-                                 120 BPM, 4/4, C major, two tracks, no grid, no files); Logic takes
-                                 the real values from the project data, so these never change
   LogicDisplayState.bin          Alternatives/000/DisplayState.plist: display data version 1, four
                                  visible screen frames, one screenset in slot 1
   LogicDisplayStateArchive.bin   Alternatives/000/DisplayStateArchive: the same display data as a
@@ -14,7 +11,8 @@ The files are generated, never edited by hand: change this script and run it aga
   LogicProjectInformation.bin    Resources/ProjectInformation.plist: bundle version 2.0, no project
                                  folder, saved from Logic Pro, asset flags 73, and alternative 0
                                  named by the project-name placeholder
-All four are binary property lists; the output is the same bytes on every run.
+All three are binary property lists; the output is the same bytes on every run. MetaData.plist,
+the project's summary, is the writer's own: it states what each package holds.
 """
 
 import pathlib
@@ -27,29 +25,6 @@ SCREEN_FRAMES = [
     "{{0, 0}, {1440, 900}}",
     "{{0, 0}, {1440, 900}}",
 ]
-
-
-def meta_data():
-    return {
-        "SampleRate": 44100,
-        "BeatsPerMinute": 120.0,
-        "SongSignatureNumerator": 4,
-        "SongSignatureDenominator": 4,
-        "SongKey": "C",
-        "SongGenderKey": "major",
-        "NumberOfTracks": 2,
-        "HasARAPlugins": False,
-        "isTimeCodeBased": False,
-        "AudioFiles": [],
-        "UnusedAudioFiles": [],
-        "SamplerInstrumentsFiles": [],
-        "PlaybackFiles": [],
-        "ImpulsResponsesFiles": [],
-        "QuicksamplerFiles": [],
-        "AlchemyFiles": [],
-        "UltrabeatFiles": [],
-        "Version": 1,
-    }
 
 
 def display_data():
@@ -112,7 +87,6 @@ def main():
     folder = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "Resources" / "Logic"
     folder.mkdir(parents=True, exist_ok=True)
     files = {
-        "LogicMetaData.bin": binary(meta_data()),
         "LogicDisplayState.bin": binary(display_data()),
         "LogicDisplayStateArchive.bin": binary(keyed_archive(display_data())),
         "LogicProjectInformation.bin": binary(project_information()),

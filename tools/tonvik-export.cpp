@@ -11,7 +11,8 @@
 //       flstudio) into TARGET, as the export window does. Prints one JSON line of the result.
 //       Exit code 0 when the run ended (a failed export is a result), 1 when it could not run.
 // For --bulk the exit code is 0 when the export was published with every project, 3 when it
-// was published without some (gone from the library; the misses name them), 1 when it was not;
+// was published without some (gone from the library, skipped or failed; the misses name them),
+// 1 when it was not;
 // 2 for wrong arguments in every mode.
 #include "Core/Data/JsonValue.h"
 #include "Export/Bulk/BulkExportRun.h"
@@ -88,7 +89,8 @@ std::string progressJson (const tonvik::BulkExportRun::Progress& progress)
                      + ",\"projectsDone\":" + std::to_string (progress.projectsDone)
                      + ",\"samplesDone\":" + std::to_string (progress.samplesDone)
                      + ",\"sampleCount\":" + std::to_string (progress.sampleCount)
-                     + ",\"projects\":" + std::to_string (t.projects) + ",\"midiFiles\":" + std::to_string (t.midiFiles)
+                     + ",\"projects\":" + std::to_string (t.projects) + ",\"projectsFailed\":" + std::to_string (t.projectsFailed)
+                     + ",\"midiFiles\":" + std::to_string (t.midiFiles)
                      + ",\"samples\":" + std::to_string (t.samples) + ",\"masters\":" + std::to_string (t.masters)
                      + ",\"midiTrackFiles\":" + std::to_string (t.midiTrackFiles)
                      + ",\"audioTrackFiles\":" + std::to_string (t.audioTrackFiles)
@@ -130,7 +132,8 @@ int runBulk (const Arguments& arguments)
     if (! progress.reportFile.existsAsFile())
         return exitNotPublished;
     const auto asked = static_cast<std::size_t> (arguments.size() - 3);
-    return static_cast<std::size_t> (progress.tally.projects) < asked ? exitProjectsMissing : exitPublished;
+    const bool allExported = static_cast<std::size_t> (progress.tally.projects) >= asked && progress.tally.projectsFailed == 0;
+    return allExported ? exitPublished : exitProjectsMissing;
 }
 
 std::optional<tonvikExportRun::Format> formatOf (const std::string& word)

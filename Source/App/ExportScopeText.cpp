@@ -1,5 +1,6 @@
 #include "App/ExportScopeText.h"
 
+#include "Core/Export/ArrangementPlan.h"
 #include "Core/Export/FlStudioTempoClip.h"
 #include "Library/Queries/ArrangementExportQuery.h"
 #include "Library/Places/TonvikLibrary.h"
@@ -97,7 +98,7 @@ void tempoChangeState (TonvikLibrary& library, const tonvik::BulkExportProject& 
     if (! readBack (library, project, read))
         return;
     facts.hasTempoChanges = read.tempoAutomated || read.timeSigAutomated || ! read.tempoChanges.empty();
-    facts.changesKnown = ! read.tempoChanges.empty() && read.tempoCourseRead;
+    facts.changesKnown = ! read.tempoChanges.empty() && tonvikExport::tempoChangesKnown (read);
     facts.changeCount = (int) read.tempoChanges.size();
     facts.flTempoFits = tonvikExport::flTempoFits (read);
 }

@@ -480,6 +480,36 @@ TEST (BulkExportReport, CountsThenTheMissesUnderTheirProjects)
     EXPECT_EQ (none[none.size() - 2], "Not exported:") << "the heading stands also without misses";
 }
 
+TEST_F (BulkExport, TracksOfAProjectWithoutATimeSignatureAreWrittenInFourFour)
+{
+    auto s = song (root.getChildFile ("music"), "Song", "");
+    s.project.timeSigNum.reset();
+    s.project.timeSigDen = "0";
+    BulkExportOptions options;
+    options.midi = options.tracks = true;
+    options.samples = options.masters = false;
+
+    const auto progress = exportAll ({ store (s) }, options);
+    EXPECT_EQ (progress.tally.midiTrackFiles, 1);
+    EXPECT_EQ (progress.tally.projectsFailed, 0);
+    juce::MidiFile midi;
+    juce::FileInputStream in (target.getChildFile ("Tonvik Export/MIDI tracks/Bass.mid"));
+    ASSERT_TRUE (midi.readFrom (in));
+    juce::MidiMessageSequence signatures;
+    midi.findAllTimeSigEvents (signatures);
+    ASSERT_EQ (signatures.getNumEvents(), 1);
+    int numerator = 0, denominator = 0;
+    signatures.getEventPointer (0)->message.getTimeSignatureInfo (numerator, denominator);
+    EXPECT_EQ (numerator, 4);
+    EXPECT_EQ (denominator, 4);
+
+    const auto lines = reportLines (progress);
+    const auto adjusted = lines.indexOf ("Adjusted:");
+    ASSERT_GE (adjusted, 0) << lines.joinIntoString ("\n");
+    EXPECT_EQ (lines[adjusted + 2], "  Project | 4/4 was used because the project has no time signature");
+    EXPECT_LT (adjusted, lines.indexOf ("Not exported:"));
+}
+
 TEST (BulkExportReport, LineBreaksInNamesAndReasonsCannotForgeALine)
 {
     tonvik::BulkExportTally tally;

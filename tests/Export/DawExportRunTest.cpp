@@ -1,7 +1,10 @@
 #include "ExportFiles.h"
 
 #include "Core/Export/FlStudioEvents.h"
+#include "Core/Analysis/KeyNames.h"
+#include "Core/Bytes/NumberText.h"
 #include "Core/Bytes/SafeFileName.h"
+#include "Core/Data/BinaryPlist.h"
 #include "Core/Formats/Cubase/CubaseDevices.h"
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportOne.h"
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -263,6 +267,31 @@ TEST_F (DawExport, OnlyPluginsLeftOutCountAsPluginsOmitted)
     EXPECT_NE (report.joinIntoString ("\n").indexOf ("3BandEQ"), -1);
 }
 
+TEST_F (DawExport, LiveDevicesLeftOutOfALiveExportCountAsPluginsOmitted)
+{
+    TONVIK_REQUIRE_FIXTURES (ableton, "ableton-als");
+    // Every device of this set is one of Live's own.
+    auto read = ProjectScan::readAnyProjectFile (juce::File ((ableton / "dawtool-live8-patch-markers-auto.als").string()), nullptr,
+                                                 nullptr, {});
+    ASSERT_EQ (read.error, "") << read.diagnosis;
+    const auto devices = (int) read.project.devices.size();
+    ASSERT_GT (devices, 0);
+    const auto id = store (read.project);
+
+    // Back into Live they are devices the target could have held; elsewhere they are no plugins.
+    const std::pair<Format, int> cases[] = { { Format::abletonLiveSet, devices }, { Format::reaper, 0 } };
+    for (const auto& [format, omitted] : cases)
+    {
+        SCOPED_TRACE ((int) format);
+        const auto result = exportOne (request (id, format));
+        ASSERT_EQ (result.error, "");
+        EXPECT_EQ (result.pluginsOmitted, omitted);
+        const auto report = linesOf (juce::File (result.reportFile));
+        EXPECT_TRUE (report.contains ("Plugins omitted: " + juce::String (omitted))) << report.joinIntoString ("\n");
+        EXPECT_TRUE (report.joinIntoString ("\n").contains ("Built-in device of the source DAW cannot be written"));
+    }
+}
+
 TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
 {
     TONVIK_REQUIRE_FIXTURES (cubase, "cubase-cpr");
@@ -458,7 +487,12 @@ TEST_F (DawExport, NamesAreMadeSafeAndAFolderTakenDuringTheExportFailsIt)
     const auto id = store (smallProject (root.getChildFile ("music")));
     EXPECT_EQ (exportOne (request (id, Format::reaper, "CON")).error, "");
     EXPECT_EQ (exportOne (request (id, Format::reaper, "")).error, "");
-    EXPECT_EQ (childNames (target), (juce::StringArray { "CON_ - REAPER project", "Project - REAPER project" }));
+    // A leading dot would hide the folder in a file manager.
+    EXPECT_EQ (exportOne (request (id, Format::reaper, "../x")).error, "");
+    EXPECT_EQ (exportOne (request (id, Format::reaper, ".Song")).error, "");
+    juce::StringArray expected { "CON_ - REAPER project", "Project - REAPER project", "___x - REAPER project", "_Song - REAPER project" };
+    expected.sort (true);
+    EXPECT_EQ (childNames (target), expected);
 
     target.deleteRecursively();
     target.createDirectory();
@@ -842,10 +876,10 @@ juce::StringArray flTempoClipPoints (const juce::File& file)
     return points;
 }
 
-tonvik::Project withTempoChanges (tonvik::Project p)
+tonvik::Project withTempoChanges (tonvik::Project p, bool courseMarked = true)
 {
     p.tempoAutomated = true;
-    p.tempoCourseRead = true;
+    p.tempoCourseRead = courseMarked;
     for (const auto& [time, tempo] : { std::pair { "0", "120" }, { "8", "90" }, { "16", "140" } })
     {
         tonvik::TempoChange change;
@@ -862,25 +896,88 @@ tonvik::Project withTempoChanges (tonvik::Project p)
 
 TEST_F (DawExport, TempoChangesExportedFromTheProjectReadBackInEveryTarget)
 {
-    const auto id = store (withTempoChanges (smallProject (root.getChildFile ("music"), "dawproject")));
+    // The library marks the course of the formats whose readers say it is whole; a GarageBand
+    // song's stored changes are its course without a mark.
+    const std::pair<const char*, bool> sources[] = { { "dawproject", true }, { "garageband", false } };
     const juce::StringArray expected { "0=120", "8=90", "16=140" };
-    for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet, Format::logicPro })
+    for (const auto& [sourceFormat, marked] : sources)
     {
-        SCOPED_TRACE ((int) format);
-        const auto result = exportOne (request (id, format));
+        SCOPED_TRACE (sourceFormat);
+        const auto id = store (withTempoChanges (smallProject (root.getChildFile (sourceFormat), sourceFormat), marked));
+        for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet, Format::logicPro })
+        {
+            SCOPED_TRACE ((int) format);
+            const auto result = exportOne (request (id, format));
+            ASSERT_EQ (result.error, "");
+            const auto read = inspectExport (result, format);
+            EXPECT_EQ (read["error"], juce::var());
+            EXPECT_EQ (tempoPointsOf (read), expected) << juce::JSON::toString (read["tempoChanges"]);
+            EXPECT_EQ ((int) read["notes"], 8);
+            EXPECT_EQ ((int) read["audioClips"], 1) << "audio placed by beats keeps its place under the tempo changes";
+            EXPECT_EQ (result.audioClipsWritten, 1);
+        }
+
+        const auto result = exportOne (request (id, Format::flStudio));
         ASSERT_EQ (result.error, "");
-        const auto read = inspectExport (result, format);
-        EXPECT_EQ (read["error"], juce::var());
-        EXPECT_EQ (tempoPointsOf (read), expected) << juce::JSON::toString (read["tempoChanges"]);
-        EXPECT_EQ ((int) read["notes"], 8);
-        EXPECT_EQ ((int) read["audioClips"], 1) << "audio placed by beats keeps its place under the tempo changes";
-        EXPECT_EQ (result.audioClipsWritten, 1);
+        const auto folder = juce::File (result.reportFile).getParentDirectory();
+        EXPECT_EQ (flTempoClipPoints (folder.getChildFile (folder.getFileName() + ".flp")), expected);
+        target.deleteRecursively();
+        target.createDirectory();
     }
 
-    const auto result = exportOne (request (id, Format::flStudio));
-    ASSERT_EQ (result.error, "");
-    const auto folder = juce::File (result.reportFile).getParentDirectory();
-    EXPECT_EQ (flTempoClipPoints (folder.getChildFile (folder.getFileName() + ".flp")), expected);
+    // A song marked as automated whose changes were not stored still asks for the start tempo.
+    auto unknown = withTempoChanges (smallProject (root.getChildFile ("unknown"), "garageband"), false);
+    unknown.tempoChanges.clear();
+    EXPECT_EQ (exportOne (request (store (unknown), Format::reaper)).error,
+               "Tempo changes are not known. Choose the starting tempo to export a partial arrangement.");
+}
+
+TEST_F (DawExport, LogicExportsOfRealProjectsStateTheirTempoAndTracks)
+{
+    TONVIK_REQUIRE_FIXTURES (fixtures, "");
+    std::vector<juce::File> sources;
+    for (const auto* folder : { "logic-bundles", "ableton-als", "reaper-rpp", "dawproject" })
+        for (const auto& entry : std::filesystem::directory_iterator (fixtures / folder))
+            if (entry.path().filename() != "SOURCES.md")
+                sources.emplace_back (entry.path().string());
+    std::sort (sources.begin(), sources.end());
+
+    int exported = 0;
+    for (const auto& source : sources)
+    {
+        SCOPED_TRACE (source.getFileName());
+        auto read = ProjectScan::readAnyProjectFile (source, nullptr, nullptr, {});
+        if (! read.error.empty())
+            continue;
+        auto r = request (store (read.project), Format::logicPro, "Song " + juce::String (exported));
+        r.tempoSource = tonvikExportRun::startingTempoIfUnknown;
+        const auto result = exportOne (r);
+        ASSERT_EQ (result.error, "");
+        ++exported;
+
+        const auto folder = juce::File (result.reportFile).getParentDirectory();
+        const auto package = folder.getChildFile (folder.getFileName() + ".logicx");
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (package.getChildFile ("Alternatives/000/MetaData.plist").loadFileAsData (bytes));
+        const auto meta = tonvik::readBinaryPlist (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        ASSERT_EQ (meta.error, "");
+        const auto* tempo = meta.root->find ("BeatsPerMinute");
+        const auto* tracks = meta.root->find ("NumberOfTracks");
+        ASSERT_TRUE (tempo != nullptr && tracks != nullptr);
+
+        const auto stated = read.project.tempo ? tonvik::readFiniteDouble (*read.project.tempo) : std::nullopt;
+        EXPECT_EQ (tempo->real, stated && *stated > 0 ? *stated : 120.0);
+        const auto* songKey = meta.root->find ("SongKey");
+        const auto* gender = meta.root->find ("SongGenderKey");
+        ASSERT_TRUE (songKey != nullptr && gender != nullptr);
+        const auto& declared = read.project.declaredKey;
+        const auto key = declared.known && tonvik::parseKeyName (declared.value) ? declared.value : std::string ("C major");
+        EXPECT_EQ (songKey->bytes + " " + gender->bytes, key);
+        const auto back = inspectExport (result, Format::logicPro);
+        ASSERT_NE (back["trackNames"].getArray(), nullptr) << juce::JSON::toString (back);
+        EXPECT_EQ (tracks->integer, back["trackNames"].size()) << juce::JSON::toString (back["trackNames"]);
+    }
+    EXPECT_GE (exported, 20);
 }
 
 TEST_F (DawExport, StoredNotesWithoutAVelocityExportWithTheDefaultOne)

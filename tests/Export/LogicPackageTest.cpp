@@ -22,6 +22,21 @@ juce::StringArray filesBelow (const juce::File& folder)
     return names;
 }
 
+tonvik::PlistObject metaDataOf (const juce::File& package)
+{
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (package.getChildFile ("Alternatives/000/MetaData.plist").loadFileAsData (bytes));
+    auto read = tonvik::readBinaryPlist (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+    EXPECT_EQ (read.error, "");
+    return read.root.value_or (tonvik::PlistObject());
+}
+
+std::int64_t integerOf (const tonvik::PlistObject& root, const char* key)
+{
+    const auto* found = root.find (key);
+    return found != nullptr && found->kind == tonvik::PlistObject::Kind::integer ? found->integer : -1;
+}
+
 const char* const plistFiles[] = { "Alternatives/000/DisplayState.plist", "Alternatives/000/DisplayStateArchive",
                                    "Alternatives/000/MetaData.plist", "Resources/ProjectInformation.plist" };
 } // namespace
@@ -131,11 +146,97 @@ TEST (LogicPackage, ThePropertyListsAreWhatTheirScriptMakes)
     const auto script = run ({ "python3", root.getChildFile ("tools/make-logic-plists.py").getFullPathName(), made.getFullPathName() });
     ASSERT_EQ (script.exitCode, 0) << script.output;
 
-    for (const auto* name : { "LogicMetaData.bin", "LogicDisplayState.bin", "LogicDisplayStateArchive.bin", "LogicProjectInformation.bin" })
+    for (const auto* name : { "LogicDisplayState.bin", "LogicDisplayStateArchive.bin", "LogicProjectInformation.bin" })
     {
         juce::MemoryBlock shipped, fresh;
         root.getChildFile ("Resources/Logic").getChildFile (name).loadFileAsData (shipped);
         made.getChildFile (name).loadFileAsData (fresh);
         EXPECT_EQ (shipped, fresh) << name << " is stale: run tools/make-logic-plists.py";
+    }
+}
+
+TEST (LogicPackage, TheSummaryStatesWhatThePackageHolds)
+{
+    const auto folder = freshFolder ("logic-summary");
+    const auto loop = audioFile (folder.getChildFile ("src/loop.wav"), 48000, 1.0);
+    struct Case
+    {
+        const char* name;
+        tonvikExport::Plan plan;
+        std::int64_t tracks;
+        std::int64_t rate;
+        std::vector<std::string> audioFiles;
+    };
+    auto full = plan();
+    full.baseTempo = 96.5;
+    full.numerator = 6;
+    full.denominator = 8;
+    full.key = "A minor";
+    auto keys = track ("Keys", "keys");
+    keys.notes = { note (0, 1, 60) };
+    auto bass = track ("Bass", "bass");
+    bass.notes = { note (4, 1, 36) };
+    // One file used twice is placed, and listed, once.
+    auto loops = audioTrack ("Loops", "loops", loop);
+    loops.audioSections.push_back (section (loop, 4, 5, 0, 0.5));
+    full.tracks = { keys, loops, bass };
+    auto audioOnly = plan();
+    audioOnly.tracks = { audioTrack ("Loops", "loops", loop) };
+    const Case cases[] = {
+        // The template's own instrument and audio track stay when the plan has none of them.
+        { "no tracks", plan(), 2, 44100, {} },
+        { "audio only", audioOnly, 2, 48000, { "Audio Files/loop.wav" } },
+        { "both kinds", full, 3, 48000, { "Audio Files/loop.wav" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto package = folder.getChildFile (juce::String (c.name) + ".logicx");
+        const auto result = writeLogicProject (c.plan, "Song", package);
+        ASSERT_EQ (result.error, "");
+        const auto root = metaDataOf (package);
+        ASSERT_NE (root.find ("BeatsPerMinute"), nullptr);
+        EXPECT_EQ (root.find ("BeatsPerMinute")->real, c.plan.baseTempo);
+        EXPECT_EQ (integerOf (root, "SongSignatureNumerator"), c.plan.numerator);
+        EXPECT_EQ (integerOf (root, "SongSignatureDenominator"), c.plan.denominator);
+        EXPECT_EQ (integerOf (root, "NumberOfTracks"), c.tracks);
+        EXPECT_EQ (integerOf (root, "SampleRate"), c.rate);
+        ASSERT_TRUE (root.find ("SongKey") && root.find ("SongGenderKey"));
+        EXPECT_EQ (root.find ("SongKey")->bytes + " " + root.find ("SongGenderKey")->bytes, c.plan.key.empty() ? "C major" : c.plan.key);
+        std::vector<std::string> files;
+        if (const auto* list = root.find ("AudioFiles"))
+            for (const auto& item : list->items)
+                files.push_back (item.bytes);
+        EXPECT_EQ (files, c.audioFiles);
+    }
+}
+
+TEST (LogicPackage, AFullDiskFailsTheExportAndLeavesNoEmptyFile)
+{
+    // Each file that fills the disk in turn: the shell's first, then the project data's.
+    struct Case
+    {
+        const char* file;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "Alternatives/000/DisplayState.plist", "The Logic project package could not be written" },
+        { "Resources/ProjectInformation.plist", "The Logic project package could not be written" },
+        { "Alternatives/000/ProjectData", "The Logic project data could not be written" },
+        { "Alternatives/000/MetaData.plist", "The Logic project data could not be written" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto package = freshFolder ("logic-full").getChildFile ("Song.logicx");
+        const auto full = package.getChildFile (c.file);
+        full.getParentDirectory().createDirectory();
+        ASSERT_TRUE (juce::File ("/dev/full").createSymbolicLink (full, true));
+
+        const auto result = writeLogicProject (plan(), "Song", package);
+        EXPECT_EQ (result.error, c.error);
+        EXPECT_FALSE (full.existsAsFile()) << "the file the disk could not take is gone";
+        for (const auto& entry : juce::RangedDirectoryIterator (package, true, "*", juce::File::findFiles))
+            EXPECT_GT (entry.getFileSize(), 0) << entry.getFile().getFullPathName();
     }
 }

@@ -74,6 +74,7 @@ TEST_F (ExportLoad, FactsTracksChannelsDevicesAndInstrumentSamples)
     p.timeSigDen = "4";
     p.tempoAutomated = true;
     p.applicationVersion = "11.3";
+    p.declaredKey = tonvik::Value<std::string>::of ("A minor");
     p.tracks[0].muted = "true";
     p.tracks[0].volume = "0.5";
     p.tracks.push_back (track ("t2", "Keys"));
@@ -138,6 +139,7 @@ TEST_F (ExportLoad, FactsTracksChannelsDevicesAndInstrumentSamples)
     EXPECT_EQ (loaded.storedDeviceCount, 2);
     EXPECT_EQ (loaded.importFindings, "[]");
     EXPECT_EQ (loaded.songKey.reason, "nicht gerechnet");
+    EXPECT_EQ (loaded.declaredKey, tonvik::Value<std::string>::of ("A minor")) << "a Logic package states it";
     EXPECT_TRUE (loaded.calcs.empty());
 
     ASSERT_EQ (loaded.tracks.size(), 3u);

@@ -11,8 +11,9 @@ namespace
 {
 using namespace tonvik::test;
 
-/** A library of one project with one named note clip, and the project's uid. */
-std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder)
+/** A library of one project with one named note clip and no time signature, and the
+    project's uid. `tempoUnknown`: its tempo changes and the course of them were not stored. */
+std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder, bool tempoUnknown = false)
 {
     const auto projectFile = folder.getChildFile ("music/Tune.dawproject");
     projectFile.create();
@@ -23,6 +24,7 @@ std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder)
     project.sourceModified = 1700000000000;
     project.sourceSize = 1;
     project.tempo = "100";
+    project.tempoAutomated = tempoUnknown;
     auto& track = project.tracks.emplace_back();
     track.dawId = "t1";
     tonvik::Clip clip;
@@ -30,6 +32,7 @@ std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder)
     clip.name = "Hook";
     clip.time = "0";
     clip.duration = "4";
+    clip.timeUnit = "beats";
     tonvik::Content content;
     content.kind = tonvik::ContentKind::notes;
     tonvik::Note noted;
@@ -84,6 +87,24 @@ TEST (ExportTool, BulkExportsTheGivenProjectsAndPrintsWhatItDid)
                                             juce::StringArray { "--bulk", database.getFullPathName(), target.getFullPathName(), "1001000" },
                                             juce::StringArray { "--nonsense" }, juce::StringArray() })
         EXPECT_EQ (runTool (TONVIK_EXPORT, wrong).second, 2) << wrong.joinIntoString (" ");
+}
+
+TEST (ExportTool, ABulkRunOfTracksEndsNonZeroWhenAProjectIsSkipped)
+{
+    // The project states no time signature: its tracks are written in 4/4, not skipped.
+    for (const bool tempoUnknown : { false, true })
+    {
+        SCOPED_TRACE (tempoUnknown ? "tempo changes unknown" : "no time signature");
+        const auto folder = juce::File (freshFolder ("export-tool-tracks").string());
+        const auto [database, uid] = oneProjectLibrary (folder, tempoUnknown);
+        const auto [output, code] = runTool (TONVIK_EXPORT, { "--bulk", database.getFullPathName(),
+                                                              folder.getChildFile ("out").getFullPathName(), "1000100", uid });
+        EXPECT_EQ (code, tempoUnknown ? 3 : 0) << output;
+        auto read = tonvik::readJson (output.data(), output.size());
+        ASSERT_TRUE (read.value) << read.error << ": " << output;
+        EXPECT_EQ (tonvik::jsonInteger (read.value->member ("midiTrackFiles")), tempoUnknown ? 0 : 1);
+        EXPECT_EQ (tonvik::jsonInteger (read.value->member ("projectsFailed")), tempoUnknown ? 1 : 0);
+    }
 }
 
 TEST (ExportTool, ExportsOneProjectOrABatchIntoADawFormat)

@@ -50,15 +50,20 @@ std::vector<std::string> clipsOn (const juce::XmlElement& arrangement, const juc
     return clips;
 }
 
-TEST (InspectFlStudioExport, AnExportedProjectReadsBackAsPlanned)
+ex::FlTemplates shippedTemplates()
 {
-    const ex::FlTemplates templates {
+    return {
         embedded (TonvikBinary::FlStudioEmpty_bin, TonvikBinary::FlStudioEmpty_binSize),
         embedded (TonvikBinary::FlStudioAudio_bin, TonvikBinary::FlStudioAudio_binSize),
         embedded (TonvikBinary::FlStudioSampler_bin, TonvikBinary::FlStudioSampler_binSize),
         embedded (TonvikBinary::FlStudioSynth_bin, TonvikBinary::FlStudioSynth_binSize),
         embedded (TonvikBinary::FlStudioTempo_bin, TonvikBinary::FlStudioTempo_binSize),
     };
+}
+
+TEST (InspectFlStudioExport, AnExportedProjectReadsBackAsPlanned)
+{
+    const auto templates = shippedTemplates();
 
     ex::Plan plan;
     plan.complete = true;
@@ -108,5 +113,38 @@ TEST (InspectFlStudioExport, AnExportedProjectReadsBackAsPlanned)
     for (const auto* marker : arrangement->getChildByName ("Markers")->getChildIterator())
         markers.push_back ((marker->getStringAttribute ("time") + " " + marker->getStringAttribute ("name")).toStdString());
     EXPECT_EQ (markers, (std::vector<std::string> { "6 Verse", "12 Chorus" }));
+}
+
+TEST (InspectFlStudioExport, AnExportedTempoClipReadsBackAsTheTempo)
+{
+    ex::Plan plan;
+    plan.complete = true;
+    plan.baseTempo = 120;
+    plan.numerator = 4;
+    plan.denominator = 4;
+    plan.tempoAutomated = true;
+    tonvik::TempoChange change;
+    change.time = "8";
+    change.kind = "tempo";
+    change.tempo = "90";
+    change.form = "jump";
+    change.origin = "dawproject";
+    plan.tempoChanges = { change };
+    plan.tracks = { track ("Keys", { note (0, 1, 60, -1) }) };
+    const auto result = ex::writeFlProject (plan, shippedTemplates(), 45000);
+    ASSERT_EQ (result.error, "");
+
+    const auto file = freshFolder ("fltempo") / "Export.flp";
+    writeBytes (file, result.bytes);
+    const auto [output, exitCode] = inspect ({ file.string() });
+    ASSERT_EQ (exitCode, 0) << output;
+    const auto read = tonvik::readJson (output.data(), output.size());
+    ASSERT_TRUE (read.value) << read.error;
+    // A clip linked to any other parameter reads as none on the tempo.
+    std::int64_t tempoClips = 0;
+    for (const auto& finding : read.value->member ("findings")->items)
+        if (*tonvik::jsonString (finding.member ("code")) == "fl_tempoautomation_nicht_uebernommen")
+            tempoClips = *tonvik::jsonInteger (finding.member ("count"));
+    EXPECT_EQ (tempoClips, 1) << output;
 }
 } // namespace

@@ -245,8 +245,8 @@ Bytes project (Kind kind)
     events.push_back (data (216, {}));
     if (kind == Kind::tempo)
     {
-        // The automation clip's link: bytes 2-3 its channel, 10-11 the parameter it moves, here
-        // 0x4000, which names neither a channel nor a mixer track.
+        // The automation clip's link: bytes 2-3 its channel, 8 the parameter it moves (the
+        // writer sets it), 10-11 that parameter's owner, here 0x4000, the project itself.
         Bytes link (20, 0);
         link[11] = 0x40;
         events.push_back (data (227, std::move (link)));

@@ -101,4 +101,32 @@ bool isValidUtf8 (std::string_view text) noexcept
     }
     return true;
 }
+std::vector<std::uint16_t> utf16Units (std::string_view text)
+{
+    std::vector<std::uint16_t> units;
+    units.reserve (text.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
+    for (std::size_t i = 0; i < text.size();)
+    {
+        std::uint32_t codePoint = 0;
+        auto length = decodeUtf8Sequence (bytes + i, text.size() - i, codePoint);
+        if (length == 0)
+        {
+            codePoint = 0xFFFD;
+            length = 1;
+        }
+        i += length;
+        if (codePoint >= 0x10000)
+        {
+            codePoint -= 0x10000;
+            units.push_back (static_cast<std::uint16_t> (0xD800 | (codePoint >> 10)));
+            units.push_back (static_cast<std::uint16_t> (0xDC00 | (codePoint & 0x3FF)));
+        }
+        else
+        {
+            units.push_back (static_cast<std::uint16_t> (codePoint));
+        }
+    }
+    return units;
+}
 } // namespace tonvik

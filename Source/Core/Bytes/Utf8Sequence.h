@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tonvik
 {
@@ -23,6 +24,10 @@ void appendUtf8Sequence (std::string& text, std::uint32_t codePoint);
     upper-case hex digits), so that raw bytes of a file name or a file can be shown and stored
     as text. Valid text passes unchanged. */
 std::string escapeInvalidUtf8 (std::string_view text);
+
+/** The UTF-16 code units of `text`, a pair of surrogates for a code point above U+FFFF; a byte
+    that starts no valid sequence stands for U+FFFD. */
+std::vector<std::uint16_t> utf16Units (std::string_view text);
 
 /** True when every byte of `text` belongs to a strict UTF-8 sequence. */
 bool isValidUtf8 (std::string_view text) noexcept;

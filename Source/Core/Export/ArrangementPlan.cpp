@@ -4,6 +4,8 @@
 #include "Core/Export/ControlCharacters.h"
 #include "Core/Export/InnerAudioClipSplit.h"
 #include "Core/Export/ModelReading.h"
+#include "Core/Analysis/KeyNames.h"
+#include "Core/Dna/CalcList.h"
 
 #include <cmath>
 #include <optional>
@@ -116,7 +118,7 @@ namespace
             return stopped (std::move (plan), unusableTiming);
         if (project.tempoAutomated && ! switches.allowTempoChanges)
             return stopped (std::move (plan), unusableTiming);
-        if (project.timeSigAutomated && (! switches.allowTempoChanges || ! project.tempoCourseRead))
+        if (project.timeSigAutomated && (! switches.allowTempoChanges || ! tempoChangesKnown (project)))
             return stopped (std::move (plan), unusableTiming);
 
         // A tempo of 0 or less is no tempo: writers only test for a value above 0.
@@ -125,7 +127,7 @@ namespace
         plan.signatureAutomated = project.timeSigAutomated;
         if (plan.tempoAutomated || plan.signatureAutomated)
         {
-            if ((plan.tempoAutomated && ! project.tempoCourseRead) || project.tempoChanges.empty())
+            if ((plan.tempoAutomated && ! tempoChangesKnown (project)) || project.tempoChanges.empty())
                 return stopped (std::move (plan), unknownChanges);
             plan.tempoChanges = project.tempoChanges;
         }
@@ -133,6 +135,8 @@ namespace
         plan.numerator = (std::int32_t) std::trunc (*numerator);
         plan.denominator = (std::int32_t) std::trunc (*denominator);
         plan.channels = project.channels;
+        if (project.declaredKey.known && tonvik::parseKeyName (project.declaredKey.value))
+            plan.key = project.declaredKey.value;
         if (plan.numerator < 1 || plan.denominator < 1 || *numerator != std::trunc (*numerator)
             || *denominator != std::trunc (*denominator))
             return stopped (std::move (plan), notWholeSignature);
@@ -170,6 +174,13 @@ namespace
         return plan;
     }
 } // namespace
+
+bool tempoChangesKnown (const tonvik::Project& project)
+{
+    if (tonvik::tempoCourseFormat (project.sourceFormat))
+        return project.tempoCourseRead;
+    return project.tempoCourseRead || ! project.tempoChanges.empty();
+}
 
 Plan buildArrangementPlan (const tonvik::Project& project, PlanSwitches switches)
 {

@@ -41,6 +41,11 @@ constexpr PlanSwitches trackDragSwitches (bool splitInnerClips)
     return { true, true, true, splitInnerClips };
 }
 
+/** Whether the project's stored tempo changes are its whole tempo course: marked so by the
+    library, or, for a format whose reader gives no such mark, any changes stored at all (its
+    reader stores its changes only from a course it read). */
+bool tempoChangesKnown (const tonvik::Project& project);
+
 /** The plan of one project as the export queries load it (arrangement clips with their inner
     clips, scene clips laid out, tempo changes, markers, instrument samples, clip analyses).
     Pure and never throws: what it cannot carry becomes an omitted entry, an adjustment a

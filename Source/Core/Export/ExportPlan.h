@@ -198,6 +198,9 @@ struct Plan
     bool tempoAutomated = false;
     bool signatureAutomated = false;
 
+    /** The key the project sets, one of the 24 key texts ("C# minor"); empty when it sets none. */
+    std::string key;
+
     /** The project's changes, unchanged, when either flag above is set; empty otherwise. */
     std::vector<tonvik::TempoChange> tempoChanges;
 

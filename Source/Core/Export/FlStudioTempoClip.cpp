@@ -1,5 +1,6 @@
 #include "Core/Export/FlStudioTempoClip.h"
 
+#include "Core/Export/ArrangementPlan.h"
 #include "Core/Export/FlStudioLimits.h"
 #include "Core/Export/FlStudioPlaylist.h"
 #include "Core/Export/FlStudioWriteResult.h"
@@ -20,6 +21,9 @@ constexpr std::size_t keptHead = 17;
 constexpr std::size_t pointsStart = 21;
 constexpr std::size_t pointSize = 24;
 constexpr std::size_t linkSize = 20;
+// The link's byte 8 is the parameter it moves at its destination (bytes 10 and 11); at the
+// project's destination parameter 0 is the master volume and 5 the tempo.
+constexpr std::uint8_t tempoParameter = 5;
 
 constexpr const char* item = "Tempo changes";
 constexpr const char* unwritable = "Tempo change cannot be written to FL Studio";
@@ -180,6 +184,7 @@ FlTempoClipBuild buildFlTempoClip (const Plan& plan, const std::vector<std::uint
     build.link = *link;
     build.link.payload[2] = static_cast<std::uint8_t> (channel);
     build.link.payload[3] = static_cast<std::uint8_t> (channel >> 8);
+    build.link.payload[8] = tempoParameter;
     build.channel = channel;
     build.playlist = playlistRecord (channel, row, std::max (barTicks, lastTick));
     build.built = true;
@@ -193,7 +198,7 @@ bool flTempoFits (const tonvik::Project& project)
     if (! project.tempo.has_value())
         return false;
     const auto base = numberOf (project.tempo);
-    if (! project.tempoCourseRead || ! base || ! flTempoInRange (*base) || project.tracks.size() >= static_cast<std::size_t> (flPlaylistRows))
+    if (! tempoChangesKnown (project) || ! base || ! flTempoInRange (*base) || project.tracks.size() >= static_cast<std::size_t> (flPlaylistRows))
         return false;
     const auto split = tempoPointsForTarget (project.tempoChanges, *base, TempoRampTarget::linearInBeats);
     if (! split.problems.empty())

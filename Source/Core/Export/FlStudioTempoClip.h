@@ -26,7 +26,8 @@ struct FlTempoClipBuild
     /** The automation channel block. */
     std::vector<FlEvent> events;
 
-    /** The template's event 227 pointed at the automation channel (bytes 2 and 3). */
+    /** The template's event 227 pointed at the automation channel (bytes 2 and 3) and at the
+        project tempo (byte 8). */
     FlEvent link;
 
     /** The clip's playlist item. */

@@ -20,33 +20,15 @@ namespace
     /** UTF-16 little-endian code units; a byte that starts no valid sequence stands for U+FFFD. */
     Bytes utf16 (std::string_view text, std::size_t& units)
     {
+        const auto codeUnits = utf16Units (text);
         Bytes out;
-        units = 0;
-        const auto put = [&] (std::uint32_t unit) {
+        out.reserve (2 * codeUnits.size());
+        for (const auto unit : codeUnits)
+        {
             out.push_back (static_cast<std::uint8_t> (unit));
             out.push_back (static_cast<std::uint8_t> (unit >> 8));
-            ++units;
-        };
-        const auto* bytes = reinterpret_cast<const unsigned char*> (text.data());
-        for (std::size_t i = 0; i < text.size();)
-        {
-            std::uint32_t c = 0;
-            auto length = decodeUtf8Sequence (bytes + i, text.size() - i, c);
-            if (length == 0)
-            {
-                c = 0xFFFD;
-                length = 1;
-            }
-            i += length;
-            if (c >= 0x10000)
-            {
-                c -= 0x10000;
-                put (0xD800 + (c >> 10));
-                put (0xDC00 + (c & 0x3FF));
-            }
-            else
-                put (c);
         }
+        units = codeUnits.size();
         return out;
     }
 

@@ -25,6 +25,16 @@ constexpr const char* audioEventsPath = "DeviceChain/MainSequencer/Sample/Arrang
 
 using NoteList = std::vector<const tonvikExport::Note*>;
 
+// Made once: an element or attribute named by a text looks its name up in the shared string
+// pool each time, seven times for every note.
+const juce::Identifier noteEventTag ("MidiNoteEvent");
+const juce::Identifier timeAttribute ("Time");
+const juce::Identifier durationAttribute ("Duration");
+const juce::Identifier velocityAttribute ("Velocity");
+const juce::Identifier offVelocityAttribute ("OffVelocity");
+const juce::Identifier enabledAttribute ("IsEnabled");
+const juce::Identifier noteIdAttribute ("NoteId");
+
 void setSignature (juce::XmlElement& clip, std::int32_t numerator, std::int32_t denominator)
 {
     setValue (&clip, "TimeSignature/TimeSignatures/RemoteableTimeSignature/Numerator", juce::String (numerator));
@@ -92,13 +102,14 @@ void writeMidiClip (juce::XmlElement& events, const juce::XmlElement& prototype,
 
             for (const auto* note : pitchNotes)
             {
-                auto* event = noteEvents->createNewChildElement ("MidiNoteEvent");
-                event->setAttribute ("Time", number (note->start - start));
-                event->setAttribute ("Duration", number (note->length));
-                event->setAttribute ("Velocity", note->velocity);
-                event->setAttribute ("OffVelocity", 64);
-                event->setAttribute ("IsEnabled", note->muted ? "false" : "true");
-                event->setAttribute ("NoteId", noteId++);
+                auto* event = new juce::XmlElement (noteEventTag);
+                noteEvents->addChildElement (event);
+                event->setAttribute (timeAttribute, number (note->start - start));
+                event->setAttribute (durationAttribute, number (note->length));
+                event->setAttribute (velocityAttribute, note->velocity);
+                event->setAttribute (offVelocityAttribute, 64);
+                event->setAttribute (enabledAttribute, note->muted ? "false" : "true");
+                event->setAttribute (noteIdAttribute, noteId++);
             }
 
             keyTracks->addChildElement (keyTrack.release());

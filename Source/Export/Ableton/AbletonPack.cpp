@@ -1,8 +1,13 @@
 #include "Export/Ableton/AbletonPack.h"
 
-#include <cstring>
+namespace
+{
+// The fastest level: a set of many notes is megabytes of text, which level 9 packs about a
+// third smaller in eight times the time.
+constexpr int packLevel = 1;
+} // namespace
 
-bool writeAbletonPack (const juce::String& text, const juce::File& file)
+bool writeAbletonPack (const juce::XmlElement& document, const juce::File& file)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
 
@@ -17,9 +22,12 @@ bool writeAbletonPack (const juce::String& text, const juce::File& file)
             return false;
 
         {
-            juce::GZIPCompressorOutputStream packed (out, 9, juce::GZIPCompressorOutputStream::windowBitsGZIP);
-            const auto utf8 = text.toUTF8();
-            written = packed.write (utf8.getAddress(), std::strlen (utf8.getAddress()));
+            // The text goes to the packer in one piece: written element by element it would
+            // be packed in thousands of small steps.
+            juce::MemoryOutputStream text;
+            document.writeTo (text);
+            juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+            written = packed.write (text.getData(), text.getDataSize());
             packed.flush();
         }
 

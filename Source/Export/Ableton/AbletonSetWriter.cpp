@@ -246,7 +246,7 @@ AbletonSetWriteResult writeAbletonSet (const tonvikExport::Plan& plan, const juc
     if (! writeLocators (*liveSet, plan))
         return stopped (std::move (result), TRANS ("The Live 10 template has no locator structure"));
 
-    if (! writeAbletonPack (root->toString(), file))
+    if (! writeAbletonPack (*root, file))
         result.error = TRANS ("The Ableton Set file could not be written safely").toStdString();
 
     finishProjectWriteResult (plan, result);

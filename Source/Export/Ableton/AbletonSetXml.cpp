@@ -41,6 +41,12 @@ bool isPointee (const juce::XmlElement& element)
 {
     return element.hasTagName ("PointeeId");
 }
+
+// A clip's notes hold neither targets nor pointees, and they are most of a large set.
+bool holdsOnlyNotes (const juce::XmlElement& element)
+{
+    return element.getTagName() == "KeyTracks";
+}
 } // namespace
 
 bool isAbletonPointeeTarget (const juce::String& name)
@@ -57,6 +63,8 @@ void remapCopiedTargets (juce::XmlElement& element, std::int64_t& nextId, Ableto
         element.setAttribute (idAttribute, fresh);
     }
 
+    if (holdsOnlyNotes (element))
+        return;
     for (auto* child : element.getChildIterator())
         remapCopiedTargets (*child, nextId, map);
 }
@@ -67,6 +75,8 @@ void remapCopiedPointees (juce::XmlElement& element, const AbletonTargetMap& map
         if (const auto found = map.find (element.getStringAttribute (valueAttribute)); found != map.end())
             element.setAttribute (valueAttribute, found->second);
 
+    if (holdsOnlyNotes (element))
+        return;
     for (auto* child : element.getChildIterator())
         remapCopiedPointees (*child, map);
 }

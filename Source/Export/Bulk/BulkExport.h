@@ -73,6 +73,13 @@ struct BulkExportTally
     std::int32_t expressionNotesLeftOut = 0;
     std::int32_t unknownChannelCurves = 0;
     std::vector<BulkExportMiss> misses;
+
+    /** What was written other than the project holds it, the reason saying how; in the order met. */
+    std::vector<BulkExportMiss> adjustments;
+
+    /** Projects asked for of which the tracks mode wrote nothing: their rows or their plan
+        could not be used, or a MIDI or audio file failed. */
+    std::int32_t projectsFailed = 0;
 };
 
 /** Tries to find a free name this many times before giving up. */
@@ -88,7 +95,8 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
                     const std::function<void (int, int)>& onSampleProgress);
 
 /** Publishes "Tonvik export report.txt" into `folder`: the counts, "Export stopped" when
-    stopped, and under "Not exported:" each miss below a line naming its project. Returns the
+    stopped, under "Adjusted:" each adjustment and under "Not exported:" each miss, below a
+    line naming its project. Returns the
     report, or an empty file (and a log line) when it could not be written. */
 juce::File writeBulkExportReport (const juce::File& folder, const BulkExportTally& tally, bool stopped);
 

@@ -10,6 +10,7 @@
 #include "Export/Stems/ClipMidiFile.h"
 #include "Export/Stems/MidiStems.h"
 #include "Export/Run/PlainChild.h"
+#include "Export/Run/SignatureText.h"
 #include "Library/Queries/ArrangementExportQuery.h"
 #include "Library/Queries/ListedProjectId.h"
 #include "Library/Queries/ProjectViewQuery.h"
@@ -76,7 +77,17 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
     if (error.isNotEmpty())
     {
         out.miss ({}, error);
+        ++out.tally.projectsFailed;
         return;
+    }
+
+    // As the DAW exports do: a project that states no time signature is written in 4/4.
+    if (! model.timeSigAutomated && ! (isWholeSignaturePart (model.timeSigNum) && isWholeSignaturePart (model.timeSigDen)))
+    {
+        model.timeSigNum = "4";
+        model.timeSigDen = "4";
+        out.tally.adjustments.push_back ({ out.project.uid, out.name, out.projectFile.getFullPathName(), "Project",
+                                           TRANS ("4/4 was used because the project has no time signature") });
     }
 
     // The audio stems play embedded samples from files; without samples in the export those
@@ -89,14 +100,18 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
                                                                           {}, false);
     unpackEmbeddedArrangementSamples (model.clips, out.projectFile, unpacked, stopCheck);
     const auto plan = tonvikExport::buildArrangementPlan (model, tonvikExport::bulkExportSwitches);
+    bool failed = ! plan.complete;
     if (plan.complete)
     {
-        const auto record = [&out] (const juce::String& item, const juce::StringArray& problems, const juce::String& failure)
+        const auto record = [&out, &failed] (const juce::String& item, const juce::StringArray& problems, const juce::String& failure)
         {
             for (const auto& problem : problems)
                 out.miss (item, problem);
             if (failure.isNotEmpty())
+            {
                 out.miss (item, failure);
+                failed = true;
+            }
         };
         if (options.midi)
         {
@@ -111,6 +126,8 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
             record ("Audio tracks", stems.problems, stems.error);
         }
     }
+    if (failed)
+        ++out.tally.projectsFailed;
     for (const auto& omitted : plan.omitted)
         out.miss (QueryHelpers::utf8 (omitted.item), QueryHelpers::utf8 (omitted.reason));
     if (options.samples)
@@ -242,7 +259,7 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
                                                                          : out.projectFile.getFileNameWithoutExtension();
     if (onName)
         onName (out.name);
-    const auto safe = safeName (out.name, "Project");
+    const auto safe = QueryHelpers::utf8 (visibleFileName (out.name.toStdString(), "Project"));
 
     if (options.folderPerProject)
     {

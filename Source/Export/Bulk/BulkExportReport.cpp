@@ -28,17 +28,23 @@ juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
     lines.add (TRANS ("Channel curves are unknown and were not added to the MIDI file") + ": " + juce::String (tally.unknownChannelCurves));
     if (stopped)
         lines.add (TRANS ("Export stopped"));
-    lines.add ({});
-    lines.add (TRANS ("Not exported") + ":");
-
-    const BulkExportMiss* previous = nullptr;
-    for (const auto& miss : tally.misses)
+    const auto section = [&lines] (const juce::String& title, const std::vector<BulkExportMiss>& entries)
     {
-        if (previous == nullptr || miss.projectUid != previous->projectUid)
-            lines.add (oneLine (miss.projectName) + " | " + oneLine (miss.projectUid) + " | " + oneLine (miss.projectPath));
-        lines.add ("  " + oneLine (miss.item) + " | " + oneLine (miss.reason));
-        previous = &miss;
-    }
+        lines.add ({});
+        lines.add (title + ":");
+        const BulkExportMiss* previous = nullptr;
+        for (const auto& entry : entries)
+        {
+            if (previous == nullptr || entry.projectUid != previous->projectUid)
+                lines.add (oneLine (entry.projectName) + " | " + oneLine (entry.projectUid) + " | " + oneLine (entry.projectPath));
+            lines.add ("  " + oneLine (entry.item) + " | " + oneLine (entry.reason));
+            previous = &entry;
+        }
+    };
+    // A report of a run without adjustments stays as it was.
+    if (! tally.adjustments.empty())
+        section (TRANS ("Adjusted"), tally.adjustments);
+    section (TRANS ("Not exported"), tally.misses);
     return lines.joinIntoString ("\n") + "\n";
 }
 

@@ -149,7 +149,9 @@ void BulkExportRun::run()
         tally.curveValuesLeftOut += local.curveValuesLeftOut;
         tally.expressionNotesLeftOut += local.expressionNotesLeftOut;
         tally.unknownChannelCurves += local.unknownChannelCurves;
+        tally.projectsFailed += local.projectsFailed;
         tally.misses.insert (tally.misses.end(), local.misses.begin(), local.misses.end());
+        tally.adjustments.insert (tally.adjustments.end(), local.adjustments.begin(), local.adjustments.end());
     }
     database.close();
 

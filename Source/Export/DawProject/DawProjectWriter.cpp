@@ -7,7 +7,9 @@
 
 namespace
 {
-constexpr int documentCompression = 9;
+// The fastest level: the project text of many notes runs to megabytes, which level 9 packs
+// about a third smaller in eight times the time.
+constexpr int documentCompression = 1;
 constexpr int archiveBufferBytes = 16384;
 
 bool isWritablePlan (const tonvikExport::Plan& plan, const juce::File& file)

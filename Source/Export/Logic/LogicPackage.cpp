@@ -1,5 +1,7 @@
 #include "Export/Logic/LogicPackage.h"
 
+#include "Export/Run/ExportFile.h"
+
 #include "TonvikBinaryData.h"
 
 namespace logicPackage
@@ -17,11 +19,15 @@ juce::File audioFolder (const juce::File& package)
 
 bool replaceFileWith (const juce::File& file, const void* bytes, std::size_t size)
 {
-    // replaceWithData treats no bytes as "delete the file"; an empty file is still a file here.
-    if (size == 0)
-        return file.deleteFile() && file.create().wasOk();
+    // Each write is checked: a buffered stream reports a full disk to no one, and the package
+    // would hold empty files.
+    ExportFile out (file);
+    const bool written = out.openedOk() && out.write (bytes, size);
+    if (out.close() && written)
+        return true;
 
-    return file.replaceWithData (bytes, size);
+    file.deleteFile();
+    return false;
 }
 
 bool writeLogicPackageShell (const juce::File& package)

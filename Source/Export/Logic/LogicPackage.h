@@ -16,6 +16,6 @@ juce::File audioFolder (const juce::File& package);
     was made before stays. */
 bool writeLogicPackageShell (const juce::File& package);
 
-/** Writes `bytes` as the whole file, replacing one of that name; false when not all of it was
-    written. */
+/** Writes `bytes` as the whole file, replacing one of that name; false, and no file, when not
+    all of it was written (a full disk among others). */
 bool replaceFileWith (const juce::File& file, const void* bytes, std::size_t size);

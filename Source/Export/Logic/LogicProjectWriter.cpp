@@ -2,6 +2,7 @@
 
 #include "Core/Export/LogicAudioTracks.h"
 #include "Core/Export/LogicInstrumentTracks.h"
+#include "Core/Export/LogicMetaData.h"
 #include "Core/Export/LogicProjectEnd.h"
 #include "Core/Export/LogicStrips.h"
 #include "Core/Export/LogicTemplates.h"
@@ -14,8 +15,7 @@
 #include "Export/Logic/LogicPackage.h"
 #include "Export/Logic/LogicTrackWalk.h"
 
-#include "TonvikBinaryData.h"
-
+#include <algorithm>
 #include <cmath>
 
 namespace ex = tonvikExport;
@@ -35,10 +35,11 @@ LogicProjectWriteResult& stop (LogicProjectWriteResult& result, const char* erro
     return result;
 }
 
-/** Places every region's source file once; regions whose file cannot be placed are dropped. */
-void placeAudio (LogicExportData& data, const juce::File& audioFolder, juce::AudioFormatManager& formats, LogicProjectWriteResult& result)
+/** Places every region's source file once at the project rate; regions whose file cannot be
+    placed are dropped. */
+void placeAudio (LogicExportData& data, double rate, const juce::File& audioFolder, juce::AudioFormatManager& formats,
+                 LogicProjectWriteResult& result)
 {
-    const auto rate = logicProjectRate (data.audioFiles);
     std::vector<LogicAudioFileInfo> placed;
     std::vector<tonvik::LogicAudioRegionInput> regions;
     std::vector<LogicAudioFileInfo> files;
@@ -122,15 +123,41 @@ std::vector<bool> placePlugins (tonvik::LogicFile& project, const ex::Plan& plan
     return instruments.handled;
 }
 
-void addStacks (tonvik::LogicFile& project, const LogicExportData& data, const tonvik::LogicFile& donor, LogicProjectWriteResult& result)
+/** The number of stacks written. */
+int addStacks (tonvik::LogicFile& project, const LogicExportData& data, const tonvik::LogicFile& donor, LogicProjectWriteResult& result)
 {
     std::string error;
+    const auto items = tonvik::dropEmptyLogicStacks (data.stackItems);
 
-    if (! tonvik::addLogicTrackStacks (project, donor, tonvik::dropEmptyLogicStacks (data.stackItems), error))
+    if (! tonvik::addLogicTrackStacks (project, donor, items, error))
     {
         juce::Logger::writeToLog ("Logic export: groups left flat: " + juce::String (error));
         omitForLogic (result.omitted, "Groups", "Logic export: the groups could not be written and stay flat");
+        return 0;
     }
+
+    return static_cast<int> (std::count_if (items.begin(), items.end(), [] (const tonvik::LogicStackItem& item)
+                                            { return item.role == tonvik::LogicStackItem::stack; }));
+}
+
+/** The package's summary of what it holds. The template's own instrument and audio track stay
+    in the project when the plan brings none of that kind. */
+ex::LogicMetaFacts metaFactsOf (const ex::Plan& plan, const LogicExportData& data, double rate, int stacks)
+{
+    ex::LogicMetaFacts facts;
+    if (plan.baseTempo > 0)
+        facts.tempo = plan.baseTempo;
+    facts.numerator = plan.numerator;
+    facts.denominator = plan.denominator;
+    facts.key = plan.key;
+    facts.sampleRate = static_cast<std::int32_t> (rate);
+    facts.tracks = std::max<std::int32_t> (1, static_cast<std::int32_t> (data.instrumentTracks.size()))
+                 + std::max<std::int32_t> (1, static_cast<std::int32_t> (data.audioTracks.size())) + stacks;
+    for (const auto& file : data.audioFiles)
+        if (const auto name = file.fileName.toStdString();
+            std::find (facts.audioFiles.begin(), facts.audioFiles.end(), name) == facts.audioFiles.end())
+            facts.audioFiles.push_back (name);
+    return facts;
 }
 
 void extendProjectEnd (tonvik::LogicFile& project, const ex::Plan& plan, const LogicExportData& data)
@@ -239,7 +266,8 @@ LogicProjectWriteResult writeLogicProjectFrom (const ex::Plan& plan, const juce:
     if (! target.createDirectory().wasOk() || ! target.isDirectory() || ! writeLogicPackageShell (target))
         return stop (result, "The Logic project package could not be written");
 
-    placeAudio (data, logicPackage::audioFolder (target), formats, result);
+    const auto rate = logicProjectRate (data.audioFiles);
+    placeAudio (data, rate, logicPackage::audioFolder (target), formats, result);
 
     std::string error;
     const auto audioTracks = static_cast<int> (data.audioTracks.size());
@@ -275,18 +303,18 @@ LogicProjectWriteResult writeLogicProjectFrom (const ex::Plan& plan, const juce:
 
     setLevels (project, data, result);
     const auto handled = placePlugins (project, plan, data, templates.pluginDonors, result);
-    addStacks (project, data, templates.stackDonor, result);
+    const auto stacks = addStacks (project, data, templates.stackDonor, result);
     extendProjectEnd (project, plan, data);
 
     if (! setTimeline (project, plan, result))
         return stop (result, "The Logic project timeline could not be created");
 
     const auto bytes = tonvik::writeLogicFile (project);
+    const auto metaData = ex::logicMetaData (metaFactsOf (plan, data, rate, stacks));
     const auto alternative = logicPackage::alternativeFolder (target);
 
     if (bytes.empty() || ! replaceFileWith (alternative.getChildFile ("ProjectData"), bytes.data(), bytes.size())
-        || ! replaceFileWith (alternative.getChildFile ("MetaData.plist"), TonvikBinary::LogicMetaData_bin,
-                              static_cast<std::size_t> (TonvikBinary::LogicMetaData_binSize)))
+        || ! replaceFileWith (alternative.getChildFile ("MetaData.plist"), metaData.data(), metaData.size()))
         stop (result, "The Logic project data could not be written");
 
     reportUnhandledPlugins (plan, handled, result);

@@ -3,7 +3,6 @@
 #include "Core/Export/ArrangementPlan.h"
 #include "Core/Export/ControlCharacters.h"
 #include "Core/Bytes/NumberText.h"
-#include "Core/Bytes/SafeFileName.h"
 #include "Export/Ableton/AbletonSetWriter.h"
 #include "Export/Ableton/AbletonTemplates.h"
 #include "Export/Bulk/BulkExportSamples.h"
@@ -57,7 +56,7 @@ TempoOutcome settleTempo (tonvik::Project& project, std::int32_t tempoSource)
 {
     TempoOutcome outcome;
     const bool automated = project.tempoAutomated || project.timeSigAutomated;
-    const bool changesUnknown = ! project.tempoCourseRead || project.tempoChanges.empty();
+    const bool changesUnknown = ! tonvikExport::tempoChangesKnown (project) || project.tempoChanges.empty();
     const bool missing = ! tempoReadable (project);
 
     bool drop = false;
@@ -265,6 +264,21 @@ tonvik::ExportReportHeaderInfo reportHeader (const DawProjectRequest& request, c
     return header;
 }
 
+/** Whether the export goes back into the DAW its project comes from, which knows the DAW's own
+    devices: those left out are plugins the target could have held. */
+bool backIntoItsDaw (const std::string& sourceFormat, Format format)
+{
+    switch (format)
+    {
+        case Format::abletonLiveSet: return sourceFormat == "ableton";
+        case Format::reaper: return sourceFormat == "reaper";
+        case Format::flStudio: return sourceFormat == "flstudio";
+        case Format::logicPro: return sourceFormat == "logic" || sourceFormat == "garageband";
+        case Format::dawProject: break;
+    }
+    return false;
+}
+
 bool hasGaps (const Result& result, const std::vector<tonvikExport::Omitted>& omitted, bool tempoAssumed,
               const tonvikExport::Plan& plan)
 {
@@ -352,7 +366,7 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     if (result.error.isEmpty() && ! plan.complete)
         result.error = TRANS ("The arrangement could not be exported safely");
 
-    const auto folderName = QueryHelpers::utf8 (tonvik::safeFileName (request.name.toStdString(), "Project")) + " - "
+    const auto folderName = QueryHelpers::utf8 (tonvik::visibleFileName (request.name.toStdString(), "Project")) + " - "
                             + TRANS (formatDisplayName (format));
     const auto projectFileName = folderName + formatExtension (format);
     const auto finalFolder = request.targetFolder.getNonexistentChildFile (folderName, {}, true);
@@ -481,8 +495,9 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
         const auto unlisted = tonvik::unlistedDeviceRows (project, plan);
         omitted.insert (omitted.end(), unlisted.begin(), unlisted.end());
         result.omittedItems += (std::int32_t) unlisted.size();
-        result.pluginsOmitted += (std::int32_t) std::count_if (unlisted.begin(), unlisted.end(), [] (const auto& row)
-                                                               { return ! tonvik::isBuiltInDeviceRow (row); });
+        const bool ownDevicesCount = backIntoItsDaw (project.sourceFormat, format);
+        result.pluginsOmitted += (std::int32_t) std::count_if (unlisted.begin(), unlisted.end(), [ownDevicesCount] (const auto& row)
+                                                               { return ownDevicesCount || ! tonvik::isBuiltInDeviceRow (row); });
     }
 
     if (result.error.isEmpty() && shouldStop())

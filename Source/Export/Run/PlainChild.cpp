@@ -9,6 +9,18 @@ juce::File plainChild (const juce::File& folder, const juce::String& name, const
     return folder.getChildFile (juce::String::fromUTF8 (safeFileName (name.toStdString(), fallback).c_str()));
 }
 
+std::string visibleFileName (const std::string& name, const std::string& fallback)
+{
+    auto plain = safeFileName (name, fallback);
+    for (auto& c : plain)
+    {
+        if (c != '.')
+            break;
+        c = '_';
+    }
+    return plain;
+}
+
 bool liesInside (const juce::File& folder, const juce::File& path)
 {
     if (folder == juce::File() || ! path.isAChildOf (folder))

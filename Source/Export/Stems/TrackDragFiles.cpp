@@ -34,7 +34,7 @@ bool loadTrackPlan (TonvikDatabase& database, std::int64_t projectId, const std:
 
     // A single track is still worth having at the start tempo when the course is not known.
     const bool tempoRepaired = (model.tempoAutomated || model.timeSigAutomated)
-                               && (! model.tempoCourseRead || model.tempoChanges.empty());
+                               && (! tonvikExport::tempoChangesKnown (model) || model.tempoChanges.empty());
     if (tempoRepaired)
     {
         model.tempoChanges.clear();

@@ -26,7 +26,8 @@ namespace
 
     const char* const projectSql = R"sql(SELECT p.path, p.title, p.tempo, p.tempo_automated, p.time_sig_num, p.time_sig_den,
        p.time_sig_automated, p.source_format, p.source_checksum, p.application_version, p.source_size,
-       p.source_modified, (SELECT count (*) FROM project_devices d WHERE d.project_id = p.id)
+       p.source_modified, (SELECT count (*) FROM project_devices d WHERE d.project_id = p.id),
+       (SELECT a.declared_key FROM project_analysis a WHERE a.project_id = p.id)
 FROM projects p WHERE p.id = ?1)sql";
 
     const char* const devicesSql = R"sql(SELECT t.daw_id, d.format, d.name, d.plugin_id
@@ -451,6 +452,8 @@ ORDER BY c.id, co.position)sql";
         project.sourceSize = sqlite3_column_int64 (stmt, 10);
         project.sourceModified = sqlite3_column_int64 (stmt, 11);
         project.storedDeviceCount = sqlite3_column_int (stmt, 12);
+        if (auto key = TonvikRead::text (stmt, 13))
+            project.declaredKey = tonvik::Value<std::string>::of (std::move (*key));
         return {};
     }
 

@@ -18,7 +18,7 @@ enum class NoteTexts
     whereSoundingNotesMissing,
 };
 
-/** Rebuilds a stored project as the input of an export: its facts, devices (track, format,
+/** Rebuilds a stored project as the input of an export: its facts and the key it sets, devices (track, format,
     name and plugin id), tracks, channels, instrument samples, arrangement clips with their
     inner clips, contents, warps and stored sounding notes and expressions, then its scene
     clips laid out one scene after another behind the arrangement (with a marker per scene),

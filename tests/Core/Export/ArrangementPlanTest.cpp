@@ -46,6 +46,22 @@ TEST (ArrangementPlan, AProjectWithUsableTimingGivesACompletePlanWithOneTrackPer
     EXPECT_FALSE (drums.pan.has_value()) << "an unreadable text gives no value";
     EXPECT_EQ (plan.omittedPluginDevices, 0);
     EXPECT_TRUE (plan.pluginStates.empty());
+    EXPECT_EQ (plan.key, "") << "the project sets no key";
+}
+
+TEST (ArrangementPlan, TheKeyIsCarriedWhenItIsOneOfTheKeyTexts)
+{
+    const std::pair<tonvik::Value<std::string>, std::string> cases[] = {
+        { tonvik::Value<std::string>::of ("F# minor"), "F# minor" },
+        { tonvik::Value<std::string>::of ("Gb major"), "" },
+        { tonvik::Value<std::string>::none ("keine Tonart im Set"), "" },
+    };
+    for (const auto& [declared, key] : cases)
+    {
+        auto project = planProject();
+        project.declaredKey = declared;
+        EXPECT_EQ (planOf (project).key, key) << declared.value;
+    }
 }
 
 TEST (ArrangementPlan, TimingThatCannotBeUsedStopsThePlanWithItsReason)
@@ -86,6 +102,8 @@ TEST (ArrangementPlan, TimingThatCannotBeUsedStopsThePlanWithItsReason)
     for (const auto& c : cases)
     {
         auto project = planProject();
+        // A format whose reader marks a course it read: without the mark its changes are unknown.
+        project.sourceFormat = "reaper";
         project.tempo = c.tempo;
         project.timeSigNum = c.numerator;
         project.timeSigDen = c.denominator;
@@ -123,6 +141,16 @@ TEST (ArrangementPlan, ChangingTimingIsCopiedWhenAllowedAndKnown)
 
     project.tempoAutomated = false;
     EXPECT_TRUE (planOf (project).tempoChanges.empty()) << "fixed timing carries no changes";
+
+    // A format whose reader gives no mark stores its changes only from a course it read.
+    project.tempoAutomated = true;
+    project.tempoCourseRead = false;
+    project.sourceFormat = "garageband";
+    plan = planOf (project);
+    ASSERT_TRUE (plan.complete);
+    EXPECT_EQ (plan.tempoChanges, project.tempoChanges);
+    project.sourceFormat = "reaper";
+    EXPECT_FALSE (planOf (project).complete) << "a marking format without its mark";
 }
 
 TEST (ArrangementPlan, AMissingTempoIsZeroWhenTheCallerGoesOnWithoutOne)

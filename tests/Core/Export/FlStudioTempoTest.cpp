@@ -2,6 +2,7 @@
 #include "Core/Export/FlStudioTempoClip.h"
 #include "FlStudioFixtures.h"
 #include "PlanFixtures.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,23 @@ TEST (FlStudioTempoClip, AJumpBecomesTwoPoints)
     EXPECT_EQ (u32At (clipOf (tempoPlan ({ tempoAt ("1", "140") }), omitted).playlist, 8), 384u);
 }
 
+TEST (FlStudioTempoClip, ItsLinkMovesTheTempoAsFlStudioSavesIt)
+{
+    TONVIK_REQUIRE_FIXTURES (fl, "flstudio-flp");
+    const auto saved = ex::splitFlEvents (readBytes (fl / "dawtool-auto-basic.flp"));
+    ASSERT_EQ (saved.error, "");
+    const auto link = std::find_if (saved.events.begin(), saved.events.end(), [] (const ex::FlEvent& e) { return e.id == 227; });
+    ASSERT_NE (link, saved.events.end());
+    ASSERT_EQ (link->payload.size(), 20u);
+
+    std::vector<ex::Omitted> omitted;
+    const auto build = clipOf (tempoPlan ({ tempoAt ("8", "140") }), omitted);
+    ASSERT_TRUE (build.built);
+    // Byte 8 the parameter, 10 and 11 its owner: parameter 0 there is the master volume.
+    for (const std::size_t at : { 8u, 10u, 11u })
+        EXPECT_EQ (build.link.payload[at], link->payload[at]) << "byte " << at;
+}
+
 TEST (FlStudioTempoClip, RampsFollowTheBeatShape)
 {
     std::vector<ex::Omitted> omitted;
@@ -187,6 +205,7 @@ TEST (FlStudioTempoClip, TempoFitsOfAProject)
     auto noText = project;
     noText.tempo.reset();
     auto unknown = project;
+    unknown.sourceFormat = "ableton";
     unknown.tempoCourseRead = false;
     auto fast = project;
     fast.tempo = "181";
@@ -200,6 +219,9 @@ TEST (FlStudioTempoClip, TempoFitsOfAProject)
         EXPECT_FALSE (ex::flTempoFits (*refused));
     manyTracks.tracks.resize (499);
     EXPECT_TRUE (ex::flTempoFits (manyTracks));
+    auto unmarked = unknown;
+    unmarked.sourceFormat = "garageband";
+    EXPECT_TRUE (ex::flTempoFits (unmarked)) << "its reader stores changes only from a course it read";
 }
 
 TEST (FlStudioSignatureMarkers, ChangesAfterBeatZeroBecomeMarkers)
