@@ -162,11 +162,15 @@ void Archive::inner (const Object& o, CubaseTrack* track)
     objectsRead[o.begin - static_cast<std::uint64_t> (width)] = o.className;
     const auto& name = o.className;
 
-    if (name == "MAudioEvent" || name == "MPatternEvent")
+    if (name == "MAudioEvent" || name == "MPatternEvent" || name == "MMidiPartEvent")
     {
-        if (track != nullptr && name == "MAudioEvent")
+        if (track == nullptr)
+            return;
+        if (name == "MAudioEvent")
             track->audioClips.push_back (audio (o));
-        else if (track != nullptr)
+        else if (name == "MMidiPartEvent")
+            track->parts.push_back (midiPart (o));
+        else
             patternEvents.push_back (o);
     }
     else if (name == "MMarkerEvent" || name == "MRangeMarkerEvent")

@@ -98,6 +98,13 @@ public:
     /** An audio event with the clip it carries or refers to. */
     CubaseAudioClip audio (const Object& event);
 
+    /** A MIDI part event with the part it carries or shares with an earlier event. */
+    CubasePart midiPart (const Object& event);
+
+    /** The name, notes and other events of the MIDI part object whose content is [begin, end);
+        a part that does not read to its end is marked incomplete and keeps what was read. */
+    CubasePart partContent (std::uint64_t begin, std::uint64_t end);
+
     /** The rest of the root object after the track list that ends at `position`. */
     void root (const Object& rootObject, std::uint64_t position);
 
@@ -153,6 +160,9 @@ public:
     std::map<std::uint64_t, std::string> clipNames;
     std::map<std::uint64_t, CubaseAudioClip::Timebase> timebases;
     std::map<std::uint64_t, std::vector<CubaseAudioClip::Warp>> warps;
+
+    /** MIDI parts read, by the position of their length field; their head fields stay unset. */
+    std::map<std::uint64_t, CubasePart> partsRead;
 
     /** Objects already read, by the position of their length field. */
     std::map<std::uint64_t, std::string> objectsRead;
