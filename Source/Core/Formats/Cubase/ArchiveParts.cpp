@@ -41,11 +41,14 @@ constexpr std::uint8_t highestChannel = 15;
 CubasePart Archive::midiPart (const Object& event)
 {
     const auto w = static_cast<std::uint64_t> (width);
+    CubasePart part;
     if (event.end < event.begin || event.end - event.begin < eventHeadLength)
-        throw failureAt (event.begin, "MIDI part head is cut off");
+    {
+        part.incomplete = true;
+        return part;
+    }
 
     LimitScope eventOnly (*this, event.end);
-    CubasePart part;
     auto p = event.begin;
     eventHead (p, part.flags, part.start, part.length, part.playStartOffset);
 
@@ -57,7 +60,8 @@ CubasePart Archive::midiPart (const Object& event)
 
     // Parts are kept under the position of their length field, where shared copies refer.
     auto key = integer (p);
-    if (marked (key))
+    const bool copy = ! marked (key);
+    if (! copy)
     {
         const auto content = child (p, event.end);
         if (content.className != "MMidiPart")
@@ -82,6 +86,15 @@ CubasePart Archive::midiPart (const Object& event)
 
     const auto& content = partsRead.at (key);
     part.name = content.name;
+    if (copy)
+    {
+        copiedPartRecords += content.notes.size() + content.events.size();
+        if (copiedPartRecords > maxCopiedPartRecords)
+        {
+            part.incomplete = true;
+            return part;
+        }
+    }
     part.notes = content.notes;
     part.events = content.events;
     part.skippedEvents = content.skippedEvents;

@@ -43,6 +43,10 @@ constexpr int maxTrackListNesting = 32;
     references cannot make the walk read the same bytes without end. */
 constexpr int maxReferencedReads = 256;
 
+/** How many notes and events the shared copies of parts may hold together: each copy holds the
+    notes of its part again, and a small crafted file can hold many copies of one large part. */
+constexpr std::size_t maxCopiedPartRecords = std::size_t { 1 } << 21;
+
 /** "Archive byte " + position + ": " + text. */
 Failure failureAt (std::uint64_t position, const std::string& text);
 
@@ -206,6 +210,7 @@ private:
     /** Track lists open on the way down. */
     int listDepth = 0;
     int referencedReads = 0;
+    std::size_t copiedPartRecords = 0;
 
     const std::uint64_t topBit;
     const std::uint64_t allOnes;
