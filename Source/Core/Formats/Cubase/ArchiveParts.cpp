@@ -74,14 +74,8 @@ CubasePart Archive::midiPart (const Object& event)
     }
     else if (! partsRead.contains (key))
     {
-        if (++referencedReads > maxReferencedReads)
-            throw failureAt (p, "more than " + std::to_string (maxReferencedReads) + " referenced objects");
-        LimitScope whole (*this, length);
-        const auto size = integer (key);
-        const auto begin = key + w;
-        if (size > length - begin)
-            throw failureAt (key, "object is cut off");
-        partsRead[key] = partContent (begin, begin + size);
+        const auto referenced = referencedObject (key, "MMidiPart");
+        partsRead[key] = partContent (referenced.begin, referenced.end);
     }
 
     const auto& content = partsRead.at (key);

@@ -196,7 +196,7 @@ void Archive::inner (const Object& o, CubaseTrack* track)
     }
 }
 
-void Archive::readReferenced (std::uint64_t position, const std::string& className)
+Object Archive::referencedObject (std::uint64_t position, const std::string& className)
 {
     if (++referencedReads > maxReferencedReads)
         throw failureAt (position, "more than " + std::to_string (maxReferencedReads) + " referenced objects");
@@ -207,7 +207,14 @@ void Archive::readReferenced (std::uint64_t position, const std::string& classNa
     const auto begin = position + static_cast<std::uint64_t> (width);
     if (size > length - begin)
         throw failureAt (position, "object is cut off");
-    inner ({ className, begin, begin + size }, nullptr);
+    return { className, begin, begin + size };
+}
+
+void Archive::readReferenced (std::uint64_t position, const std::string& className)
+{
+    const auto referenced = referencedObject (position, className);
+    LimitScope whole (*this, length);
+    inner (referenced, nullptr);
 }
 
 std::optional<std::uint64_t> Archive::lastMarkerInFile() const

@@ -99,6 +99,10 @@ public:
         files it without a track. */
     void readReferenced (std::uint64_t position, const std::string& className);
 
+    /** The object of `className` whose length field a reference names at `position`; counts
+        against the referenced reads and fails when the object runs past the archive. */
+    Object referencedObject (std::uint64_t position, const std::string& className);
+
     /** An audio event with the clip it carries or refers to. */
     CubaseAudioClip audio (const Object& event);
 
