@@ -282,8 +282,14 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
     std::vector<std::size_t> insertFolders;
     if (measured)
     {
-        synthSlots = endsOf (bytes, length, "Synth Slot");
-        synthRacks = endsOf (bytes, length, "Synth Rack");
+        // One pass finds both keys of the instruments' places.
+        for (const auto end : endsOf (bytes, length, "Synth "))
+        {
+            if (cubase::bytesAt (bytes, end, length, "Slot"))
+                synthSlots.push_back (end + 4);
+            else if (cubase::bytesAt (bytes, end, length, "Rack"))
+                synthRacks.push_back (end + 4);
+        }
         insertFolders = endsOf (bytes, length, "InsertFolder");
     }
 
