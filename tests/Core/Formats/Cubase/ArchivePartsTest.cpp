@@ -194,3 +194,46 @@ TEST (CubaseParts, AReadPartBecomesAClipWithItsNotesAndCurves)
     EXPECT_TRUE (checked.errors.empty()) << checked.errors.front();
 }
 } // namespace
+
+namespace
+{
+/** What a read part's edge cases become on the way into the tree: the clips' heads and the
+    findings, through the reader and the conversion together. */
+TEST (CubaseParts, EdgeCasesOfReadPartsReachTheTree)
+{
+    const WrittenRecord note { 0x90, 0, 0, 60, 64, 480, 0 };
+    struct Case
+    {
+        const char* what;
+        std::vector<WrittenRecord> records;
+        WrittenPartHead head;
+        std::string clip;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] {
+        { "muted with a play start", { note }, { 2, 960, 1920, 240 },
+          "<Clip time=\"2\" duration=\"4\" playStart=\"0.5\" name=\"P\" enable=\"false\"><Notes>"
+          "<Note time=\"0\" duration=\"1\" channel=\"0\" key=\"60\" vel=\"0.5039370078740157\" rel=\"0\"/></Notes></Clip>",
+          {} },
+        { "controllers only", { { 0xB0, 0, 0, 7, 100 }, { 0xC0, 0, 0, 3, 0 } }, {}, "", { "cubase_teile_ohne_noten", "cubase_ereignisse_nicht_uebernommen" } },
+        { "cut off at system exclusive data", { note, { 0xF0, 480, 0, 1, 2 }, note }, {},
+          "<Clip time=\"0\" duration=\"4\" name=\"P\"><Notes>"
+          "<Note time=\"0\" duration=\"1\" channel=\"0\" key=\"60\" vel=\"0.5039370078740157\" rel=\"0\"/></Notes></Clip>",
+          { "cubase_teil_unvollstaendig" } },
+        { "zero length", { note }, { 0, 0, 0, 0 }, "", { "cubase_midi_kopf_ungueltig" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto document = documentOf (projectWith (4, 1, [&] (ArrangementWriter& a) { a.midiPart ("P", c.records, c.head); }));
+        auto conversion = tonvik::convertCubase (document);
+        ASSERT_TRUE (conversion.project) << conversion.error;
+        auto* clip = tonvik::firstInTree (*conversion.project, "Clip");
+        EXPECT_EQ (clip != nullptr ? tonvik::test::xml (*clip) : "", c.clip);
+        std::vector<std::string> codes;
+        for (const auto& finding : conversion.findings)
+            codes.push_back (finding.code);
+        EXPECT_EQ (codes, c.findings);
+    }
+}
+} // namespace
