@@ -82,6 +82,19 @@ TEST (InspectCubaseProjects, TheSixSavesOfOneProjectAgree)
     EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("failed")), 2);
 }
 
+/** The songs' parts bring their tracks into the library, with the plugins the reader placed on
+    them and their channels beside. */
+TEST (InspectCubaseProjects, TheSongsAreScannedIntoTheLibrary)
+{
+    TONVIK_REQUIRE_FIXTURES (songs, "cubase-songs");
+    const auto [scanned, scanExit] = runTool (TONVIK_SCAN, { juce::String (songs.string()) });
+    auto last = juce::String (scanned).trim().fromLastOccurrenceOf ("\n", false, false);
+    const auto summary = tonvik::readJson (last.toRawUTF8(), last.getNumBytesAsUTF8());
+    ASSERT_TRUE (summary.value) << scanned;
+    EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("read")), 4) << scanned;
+    EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("failed")), 0) << scanned;
+}
+
 /** From Cubase 5 on, every plugin the export would carry sits on its track or mixer channel;
     the rack's instrument and SX 3's plugins on none. Both listings give each plugin one format. */
 TEST (InspectCubaseProjects, DevicesSitOnTheTracksAndChannelsTheirStatesName)
