@@ -1,12 +1,12 @@
-// The largest Cubase project of the shared fixtures read 50 times through readCubase, against
-// one plain forward search for "Plugin UID" over the same bytes: the reader scans the whole
-// file several times (channel starts, device runs, the arrangement setup), and should stay
-// within 10 times that floor. "bytes_per_second" counts the project file.
+// The largest Cubase project of the shared fixtures that holds MIDI parts, read 50 times through
+// readCubase, against one plain forward search for "Plugin UID" over the same bytes: the reader
+// scans the whole file several times (channel starts, device runs, the arrangement setup), and
+// should stay within 10 times that floor. "bytes_per_second" counts the project file.
 //
 // Then the same project read 50 times through readAnyProjectFile, as a scan reads it, and its
 // stages timed one by one (walk, conversion, audio, shared check, shared model): the walk and
 // the conversion together should take no longer than the shared check and model of the tree
-// they give.
+// they give. A project without parts would measure a tree with nothing in it.
 // Fixtures: $TONVIK_FIXTURES, else /work/shared/fixtures.
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseAudio.h"
@@ -29,7 +29,17 @@ namespace
 {
 constexpr int reads = 50;
 
-/** The largest .cpr of the fixtures; a file that does not exist when there is none. */
+bool holdsParts (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    if (! file.loadFileAsData (block))
+        return false;
+    const auto read = tonvik::readCubase (static_cast<const std::uint8_t*> (block.getData()), block.getSize());
+    return read.document && std::any_of (read.document->tracks.begin(), read.document->tracks.end(),
+                                         [] (const tonvik::CubaseTrack& track) { return ! track.parts.empty(); });
+}
+
+/** The largest .cpr of the fixtures with MIDI parts; a file that does not exist when there is none. */
 const juce::File& largestFile()
 {
     static const juce::File largest = []
@@ -37,9 +47,10 @@ const juce::File& largestFile()
         const auto* override = std::getenv ("TONVIK_FIXTURES");
         const auto fixtures = juce::File (override != nullptr ? juce::String (override) : juce::String ("/work/shared/fixtures"));
         juce::File found;
-        for (const auto& file : fixtures.getChildFile ("cubase-cpr").findChildFiles (juce::File::findFiles, false, "*.cpr"))
-            if (file.getSize() > found.getSize())
-                found = file;
+        for (const auto* folder : { "cubase-cpr", "cubase-songs" })
+            for (const auto& file : fixtures.getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*.cpr"))
+                if (file.getSize() > found.getSize() && holdsParts (file))
+                    found = file;
         return found;
     }();
     return largest;
@@ -73,7 +84,7 @@ void plainSearch (benchmark::State& state)
     const auto& bytes = largestProject();
     if (bytes.isEmpty())
     {
-        state.SkipWithError ("no Cubase project among the fixtures");
+        state.SkipWithError ("no Cubase project with parts among the fixtures");
         return;
     }
     const auto* first = static_cast<const char*> (bytes.getData());
@@ -97,7 +108,7 @@ void readCubase (benchmark::State& state)
     const auto& bytes = largestProject();
     if (bytes.isEmpty())
     {
-        state.SkipWithError ("no Cubase project among the fixtures");
+        state.SkipWithError ("no Cubase project with parts among the fixtures");
         return;
     }
 
@@ -121,7 +132,7 @@ void wholeRead (benchmark::State& state)
 {
     if (! largestFile().existsAsFile())
     {
-        state.SkipWithError ("no Cubase project among the fixtures");
+        state.SkipWithError ("no Cubase project with parts among the fixtures");
         return;
     }
     const auto ms = tonvik::bench::msPerProjectRead (state, largestFile());
@@ -135,7 +146,7 @@ void stages (benchmark::State& state)
     const auto& bytes = largestProject();
     if (bytes.isEmpty())
     {
-        state.SkipWithError ("no Cubase project among the fixtures");
+        state.SkipWithError ("no Cubase project with parts among the fixtures");
         return;
     }
 

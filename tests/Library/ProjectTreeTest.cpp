@@ -320,6 +320,7 @@ TEST_F (ProjectTree, DevicesAndInstrumentSamples)
     auto p = project();
     ProjectDevice builtin;
     builtin.trackDawId = "t1";
+    builtin.channel = "Keys";
     builtin.format = "builtin";
     builtin.name = "EQ Eight";
     builtin.pluginId = "eq8";
@@ -327,6 +328,7 @@ TEST_F (ProjectTree, DevicesAndInstrumentSamples)
     builtin.enabled = false;
     ProjectDevice plugin;
     plugin.trackDawId = "gone";
+    plugin.channel = "Stereo Out";
     plugin.format = "vst3";
     plugin.name = "  Serum   Synth x64";
     plugin.slot = -1;
@@ -348,8 +350,9 @@ TEST_F (ProjectTree, DevicesAndInstrumentSamples)
     p.instrumentSamples = { zone, wrongZone, noTrack };
     ASSERT_EQ (write (p), "");
 
-    EXPECT_EQ (rows ("SELECT track_id IS NULL, position, slot, format, enabled, name_key FROM project_devices ORDER BY position"),
-               (std::vector<Row> { { "0", "0", "0", "builtin", "0", "eq8" }, { "1", "1", none, "vst3", none, "serum synth" } }));
+    // A stored track places its device; the channel a reader names beside it stays only without one.
+    EXPECT_EQ (rows ("SELECT track_id IS NULL, channel, position, slot, format, enabled, name_key FROM project_devices ORDER BY position"),
+               (std::vector<Row> { { "0", "", "0", "0", "builtin", "0", "eq8" }, { "1", "Stereo Out", "1", none, "vst3", none, "serum synth" } }));
     EXPECT_EQ (rows ("SELECT s.path, i.track_id IS NULL, key_low, key_high FROM instrument_samples i "
                      "JOIN samples s ON s.id = i.sample_id ORDER BY position"),
                (std::vector<Row> { { "Samples/kick.wav", "0", "36", "48" },

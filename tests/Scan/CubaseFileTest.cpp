@@ -215,30 +215,58 @@ TEST (CubaseFile, AnAudioErrorFailsTheFile)
     EXPECT_EQ (search.apply (conversion), "Audio clip target is missing");
 }
 
+/** Each track of the model with what its clips hold: "<name>: <clips> clips, <notes> notes". */
+std::vector<std::string> trackContents (const tonvik::Project& project)
+{
+    std::vector<std::string> lines;
+    for (const auto& track : project.tracks)
+    {
+        std::size_t clips = 0, notes = 0;
+        for (const auto& clip : project.clips)
+        {
+            if (clip.trackDawId != track.dawId)
+                continue;
+            ++clips;
+            for (const auto& content : clip.contents)
+                notes += content.notes.size();
+        }
+        lines.push_back (track.name.value_or ("") + ": " + std::to_string (clips) + " clips, " + std::to_string (notes) + " notes");
+    }
+    return lines;
+}
+
 TEST (CubaseFile, TheSharedProjects)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
+    TONVIK_REQUIRE_FIXTURES (songs, "cubase-songs");
 
     struct Expected
     {
-        std::string file;
+        fs::path file;
         std::string application;
         std::string version;
         std::size_t devices;
         std::optional<std::int32_t> barOffset;
+        std::vector<std::string> tracks;
     };
     const std::vector<Expected> cases {
-        { "fgimian-Example Project (Cubase SX3).cpr", "Cubase SX", "3.1.1", 0, std::nullopt },
-        { "fgimian-Example Project (Cubase 5 64-bit).cpr", "Cubase", "5.5.3", 9, std::nullopt },
-        { "fgimian-Example Project (Cubase 7 64-bit).cpr", "Cubase", "7.0.7", 9, std::nullopt },
-        { "fgimian-Example Project (Cubase 9.5).cpr", "Cubase", "9.5.50", 9, std::nullopt },
-        { "fgimian-Example Project (Cubase 11).cpr", "Cubase", "11.0.41", 9, std::nullopt },
-        { "fgimian-Example Project (Cubase 14).cpr", "Cubase", "14.0.30", 9, 0 },
+        { folder / "fgimian-Example Project (Cubase SX3).cpr", "Cubase SX", "3.1.1", 7, std::nullopt, {} },
+        { folder / "fgimian-Example Project (Cubase 5 64-bit).cpr", "Cubase", "5.5.3", 9, std::nullopt, {} },
+        { folder / "fgimian-Example Project (Cubase 7 64-bit).cpr", "Cubase", "7.0.7", 9, std::nullopt, {} },
+        { folder / "fgimian-Example Project (Cubase 9.5).cpr", "Cubase", "9.5.50", 9, std::nullopt, {} },
+        { folder / "fgimian-Example Project (Cubase 11).cpr", "Cubase", "11.0.41", 9, std::nullopt, {} },
+        { folder / "fgimian-Example Project (Cubase 14).cpr", "Cubase", "14.0.30", 9, 0, {} },
+        { songs / "NutstoneOrg-Flow.cpr", "Cubase", "13.0.10", 10, 0,
+          { "Drum Midi: 6 clips, 517 notes", "Keys Midi: 1 clips, 85 notes", "Keys 2: 1 clips, 62 notes" } },
+        { songs / "mikeb55-5x-Greezy_Multitrack.cpr", "Cubase", "15.0.6", 3, 0,
+          { "Guitar: 1 clips, 282 notes", "Bass: 1 clips, 172 notes", "Drums: 1 clips, 958 notes" } },
+        { songs / "mikeb55-Gtr Trio Template.cpr", "Cubase", "15.0.6", 3, 0, {} },
+        { songs / "m4kur4-template.cpr", "Cubase", "11.0.41", 3, std::nullopt, {} },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.file);
-        const auto result = readCubase (folder / c.file);
+        SCOPED_TRACE (c.file.filename().string());
+        const auto result = readCubase (c.file);
         ASSERT_EQ (result.error, "");
         const auto& project = result.project;
         EXPECT_EQ (project.sourceFormat, "cubase");
@@ -250,6 +278,7 @@ TEST (CubaseFile, TheSharedProjects)
             EXPECT_EQ (project.barOffset.value, *c.barOffset);
         else
             EXPECT_EQ (project.barOffset.reason, "Taktversatz nicht gelesen");
+        EXPECT_EQ (trackContents (project), c.tracks);
     }
 
     const std::pair<const char*, const char*> truncated[] {
@@ -266,9 +295,10 @@ TEST (CubaseFile, TheSharedProjects)
     }
 
     // The dispatch sends them to the same reader.
-    for (const auto& entry : fs::directory_iterator (folder))
-        if (entry.path().extension() == ".cpr")
-            EXPECT_EQ (ProjectScan::readAnyProjectFile (fileOf (entry.path()), nullptr, nullptr, {}).error, readCubase (entry.path()).error)
-                << entry.path();
+    for (const auto& dir : { folder, songs })
+        for (const auto& entry : fs::directory_iterator (dir))
+            if (entry.path().extension() == ".cpr")
+                EXPECT_EQ (ProjectScan::readAnyProjectFile (fileOf (entry.path()), nullptr, nullptr, {}).error, readCubase (entry.path()).error)
+                    << entry.path();
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 #include <sstream>
 
 namespace
@@ -68,7 +69,7 @@ TEST (InspectCubaseProjects, TheSixSavesOfOneProjectAgree)
         // Its tracks hold no parts, so none is written; no markers either.
         for (const auto* count : { "tracks", "clips", "notes", "audioClips", "markers" })
             EXPECT_EQ (tonvik::jsonInteger (line.member (count)), 0) << count;
-        EXPECT_EQ (tonvik::jsonInteger (line.member ("devices")), name.find ("SX3") != std::string::npos ? 0 : 9);
+        EXPECT_EQ (tonvik::jsonInteger (line.member ("devices")), name.find ("SX3") != std::string::npos ? 7 : 9);
         EXPECT_TRUE (line.member ("findings")->items.empty()) << text;
     }
     EXPECT_EQ (examples, 6);
@@ -81,15 +82,30 @@ TEST (InspectCubaseProjects, TheSixSavesOfOneProjectAgree)
     EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("failed")), 2);
 }
 
-/** From Cubase 5 on, every plugin the export would carry sits on its track or mixer channel. */
+/** The songs' parts bring their tracks into the library, with the plugins the reader placed on
+    them and their channels beside. */
+TEST (InspectCubaseProjects, TheSongsAreScannedIntoTheLibrary)
+{
+    TONVIK_REQUIRE_FIXTURES (songs, "cubase-songs");
+    const auto [scanned, scanExit] = runTool (TONVIK_SCAN, { juce::String (songs.string()) });
+    auto last = juce::String (scanned).trim().fromLastOccurrenceOf ("\n", false, false);
+    const auto summary = tonvik::readJson (last.toRawUTF8(), last.getNumBytesAsUTF8());
+    ASSERT_TRUE (summary.value) << scanned;
+    EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("read")), 4) << scanned;
+    EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("failed")), 0) << scanned;
+}
+
+/** From Cubase 5 on, every plugin the export would carry sits on its track or mixer channel;
+    the rack's instrument and SX 3's plugins on none. Both listings give each plugin one format. */
 TEST (InspectCubaseProjects, DevicesSitOnTheTracksAndChannelsTheirStatesName)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
     for (const auto& file : cubaseFiles (folder))
     {
-        if (! file.contains ("Example") || file.contains ("SX3"))
+        if (! file.contains ("Example"))
             continue;
         SCOPED_TRACE (file);
+        const bool sx3 = file.contains ("SX3");
         const auto [devicesOut, devicesExit] = inspect ({ "--devices", file });
         ASSERT_EQ (devicesExit, 0);
         const auto devices = tonvik::readJson (devicesOut.data(), devicesOut.size());
@@ -99,18 +115,26 @@ TEST (InspectCubaseProjects, DevicesSitOnTheTracksAndChannelsTheirStatesName)
         const auto states = tonvik::readJson (statesOut.data(), statesOut.size());
         ASSERT_TRUE (states.value) << statesOut;
 
-        std::multiset<std::pair<std::string, std::string>> placed, stated;
+        std::multiset<std::tuple<std::string, std::string, std::string>> placed, stated;
         for (const auto& device : devices.value->member ("devices")->items)
         {
+            const auto name = *tonvik::jsonString (device.member ("name"));
             const auto* track = tonvik::jsonString (device.member ("track"));
-            ASSERT_NE (track, nullptr) << *tonvik::jsonString (device.member ("name"));
-            placed.insert ({ *tonvik::jsonString (device.member ("name")), *track });
+            EXPECT_EQ (track == nullptr, sx3 || name == "Hive") << name;
+            placed.insert ({ name, track != nullptr ? *track : "", *tonvik::jsonString (device.member ("format")) });
         }
         for (const auto& state : states.value->member ("states")->items)
-            stated.insert ({ *tonvik::jsonString (state.member ("deviceName")), *tonvik::jsonString (state.member ("trackKey")) });
+            stated.insert ({ *tonvik::jsonString (state.member ("deviceName")), *tonvik::jsonString (state.member ("trackKey")),
+                             *tonvik::jsonString (state.member ("format")) });
         EXPECT_EQ (placed, stated);
-        EXPECT_EQ (placed.count ({ "Omnisphere", "cubase_track_1" }), 1u);
-        EXPECT_EQ (placed.count ({ "StudioEQ", "cubase_track_0" }), 1u);
+        if (sx3)
+        {
+            EXPECT_EQ (placed.count ({ "Hive", "", "vst2" }), 1u);
+            continue;
+        }
+        EXPECT_EQ (placed.count ({ "Omnisphere", "cubase_track_1", "vst3" }), 1u);
+        EXPECT_EQ (placed.count ({ "StudioEQ", "cubase_track_0", "builtin" }), 1u);
+        EXPECT_EQ (placed.count ({ "Hive", "", "vst3" }), 1u);
     }
 }
 } // namespace

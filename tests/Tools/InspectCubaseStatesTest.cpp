@@ -30,15 +30,19 @@ TEST (InspectCubaseStates, TheSharedProjectsCarryPluginSettingsFromTheirTracksAn
         ASSERT_TRUE (read.value) << read.error << ": " << output;
         EXPECT_EQ (*tonvik::jsonString (read.value->member ("format")), "cubase");
         const auto& states = read.value->member ("states")->items;
-        const bool none = truncated || name.find ("SX3") != std::string::npos;
-        EXPECT_EQ (states.size(), none ? 0u : 9u);
+        // SX 3's plugins and the rack's instrument are on no track, so they carry nothing.
+        const bool sx3 = name.find ("SX3") != std::string::npos;
+        EXPECT_EQ (states.size(), truncated ? 0u : sx3 ? 7u : 9u);
         for (const auto& state : states)
         {
             const auto device = *tonvik::jsonString (state.member ("deviceName"));
             SCOPED_TRACE (device);
             const auto reason = *tonvik::jsonString (state.member ("reason"));
-            EXPECT_TRUE (tonvik::jsonString (state.member ("trackKey"))->starts_with ("cubase_")) << reason;
-            EXPECT_TRUE (reason.empty() || reason == "Plugin format is not supported") << reason;
+            if (sx3 || device == "Hive")
+                EXPECT_EQ (reason, "Plugin is not on a single track");
+            else
+                EXPECT_TRUE (tonvik::jsonString (state.member ("trackKey"))->starts_with ("cubase_")) << reason;
+            EXPECT_TRUE (reason.empty() || reason == "Plugin format is not supported" || reason == "Plugin is not on a single track") << reason;
             EXPECT_EQ (reason.empty(), tonvik::jsonInteger (state.member ("bytes")) > 0);
         }
     }

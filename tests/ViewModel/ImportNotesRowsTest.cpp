@@ -109,7 +109,7 @@ TEST (ImportNotesRows, TheFindingTable)
         EXPECT_NE (std::string (text->text), "") << code;
         losses += text->loss ? 1 : 0;
     }
-    EXPECT_EQ (losses, 374);
+    EXPECT_EQ (losses, 375);
     EXPECT_EQ (codes.front(), "track_ohne_id");
 
     const auto family = findingTableFamilyTexts();

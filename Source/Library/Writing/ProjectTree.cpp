@@ -449,14 +449,16 @@ void writeProjectDevices (WriteContext& context)
         const auto& device = devices[i];
         row.integer (context.projectId);
 
-        // Unlike clips, a device keeps its row when its track is unknown.
+        // Unlike clips, a device keeps its row when its track is unknown. A stored track places
+        // the device by itself, so the channel that a reader may name beside it is not kept.
         const auto track = device.trackDawId.has_value() ? context.trackIds.find (*device.trackDawId) : context.trackIds.end();
-        if (track != context.trackIds.end())
+        const bool onTrack = track != context.trackIds.end();
+        if (onTrack)
             row.integer (track->second);
         else
             row.null();
 
-        row.text (device.channel).integer ((std::int64_t) i);
+        row.text (onTrack ? std::string_view {} : std::string_view (device.channel)).integer ((std::int64_t) i);
         if (const auto slot = StoredValues::slot (device.slot))
             row.integer (*slot);
         else

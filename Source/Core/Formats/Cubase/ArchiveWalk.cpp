@@ -205,6 +205,7 @@ void Archive::trackEvent (const Object& event)
     }
 
     CubaseTrack track;
+    track.kind = kind;
     track.folder = currentFolder;
     patternEvents.clear();
     listNode (node, &track);

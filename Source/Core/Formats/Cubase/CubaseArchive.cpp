@@ -162,11 +162,15 @@ void Archive::inner (const Object& o, CubaseTrack* track)
     objectsRead[o.begin - static_cast<std::uint64_t> (width)] = o.className;
     const auto& name = o.className;
 
-    if (name == "MAudioEvent" || name == "MPatternEvent")
+    if (name == "MAudioEvent" || name == "MPatternEvent" || name == "MMidiPartEvent")
     {
-        if (track != nullptr && name == "MAudioEvent")
+        if (track == nullptr)
+            return;
+        if (name == "MAudioEvent")
             track->audioClips.push_back (audio (o));
-        else if (track != nullptr)
+        else if (name == "MMidiPartEvent")
+            track->parts.push_back (midiPart (o));
+        else
             patternEvents.push_back (o);
     }
     else if (name == "MMarkerEvent" || name == "MRangeMarkerEvent")
@@ -192,7 +196,7 @@ void Archive::inner (const Object& o, CubaseTrack* track)
     }
 }
 
-void Archive::readReferenced (std::uint64_t position, const std::string& className)
+Object Archive::referencedObject (std::uint64_t position, const std::string& className)
 {
     if (++referencedReads > maxReferencedReads)
         throw failureAt (position, "more than " + std::to_string (maxReferencedReads) + " referenced objects");
@@ -203,7 +207,14 @@ void Archive::readReferenced (std::uint64_t position, const std::string& classNa
     const auto begin = position + static_cast<std::uint64_t> (width);
     if (size > length - begin)
         throw failureAt (position, "object is cut off");
-    inner ({ className, begin, begin + size }, nullptr);
+    return { className, begin, begin + size };
+}
+
+void Archive::readReferenced (std::uint64_t position, const std::string& className)
+{
+    const auto referenced = referencedObject (position, className);
+    LimitScope whole (*this, length);
+    inner (referenced, nullptr);
 }
 
 std::optional<std::uint64_t> Archive::lastMarkerInFile() const

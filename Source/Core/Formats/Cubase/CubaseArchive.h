@@ -43,6 +43,10 @@ constexpr int maxTrackListNesting = 32;
     references cannot make the walk read the same bytes without end. */
 constexpr int maxReferencedReads = 256;
 
+/** How many notes and events the shared copies of parts may hold together: each copy holds the
+    notes of its part again, and a small crafted file can hold many copies of one large part. */
+constexpr std::size_t maxCopiedPartRecords = std::size_t { 1 } << 21;
+
 /** "Archive byte " + position + ": " + text. */
 Failure failureAt (std::uint64_t position, const std::string& text);
 
@@ -95,8 +99,19 @@ public:
         files it without a track. */
     void readReferenced (std::uint64_t position, const std::string& className);
 
+    /** The object of `className` whose length field a reference names at `position`; counts
+        against the referenced reads and fails when the object runs past the archive. */
+    Object referencedObject (std::uint64_t position, const std::string& className);
+
     /** An audio event with the clip it carries or refers to. */
     CubaseAudioClip audio (const Object& event);
+
+    /** A MIDI part event with the part it carries or shares with an earlier event. */
+    CubasePart midiPart (const Object& event);
+
+    /** The name, notes and other events of the MIDI part object whose content is [begin, end);
+        a part that does not read to its end is marked incomplete and keeps what was read. */
+    CubasePart partContent (std::uint64_t begin, std::uint64_t end);
 
     /** The rest of the root object after the track list that ends at `position`. */
     void root (const Object& rootObject, std::uint64_t position);
@@ -154,6 +169,9 @@ public:
     std::map<std::uint64_t, CubaseAudioClip::Timebase> timebases;
     std::map<std::uint64_t, std::vector<CubaseAudioClip::Warp>> warps;
 
+    /** MIDI parts read, by the position of their length field; their head fields stay unset. */
+    std::map<std::uint64_t, CubasePart> partsRead;
+
     /** Objects already read, by the position of their length field. */
     std::map<std::uint64_t, std::string> objectsRead;
 
@@ -196,6 +214,7 @@ private:
     /** Track lists open on the way down. */
     int listDepth = 0;
     int referencedReads = 0;
+    std::size_t copiedPartRecords = 0;
 
     const std::uint64_t topBit;
     const std::uint64_t allOnes;

@@ -18,22 +18,12 @@ inline std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::siz
     if (bytes == nullptr || pattern.empty() || from >= end || end - from < pattern.size())
         return std::nullopt;
 
-    const auto first = static_cast<unsigned char> (pattern.front());
-    const auto last = end - pattern.size();
-    auto i = from;
-
-    while (i <= last)
-    {
-        const auto* hit = static_cast<const std::uint8_t*> (std::memchr (bytes + i, first, last - i + 1));
-        if (hit == nullptr)
-            return std::nullopt;
-        i = static_cast<std::size_t> (hit - bytes);
-        if (std::memcmp (bytes + i, pattern.data(), pattern.size()) == 0)
-            return i;
-        ++i;
-    }
-
-    return std::nullopt;
+    // Most patterns begin with zero bytes, which the archive is full of: a search for the first
+    // byte alone would stop every few bytes.
+    const auto* hit = static_cast<const std::uint8_t*> (::memmem (bytes + from, end - from, pattern.data(), pattern.size()));
+    if (hit == nullptr)
+        return std::nullopt;
+    return static_cast<std::size_t> (hit - bytes);
 }
 
 /** True when `pattern` lies at `position` and wholly before `end`. */

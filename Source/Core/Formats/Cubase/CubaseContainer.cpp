@@ -8,8 +8,7 @@ namespace tonvik
 {
 namespace
 {
-constexpr std::size_t headLength = 12;
-constexpr std::size_t chunkHeadLength = 8;
+constexpr std::size_t tagLength = 4;
 
 std::string containerFailure (std::size_t position, const char* text)
 {
@@ -18,7 +17,13 @@ std::string containerFailure (std::size_t position, const char* text)
 
 bool tagAt (const std::uint8_t* bytes, std::size_t position, const char (&tag)[5])
 {
-    return std::memcmp (bytes + position, tag, 4) == 0;
+    return std::memcmp (bytes + position, tag, tagLength) == 0;
+}
+
+/** A chunk length of `width` bytes. */
+std::uint64_t lengthAt (const std::uint8_t* bytes, std::size_t position, int width)
+{
+    return width == 8 ? readBe64 (bytes + position) : readBe32 (bytes + position);
 }
 
 /** A u32-counted text inside [position, end); false when it does not fit. */
@@ -45,11 +50,17 @@ const CubaseArchiveChunk* CubaseContainer::find (const std::string& name) const 
 
 std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, CubaseContainer& container)
 {
-    if (bytes == nullptr || length < headLength || ! tagAt (bytes, 8, "NUND") || ! (tagAt (bytes, 0, "RIFF") || tagAt (bytes, 0, "RIF2")))
+    if (bytes == nullptr || length < tagLength || ! (tagAt (bytes, 0, "RIFF") || tagAt (bytes, 0, "RIF2")))
+        return "not a Cubase project container";
+    const int width = tagAt (bytes, 0, "RIF2") ? 8 : 4;
+    const auto w = static_cast<std::size_t> (width);
+    const auto headLength = 2 * tagLength + w;
+    if (length < headLength || ! tagAt (bytes, tagLength + w, "NUND"))
         return "not a Cubase project container";
 
     container = {};
-    container.width = tagAt (bytes, 0, "RIF2") ? 8 : 4;
+    container.width = width;
+    const auto chunkHeadLength = tagLength + w;
 
     auto position = headLength;
     while (position < length)
@@ -59,12 +70,12 @@ std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, 
             return containerFailure (rootAt, "chunk is cut off");
         if (! tagAt (bytes, position, "ROOT"))
             return containerFailure (rootAt, "ROOT chunk expected");
-        const auto rootLength = readBe32 (bytes + position + 4);
+        const auto rootLength = lengthAt (bytes, position + tagLength, width);
         position += chunkHeadLength;
         if (rootLength > length - position)
             return containerFailure (rootAt, "chunk is cut off");
 
-        const auto rootEnd = position + rootLength;
+        const auto rootEnd = position + static_cast<std::size_t> (rootLength);
         CubaseArchiveChunk archive;
         if (! chunkText (bytes, position, rootEnd, archive.name) || ! chunkText (bytes, position, rootEnd, archive.className))
             return containerFailure (rootAt, "chunk is cut off");
@@ -75,7 +86,7 @@ std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, 
             return containerFailure (archAt, "chunk is cut off");
         if (! tagAt (bytes, position, "ARCH"))
             return containerFailure (archAt, "ARCH chunk expected");
-        const auto archLength = readBe32 (bytes + position + 4);
+        const auto archLength = lengthAt (bytes, position + tagLength, width);
         position += chunkHeadLength;
         archive.dataOffset = position;
         if (archLength > length - position)
@@ -88,7 +99,7 @@ std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, 
 
         archive.dataLength = archLength;
         container.archives.push_back (std::move (archive));
-        position += archLength;
+        position += static_cast<std::size_t> (archLength);
     }
 
     return {};

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-// A Cubase or Nuendo project file:
-//   0   "RIFF" (archive integers of 4 bytes) or "RIF2" (8 bytes)
-//   4   u32 length (real files store the file size less 12; it is not relied on)
-//   8   "NUND"
-//   12  pairs of chunks up to the end of the file:
-//         "ROOT" u32 length, then two texts of a u32 count each: archive name and class
-//         "ARCH" u32 length, then the archive's bytes
-// All numbers are big-endian.
+// A Cubase or Nuendo project file, w = 4 after "RIFF" and 8 after "RIF2" (Cubase 15 on):
+//   0      "RIFF" or "RIF2"
+//   4      length of w bytes (real files store the file size less 8 + w; it is not relied on)
+//   4 + w  "NUND"
+//   8 + w  pairs of chunks up to the end of the file:
+//            "ROOT", length of w bytes, then two texts of a u32 count each: archive name
+//            and class
+//            "ARCH", length of w bytes, then the archive's bytes
+// The archives' own integers have the same width w. All numbers are big-endian.
 namespace tonvik
 {
 /** One named archive of the file. */
@@ -33,7 +34,7 @@ struct CubaseArchiveChunk
 
 struct CubaseContainer
 {
-    /** 4 or 8 bytes. */
+    /** 4 or 8 bytes: the chunk lengths and the archives' integers. */
     int width = 4;
     std::vector<CubaseArchiveChunk> archives;
 

@@ -15,6 +15,9 @@ namespace
 {
 constexpr double ticksPerQuarter = 480.0;
 
+/** How many unknown class names the detail of their finding lists; fuzzed files hold many. */
+constexpr int namedUnknownClasses = 8;
+
 /** How a finding's detail reads: a fixed text, or the count followed by a text. */
 struct FindingText
 {
@@ -68,6 +71,28 @@ void addCountedFamily (std::vector<ImportFinding>& findings, const CubaseDocumen
             findings.push_back ({ code, detailOf (row, count), count });
 }
 
+/** Class names the reader did not know stand in the counts beside the finding codes. What their
+    objects held is missing from the project, so together they make one finding. */
+void addUnknownObjects (std::vector<ImportFinding>& findings, const CubaseDocument& document)
+{
+    std::int64_t total = 0;
+    std::string names;
+    int named = 0;
+    for (const auto& [key, count] : document.counts)
+    {
+        if (count <= 0 || tonvik::findingCode (key) != nullptr)
+            continue;
+        total += count;
+        if (named < namedUnknownClasses)
+            names += (named == 0 ? "" : ", ") + key + " " + std::to_string (count);
+        else if (named == namedUnknownClasses)
+            names += ", ...";
+        ++named;
+    }
+    if (total > 0)
+        findings.push_back ({ tonvik::finding ("cubase_objekte_unbekannt"), std::to_string (total) + " unbekannte Objekte (" + names + ")", total });
+}
+
 void addFindings (std::vector<ImportFinding>& findings, const CubaseDocument& document, const cubase::ConversionCounts& counts)
 {
     addCounted (findings, tonvik::finding ("cubase_teile_ohne_noten"), counts.partsWithoutNotes);
@@ -82,6 +107,7 @@ void addFindings (std::vector<ImportFinding>& findings, const CubaseDocument& do
         findings.push_back ({ tonvik::finding ("cubase_wurzel_nicht_lesbar"), std::string (rowOf (tonvik::finding ("cubase_wurzel_nicht_lesbar")).text), std::nullopt });
     addCountedFamily (findings, document, "cubase_audio_");
     addCountedFamily (findings, document, "cubase_drumspur_");
+    addUnknownObjects (findings, document);
 }
 
 bool validAudioValue (double value) noexcept

@@ -9,9 +9,11 @@
 #include "Core/PluginIds/SteinbergDeviceIds.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tonvik
 {
@@ -142,6 +144,124 @@ bool wrappedVst2Printable (std::string_view id)
     }
     return true;
 }
+
+/** VST 2 states are kept as banks or programs under this header. */
+constexpr std::string_view bankHeader = "CcnK";
+constexpr std::string_view bankKinds[] { "FBCh", "FxBk", "FPCh", "FxCk" };
+
+/** From the end of a stored state's name record to its bank header. */
+constexpr std::size_t recordToBank = 16;
+
+/** The name record: ten characters of code, blanks, then the name. */
+constexpr std::size_t recordCodeLength = 10;
+constexpr std::size_t longestRecord = 255;
+
+/** One step of a device path: "CONT", u32 length, the step's name. */
+constexpr std::string_view pathStep = "CONT";
+constexpr std::size_t longestStep = 255;
+
+/** The roles of the plugins the device paths of the file name: "...\VST Instruments\<slot>\<name>"
+    is an instrument of the rack, "...\Inserts\<slot>\<name>" an insert, in file order. */
+std::vector<std::pair<std::string, std::string>> pathRoles (const std::uint8_t* bytes, std::size_t length)
+{
+    std::vector<std::pair<std::string, std::string>> roles;
+    auto at = findBytes (bytes, 0, length, pathStep);
+    while (at)
+    {
+        std::vector<std::string> path;
+        auto p = *at;
+        while (cubase::bytesAt (bytes, p, length, pathStep) && length - p >= pathStep.size() + 4)
+        {
+            const auto n = readBe32 (bytes + p + pathStep.size());
+            const auto text = p + pathStep.size() + 4;
+            if (n > longestStep || n > length - text)
+                break;
+            std::string_view step (reinterpret_cast<const char*> (bytes + text), n);
+            path.emplace_back (step.substr (0, step.find ('\0')));
+            p = text + n;
+        }
+        for (std::size_t i = 0; i + 2 < path.size(); ++i)
+            if (path[i] == "VST Instruments" || path[i] == "Inserts")
+                roles.emplace_back (path[i + 2], path[i] == "Inserts" ? "audioFX" : "instrument");
+        at = findBytes (bytes, std::max (p, *at + pathStep.size()), length, pathStep);
+    }
+    return roles;
+}
+
+/** The name in the record that ends `recordToBank` bytes before the bank at `bank`; empty when
+    no counted text ends there. */
+std::string recordName (const std::uint8_t* bytes, std::size_t bank)
+{
+    if (bank < recordToBank)
+        return {};
+    const auto end = bank - recordToBank;
+    for (std::size_t n = recordCodeLength + 1; n <= longestRecord && n + 4 <= end; ++n)
+    {
+        if (readBe32 (bytes + end - n - 4) != n)
+            continue;
+        std::string_view text (reinterpret_cast<const char*> (bytes + end - n), n);
+        text = text.substr (0, text.find ('\0'));
+        if (text.size() <= recordCodeLength)
+            return {};
+        text.remove_prefix (recordCodeLength);
+        text.remove_prefix (std::min (text.find_first_not_of (' '), text.size()));
+        return std::string (text);
+    }
+    return {};
+}
+
+/** Saves from before the keyed device runs name their plugins by device paths and keep each
+    VST 2 plugin's state as a bank after a record of its name; the bank's header carries the
+    plugin's four-character identifier. */
+std::vector<ProjectDevice> storedBankDevices (const std::uint8_t* bytes, std::size_t length, std::vector<CubaseDeviceBlob>* blobs)
+{
+    std::vector<ProjectDevice> devices;
+    const auto roles = pathRoles (bytes, length);
+    const auto roleOf = [&] (const std::string& name) -> std::optional<std::string>
+    {
+        for (const auto& [named, role] : roles)
+            if (named == name)
+                return role;
+        return std::nullopt;
+    };
+    std::set<std::string> keys;
+    const auto add = [&] (ProjectDevice device)
+    {
+        if (! keys.insert (device.pluginId.empty() ? "name:" + device.name : device.pluginId).second)
+            return;
+        device.role = roleOf (device.name);
+        if (blobs != nullptr)
+            blobs->push_back ({});
+        devices.push_back (std::move (device));
+    };
+
+    for (auto bank = findBytes (bytes, 0, length, bankHeader); bank; bank = findBytes (bytes, *bank + bankHeader.size(), length, bankHeader))
+    {
+        const auto q = *bank;
+        if (length - q < 20
+            || std::none_of (std::begin (bankKinds), std::end (bankKinds), [&] (std::string_view kind) { return cubase::bytesAt (bytes, q + 8, length, kind); }))
+            continue;
+        ProjectDevice device;
+        device.name = recordName (bytes, q);
+        if (device.name.empty())
+            continue;
+        device.format = "vst2";
+        device.pluginId = "vst2:" + std::to_string (readBe32 (bytes + q + 16));
+        add (std::move (device));
+    }
+
+    // A path whose plugin left no bank behind still names it.
+    for (const auto& [name, role] : roles)
+    {
+        if (std::any_of (devices.begin(), devices.end(), [&] (const ProjectDevice& d) { return d.name == name; }))
+            continue;
+        ProjectDevice device;
+        device.name = name;
+        device.format = "unknown";
+        add (std::move (device));
+    }
+    return devices;
+}
 } // namespace
 
 std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
@@ -158,14 +278,26 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
     std::size_t channel = 0;
 
     std::vector<std::size_t> synthSlots;
+    std::vector<std::size_t> synthRacks;
     std::vector<std::size_t> insertFolders;
     if (measured)
     {
-        synthSlots = endsOf (bytes, length, "Synth Slot");
+        // One pass finds both keys of the instruments' places.
+        for (const auto end : endsOf (bytes, length, "Synth "))
+        {
+            if (cubase::bytesAt (bytes, end, length, "Slot"))
+                synthSlots.push_back (end + 4);
+            else if (cubase::bytesAt (bytes, end, length, "Rack"))
+                synthRacks.push_back (end + 4);
+        }
         insertFolders = endsOf (bytes, length, "InsertFolder");
     }
 
-    for (auto run = findBytes (bytes, 0, length, pluginUid); run; run = findBytes (bytes, *run + pluginUid.size(), length, pluginUid))
+    const auto firstRun = findBytes (bytes, 0, length, pluginUid);
+    if (! firstRun)
+        return storedBankDevices (bytes, length, blobs);
+
+    for (auto run = firstRun; run; run = findBytes (bytes, *run + pluginUid.size(), length, pluginUid))
     {
         const auto c = *run;
         const auto afterKey = c + pluginUid.size();
@@ -212,7 +344,9 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
                 }
                 else
                 {
-                    device.format = uid.starts_with (wrappedVst2Prefix) ? "unknown" : "vst3";
+                    // A wrapped VST 2 plugin whose identifier spells its code and name is carried as
+                    // the VST 3 it is loaded as, which is what its exported settings say too.
+                    device.format = ! uid.starts_with (wrappedVst2Prefix) || wrappedVst2Printable (device.pluginId) ? "vst3" : "unknown";
                 }
             }
             else
@@ -222,12 +356,16 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
 
             if (measured)
             {
-                if (inChannel)
-                    device.channel = starts[channel].name;
-
                 const auto synth = lastEndBefore (synthSlots, c);
+                const auto rack = lastEndBefore (synthRacks, c);
                 const auto insert = lastEndBefore (insertFolders, c);
-                device.role = synth && (! insert || *synth > *insert) ? "instrument" : "audioFX";
+                const auto later = [] (std::optional<std::size_t> a, std::optional<std::size_t> b) { return a && (! b || *a > *b); };
+
+                // The rack's instruments are stored after the last channel, which they do not belong to.
+                const bool inRack = later (rack, insert) && later (rack, synth);
+                if (inChannel && ! inRack)
+                    device.channel = starts[channel].name;
+                device.role = inRack || later (synth, insert) ? "instrument" : "audioFX";
 
                 if (const auto active = findBytes (bytes, afterKey, rangeEnd, activeKey); active && *active + 20 < rangeEnd)
                 {
@@ -299,7 +437,7 @@ std::vector<ExportPluginState> cubaseStatesOf (const std::vector<ProjectDevice>&
         const auto& blob = blobs[i];
         std::string reason;
 
-        if (device.format != "vst3" && ! (device.format == "unknown" && wrappedVst2Printable (device.pluginId)))
+        if (device.format != "vst3")
             reason = formatNotSupportedReason;
         else if (device.pluginId.size() != 37)
             reason = invalidIdentifierReason;

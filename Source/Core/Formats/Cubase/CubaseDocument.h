@@ -42,6 +42,8 @@ struct CubaseNote
     /** 0 to 15. */
     std::int32_t channel = 0;
     std::optional<std::int32_t> releaseVelocity;
+
+    bool operator== (const CubaseNote&) const = default;
 };
 
 /** A poly pressure, controller, channel pressure or pitch bend event of a part. */
@@ -54,6 +56,8 @@ struct CubaseMidiEvent
     std::int32_t channel = 0;
     std::int32_t data1 = 0;
     std::int32_t data2 = 0;
+
+    bool operator== (const CubaseMidiEvent&) const = default;
 };
 
 /** One MIDI part of a track: ticks, or seconds when the part is linear. */
@@ -121,6 +125,9 @@ struct CubaseAudioClip
 struct CubaseTrack
 {
     std::string name;
+
+    /** The class of its track event: "MMidiTrackEvent", "MInstrumentTrackEvent", ... */
+    std::string kind;
     std::vector<CubasePart> parts;
     std::vector<CubaseAudioClip> audioClips;
 

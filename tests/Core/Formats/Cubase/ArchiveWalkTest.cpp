@@ -106,12 +106,14 @@ TEST_P (CubaseArchiveWalk, EventsOfAListNodeGoToTheirTrack)
     const int w = GetParam();
     ArrangementWriter arrangement (w);
     arrangement.openList ("", 1);
-    arrangement.openTrack ("MAudioTrackEvent", "Drums", 2);
-    // An audio event too short for its clip keeps its head; an unknown event is counted.
+    arrangement.openTrack ("MAudioTrackEvent", "Drums", 3);
+    // An audio event too short for its clip keeps its head, a part event too short for its head
+    // is an incomplete part; an unknown event is counted.
     arrangement.a.open ("MAudioEvent");
     arrangement.a.eventHead (2, 960.0, 480.0, 0.0).zeros (static_cast<std::size_t> (w - 1));
     arrangement.a.close();
     arrangement.a.object ("MMidiPartEvent", Bytes (8, 0));
+    arrangement.a.object ("MTextEvent", Bytes (8, 0));
     arrangement.closeTrack ("MAudioTrack");
     const auto walked = walk (arrangement.finish(), w);
 
@@ -121,7 +123,9 @@ TEST_P (CubaseArchiveWalk, EventsOfAListNodeGoToTheirTrack)
     ASSERT_EQ (clips.size(), 1u);
     EXPECT_EQ (clips[0].start, 960.0);
     EXPECT_EQ (clips[0].flags, 2);
-    EXPECT_EQ (walked.document.counts, (std::map<std::string, std::int32_t> { { "MMidiPartEvent", 1 }, { "cubase_audio_inneres_ungueltig", 1 } }));
+    ASSERT_EQ (walked.document.tracks[0].parts.size(), 1u);
+    EXPECT_TRUE (walked.document.tracks[0].parts[0].incomplete);
+    EXPECT_EQ (walked.document.counts, (std::map<std::string, std::int32_t> { { "MTextEvent", 1 }, { "cubase_audio_inneres_ungueltig", 1 } }));
 }
 
 /** Writes `value` as the w-byte number at `at`. */

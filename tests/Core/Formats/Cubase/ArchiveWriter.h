@@ -134,21 +134,23 @@ struct Chunk
     Bytes data;
 };
 
-/** A project file: head, then a ROOT and an ARCH chunk per archive. */
+/** A project file as Cubase writes it: head, then a ROOT and an ARCH chunk per archive, their
+    lengths and the head's length of the archives' width ("RIFF" 4 bytes, "RIF2" 8). */
 inline Bytes projectFile (int width, const std::vector<Chunk>& chunks)
 {
-    ArchiveWriter file (4);
-    file.raw (width == 8 ? "RIF2" : "RIFF").u32 (0).raw ("NUND");
+    ArchiveWriter file (width);
+    file.raw (width == 8 ? "RIF2" : "RIFF").integer (0).raw ("NUND");
     for (const auto& chunk : chunks)
     {
-        file.raw ("ROOT").u32 (static_cast<std::uint32_t> (8 + chunk.name.size() + chunk.className.size()));
+        file.raw ("ROOT").integer (8 + chunk.name.size() + chunk.className.size());
         file.string (chunk.name).string (chunk.className);
-        file.raw ("ARCH").u32 (static_cast<std::uint32_t> (chunk.data.size()));
+        file.raw ("ARCH").integer (chunk.data.size());
         file.bytes.insert (file.bytes.end(), chunk.data.begin(), chunk.data.end());
     }
-    const auto size = static_cast<std::uint32_t> (file.size() - 12);
-    for (int i = 0; i < 4; ++i)
-        file.bytes[4 + static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (size >> (8 * (3 - i)));
+    // Real files store the size less the head up to "NUND".
+    const auto size = file.size() - 8 - static_cast<std::size_t> (width);
+    for (int i = 0; i < width; ++i)
+        file.bytes[4 + static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (size >> (8 * (width - 1 - i)));
     return file.bytes;
 }
 

@@ -27,6 +27,28 @@ struct WrittenSignature
     std::uint16_t denominator = 4;
 };
 
+/** One record of a MIDI part: a note (status 0x90, data1 the key, data2 the velocity) or
+    another event. */
+struct WrittenRecord
+{
+    std::uint8_t status = 0x90;
+    double start = 0.0;
+    std::uint8_t channel = 0;
+    std::uint8_t data1 = 60;
+    std::uint8_t data2 = 100;
+    double length = 480.0;
+    std::uint8_t release = 64;
+};
+
+/** The head of a MIDI part event. */
+struct WrittenPartHead
+{
+    std::uint16_t flags = 0;
+    double start = 0.0;
+    double length = 1920.0;
+    double offset = 0.0;
+};
+
 class ArrangementWriter
 {
 public:
@@ -127,6 +149,50 @@ public:
         return *this;
     }
 
+    /** A MIDI part event of a list node as Cubase 13 and 15 write it, its part holding
+        `records`; gives the part's key, to which shared copies refer. */
+    std::size_t midiPart (std::string_view name, const std::vector<WrittenRecord>& records, WrittenPartHead head = {})
+    {
+        a.open ("MMidiPartEvent");
+        a.eventHead (head.flags, head.start, head.length, head.offset);
+        a.declare ("MPartNode", false);
+        const auto key = a.open ("MMidiPart");
+        a.string (std::string (name) + '\0').u32 (0).integer (tempoKey.value_or (0)).integer (signatureKey.value_or (0));
+        a.u32 (static_cast<std::uint32_t> (records.size()));
+        const char* classes[] { "MMidiNote", "MMidiPolyPressure", "MMidiAfterTouch", "MMidiProgramChange", "MMidiController",
+                                "MMidiPitchBend", "MMidiSysex" };
+        a.u8 (static_cast<std::uint8_t> (std::size (classes)));
+        a.declare ("MMidiEvent", false);
+        for (const auto* c : classes)
+            a.object (c);
+        for (const auto& record : records)
+            partRecord (record);
+        a.close();
+        partEventTail();
+        return key;
+    }
+
+    /** A MIDI part event that plays the part of `key` from its own head. */
+    ArrangementWriter& sharedPart (std::size_t key, WrittenPartHead head = {})
+    {
+        a.open ("MMidiPartEvent");
+        a.eventHead (head.flags, head.start, head.length, head.offset);
+        a.integer (key);
+        partEventTail();
+        return *this;
+    }
+
+    /** One record of a part: the status, its fields and, for a note, its length and release. */
+    ArrangementWriter& partRecord (const WrittenRecord& record)
+    {
+        a.u8 (record.status).real (record.start).u8 (record.channel).u8 (record.data1).u8 (record.data2).u16 (0);
+        const bool note = (record.status & 0xF0) == 0x90;
+        a.u32 (note ? 2 : 1).raw ("GLFX").u16 (1).be (0, 8);
+        if (note)
+            a.raw ("TDRH").u16 (4).real (record.data2 / 127.0).real (record.length).zeros (16).u8 (record.release);
+        return *this;
+    }
+
     /** Closes the root's track list and writes the rest of the root with a marker track
         holding `markerNames` at the ticks 0, 480, ...; the tempo slot refers to `tempoSlot`
         when given, else to the tempo track. */
@@ -155,6 +221,12 @@ public:
     }
 
 private:
+    void partEventTail()
+    {
+        a.u32 (1).raw ("treV").u16 (1).be (0, 8);
+        a.close();
+    }
+
     std::size_t tempoTrack()
     {
         const auto key = a.open ("MTempoTrackEvent");

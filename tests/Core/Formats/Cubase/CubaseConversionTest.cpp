@@ -436,12 +436,21 @@ TEST (CubaseConversion, FindingDetailsComeFromOneTable)
     for (const auto& [code, detail] : rows)
         EXPECT_EQ (tonvik::cubaseFindingDetail (code, 3), detail) << code;
 
+    // Class names the reader did not know make one finding after the families.
     auto document = songAt120();
     document.counts = { { "cubase_audio_inneres_ungueltig", 0 }, { "cubase_audio_verweis_vor_erklaerung", 2 },
-                        { "cubase_drumspur_ungelesen", 1 }, { "MUnknownEvent", 4 }, { "cubase_zzz", 3 } };
+                        { "cubase_drumspur_ungelesen", 1 }, { "MUnknownEvent", 4 }, { "MOtherEvent", 3 }, { "MZero", 0 } };
     EXPECT_EQ (convertChecked (document).findings,
                (std::vector<ImportFinding> { { "cubase_audio_verweis_vor_erklaerung", "2 Audioclips", 2 },
-                                             { "cubase_drumspur_ungelesen", "1 patterns or notes", 1 } }));
+                                             { "cubase_drumspur_ungelesen", "1 patterns or notes", 1 },
+                                             { "cubase_objekte_unbekannt", "7 unbekannte Objekte (MOtherEvent 3, MUnknownEvent 4)", 7 } }));
+
+    // A fuzzed file may name thousands of classes; the detail names the first few.
+    auto many = songAt120();
+    for (char c = 'A'; c <= 'J'; ++c)
+        many.counts[std::string ("M") + c] = 1;
+    EXPECT_EQ (convertChecked (many).findings,
+               (std::vector<ImportFinding> { { "cubase_objekte_unbekannt", "10 unbekannte Objekte (MA 1, MB 1, MC 1, MD 1, ME 1, MF 1, MG 1, MH 1, ...)", 10 } }));
 
     auto rootLost = songAt120();
     rootLost.rootUnreadable = true;

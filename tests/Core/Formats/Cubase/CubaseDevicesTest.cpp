@@ -96,6 +96,7 @@ TEST (CubaseDevices, IdentifiersAndFormats)
         { eq, "builtin", "builtin:cubase:" + eq },
         { "D39D5B69D6AF42FA123456786849564", "unknown", "" },
         { "565354534C3173796C656E7468310000", "unknown", "vst3:565354534C3173796C656E7468310000" },
+        { "565354536C314E596C656E7468316162", "vst3", "vst3:565354536C314E596C656E7468316162" },
     };
 
     for (const auto& c : cases)
@@ -146,6 +147,71 @@ TEST (CubaseDevices, MeasuredReadingGivesChannelRoleAndEnabled)
     EXPECT_EQ (devices[0].enabled, true);
     EXPECT_EQ (devices[1].role, "audioFX");
     EXPECT_EQ (devices[1].enabled, false);
+
+    // The rack's instruments follow the last channel's inserts; they are no inserts of it.
+    const auto racked = devicesOf (runs ({ { .guid = eq, .name = "StudioEQ", .before = channel + "InsertFolder" },
+                                           { .guid = synth, .name = "Hive", .before = "Synth Rack" },
+                                           { .guid = eq, .name = "Limiter", .before = "InsertFolder" } }),
+                                   true);
+    ASSERT_EQ (racked.size(), 3u);
+    EXPECT_EQ (racked[0].channel, "Bass");
+    EXPECT_EQ (racked[0].role, "audioFX");
+    EXPECT_EQ (racked[1].channel, "");
+    EXPECT_EQ (racked[1].role, "instrument");
+    EXPECT_EQ (racked[2].channel, "Bass");
+    EXPECT_EQ (racked[2].role, "audioFX");
+}
+
+/** A stored VST 2 state as saves without keyed device runs keep it: the record of its name,
+    the bytes up to its bank, and the bank's head with the plugin's identifier. */
+void storedBank (ArchiveWriter& a, const std::string& name, const std::string& id, const std::string& kind = "FBCh")
+{
+    a.u16 (3).u32 (0x100).u16 (1);
+    a.string ("11" + std::string (8, '0') + std::string (25, ' ') + name);
+    a.u32 (0).u8 (1).zeros (7).u32 (0x100);
+    a.raw ("CcnK").u32 (0xF8).raw (kind).u32 (1).raw (id).zeros (16);
+}
+
+/** A device path: "CONT" steps up to "END ". */
+void devicePath (ArchiveWriter& a, const std::vector<std::string>& steps)
+{
+    for (const auto& step : steps)
+        a.raw ("CONT").string (step + '\0');
+    a.raw ("END ").u32 (40);
+}
+
+TEST (CubaseDevices, OlderSavesNameTheirPluginsByBanksAndPaths)
+{
+    ArchiveWriter a;
+    a.zeros (8);
+    devicePath (a, { "Device Root", "VST Instruments", "Slot 3", "Hive" });
+    devicePath (a, { "Device Root", "Channels", "Synth" });
+    devicePath (a, { "Device Root", "Channels", "Synth", "Inserts", "Slot 2", "Room" });
+    devicePath (a, { "Device Root", "VST Instruments", "Slot 4", "Lost" });
+    storedBank (a, "Limitless", "DGLl");
+    storedBank (a, "Hive", "hIVE", "FxBk");
+    storedBank (a, "Hive", "hIVE");
+    storedBank (a, "Program", "Prog", "FPCh");
+    storedBank (a, "", "Anon");
+    a.raw ("CcnK").u32 (0xF8).raw ("Junk");
+    a.zeros (24);
+
+    std::vector<tonvik::CubaseDeviceBlob> blobs;
+    const auto devices = devicesOf (a.bytes, false, &blobs);
+    std::vector<std::string> listed;
+    for (const auto& d : devices)
+        listed.push_back (d.name + " " + d.format + " " + d.pluginId + " " + d.role.value_or ("-"));
+    EXPECT_EQ (listed, (std::vector<std::string> { "Limitless vst2 vst2:1145523308 -", "Hive vst2 vst2:1749636677 instrument",
+                                                   "Program vst2 vst2:1349676903 -", "Room unknown  audioFX",
+                                                   "Lost unknown  instrument" }));
+    ASSERT_EQ (blobs.size(), devices.size());
+    for (const auto& blob : blobs)
+        EXPECT_FALSE (blob.found);
+
+    // Keyed runs, where a file has them, are the only source.
+    auto both = runs ({ { .guid = synth, .name = "Hive" } });
+    both.insert (both.end(), a.bytes.begin(), a.bytes.end());
+    ASSERT_EQ (devicesOf (both).size(), 1u);
 }
 
 /** The states of devices read from `bytes`, each placed on a track. */
@@ -206,10 +272,19 @@ TEST (CubaseDevices, TheRealProjectsListTheirPlugins)
         SCOPED_TRACE (name);
         const auto devices = devicesOf (bytes);
         const auto states = tonvik::readCubasePluginStates (bytes.data(), bytes.size());
+        ASSERT_EQ (states.size(), devices.size());
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            EXPECT_EQ (states[i].format, devices[i].format) << devices[i].name;
+
+        // SX 3 keeps its VST 2 plugins' banks, on no track.
         if (name.find ("SX3") != std::string::npos)
         {
-            EXPECT_TRUE (devices.empty());
-            EXPECT_TRUE (states.empty());
+            ASSERT_EQ (devices.size(), 7u);
+            EXPECT_EQ (devices[2].name, "Sylenth1");
+            EXPECT_EQ (devices[2].pluginId, "vst2:1937337393");
+            EXPECT_EQ (devices[2].role, "instrument");
+            for (const auto& state : states)
+                EXPECT_EQ (state.reason, "Plugin is not on a single track");
             continue;
         }
         ASSERT_EQ (devices.size(), 9u);
@@ -218,12 +293,17 @@ TEST (CubaseDevices, TheRealProjectsListTheirPlugins)
         EXPECT_EQ (devices.back().name, "Hive");
         EXPECT_EQ (devices.back().pluginId, "vst3:" + synth);
         // Built-in devices and VST 2 plugins whose identifier does not spell a printable name
-        // stay behind; the others carry their settings from their track or channel.
-        const std::set<std::string> carried { "TrackComp", "Omnisphere", "ArtsAcousticReverb", "Elephant", "Hive" };
-        ASSERT_EQ (states.size(), 9u);
+        // stay behind; the others carry their settings from their track or channel. The rack's
+        // instrument is on none.
+        const std::set<std::string> carried { "TrackComp", "Omnisphere", "ArtsAcousticReverb", "Elephant" };
         for (const auto& state : states)
         {
             SCOPED_TRACE (state.deviceName);
+            if (state.deviceName == "Hive")
+            {
+                EXPECT_EQ (state.reason, "Plugin is not on a single track");
+                continue;
+            }
             EXPECT_TRUE (state.trackKey.starts_with ("cubase_track_") || state.trackKey.starts_with ("cubase_bus_")) << state.trackKey;
             EXPECT_EQ (state.reason, carried.contains (state.deviceName) ? "" : "Plugin format is not supported");
             EXPECT_EQ (state.stateBytes.empty(), ! carried.contains (state.deviceName));

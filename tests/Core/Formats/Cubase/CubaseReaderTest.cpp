@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -92,48 +94,122 @@ TEST (CubaseReader, AnArchiveFailureShowsWhereReadingStopped)
     EXPECT_NE (cutRead.diagnosis.find (" | recent PAppVersion@"), std::string::npos) << cutRead.diagnosis;
 }
 
+/** A track as "<kind> <name>", its kind without "M" and "TrackEvent", and its parts and notes
+    when it has any. */
+std::string trackLine (const tonvik::CubaseTrack& track)
+{
+    auto kind = track.kind;
+    if (kind.starts_with ('M'))
+        kind.erase (0, 1);
+    if (kind.ends_with ("TrackEvent"))
+        kind.erase (kind.size() - 10);
+    auto line = kind + " " + track.name;
+    if (! track.parts.empty())
+    {
+        std::size_t notes = 0;
+        for (const auto& part : track.parts)
+            notes += part.notes.size();
+        line += ": " + std::to_string (track.parts.size()) + " parts, " + std::to_string (notes) + " notes";
+    }
+    return line;
+}
+
+/** Every real project of both shared folders, read as its SOURCES.md describes it: version,
+    tracks with their kinds, which of them hold parts, and the plugins. */
 TEST (CubaseReader, TheRealProjects)
 {
-    TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
-    const std::map<std::string, std::pair<std::string, std::string>> versions {
-        { "fgimian-Example Project (Cubase SX3).cpr", { "Cubase SX", "3.1.1" } },
-        { "fgimian-Example Project (Cubase 5 64-bit).cpr", { "Cubase", "5.5.3" } },
-        { "fgimian-Example Project (Cubase 7 64-bit).cpr", { "Cubase", "7.0.7" } },
-        { "fgimian-Example Project (Cubase 9.5).cpr", { "Cubase", "9.5.50" } },
-        { "fgimian-Example Project (Cubase 11).cpr", { "Cubase", "11.0.41" } },
-        { "fgimian-Example Project (Cubase 14).cpr", { "Cubase", "14.0.30" } },
+    TONVIK_REQUIRE_FIXTURES (examples, "cubase-cpr");
+    TONVIK_REQUIRE_FIXTURES (songs, "cubase-songs");
+
+    struct Expected
+    {
+        std::string application;
+        std::string version;
+        std::vector<std::string> tracks;
+        std::vector<std::string> devices;
+    };
+    // The example project's MIDI tracks play instruments, and hold no parts.
+    const std::vector<std::string> exampleTracks { "Instrument Acid Bass", "Instrument Solo Vocalist", "Midi Crazy Rebel" };
+    const auto examplePlugins = [] (const char* dither)
+    {
+        return std::vector<std::string> { "StudioEQ",           "Sylenth1", "TrackComp", "StereoEnhancer", "Omnisphere",
+                                          "ArtsAcousticReverb", "Elephant", dither,      "Hive" };
+    };
+    const std::vector<std::string> trioPlugins { "Ample Guitar SH", "Ample Bass J", "Superior Drummer 3" };
+    const std::map<std::string, Expected> files {
+        { "fgimian-Example Project (Cubase SX3).cpr",
+          { "Cubase SX", "3.1.1", { "Midi Acid Bass", "Midi Classic Strings", "Midi Crazy Rebel" },
+            { "ArtsAcousticReverb", "Limitless", "Sylenth1", "Q", "Embracer", "EQuilibrium", "Hive" } } },
+        { "fgimian-Example Project (Cubase 5 64-bit).cpr", { "Cubase", "5.5.3", exampleTracks, examplePlugins ("UV22HR") } },
+        { "fgimian-Example Project (Cubase 7 64-bit).cpr", { "Cubase", "7.0.7", exampleTracks, examplePlugins ("UV22HR") } },
+        { "fgimian-Example Project (Cubase 9.5).cpr", { "Cubase", "9.5.50", exampleTracks, examplePlugins ("UV22HR") } },
+        { "fgimian-Example Project (Cubase 11).cpr", { "Cubase", "11.0.41", exampleTracks, examplePlugins ("UV22HR") } },
+        { "fgimian-Example Project (Cubase 14).cpr", { "Cubase", "14.0.30", exampleTracks, examplePlugins ("Lin Dither") } },
+        { "NutstoneOrg-Flow.cpr",
+          { "Cubase", "13.0.10",
+            { "Audio Audio 01", "Midi Drum Midi: 6 parts, 517 notes", "Instrument Keys", "Midi Keys Midi: 1 parts, 85 notes",
+              "Instrument Keys 2: 1 parts, 62 notes", "Instrument Drim Agent" },
+            { "Focusrite Red 3 Compressor", "LX480 Essentials", "Padshop", "Retrologue", "MultibandCompressor", "Groove Agent",
+              "Maximizer", "RoomWorks", "Magneto II", "Frequency" } } },
+        { "mikeb55-5x-Greezy_Multitrack.cpr",
+          { "Cubase", "15.0.6",
+            { "Midi Guitar: 1 parts, 282 notes", "Midi Bass: 1 parts, 172 notes", "Midi Drums: 1 parts, 958 notes",
+              "Instrument Ample Guitar SH 01", "Instrument Ample Bass J 01", "Instrument Superior Drummer 3 01" },
+            trioPlugins } },
+        { "mikeb55-Gtr Trio Template.cpr",
+          { "Cubase", "15.0.6",
+            { "Midi Guitar", "Midi Bass", "Midi Drums", "Instrument Ample Guitar SH 01", "Instrument Ample Bass J 01",
+              "Instrument Superior Drummer 3 01" },
+            trioPlugins } },
+        { "m4kur4-template.cpr",
+          { "Cubase", "11.0.41",
+            { "Instrument HALion Sonic SE 01", "Instrument Groove Agent SE 01", "Midi 01_01", "Midi 01_02", "Midi 01_03", "Midi 01_10" },
+            { "HALion Sonic SE", "Groove Agent SE", "HALion Sonic SE" } } },
     };
     const std::map<std::string, std::string> cutOff {
         { "fgimian-Truncated Project (Version).cpr", "Archive byte 60: file is cut off" },
         { "fgimian-Truncated Project (Plugin GUID).cpr", "Archive byte 3315: file is cut off" },
     };
 
-    int read = 0;
-    for (const auto& file : std::filesystem::directory_iterator (folder))
-    {
-        const auto name = file.path().filename().string();
-        if (file.path().extension() != ".cpr")
-            continue;
-        SCOPED_TRACE (name);
-        const auto bytes = tonvik::test::readBytes (file.path());
-        const auto result = readCubase (bytes.data(), bytes.size());
-        if (cutOff.contains (name))
+    std::set<std::string> seen;
+    for (const auto& folder : { examples, songs })
+        for (const auto& file : std::filesystem::directory_iterator (folder))
         {
-            EXPECT_FALSE (result.document);
-            EXPECT_EQ (result.error, cutOff.at (name));
-            EXPECT_TRUE (result.diagnosis.starts_with ("size " + std::to_string (bytes.size()) + " | head 52494646"));
-            EXPECT_NE (result.diagnosis.find (" | recent "), std::string::npos);
-            EXPECT_NE (result.diagnosis.find (" | last marker at file byte "), std::string::npos);
-            continue;
+            const auto name = file.path().filename().string();
+            if (file.path().extension() != ".cpr")
+                continue;
+            SCOPED_TRACE (name);
+            seen.insert (name);
+            const auto bytes = tonvik::test::readBytes (file.path());
+            const auto result = readCubase (bytes.data(), bytes.size());
+            if (cutOff.contains (name))
+            {
+                EXPECT_FALSE (result.document);
+                EXPECT_EQ (result.error, cutOff.at (name));
+                EXPECT_TRUE (result.diagnosis.starts_with ("size " + std::to_string (bytes.size()) + " | head 52494646"));
+                EXPECT_NE (result.diagnosis.find (" | recent "), std::string::npos);
+                EXPECT_NE (result.diagnosis.find (" | last marker at file byte "), std::string::npos);
+                continue;
+            }
+            ASSERT_TRUE (result.document) << result.error;
+            ASSERT_TRUE (files.contains (name));
+            const auto& expected = files.at (name);
+            const auto& d = *result.document;
+            EXPECT_EQ (d.application, expected.application);
+            EXPECT_EQ (d.version, expected.version);
+
+            std::vector<std::string> tracks;
+            for (const auto& track : d.tracks)
+                tracks.push_back (trackLine (track));
+            EXPECT_EQ (tracks, expected.tracks);
+
+            std::vector<std::string> devices;
+            for (const auto& device : d.devices)
+                devices.push_back (device.name);
+            EXPECT_EQ (devices, expected.devices);
+            EXPECT_EQ (d.devices.size(), d.deviceBlobs.size());
         }
-        ASSERT_TRUE (result.document) << result.error;
-        ASSERT_TRUE (versions.contains (name));
-        EXPECT_EQ (result.document->application, versions.at (name).first);
-        EXPECT_EQ (result.document->version, versions.at (name).second);
-        EXPECT_EQ (result.document->devices.size(), result.document->deviceBlobs.size());
-        ++read;
-    }
-    EXPECT_EQ (read, 6);
+    EXPECT_EQ (seen.size(), files.size() + cutOff.size());
 }
 
 /** What the six saves of one project must agree on, and where they differ. */
@@ -190,13 +266,24 @@ TEST (CubaseReader, TheSixVersionsOfOneProjectAgree)
         EXPECT_FALSE (d.rootUnreadable);
         EXPECT_TRUE (d.counts.empty()) << d.counts.begin()->first;
 
-        // From Cubase 5 on every device sits on its track or mixer channel.
-        EXPECT_EQ (d.devices.size(), sx3 ? 0u : 9u);
+        // From Cubase 5 on every device sits on its track or mixer channel, but for the rack's
+        // instrument; SX 3 places none.
+        EXPECT_EQ (d.devices.size(), sx3 ? 7u : 9u);
         for (const auto& device : d.devices)
         {
-            ASSERT_TRUE (device.trackDawId) << device.name;
+            SCOPED_TRACE (device.name);
+            if (sx3 || device.name == "Hive")
+            {
+                EXPECT_FALSE (device.trackDawId);
+                continue;
+            }
+            ASSERT_TRUE (device.trackDawId);
             EXPECT_TRUE (device.trackDawId->starts_with ("cubase_track_") || device.trackDawId->starts_with ("cubase_bus_"));
         }
+        const auto hive = std::find_if (d.devices.begin(), d.devices.end(), [] (const auto& device) { return device.name == "Hive"; });
+        ASSERT_NE (hive, d.devices.end());
+        EXPECT_EQ (hive->role, "instrument");
+        EXPECT_EQ (hive->channel, "");
     }
 }
 } // namespace
