@@ -99,7 +99,7 @@ TEST (ImportNotesRows, TheFindingTable)
 {
     const auto codes = findingTableCodes();
     const std::set<std::string> unique (codes.begin(), codes.end());
-    EXPECT_EQ (codes.size(), 516u);
+    EXPECT_EQ (codes.size(), 517u);
     EXPECT_EQ (unique.size(), codes.size()) << "codes are unique";
     int losses = 0;
     for (const auto& code : codes)
