@@ -1,6 +1,8 @@
 // Reading the largest real Live set of the shared fixtures as a scan does, against the floor of
 // any reader of it: loading the file, gunzip and a bare pugixml parse of the XML. Each runs the
-// set 50 times; the time is per set and "bytes_per_second" counts the uncompressed XML. Stages show where the time goes.
+// set 50 times; the time is per set and "bytes_per_second" counts the uncompressed XML. Goal: the
+// read at most 1.2 times the floor, ahead of any reader that parses the whole set. Stages show
+// where the time goes.
 #include "LargestLiveSet.h"
 
 #include "Core/DawTree/DawProjectCheck.h"
@@ -82,7 +84,7 @@ void readAnyProjectFile (benchmark::State& state)
         benchmark::DoNotOptimize (result);
     }
     if (const auto floor = tonvik::bench::recalled ("floor"))
-        tonvik::bench::reportAtMost ("largest shared Live set", tonvik::bench::msPerIteration (started, state.iterations()) / *floor, 3.0,
+        tonvik::bench::reportAtMost ("largest shared Live set", tonvik::bench::msPerIteration (started, state.iterations()) / *floor, 1.2,
                                      "x", "gunzip and bare parse");
     countXmlBytes (state);
 }

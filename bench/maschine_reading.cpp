@@ -13,6 +13,8 @@
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
@@ -91,18 +93,21 @@ void containerAndSearch (benchmark::State& state)
     juce::MemoryBlock bytes;
     projectFile().loadFileAsData (bytes);
     const auto* data = static_cast<const std::uint8_t*> (bytes.getData());
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         const auto container = tonvik::maschine::readContainer (data, bytes.getSize());
         const tonvik::maschine::Bytes payload { data + container.offset, container.size };
         benchmark::DoNotOptimize (tonvik::maschine::findAll (payload, tonvik::maschine::encoded (mb::listClass), 0, payload.size));
     }
+    tonvik::bench::remember ("floor", tonvik::bench::msPerIteration (started, state.iterations()));
     state.counters["bytes"] = static_cast<double> (bytes.getSize());
 }
 
 void readAnyProjectFile (benchmark::State& state)
 {
     const SampleChoiceTable noChoices;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto result = ProjectScan::readAnyProjectFile (projectFile(), nullptr, &noChoices, {});
@@ -110,6 +115,9 @@ void readAnyProjectFile (benchmark::State& state)
             state.SkipWithError (result.error.c_str());
         benchmark::DoNotOptimize (result);
     }
+    if (const auto floor = tonvik::bench::recalled ("floor"))
+        tonvik::bench::reportAtMost ("Maschine project of 100,000 notes", tonvik::bench::msPerIteration (started, state.iterations()) / *floor,
+                                     3.0, "x", "its container walk and note-list search");
 }
 
 /** Where the time goes: reading, conversion, check and model. */
@@ -121,6 +129,7 @@ void stage (benchmark::State& state)
     const auto document = *tonvik::readMaschine (data, bytes.getSize()).document;
     const auto conversion = tonvik::convertMaschine (document, {});
     const auto checked = tonvik::readDawProject (*conversion.project);
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         switch (state.range (0))
@@ -133,6 +142,7 @@ void stage (benchmark::State& state)
     }
     static constexpr const char* labels[] { "read", "conversion", "check", "model" };
     state.SetLabel (labels[state.range (0)]);
+    tonvik::bench::reportFigure (std::string ("stage: ") + labels[state.range (0)], tonvik::bench::msPerIteration (started, state.iterations()), "ms");
 }
 } // namespace
 

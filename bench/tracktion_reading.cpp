@@ -11,6 +11,8 @@
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 
+#include "BenchGoals.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 #include <pugixml.hpp>
@@ -130,11 +132,13 @@ const Generated& generated()
 void bareXmlParse (benchmark::State& state)
 {
     const auto& text = generated().text;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         pugi::xml_document document;
         benchmark::DoNotOptimize (document.load_buffer (text.data(), text.size(), pugi::parse_full, pugi::encoding_utf8));
     }
+    tonvik::bench::remember ("floor", tonvik::bench::msPerIteration (started, state.iterations()));
     state.SetBytesProcessed (static_cast<std::int64_t> (state.iterations() * text.size()));
 }
 
@@ -142,6 +146,7 @@ void readAnyProjectFile (benchmark::State& state)
 {
     const SampleChoiceTable noChoices;
     const auto& file = state.range (0) == 0 ? generated().xmlFile : generated().binaryFile;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
@@ -149,6 +154,9 @@ void readAnyProjectFile (benchmark::State& state)
             state.SkipWithError (result.error.c_str());
         benchmark::DoNotOptimize (result);
     }
+    if (const auto floor = tonvik::bench::recalled ("floor"))
+        tonvik::bench::reportAtMost (state.range (0) == 0 ? "Tracktion edit of 100,000 notes, XML" : "Tracktion edit of 100,000 notes, binary value tree",
+                                     tonvik::bench::msPerIteration (started, state.iterations()) / *floor, 3.0, "x", "bare pugixml");
     state.SetLabel (state.range (0) == 0 ? "XML" : "binary value tree");
 }
 
@@ -160,6 +168,7 @@ void stage (benchmark::State& state)
     const auto conversion = tonvik::convertTracktion (*read.edit);
     const auto checked = tonvik::readDawProject (*conversion.project);
     const auto& binary = generated().binary;
+    const auto started = tonvik::bench::nowMs();
     for (auto _ : state)
     {
         switch (state.range (0))
@@ -175,6 +184,7 @@ void stage (benchmark::State& state)
     }
     static constexpr const char* labels[] { "XML tree", "binary tree", "edit (XML)", "conversion", "check", "model", "edit (binary)" };
     state.SetLabel (labels[state.range (0)]);
+    tonvik::bench::reportFigure (std::string ("stage: ") + labels[state.range (0)], tonvik::bench::msPerIteration (started, state.iterations()), "ms");
 }
 } // namespace
 
