@@ -398,17 +398,24 @@ void expectSurvives (const pt::Bytes& bytes, const std::string& what)
 TEST (ProToolsReader, CutAndFlippedSessions)
 {
     std::vector<std::pair<std::string, pt::Bytes>> sessions { { "built", midiSession() } };
+    // The real sessions that hold MIDI, insert slots and far tempo, meter and key changes too.
     if (const auto fixtures = test::sharedFixtures ("protools"); ! fixtures.empty())
-        sessions.emplace_back ("RegionTest.ptx", test::readBytes (fixtures / "RegionTest.ptx"));
+        for (const auto* file : { "RegionTest.ptx", "nahsra58-Pro Tools 3 (Student Version).ptx", "skirsdeda-RegionPosLimits.ptx",
+                                  "skirsdeda-TempoTimeKeySig.ptx" })
+            sessions.emplace_back (file, test::readBytes (fixtures / file));
     for (const auto& [name, bytes] : sessions)
     {
         for (const int percent : { 10, 50, 90 })
             expectSurvives (pt::Bytes (bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (bytes.size() * percent / 100)),
                             name + " cut at " + std::to_string (percent) + " %");
-        auto flipped = bytes;
-        for (std::size_t i = 0x14; i < flipped.size(); i += 7)
-            flipped[i] = static_cast<std::uint8_t> (~flipped[i]);
-        expectSurvives (flipped, name + " flipped");
+        // Every seventh byte breaks most blocks; every 101st leaves them and breaks their content.
+        for (const std::size_t step : { 7, 101 })
+        {
+            auto flipped = bytes;
+            for (std::size_t i = 0x14; i < flipped.size(); i += step)
+                flipped[i] = static_cast<std::uint8_t> (~flipped[i]);
+            expectSurvives (flipped, name + " flipped every " + std::to_string (step));
+        }
     }
 }
 } // namespace
