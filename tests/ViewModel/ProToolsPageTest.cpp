@@ -3,6 +3,7 @@
 
 #include "Core/Music/NotePictureView.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/TonvikPaths.h"
 #include "Library/Queries/ProjectViewQuery.h"
 #include "ViewModel/ProjectPageModel.h"
 
@@ -23,18 +24,12 @@ struct ScannedLibrary
     juce::String error;
 };
 
-/** The folder stored by tonvik-scan into a fresh data folder. */
+/** The folder stored by tonvik-scan into the test's own data folder, which the tool inherits. */
 ScannedLibrary scanned (const std::filesystem::path& folder)
 {
     ScannedLibrary library;
-    const auto out = juce::File (freshFolder ("protools-page").string());
-    const auto home = out.getChildFile ("home"), data = out.getChildFile ("data");
-    home.createDirectory();
-    data.createDirectory();
     juce::ChildProcess child;
-    const juce::StringArray command { "env", "HOME=" + home.getFullPathName(), "XDG_DATA_HOME=" + data.getFullPathName(), TONVIK_SCAN,
-                                      juce::String (folder.string()) };
-    if (! child.start (command, juce::ChildProcess::wantStdOut))
+    if (! child.start (juce::StringArray { TONVIK_SCAN, juce::String (folder.string()) }, juce::ChildProcess::wantStdOut))
     {
         library.error = "tonvik-scan did not start";
         return library;
@@ -44,7 +39,7 @@ ScannedLibrary scanned (const std::filesystem::path& folder)
     if (child.getExitCode() != 0)
         library.error = output;
     library.summary = juce::JSON::parse (output.trim());
-    library.database = data.getChildFile ("Tonvik/tonvik.db");
+    library.database = TonvikPaths().dataFolder.getChildFile ("tonvik.db");
     return library;
 }
 
