@@ -1,7 +1,10 @@
 // Reading Logic project data as a scan does. The generated project data has 64 instrument tracks
-// and 2,000 MIDI regions of 5 notes (10,000 notes), made with the Logic export's own editors.
-// Goal: reading and conversion together take no longer than the shared check and model of the
-// same converted tree.
+// and 2,000 MIDI regions of 5 notes (10,000 notes), made with the Logic export's own editors; the
+// real one is the largest project data of the shared Logic and GarageBand bundles.
+// Goal, for both: reading and conversion together take no longer than the shared check and model
+// of the same converted tree.
+// Fixtures: $TONVIK_FIXTURES, else shared/fixtures beside the checkout.
+#include "AudioFixtureFiles.h"
 #include "BenchGoals.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Logic/LogicBlockFile.h"
@@ -115,6 +118,68 @@ void stages (benchmark::State& state)
     state.counters["bytes"] = static_cast<double> (projectData().size());
 }
 
+/** The largest "Alternatives/000/ProjectData" of the shared bundles; empty when they are absent. */
+const std::string& largestSharedData()
+{
+    static const auto bytes = []
+    {
+        std::filesystem::path largest;
+        std::uintmax_t size = 0;
+        const auto folder = benchfixtures::fixturesFolder() / "logic-bundles";
+        if (std::filesystem::is_directory (folder))
+            for (const auto& entry : std::filesystem::directory_iterator (folder))
+                if (const auto data = entry.path() / "Alternatives" / "000" / "ProjectData"; std::filesystem::is_regular_file (data))
+                    if (const auto bytes = std::filesystem::file_size (data); bytes > size)
+                        largest = data, size = bytes;
+        juce::MemoryBlock loaded;
+        if (largest.empty() || ! juce::File (largest.string()).loadFileAsData (loaded))
+            return std::string();
+        return std::string (static_cast<const char*> (loaded.getData()), loaded.getSize());
+    }();
+    return bytes;
+}
+
+void sharedBundle (benchmark::State& state)
+{
+    const auto& data = largestSharedData();
+    if (data.empty())
+    {
+        state.SkipWithError ("the shared Logic bundles are not on this machine");
+        return;
+    }
+    const auto* start = reinterpret_cast<const std::uint8_t*> (data.data());
+    const auto read = tonvik::logic::read (start, data.size());
+    if (! read.document)
+    {
+        state.SkipWithError ("the largest shared bundle does not read");
+        return;
+    }
+    const auto conversion = tonvik::logic::convert (*read.document, "GarageBand", "10", "/bench/Project.band");
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    if (! checked.project)
+    {
+        state.SkipWithError ("the converted tree does not pass the check");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const auto readingAndConverting = msOf ([&] {
+            const auto again = tonvik::logic::read (start, data.size());
+            benchmark::DoNotOptimize (tonvik::logic::convert (*again.document, "GarageBand", "10", "/bench/Project.band"));
+        });
+        const auto checking = msOf ([&] { benchmark::DoNotOptimize (tonvik::readDawProject (*conversion.project)); });
+        const auto modelling = msOf ([&] { benchmark::DoNotOptimize (tonvik::toProjectModel (*checked.project, nullptr, {})); });
+        state.counters["read and convert ms"] = readingAndConverting;
+        state.counters["check ms"] = checking;
+        state.counters["model ms"] = modelling;
+        tonvik::bench::reportFigure ("Logic largest shared bundle: read and convert", readingAndConverting, "ms");
+        tonvik::bench::reportFigure ("Logic largest shared bundle: check and model", checking + modelling, "ms");
+        tonvik::bench::reportAtMost ("Logic largest shared bundle: read and convert", readingAndConverting / (checking + modelling), 1.0, "x",
+                                     "the shared check and model");
+    }
+    state.counters["bytes"] = static_cast<double> (data.size());
+}
+
 void readAnyProjectFile (benchmark::State& state)
 {
     const auto ms = tonvik::bench::msPerProjectRead (state, generatedBundle(), [] (const ProjectScan::FileResult& result) -> const char* {
@@ -126,4 +191,5 @@ void readAnyProjectFile (benchmark::State& state)
 } // namespace
 
 BENCHMARK (stages)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK (sharedBundle)->Unit (benchmark::kMillisecond)->Iterations (1);
 BENCHMARK (readAnyProjectFile)->Unit (benchmark::kMillisecond)->Iterations (reads);

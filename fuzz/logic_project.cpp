@@ -1,12 +1,15 @@
 // Logic project data through the Logic read of a scan without the disk: the reader, the
 // conversion, the audio step with answers that differ by reference (found, found without a
-// usable header, none), the project check, the model conversion and the plug-in states. The
-// input is read as it is when byte 0 is even; otherwise it is laid by XOR over the export's
-// region template (which holds regions, notes and audio files) at the place bytes 1 to 4 name,
-// and byte 5 says whether the file is cut behind it.
+// usable header, none), the project check, the model
+// conversion and the plug-in states. The input is read as it is when byte 0 is even or when it
+// is project data itself (the real bundles' seeds); otherwise it is laid by XOR over the
+// export's region template (which holds regions, notes and audio files) at the place bytes 1 to
+// 4 name, and byte 5 says whether the file is cut behind it. The raw input also goes through the
+// reader of an alternative's metadata, which the seeds' property lists reach.
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Logic/LogicAudio.h"
 #include "Core/Formats/Logic/LogicConversion.h"
+#include "Core/Formats/Logic/LogicMetaData.h"
 #include "Core/Formats/Logic/LogicPluginStates.h"
 #include "Core/Formats/Logic/LogicReader.h"
 #include "Core/Conversion/ModelConversion.h"
@@ -23,7 +26,8 @@ namespace
 {
 std::vector<std::uint8_t> projectData (const std::uint8_t* data, std::size_t size)
 {
-    if (size < 6 || (data[0] & 1) == 0)
+    constexpr std::uint8_t magic[] { 0x23, 0x47, 0xC0, 0xAB };
+    if (size < 6 || (data[0] & 1) == 0 || std::equal (magic, magic + 4, data))
         return { data, data + size };
     const auto* text = TonvikBinary::LogicProjectDataAudio_bin;
     std::vector<std::uint8_t> bytes (text, text + TonvikBinary::LogicProjectDataAudio_binSize);
@@ -38,6 +42,7 @@ std::vector<std::uint8_t> projectData (const std::uint8_t* data, std::size_t siz
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
+    tonvik::logic::readMetaData (data, size);
     const auto bytes = projectData (data, size);
     const auto read = tonvik::logic::read (bytes.data(), bytes.size());
     if (read.document.has_value() == ! read.error.empty())

@@ -1,11 +1,13 @@
 // Any bytes as a Reason song read as a scan reads it: the song, its conversion, the check and
 // the model conversion of the tree, each sample's header from the song's recordings, and every
-// recording given out as WAV. A read names exactly one of document and error; a conversion
-// without a tree holds nothing else; devices and their places pair up; a recording's WAV is as
-// long as its header says and never longer than the song.
+// recording given out as WAV, or the tree of an encrypted song's properties. A read names
+// exactly one of document and error; a conversion without a tree holds nothing else; devices
+// and their places pair up; a recording's WAV is as long as its header says and never longer
+// than the song.
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonConversion.h"
+#include "Core/Formats/Reason/ReasonProperties.h"
 #include "Core/Formats/Reason/ReasonSongReader.h"
 #include "Core/Conversion/ModelConversion.h"
 
@@ -27,7 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             std::abort();
     }
     if (! read.document)
+    {
+        // An encrypted song's properties always make a tree of their own, with its one note.
+        if (! read.properties.empty())
+        {
+            const auto known = tonvik::convertReasonProperties (read.properties);
+            if (! known.project || known.findings.size() != 1 || ! known.error.empty())
+                std::abort();
+            const auto checked = tonvik::readDawProject (*known.project);
+            if (checked.project)
+                tonvik::toProjectModel (*checked.project, nullptr, { "/fuzz/Song.reason", "reason", "00", 0, 0 });
+        }
         return 0;
+    }
     const auto& document = *read.document;
     if (document.chunks.empty() || document.chunks[0].end != document.chunks.size())
         std::abort();

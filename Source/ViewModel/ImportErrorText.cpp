@@ -5,6 +5,7 @@
 #include "ViewModel/PlaceholderText.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -105,6 +106,7 @@ const ShownText shownDetails[] = {
     { "kein Cakewalk-Kopf", [] { return TRANS ("not a Cakewalk file"); } },
     { "keine KCS-Datei", [] { return TRANS ("not a KCS file"); } },
     { "locked", [] { return TRANS ("Reason song from an older Reason version or a demo song: its content is locked"); } },
+    { "song stored encrypted", [] { return TRANS ("the song is stored encrypted, as Reason 11 and earlier save songs, and Tonvik does not decipher it"); } },
 
     // Already in the user's words; they only need translating.
     { "no marker", [] { return TRANS ("no marker"); } },
@@ -134,6 +136,8 @@ const ShownText shownDetails[] = {
     { "not a Cakewalk Sonar project", [] { return TRANS ("not a Cakewalk Sonar project"); } },
     { "corrupt Sonar block tree", [] { return TRANS ("corrupt Sonar block tree"); } },
     { "corrupt Mixcraft block tree", [] { return TRANS ("corrupt Mixcraft block tree"); } },
+    { "not a Mixcraft project", [] { return TRANS ("not a Mixcraft project"); } },
+    { "not a Studio One song", [] { return TRANS ("not a Studio One song"); } },
     { "not a Renoise song file", [] { return TRANS ("not a Renoise song file"); } },
     { "not a Maschine project", [] { return TRANS ("not a Maschine project"); } },
     { "corrupt Maschine container", [] { return TRANS ("corrupt Maschine container"); } },
@@ -147,7 +151,37 @@ const ShownText shownDetails[] = {
     { "GoatTracker file contains no readable notes", [] { return TRANS ("GoatTracker file contains no readable notes"); } },
     { "the folder _[ProjectData] next to the project is missing", [] { return TRANS ("the folder _[ProjectData] next to the project is missing"); } },
     { "the list of sequences is not readable", [] { return TRANS ("the list of sequences is not readable"); } },
+
+    // Logic Pro and GarageBand bundles.
+    { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
+    { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
+    { "unclear which alternative is active", [] { return TRANS ("it is unclear which alternative of the project is active"); } },
+    { "ProjectData is too short", [] { return TRANS ("the project data (ProjectData) is too short"); } },
+    { "ProjectData: the song block is missing at byte 24", [] { return TRANS ("the project data (ProjectData) does not begin with the song"); } },
+    { "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)", [] { return TRANS ("the file ProjectData is not Logic project data"); } },
+    { "projectData: not an NSKeyedArchiver", [] { return TRANS ("the song file (projectData) is not a GarageBand archive"); } },
+    { "projectData: song block is missing", [] { return TRANS ("the song file (projectData) holds no song"); } },
+    { "Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist", [] { return TRANS ("the song is in an older GarageBand layout, which Tonvik does not know"); } },
 };
+
+// The block reader of Logic project data names where the data ends inside a block.
+std::optional<juce::String> logicBlockText (Text detail)
+{
+    Text rest;
+    for (const Text cut : { Text ("ProjectData block header is incomplete"), Text ("ProjectData block payload is incomplete") })
+    {
+        if (! startsWithThenRest (detail, cut, rest))
+            continue;
+        if (rest.empty())
+            return TRANS ("the project data (ProjectData) ends inside a block");
+        Text place;
+        if (startsWithThenRest (rest, ": ", place))
+            return withPlaceholders (TRANS ("the project data (ProjectData) ends inside a block: PLACE"), { { "PLACE", stringOf (place) } });
+    }
+    if (startsWithThenRest (detail, "property list", rest))
+        return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", stringOf (rest.starts_with (": ") ? rest.substr (2) : rest) } });
+    return std::nullopt;
+}
 
 // A detail without an archive position in front.
 juce::String innerDetailText (Text detail)
@@ -163,6 +197,8 @@ juce::String innerDetailText (Text detail)
     for (const auto& entry : shownDetails)
         if (detail == entry.stored)
             return entry.shown();
+    if (auto logic = logicBlockText (detail))
+        return *logic;
 
     if (startsWithThenRest (detail, "Kopflaenge ist ", rest))
     {
@@ -184,7 +220,7 @@ juce::String innerDetailText (Text detail)
 juce::String convertDetailText (Text detail)
 {
     Text rest;
-    if (detail == "kein Projekt")
+    if (detail == "kein Projekt" || detail == "no project")
         return TRANS ("no project");
     if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
         return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
@@ -267,6 +303,7 @@ const EnglishPrefix englishPrefixes[] = {
     { "Cubase", "Cubase", true, true },
     { "Sonar", "Cakewalk Sonar", true, false },
     { "Studio One", "Studio One", true, true },
+    { "Mixcraft", "Mixcraft", true, false },
     { "Renoise", "Renoise", true, false },
     { "Tracktion", "Tracktion Waveform", true, true },
     { "ACID", "ACID Pro", true, true },
@@ -330,6 +367,10 @@ const ShownText wholeReasons[] = {
     { "The SID file could not be read", [] { return TRANS ("The SID file could not be read"); } },
     { "The SID file contains no readable notes", [] { return TRANS ("The SID file contains no readable notes"); } },
     { "The converted SID project could not be read", [] { return TRANS ("The converted SID project could not be read"); } },
+    { "Mixcraft audio references and resolutions differ", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio lanes missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio clip missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "Mixcraft audio clip has no loopEnd", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
 };
 
 // The stored name followed by one of the fixed endings, without building the joined text.
@@ -397,7 +438,7 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         if (startsWithNameThen (text, prefix.stored, " file not readable: ", rest))
             return inForm (Form::read, prefix.display, detailText (rest));
         if (prefix.convert && startsWithNameThen (text, prefix.stored, " cannot be converted: ", rest))
-            return inForm (Form::convert, prefix.display, stringOf (rest));
+            return inForm (Form::convert, prefix.display, convertDetailText (rest));
         if (prefix.audio && startsWithNameThen (text, prefix.stored, " audio: ", rest))
             return inForm (Form::audio, prefix.display, stringOf (rest));
     }

@@ -234,12 +234,13 @@ TEST_F (DnaSummaryFlowTest, UsedUpQuotaDisablesSendAndAsksAgainAfterTheResetWhil
 
 TEST_F (DnaSummaryFlowTest, AClosedDialogsWakeUpOnlyClearsTheNote)
 {
-    server.reply ({ 200, quotaAnswer (0, juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds (300)) });
+    // The reset lies far enough ahead that a loaded machine still opens the dialog before it.
+    server.reply ({ 200, quotaAnswer (0, juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds (2000)) });
     auto* card = openDialog();
     ASSERT_NE (card, nullptr);
     card->finish (false);
     EXPECT_EQ (describeNote(), "0 left");
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return describeNote().isEmpty(); }, 4000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return describeNote().isEmpty(); }, 8000));
     pumpMessagesFor (300);
     EXPECT_EQ (server.requestCount(), 1) << "without a dialog nothing goes out";
 }

@@ -165,8 +165,8 @@ TEST (MixcraftFile, BadFilesEndWithTheStepThatRefusedThem)
     const auto folder = freshFolder ("mixcraft-bad");
     writtenFile (folder / "Song.mx8", w::Bytes (11, 0));
     const auto read = ProjectScan::readAnyProjectFile (fileOf (folder / "Song.mx8"), nullptr, nullptr, uid, nullptr);
-    EXPECT_EQ (read.error, "Mixcraft-Datei nicht lesbar: kein Mixcraft-Projekt");
+    EXPECT_EQ (read.error, "Mixcraft file not readable: not a Mixcraft project");
     const auto missing = ProjectScan::readAnyProjectFile (fileOf (folder / "None.mx10"), nullptr, nullptr, uid, nullptr);
-    EXPECT_EQ (missing.error, "Datei nicht lesbar: " + (folder / "None.mx10").string());
+    EXPECT_EQ (missing.error, "File not readable: " + (folder / "None.mx10").string());
 }
 } // namespace

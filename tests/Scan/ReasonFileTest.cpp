@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -113,7 +114,7 @@ TEST (ReasonFile, ErrorsOfTheSteps)
         std::string error;
     } cases[] = {
         { "short.reason", Bytes (30, 'X'), "Reason file not readable: not a Reason song" },
-        { "old.reason", oldSong, "Reason file not readable: locked" },
+        { "old.reason", oldSong, "Reason file not readable: song stored encrypted" },
         { "equal.reason", songFile ({ 1, { { 1, songStream (exampleBody()) } } }, { 1, {}, false }), "Reason file not readable: version unclear" },
     };
     for (const auto& c : cases)
@@ -124,5 +125,80 @@ TEST (ReasonFile, ErrorsOfTheSteps)
         EXPECT_EQ (read.project, tonvik::Project()) << c.name;
     }
     EXPECT_EQ (readPath (folder / "gone.reason").error, "Datei nicht lesbar: " + (folder / "gone.reason").string());
+}
+// The songs that Reason 11 and earlier saved keep their body encrypted: they come in with what
+// their plain properties say, and a note that nothing else was read.
+TEST (ReasonFile, AnEncryptedSongComesInWithItsProperties)
+{
+    Bytes encrypted = bodyHead ("RS1100");
+    const std::uint8_t mark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
+    std::memcpy (encrypted.data() + 120, mark, 8);
+    encrypted.resize (400, 0x5A);
+    const auto file = written ("reason-encrypted", "Song.reason",
+                               songFile ({ 2, { { 1, songStream (encrypted, { { "PROGRAMVERSION", "11.3.3" }, { "SONGTEMPO", "95500" },
+                                                                               { "SONGSIGNATURE", "6/8" }, { "SONGLENGTHMS", "61000" } }, false) } } },
+                                         { 1, {}, false }));
+    tonvik::XmlNode tree;
+    const auto read = readPath (file, &tree);
+    ASSERT_EQ (read.error, "");
+    const auto& project = read.project;
+    EXPECT_EQ (project.sourceFormat, "reason");
+    EXPECT_EQ (project.applicationName, "Reason");
+    EXPECT_EQ (project.applicationVersion, "11.3.3");
+    EXPECT_EQ (project.tempo, "95.5");
+    EXPECT_EQ (project.timeSigNum, "6");
+    EXPECT_EQ (project.timeSigDen, "8");
+    EXPECT_TRUE (project.tracks.empty());
+    EXPECT_TRUE (project.devices.empty());
+    EXPECT_TRUE (project.sampleAnalyses.empty());
+    EXPECT_EQ (project.importFindings, R"([{"code":"reason_inhalt_verschluesselt","detail":"1:01"}])");
+    EXPECT_EQ (tree.name, "Project");
+
+    // Without properties there is nothing to keep: the song is refused.
+    const auto bare = written ("reason-encrypted-bare", "Song.reason",
+                               songFile ({ 2, { { 1, songStream (encrypted, {}, false, false) } } }, { 1, {}, false }));
+    EXPECT_EQ (readPath (bare).error, "Reason file not readable: song stored encrypted");
+}
+
+// The songs found in public projects, as their SOURCES.md describes them.
+TEST (ReasonFile, TheSharedSongs)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "reason-song");
+    const struct
+    {
+        const char* name;
+        const char* error;
+        const char* version;
+        const char* tempo;
+        const char* length;
+    } cases[] = {
+        { "Vidaliar-Document 1.reason", "", "11.3.3", "120", "6:01.5" },
+        { "Zohic-music.reason", "", "10.4.0", "88", "8:12.954" },
+        { "increpare-Unbenannt.reason", "", "7.1.2", "120", "3:20" },
+        { "selfsame-song.rns", "Reason file not readable: song stored encrypted", nullptr, nullptr, nullptr },
+    };
+    std::set<std::string> named;
+    for (const auto& c : cases)
+    {
+        named.insert (c.name);
+        const auto read = readPath (folder / c.name);
+        EXPECT_EQ (read.error, c.error) << c.name;
+        if (c.version == nullptr)
+            continue;
+        const auto& project = read.project;
+        EXPECT_EQ (project.applicationName, "Reason") << c.name;
+        EXPECT_EQ (project.applicationVersion, c.version) << c.name;
+        EXPECT_EQ (project.tempo, c.tempo) << c.name;
+        EXPECT_EQ (project.timeSigNum, "4") << c.name;
+        EXPECT_EQ (project.timeSigDen, "4") << c.name;
+        EXPECT_TRUE (project.tracks.empty()) << c.name;
+        EXPECT_EQ (project.importFindings, std::string (R"([{"code":"reason_inhalt_verschluesselt","detail":")") + c.length + "\"}]")
+            << c.name;
+    }
+    for (const auto& entry : fs::directory_iterator (folder))
+    {
+        const auto name = entry.path().filename().string();
+        EXPECT_TRUE (name == "SOURCES.md" || named.contains (name)) << name << " has no row";
+    }
 }
 } // namespace

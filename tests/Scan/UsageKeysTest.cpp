@@ -27,6 +27,7 @@ TEST (UsageKeys, EachErrorTextGetsTheKeyOfItsFirstMatchingRule)
         { "Unbekannte Endung: x.foo", "other" },
         { "Project is locked by its owner", "locked" },
         { "the locked xml part", "locked" }, // before the XML rule
+        { "Reason file not readable: song stored encrypted", "locked" }, // before the reader rule
         { "Datei abgeschnitten", "truncated" },
         { "ProjectData is missing in the bundle", "no_data" },
         { "unknown CPR header", "bad_header" },

@@ -127,20 +127,20 @@ TEST (InspectMixcraft, BadFilesEndWithTheirReason)
     sizeOff[4] += 1;
     const auto [riff, riffExit] = run ("size.mx8", sizeOff);
     EXPECT_EQ (riffExit, 1);
-    EXPECT_NE (riff.find ("Mixcraft-Datei nicht lesbar: kein Mixcraft-Projekt"), std::string::npos) << riff;
+    EXPECT_NE (riff.find ("Mixcraft file not readable: not a Mixcraft project"), std::string::npos) << riff;
 
     auto noPad = w::file ({ w::version (2.0), w::block ("ABCD", w::Bytes (3, 1)) });
     noPad.pop_back();
     noPad[4] -= 1;
     const auto [pad, padExit] = run ("pad.mx9", noPad);
     EXPECT_EQ (padExit, 1);
-    EXPECT_NE (pad.find ("Mixcraft-Datei nicht lesbar: corrupt Mixcraft block tree"), std::string::npos) << pad;
+    EXPECT_NE (pad.find ("Mixcraft file not readable: corrupt Mixcraft block tree"), std::string::npos) << pad;
 
     // A time signature beyond the schema's integers: two problems, of which only the first is said.
     const auto [check, checkExit] = run ("check.mx10", w::file ({ w::version (2.0), w::markers ({ { 0, 120, 4294967295u, 2147483648u, true, true, "" } }),
                                                                   w::track (true, "A") }));
     EXPECT_EQ (checkExit, 1);
-    EXPECT_NE (check.find ("Umgewandeltes Projekt nicht lesbar: "), std::string::npos) << check;
+    EXPECT_NE (check.find ("Converted project not readable: "), std::string::npos) << check;
     EXPECT_NE (check.find ("numerator"), std::string::npos) << check;
     EXPECT_EQ (check.find ("denominator"), std::string::npos) << check;
     EXPECT_EQ (check.find ("more"), std::string::npos) << check;

@@ -65,7 +65,7 @@ TEST (InspectReason, BadSongsExitWithTheReadersReason)
         const char* reason;
     } cases[] = {
         { "short.reason", Bytes (30, 0), "not a Reason song" },
-        { "old.reason", oldSong, "locked" },
+        { "old.reason", oldSong, "song stored encrypted" },
     };
     for (const auto& c : cases)
     {

@@ -100,8 +100,8 @@ TEST (InspectStudioOne, UnreadableSongsSayWhy)
     auto song = songs::studioOneFiveSong();
     song.withRoot = false;
     writeBytes (folder / "Rootless.song", songs::songBytes (song));
-    for (const auto& [name, error] : { std::pair { "Text.song", "Studio One file not readable: Studio One: not a Studio One song" },
-                                       std::pair { "Rootless.song", "Studio One file not readable: Studio One: Attributes x:id=Root is missing" } })
+    for (const auto& [name, error] : { std::pair { "Text.song", "Studio One file not readable: not a Studio One song" },
+                                       std::pair { "Rootless.song", "Studio One file not readable: Attributes x:id=Root is missing" } })
     {
         const auto [output, exitCode] = inspect ({ (folder / name).string() });
         EXPECT_EQ (exitCode, 1);

@@ -49,6 +49,7 @@ const Case details[] = {
     { "sequence file is corrupt", "a sequence file is corrupt" },
     { "verschlossen", "Reason song from an older Reason version or a demo song: its content is locked" },
     { "locked", "Reason song from an older Reason version or a demo song: its content is locked" },
+    { "song stored encrypted", "the song is stored encrypted, as Reason 11 and earlier save songs, and Tonvik does not decipher it" },
 
     { "no marker", "no marker" },
     { "invalid field type", "invalid field type" },
@@ -77,6 +78,8 @@ const Case details[] = {
     { "not a Cakewalk Sonar project", "not a Cakewalk Sonar project" },
     { "corrupt Sonar block tree", "corrupt Sonar block tree" },
     { "corrupt Mixcraft block tree", "corrupt Mixcraft block tree" },
+    { "not a Mixcraft project", "not a Mixcraft project" },
+    { "not a Studio One song", "not a Studio One song" },
     { "not a Renoise song file", "not a Renoise song file" },
     { "not a Maschine project", "not a Maschine project" },
     { "corrupt Maschine container", "corrupt Maschine container" },
@@ -90,6 +93,10 @@ const Case details[] = {
     { "GoatTracker file contains no readable notes", "GoatTracker file contains no readable notes" },
     { "the folder _[ProjectData] next to the project is missing", "the folder _[ProjectData] next to the project is missing" },
     { "the list of sequences is not readable", "the list of sequences is not readable" },
+    { "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)", "the file ProjectData is not Logic project data" },
+    { "Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist",
+      "the song is in an older GarageBand layout, which Tonvik does not know" },
+    { "ProjectData block header is incomplete", "the project data (ProjectData) ends inside a block" },
 };
 
 // Installs a translation that brackets every text, so a test sees which texts went through
@@ -122,6 +129,9 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "ACID-Datei nicht lesbar: Archive byte 77: Blockbaum kaputt", "ACID Pro file not readable: archive byte 77: corrupt ACID block tree" },
         { "Audition-Sitzung nicht lesbar: not an Audition session", "Adobe Audition file not readable: not an Adobe Audition session" },
         { "Logic-Audio: a.aif", "Logic Pro audio: a.aif" },
+        { "GarageBand-Datei nicht lesbar: ProjectData block payload is incomplete: block 1 ( ???) at byte 24",
+          "GarageBand file not readable: the project data (ProjectData) ends inside a block: block 1 ( ???) at byte 24" },
+        { "Logic-Datei nicht lesbar: property list: invalid offset table", "Logic Pro file not readable: the property list could not be read: invalid offset table" },
         { "Tracker-Datei nicht lesbar: Tracker-Format nicht unterst\xc3\xbctzt: XM 1.02", "Tracker file not readable: tracker format not supported: XM 1.02" },
         // English DAW names.
         { "Cubase file not readable: invalid CPR container ABCD", "Cubase file not readable: invalid CPR container ABCD" },
@@ -134,6 +144,11 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "DAWproject file not readable: file is cut off at byte 9", "DAWproject file not readable: the file is cut off at byte 9" },
         { "DAWproject cannot be converted: x", "DAWproject cannot be converted: x" },
         { "Pro Tools audio: take 1", "Pro Tools audio: take 1" },
+        { "Mixcraft file not readable: not a Mixcraft project", "Mixcraft file not readable: not a Mixcraft project" },
+        { "Mixcraft cannot be converted: no project", "Mixcraft cannot be converted: no project" },
+        { "Mixcraft audio clip missing", "Mixcraft audio could not be placed on its clips" },
+        { "Mixcraft audio references and resolutions differ", "Mixcraft audio could not be placed on its clips" },
+        { "Studio One file not readable: not a Studio One song", "Studio One file not readable: not a Studio One song" },
         // The fixed forms.
         { "LUNA database is cut off at 15", "LUNA file not readable: the file is cut off" },
         { "LUNA database is cut off", "LUNA file not readable: the file is cut off" },
@@ -189,7 +204,8 @@ TEST (ImportErrorText, EveryKnownDetailIsShownInTheUsersWordsInTheReadForm)
 TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
 {
     juce::StringArray keys { "DAW file not readable: DETAIL", "DAW cannot be converted: DETAIL", "DAW audio: DETAIL",
-                             "archive byte BYTE: DETAIL", "the file is cut off at byte BYTE", "unknown file ending: NAME" };
+                             "archive byte BYTE: DETAIL", "the file is cut off at byte BYTE", "unknown file ending: NAME",
+                             "no project", "Mixcraft audio could not be placed on its clips" };
     for (const auto& c : details)
         keys.addIfNotAlreadyThere (utf8 (c.shown));
     const BracketedTranslation translation (keys);
@@ -202,6 +218,11 @@ TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
         { "Cubase-Datei nicht lesbar: Archive byte 7: file is cut off at byte 120",
           "[Cubase file not readable: [archive byte 7: [the file is cut off at byte 120]]]" },
         { "Cubase-Audio: no marker", "[Cubase audio: no marker]" },
+        // The English forms reach the user in the user's words, as the German ones do.
+        { "Mixcraft file not readable: not a Mixcraft project", "[Mixcraft file not readable: [not a Mixcraft project]]" },
+        { "Mixcraft cannot be converted: no project", "[Mixcraft cannot be converted: [no project]]" },
+        { "Mixcraft audio lanes missing", "[Mixcraft audio could not be placed on its clips]" },
+        { "Studio One file not readable: not a Studio One song", "[Studio One file not readable: [not a Studio One song]]" },
         { "Unbekannte Endung: DETAIL.xyz", "[unknown file ending: DETAIL.xyz]" },
         { "no marker", "no marker" },
     };

@@ -1,6 +1,7 @@
 #include "Scan/Logic/LogicFile.h"
 
 #include "Core/Findings/FindingCodes.h"
+#include "Core/Formats/Logic/LogicMetaData.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Road/ProjectBundle.h"
@@ -19,6 +20,17 @@ namespace
 juce::File candidateFile (const std::string& path)
 {
     return storedPathHere (path) ? juce::File (pathKey (path)) : juce::File();
+}
+
+const std::string olderSongLayout = "Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist";
+
+/** The signature and key the alternative's metadata names; nothing when it is absent or unreadable. */
+tonvik::logic::MetaData metaDataOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (file == juce::File() || ! file.existsAsFile() || ! loadProjectBytes (file, {}, bytes).empty())
+        return {};
+    return tonvik::logic::readMetaData (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
 }
 
 /** The audio search of one read; headers are read once per path. */
@@ -123,8 +135,14 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     auto read = importer.read (bytes, size);
     loaded.reset();
     song = {};
+    // An older bundle's song has a layout of its own, which is not known: one plain reason
+    // rather than the block reader's view of bytes that were never blocks.
+    if (! read.document && files.archivedSong)
+        return FileResult::failure (unreadable + olderSongLayout);
     if (! read.document)
         return FileResult::failure (unreadable + read.error);
+    if (read.document->signatures.empty() || ! read.document->key)
+        tonvik::logic::fillFromMetaData (*read.document, metaDataOf (files.metaData));
 
     const auto bundlePath = slashPath (bundle);
     auto conversion = importer.convert (*read.document, files.application, files.version, bundlePath);

@@ -33,7 +33,7 @@ struct MixcraftSteps
     StepFailure convert (const juce::File&)
     {
         conversion = tonvik::convertMixcraft (*parsed.document);
-        return conversion.project ? StepFailure() : "kein Projekt";
+        return conversion.project ? StepFailure() : "no project";
     }
     tonvik::XmlNode& tree() { return *conversion.project; }
     StepFailure findAudio (const juce::File& file, tonvik::XmlNode& tree)

@@ -13,11 +13,11 @@ const FormatEntry& mixcraftFormat()
         e.displayName = [] { return TRANS ("Mixcraft"); };
         e.reads = {
             FormatRead { .extensions = "mx8;mx9;mx10", .reader = readMixcraftFile,
-                         .texts = { .notLoaded = "Datei nicht lesbar: ",
-                                    .notRead = "Mixcraft-Datei nicht lesbar: ",
-                                    .notConverted = "Mixcraft nicht umwandelbar: ",
-                                    .audioFailed = "Mixcraft nicht umwandelbar: ",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
+                         // The audio step's reasons are whole sentences that name the format.
+                         .texts = { .notLoaded = "File not readable: ",
+                                    .notRead = "Mixcraft file not readable: ",
+                                    .notConverted = "Mixcraft cannot be converted: ",
+                                    .notChecked = "Converted project not readable: " } },
         };
         e.usageRank = 2;
         e.recordsPlugins = true;

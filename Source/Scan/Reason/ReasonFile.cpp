@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonConversion.h"
+#include "Core/Formats/Reason/ReasonProperties.h"
 #include "Core/Formats/Reason/ReasonSongReader.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleHead.h"
@@ -31,11 +32,12 @@ struct ReasonSteps
     StepFailure read (juce::MemoryBlock& bytes)
     {
         parsed = tonvik::readReason (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-        return parsed.document ? StepFailure() : parsed.error;
+        // An encrypted song still comes in with what its plain properties say.
+        return parsed.document || ! parsed.properties.empty() ? StepFailure() : parsed.error;
     }
     StepFailure convert (const juce::File&)
     {
-        conversion = tonvik::convertReason (*parsed.document);
+        conversion = parsed.document ? tonvik::convertReason (*parsed.document) : tonvik::convertReasonProperties (parsed.properties);
         return conversion.project ? StepFailure() : conversion.error;
     }
     tonvik::XmlNode& tree() { return *conversion.project; }
@@ -44,9 +46,12 @@ struct ReasonSteps
     void complete (const juce::File&, tonvik::Project& project, const CheckedModel&)
     {
         project.devices = conversion.devices;
-        const auto& document = *parsed.document;
-        addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header)
-                          { return reasonSampleHeader (document, path, header); });
+        if (parsed.document)
+        {
+            const auto& document = *parsed.document;
+            addSampleHeaders (project, [&document] (const std::string& path, tonvik::AudioHeader& header)
+                              { return reasonSampleHeader (document, path, header); });
+        }
         project.importFindings = mergedFindings (conversion.findings, project.importFindings);
     }
 };

@@ -14,7 +14,8 @@ namespace ProjectScan
     the devices, the findings and, for every sample, the header facts of the recording the song
     keeps inside itself. Reason audio clips play only such recordings, so no folder is searched
     and no sample is missing; the arguments are those of readAnyProjectFile and only the file is
-    used. */
+    used. A song whose body is stored encrypted but whose properties can be read comes in with
+    those alone and a finding that says so. */
 FileResult readReasonFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                            const std::string& projectUid, tonvik::XmlNode* convertedTree = nullptr);
 

@@ -34,9 +34,9 @@ const FormatEntry& reasonFormat()
         e.catalogue = { "Reason", ".reason .reasonfree",
               { { versionRead, "Reason 12.6, 13.1 to 13.3, 14 and 14.1, Reason Free 14.1" },
                 { versionNotTested, "Reason 12.0 to 12.5 and 13.0" },
-                { versionNotRead, "Reason 6.5 to 11 (encrypted)" },
+                { versionPartly, "Reason 6.5 to 11 (encrypted): only version, tempo, time signature and length" },
                 { versionNotRead, "Reason 1 to 5 (.rns) and demo songs (encrypted)" } },
-              "Encrypted songs are listed as not readable. Audio stored inside a song stays silent." };
+              "Of encrypted songs only the properties are read, of those of Reason 1 to 5 nothing. Audio stored inside a song stays silent." };
         return e;
     }();
     return entry;

@@ -5,6 +5,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Road/ReaderSteps.h"
+#include "Scan/Road/RegularFile.h"
 
 #include <cstdio>
 
@@ -77,7 +78,10 @@ BundleFiles chooseProjectBundle (const juce::File& bundle)
     files.application = lowerExtension (bundle) == "band" ? "GarageBand" : "Logic Pro";
 
     tonvik::logic::PlistRead information;
-    if (files.projectInformation.existsAsFile())
+    // An empty file says nothing, as Logic leaves it after an interrupted save; a FIFO reports
+    // no size either, so only a regular file counts as empty.
+    const bool empty = tonvik::isRegularFile (files.projectInformation) && files.projectInformation.getSize() == 0;
+    if (files.projectInformation.existsAsFile() && ! empty)
     {
         // Regular files only: a FIFO in its place would block whoever asks, the scan included.
         juce::MemoryBlock bytes;
@@ -138,6 +142,8 @@ BundleFiles chooseProjectBundle (const juce::File& bundle)
 
     if (! files.projectData.existsAsFile())
         files.error = "ProjectData is missing";
+    else if (! files.archivedSong)
+        files.metaData = files.projectData.getSiblingFile ("MetaData.plist");
     return files;
 }
 

@@ -18,6 +18,10 @@ struct BundleFiles
     /** The bundle's "Resources/ProjectInformation.plist", whether or not it exists. */
     juce::File projectInformation;
 
+    /** The "MetaData.plist" beside the chosen alternative's project data, whether or not it
+        exists; none for an archived song. */
+    juce::File metaData;
+
     /** Empty when `projectData` was chosen and exists; otherwise the reason. */
     std::string error;
 

@@ -20,12 +20,14 @@ ProjectStamp failed (std::string error)
     return { 0, 0, std::move (error) };
 }
 
-/** The main file's stamp, moved on by a companion file that is saved beside it. */
-ProjectStamp withCompanion (const juce::File& main, const juce::File& companion)
+/** The main file's stamp, moved on by the companion files that are saved beside it. */
+ProjectStamp withCompanions (const juce::File& main, std::initializer_list<juce::File> companions)
 {
     auto stamp = stampOf (main);
-    if (companion.existsAsFile())
+    for (const auto& companion : companions)
     {
+        if (! companion.existsAsFile())
+            continue;
         const auto other = stampOf (companion);
         stamp.modified = std::max (stamp.modified, other.modified);
         stamp.size += other.size;
@@ -41,7 +43,7 @@ ProjectStamp projectStamp (const juce::File& file)
         const auto choice = chooseLunaDatabase (file);
         if (! choice.error.empty())
             return failed (choice.error);
-        return withCompanion (choice.database, juce::File (choice.database.getFullPathName() + "-wal"));
+        return withCompanions (choice.database, { juce::File (choice.database.getFullPathName() + "-wal") });
     }
 
     if (isProjectBundle (file))
@@ -49,7 +51,8 @@ ProjectStamp projectStamp (const juce::File& file)
         const auto files = chooseProjectBundle (file);
         if (! files.error.empty())
             return failed (files.error);
-        return withCompanion (files.projectData, files.projectInformation);
+        // The metadata can stand in for the signature and key, so its changes count too.
+        return withCompanions (files.projectData, { files.projectInformation, files.metaData });
     }
 
     return stampOf (file);

@@ -47,7 +47,7 @@ juce::String reasonOfError (const juce::String& error)
         return "reader";
     if (startsWithAny (error, { "Unbekannte Endung", "Unknown file ending" }))
         return "other";
-    if (containsAny (error, { "verschlossen", "locked" }))
+    if (containsAny (error, { "verschlossen", "locked", "stored encrypted" }))
         return "locked";
     if (containsAny (error, { "abgeschnitten", "cut off" }))
         return "truncated";

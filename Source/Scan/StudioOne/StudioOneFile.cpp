@@ -59,6 +59,15 @@ std::string stillFittingFile (const std::string& url, const tonvik::StudioOneAud
         return {};
     return slashPath (file);
 }
+/** The song reader and the audio step begin their reasons with the format's name, which the
+    failure's wording already gives once. */
+StepFailure failureWithoutName (std::string reason)
+{
+    constexpr std::string_view name = "Studio One: ";
+    if (reason.starts_with (name))
+        reason.erase (0, name.size());
+    return failureOf (std::move (reason));
+}
 } // namespace
 
 juce::File songFolderForMedia (const juce::File& song)
@@ -106,7 +115,7 @@ struct StudioOneSteps
     StepFailure read (juce::MemoryBlock& bytes)
     {
         parsed = tonvik::readStudioOne (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
-        return parsed.document ? StepFailure() : parsed.error;
+        return parsed.document ? StepFailure() : failureWithoutName (parsed.error);
     }
     StepFailure convert (const juce::File&)
     {
@@ -156,7 +165,7 @@ struct StudioOneSteps
             missing.push_back (std::move (candidate));
         }
 
-        return failureOf (tonvik::applyStudioOneAudio (references, resolutions, document, tree, conversion.findings));
+        return failureWithoutName (tonvik::applyStudioOneAudio (references, resolutions, document, tree, conversion.findings));
     }
     std::string formatWord() const { return "studioone"; }
     void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)

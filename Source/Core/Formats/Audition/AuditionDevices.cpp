@@ -15,11 +15,12 @@ namespace
 {
 constexpr std::size_t vst3HeadBytes = 16;
 
-ProjectDevice device (const AuditionEffect& effect)
+ProjectDevice device (const AuditionEffect& effect, const std::string& channel)
 {
     ProjectDevice device;
     if (effect.trackIndex)
         device.trackDawId = "audition_track_" + std::to_string (*effect.trackIndex);
+    device.channel = channel;
     if (effect.slotIndex)
         device.slot = static_cast<std::int32_t> (*effect.slotIndex);
     device.format = effect.format.empty() ? "unknown" : effect.format;
@@ -30,14 +31,25 @@ ProjectDevice device (const AuditionEffect& effect)
     return device;
 }
 
-std::vector<const AuditionEffect*> effectsInDeviceOrder (const AuditionSession& session)
+/** An effect with the name of the bus or master that holds it; empty for a track's. */
+struct PlacedEffect
 {
-    std::vector<const AuditionEffect*> effects;
+    const AuditionEffect* effect;
+    const std::string* channel;
+};
+
+std::vector<PlacedEffect> effectsInDeviceOrder (const AuditionSession& session)
+{
+    static const std::string none;
+    std::vector<PlacedEffect> effects;
     for (const auto& track : session.tracks)
         for (const auto& effect : track.effects)
-            effects.push_back (&effect);
+            effects.push_back ({ &effect, &none });
+    for (const auto& channel : session.channels)
+        for (const auto& effect : channel.effects)
+            effects.push_back ({ &effect, &channel.name });
     for (const auto& effect : session.effects)
-        effects.push_back (&effect);
+        effects.push_back ({ &effect, &none });
     return effects;
 }
 
@@ -66,8 +78,8 @@ std::string vst3Reason (const std::vector<std::uint8_t>& settings, const Project
 std::vector<ProjectDevice> auditionDevices (const AuditionSession& session)
 {
     std::vector<ProjectDevice> devices;
-    for (const auto* effect : effectsInDeviceOrder (session))
-        devices.push_back (device (*effect));
+    for (const auto& placed : effectsInDeviceOrder (session))
+        devices.push_back (device (*placed.effect, *placed.channel));
     return devices;
 }
 
@@ -92,7 +104,7 @@ std::vector<ExportPluginState> readAuditionPluginStates (const std::uint8_t* byt
         std::vector<std::uint8_t> settings;
         if (device.format != "au" && device.format != "vst3")
             state.reason = formatNotSupportedReason;
-        else if (! decodeBase64 (effects[i]->state, settings, maxPluginStateBytes) || settings.empty())
+        else if (! decodeBase64 (effects[i].effect->state, settings, maxPluginStateBytes) || settings.empty())
             state.reason = settingsMissingReason;
         else if (device.format == "au")
             state.reason = fillDeviceAuState (settings, device, state);

@@ -10,8 +10,9 @@
 
 namespace tonvik
 {
-/** Every effect of the session as a device: the effects of each track in track order, then the
-    session's own list. A track's effects sit on "audition_track_" and the track's position. */
+/** Every effect of the session as a device: the effects of each track in track order, those of
+    each bus and the master in their order, then the session's own list. A track's effects sit
+    on "audition_track_" and the track's position, a bus's or the master's on its channel name. */
 std::vector<ProjectDevice> auditionDevices (const AuditionSession& session);
 
 /** The plugin settings an export can carry over, one state per device of auditionDevices, in

@@ -101,6 +101,9 @@ struct AuditionChannel
     std::optional<double> volume;
     std::optional<double> pan;
 
+    /** The effects of its own rack; they carry no track index. */
+    std::vector<AuditionEffect> effects;
+
     bool operator== (const AuditionChannel&) const = default;
 };
 

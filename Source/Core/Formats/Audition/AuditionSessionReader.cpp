@@ -206,7 +206,7 @@ AuditionTrack readTrack (const XmlNode& node, AuditionSession& session, bool new
     return track;
 }
 
-AuditionChannel readChannel (const XmlNode& node, std::string role)
+AuditionChannel readChannel (const XmlNode& node, std::string role, bool newerForm)
 {
     AuditionChannel channel;
     channel.id = attribute (node, "id");
@@ -215,6 +215,7 @@ AuditionChannel readChannel (const XmlNode& node, std::string role)
     channel.output = trackTarget (node);
     channel.volume = trackVolume (node);
     channel.pan = trackControl (node, "trackPan", "Balance");
+    readRack (node, channel.effects, std::nullopt, nullptr, newerForm);
     return channel;
 }
 
@@ -274,9 +275,9 @@ AuditionRead readAuditionSession (const std::uint8_t* bytes, std::size_t length)
             if (element.name == "audioTrack")
                 session.tracks.push_back (readTrack (element, session, newerForm));
             else if (element.name == "busTrack")
-                session.channels.push_back (readChannel (element, "submix"));
+                session.channels.push_back (readChannel (element, "submix", newerForm));
             else if (element.name == "masterTrack")
-                session.channels.push_back (readChannel (element, "master"));
+                session.channels.push_back (readChannel (element, "master", newerForm));
         }
     }
 

@@ -27,6 +27,18 @@ std::optional<std::string> metaText (const BwDocument& document, const BwValue& 
     return document.strings[value.first()];
 }
 
+/** Saves before 2.4 keep the time signature as numerator and denominator of their own, with
+    the packed form's limits. */
+std::optional<std::pair<std::int64_t, std::int64_t>> olderTimeSignature (const BwDocument& document, const BwObject& record)
+{
+    const auto numerator = integerOf (document, record, key::signatureNumerator);
+    const auto denominator = integerOf (document, record, key::signatureDenominator);
+    if (! numerator || ! denominator || *numerator < 1 || *numerator > maxBitwigNumerator || *denominator < 1
+        || *denominator > (std::int64_t { 1 } << maxBitwigDenominatorExponent) || (*denominator & (*denominator - 1)) != 0)
+        return std::nullopt;
+    return std::pair { *numerator, *denominator };
+}
+
 /** The transport's tempo and time signature, as far as they are stored; findings for those
     stored in a form that cannot be read. */
 std::vector<XmlNode> transportOf (const BwDocument& document, const BwObject& transport, std::vector<ImportFinding>& findings)
@@ -44,7 +56,16 @@ std::vector<XmlNode> transportOf (const BwDocument& document, const BwObject& tr
             children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", std::move (text) } }));
     }
 
-    if (const auto* signature = childWithClass (document, &transport, cls::timeSignatureParameter))
+    if (const auto* record = childWithClass (document, &transport, cls::timeSignatureRecord))
+    {
+        if (const auto read = olderTimeSignature (document, *record))
+            children.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (read->first) },
+                                                            { "denominator", std::to_string (read->second) } }));
+        else
+            findings.push_back ({ tonvik::finding ("taktart_nicht_lesbar"),
+                                  "Projekt-Taktart nicht uebernommen: Zaehler oder Nenner fehlt oder passt nicht", std::nullopt });
+    }
+    else if (const auto* signature = childWithClass (document, &transport, cls::timeSignatureParameter))
     {
         const auto packed = integerOf (document, *signature, key::packedTimeSignature);
         const auto read = packed ? readBitwigTimeSignature (*packed) : std::nullopt;

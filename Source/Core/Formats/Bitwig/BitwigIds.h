@@ -15,6 +15,7 @@ inline constexpr std::int32_t documentRoot = 46;
 inline constexpr std::int32_t transport = 215;
 inline constexpr std::int32_t tempoParameter = 1217;
 inline constexpr std::int32_t timeSignatureParameter = 2036;
+inline constexpr std::int32_t timeSignatureRecord = 246; ///< the transport's time signature before 2.4
 inline constexpr std::int32_t tempoAutomation = 905;
 inline constexpr std::int32_t tempoPoint = 903;
 inline constexpr std::int32_t timeSignatureAutomation = 2033;
@@ -106,6 +107,8 @@ inline constexpr std::int32_t lanes = 6347; ///< pitch rows of a note container,
 // Transport
 inline constexpr std::int32_t parameterValue = 712;
 inline constexpr std::int32_t packedTimeSignature = 7358;
+inline constexpr std::int32_t signatureNumerator = 622;
+inline constexpr std::int32_t signatureDenominator = 623;
 inline constexpr std::int32_t tempoPointValue = 655;
 inline constexpr std::int32_t segmentKind = 13726;
 inline constexpr std::int32_t timeSignaturePointValue = 227;
@@ -188,4 +191,15 @@ inline constexpr std::int32_t category = 156;
 inline constexpr std::int32_t enabled = 163;
 inline constexpr std::int32_t stateFile = 3045;
 } // namespace key
+
+/** The track tree that the meta block's "structure" entry keeps as a little object stream of
+    its own, with the names Bitwig shows for tracks the user never named. */
+namespace shown
+{
+inline constexpr std::int32_t project = 2770;
+inline constexpr std::int32_t name = 2769;
+inline constexpr std::int32_t tracks = 2766;
+inline constexpr std::int32_t effectTracks = 2767;
+inline constexpr std::int32_t master = 2768;
+} // namespace shown
 } // namespace tonvik::bitwig

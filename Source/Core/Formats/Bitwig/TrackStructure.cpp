@@ -3,6 +3,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/ObjectNavigation.h"
+#include "Core/Formats/Bitwig/ShownTrackNames.h"
 #include "Core/Formats/Bitwig/ValueTexts.h"
 
 #include <algorithm>
@@ -233,6 +234,25 @@ XmlNode* findTrack (std::vector<XmlNode>& nodes, const std::string& id)
 
     return nullptr;
 }
+/** A track the user never named shows a name that only the meta block's track tree keeps;
+    it is taken when that tree lists exactly the entries of the structure. */
+void nameFromShownNames (const BwDocument& document, const std::vector<TrackEntry>& entries, std::vector<XmlNode>& nodes,
+                         std::int32_t& nameless)
+{
+    if (nameless == 0)
+        return;
+    const auto shown = shownTrackNames (document);
+    if (shown.size() != entries.size())
+        return;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        auto* node = shown[i].empty() ? nullptr : findTrack (nodes, entries[i].id);
+        if (node == nullptr || node->findAttribute ("name") != nullptr)
+            continue;
+        node->attributes.insert (node->attributes.begin() + 1, { "name", shown[i] });
+        --nameless;
+    }
+}
 } // namespace
 
 std::vector<XmlNode> buildStructure (const BwDocument& document, const BwObject& topGroup, std::vector<TrackEntry>& entries,
@@ -255,6 +275,8 @@ std::vector<XmlNode> buildStructure (const BwDocument& document, const BwObject&
             ++walk.counts.repeated;
         }
     }
+
+    nameFromShownNames (document, entries, nodes, walk.counts.nameless);
 
     const auto& counts = walk.counts;
     addCountFinding (findings, tonvik::finding ("spurname_fehlt"), counts.nameless,

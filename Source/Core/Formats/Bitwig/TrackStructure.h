@@ -29,8 +29,9 @@ struct TrackEntry
 
 /** The top-level "Track" elements of the track tree under the project's top group (lists 1246,
     then 1247, then its master track as a last ordinary track), groups holding theirs with the
-    group master's levels as the group's "Channel". Fills `entries` in tree order; an object met
-    a second time is left out and counted, as are nameless tracks, tracks of unknown type and
+    group master's levels as the group's "Channel". A track without a name of its own takes the
+    one Bitwig shows (shownTrackNames). Fills `entries` in tree order; an object met a second
+    time is left out and counted, as are tracks without any name, tracks of unknown type and
     group masters merged into their group. */
 std::vector<XmlNode> buildStructure (const BwDocument& document, const BwObject& topGroup, std::vector<TrackEntry>& entries,
                                      std::vector<ImportFinding>& findings);

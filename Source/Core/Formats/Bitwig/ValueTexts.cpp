@@ -95,7 +95,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> readBitwigTimeSignature (st
     const auto bits = static_cast<std::uint64_t> (packed);
     const auto exponent = static_cast<int> ((bits >> 4) & 15);
 
-    if ((bits & ~usedBits) != 0 || exponent > 6 || bits < (std::uint64_t { 1 } << 26))
+    if ((bits & ~usedBits) != 0 || exponent > maxBitwigDenominatorExponent || bits < (std::uint64_t { 1 } << 26))
         return std::nullopt;
 
     return std::pair { static_cast<std::int32_t> (bits >> 26), std::int32_t { 1 } << exponent };

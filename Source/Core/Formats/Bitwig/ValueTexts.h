@@ -23,6 +23,10 @@ std::string colourText (const BwDocument& document, const BwObject& object, std:
 
 namespace tonvik
 {
+/** The largest numerator and denominator exponent a Bitwig time signature can hold. */
+inline constexpr std::int32_t maxBitwigNumerator = 63;
+inline constexpr int maxBitwigDenominatorExponent = 6;
+
 /** A packed Bitwig time signature as (numerator, denominator): bits 26-31 the numerator (1 to
     63), bits 4-7 the exponent of the denominator (0 to 6); bits 0-3 are ignored and every
     other bit must be clear. Nothing for any other number. */

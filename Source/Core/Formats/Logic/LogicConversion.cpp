@@ -1,5 +1,6 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
+#include "Core/Analysis/KeyNames.h"
 #include "Core/Bytes/FourCharacters.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
@@ -8,6 +9,7 @@
 #include "Core/Music/TempoMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -21,6 +23,19 @@ constexpr double ticksPerBeat = logicTicksPerBeat;
 std::string beats (double ticks)
 {
     return numberAttributeText (ticks / ticksPerBeat);
+}
+
+/** A note velocity's text; the shortest text of a number is slow to find, and there are only 128. */
+const std::string& velocityText (std::uint8_t velocity)
+{
+    static const auto texts = []
+    {
+        std::array<std::string, 128> made;
+        for (std::size_t v = 0; v < made.size(); ++v)
+            made[v] = numberAttributeText (static_cast<double> (v) / 127.0);
+        return made;
+    }();
+    return texts[velocity & 0x7F];
 }
 
 TempoMap tempoMapOf (const Document& document)
@@ -106,12 +121,15 @@ XmlNode midiClip (const MidiRegion& region)
         notes.push_back (xmlElement ("Note", { { "time", beats (note.position) },
                                                { "duration", beats (note.length) },
                                                { "key", std::to_string (note.pitch) },
-                                               { "vel", numberAttributeText (note.velocity / 127.0) },
-                                               { "channel", "0" } }));
+                                               { "vel", velocityText (note.velocity) },
+                                               { "channel", std::to_string (note.channel) } }));
     AttributeList attributes { { "time", beats (static_cast<double> (region.position)) }, { "duration", beats (region.length) } };
     if (! region.name.empty())
         attributes.emplace_back ("name", region.name);
-    return xmlElement ("Clip", std::move (attributes), { xmlElement ("Notes", {}, std::move (notes)) });
+    // Moved in, as a braced list would copy every note.
+    std::vector<XmlNode> children;
+    children.push_back (xmlElement ("Notes", {}, std::move (notes)));
+    return xmlElement ("Clip", std::move (attributes), std::move (children));
 }
 
 std::optional<XmlNode> audioClip (const AudioRegion& region, const TempoMap& tempo)
@@ -227,6 +245,17 @@ void addFindings (const Document& document, std::int64_t stacks, std::int64_t cl
     countedFinding (findings, tonvik::finding ("clip_ohne_zeit"), "Regionen", clipsWithoutTime);
     if (document.tempo.empty() || document.tempo.front().position != 0)
         findings.push_back ({ tonvik::finding ("tempo_nicht_lesbar"), {}, 1 });
+    if (document.signatures.empty() || document.signatures.front().position != 0)
+        findings.push_back ({ tonvik::finding ("taktart_nicht_lesbar"), {}, 1 });
+}
+
+Value<std::string> declaredKeyOf (const Document& document)
+{
+    if (! document.key)
+        return Value<std::string>::none ("Tonart nicht in den Projektdaten");
+    // Each sharp moves the major tonic a fifth up; the minor tonic lies a minor third below.
+    const int major = ((document.key->fifths * 7) % 12 + 12) % 12;
+    return Value<std::string>::of (keyNameText ({ document.key->minor ? (major + 9) % 12 : major, document.key->minor }), Origin::file);
 }
 } // namespace
 
@@ -327,7 +356,7 @@ Conversion convert (const Document& document, const std::string& applicationName
 
     conversion.project = projectTree (applicationName, applicationVersion, transportOf (document), std::move (structure),
                                       std::move (arrangement), {});
-    conversion.declaredKey = Value<std::string>::none ("Tonart nicht in den Projektdaten");
+    conversion.declaredKey = declaredKeyOf (document);
     return conversion;
 }
 } // namespace tonvik::logic

@@ -69,6 +69,9 @@ struct Note
     std::uint8_t velocity = 0;
     std::uint32_t length = 0;
 
+    /** 0 to 15, the low half of the event's first byte. */
+    std::uint8_t channel = 0;
+
     bool operator== (const Note&) const = default;
 };
 
@@ -135,6 +138,15 @@ struct Signature
     bool operator== (const Signature&) const = default;
 };
 
+/** The key signature: the sharps (negative: flats) of its scale, and whether it is minor. */
+struct Key
+{
+    int fifths = 0;
+    bool minor = false;
+
+    bool operator== (const Key&) const = default;
+};
+
 struct Marker
 {
     std::uint32_t position = 0;
@@ -158,6 +170,9 @@ struct Document
 
     /** Sorted by position; the first is the base signature when it sits at 0. */
     std::vector<Signature> signatures;
+
+    /** The first key of the signature sequence; absent when it names none. */
+    std::optional<Key> key;
     std::vector<Marker> markers;
 
     /** The tags (as Logic names them, stored reversed: "Trak" for "karT") of blocks the reader does not know, with their counts. */

@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
+#include "Core/Formats/Logic/LogicMetaData.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
@@ -69,7 +70,8 @@ std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unrea
 {
     std::vector<Note> notes;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
-        if (payload[at] != 0x90 || ! fits (payload, at, 32) || payload[at + 16] != 0x40)
+        // Logic keeps the channel in the low half of the first byte.
+        if ((payload[at] & 0xF0) != 0x90 || ! fits (payload, at, 32) || (payload[at + 23] & 0x80) == 0)
             return 0;
         const auto stored = u32 (payload, at + 4);
         const auto pitch = payload[at + 12], velocity = payload[at + 11];
@@ -77,7 +79,7 @@ std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unrea
         if (stored < logicEventOrigin || pitch > 127 || velocity == 0 || velocity > 127 || length == 0)
             ++unreadable;
         else
-            notes.push_back ({ stored - logicEventOrigin, pitch, velocity, length });
+            notes.push_back ({ stored - logicEventOrigin, pitch, velocity, length, static_cast<std::uint8_t> (payload[at] & 0x0F) });
         return 32;
     });
     return notes;
@@ -101,16 +103,27 @@ std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t
     return points;
 }
 
-std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::int64_t& notRead)
+std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::optional<Key>& key, std::int64_t& notRead)
 {
     std::vector<Signature> signatures;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
         // The base signature's second event carries nothing a reader needs.
         if (payload[at] == 0x31 && fits (payload, at, 32))
             return 32;
+        if (payload[at] == 0x32 && fits (payload, at, 32))
+        {
+            if (! key)
+                key = keyFromCode (payload[at + 12]);
+            return 32;
+        }
         if (payload[at] != 0x30 || ! fits (payload, at, 48))
             return 0;
-        const auto stored = u32 (payload, at + 4);
+        // Logic counts the first unit's place from a bar before the start; the second unit holds
+        // the stored position, in our export too.
+        auto stored = u32 (payload, at + 28);
+        // The base signature holds from the start; GarageBand for iOS leaves its position empty.
+        if (signatures.empty() && stored < logicEventOrigin)
+            stored = logicEventOrigin;
         const auto power = payload[at + 11], numerator = payload[at + 12];
         if (stored < logicEventOrigin || power > 30 || numerator == 0)
             ++notRead;

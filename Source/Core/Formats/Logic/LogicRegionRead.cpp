@@ -5,6 +5,9 @@
 #include "Core/Formats/Logic/LogicEventRead.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
+#include <map>
+#include <utility>
+
 namespace tonvik::logic
 {
 namespace
@@ -12,8 +15,8 @@ namespace
 // Region events place a region 34560 ticks after their origin, 3840 before the other events'.
 constexpr std::int64_t regionOrigin = 34560;
 constexpr std::size_t regionEventSize = 80;
-constexpr std::uint32_t midiRegionEvent = 32;
-constexpr std::uint32_t audioRegionEvent = 36;
+constexpr std::uint8_t midiRegionEvent = 32;
+constexpr std::uint8_t audioRegionEvent = 36;
 constexpr std::uint32_t markerGroup = 22;
 
 // Region sequence ("qeSM"): the name at payload 16; the length 60 bytes behind its end.
@@ -135,10 +138,27 @@ void addMidiRegion (const Bytes& event, std::size_t at, const LogicFile& file, c
     document.midiRegions.push_back (std::move (region));
 }
 
-void addAudioRegion (const Bytes& event, std::size_t at, const LogicFile& file, const BlockIndex& index, Document& document)
+/** Logic keeps all regions of one audio file under the file's number, told apart by their
+    owner (head bytes 14 to 17), which the region event names at its byte 40. */
+using RegionsOfFiles = std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t>;
+
+RegionsOfFiles regionsOfFiles (const LogicFile& file)
+{
+    RegionsOfFiles regions;
+    for (std::size_t i = 0; i < file.blocks.size(); ++i)
+        if (const auto& block = file.blocks[i]; block.tag == audioRegionTag && fits (block.head, 14, 4))
+            if (const auto number = objectNumber (block))
+                regions.try_emplace (std::pair { *number, *read32 (block.head, 14) }, i);
+    return regions;
+}
+
+void addAudioRegion (const Bytes& event, std::size_t at, const LogicFile& file, const BlockIndex& index, const RegionsOfFiles& regions,
+                     Document& document)
 {
     const std::uint32_t object = u32 (event, at + 44) << 16;
-    const auto regionBlock = index.object (audioRegionTag, object);
+    const auto owned = regions.find ({ object, u32 (event, at + 40) });
+    // Our export gives each region a number of its own.
+    const auto regionBlock = owned != regions.end() ? std::optional<std::size_t> (owned->second) : index.object (audioRegionTag, object);
     if (! regionBlock)
     {
         ++document.regionsWithoutData;
@@ -171,14 +191,17 @@ void readRegions (const LogicFile& file, const BlockIndex& index, Document& docu
     if (arrangement == nullptr)
         return;
     const auto& events = arrangement->payload;
+    const auto regions = regionsOfFiles (file);
     walkEvents (events, document.eventsNotRead, [&] (std::size_t at) -> std::size_t {
         if (! fits (events, at, regionEventSize))
             return 0;
-        const auto kind = u32 (events, at);
+        // Logic keeps a fine offset of an audio region in bytes 2 and 3; GarageBand writes other
+        // events of the same first byte with byte 1 set, which belong to no track.
+        const auto kind = events[at + 1] == 0 ? events[at] : std::uint8_t { 0 };
         if (kind == midiRegionEvent)
             addMidiRegion (events, at, file, index, document);
         else if (kind == audioRegionEvent)
-            addAudioRegion (events, at, file, index, document);
+            addAudioRegion (events, at, file, index, regions, document);
         else
             return 0;
         return regionEventSize;

@@ -47,7 +47,7 @@ void readTimeline (const LogicFile& file, const BlockIndex& index, Document& doc
     if (const auto tempo = index.sequence (tempoGroup, 0))
         document.tempo = readTempoEvents (file.blocks[*tempo].payload, document.eventsNotRead);
     if (const auto signatures = index.sequence (signatureGroup, 0))
-        document.signatures = readSignatureEvents (file.blocks[*signatures].payload, document.eventsNotRead);
+        document.signatures = readSignatureEvents (file.blocks[*signatures].payload, document.key, document.eventsNotRead);
 
     const auto markers = index.sequence (markerGroup, markerEventsIndex);
     if (! markers)

@@ -147,7 +147,10 @@ void convertAudioClip (const MixcraftClip& clip, const TempoMap& tempo, double s
     const auto length = readDouble (payload.data() + 544);
     const auto playStart = readDouble (payload.data() + 552);
     const auto audioMs = readDouble (payload.data() + 568);
-    const auto audioTempo = readDouble (payload.data() + 872);
+    // Audio that does not follow the song's tempo (a rendered stem) stores 0 here; its length
+    // fields are then measured at the song's first tempo, as every position is.
+    const auto storedTempo = readDouble (payload.data() + 872);
+    const auto audioTempo = storedTempo == 0 ? tempo.base() : storedTempo;
     if (! (std::isfinite (length) && length > 0) || ! std::isfinite (playStart) || ! (std::isfinite (audioMs) && audioMs > 0)
         || ! usable (audioTempo))
     {

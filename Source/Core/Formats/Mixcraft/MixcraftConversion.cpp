@@ -55,6 +55,7 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
 
     if (document.versionUnknown)
         ++counter[tonvik::finding ("mixcraft_fassung_ungeprueft")];
+    counter[tonvik::finding ("mixcraft_daten_nach_dateiende")] += static_cast<std::int64_t> (document.blocksPastDeclaredEnd);
 
     auto transport = xmlElement ("Transport");
     std::vector<XmlNode> markers;

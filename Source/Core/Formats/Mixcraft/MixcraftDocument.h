@@ -101,6 +101,10 @@ struct MixcraftDocument
     bool versionNot2 = false;
 
     std::uint64_t envelopeCount = 0;
+
+    /** Blocks after the end the RIFF header declares: Mixcraft's own backups append one there
+        without counting it. Bytes that hold no whole block count as one. */
+    std::uint64_t blocksPastDeclaredEnd = 0;
 };
 
 /** Exactly one of the two is set. */

@@ -83,28 +83,40 @@ void readVersion (const std::uint8_t* payload, MixcraftDocument& document)
     document.versionKnown = known;
     document.versionNot2 = ! (version == 2.0);
 }
+/** How many blocks stand from `at` to `end`; bytes that hold no whole block count as one. */
+std::uint64_t blocksFrom (const std::uint8_t* bytes, std::size_t at, std::size_t end)
+{
+    std::uint64_t count = 0;
+    for (Block block; at < end; ++count)
+        at = mixcraft::blockAt (bytes, at, end, block) ? block.next : end;
+    return count;
+}
 } // namespace
 
 MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length)
 {
     MixcraftRead read;
-    if (bytes == nullptr || length < 12 || std::memcmp (bytes, "RIFF", 4) != 0
-        || static_cast<std::uint64_t> (readLe32 (bytes + 4)) + 8 != length || std::memcmp (bytes + 8, names::form, 4) != 0)
+    // A declared size must at least hold the form type and may fall short of the file, never
+    // run past it.
+    if (bytes == nullptr || length < 12 || std::memcmp (bytes, "RIFF", 4) != 0 || readLe32 (bytes + 4) < 4
+        || static_cast<std::uint64_t> (readLe32 (bytes + 4)) + 8 > length || std::memcmp (bytes + 8, names::form, 4) != 0)
     {
-        read.error = "kein Mixcraft-Projekt";
+        read.error = "not a Mixcraft project";
         return read;
     }
 
     MixcraftDocument document;
+    const auto end = static_cast<std::size_t> (readLe32 (bytes + 4)) + 8;
+    document.blocksPastDeclaredEnd = blocksFrom (bytes, end, length);
     std::optional<std::size_t> track;
     std::string owner = "Master";
     std::string_view previous;
     int markerLists = 0;
 
-    for (std::size_t at = 12; at < length;)
+    for (std::size_t at = 12; at < end;)
     {
         Block block;
-        if (! mixcraft::blockAt (bytes, at, length, block))
+        if (! mixcraft::blockAt (bytes, at, end, block))
         {
             read.error = "corrupt Mixcraft block tree";
             return read;

@@ -6,6 +6,7 @@
 #include "Core/Formats/Reason/ReasonClipData.h"
 #include "Core/Formats/Reason/ReasonDevices.h"
 #include "Core/Formats/Reason/ReasonLevels.h"
+#include "Core/Formats/Reason/ReasonProperties.h"
 #include "Core/Formats/Reason/ReasonRack.h"
 #include "Core/Formats/Reason/ReasonRecordings.h"
 #include "Core/Formats/Reason/ReasonTransport.h"
@@ -297,15 +298,7 @@ ReasonConversion convertReason (const ReasonDocument& document)
     ReasonConversion conversion;
     conversion.findings = std::move (transport.findings);
 
-    std::string programVersion;
-    for (const auto& [name, value] : document.properties)
-    {
-        if (name == "PROGRAMVERSION")
-        {
-            programVersion = value;
-            break;
-        }
-    }
+    const auto* programVersion = reasonProperty (document.properties, "PROGRAMVERSION");
     std::vector<XmlNode> transportParts;
     if (transport.tempo)
         transportParts.push_back (std::move (*transport.tempo));
@@ -318,7 +311,7 @@ ReasonConversion convertReason (const ReasonDocument& document)
         arrangement.push_back (xmlElement ("TempoAutomation"));
     if (transport.signatureChanges)
         arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
-    conversion.project = projectTree ("Reason", programVersion, std::move (transportParts), std::move (tracks), std::move (arrangement), {});
+    conversion.project = projectTree ("Reason", programVersion ? *programVersion : std::string(), std::move (transportParts), std::move (tracks), std::move (arrangement), {});
 
     const auto& counts = walk.counts;
     auto& findings = conversion.findings;

@@ -91,5 +91,9 @@ struct ReasonRead
 {
     std::optional<ReasonDocument> document;
     std::string error;
+
+    /** The plain song properties of a song refused as "song stored encrypted", in file order;
+        empty otherwise and when the song has none. */
+    std::vector<std::pair<std::string, std::string>> properties;
 };
 } // namespace tonvik

@@ -16,6 +16,12 @@ inline constexpr std::uint64_t stateEntryB = 34;
 /** The body's head before its chunk tree. */
 inline constexpr std::uint64_t bodyHeadBytes = 128;
 
+/** Where a 128-byte head says that what follows it is enciphered: a fixed tag, then the length
+    of the sections the cipher runs over (16,384), big-endian. Reason 11 and earlier write it in
+    front of every song body, the whole old ".rns" file and the embedded block of every song. */
+inline constexpr std::uint64_t encipheredMarkOffset = 120;
+inline constexpr std::uint8_t encipheredMark[8] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
+
 /** Containers nest at most this deep below the body; deeper songs are damaged or hostile. */
 inline constexpr int maxChunkDepth = 64;
 

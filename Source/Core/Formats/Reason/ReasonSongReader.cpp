@@ -41,11 +41,11 @@ std::vector<std::uint64_t> ReasonDocument::children (std::uint64_t index) const
 namespace
 {
 constexpr std::string_view notReason = "not a Reason song";
-constexpr std::string_view locked = "locked";
+constexpr std::string_view encrypted = "song stored encrypted";
 constexpr std::string_view versionUnclear = "version unclear";
 constexpr std::string_view damaged = "song part damaged";
+// The old single-stream song file; its enciphered head follows this text.
 constexpr std::string_view oldSongText = "Propellerheads Reason Song File";
-constexpr std::uint8_t lockMark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
 
 /** Where the parts of one song stream lie. */
 struct Version
@@ -111,17 +111,26 @@ Version readVersion (const std::uint8_t* song, std::uint64_t size)
     return version;
 }
 
-bool passesLockTest (const std::uint8_t* body, std::uint64_t length)
+bool enciphered (const std::uint8_t* body, std::uint64_t length)
+{
+    return length >= reason::bodyHeadBytes
+        && std::memcmp (body + reason::encipheredMarkOffset, reason::encipheredMark, sizeof (reason::encipheredMark)) == 0;
+}
+
+/** A plain body: its head names the format version and its tree follows unenciphered. */
+bool readableHead (const std::uint8_t* body, std::uint64_t length)
 {
     if (length < reason::bodyHeadBytes || body[0] != 'R' || (body[1] != 'F' && body[1] != 'S'))
         return false;
     if (! std::all_of (body + 2, body + 6, [] (std::uint8_t b) { return b >= '0' && b <= '9'; }))
         return false;
-    return std::memcmp (body + 120, lockMark, 8) != 0;
+    return ! enciphered (body, length);
 }
 
+using Properties = std::vector<std::pair<std::string, std::string>>;
+
 /** One (name, value) pair per FORM of the properties list that holds both. */
-void readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_t length, ReasonDocument& document)
+void readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_t length, Properties& properties)
 {
     const auto end = begin + length;
     for (auto s = begin; s + 12 <= end;)
@@ -156,7 +165,7 @@ void readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_
                     break;
             }
             if (name && value)
-                document.properties.emplace_back (std::move (*name), std::move (*value));
+                properties.emplace_back (std::move (*name), std::move (*value));
         }
         s += 8 + padded (size);
     }
@@ -201,12 +210,12 @@ bool walk (ReasonDocument& document, std::uint64_t begin, std::uint64_t end, int
 std::optional<ReasonDocument> readBody (const reason::SongStream& stream, const Version& version)
 {
     const auto* song = stream.bytes.data();
-    if (! version.hasHash || ! passesLockTest (song + version.bodyOffset, version.bodyLength))
+    if (! version.hasHash || ! readableHead (song + version.bodyOffset, version.bodyLength))
         return std::nullopt;
 
     ReasonDocument document;
     document.version.assign (reinterpret_cast<const char*> (song + version.bodyOffset), 6);
-    readProperties (song, version.propertiesOffset, version.propertiesLength, document);
+    readProperties (song, version.propertiesOffset, version.propertiesLength, document.properties);
     document.data.assign (song + version.bodyOffset, song + version.bodyOffset + version.bodyLength);
     document.chunks.push_back ({ "BODY", true, 0, 0, version.bodyLength });
     if (! walk (document, reason::bodyHeadBytes, version.bodyLength, 1))
@@ -228,7 +237,7 @@ ReasonRead readReason (const std::uint8_t* bytes, std::size_t length)
     if (length < oldSongText.size())
         return refused (notReason);
     if (std::memcmp (bytes, oldSongText.data(), oldSongText.size()) == 0)
-        return refused (locked);
+        return refused (encrypted);
     if (length < reason::firstBlockOffset || std::memcmp (bytes, "X15_FILE", 8) != 0)
         return refused (notReason);
     const auto newest = reason::newestEntry (bytes, length);
@@ -243,15 +252,17 @@ ReasonRead readReason (const std::uint8_t* bytes, std::size_t length)
     const auto newestVersion = readVersion (newestStream->bytes.data(), newestStream->bytes.size());
     const auto olderVersion = olderStream ? readVersion (olderStream->bytes.data(), olderStream->bytes.size()) : Version {};
 
-    if (newestVersion.hasBody)
+    // The newest body decides, or the older one when the newest stream has none; the
+    // properties before an enciphered body are plain and still say what the song is.
+    const bool newestTested = newestVersion.hasBody;
+    const auto* tested = newestTested ? &*newestStream : olderStream && olderVersion.hasBody ? &*olderStream : nullptr;
+    const auto& testedVersion = newestTested ? newestVersion : olderVersion;
+    if (tested != nullptr && enciphered (tested->bytes.data() + testedVersion.bodyOffset, testedVersion.bodyLength))
     {
-        if (! passesLockTest (newestStream->bytes.data() + newestVersion.bodyOffset, newestVersion.bodyLength))
-            return refused (locked);
-    }
-    else if (olderStream && olderVersion.hasBody
-             && ! passesLockTest (olderStream->bytes.data() + olderVersion.bodyOffset, olderVersion.bodyLength))
-    {
-        return refused (locked);
+        auto read = refused (encrypted);
+        if (testedVersion.hasProperties)
+            readProperties (tested->bytes.data(), testedVersion.propertiesOffset, testedVersion.propertiesLength, read.properties);
+        return read;
     }
 
     ReasonRead read;

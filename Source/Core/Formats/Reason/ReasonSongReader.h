@@ -9,8 +9,9 @@ namespace tonvik
 {
 /** Reads a whole Reason song file: the newest saved state's song stream, its properties and
     its body walked into a chunk tree, or the older state's when the newest body cannot be read.
-    Errors: "not a Reason song", "locked" (an old or demo song, or a body with the lock mark),
-    "version unclear" (both states saved equally often), "song part damaged". Nothing is
-    deciphered; a locked body is not read further. */
+    Errors: "not a Reason song", "song stored encrypted" (an old ".rns" file, or a body whose
+    head marks it enciphered, as Reason 11 and earlier save every song; the plain properties in
+    front of such a body come with the error), "version unclear" (both states saved equally
+    often), "song part damaged". Nothing is deciphered. */
 ReasonRead readReason (const std::uint8_t* bytes, std::size_t length);
 } // namespace tonvik

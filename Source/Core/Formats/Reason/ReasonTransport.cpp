@@ -14,11 +14,6 @@ namespace tonvik::reason
 {
 namespace
 {
-bool powerOfTwo (std::uint32_t value)
-{
-    return value != 0 && (value & (value - 1)) == 0;
-}
-
 /** The start tempo in thousandths of a BPM (0 for none), filling the distinct values. */
 std::uint32_t startTempo (const ReasonDocument& document, std::optional<std::uint64_t> info, const TransportLanes& lanes,
                           std::set<std::uint32_t>& values)
@@ -46,6 +41,24 @@ std::uint32_t startTempo (const ReasonDocument& document, std::optional<std::uin
     return earliest != nullptr && earliest->time == 0 ? earliest->value : 0;
 }
 } // namespace
+
+bool usableSignature (std::uint32_t numerator, std::uint32_t denominator)
+{
+    return numerator != 0 && denominator != 0 && (denominator & (denominator - 1)) == 0;
+}
+
+std::optional<XmlNode> tempoElement (std::uint32_t thousandths)
+{
+    const auto text = shortestNumberText (thousandths / 1000.0, false);
+    if (! text)
+        return std::nullopt;
+    return xmlElement ("Tempo", { { "unit", "bpm" }, { "value", *text } });
+}
+
+XmlNode timeSignatureElement (std::uint32_t numerator, std::uint32_t denominator)
+{
+    return xmlElement ("TimeSignature", { { "numerator", std::to_string (numerator) }, { "denominator", std::to_string (denominator) } });
+}
 
 bool readTransportLane (const ReasonDocument& document, std::uint64_t lane, std::vector<SongClip>& clips, std::int64_t& unreadable,
                         std::int64_t& extraPoints)
@@ -89,13 +102,12 @@ Transport transportOf (const ReasonDocument& document, const TransportLanes& lan
     std::set<std::uint32_t> tempoValues;
     if (const auto tempo = startTempo (document, info, lanes, tempoValues); tempo != 0)
     {
-        const auto text = shortestNumberText (tempo / 1000.0, false);
-        if (! text)
+        transport.tempo = tempoElement (tempo);
+        if (! transport.tempo)
         {
             transport.tempoUnwritable = true;
             return transport;
         }
-        transport.tempo = xmlElement ("Tempo", { { "unit", "bpm" }, { "value", *text } });
     }
     else
     {
@@ -109,7 +121,7 @@ Transport transportOf (const ReasonDocument& document, const TransportLanes& lan
     {
         const std::uint32_t numerator = document.payload (*info)[17];
         const std::uint32_t denominator = document.payload (*info)[18];
-        if (numerator != 0 && powerOfTwo (denominator))
+        if (usableSignature (numerator, denominator))
         {
             start = { numerator, denominator };
             signatures.insert (start);
@@ -123,7 +135,7 @@ Transport transportOf (const ReasonDocument& document, const TransportLanes& lan
         const auto value = clip.points.front().value;
         const auto numerator = value & 0xFF;
         const auto denominator = value >> 8;
-        if (numerator == 0 || value < 256 || ! powerOfTwo (denominator))
+        if (value < 256 || ! usableSignature (numerator, denominator))
         {
             valid = false;
             continue;
@@ -136,8 +148,7 @@ Transport transportOf (const ReasonDocument& document, const TransportLanes& lan
         }
     }
     if (valid && startKnown)
-        transport.timeSignature = xmlElement ("TimeSignature", { { "numerator", std::to_string (start.first) },
-                                                                 { "denominator", std::to_string (start.second) } });
+        transport.timeSignature = timeSignatureElement (start.first, start.second);
     else
         transport.findings.push_back ({ tonvik::finding ("reason_taktart_unklar"), "", std::nullopt });
 

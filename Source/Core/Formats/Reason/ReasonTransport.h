@@ -62,4 +62,13 @@ struct Transport
 };
 
 Transport transportOf (const ReasonDocument& document, const TransportLanes& lanes);
+
+/** A time signature as a song holds it: a numerator of at least 1 and a power of two below. */
+bool usableSignature (std::uint32_t numerator, std::uint32_t denominator);
+
+/** The start tempo of a song (thousandths of a BPM, above 0) as the tree's "Tempo" element;
+    nothing when it cannot be written. */
+std::optional<XmlNode> tempoElement (std::uint32_t thousandths);
+
+XmlNode timeSignatureElement (std::uint32_t numerator, std::uint32_t denominator);
 } // namespace tonvik::reason

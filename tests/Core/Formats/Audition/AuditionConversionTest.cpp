@@ -108,13 +108,13 @@ TEST (AuditionConversion, TracksBusesAndMasterWithLevelsAndRouting)
         { "twice", "loopA", std::nullopt, 1.5, 100.0, {}, {} },
     };
     session.channels = {
-        { "bA", "Bus A", "submix", "bB", 1.0, std::nullopt },
-        { "bB", "Bus B", "submix", "m", std::nullopt, std::nullopt },
-        { "m", "Master", "master", "", std::nullopt, std::nullopt },
-        { "twice", "Clash", "submix", "", std::nullopt, std::nullopt },
-        { "loopA", "", "submix", "loopB", std::nullopt, std::nullopt },
-        { "loopB", "", "submix", "loopA", std::nullopt, std::nullopt },
-        { "", "Nameless", "submix", "", std::nullopt, std::nullopt },
+        { "bA", "Bus A", "submix", "bB", 1.0, std::nullopt, {} },
+        { "bB", "Bus B", "submix", "m", std::nullopt, std::nullopt, {} },
+        { "m", "Master", "master", "", std::nullopt, std::nullopt, {} },
+        { "twice", "Clash", "submix", "", std::nullopt, std::nullopt, {} },
+        { "loopA", "", "submix", "loopB", std::nullopt, std::nullopt, {} },
+        { "loopB", "", "submix", "loopA", std::nullopt, std::nullopt, {} },
+        { "", "Nameless", "submix", "", std::nullopt, std::nullopt, {} },
     };
     EXPECT_EQ (partOf (converted (session), "Structure"),
                "<Structure>"

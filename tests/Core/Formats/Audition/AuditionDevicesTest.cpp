@@ -84,6 +84,37 @@ TEST (AuditionDevices, EveryEffectIsADeviceOnItsTrack)
     EXPECT_EQ (devices[8].format, "builtin");
 }
 
+TEST (AuditionDevices, BusAndMasterEffectsSitOnTheirChannel)
+{
+    Session session;
+    session.tracks = audioTrack ("1", rack (slot ("0", rackComponent ("Delay", builtinId))))
+                   + busTrack ("5", named ("Vocals") + rack (slot ("0", rackComponent ("Hard Limiter", builtinId))
+                                                            + slot ("1", rackComponent ("Gate", vst3Id, base64 (headed (bytesOf ("g"))))), "false"))
+                   + busTrack ("6", named ("Master") + rack (slot ("2", rackComponent ("Loudness", builtinId))), "masterTrack");
+    const auto data = bytes (session);
+    const auto read = tonvik::readAuditionSession (data.data(), data.size());
+    ASSERT_TRUE (read.session);
+    const auto devices = tonvik::auditionDevices (*read.session);
+    const std::tuple<std::string, std::string, std::int32_t> expected[] {
+        { "Delay", "", 0 }, { "Hard Limiter", "Vocals", 0 }, { "Gate", "Vocals", 1 }, { "Loudness", "Master", 2 } };
+    ASSERT_EQ (devices.size(), std::size (expected));
+    for (std::size_t i = 0; i < devices.size(); ++i)
+    {
+        const auto& [name, channel, slotIndex] = expected[i];
+        EXPECT_EQ (devices[i].name, name);
+        EXPECT_EQ (devices[i].channel, channel) << name;
+        EXPECT_EQ (devices[i].slot, slotIndex) << name;
+        EXPECT_EQ (devices[i].trackDawId.has_value(), channel.empty()) << name;
+    }
+    EXPECT_EQ (devices[1].enabled, false) << "a switched-off rack switches off the bus's effects";
+
+    // The export's states follow the devices one for one; a bus's plugin is on no track.
+    const auto states = tonvik::readAuditionPluginStates (data.data(), data.size());
+    ASSERT_EQ (states.size(), devices.size());
+    EXPECT_EQ (states[2].deviceName, "Gate");
+    EXPECT_EQ (states[2].reason, tonvik::notOnSingleTrackReason);
+}
+
 TEST (AuditionDevices, PluginStatesCarryVst3AndAudioUnitSettings)
 {
     const auto data = sessionWithRacks();

@@ -125,8 +125,8 @@ TEST (AuditionSessionReader, TracksWithTheirNamesLevelsAndRouting)
     EXPECT_FALSE (s.tracks[2].volume) << "an automated volume gives none";
 
     ASSERT_EQ (s.channels.size(), 2u);
-    EXPECT_EQ (s.channels[0], (tonvik::AuditionChannel { "5", "Bus A", "submix", "6", 1.5, 0.0 }));
-    EXPECT_EQ (s.channels[1], (tonvik::AuditionChannel { "6", "", "master", "", std::nullopt, std::nullopt }));
+    EXPECT_EQ (s.channels[0], (tonvik::AuditionChannel { "5", "Bus A", "submix", "6", 1.5, 0.0, {} }));
+    EXPECT_EQ (s.channels[1], (tonvik::AuditionChannel { "6", "", "master", "", std::nullopt, std::nullopt, {} }));
 }
 
 TEST (AuditionSessionReader, ClipsAsWritten)

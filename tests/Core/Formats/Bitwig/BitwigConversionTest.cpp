@@ -63,6 +63,16 @@ std::vector<std::string> childNames (const XmlNode& node)
     return names;
 }
 
+/** The attributes of the transport's elements; none without a transport. */
+std::vector<AttributeList> transportOf (const XmlNode& project)
+{
+    std::vector<AttributeList> transport;
+    if (project.children.size() > 1 && project.children[1].name == "Transport")
+        for (const auto& child : project.children[1].children)
+            transport.push_back (child.attributes);
+    return transport;
+}
+
 TEST (BitwigConversion, DocumentsThatAreNoProjectsAreRefused)
 {
     struct Case
@@ -138,11 +148,7 @@ TEST (BitwigConversion, TransportTakesTempoAndTimeSignature)
         ASSERT_TRUE (conversion.project) << c.what;
         const auto& project = *conversion.project;
 
-        std::vector<AttributeList> transport;
-        if (project.children[1].name == "Transport")
-            for (const auto& child : project.children[1].children)
-                transport.push_back (child.attributes);
-        EXPECT_EQ (transport, c.transport) << c.what;
+        EXPECT_EQ (transportOf (project), c.transport) << c.what;
 
         std::vector<std::string> codes;
         for (const auto& finding : conversion.findings)
@@ -151,6 +157,43 @@ TEST (BitwigConversion, TransportTakesTempoAndTimeSignature)
             if (finding.code == "taktart_nicht_lesbar")
                 EXPECT_EQ (finding.detail, signatureFinding);
         }
+        EXPECT_EQ (codes, c.findings) << c.what;
+    }
+}
+
+TEST (BitwigConversion, SavesBefore24KeepTheSignatureAsTwoNumbers)
+{
+    struct Case
+    {
+        const char* what;
+        Fields record;
+        std::vector<AttributeList> transport;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        { "4/4", { { key::signatureNumerator, integer (4) }, { key::signatureDenominator, integer (4) } },
+          { { { "numerator", "4" }, { "denominator", "4" } } }, {} },
+        { "7/8", { { key::signatureNumerator, integer (7) }, { key::signatureDenominator, integer (8) } },
+          { { { "numerator", "7" }, { "denominator", "8" } } }, {} },
+        { "no denominator", { { key::signatureNumerator, integer (4) } }, {}, { "taktart_nicht_lesbar" } },
+        { "denominator 6", { { key::signatureNumerator, integer (4) }, { key::signatureDenominator, integer (6) } }, {}, { "taktart_nicht_lesbar" } },
+        { "numerator 0", { { key::signatureNumerator, integer (0) }, { key::signatureDenominator, integer (4) } }, {}, { "taktart_nicht_lesbar" } },
+        { "numerator 64", { { key::signatureNumerator, integer (64) }, { key::signatureDenominator, integer (4) } }, {}, { "taktart_nicht_lesbar" } },
+        { "63/64", { { key::signatureNumerator, integer (63) }, { key::signatureDenominator, integer (64) } },
+          { { { "numerator", "63" }, { "denominator", "64" } } }, {} },
+        { "denominator 128", { { key::signatureNumerator, integer (4) }, { key::signatureDenominator, integer (128) } }, {}, { "taktart_nicht_lesbar" } },
+    };
+    for (const auto& c : cases)
+    {
+        Project p;
+        p.rootFields.push_back ({ 1, object (p.b.add (cls::transport, { { 3, object (p.b.add (cls::timeSignatureRecord, c.record)) } })) });
+        p.group();
+        const auto conversion = p.convert();
+        ASSERT_TRUE (conversion.project) << c.what;
+        EXPECT_EQ (transportOf (*conversion.project), c.transport) << c.what;
+        std::vector<std::string> codes;
+        for (const auto& finding : conversion.findings)
+            codes.push_back (finding.code);
         EXPECT_EQ (codes, c.findings) << c.what;
     }
 }

@@ -87,6 +87,16 @@ inline Val numbers (std::vector<double> values)
     };
 }
 
+inline Val rawBytes (std::vector<std::uint8_t> data)
+{
+    return [data] (BwDocument& d)
+    {
+        const auto first = static_cast<std::uint32_t> (d.bytes.size());
+        d.bytes.insert (d.bytes.end(), data.begin(), data.end());
+        return BwValue::ofRun (BwKind::bytes, first, static_cast<std::uint32_t> (data.size()));
+    };
+}
+
 inline Val colour (double r, double g, double b, double a = 1.0) { return numbers ({ r, g, b, a }); }
 
 using Fields = std::vector<std::pair<std::int32_t, Val>>;

@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Bitwig/BitwigIds.h"
 #include "Core/Formats/Bitwig/DocumentBuilder.h"
+#include "Support/BwStreamWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,76 @@ TEST (BitwigStructure, DamagedTreesAreCountedNotFollowed)
           3 },
     };
     EXPECT_EQ (built.findings, findings);
+}
+
+/** The meta block's track tree as Bitwig writes it: a stream of its own, with one-byte-ended
+    strings, naming the project's group, its two lists and its master. */
+std::vector<std::uint8_t> shownTree (const std::vector<std::string>& tracks, const std::vector<std::string>& effects, const std::string& master)
+{
+    StreamWriter w;
+    w.stringMode = 0;
+    const auto entry = [&] (const std::string& name, std::vector<Field> more = {})
+    {
+        more.insert (more.begin(), Field { shown::name, w.text (name) });
+        return StreamWriter::obj (648, more);
+    };
+    const auto entries = [&] (const std::vector<std::string>& names)
+    {
+        std::vector<std::vector<std::uint8_t>> objects;
+        for (const auto& name : names)
+            objects.push_back (entry (name));
+        return StreamWriter::objects (objects);
+    };
+    const auto project = entry ("Project", { { shown::tracks, entries (tracks) }, { shown::effectTracks, entries (effects) },
+                                             { shown::master, StreamWriter::object (entry (master)) } });
+    return w.file (StreamWriter::obj (645, { { shown::project, StreamWriter::object (project) } }), w.meta ({}));
+}
+
+TEST (BitwigStructure, TracksWithoutANameTakeTheOneBitwigShows)
+{
+    const auto unnamed = [] (DocumentBuilder& b, std::int64_t type) { return b.add (cls::track, { { key::trackType, integer (type) } }); };
+    const auto names = [] (const Built& built)
+    {
+        std::vector<std::string> found;
+        for (const auto& node : built.nodes)
+        {
+            const auto* name = node.findAttribute ("name");
+            found.push_back (name != nullptr ? *name : "-");
+        }
+        return found;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> tree;
+        std::vector<std::string> expected;
+        std::int64_t nameless;
+    };
+    const auto matching = shownTree ({ "Polysynth", "Audio 2" }, { "Delay-2" }, "Master");
+    auto cut = matching;
+    cut.resize (cut.size() - 9);
+    const Case cases[] = {
+        { "the tree lists the same tracks", matching, { "Polysynth", "Own", "Delay-2", "Master" }, 0 },
+        { "the tree lists other tracks", shownTree ({ "Polysynth" }, { "Delay-2" }, "Master"), { "-", "Own", "-", "-" }, 3 },
+        { "the tree is cut off", cut, { "-", "Own", "-", "-" }, 3 },
+        { "the tree names nothing", shownTree ({ "", "" }, { "" }, ""), { "-", "Own", "-", "-" }, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        DocumentBuilder b;
+        const auto synth = unnamed (b, 0);
+        const auto own = track (b, "Own", { { key::trackType, integer (1) } });
+        const auto effect = unnamed (b, 1);
+        const auto master = unnamed (b, 1);
+        const auto top = b.add (cls::trackGroup, { { key::groupTracks, list ({ synth, own }) }, { key::groupTracksMore, list ({ effect }) },
+                                                   { key::groupMaster, object (master) } });
+        b.meta ("structure", rawBytes (c.tree));
+        const auto built = build (b, top);
+        EXPECT_EQ (names (built), c.expected) << c.what;
+        const auto missing = std::count_if (built.findings.begin(), built.findings.end(),
+                                            [&] (const ImportFinding& f) { return f.code == "spurname_fehlt" && f.count == c.nameless; });
+        EXPECT_EQ (missing, c.nameless == 0 ? 0 : 1) << c.what;
+    }
 }
 
 TEST (BitwigStructure, DeeplyNestedGroupsNeedNoDeepStack)

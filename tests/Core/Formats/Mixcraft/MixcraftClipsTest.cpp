@@ -230,6 +230,23 @@ TEST (MixcraftClips, AudioClipsNeedAKnownBlockAndUsableLengths)
     EXPECT_EQ (kept.references[0].lengthMs, 1000);
 }
 
+TEST (MixcraftClips, AudioOfNoTempoIsMeasuredAtTheSongsTempo)
+{
+    // A rendered stem stores tempo 0: its two seconds are three beats at the song's 90.
+    w::AudioClip stem;
+    stem.audioMs = 2000;
+    stem.audioTempo = 0;
+    auto stretched = stem;
+    stretched.audioTempo = 120;
+    for (const auto& [clip, loopEnd] : { std::pair { stem, "3" }, std::pair { stretched, "4" } })
+    {
+        const auto clips = clipsOf ({ w::markers ({ { 0, 90, 4, 4, true, true, "" } }), w::track (true, "A"), w::audioClip (clip) });
+        EXPECT_EQ (clips.count ("mixcraft_audio_laenge_unbekannt"), 0) << loopEnd;
+        EXPECT_EQ (attribute (clips.clip(), "duration"), "1") << loopEnd;
+        EXPECT_EQ (attribute (clips.clip(), "loopEnd"), loopEnd);
+    }
+}
+
 TEST (MixcraftClips, AudioPathsAndLanes)
 {
     w::AudioClip latin;

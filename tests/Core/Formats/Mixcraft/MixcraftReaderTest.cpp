@@ -59,25 +59,51 @@ TEST (MixcraftWriter, WritesTheBlocksOfTheExampleProjectWithTheirSizes)
 TEST (MixcraftReader, RefusesWhatIsNoMixcraftProject)
 {
     const auto good = w::file ({ w::version (2.0) });
-    auto shortSize = good;
-    shortSize[4] -= 1;
     auto longSize = good;
     longSize[4] += 1;
+    auto noForm = good;
+    noForm[4] = 3;
+    noForm[5] = noForm[6] = noForm[7] = 0;
     auto otherForm = good;
     otherForm[11] = '4';
     auto notRiff = good;
     notRiff[0] = 'X';
     const std::vector<std::pair<const char*, w::Bytes>> cases {
-        { "size one short", shortSize }, { "size one long", longSize }, { "other form", otherForm },
-        { "no RIFF", notRiff },          { "eleven bytes", w::Bytes (good.begin(), good.begin() + 11) },
+        { "size one long", longSize }, { "size without the form", noForm }, { "other form", otherForm },
+        { "no RIFF", notRiff },        { "eleven bytes", w::Bytes (good.begin(), good.begin() + 11) },
     };
     for (const auto& [name, bytes] : cases)
     {
         const auto read = readOf (bytes);
         EXPECT_FALSE (read.document) << name;
-        EXPECT_EQ (read.error, "kein Mixcraft-Projekt") << name;
+        EXPECT_EQ (read.error, "not a Mixcraft project") << name;
     }
-    EXPECT_EQ (tonvik::readMixcraft (nullptr, 0).error, "kein Mixcraft-Projekt");
+    EXPECT_EQ (tonvik::readMixcraft (nullptr, 0).error, "not a Mixcraft project");
+}
+
+TEST (MixcraftReader, BlocksPastTheDeclaredEndAreCountedNotRead)
+{
+    // Mixcraft's backups leave their last block out of the RIFF size.
+    auto backup = w::file ({ w::version (2.0) });
+    const auto past = w::track (true, "Past");
+    backup.insert (backup.end(), past.begin(), past.end());
+    const auto read = readOf (backup);
+    ASSERT_TRUE (read.document) << read.error;
+    EXPECT_TRUE (read.document->tracks.empty());
+    EXPECT_TRUE (read.document->versionKnown);
+    EXPECT_EQ (read.document->blocksPastDeclaredEnd, 1u);
+    EXPECT_EQ (documentOf ({ w::version (2.0) }).blocksPastDeclaredEnd, 0u);
+
+    // Two blocks and a broken head behind them.
+    auto more = backup;
+    more.insert (more.end(), past.begin(), past.end());
+    more.insert (more.end(), { 'A', 'B', 'C' });
+    EXPECT_EQ (readOf (more).document->blocksPastDeclaredEnd, 3u);
+
+    // A declared end inside a block cuts that block.
+    auto cut = w::file ({ w::version (2.0) });
+    cut[4] -= 1;
+    EXPECT_EQ (readOf (cut).error, "corrupt Mixcraft block tree");
 }
 
 TEST (MixcraftReader, TheHeaderAloneIsAnEmptyProject)

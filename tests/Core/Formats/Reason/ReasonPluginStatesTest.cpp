@@ -92,11 +92,10 @@ TEST (ReasonPluginStates, DevicesOffTrackAndUnreadableSongs)
     EXPECT_EQ (states[0].reason, formatNotSupportedReason);
     EXPECT_EQ (states[1].reason, notOnSingleTrackReason);
 
-    auto locked = exampleBody();
+    auto encrypted = exampleBody();
     const std::uint8_t mark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
-    std::memcpy (locked.data() + 120, mark, 8);
-    const auto lockedSong = simpleSong (locked);
-    EXPECT_TRUE (statesOf (lockedSong).empty());
+    std::memcpy (encrypted.data() + 120, mark, 8);
+    EXPECT_TRUE (statesOf (simpleSong (encrypted, { { "PROGRAMVERSION", "11.3.3" } })).empty());
     EXPECT_TRUE (readReasonPluginStates (nullptr, 0).empty());
 }
 } // namespace

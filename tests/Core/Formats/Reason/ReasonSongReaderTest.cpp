@@ -11,6 +11,7 @@
 namespace
 {
 using namespace tonvik::test::reason;
+using Properties = std::vector<std::pair<std::string, std::string>>;
 
 tonvik::ReasonRead readBytes (const Bytes& bytes)
 {
@@ -107,13 +108,7 @@ TEST (ReasonSongReader, RefusesWhatIsNotAReadableSong)
 {
     const auto body = exampleBody();
     const auto song = songStream (body);
-    const auto twoStates = [&] (const Bytes& newest) { return songFile ({ 2, { { 1, newest } } }, { 1, { { 1, song } } }); };
 
-    auto locked = body;
-    const std::uint8_t mark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
-    std::memcpy (locked.data() + 120, mark, 8);
-    auto noDigit = body;
-    noDigit[5] = 'x';
     auto trailing = body;
     trailing.insert (trailing.end(), { 1, 2, 3 });
     auto oneTrailing = body;
@@ -137,12 +132,10 @@ TEST (ReasonSongReader, RefusesWhatIsNotAReadableSong)
         const char* error;
     } cases[] = {
         { "30 bytes", Bytes (30, 'X'), "not a Reason song" },
-        { "old song text", oldText, "locked" },
+        { "old song text", oldText, "song stored encrypted" },
         { "51 bytes", Bytes (whole.begin(), whole.begin() + 51), "not a Reason song" },
         { "another signature", notX15, "not a Reason song" },
         { "equal save counters", songFile ({ 3, { { 1, song } } }, { 3, { { 1, song } } }), "version unclear" },
-        { "lock mark", twoStates (songStream (locked)), "locked" },
-        { "sixth byte not a digit", twoStates (songStream (noDigit)), "locked" },
         { "newest index block without FF bytes", songFile ({ 2, { { 1, song } }, true, true }, { 1, { { 1, song } } }), "song part damaged" },
         { "three trailing body bytes", songFile ({ 2, { { 1, songStream (trailing) } } }, { 1, { { 1, songStream (trailing) } } }),
           "song part damaged" },
@@ -156,6 +149,7 @@ TEST (ReasonSongReader, RefusesWhatIsNotAReadableSong)
         const auto read = readBytes (c.file);
         EXPECT_FALSE (read.document) << c.what;
         EXPECT_EQ (read.error, c.error) << c.what;
+        EXPECT_TRUE (read.properties.empty()) << c.what;
     }
     EXPECT_TRUE (readBytes (simpleSong (join ({ bodyHead(), deep }))).document) << "plain chunks at depth 64";
 }
@@ -163,12 +157,15 @@ TEST (ReasonSongReader, RefusesWhatIsNotAReadableSong)
 TEST (ReasonSongReader, FallsBackToTheOlderStateWithoutRecordings)
 {
     const auto body = exampleBody();
+    auto noDigit = body;
+    noDigit[5] = 'x';
     const struct
     {
         const char* what;
         Bytes newest;
     } cases[] = {
         { "no Hash", songStream (body, {}, false) },
+        { "sixth byte not a digit", songStream (noDigit) },
         { "no properties", songStream (body, {}, true, false) },
         { "empty song stream", Bytes {} },
     };
@@ -183,6 +180,47 @@ TEST (ReasonSongReader, FallsBackToTheOlderStateWithoutRecordings)
 
         const auto alone = readBytes (songFile ({ 5, { { 1, c.newest } } }, { 4, {}, false }));
         EXPECT_EQ (alone.error, "song part damaged") << c.what;
+    }
+}
+
+// Reason 11 and earlier store every body enciphered behind a head that says so; the properties
+// in front of it stay plain, and without a Hash chunk, as those songs are saved.
+TEST (ReasonSongReader, AnEncryptedBodyIsRefusedWithTheSongsProperties)
+{
+    Bytes encrypted = bodyHead ("RSN700");
+    const std::uint8_t mark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
+    std::memcpy (encrypted.data() + 120, mark, 8);
+    for (int i = 0; i < 333; ++i)
+        encrypted.push_back (static_cast<std::uint8_t> (i * 151 + 7));
+    auto otherSections = encrypted;
+    otherSections[126] = 0x80;
+    const Bytes properties = songStream (encrypted, { { "PROGRAMVERSION", "7.1.2" }, { "SONGTEMPO", "120000" } }, false);
+    const auto plain = songStream (exampleBody(), { { "PROGRAMVERSION", "12.7.0" } });
+    const Properties expected { { "PROGRAMVERSION", "7.1.2" }, { "SONGTEMPO", "120000" } };
+
+    const struct
+    {
+        const char* what;
+        Bytes file;
+        Properties properties;
+        const char* error;
+    } cases[] = {
+        { "newest body encrypted, older plain", songFile ({ 2, { { 1, properties } } }, { 1, { { 1, plain } } }), expected, "song stored encrypted" },
+        { "newest stream without a body, older encrypted", songFile ({ 2, { { 1, Bytes {} } } }, { 1, { { 1, properties } } }), expected,
+          "song stored encrypted" },
+        { "encrypted without a properties list", songFile ({ 2, { { 1, songStream (encrypted, {}, false, false) } } }, { 1, {}, false }), {},
+          "song stored encrypted" },
+        { "with a Hash chunk", songFile ({ 2, { { 1, songStream (encrypted, { { "A", "b" } }) } } }, { 1, {}, false }), { { "A", "b" } },
+          "song stored encrypted" },
+        { "another section length is no mark of ours", songFile ({ 2, { { 1, songStream (otherSections) } } }, { 1, {}, false }), {},
+          "song part damaged" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = readBytes (c.file);
+        EXPECT_FALSE (read.document) << c.what;
+        EXPECT_EQ (read.error, c.error) << c.what;
+        EXPECT_EQ (read.properties, c.properties) << c.what;
     }
 }
 

@@ -1,0 +1,231 @@
+// Logic Pro and GarageBand bundles that others saved, read as a scan reads them. The expected
+// values are those the bundles' own metadata states (see the folder's SOURCES.md).
+#include "Scan/Logic/LogicFile.h"
+
+#include "Core/Music/Content.h"
+#include "Scan/Road/ProjectStamp.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct RealBundle
+{
+    const char* folder;
+
+    /** Logic's own "NumberOfTracks"; -1 where the metadata names none. */
+    int tracks;
+    double tempo;
+    const char* signature;
+    const char* key;
+
+    /** Whether the data names MIDI regions, whose notes must come in. */
+    bool midiRegions = true;
+};
+
+const RealBundle currentLayout[] = {
+    { "cyborgcassowary-Blood Magic Victim.band", 12, 130, "4/4", "C major" },
+    { "cyborgcassowary-Laura - Bats for Lashes.band", 15, 76, "12/8", "C major" },
+    { "cyborgcassowary-trifonic.band", 15, 96, "4/4", "C major" },
+    { "cyborgcassowary-Vertigo on 4th Street.band", 10, 90, "4/4", "C major" },
+    { "cyborgcassowary-Endless Loop.band", 9, 116, "4/4", "C major" },
+    // Its metadata holds file lists only; the project data has ten tracks at 128 BPM.
+    { "cyborgcassowary-Anyone's Ghost Cover - Nationals.band", -1, 128, "4/4", "C major" },
+    { "kydlo-Project.logicx", 3, 120, "4/4", "C major" },
+    { "kydlo-jeff68horns.logicx", 13, 120, "6/8", "A minor" },
+    { "elliotmoose-Project.logicx", 7, 120, "4/4", "C major" },
+    // One empty track: no region at all.
+    { "HCHogan-Project.logicx", 1, 120, "4/4", "C major", false },
+    { "st-pauls-school-Test.logicx", 2, 110, "4/4", "C major" },
+    // Audio regions only.
+    { "mxiao6-Project.band", 13, 120, "4/4", "C major", false },
+    { "vovas-music-наш панк-рок.band", 5, 110, "4/4", "C minor", false },
+    { "jingguo127-Project.band", 20, 120, "4/4", "C major" },
+};
+
+ProjectScan::FileResult readBundle (const fs::path& bundle)
+{
+    const SampleChoiceTable noChoices;
+    return ProjectScan::readLogicFile (juce::File (bundle.string()), nullptr, &noChoices, {});
+}
+
+std::size_t notesOf (const tonvik::Clip& clip)
+{
+    std::size_t notes = 0;
+    for (const auto& content : clip.contents)
+        if (content.kind == tonvik::ContentKind::notes)
+            notes += content.notes.size();
+    for (const auto& inner : clip.innerClips)
+        notes += notesOf (inner);
+    return notes;
+}
+
+TEST (LogicRealBundles, ComeInWithTracksRegionsOnThemNotesAndTimeline)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    for (const auto& expected : currentLayout)
+    {
+        SCOPED_TRACE (expected.folder);
+        const auto read = readBundle (folder / expected.folder);
+        ASSERT_EQ (read.error, "");
+        const auto& project = read.project;
+        if (expected.tracks >= 0)
+            EXPECT_EQ (static_cast<int> (project.tracks.size()), expected.tracks);
+        else
+            EXPECT_FALSE (project.tracks.empty());
+
+        std::set<std::string> trackIds;
+        for (const auto& track : project.tracks)
+        {
+            trackIds.insert (track.dawId);
+            EXPECT_TRUE (track.name && ! track.name->empty());
+        }
+        std::size_t onTracks = 0, notes = 0;
+        for (const auto& clip : project.clips)
+        {
+            onTracks += trackIds.count (clip.trackDawId);
+            notes += notesOf (clip);
+        }
+        EXPECT_EQ (onTracks, project.clips.size()) << "every region on its track";
+        if (std::string (expected.folder) != "HCHogan-Project.logicx")
+            EXPECT_GT (onTracks, 0u);
+        if (expected.midiRegions)
+            EXPECT_GT (notes, 0u);
+        EXPECT_EQ (project.importFindings.find ("clip_ohne_spur"), std::string::npos);
+
+        ASSERT_TRUE (project.tempo.has_value());
+        EXPECT_DOUBLE_EQ (std::stod (*project.tempo), expected.tempo);
+        EXPECT_EQ (project.timeSigNum.value_or ("") + "/" + project.timeSigDen.value_or (""), expected.signature);
+        ASSERT_TRUE (project.declaredKey.known);
+        EXPECT_EQ (project.declaredKey.value, expected.key);
+    }
+}
+
+TEST (LogicRealBundles, ChannelStripPluginsAreTheTracksDevices)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    const auto read = readBundle (folder / "kydlo-Project.logicx");
+    ASSERT_EQ (read.error, "");
+    const auto& devices = read.project.devices;
+    const auto on = [&] (const std::string& name, const std::string& role) {
+        return std::any_of (devices.begin(), devices.end(), [&] (const tonvik::ProjectDevice& d) {
+            return d.name == name && d.role == role && d.format == "builtin" && d.trackDawId && ! d.trackDawId->empty();
+        });
+    };
+    EXPECT_TRUE (on ("Ultrabeat", "instrument"));
+    EXPECT_TRUE (on ("Compressor", "audioFX"));
+    EXPECT_TRUE (on ("Channel EQ", "audioFX"));
+    EXPECT_FALSE (std::any_of (devices.begin(), devices.end(), [] (const tonvik::ProjectDevice& d) { return d.name.empty(); }))
+        << "patch and smart control slots are no plug-ins";
+
+    // An Audio Unit effect keeps its codes.
+    const auto test = readBundle (folder / "st-pauls-school-Test.logicx");
+    ASSERT_EQ (test.error, "");
+    EXPECT_TRUE (std::any_of (test.project.devices.begin(), test.project.devices.end(), [] (const tonvik::ProjectDevice& d) {
+        return d.name == "spectrogram" && d.format == "au" && d.pluginId == "au:aufx:Dc5y:Manu";
+    }));
+}
+
+TEST (LogicRealBundles, OlderGarageBandSongsFailWithOnePlainReason)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    for (const char* old : { "cyborgcassowary-My Song 2.band", "nikolawannabe-Epic Adventure.band", "nikolawannabe-Romance is a Sideline.band" })
+    {
+        SCOPED_TRACE (old);
+        EXPECT_EQ (readBundle (folder / old).error, "GarageBand-Datei nicht lesbar: Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist");
+    }
+
+    // GarageBand for iOS archives a song of the current layout.
+    const auto ios = readBundle (folder / "rsumner31-My Song.band");
+    ASSERT_EQ (ios.error, "");
+    ASSERT_FALSE (ios.project.tracks.empty());
+    EXPECT_EQ (ios.project.tracks.front().name, "Inst 1");
+    EXPECT_EQ (ios.project.importFindings.find ("spurart_unbekannt"), std::string::npos) << "its output row is no track";
+    EXPECT_EQ (ios.project.tempo, "110");
+    EXPECT_EQ (ios.project.timeSigNum, "4");
+}
+
+/** A copy of a real bundle's project files in a fresh folder, to change one of them. */
+fs::path copyOf (const fs::path& bundle, const std::string& name)
+{
+    const auto copy = tonvik::test::freshFolder ("logicreal") / name;
+    for (const char* file : { "Alternatives/000/ProjectData", "Alternatives/000/MetaData.plist", "Resources/ProjectInformation.plist" })
+    {
+        fs::create_directories ((copy / file).parent_path());
+        fs::copy_file (bundle / file, copy / file);
+    }
+    return copy;
+}
+
+TEST (LogicRealBundles, EmptyProjectInformationCountsAsNone)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    const auto copy = copyOf (folder / "kydlo-Project.logicx", "Project.logicx");
+    tonvik::test::writeBytes (copy / "Resources" / "ProjectInformation.plist", {});
+    const auto read = readBundle (copy);
+    ASSERT_EQ (read.error, "");
+    EXPECT_EQ (read.project.tracks.size(), 3u);
+    EXPECT_EQ (read.project.applicationName, "Logic Pro");
+}
+
+TEST (LogicRealBundles, MetaDataStandsInForMissingSignatureAndKeyAndJoinsTheStamp)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    // The project data holds the signature and key itself.
+    const auto own = copyOf (folder / "kydlo-jeff68horns.logicx", "Own.logicx");
+    fs::remove (own / "Alternatives" / "000" / "MetaData.plist");
+    const auto ownRead = readBundle (own);
+    ASSERT_EQ (ownRead.error, "");
+    EXPECT_EQ (ownRead.project.timeSigNum.value_or ("") + "/" + ownRead.project.timeSigDen.value_or (""), "6/8");
+    EXPECT_EQ (ownRead.project.declaredKey.value, "A minor");
+
+    const auto copy = copyOf (folder / "kydlo-jeff68horns.logicx", "Horns.logicx");
+    auto data = tonvik::test::readBytes (copy / "Alternatives" / "000" / "ProjectData");
+
+    // The signature sequence loses its signature and key events (their first bytes changed to
+    // an event kind that is not read).
+    const auto& file = data;
+    for (std::size_t at = 24; at + 36 <= file.size();)
+    {
+        std::uint64_t length = 0;
+        for (int i = 7; i >= 0; --i)
+            length = (length << 8) | file[at + 28 + static_cast<std::size_t> (i)];
+        const bool signatures = std::equal (file.begin() + static_cast<std::ptrdiff_t> (at), file.begin() + static_cast<std::ptrdiff_t> (at) + 4, "qSvE")
+                                && file[at + 6] == 1 && file[at + 10] == 0 && file[at + 11] == 0 && file[at + 12] == 0 && file[at + 13] == 0;
+        if (signatures)
+            for (std::size_t e = at + 36; e + 16 <= at + 36 + length; e += 16)
+                if (data[e] == 0x30 || data[e] == 0x32)
+                    data[e] = 0x3E;
+        at += 36 + length;
+    }
+    tonvik::test::writeBytes (copy / "Alternatives" / "000" / "ProjectData", data);
+
+    auto read = readBundle (copy);
+    ASSERT_EQ (read.error, "");
+    EXPECT_EQ (read.project.timeSigNum, "6") << "from MetaData.plist";
+    EXPECT_EQ (read.project.timeSigDen, "8");
+    EXPECT_EQ (read.project.declaredKey.value, "A minor");
+
+    const auto before = ProjectScan::projectStamp (juce::File (copy.string()));
+    const auto meta = copy / "Alternatives" / "000" / "MetaData.plist";
+    auto bytes = tonvik::test::readBytes (meta);
+    bytes.push_back (0);
+    tonvik::test::writeBytes (meta, bytes);
+    EXPECT_EQ (ProjectScan::projectStamp (juce::File (copy.string())).size, before.size + 1);
+
+    // Without either, the reasons stand.
+    fs::remove (meta);
+    read = readBundle (copy);
+    ASSERT_EQ (read.error, "");
+    EXPECT_FALSE (read.project.declaredKey.known);
+    EXPECT_EQ (read.project.declaredKey.reason, "Tonart nicht in den Projektdaten");
+    EXPECT_NE (read.project.importFindings.find ("taktart_nicht_lesbar"), std::string::npos);
+}
+} // namespace
