@@ -179,11 +179,14 @@ private:
             notes.children.push_back (xmlElement ("Note", { { "time", beatsText (noteStart - contentZero) },
                                                             { "duration", beatsText (ticksFromStart (from + static_cast<double> (note.length)) - noteStart) },
                                                             { "key", std::to_string (note.key) },
-                                                            { "vel", midi7ToNormalized (note.velocity).value_or ("") } }));
+                                                            { "vel", midi7NormalizedText (note.velocity) } }));
         }
         if (region.notes.empty())
             ++tally[tonvik::finding ("protools_regionen_ohne_noten")];
-        return xmlElement ("Clip", std::move (attributes), { std::move (notes) });
+        // Moved in: a braced list would copy every note.
+        std::vector<XmlNode> children;
+        children.push_back (std::move (notes));
+        return xmlElement ("Clip", std::move (attributes), std::move (children));
     }
 
     Value<std::string> declaredKey()
