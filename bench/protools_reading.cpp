@@ -1,7 +1,8 @@
-// Reading a Pro Tools session as a scan does: a generated session of 64 tracks holding 10,000
-// placements of 500 regions of 100 audio files (none on disk), and the time of each stage of
-// the same read. Goal: the session's own reading and conversion together take no longer than
-// the shared check and model of the tree they make.
+// Reading a Pro Tools session as a scan does: a generated session of 64 tracks (32 audio, 32
+// MIDI) holding 10,000 placements, half of them of 500 regions of 100 audio files (none on disk),
+// half of 1,000 MIDI regions whose sources hold 50,000 notes, and the time of each stage of the
+// same read. Goal: the session's own reading and conversion together take no longer than the
+// shared check and model of the tree they make.
 #include "../tests/Core/Formats/ProTools/SessionWriter.h"
 #include "BenchGoals.h"
 #include "Core/DawTree/DawProjectCheck.h"
@@ -22,6 +23,8 @@ constexpr int tracks = 64;
 constexpr int placements = 10000;
 constexpr int regionCount = 500;
 constexpr int fileCount = 100;
+constexpr int midiRegionCount = 1000;
+constexpr int notesPerRegion = 50;
 constexpr int rounds = 10;
 
 const pt::Bytes& sessionBytes()
@@ -34,15 +37,32 @@ const pt::Bytes& sessionBytes()
         std::vector<pt::Region> regions;
         for (int r = 0; r < regionCount; ++r)
             regions.push_back ({ "Take " + std::to_string (r), static_cast<std::uint32_t> (r % fileCount), 44100u * (r % 50), 88200 });
-        std::vector<pt::Playlist> lists;
+        std::vector<std::vector<pt::Note>> sources;
+        std::vector<pt::MidiRegion> midiRegions;
+        for (int r = 0; r < midiRegionCount; ++r)
+        {
+            std::vector<pt::Note> notes;
+            for (int n = 0; n < notesPerRegion; ++n)
+                notes.push_back ({ 240000ull * static_cast<std::uint64_t> (n), static_cast<std::uint8_t> (36 + (n + r) % 60), 120000, 100 });
+            sources.push_back (std::move (notes));
+            midiRegions.push_back ({ "Phrase " + std::to_string (r), static_cast<std::uint32_t> (r), 0, 240000ull * notesPerRegion });
+        }
+        std::vector<pt::Playlist> audio, midi;
         for (int t = 0; t < tracks; ++t)
         {
+            const bool isMidi = t % 2 == 1;
             pt::Playlist list { "Track " + std::to_string (t), {} };
             for (int p = t; p < placements; p += tracks)
-                list.placements.push_back ({ static_cast<std::uint32_t> (p % regionCount), 44100ull * 2 * (p / tracks) });
-            lists.push_back (std::move (list));
+            {
+                if (isMidi)
+                    list.placements.push_back ({ static_cast<std::uint32_t> (p % midiRegionCount), 960000ull * 4 * static_cast<std::uint64_t> (p / tracks), 0x40 });
+                else
+                    list.placements.push_back ({ static_cast<std::uint32_t> (p % regionCount), 44100ull * 2 * static_cast<std::uint64_t> (p / tracks) });
+            }
+            (isMidi ? midi : audio).push_back (std::move (list));
         }
-        return pt::session ({ pt::sampleRate (44100), pt::audioFiles (files), pt::regions (regions), pt::playlists (lists),
+        return pt::session ({ pt::sampleRate (44100), pt::audioFiles (files), pt::regions (regions), pt::playlists (audio),
+                              pt::midiEvents (sources), pt::midiRegions (midiRegions), pt::playlists (midi, true),
                               pt::tempo ({ { 0, 120.0 } }), pt::meter ({ { 0, 4, 4 } }) });
     }();
     return bytes;

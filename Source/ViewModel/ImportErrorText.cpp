@@ -450,6 +450,8 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         return withPlaceholders (TRANS ("unknown file ending: NAME"), { { "NAME", stringOf (rest) } });
     if (text == "This is a Finale or MakeMusic notation file; Finale files are not imported")
         return TRANS ("This is a Finale or MakeMusic notation file; Finale files are not imported");
+    if (text == "Pro Tools sessions before version 10 are not read")
+        return TRANS ("Pro Tools sessions before version 10 are not read");
     if (text == "Maschine project without notes and audio")
         return TRANS ("the Maschine project contains no notes and no audio clips, so there is nothing to import");
 

@@ -75,16 +75,17 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ (project.tracks[i].name, names[i]);
 
-    // Starts and lengths are the placements and region lengths in frames over 44,100.
+    // Starts and lengths are the placements and region lengths in frames over 44,100, in beats at
+    // the session's 120 BPM.
     ASSERT_EQ (project.clips.size(), 6u);
     const std::pair<double, double> frames[] { { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 950000, 1290000 }, { 950000, 1290000 } };
     for (std::size_t i = 0; i < 6; ++i)
     {
         const auto& clip = project.clips[i];
         EXPECT_EQ (clip.trackDawId, project.tracks[i].dawId);
-        EXPECT_EQ (clip.timeUnit, "seconds");
-        EXPECT_NEAR (std::stod (clip.time.value_or ("-1")), frames[i].first / 44100, 1e-9) << i;
-        EXPECT_NEAR (std::stod (clip.duration.value_or ("-1")), frames[i].second / 44100, 1e-9) << i;
+        EXPECT_EQ (clip.timeUnit, "beats");
+        EXPECT_NEAR (std::stod (clip.time.value_or ("-1")), frames[i].first / 44100 * 2, 1e-9) << i;
+        EXPECT_NEAR (std::stod (clip.duration.value_or ("-1")), frames[i].second / 44100 * 2, 1e-9) << i;
     }
     ASSERT_EQ (project.missingSamples.size(), 1u);
     EXPECT_EQ (project.missingSamples[0].fileName, "region_name_WAV.wav");
@@ -92,7 +93,7 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
 
     for (const auto* older : { "Fa_16_48.pts", "goodplaylists2.ptf" })
         EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (fixtures / older), nullptr, &noChoices, {}).error,
-                   std::string ("Unbekannte Endung: ") + older);
+                   "Pro Tools sessions before version 10 are not read");
 }
 
 /** An importer whose session names `files` and whose clips play `played` (indexes into them,

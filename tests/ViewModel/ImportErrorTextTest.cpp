@@ -166,6 +166,7 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "Unbekannte Endung: a.xyz", "unknown file ending: a.xyz" },
         { "This is a Finale or MakeMusic notation file; Finale files are not imported",
           "This is a Finale or MakeMusic notation file; Finale files are not imported" },
+        { "Pro Tools sessions before version 10 are not read", "Pro Tools sessions before version 10 are not read" },
         { "Maschine project without notes and audio",
           "the Maschine project contains no notes and no audio clips, so there is nothing to import" },
         // Details of no known form, and texts of none, stay as stored.

@@ -2,6 +2,8 @@
 
 #include "Core/Bytes/NumberText.h"
 
+#include <array>
+
 namespace tonvik
 {
 namespace
@@ -46,6 +48,18 @@ std::optional<std::string> midi7ToNormalized (std::int32_t m)
     if (m < 0 || m > 127)
         return std::nullopt;
     return shortestNumberText (m / 127.0, false);
+}
+
+const std::string& midi7NormalizedText (std::int32_t m)
+{
+    static const auto texts = []
+    {
+        std::array<std::string, 128> table;
+        for (std::int32_t i = 0; i < 128; ++i)
+            table[static_cast<std::size_t> (i)] = midi7ToNormalized (i).value_or ("");
+        return table;
+    }();
+    return texts[static_cast<std::size_t> (m & 127)];
 }
 
 std::optional<std::string> midi14ToNormalized (std::int32_t m)

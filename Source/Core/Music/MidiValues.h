@@ -20,6 +20,10 @@ Value<std::int32_t> noteVelocityToMidi (const std::optional<NoteValue>& velocity
 /** 0 to 127 as the shortest text of m / 127; absent outside that range. */
 std::optional<std::string> midi7ToNormalized (std::int32_t m);
 
+/** The text midi7ToNormalized gives for `m & 127`, from a table made once: a project holds many
+    thousands of such values. */
+const std::string& midi7NormalizedText (std::int32_t m);
+
 /** 0 to 16383 as the shortest text of m / 16383, with 8192 exactly "0.5" (the pitch-bend
     centre); absent outside that range. */
 std::optional<std::string> midi14ToNormalized (std::int32_t m);

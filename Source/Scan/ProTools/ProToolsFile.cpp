@@ -89,6 +89,7 @@ struct ProToolsSteps
     void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
     {
         project.devices = std::move (conversion.devices);
+        project.declaredKey = std::move (conversion.declaredKey);
         project.importFindings = mergedFindings (conversion.findings, project.importFindings);
         search.addFinds (project);
         addSampleHeaders (project, cachedHeaderSource (headers, "kein gelesener Pro-Tools-Audiokopf"));
@@ -102,5 +103,10 @@ FileResult readProToolsFile (const juce::File& file, SampleFolders* sampleFolder
 {
     ProToolsSteps steps { importer, SampleFolderSearch (sampleFolders, sampleChoices, projectUid) };
     return readOnRoad (file, proToolsFormat().textsFor ("ptx"), steps, convertedTree);
+}
+
+FileResult readOlderProToolsFile (const juce::File&, tonvik::XmlNode*)
+{
+    return FileResult::failure (olderProToolsSessions);
 }
 } // namespace ProjectScan

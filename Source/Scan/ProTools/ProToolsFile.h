@@ -13,4 +13,11 @@ namespace ProjectScan
 FileResult readProToolsFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                              const std::string& projectUid, tonvik::XmlNode* convertedTree = nullptr,
                              const tonvik::ProToolsImporter& importer = {});
+
+/** Why a session of Pro Tools 5 to 9 (".pts", ".ptf") gives no project. */
+inline constexpr const char* olderProToolsSessions = "Pro Tools sessions before version 10 are not read";
+
+/** Names such a session among the files not read, without looking into it: its layout is not
+    the one of the later sessions. */
+FileResult readOlderProToolsFile (const juce::File& file, tonvik::XmlNode* convertedTree);
 } // namespace ProjectScan

@@ -21,6 +21,10 @@ const FormatEntry& proToolsFormat()
                                     .audioFailed = "Pro Tools audio: ",
                                     .notChecked = "Converted project not readable: ",
                                     .further = FurtherProblems::german } },
+            FormatRead { .extensions = "pts;ptf",
+                         .reader = readsFileOnly<readOlderProToolsFile>,
+                         .namesMaster = false,
+                         .carriesPluginStates = false },
         };
         e.usageRank = 20;
         e.recordsPlugins = true;

@@ -1,6 +1,7 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
 #include "Core/Analysis/KeyNames.h"
+#include "Core/Bytes/FourCharacters.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
@@ -35,17 +36,6 @@ const std::string& velocityText (std::uint8_t velocity)
         return made;
     }();
     return texts[velocity & 0x7F];
-}
-
-std::string fourCharacters (std::uint32_t code)
-{
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-    {
-        const auto c = static_cast<char> ((code >> shift) & 0xFF);
-        text += c >= 0x20 && c < 0x7F ? c : '?';
-    }
-    return text;
 }
 
 TempoMap tempoMapOf (const Document& document)

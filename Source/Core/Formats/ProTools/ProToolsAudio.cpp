@@ -43,7 +43,7 @@ std::optional<Silence> silenceOf (const ProToolsAudioResolution& resolution, con
         return headerUnreadable;
     const auto rate = static_cast<double> (header->sampleRate);
     // Half a frame of rounding in the clip's seconds still fits.
-    const auto end = attributeSeconds (clip, "playStart") + attributeSeconds (clip, "duration");
+    const auto end = attributeSeconds (clip, "playStop");
     if (end > (static_cast<double> (header->frames) + 0.5) / rate)
         return rangeOutsideFile;
     if (file != nullptr && file->frames && *file->frames != header->frames)

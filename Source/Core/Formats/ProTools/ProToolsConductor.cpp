@@ -9,9 +9,9 @@ namespace tonvik::protools
 namespace
 {
 /** Both lists open with their name ("Tempo", "Meter"), a u16, a u32 byte count and at +11 the
-    u32 number of records. Tempo records are 61 bytes from +19: +30 the tick (5 bytes, from
+    u32 number of records. Tempo records are 61 bytes from +19: +30 the tick (u64, from
     zeroTicks), +40 the beats per minute (a double). Meter records are 36 bytes from +15: +0 the
-    tick (5 bytes, 0 for the first), +12 numerator and +16 denominator (u32 each). */
+    tick (u64, from zeroTicks or 0 for the first), +12 numerator and +16 denominator (u32 each). */
 constexpr std::size_t countAt = 11;
 constexpr std::size_t tempoFirst = 19, tempoSize = 61, tempoTickAt = 30, tempoBpmAt = 40;
 constexpr std::size_t meterFirst = 15, meterSize = 36, numeratorAt = 12, denominatorAt = 16;
@@ -46,7 +46,8 @@ std::optional<std::vector<std::size_t>> records (const Session& session, const B
 
 std::optional<std::uint64_t> tickAt (const Session& session, std::size_t at)
 {
-    const auto raw = read5 (session, at);
+    // Eight bytes: a tick far into the session needs more than five.
+    const auto raw = session.u64 (at);
     if (raw == 0)
         return 0;
     if (raw < zeroTicks)
@@ -57,6 +58,50 @@ std::optional<std::uint64_t> tickAt (const Session& session, std::size_t at)
 bool ascendingFromZero (std::uint64_t tick, std::size_t index, std::uint64_t previous)
 {
     return index == 0 ? tick == 0 : tick > previous;
+}
+
+/** The key list holds one 11-byte entry block per signature: +0 the tick (8 bytes, from
+    zeroTicks), +8 major (1) or minor (0), +9 sharps (1) or flats (0), +10 the number of signs. */
+constexpr std::size_t keyEntrySize = 11, majorAt = 8, sharpsAt = 9, signsAt = 10;
+constexpr std::uint32_t mostSigns = 7;
+
+const Block* keyList (const Session& session)
+{
+    if (const auto lists = session.childrenOf (nullptr, content::keyList); ! lists.empty())
+        return lists.front();
+    for (const auto* lane : session.childrenOf (nullptr, content::keyLane))
+        if (const auto nested = session.childrenOf (lane, content::keyList); ! nested.empty())
+            return nested.front();
+    return nullptr;
+}
+
+void readKeys (const Session& session, ProToolsDocument& document)
+{
+    const auto* list = keyList (session);
+    if (list == nullptr)
+        return;
+    std::vector<ProToolsKey> keys;
+    for (const auto* entry : session.childrenOf (list, content::key))
+    {
+        const auto at = entry->begin;
+        if (! session.holds (*entry, at, keyEntrySize))
+        {
+            document.leftOut.keysUnreadable = true;
+            return;
+        }
+        const auto raw = session.u64 (at);
+        const auto major = session.bytes[at + majorAt], sharps = session.bytes[at + sharpsAt];
+        const std::uint32_t signs = session.bytes[at + signsAt];
+        const auto tick = raw >= zeroTicks ? std::optional (raw - zeroTicks) : std::nullopt;
+        if (! tick || major > 1 || sharps > 1 || signs > mostSigns
+            || ! ascendingFromZero (*tick, keys.size(), keys.empty() ? 0 : keys.back().tick))
+        {
+            document.leftOut.keysUnreadable = true;
+            return;
+        }
+        keys.push_back ({ *tick, major == 1, sharps == 1, signs });
+    }
+    document.keys = std::move (keys);
 }
 } // namespace
 
@@ -103,5 +148,7 @@ void readConductor (const Session& session, ProToolsDocument& document)
         else
             document.leftOut.meterUnreadable = true;
     }
+
+    readKeys (session, document);
 }
 } // namespace tonvik::protools

@@ -1,5 +1,7 @@
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 
+#include "Core/Analysis/KeyNames.h"
+#include "Core/Bytes/FourCharacters.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/ProTools/ProToolsTime.h"
@@ -11,15 +13,35 @@ namespace tonvik
 {
 namespace
 {
+constexpr const char* trackPrefix = "protools_track_";
+// A session always has a tempo; one that states none is read at the program's default.
+constexpr double assumedBpm = 120.0;
+
 std::string beatsText (double ticks)
 {
     return numberAttributeText (ticks / proToolsTicksPerBeat);
 }
 
+std::vector<ProToolsTempo> tempoOf (const ProToolsDocument& document)
+{
+    if (document.tempo.empty())
+        return { { 0, assumedBpm } };
+    return document.tempo;
+}
+
+/** The key of `signs` sharps or flats: each sharp a fifth up from C, each flat a fifth down; the
+    minor key a minor third below its major. */
+std::string keyText (const ProToolsKey& key)
+{
+    const auto fifths = static_cast<std::int32_t> (key.signs) * (key.sharps ? 7 : 5);
+    const auto major = fifths % 12;
+    return keyNameText ({ key.major ? major : (major + 9) % 12, ! key.major });
+}
+
 class Converter
 {
 public:
-    explicit Converter (const ProToolsDocument& d) : document (d), time (d.tempo) {}
+    explicit Converter (const ProToolsDocument& d) : document (d), time (tempoOf (d)) {}
 
     ProToolsConversion run()
     {
@@ -28,10 +50,10 @@ public:
         for (std::size_t t = 0; t < document.tracks.size(); ++t)
         {
             const auto& track = document.tracks[t];
-            const auto id = "protools_track_" + std::to_string (t);
+            const auto id = trackPrefix + std::to_string (t);
             structure.push_back (xmlElement ("Track", { { "id", id }, { "name", track.name }, { "contentType", track.midi ? "notes" : "audio" } }));
 
-            auto clips = xmlElement ("Clips", { { "track", id }, { "timeUnit", track.midi ? "beats" : "seconds" } });
+            auto clips = xmlElement ("Clips", { { "track", id }, { "timeUnit", "beats" } });
             std::vector<ProToolsAudioReference> references;
             for (const auto& placement : track.placements)
             {
@@ -60,6 +82,8 @@ public:
         if (! lanes.empty())
             arrangement.push_back (xmlElement ("Lanes", {}, std::move (lanes)));
         auto transport = conductor (arrangement);
+        conversion.declaredKey = declaredKey();
+        conversion.devices = devices();
         countLeftOut();
         conversion.findings = tallyFindings (tally);
         conversion.project = projectTree ("Pro Tools", document.version > 0 ? std::to_string (document.version) : "", std::move (transport),
@@ -72,22 +96,39 @@ private:
     const protools::TempoTime time;
     FindingTally tally;
 
-    std::optional<XmlNode> audioClip (const ProToolsPlacement& placement) const
+    /** Ticks of the timeline at a position of a placement. */
+    std::optional<double> startOf (const ProToolsPlacement& placement) const
     {
+        if (placement.inTicks)
+            return static_cast<double> (placement.position);
         if (! document.sampleRate)
             return std::nullopt;
-        const auto rate = *document.sampleRate;
-        const auto start = placement.inTicks ? time.secondsAt (static_cast<double> (placement.position))
-                                             : std::optional (static_cast<double> (placement.position) / rate);
-        if (! start)
-            return std::nullopt;
+        return time.ticksAt (static_cast<double> (placement.position) / *document.sampleRate);
+    }
+
+    std::optional<XmlNode> audioClip (const ProToolsPlacement& placement) const
+    {
         const auto& region = document.regions[placement.region];
-        if (region.length == 0)
+        const auto start = startOf (placement);
+        if (! start || ! document.sampleRate || region.length == 0)
             return std::nullopt;
-        AttributeList attributes { { "time", numberAttributeText (*start) },
-                                   { "duration", numberAttributeText (static_cast<double> (region.length) / rate) },
+        const auto rate = *document.sampleRate;
+        auto from = *time.secondsAt (*start);
+        auto playStart = static_cast<double> (region.offset) / rate;
+        const auto playStop = playStart + static_cast<double> (region.length) / rate;
+        if (from < 0)
+        {
+            playStart -= from;
+            from = 0;
+        }
+        if (playStart >= playStop)
+            return std::nullopt;
+        const auto begin = *time.ticksAt (from), end = *time.ticksAt (from + playStop - playStart);
+        AttributeList attributes { { "time", beatsText (begin) },
+                                   { "duration", beatsText (end - begin) },
                                    { "contentTimeUnit", "seconds" },
-                                   { "playStart", numberAttributeText (static_cast<double> (region.offset) / rate) } };
+                                   { "playStart", numberAttributeText (playStart) },
+                                   { "playStop", numberAttributeText (playStop) } };
         if (! region.name.empty())
             attributes.emplace_back ("name", region.name);
         return xmlElement ("Clip", std::move (attributes));
@@ -95,28 +136,101 @@ private:
 
     std::optional<XmlNode> midiClip (const ProToolsPlacement& placement)
     {
-        std::optional<double> start;
-        if (placement.inTicks)
-            start = static_cast<double> (placement.position);
-        else if (document.sampleRate)
-            start = time.ticksAt (static_cast<double> (placement.position) / *document.sampleRate);
-        if (! start)
-            return std::nullopt;
         const auto& region = document.midiRegions[placement.region];
+        auto start = startOf (placement);
+        if (! start || (region.inSamples && ! document.sampleRate))
+            return std::nullopt;
+        // Ticks from the clip's start of a time of the region's source, counted from the region's
+        // start; a source in samples meets the tempo map where it lies on the timeline.
+        const auto startSeconds = *time.secondsAt (*start);
+        const auto ticksFromStart = [&] (double sourceTime)
+        {
+            if (! region.inSamples)
+                return sourceTime;
+            return *time.ticksAt (startSeconds + sourceTime / *document.sampleRate) - *start;
+        };
+        const auto regionStart = static_cast<double> (region.start);
+        // The content begins where the source or the region does, whichever is earlier.
+        const auto contentZero = ticksFromStart (std::min (0.0, regionStart) - regionStart);
+        auto playStart = -contentZero;
+        auto duration = ticksFromStart (static_cast<double> (region.length));
+        if (*start < 0)
+        {
+            playStart -= *start;
+            duration += *start;
+            start = 0;
+            if (duration <= 0)
+                return std::nullopt;
+        }
+
         AttributeList attributes { { "time", beatsText (*start) } };
-        if (region.length > 0)
-            attributes.emplace_back ("duration", beatsText (static_cast<double> (region.length)));
+        if (duration > 0)
+            attributes.emplace_back ("duration", beatsText (duration));
+        if (playStart > 0)
+            attributes.emplace_back ("playStart", beatsText (playStart));
         if (! region.name.empty())
             attributes.emplace_back ("name", region.name);
         auto notes = xmlElement ("Notes");
+        notes.children.reserve (region.notes.size());
         for (const auto& note : region.notes)
-            notes.children.push_back (xmlElement ("Note", { { "time", beatsText (static_cast<double> (note.start)) },
-                                                            { "duration", beatsText (static_cast<double> (note.length)) },
+        {
+            const auto from = static_cast<double> (note.start) - regionStart;
+            const auto noteStart = ticksFromStart (from);
+            notes.children.push_back (xmlElement ("Note", { { "time", beatsText (noteStart - contentZero) },
+                                                            { "duration", beatsText (ticksFromStart (from + static_cast<double> (note.length)) - noteStart) },
                                                             { "key", std::to_string (note.key) },
-                                                            { "vel", midi7ToNormalized (note.velocity).value_or ("") } }));
+                                                            { "vel", midi7NormalizedText (note.velocity) } }));
+        }
         if (region.notes.empty())
             ++tally[tonvik::finding ("protools_regionen_ohne_noten")];
-        return xmlElement ("Clip", std::move (attributes), { std::move (notes) });
+        // Moved in: a braced list would copy every note.
+        std::vector<XmlNode> children;
+        children.push_back (std::move (notes));
+        return xmlElement ("Clip", std::move (attributes), std::move (children));
+    }
+
+    Value<std::string> declaredKey()
+    {
+        if (document.keys.empty())
+            return Value<std::string>::none (document.leftOut.keysUnreadable ? "Tonartliste nicht lesbar" : "keine Tonart in der Sitzung");
+        if (document.keys.size() > 1)
+            tally[tonvik::finding ("protools_tonartwechsel")] += static_cast<std::int64_t> (document.keys.size() - 1);
+        return Value<std::string>::of (keyText (document.keys.front()), Origin::file);
+    }
+
+    /** Each filled insert slot, on the first track not yet taken that has its channel's name. */
+    std::vector<ProjectDevice> devices() const
+    {
+        std::vector<ProjectDevice> found;
+        std::vector<bool> taken (document.tracks.size());
+        for (const auto& channel : document.channels)
+        {
+            std::optional<std::string> trackId;
+            for (std::size_t t = 0; t < document.tracks.size() && ! channel.inserts.empty(); ++t)
+                if (! taken[t] && document.tracks[t].name == channel.name)
+                {
+                    taken[t] = true;
+                    trackId = trackPrefix + std::to_string (t);
+                    break;
+                }
+            for (const auto& insert : channel.inserts)
+            {
+                const auto& plugin = document.plugins[insert.plugin];
+                ProjectDevice device;
+                device.trackDawId = trackId;
+                // A device names its channel only when it lies on no track.
+                if (! trackId)
+                    device.channel = channel.name;
+                device.slot = static_cast<std::int32_t> (insert.slot);
+                // The library knows no AAX format; the id says what the plug-in is.
+                device.format = "unknown";
+                device.name = plugin.name;
+                device.pluginId = "aax:" + fourCharacters (plugin.manufacturer) + ":" + fourCharacters (plugin.product) + ":"
+                                + fourCharacters (plugin.type);
+                found.push_back (std::move (device));
+            }
+        }
+        return found;
     }
 
     /** The transport's tempo and time signature, and their changes into the arrangement. */
@@ -137,8 +251,11 @@ private:
                 arrangement.push_back (xmlElement ("TempoAutomation", { { "timeUnit", "beats" } }, std::move (points)));
             }
         }
-        else if (document.leftOut.tempoUnreadable)
-            ++tally[tonvik::finding ("protools_tempo_unklar")];
+        else
+        {
+            transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (assumedBpm) } }));
+            ++tally[document.leftOut.tempoUnreadable ? tonvik::finding ("protools_tempo_unklar") : tonvik::finding ("protools_tempo_vorgabe")];
+        }
 
         const auto& meter = document.meter;
         if (document.leftOut.meterUnreadable)

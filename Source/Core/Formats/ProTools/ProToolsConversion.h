@@ -3,6 +3,7 @@
 #include "Core/Formats/ProTools/ProToolsDocument.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Music/ProjectDevice.h"
+#include "Core/Music/Value.h"
 #include "Core/Data/XmlNode.h"
 
 #include <cstdint>
@@ -32,11 +33,17 @@ struct ProToolsConversion
     std::vector<ProjectDevice> devices;
     /** Empty on success. */
     std::string error;
+    /** The session's first key signature, when it sets one. */
+    Value<std::string> declaredKey = Value<std::string>::none ("keine Tonart in der Sitzung");
 };
 
 /** The session as a DAWproject-shaped tree: one track per audio playlist or MIDI track, one clip
-    per placement (audio clips in seconds from the session rate, with one audio reference each;
-    MIDI clips in beats with their notes), the tempo and time signature, and a finding for each
-    kind of thing left out. No devices. Pure. */
+    per placement, all timed in beats through the session's tempo map (120 BPM when it states
+    none): audio clips play seconds of their file (playStart to playStop), with one audio
+    reference each; MIDI clips hold every note of their source and play the region's part of it.
+    The part of a clip before the session start is cut off. The tempo and time signature with
+    their changes, the first key as the declared key, the plug-ins of the insert slots as devices
+    of their channel (and track, where a track has the channel's name), and a finding for each
+    kind of thing left out. Pure. */
 ProToolsConversion convertProTools (const ProToolsDocument& document);
 } // namespace tonvik

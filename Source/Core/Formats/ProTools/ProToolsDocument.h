@@ -34,20 +34,27 @@ struct ProToolsRegion
 /** Positions and lengths of MIDI are in ticks, 960,000 to the quarter note. */
 inline constexpr double proToolsTicksPerBeat = 960000.0;
 
+/** A note of a MIDI region's source; times in ticks, or in sample frames for a region timed in
+    samples. */
 struct ProToolsNote
 {
     int key = 0;
-    /** From the start of its region. */
+    /** From the source's first note. */
     std::uint64_t start = 0;
     std::uint64_t length = 0;
     int velocity = 0;
 };
 
+/** A stretch of a MIDI source: every note of the source, and the part of it the region plays. */
 struct ProToolsMidiRegion
 {
     std::string name;
-    /** In ticks: up to the end of its last note. */
+    /** Where the region begins, from the source's first note (before it when negative). */
+    std::int64_t start = 0;
+    /** As the session records it; else up to the end of its last note. */
     std::uint64_t length = 0;
+    /** Times are sample frames of the session rate instead of ticks. */
+    bool inSamples = false;
     std::vector<ProToolsNote> notes;
 };
 
@@ -56,8 +63,9 @@ struct ProToolsPlacement
 {
     /** Index into the document's regions (audio tracks) or MIDI regions (MIDI tracks). */
     std::uint32_t region = 0;
-    /** Sample frames from the session start, or ticks when `inTicks`. */
-    std::uint64_t position = 0;
+    /** Sample frames from the session start, or ticks when `inTicks` (before the start when
+        negative). */
+    std::int64_t position = 0;
     bool inTicks = false;
 };
 
@@ -82,6 +90,39 @@ struct ProToolsMeter
     std::uint32_t denominator = 0;
 };
 
+/** A key signature: `signs` sharps or flats. */
+struct ProToolsKey
+{
+    std::uint64_t tick = 0;
+    bool major = true;
+    bool sharps = true;
+    std::uint32_t signs = 0;
+};
+
+/** An entry of the session's plug-in list: its name and the three codes that name its maker,
+    the plug-in and its kind. */
+struct ProToolsPlugin
+{
+    std::string name;
+    std::uint32_t manufacturer = 0, product = 0, type = 0;
+};
+
+/** A filled insert slot of a mixer channel. */
+struct ProToolsInsert
+{
+    /** From 0 for the first slot. */
+    std::uint32_t slot = 0;
+    /** Index into the document's plug-ins. */
+    std::uint32_t plugin = 0;
+};
+
+/** A mixer channel: the strip of a track, an auxiliary input or a master fader. */
+struct ProToolsChannel
+{
+    std::string name;
+    std::vector<ProToolsInsert> inserts;
+};
+
 /** What the reader saw but did not take into the document, counted for the findings. */
 struct ProToolsLeftOut
 {
@@ -89,16 +130,18 @@ struct ProToolsLeftOut
     std::int64_t fades = 0;
     /** Placements of a region the session does not have. */
     std::int64_t invalidReferences = 0;
-    /** Placements whose time base is neither samples nor ticks, or lies before the start. */
+    /** Placements whose time base is neither samples nor ticks. */
     std::int64_t unclearPositions = 0;
     std::int64_t clipGroups = 0;
-    /** Entries of the session's plugin list and of its first marker list. */
+    /** Insert slots whose plug-in does not read (or, for a session without mixer channels, the
+        entries of its plug-in list), and the entries of its first marker list. */
     std::int64_t plugins = 0;
     std::int64_t markers = 0;
     std::int64_t invalidNotes = 0;
-    /** Tempo or meter lists that are there but do not read. */
+    /** Tempo, meter or key lists that are there but do not read. */
     bool tempoUnreadable = false;
     bool meterUnreadable = false;
+    bool keysUnreadable = false;
 };
 
 /** A Pro Tools session (version 10 and later) as read. */
@@ -115,6 +158,11 @@ struct ProToolsDocument
     /** Empty when the session states no tempo; the first change is at tick 0. */
     std::vector<ProToolsTempo> tempo;
     std::vector<ProToolsMeter> meter;
+    /** Ascending from tick 0; empty when the session sets no key. */
+    std::vector<ProToolsKey> keys;
+    std::vector<ProToolsPlugin> plugins;
+    /** In mixer order. */
+    std::vector<ProToolsChannel> channels;
     ProToolsLeftOut leftOut;
 };
 

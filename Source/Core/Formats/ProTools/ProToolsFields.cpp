@@ -20,6 +20,12 @@ std::uint64_t read5 (const Session& session, std::size_t at)
     return value;
 }
 
+std::int64_t fromZeroTicks (std::uint64_t raw)
+{
+    // Half of zeroTicks is far past any real position, so a smaller value counts from 0.
+    return raw >= zeroTicks / 2 ? static_cast<std::int64_t> (raw) - static_cast<std::int64_t> (zeroTicks) : static_cast<std::int64_t> (raw);
+}
+
 std::optional<ThreePoint> threePoint (const Session& session, const Block& block, std::size_t at)
 {
     if (! session.holds (block, at, 5))
@@ -38,7 +44,7 @@ std::optional<ThreePoint> threePoint (const Session& session, const Block& block
             values[field] |= static_cast<std::uint64_t> (bytes[next + i]) << (8 * i);
         next += widths[field];
     }
-    return ThreePoint { values[0], values[1], values[2] };
+    return ThreePoint { values[0], values[1], values[2], (bytes[at + (session.bigEndian ? 4 : 1)] & 0x0f) == 1 };
 }
 
 std::optional<ProToolsPlacement> placementAt (const Session& session, const Block& point)
@@ -52,10 +58,10 @@ std::optional<ProToolsPlacement> placementAt (const Session& session, const Bloc
     const auto base = raw >> 56;
     const auto value = raw & 0x00ffffffffffffffULL;
     if (base == 0)
-        placement.position = value;
-    else if (base == 0x40 && value >= zeroTicks)
+        placement.position = static_cast<std::int64_t> (value);
+    else if (base == 0x40)
     {
-        placement.position = value - zeroTicks;
+        placement.position = fromZeroTicks (value);
         placement.inTicks = true;
     }
     else

@@ -22,10 +22,17 @@ constexpr std::uint16_t midiEvents = 0x2000, midiRegionList = 0x2634, midiRegion
 constexpr std::uint16_t compoundList = 0x262c, compoundGroup = 0x262b;
 constexpr std::uint16_t tempo = 0x2028, tempoLane = 0x2718, meter = 0x2029;
 constexpr std::uint16_t pluginList = 0x1018, plugin = 0x1017, markerList = 0x2030, marker = 0x2077;
+constexpr std::uint16_t keyList = 0x2433, key = 0x2432, keyLane = 0x271b;
+constexpr std::uint16_t mixer = 0x2624, channelName = 0x2619, insertList = 0x2627, insert = 0x2616, emptyInsert = 0x2625,
+                        insertBody = 0x2615, insertPlugin = 0x2626;
 } // namespace content
 
 /** Musical positions count from this tick, so that a position before the session start stays positive. */
 constexpr std::uint64_t zeroTicks = 0xe8d4a51000ULL;
+
+/** A musical position counted from zeroTicks, or (for the few lists that count from 0) a small
+    one as it stands; negative before the session start. */
+std::int64_t fromZeroTicks (std::uint64_t raw);
 
 /** A name of the session as UTF-8: as it stands when it is UTF-8, else read as Windows-1252. */
 std::string nameText (const std::string& bytes);
@@ -38,16 +45,21 @@ std::uint64_t read5 (const Session& session, std::size_t at);
 struct ThreePoint
 {
     std::uint64_t offset = 0, length = 0, start = 0;
+    /** The low nibble of the first width byte: 0 for times in samples, 1 for ticks. */
+    bool inTicks = false;
 };
 std::optional<ThreePoint> threePoint (const Session& session, const Block& block, std::size_t at);
 
-/** A placement's position: samples when its top byte is 0, ticks past zeroTicks when it is 0x40;
-    absent for any other time base and for a tick before the start. */
+/** A placement's position: samples when its top byte is 0, ticks from zeroTicks when it is 0x40;
+    absent for any other time base. */
 std::optional<ProToolsPlacement> placementAt (const Session& session, const Block& point);
 
 /** The MIDI regions with their notes, and what was left out of them. */
 std::vector<ProToolsMidiRegion> midiRegions (const Session& session, ProToolsLeftOut& leftOut);
 
-/** The tempo and meter lists, where the session states them. */
+/** The tempo, meter and key lists, where the session states them. */
 void readConductor (const Session& session, ProToolsDocument& document);
+
+/** The plug-in list and the insert slots of the mixer channels. */
+void readInserts (const Session& session, ProToolsDocument& document);
 } // namespace tonvik::protools

@@ -10,15 +10,22 @@ namespace
 /** The MIDI events block holds one chunk of notes per MIDI region source:
 
         "MdNLB", 6 more bytes, u32 event count, then per event 35 bytes:
-        +0 position, 5 bytes, in ticks     +8 key     +9 length, 5 bytes     +17 velocity
+        +0 position, 5 bytes     +8 key     +9 length, 5 bytes     +17 velocity
 
-    Positions count from the chunk's first event, which starts its region. */
+    Positions count from zeroTicks (a few imported sources count from 0), in ticks or, for a
+    source of a track timed in samples, in sample frames. A region says where in its source it
+    begins; notes before that or past its length stay in the source but do not play. */
 constexpr char chunkMark[] = "MdNLB";
 constexpr std::size_t markSize = 5, countAt = 11, eventSize = 35;
+// Offsets take at most eight bytes; past this no sum of positions can overflow.
+constexpr std::uint64_t largestOffset = 1ULL << 56;
 
 struct Chunk
 {
     std::vector<ProToolsNote> notes;
+    /** The first note's position, from the session start. */
+    std::int64_t first = 0;
+    /** Up to the end of the last note. */
     std::uint64_t length = 0;
 };
 
@@ -45,6 +52,7 @@ std::vector<Chunk> noteChunks (const Session& session, ProToolsLeftOut& leftOut)
 
             Chunk chunk;
             const auto zero = count > 0 ? read5 (session, first) : 0;
+            chunk.first = fromZeroTicks (zero);
             for (std::size_t i = 0; i < count; ++i)
             {
                 const auto event = first + i * eventSize;
@@ -77,18 +85,31 @@ std::vector<ProToolsMidiRegion> midiRegions (const Session& session, ProToolsLef
             for (const auto* record : session.childrenOf (group, content::regionRecord))
             {
                 ProToolsMidiRegion region;
-                const auto name = session.text (*record, record->begin);
-                if (name)
+                std::optional<ThreePoint> geometry;
+                if (const auto name = session.text (*record, record->begin))
+                {
                     region.name = nameText (name->first);
+                    geometry = threePoint (session, *record, name->second);
+                }
                 // The chunk's number follows the region's record inside its group.
                 if (session.holds (*group, record->end, 4))
                 {
                     const auto chunk = session.u32 (record->end);
                     if (chunk < chunks.size())
                     {
-                        region.notes = chunks[chunk].notes;
-                        region.length = chunks[chunk].length;
+                        const auto& source = chunks[chunk];
+                        region.notes = source.notes;
+                        if (geometry && geometry->offset < largestOffset)
+                            region.start = fromZeroTicks (geometry->offset) - source.first;
+                        const auto end = static_cast<std::int64_t> (source.length);
+                        region.length = end > region.start ? static_cast<std::uint64_t> (end - region.start) : 0;
                     }
+                }
+                if (geometry)
+                {
+                    region.inSamples = ! geometry->inTicks;
+                    if (geometry->length > 0)
+                        region.length = geometry->length;
                 }
                 regions.push_back (std::move (region));
             }

@@ -224,7 +224,7 @@ ProToolsReadResult readProTools (const std::uint8_t* bytes, std::size_t size)
                    document);
     putInSessionOrder (*session, document.tracks);
     document.leftOut.clipGroups = childCount (*session, content::compoundList, content::compoundGroup);
-    document.leftOut.plugins = childCount (*session, content::pluginList, content::plugin);
+    readInserts (*session, document);
     document.leftOut.markers = markerCount (*session);
     readConductor (*session, document);
     result.document = std::move (document);

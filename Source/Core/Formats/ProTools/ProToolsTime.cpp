@@ -18,18 +18,18 @@ TempoTime::TempoTime (const std::vector<ProToolsTempo>& tempo)
 
 std::optional<double> TempoTime::secondsAt (double ticks) const
 {
-    if (steps.empty() || ticks < 0)
+    if (steps.empty())
         return std::nullopt;
-    const auto after = std::upper_bound (steps.begin(), steps.end(), ticks, [] (double t, const Step& s) { return t < s.tick; });
+    const auto after = std::upper_bound (steps.begin() + 1, steps.end(), ticks, [] (double t, const Step& s) { return t < s.tick; });
     const auto& step = *(after - 1);
     return step.seconds + (ticks - step.tick) * step.secondsPerTick;
 }
 
 std::optional<double> TempoTime::ticksAt (double seconds) const
 {
-    if (steps.empty() || seconds < 0)
+    if (steps.empty())
         return std::nullopt;
-    const auto after = std::upper_bound (steps.begin(), steps.end(), seconds, [] (double s, const Step& step) { return s < step.seconds; });
+    const auto after = std::upper_bound (steps.begin() + 1, steps.end(), seconds, [] (double s, const Step& step) { return s < step.seconds; });
     const auto& step = *(after - 1);
     return step.tick + (seconds - step.seconds) / step.secondsPerTick;
 }

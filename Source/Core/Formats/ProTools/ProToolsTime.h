@@ -8,7 +8,8 @@
 namespace tonvik::protools
 {
 /** Ticks and seconds of a session's tempo list (ascending from tick 0, each tempo held until
-    the next). Without a tempo neither converts. */
+    the next). Before the start the first tempo holds, so that the part of a clip that lies
+    there keeps its length. Without a tempo neither converts. */
 class TempoTime
 {
 public:

@@ -3,7 +3,6 @@
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Music/MidiValues.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <locale.h>
@@ -77,7 +76,7 @@ public:
                    double time)
     {
         auto value = fourteenBits ? midi14ToNormalized (raw)
-                                  : raw >= 0 && raw <= 127 ? std::optional<std::string> (normalized7 (raw)) : std::nullopt;
+                                  : raw >= 0 && raw <= 127 ? std::optional<std::string> (midi7NormalizedText (raw)) : std::nullopt;
         if (! value)
         {
             ++data.skippedEvents;
@@ -277,18 +276,6 @@ bool readMidi (const Token& source, MidiData& data, std::string& error)
     }
     reader.finish();
     return true;
-}
-
-const std::string& normalized7 (std::int32_t value)
-{
-    static const auto texts = []
-    {
-        std::array<std::string, 128> table;
-        for (std::int32_t i = 0; i < 128; ++i)
-            table[static_cast<std::size_t> (i)] = midi7ToNormalized (i).value_or ("");
-        return table;
-    }();
-    return texts[static_cast<std::size_t> (value & 127)];
 }
 
 bool hasEvents (const Token& source) noexcept

@@ -91,10 +91,6 @@ struct MidiData
     header, a tick delta or a byte is unusable; `data` is then not to be used. */
 bool readMidi (const Token& source, MidiData& data, std::string& error);
 
-/** The text midi7ToNormalized gives for 0 to 127, from a table made once: a project holds
-    many thousands of such values. */
-const std::string& normalized7 (std::int32_t value);
-
 /** True when the block has an event line of its own; a pooled source that borrows the pool's
     events has none. */
 bool hasEvents (const Token& source) noexcept;

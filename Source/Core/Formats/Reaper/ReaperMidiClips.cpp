@@ -1,5 +1,6 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reaper/ReaperConversionState.h"
+#include "Core/Music/MidiValues.h"
 
 namespace tonvik::reaper
 {
@@ -62,11 +63,11 @@ XmlNode noteNode (const MidiNote& note, double scale)
                      { "duration", numberText (note.duration * scale) },
                      { "channel", std::to_string (note.channel) },
                      { "key", std::to_string (note.key) },
-                     { "vel", normalized7 (note.velocity) } },
+                     { "vel", midi7NormalizedText (note.velocity) } },
                    {},
                    {} };
     if (note.release && *note.release >= 0 && *note.release <= 127)
-        node.attributes.emplace_back ("rel", normalized7 (*note.release));
+        node.attributes.emplace_back ("rel", midi7NormalizedText (*note.release));
     return node;
 }
 

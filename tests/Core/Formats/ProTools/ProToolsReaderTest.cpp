@@ -6,6 +6,7 @@
 #include "Core/Bytes/NumberText.h"
 #include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/ProTools/SessionWriter.h"
+#include "Core/Music/Value.h"
 #include "Core/Formats/TreeXml.h"
 #include "Support/TestSupport.h"
 
@@ -23,14 +24,6 @@ ProToolsDocument readOrFail (const pt::Bytes& bytes)
     auto read = readProTools (bytes.data(), bytes.size());
     EXPECT_EQ (read.error, "");
     return read.document.value_or (ProToolsDocument {});
-}
-
-std::int64_t countOf (const std::vector<ImportFinding>& findings, const std::string& code)
-{
-    for (const auto& finding : findings)
-        if (finding.code == code)
-            return finding.count.value_or (0);
-    return 0;
 }
 
 std::vector<const XmlNode*> lanesOf (const XmlNode& project)
@@ -98,20 +91,24 @@ TEST (ProToolsReader, RegionTestSession)
     const auto lanes = lanesOf (*conversion.project);
     ASSERT_EQ (lanes.size(), 6u);
     ASSERT_EQ (conversion.audio.size(), 6u);
+    // In beats at the session's 120 BPM; the file's part in seconds.
+    const auto number = [] (const XmlNode& clip, const char* name) { return readFiniteDouble (attribute (clip, name)).value_or (-1); };
     for (std::size_t i = 0; i < 6; ++i)
     {
         ASSERT_EQ (lanes[i]->children.size(), 1u);
         const auto& clip = lanes[i]->children[0];
         const auto& region = document.regions[std::get<1> (placements[i])];
-        EXPECT_EQ (attribute (clip, "time"), numberAttributeText (static_cast<double> (std::get<2> (placements[i])) / 44100));
-        EXPECT_EQ (attribute (clip, "duration"), numberAttributeText (static_cast<double> (region.length) / 44100));
-        EXPECT_EQ (attribute (clip, "playStart"), numberAttributeText (static_cast<double> (region.offset) / 44100));
+        EXPECT_NEAR (number (clip, "time"), static_cast<double> (std::get<2> (placements[i])) / 44100 * 2, 1e-9) << i;
+        EXPECT_NEAR (number (clip, "duration"), static_cast<double> (region.length) / 44100 * 2, 1e-9) << i;
+        EXPECT_NEAR (number (clip, "playStart"), static_cast<double> (region.offset) / 44100, 1e-9) << i;
+        EXPECT_NEAR (number (clip, "playStop"), static_cast<double> (region.offset + region.length) / 44100, 1e-9) << i;
+        EXPECT_EQ (attribute (clip, "contentTimeUnit"), "seconds");
         EXPECT_EQ (conversion.audio[i].lane, i);
         EXPECT_EQ (conversion.audio[i].clip, 0u);
     }
-    EXPECT_EQ (attribute (lanes[4]->children[0], "time").substr (0, 6), "21.541");
-    EXPECT_EQ (countOf (conversion.findings, "protools_audio_blenden"), 6);
-    EXPECT_EQ (countOf (conversion.findings, "protools_taktart_vorgabe"), 1);
+    EXPECT_EQ (attribute (lanes[4]->children[0], "time").substr (0, 6), "43.083") << "21.54 s";
+    EXPECT_EQ (findingCountOf (conversion.findings, "protools_audio_blenden"), 6);
+    EXPECT_EQ (findingCountOf (conversion.findings, "protools_taktart_vorgabe"), 1);
     EXPECT_TRUE (readDawProject (*conversion.project).errors.empty());
 }
 
@@ -176,8 +173,9 @@ TEST (ProToolsReader, MidiTracksWithNotesInSessionOrder)
                R"(<Clip time="4" duration="2.25" name="Chords"><Notes>)"
                R"(<Note time="0" duration="0.5" key="60" vel="0.7874015748031497"/><Note time="1" duration="1" key="64" vel="0.007874015748031496"/>)"
                R"(<Note time="2" duration="0.25" key="67" vel="1"/></Notes></Clip></Clips>)");
-    EXPECT_EQ (test::xml (*lanes[1]), R"(<Clips track="protools_track_1" timeUnit="seconds">)"
-                                      R"(<Clip time="1" duration="2" contentTimeUnit="seconds" playStart="0" name="Drums"/></Clips>)");
+    // One second at 120 BPM, then one at 120 and one at 60 from beat 4.
+    EXPECT_EQ (test::xml (*lanes[1]), R"(<Clips track="protools_track_1" timeUnit="beats">)"
+                                      R"(<Clip time="2" duration="3" contentTimeUnit="seconds" playStart="0" playStop="2" name="Drums"/></Clips>)");
     EXPECT_EQ (attribute (lanes[2]->children[0], "time"), "4");
     EXPECT_EQ (attribute (lanes[2]->children[1], "duration"), "(none)") << "a region without notes has no length";
     ASSERT_EQ (conversion.audio.size(), 1u);
@@ -192,12 +190,100 @@ TEST (ProToolsReader, MidiTracksWithNotesInSessionOrder)
 
     for (const auto& [code, count] : std::vector<std::pair<std::string, std::int64_t>> {
              { "protools_noten_ungueltig", 1 }, { "protools_rel_ungueltig", 1 }, { "protools_lage_unklar", 1 }, { "protools_regionen_ohne_noten", 1 } })
-        EXPECT_EQ (countOf (conversion.findings, code), count) << code;
+        EXPECT_EQ (findingCountOf (conversion.findings, code), count) << code;
 
     const auto checked = readDawProject (*conversion.project);
     ASSERT_TRUE (checked.errors.empty()) << checked.errors.front();
     const auto project = toProjectModel (*checked.project, nullptr, { "/s/Song.ptx", "protools", "00", 0, 0 });
     EXPECT_EQ (project.tracks.size(), 3u);
+}
+
+// Regions of one source: whole, trimmed to its second note, begun before its first note, placed
+// before the session start (cut off there), and a source of a track timed in samples, which
+// meets the tempo where it lies. The session states no tempo, so 120 BPM holds.
+TEST (ProToolsReader, MidiRegionsPlayTheirPartOfTheSource)
+{
+    const auto bytes = pt::session ({
+        pt::sampleRate (48000),
+        pt::midiEvents ({ { { 0, 60, 480000 }, { 960000, 62, 480000 }, { 1920000, 64, 480000 } }, { { 0, 48, 24000 }, { 24000, 50, 24000 } } }),
+        pt::midiRegions ({ { "Whole", 0 }, { "Trimmed", 0, 960000, 960000 }, { "Early", 0, -480000 }, { "Samples", 1, 0, 48000, false } }),
+        pt::playlists ({ { "Keys", { { 0, 0, 0x40 }, { 1, 3840000, 0x40 }, { 2, 7680000, 0x40 }, { 3, 48000, 0 }, { 0, static_cast<std::uint64_t> (-480000), 0x40 } } } },
+                       true),
+        pt::keys ({ { 0, false, false, 3 }, { 3840000, true, true, 1 } }),
+    });
+    const auto document = readOrFail (bytes);
+    ASSERT_EQ (document.midiRegions.size(), 4u);
+    EXPECT_EQ (document.midiRegions[1].start, 960000);
+    EXPECT_EQ (document.midiRegions[2].start, -480000);
+    EXPECT_EQ (document.midiRegions[2].length, 2880000u) << "up to the end of the last note";
+    EXPECT_TRUE (document.midiRegions[3].inSamples);
+    ASSERT_EQ (document.tracks.size(), 1u);
+    EXPECT_EQ (document.tracks[0].placements[4].position, -480000);
+
+    const auto conversion = convertProTools (document);
+    ASSERT_TRUE (conversion.project);
+    const auto lanes = lanesOf (*conversion.project);
+    ASSERT_EQ (lanes.size(), 1u);
+    struct Expected
+    {
+        const char *time, *duration, *playStart, *firstNote, *firstLength;
+    };
+    const Expected clips[] {
+        { "0", "2.5", "(none)", "0", "0.5" },   { "4", "1", "1", "0", "0.5" },    { "8", "3", "(none)", "0.5", "0.5" },
+        { "2", "2", "(none)", "0", "1" },        { "0", "2", "0.5", "0", "0.5" },
+    };
+    ASSERT_EQ (lanes[0]->children.size(), std::size (clips));
+    for (std::size_t i = 0; i < std::size (clips); ++i)
+    {
+        const auto& clip = lanes[0]->children[i];
+        EXPECT_EQ (attribute (clip, "time"), clips[i].time) << i;
+        EXPECT_EQ (attribute (clip, "duration"), clips[i].duration) << i;
+        EXPECT_EQ (attribute (clip, "playStart"), clips[i].playStart) << i;
+        const auto& note = firstChild (clip, "Notes")->children.front();
+        EXPECT_EQ (attribute (note, "time"), clips[i].firstNote) << i;
+        EXPECT_EQ (attribute (note, "duration"), clips[i].firstLength) << i;
+    }
+    EXPECT_EQ (test::xml (*firstChild (*conversion.project, "Transport")),
+               R"(<Transport><Tempo unit="bpm" value="120"/><TimeSignature numerator="4" denominator="4"/></Transport>)");
+    EXPECT_EQ (findingCountOf (conversion.findings, "protools_tempo_vorgabe"), 1);
+    EXPECT_EQ (conversion.declaredKey, Value<std::string>::of ("C minor", Origin::file)) << "three flats, minor";
+    EXPECT_EQ (findingCountOf (conversion.findings, "protools_tonartwechsel"), 1);
+    const auto checked = readDawProject (*conversion.project);
+    EXPECT_TRUE (checked.errors.empty()) << checked.errors.front();
+}
+
+// Slots in order, filled or empty; a filled one whose plug-in is not in the list is counted.
+TEST (ProToolsReader, InsertSlotsOfTheMixer)
+{
+    const auto bytes = pt::session ({
+        pt::sampleRate (44100),
+        pt::regions ({ { "Take", 0, 0, 100 } }),
+        pt::playlists ({ { "Vox", { { 0, 0 } } }, { "Keys", { { 0, 0 } } } }),
+        pt::plugins ({ { "EQ", 0x44696769, 0x45513320, 0x65713762 }, { "Verb", 0x41636d65, 0x56726231, 0x53747231 } }),
+        pt::mixer ({ { "Keys", { std::nullopt, 1, 7 } }, { "Aux", { 0 } }, { "Vox", { 0, 1 } } }),
+    });
+    const auto document = readOrFail (bytes);
+    ASSERT_EQ (document.channels.size(), 3u);
+    EXPECT_EQ (document.leftOut.plugins, 1);
+    const auto conversion = convertProTools (document);
+    ASSERT_EQ (conversion.devices.size(), 4u);
+    const std::tuple<std::optional<std::string>, std::string, std::int32_t, std::string, std::string> devices[] {
+        { "protools_track_1", "", 1, "Verb", "aax:Acme:Vrb1:Str1" },
+        { std::nullopt, "Aux", 0, "EQ", "aax:Digi:EQ3 :eq7b" },
+        { "protools_track_0", "", 0, "EQ", "aax:Digi:EQ3 :eq7b" },
+        { "protools_track_0", "", 1, "Verb", "aax:Acme:Vrb1:Str1" },
+    };
+    for (std::size_t i = 0; i < std::size (devices); ++i)
+    {
+        const auto& device = conversion.devices[i];
+        EXPECT_EQ (device.trackDawId, std::get<0> (devices[i])) << i;
+        EXPECT_EQ (device.channel, std::get<1> (devices[i])) << i;
+        EXPECT_EQ (device.slot, std::get<2> (devices[i])) << i;
+        EXPECT_EQ (device.name, std::get<3> (devices[i])) << i;
+        EXPECT_EQ (device.pluginId, std::get<4> (devices[i])) << i;
+        EXPECT_EQ (device.format, "unknown");
+    }
+    EXPECT_EQ (findingCountOf (conversion.findings, "protools_plugins_ausgelassen"), 1);
 }
 
 TEST (ProToolsReader, WhatIsLeftOutOfASession)
@@ -228,12 +314,13 @@ TEST (ProToolsReader, WhatIsLeftOutOfASession)
                                                                    { "protools_rel_ungueltig", "1", 1 },
                                                                    { "protools_taktart_unklar", "1", 1 },
                                                                    { "protools_tempo_unklar", "1", 1 } }));
-    EXPECT_EQ (firstChild (*firstChild (*conversion.project, "Transport"), "Tempo"), nullptr);
+    EXPECT_EQ (test::xml (*firstChild (*firstChild (*conversion.project, "Transport"), "Tempo")), R"(<Tempo unit="bpm" value="120"/>)")
+        << "positions need a tempo";
 
     // Without a rate no audio clip has a place in time.
     auto rateless = document;
     rateless.sampleRate.reset();
-    EXPECT_EQ (countOf (convertProTools (rateless).findings, "protools_lage_unklar"), 3);
+    EXPECT_EQ (findingCountOf (convertProTools (rateless).findings, "protools_lage_unklar"), 3);
 }
 
 TEST (ProToolsReader, FilesThatAreNoSession)
@@ -311,17 +398,24 @@ void expectSurvives (const pt::Bytes& bytes, const std::string& what)
 TEST (ProToolsReader, CutAndFlippedSessions)
 {
     std::vector<std::pair<std::string, pt::Bytes>> sessions { { "built", midiSession() } };
+    // The real sessions that hold MIDI, insert slots and far tempo, meter and key changes too.
     if (const auto fixtures = test::sharedFixtures ("protools"); ! fixtures.empty())
-        sessions.emplace_back ("RegionTest.ptx", test::readBytes (fixtures / "RegionTest.ptx"));
+        for (const auto* file : { "RegionTest.ptx", "nahsra58-Pro Tools 3 (Student Version).ptx", "skirsdeda-RegionPosLimits.ptx",
+                                  "skirsdeda-TempoTimeKeySig.ptx" })
+            sessions.emplace_back (file, test::readBytes (fixtures / file));
     for (const auto& [name, bytes] : sessions)
     {
         for (const int percent : { 10, 50, 90 })
             expectSurvives (pt::Bytes (bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (bytes.size() * percent / 100)),
                             name + " cut at " + std::to_string (percent) + " %");
-        auto flipped = bytes;
-        for (std::size_t i = 0x14; i < flipped.size(); i += 7)
-            flipped[i] = static_cast<std::uint8_t> (~flipped[i]);
-        expectSurvives (flipped, name + " flipped");
+        // Every seventh byte breaks most blocks; every 101st leaves them and breaks their content.
+        for (const std::size_t step : { 7, 101 })
+        {
+            auto flipped = bytes;
+            for (std::size_t i = 0x14; i < flipped.size(); i += step)
+                flipped[i] = static_cast<std::uint8_t> (~flipped[i]);
+            expectSurvives (flipped, name + " flipped every " + std::to_string (step));
+        }
     }
 }
 } // namespace

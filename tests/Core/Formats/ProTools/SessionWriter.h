@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -98,10 +99,11 @@ inline Bytes audioFiles (const std::vector<File>& files)
     return block (0x1004, cat ({ num (files.size(), 4), block (0x103a, names), infos }));
 }
 
-/** Three numbers of the widths given, after a region's name. */
-inline Bytes geometry (std::uint64_t offset, std::uint64_t length, std::uint64_t start)
+/** Three numbers of five bytes each after a region's name; the low nibble of the first width
+    says whether they are ticks. */
+inline Bytes geometry (std::uint64_t offset, std::uint64_t length, std::uint64_t start, bool ticks = false)
 {
-    return cat ({ { 0x00, 0x50, 0x50, 0x50, 0x00 }, num (offset, 5), num (length, 5), num (start, 5) });
+    return cat ({ { 0x00, static_cast<std::uint8_t> (ticks ? 0x51 : 0x50), 0x50, 0x50, 0x00 }, num (offset, 5), num (length, 5), num (start, 5) });
 }
 
 struct Region
@@ -188,21 +190,78 @@ struct MidiRegion
 {
     std::string name;
     std::uint32_t chunk = 0;
+    /** Where the region begins in its source's time, from the session start; 0 and 0 leave the
+        region's geometry to its notes. */
+    std::int64_t offset = 0;
+    std::uint64_t length = 0;
+    bool ticks = true;
 };
 
 inline Bytes midiRegions (const std::vector<MidiRegion>& list)
 {
     Bytes content = num (list.size(), 4);
     for (const auto& r : list)
-        content = cat ({ content, block (0x2633, cat ({ block (0x2628, cat ({ text (r.name), geometry (0, 0, 0) })), num (r.chunk, 4) })) });
+    {
+        const auto offset = static_cast<std::uint64_t> (static_cast<std::int64_t> (zeroTicks) + r.offset);
+        content = cat ({ content, block (0x2633, cat ({ block (0x2628, cat ({ text (r.name), geometry (offset, r.length, 0, r.ticks) })),
+                                                        num (r.chunk, 4) })) });
+    }
     return block (0x2634, content);
+}
+
+/** The plug-in list: names with their maker, plug-in and kind codes. */
+struct Plugin
+{
+    std::string name;
+    std::uint32_t manufacturer = 0, product = 0, type = 0;
+};
+
+inline Bytes plugins (const std::vector<Plugin>& list)
+{
+    Bytes content = num (list.size(), 4);
+    for (const auto& p : list)
+        content = cat ({ content, block (0x1017, cat ({ { 0x03 }, text (p.name), num (p.manufacturer, 4), num (p.product, 4), num (p.type, 4),
+                                                        zeros (4) })) });
+    return block (0x1018, content);
+}
+
+/** A mixer channel: its name and its insert slots, each a plug-in's index (after an empty marker
+    block) or empty. */
+struct Channel
+{
+    std::string name;
+    std::vector<std::optional<std::uint16_t>> slots;
+};
+
+inline Bytes mixer (const std::vector<Channel>& channels)
+{
+    Bytes content = num (channels.size(), 4);
+    for (const auto& channel : channels)
+    {
+        Bytes slots = num (channel.slots.size(), 2);
+        for (const auto& slot : channel.slots)
+            slots = cat ({ slots, slot ? block (0x2616, block (0x2615, cat ({ block (0x2626, {}), num (*slot, 2), block (0x2613, zeros (8)) })))
+                                       : block (0x2625, block (0x2626, {})) });
+        content = cat ({ content, block (0x2621, cat ({ block (0x102d, block (0x2619, cat ({ text (channel.name), zeros (8) }))),
+                                                        block (0x2627, slots) })) });
+    }
+    return block (0x2624, content);
+}
+
+/** Key signatures: tick, major, sharps and the number of signs. */
+inline Bytes keys (const std::vector<std::tuple<std::uint64_t, bool, bool, std::uint8_t>>& list)
+{
+    Bytes content = num (list.size(), 4);
+    for (const auto& [tick, major, sharps, signs] : list)
+        content = cat ({ content, block (0x2432, cat ({ num (zeroTicks + tick, 8), { static_cast<std::uint8_t> (major), static_cast<std::uint8_t> (sharps), signs } })) });
+    return block (0x2433, content);
 }
 
 inline Bytes tempo (const std::vector<std::pair<std::uint64_t, double>>& changes)
 {
     auto content = cat ({ { 'T', 'e', 'm', 'p', 'o' }, num (2, 2), num (4 + 61 * changes.size(), 4), num (changes.size(), 4), zeros (4) });
     for (const auto& [tick, bpm] : changes)
-        content = cat ({ content, { 'C', 'o', 'n', 's', 't' }, zeros (25), num (zeroTicks + tick, 5), zeros (5),
+        content = cat ({ content, { 'C', 'o', 'n', 's', 't' }, zeros (25), num (zeroTicks + tick, 8), zeros (2),
                          num (std::bit_cast<std::uint64_t> (bpm), 8), num (960000, 4), zeros (9) });
     return block (0x2028, content);
 }
@@ -211,7 +270,7 @@ inline Bytes meter (const std::vector<std::tuple<std::uint64_t, std::uint32_t, s
 {
     auto content = cat ({ { 'M', 'e', 't', 'e', 'r' }, num (2, 2), num (12 + 52 * changes.size(), 4), num (changes.size(), 4) });
     for (const auto& [tick, numerator, denominator] : changes)
-        content = cat ({ content, num (tick == 0 ? 0 : zeroTicks + tick, 5), zeros (7), num (numerator, 4), num (denominator, 4), zeros (16) });
+        content = cat ({ content, num (tick == 0 ? 0 : zeroTicks + tick, 8), zeros (4), num (numerator, 4), num (denominator, 4), zeros (16) });
     return block (0x2029, content);
 }
 } // namespace tonvik::test::protools
