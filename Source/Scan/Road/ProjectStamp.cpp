@@ -1,5 +1,7 @@
 #include "Scan/Road/ProjectStamp.h"
 
+#include "Scan/C64/SidplayerFile.h"
+
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Road/ProjectBundle.h"
 
@@ -51,6 +53,10 @@ ProjectStamp projectStamp (const juce::File& file)
             return failed (files.error);
         return withCompanion (files.projectData, files.projectInformation);
     }
+
+    // A stereo song's read covers both its files, so an unchanged pair must stamp alike.
+    if (const auto stereo = sidplayerStereoFile (file))
+        return withCompanion (file, *stereo);
 
     return stampOf (file);
 }
