@@ -10,6 +10,7 @@
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/KeyNameText.h"
 #include "ViewModel/ProjectPageModel.h"
 #include <set>
 #include <utility>
@@ -153,7 +154,7 @@ void StudioFeature::selectStudioClip (long long id, bool play)
 
     if (group->key.known)
     {
-        dock.keyText = utf8 (group->key.value);
+        dock.keyText = shownKeyName (utf8 (group->key.value));
     }
     else
     {
