@@ -97,6 +97,10 @@ void StudioFeature::selectStudioClip (long long id, bool play)
     {
         dock.lengthText = ProjectViewModel::shownLength (*row.usedTicks, bar.value);
     }
+    else if (const auto beats = studioLengthInBeats (*group, row))
+    {
+        dock.lengthText = *beats;
+    }
     else
     {
         const auto message = group->length.reason == "mixed" ? TRANS ("length differs between projects")
