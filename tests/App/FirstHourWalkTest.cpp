@@ -474,18 +474,19 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("ctrl+2");
     pumpMessagesFor (1500);
     const auto sheet = walk.shot ("plugins-with-one");
-    walk.screen.click ({ window->getX() + 1254, window->getY() + 151 });
+    // The sheet keeps to the window's right edge, its dialog to the window's middle.
+    walk.screen.click ({ window->getRight() - 274, window->getY() + 151 });
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("project-list"), *window) > 20000; }, 5000))
         << "\"Export project list...\" opened no dialog" << walk.where();
     pumpMessagesFor (1000);
     // Copy puts the list on the clipboard and says so on its button; Escape in the list's text
     // closes the dialog.
     const auto listed = walk.shot ("project-list-filled");
-    const auto copyButton = juce::Rectangle<int> (window->getX() + 844, window->getY() + 161, 100, 30);
+    const auto copyButton = juce::Rectangle<int> (window->getCentreX() + 80, window->getY() + 161, 100, 30);
     walk.screen.click (copyButton.getCentre());
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (listed, walk.shot ("list-copied"), copyButton) > 30; }, 5000))
         << "Copy did not say the list was copied" << walk.where();
-    walk.screen.click ({ window->getX() + 770, window->getY() + 426 });
+    walk.screen.click ({ window->getCentreX() + 6, window->getY() + 426 });
     pumpMessagesFor (300);
     walk.screen.key ("Escape");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("list-escaped"), *window) < 5000; }, 5000))
