@@ -296,6 +296,14 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (waitForLog (data, "Search | project list | ", 5000)) << logText (data);
     pumpMessagesFor (500);
 
+    // A command key reaches its command while the search field has the keys: Ctrl+K opens the
+    // window that lists the shortcuts, which Escape closes again.
+    walk.screen.key ("ctrl+k");
+    EXPECT_TRUE (walk.screen.window ("Keyboard shortcuts", 5000).has_value()) << "Ctrl+K opened no shortcut list" << walk.where();
+    pumpMessagesFor (500);
+    walk.screen.key ("Escape");
+    pumpMessagesFor (500);
+
     // The one row left opens its page; every tab of the page shows something of its own.
     // The first row lies under the library bar and the table header.
     walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
