@@ -304,6 +304,22 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("Escape");
     pumpMessagesFor (500);
 
+    // The row's menu renames it: its third entry opens the name dialog, which Return confirms.
+    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 1, 3);
+    pumpMessagesFor (700);
+    walk.shot ("row-menu");
+    for (int down = 0; down < 3; ++down)
+        walk.screen.key ("Down");
+    walk.screen.key ("Return");
+    pumpMessagesFor (700);
+    walk.shot ("rename-dialog");
+    walk.screen.key ("ctrl+a");
+    walk.screen.type ("note-regions renamed");
+    walk.screen.key ("Return");
+    const auto renamed = [&] { return libraryValue (database, "SELECT display_name FROM user_project_data") == "note-regions renamed"; };
+    EXPECT_TRUE (pumpMessagesUntil (renamed, 5000)) << "Rename in the row's menu did not rename" << walk.where();
+    pumpMessagesFor (500);
+
     // The one row left opens its page; every tab of the page shows something of its own.
     // The first row lies under the library bar and the table header.
     walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);

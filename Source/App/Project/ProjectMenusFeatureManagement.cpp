@@ -199,6 +199,9 @@ void ProjectMenusFeature::renameProject (const juce::String& uid)
                                          "Project | could not be renamed | ", false);
                                  }),
                              true);
+    // The name is what the user came to type; the card itself would take the keys otherwise.
+    if (auto* field = window->getTextEditor ("name"))
+        field->grabKeyboardFocus();
 }
 
 void ProjectMenusFeature::removeFolder (const juce::String& folder)
