@@ -14,6 +14,7 @@ MainContentCommands::MainContentCommands (MainContent& owner, AppConfig& config)
     : controller (owner), settings (config)
 {
     manager.registerAllCommandsForTarget (this);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     manager.setFirstCommandTarget (this);
     ShortcutStore::load (*manager.getKeyMappings(), settings);
     autoplayOn = ShortcutStore::autoplay (settings);
@@ -41,12 +42,57 @@ MainContentCommands::~MainContentCommands()
     library.projectTree().removeMouseListener (this);
     library.projectDetail().removeMouseListener (this);
     library.projectTree().onKeyRowProject = nullptr;
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (listenedTo != nullptr)
+        listenedTo->removeKeyListener (this);
     stopTimer();
 }
 
 bool MainContentCommands::keyPressed (const juce::KeyPress& key)
 {
     return manager.getKeyMappings()->keyPressed (key, nullptr);
+}
+
+void MainContentCommands::globalFocusChanged (juce::Component* focused)
+{
+    if (listenedTo != nullptr)
+        listenedTo->removeKeyListener (this);
+    listenedTo = nullptr;
+    // The window itself already hears every key that its children leave.
+    auto* window = controller.getTopLevelComponent();
+    if (focused == nullptr || focused == window || ! window->isParentOf (focused))
+        return;
+    listenedTo = focused;
+    focused->addKeyListener (this);
+}
+
+bool MainContentCommands::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+{
+    // A key with Ctrl or Alt is a command before the focused control sees it, except for the
+    // keys by which a text field edits its text.
+    const auto modifiers = key.getModifiers();
+    if (! (modifiers.isCommandDown() || modifiers.isAltDown()) || editsText (key, origin))
+        return false;
+    return controller.getTopLevelComponent()->keyPressed (key);
+}
+
+bool MainContentCommands::editsText (const juce::KeyPress& key, const juce::Component* origin)
+{
+    const auto modifiers = key.getModifiers();
+    if (dynamic_cast<const juce::TextEditor*> (origin) == nullptr || modifiers.isAltDown() || ! modifiers.isCommandDown())
+        return false;
+    const bool shift = modifiers.isShiftDown();
+    switch (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()))
+    {
+        case 'A': case 'C': case 'V': case 'X': case 'Y': return ! shift;
+        case 'Z': return true;
+        default: break;
+    }
+    for (const int code : { juce::KeyPress::backspaceKey, juce::KeyPress::deleteKey, juce::KeyPress::insertKey,
+                            juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::homeKey, juce::KeyPress::endKey })
+        if (key.getKeyCode() == code)
+            return true;
+    return false;
 }
 
 void MainContentCommands::getAllCommands (juce::Array<juce::CommandID>& commands)
@@ -142,6 +188,7 @@ bool MainContentCommands::perform (const InvocationInfo& info)
         case 25: page.zoomArrangement (-1); break;
         case 26: page.zoomArrangement (0); break;
         case 27: controller.showSettings(); break;
+        case 28: showShortcutsWindow(); break;
         case 29:
             library.projectTable().selectAllRows();
             library.projectTree().setSelectedUids (library.projectTable().selectedUids());

@@ -22,6 +22,8 @@ class ShortcutsWindow;
     while play-while-moving is on. Message thread only. */
 class MainContentCommands final : public juce::ApplicationCommandTarget,
                                   private juce::MouseListener,
+                                  private juce::KeyListener,
+                                  private juce::FocusChangeListener,
                                   private juce::Timer
 {
 public:
@@ -31,6 +33,10 @@ public:
     /** Runs the command mapped to the key when it can run now; false leaves the key to the
         focused control. */
     bool keyPressed (const juce::KeyPress& key);
+
+    /** Whether a text field keeps the key to edit its text (selection, clipboard, undo,
+        deletion, word moves) rather than giving it to a command. */
+    static bool editsText (const juce::KeyPress& key, const juce::Component* focused);
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
@@ -90,11 +96,15 @@ private:
 
     void mouseDown (const juce::MouseEvent&) override;
     void timerCallback() override;
+    /** Ctrl and Alt keys reach the commands before the focused control types them. */
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    void globalFocusChanged (juce::Component* focused) override;
 
     MainContent& controller;
     AppConfig& settings;
     juce::ApplicationCommandManager manager;
     std::unique_ptr<ShortcutsWindow> shortcutsWindow;
+    juce::WeakReference<juce::Component> listenedTo;
     // Expires with this object, so a posted close finds out it came too late.
     std::shared_ptr<bool> liveness = std::make_shared<bool> (true);
     bool treeFocus = false;

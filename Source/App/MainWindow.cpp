@@ -3,6 +3,7 @@
 #include "App/TonvikLocalisation.h"
 #include "UI/Library/LibraryWidths.h"
 #include "UI/Look/Palette.h"
+#include "UI/X11AtomGuard.h"
 
 #include <cmath>
 #include <limits>
@@ -238,12 +239,20 @@ void MainWindow::stepScale (int direction)
         applyScale (*step);
 }
 
+void MainWindow::parentHierarchyChanged()
+{
+    juce::DocumentWindow::parentHierarchyChanged();
+    if (auto* peer = getPeer())
+        nameWindowForWindowManager (peer->getNativeHandle(), getName());
+}
+
 void MainWindow::chooseFolder()
 {
     if (chooser != nullptr)
         return;
 
-    chooser = std::make_unique<juce::FileChooser> (TRANS ("Choose folder"));
+    // Not the folder the program was started from, which says nothing about where music lies.
+    chooser = std::make_unique<juce::FileChooser> (TRANS ("Choose folder"), juce::File::getSpecialLocation (juce::File::userHomeDirectory));
     const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories
                       | juce::FileBrowserComponent::canSelectMultipleItems;
     chooser->launchAsync (flags, [window = juce::Component::SafePointer<MainWindow> (this)] (const juce::FileChooser& done)

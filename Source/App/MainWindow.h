@@ -79,6 +79,9 @@ public:
 
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** Each new or newly shown native window also carries its title for the window manager. */
+    void parentHierarchyChanged() override;
+
 private:
     void resized() override;
     void moved() override;

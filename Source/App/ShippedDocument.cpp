@@ -13,16 +13,16 @@ juce::File find (const juce::String& name)
         .getChildFile (name);
 }
 
-void open (const juce::String& name, const juce::String& webAddress)
+bool open (const juce::String& name, const juce::String& webAddress)
 {
-    open (name, webAddress, DetachedProcess::start);
+    return open (name, webAddress, DetachedProcess::start);
 }
 
-void open (const juce::String& name, const juce::String& webAddress, const Launcher& launch)
+bool open (const juce::String& name, const juce::String& webAddress, const Launcher& launch)
 {
     const auto file = find (name);
     if (file.existsAsFile() && launch ({ "xdg-open", file.getFullPathName() }))
-        return;
-    launch ({ "xdg-open", webAddress });
+        return true;
+    return webAddress.isNotEmpty() && launch ({ "xdg-open", webAddress });
 }
 } // namespace ShippedDocument

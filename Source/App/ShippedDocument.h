@@ -22,9 +22,10 @@ using Launcher = std::function<bool (const juce::StringArray&)>;
 juce::File find (const juce::String& name);
 
 /** Opens the shipped file with "xdg-open"; when it is missing or cannot be opened, opens
-    the web address the same way. The path is an argument, never a shell's input. */
-void open (const juce::String& name, const juce::String& webAddress);
+    the web address the same way (none when empty). The path is an argument, never a
+    shell's input. False when neither opened. */
+bool open (const juce::String& name, const juce::String& webAddress);
 
 /** The same with the given way of starting programs. */
-void open (const juce::String& name, const juce::String& webAddress, const Launcher& launch);
+bool open (const juce::String& name, const juce::String& webAddress, const Launcher& launch);
 } // namespace ShippedDocument

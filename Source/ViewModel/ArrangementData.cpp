@@ -4,6 +4,7 @@
 #include "Core/Music/Ticks.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/ColourText.h"
+#include "ViewModel/KeyNameText.h"
 #include "ViewModel/PageCalcs.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ProjectPageModel.h"
@@ -238,7 +239,7 @@ void ProjectViewModel::setArrangement (const TonvikQueries::ProjectViewRows& row
         detailView.length = ClipTexts::lengthText (length, barLength);
         detailView.notes = ClipTexts::shown (noteCount);
         detailView.range = rangeText (low, high);
-        detailView.key = key.known ? key.value : TRANS ("unknown") + " (" + key.reason + ")";
+        detailView.key = key.known ? shownKeyName (key.value) : TRANS ("unknown") + " (" + key.reason + ")";
         details.emplace_back (clip.id, std::move (detailView));
 
         if (const auto reasons = skipReasons (start, length); reasons.isNotEmpty())

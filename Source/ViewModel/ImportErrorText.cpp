@@ -4,6 +4,7 @@
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -183,6 +184,78 @@ std::optional<juce::String> logicBlockText (Text detail)
     return std::nullopt;
 }
 
+// Details with numbers in them. A pattern's upper-case words stand for the numbers (ID for two
+// hexadecimal digits) and are the words of the translated text.
+const ShownText shownPatterns[] = {
+    { "zu kurz fuer den Kopf: SIZE Byte", [] { return TRANS ("too short for the header: SIZE bytes"); } },
+    { "kein FLhd am Anfang", [] { return TRANS ("no FLhd at the start"); } },
+    { "kein FLdt hinter dem Kopf (Byte BYTE, Ereignis EVENT)", [] { return TRANS ("no FLdt after the header (byte BYTE, event EVENT)"); } },
+    { "FLdt nennt SIZE Byte, die Datei hat nur noch LEFT Byte", [] { return TRANS ("FLdt gives SIZE bytes, but only LEFT bytes are left in the file"); } },
+    { "die Laengenzahl laeuft ueber das Stromende hinaus (Byte BYTE, Ereignis EVENT)",
+      [] { return TRANS ("a length runs past the end of the events (byte BYTE, event EVENT)"); } },
+    { "die Laengenzahl ist unplausibel lang (Byte BYTE, Ereignis EVENT)",
+      [] { return TRANS ("a length is implausibly large (byte BYTE, event EVENT)"); } },
+    { "Ereignis 0xID will SIZE Byte, es sind nur noch LEFT Byte (Byte BYTE, Ereignis EVENT)",
+      [] { return TRANS ("event 0xID needs SIZE bytes, but only LEFT are left (byte BYTE, event EVENT)"); } },
+    { "die FL-Fassung steht nicht in der Datei; ohne sie sind die Satzgroessen unbekannt",
+      [] { return TRANS ("the file does not name its FL Studio version, without which the sizes of its records are unknown"); } },
+    { "Ereignis 0xID zeigt hinter die uebergebenen Bytes", [] { return TRANS ("event 0xID points past the end of its data"); } },
+    { "Playlist-Eintrag NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("playlist entry NUMBER: its time or length cannot be written"); } },
+    { "Muster NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("pattern NUMBER: its time or length cannot be written"); } },
+};
+
+const char* const patternWords[] = { "BYTE", "EVENT", "SIZE", "LEFT", "NUMBER", "ID" };
+
+bool isHexDigit (char c)
+{
+    return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The numbers of a detail in the pattern's places, in the order of patternWords; nothing when
+// the detail has another form.
+std::optional<std::array<Text, std::size (patternWords)>> numbersOf (Text detail, Text pattern)
+{
+    std::array<Text, std::size (patternWords)> numbers {};
+    while (! pattern.empty())
+    {
+        size_t word = 0;
+        while (word < std::size (patternWords) && ! pattern.starts_with (patternWords[word]))
+            ++word;
+        if (word == std::size (patternWords))
+        {
+            if (detail.empty() || detail[0] != pattern[0])
+                return std::nullopt;
+            detail.remove_prefix (1);
+            pattern.remove_prefix (1);
+            continue;
+        }
+        pattern.remove_prefix (std::strlen (patternWords[word]));
+        const bool hex = Text (patternWords[word]) == "ID";
+        size_t length = 0;
+        while (length < detail.size() && (hex ? isHexDigit (detail[length]) : isDigit (detail[length])))
+            ++length;
+        if (length == 0)
+            return std::nullopt;
+        numbers[word] = detail.substr (0, length);
+        detail.remove_prefix (length);
+    }
+    if (! detail.empty())
+        return std::nullopt;
+    return numbers;
+}
+
+std::optional<juce::String> patternText (Text detail)
+{
+    for (const auto& entry : shownPatterns)
+        if (const auto numbers = numbersOf (detail, entry.stored))
+        {
+            const auto& n = *numbers;
+            return withPlaceholders (entry.shown(), { { "BYTE", stringOf (n[0]) }, { "EVENT", stringOf (n[1]) }, { "SIZE", stringOf (n[2]) },
+                                                       { "LEFT", stringOf (n[3]) }, { "NUMBER", stringOf (n[4]) }, { "ID", stringOf (n[5]) } });
+        }
+    return std::nullopt;
+}
+
 // A detail without an archive position in front.
 juce::String innerDetailText (Text detail)
 {
@@ -209,6 +282,8 @@ juce::String innerDetailText (Text detail)
     }
     if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
         return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
+    if (auto shown = patternText (detail))
+        return std::move (*shown);
 
     if (startsWithThenRest (detail, "Tracker-Format nicht unterst\xc3\xbctzt: ", rest))
         return withPlaceholders (TRANS ("tracker format not supported: FORMAT"), { { "FORMAT", stringOf (rest) } });
@@ -224,6 +299,8 @@ juce::String convertDetailText (Text detail)
         return TRANS ("no project");
     if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
         return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
+    if (auto shown = patternText (detail))
+        return std::move (*shown);
     return stringOf (detail);
 }
 

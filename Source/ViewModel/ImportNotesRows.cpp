@@ -66,7 +66,7 @@ std::int64_t added (std::int64_t a, std::int64_t b)
 }
 } // namespace
 
-void ProjectViewModel::setFindings (const std::string& findingsJson)
+void ProjectViewModel::setFindings (const std::string& findingsJson, const std::string& sourceFormat)
 {
     findingRows.clear();
     const auto read = tonvik::readJson (findingsJson.data(), findingsJson.size());
@@ -111,7 +111,11 @@ void ProjectViewModel::setFindings (const std::string& findingsJson)
         FindingRowView row;
         if (const auto* known = findingText (code))
         {
-            row.text = juce::translate (juce::String (juce::CharPointer_UTF8 (known->text)));
+            // Every reader's project passes the same check of its parts; only a DAWproject
+            // file's owner knows them by that name.
+            row.text = code == "dawproject_teil_ausgelassen" && sourceFormat != "dawproject"
+                         ? TRANS ("Invalid parts of the project were omitted")
+                         : juce::translate (juce::String (juce::CharPointer_UTF8 (known->text)));
             row.named = true;
             row.loss = known->loss;
         }

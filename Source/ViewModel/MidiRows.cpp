@@ -5,6 +5,7 @@
 #include "Core/Music/Ticks.h"
 #include "ViewModel/ClipInstrumentCells.h"
 #include "ViewModel/ClipTexts.h"
+#include "ViewModel/KeyNameText.h"
 #include "ViewModel/PageCalcs.h"
 #include "ViewModel/PatternPictures.h"
 #include "ViewModel/PlaceholderText.h"
@@ -121,10 +122,10 @@ void ProjectViewModel::setClips (const TonvikQueries::ProjectViewRows& rows, std
         trackCell.known = trackFromFile;
 
         auto& keyCell = row.cells[ClipRowView::keyColumn];
-        keyCell = ClipTexts::cellFor (key.value, key.known, key.reason, fromNotes);
+        keyCell = ClipTexts::cellFor (shownKeyName (key.value), key.known, key.reason, fromNotes);
         if (! key.known && songKey.known && clip.usedNotes.known && tonvik::fitsSongKey (clip.usedNotes.value, songKey.value))
         {
-            const auto songKeyText = storedText (songKey.value);
+            const auto songKeyText = shownKeyName (storedText (songKey.value));
             keyCell.text = withPlaceholders (TRANS ("Song: KEY"), { { "KEY", songKeyText } });
             keyCell.tooltip = withPlaceholders (TRANS ("The song is in KEY, and this clip's notes fit its scale."), { { "KEY", songKeyText } })
                               + "\n" + withPlaceholders (TRANS ("The clip itself has no key: REASON"), { { "REASON", key.reason } });

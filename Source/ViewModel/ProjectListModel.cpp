@@ -5,6 +5,7 @@
 #include "Plugins/Catalogue/PluginReaderFormats.h"
 #include "Plugins/Catalogue/PluginTooltip.h"
 #include "ViewModel/FolderHints.h"
+#include "ViewModel/KeyNameText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -202,12 +203,12 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
 
         if (p.declaredKey.isNotEmpty())
         {
-            row.keyText = p.declaredKey + " *";
+            row.keyText = shownKeyName (p.declaredKey) + " *";
             row.keyTooltip = declaredKeyTip;
         }
         else if (p.songKey.isNotEmpty())
         {
-            row.keyText = p.songKey;
+            row.keyText = shownKeyName (p.songKey);
             row.keyTooltip = songKeyTip;
         }
         else

@@ -43,7 +43,7 @@ void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows)
 
     setSamples (rows.samples);
     setInstruments();
-    setFindings (rows.meta.importFindings);
+    setFindings (rows.meta.importFindings, rows.meta.sourceFormat);
     setPlugins (rows);
 
     setHead (rows);

@@ -232,8 +232,9 @@ public:
     static bool padBefore (const TonvikQueries::InstrumentUseView& a, const TonvikQueries::InstrumentUseView& b);
 
     /** Rebuilds the Import notes rows from the stored findings (a JSON array text); a text
-        that is not an array gives one row saying so. */
-    void setFindings (const std::string& findingsJson);
+        that is not an array gives one row saying so. The source format words the notes about
+        the project's own parts. */
+    void setFindings (const std::string& findingsJson, const std::string& sourceFormat = "dawproject");
 
     /** Rebuilds the Plugins tab from the project's device rows, as if no plugin scan had been
         made, and clears the plugin-count flag. */

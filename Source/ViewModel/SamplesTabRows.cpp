@@ -4,6 +4,7 @@
 #include "Core/Analysis/KeyNames.h"
 #include "ViewModel/ClipTexts.h"
 #include "ViewModel/InstrumentPartText.h"
+#include "ViewModel/KeyNameText.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ReasonTexts.h"
@@ -107,7 +108,7 @@ CellView keyCell (const std::optional<std::string>& key, Origin keyOrigin, std::
 
     if (key.has_value())
     {
-        auto cell = knownCell (storedText (*key), keyOrigin);
+        auto cell = knownCell (shownKeyName (storedText (*key)), keyOrigin);
         if (fitsLine.isNotEmpty())
             cell.tooltip << "\n" << fitsLine;
         if (fits.known

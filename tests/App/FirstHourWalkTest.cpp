@@ -296,6 +296,30 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (waitForLog (data, "Search | project list | ", 5000)) << logText (data);
     pumpMessagesFor (500);
 
+    // A command key reaches its command while the search field has the keys: Ctrl+K opens the
+    // window that lists the shortcuts, which Escape closes again.
+    walk.screen.key ("ctrl+k");
+    EXPECT_TRUE (walk.screen.window ("Keyboard shortcuts", 5000).has_value()) << "Ctrl+K opened no shortcut list" << walk.where();
+    pumpMessagesFor (500);
+    walk.screen.key ("Escape");
+    pumpMessagesFor (500);
+
+    // The row's menu renames it: its third entry opens the name dialog, which Return confirms.
+    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 1, 3);
+    pumpMessagesFor (700);
+    walk.shot ("row-menu");
+    for (int down = 0; down < 3; ++down)
+        walk.screen.key ("Down");
+    walk.screen.key ("Return");
+    pumpMessagesFor (700);
+    walk.shot ("rename-dialog");
+    walk.screen.key ("ctrl+a");
+    walk.screen.type ("note-regions renamed");
+    walk.screen.key ("Return");
+    const auto renamed = [&] { return libraryValue (database, "SELECT display_name FROM user_project_data") == "note-regions renamed"; };
+    EXPECT_TRUE (pumpMessagesUntil (renamed, 5000)) << "Rename in the row's menu did not rename" << walk.where();
+    pumpMessagesFor (500);
+
     // The one row left opens its page; every tab of the page shows something of its own.
     // The first row lies under the library bar and the table header.
     walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
@@ -474,18 +498,19 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("ctrl+2");
     pumpMessagesFor (1500);
     const auto sheet = walk.shot ("plugins-with-one");
-    walk.screen.click ({ window->getX() + 1254, window->getY() + 151 });
+    // The sheet keeps to the window's right edge, its dialog to the window's middle.
+    walk.screen.click ({ window->getRight() - 274, window->getY() + 151 });
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("project-list"), *window) > 20000; }, 5000))
         << "\"Export project list...\" opened no dialog" << walk.where();
     pumpMessagesFor (1000);
     // Copy puts the list on the clipboard and says so on its button; Escape in the list's text
     // closes the dialog.
     const auto listed = walk.shot ("project-list-filled");
-    const auto copyButton = juce::Rectangle<int> (window->getX() + 844, window->getY() + 161, 100, 30);
+    const auto copyButton = juce::Rectangle<int> (window->getCentreX() + 80, window->getY() + 161, 100, 30);
     walk.screen.click (copyButton.getCentre());
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (listed, walk.shot ("list-copied"), copyButton) > 30; }, 5000))
         << "Copy did not say the list was copied" << walk.where();
-    walk.screen.click ({ window->getX() + 770, window->getY() + 426 });
+    walk.screen.click ({ window->getCentreX() + 6, window->getY() + 426 });
     pumpMessagesFor (300);
     walk.screen.key ("Escape");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("list-escaped"), *window) < 5000; }, 5000))

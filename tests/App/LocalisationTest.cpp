@@ -1,6 +1,9 @@
 #include "App/TonvikLocalisation.h"
+#include "UI/Library/ProjectTable.h"
 #include "UI/Look/InterfaceFont.h"
+#include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "ViewModel/ProjectListModel.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -199,6 +202,41 @@ TEST (Localisation, EveryLanguageFileHoldsExactlyTheKeysOfTheEnglishList)
     }
     EXPECT_TRUE (TonvikLocalisation::translationFor ("pt").isEmpty());
     EXPECT_TRUE (TonvikLocalisation::translationFor ("DE").isEmpty());
+}
+
+// The German texts speak to the user as "du" throughout. A capitalised "Sie" or "Ihr..." that
+// does not open a sentence is the formal address ("they" and "their" are lower case there).
+TEST (Localisation, GermanAddressesTheUserInOneForm)
+{
+    const juce::LocalisedStrings german (TonvikLocalisation::translationFor ("de"), false);
+    static const std::regex formal (R"re((^|[^.!?:]\s)(Sie|Ihnen|Ihr|Ihre|Ihren|Ihrem|Ihrer|Ihres)\b)re");
+    const auto& mappings = german.getMappings();
+    for (const auto& key : mappings.getAllKeys())
+    {
+        const auto text = mappings[key].toStdString();
+        for (auto it = std::sregex_iterator (text.begin(), text.end(), formal); it != std::sregex_iterator(); ++it)
+            if (it->position (2) > 0)
+                ADD_FAILURE() << "formal address in \"" << text << "\"";
+    }
+}
+
+// At their starting widths the Tempo and Time columns show an automated value whole in every
+// language: a tempo with its decimals and a compound signature, each with its "varies" word.
+TEST (Localisation, StartingColumnWidthsShowVaryingTemposAndSignaturesWhole)
+{
+    ProjectTable table;
+    const auto font = TonvikLookAndFeel::font (11.0f, false);
+    for (const char* code : { "en", "de", "es", "fr", "it", "nl", "pl" })
+    {
+        const juce::LocalisedStrings strings (TonvikLocalisation::translationFor (code), false);
+        const auto varies = strings.translate ("VALUE varies");
+        for (const auto& [column, value] : { std::pair { (int) ProjectListModel::Column::Tempo, "120.761" },
+                                             std::pair { (int) ProjectListModel::Column::TimeSignature, "12/8" } })
+        {
+            const auto shown = varies.replace ("VALUE", value);
+            EXPECT_LE (TextMeasure::width (shown, font) + 12, table.header().getColumnWidth (column)) << code << ": " << shown;
+        }
+    }
 }
 
 // Later work keeps this true: a text shown through the lookup needs its key in en.txt, or

@@ -2,6 +2,8 @@
 #include "App/Library/LibraryFeature.h"
 
 #include "App/MainContentCommands.h"
+#include "App/Settings/SettingsFeature.h"
+#include "App/Settings/SettingsWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,110 @@ TEST_F (KeyboardCommands, ProjectCommandsActOnTheChosenProject)
 
     content->showTab (2);
     EXPECT_EQ (commands->chosenProject(), "") << "only the library tab chooses projects";
+}
+} // namespace
+} // namespace tonvik::test
+
+namespace tonvik::test
+{
+namespace
+{
+/** The window's controller on the desktop, so that keys take the road of a real key press:
+    the focused control first, then its parents. */
+struct FocusedKeys : NavigationFixture
+{
+    void TearDown() override
+    {
+        if (content != nullptr)
+            content->removeFromDesktop();
+        NavigationFixture::TearDown();
+    }
+
+    bool press (const juce::KeyPress& key)
+    {
+        auto* peer = content->getPeer();
+        return peer != nullptr && peer->handleKeyPress (key);
+    }
+
+    juce::TextEditor& focusedSearch()
+    {
+        content->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        content->setVisible (true);
+        auto& field = view().libraryBar().searchFieldForTest();
+        focus (field);
+        return field;
+    }
+
+    // The desktop tells its focus listeners later, as after a real click.
+    static void focus (juce::Component& component)
+    {
+        component.grabKeyboardFocus();
+        pumpMessagesFor (20);
+    }
+};
+
+juce::KeyPress withModifiers (int character, juce::ModifierKeys modifiers)
+{
+    return juce::KeyPress (character, modifiers, (juce::juce_wchar) character);
+}
+
+TEST_F (FocusedKeys, CtrlKeysRunTheirCommandsFromTheSearchFieldAndEditingKeysStayWithIt)
+{
+    store ("a.dawproject", "dawproject");
+    store ("b.dawproject", "dawproject");
+    open();
+    auto& field = focusedSearch();
+    ASSERT_TRUE (field.hasKeyboardFocus (false));
+
+    EXPECT_TRUE (press (ctrl ('K')));
+    EXPECT_NE (content->commandsForTest()->shortcutsWindowForTest(), nullptr) << "the shortcut list opens";
+
+    focus (field);
+    EXPECT_TRUE (press (ctrl (',')));
+    EXPECT_NE (content->settingsForTest().window(), nullptr) << "Settings opens";
+    EXPECT_EQ (field.getText(), "") << "no comma typed";
+
+    focus (field);
+    field.setText ("ab");
+    press (ctrl ('A'));
+    EXPECT_EQ (field.getHighlightedText(), "ab") << "the field selects its own text";
+    EXPECT_TRUE (view().projectTable().selectedUids().empty());
+    press (withModifiers ('c', {}));
+    EXPECT_EQ (field.getText(), "c") << "plain keys type";
+
+    press (withModifiers ('2', juce::ModifierKeys::commandModifier));
+    EXPECT_EQ (content->shownTab(), 3) << "a tab key works from the field";
+}
+
+TEST (TextFieldKeys, OnlyTheEditingKeysStayWithATextField)
+{
+    juce::TextEditor field;
+    juce::Component other;
+    const auto cmd = juce::ModifierKeys::commandModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    const auto alt = juce::ModifierKeys::altModifier;
+    struct Case
+    {
+        juce::KeyPress key;
+        bool edits;
+    };
+    const Case cases[] = {
+        { withModifiers ('A', cmd), true },
+        { withModifiers ('V', cmd), true },
+        { withModifiers ('Z', cmd | shift), true },
+        { juce::KeyPress (juce::KeyPress::backspaceKey, cmd, 0), true },
+        { juce::KeyPress (juce::KeyPress::leftKey, cmd | shift, 0), true },
+        { withModifiers ('C', cmd | shift), false },
+        { withModifiers (',', cmd), false },
+        { withModifiers ('K', cmd), false },
+        { withModifiers ('A', alt), false },
+        { withModifiers ('a', {}), false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (MainContentCommands::editsText (c.key, &field), c.edits) << c.key.getTextDescription();
+        EXPECT_FALSE (MainContentCommands::editsText (c.key, &other)) << "no text field: " << c.key.getTextDescription();
+    }
 }
 } // namespace
 } // namespace tonvik::test

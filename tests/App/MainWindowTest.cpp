@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <dlfcn.h>
 
 namespace
 {
@@ -41,6 +43,42 @@ juce::Rectangle<int> defaultSizeOn (const juce::Component& window)
         return { MainWindow::defaultWidth(), MainWindow::defaultHeight };
     return { std::min (MainWindow::defaultWidth(), std::max (MainWindow::minimumWidth, display->userArea.getWidth())),
              std::min (MainWindow::defaultHeight, std::max (MainWindow::minimumHeight, display->userArea.getHeight())) };
+}
+
+/** The window's _NET_WM_NAME as another client reads it; empty when unset. */
+std::string windowManagerName (void* nativeWindow)
+{
+    void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return {};
+    using OpenDisplay = void* (*) (const char*);
+    using CloseDisplay = int (*) (void*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using GetProperty = int (*) (void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*, int*,
+                                 unsigned long*, unsigned long*, unsigned char**);
+    using Free = int (*) (void*);
+    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+    auto getProperty = reinterpret_cast<GetProperty> (dlsym (x11, "XGetWindowProperty"));
+    auto release = reinterpret_cast<Free> (dlsym (x11, "XFree"));
+    void* display = openDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+    unsigned long type = 0, items = 0, after = 0;
+    int format = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    constexpr unsigned long anyType = 0;
+    if (getProperty (display, static_cast<unsigned long> (reinterpret_cast<std::uintptr_t> (nativeWindow)),
+                     internAtom (display, "_NET_WM_NAME", 0), 0, 1024, 0, anyType, &type, &format, &items, &after, &data) == 0
+        && data != nullptr)
+    {
+        name.assign (reinterpret_cast<const char*> (data), items);
+        release (data);
+    }
+    closeDisplay (display);
+    return name;
 }
 
 juce::KeyPress ctrl (juce::juce_wchar character)
@@ -159,6 +197,36 @@ TEST (MainWindow, OpensCentredAtItsDefaultSizeWithItsLimitsAndFourViews)
 
     EXPECT_TRUE (log.contains ("Language | en"));
     EXPECT_DOUBLE_EQ (content->topBarForTest().shownScale(), globalScale());
+}
+
+TEST (MainWindow, TheWindowManagerReadsItsTitleAndTheFolderChooserStartsAtHome)
+{
+    TONVIK_REQUIRE_DISPLAY();
+    tonvik::test::OpenLibrary lib;
+    struct BackToStart
+    {
+        juce::File startedIn = juce::File::getCurrentWorkingDirectory();
+        ~BackToStart() { startedIn.setAsCurrentWorkingDirectory(); }
+    } backToStart;
+    juce::File (tonvik::test::freshFolder ("started here").string()).setAsCurrentWorkingDirectory();
+    {
+        MainWindow window ("Tonvik", lib.library, false);
+        ASSERT_NE (window.getPeer(), nullptr);
+        EXPECT_EQ (windowManagerName (window.getPeer()->getNativeHandle()), "Tonvik");
+
+        window.chooseFolder();
+        auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+        if (box == nullptr)
+            GTEST_SKIP() << "the system's own chooser opened";
+        const juce::FileBrowserComponent* browser = nullptr;
+        for (auto* child : box->getChildren())
+            for (auto* inner : child->getChildren())
+                if (auto* found = dynamic_cast<const juce::FileBrowserComponent*> (inner))
+                    browser = found;
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+        box->exitModalState (0);
+    }
 }
 
 TEST (MainWindow, StoredLanguageIsAppliedBeforeTheContentIsBuilt)

@@ -149,7 +149,11 @@ TEST_F (ProjectManagement, RenamingPrefillsTheShownNameAndSpacesClearIt)
     write ([&] (TonvikDatabase& db) { return ProjectUserData::rename (db, uid, "Old Name", 1); });
     start();
 
-    const auto rename = [&] (const juce::String& typed)
+    // Pressed on the window, as the name field passes Return and Escape on to it.
+    const auto confirmedBy = [] (juce::AlertWindow& window, int keyCode)
+    { static_cast<juce::Component&> (window).keyPressed (juce::KeyPress (keyCode)); };
+    const auto clickRename = [] (juce::AlertWindow& window, int) { window.exitModalState (1); };
+    const auto rename = [&] (const juce::String& typed, auto confirm)
     {
         content->projectMenusForTest().renameProject (uid);
         auto* window = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
@@ -158,25 +162,30 @@ TEST_F (ProjectManagement, RenamingPrefillsTheShownNameAndSpacesClearIt)
             return juce::String();
         const auto prefill = window->getTextEditorContents ("name");
         window->getTextEditor ("name")->setText (typed);
-        window->exitModalState (1);
+        confirm (*window, juce::KeyPress::returnKey);
+        EXPECT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; })) << "the dialog closed";
         return prefill;
     };
-    EXPECT_EQ (rename ("  New Name "), "Old Name");
+    EXPECT_EQ (rename ("  New Name ", clickRename), "Old Name");
     ASSERT_TRUE (changed());
     EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "New Name");
 
     // A favourite keeps the row, which then holds no name.
     content->toggleFavorite (uid, true);
     waitUntilWritten (*library);
-    EXPECT_EQ (rename ("  "), "New Name");
+    EXPECT_EQ (rename ("  ", clickRename), "New Name");
     ASSERT_TRUE (changed (2));
     EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "<null>");
     EXPECT_EQ (content->projectListForTest().rowForUid (uid)->nameText, "song");
 
-    EXPECT_EQ (rename ("Third"), "song");
+    EXPECT_EQ (rename ("Third", confirmedBy), "song");
     ASSERT_TRUE (changed (3));
+    EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "Third") << "Return renames";
+    rename ("Not this", [&] (juce::AlertWindow& window, int) { confirmedBy (window, juce::KeyPress::escapeKey); });
+    waitUntilWritten (*library);
+    EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "Third") << "Escape keeps the name";
     content->toggleFavorite (uid, false);
-    EXPECT_EQ (rename (""), "Third");
+    EXPECT_EQ (rename ("", clickRename), "Third");
     ASSERT_TRUE (changed (4));
     EXPECT_EQ (text ("SELECT display_name FROM user_project_data"), "<no row>") << "the row held nothing else";
 }

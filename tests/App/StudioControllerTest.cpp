@@ -1,5 +1,6 @@
 #include "StudioControllerFixture.h"
 #include "App/Studio/StudioFeature.h"
+#include "ViewModel/ProjectPageModel.h"
 
 #include "FilterStudio/FilterStudioState.h"
 
@@ -138,6 +139,50 @@ TEST (StudioTexts, CountsMutedHintsAndTitles)
     EXPECT_EQ (StudioFeature::studioClipTitle ("Riff", "Bass"), "Riff");
     EXPECT_EQ (StudioFeature::studioClipTitle ("", "Bass"), "Bass (unnamed)");
     EXPECT_EQ (StudioFeature::studioClipTitle ("", ""), "Unnamed clip");
+}
+
+// A project without a time signature (a tracker module) has clip lengths in beats on its
+// project page; the tile and the dock give the same, not "unknown length".
+TEST (StudioTexts, ALengthWithoutBarsIsGivenInBeatsAsOnTheProjectPage)
+{
+    const auto ticks = std::int64_t (352) * 960;
+    const auto group = [] (tonvik::Value<tonvik::LengthBand> length)
+    {
+        FilterStudioModel::Group made;
+        made.clipIds = { 1 };
+        made.length = std::move (length);
+        return made;
+    };
+    const auto row = [&] (const char* num, const char* den, bool automated)
+    {
+        TonvikStudioQueries::ClipRow made;
+        made.usedTicks = ticks;
+        made.timeSigNum = num;
+        made.timeSigDen = den;
+        made.timeSigAutomated = automated;
+        return made;
+    };
+    const auto noSignature = tonvik::Value<tonvik::LengthBand>::none ("Taktart fehlt");
+    EXPECT_EQ (StudioFeature::studioLengthInBeats (group (noSignature), row ("", "", false)),
+               std::optional<juce::String> (ProjectViewModel::shownLength (ticks, std::nullopt)));
+    EXPECT_EQ (ProjectViewModel::shownLength (ticks, std::nullopt), "352 beats");
+
+    const struct
+    {
+        const char* label;
+        tonvik::Value<tonvik::LengthBand> length;
+        TonvikStudioQueries::ClipRow row;
+    } stayUnknown[] = {
+        { "in bars", tonvik::Value<tonvik::LengthBand>::of (tonvik::LengthBand::overSixteenBars), row ("4", "4", false) },
+        { "signature varies", tonvik::Value<tonvik::LengthBand>::none ("Taktart wechselt"), row ("4", "4", true) },
+        { "mixed", tonvik::Value<tonvik::LengthBand>::none ("mixed"), row ("", "", false) },
+        { "not recorded", tonvik::Value<tonvik::LengthBand>::none ("Rechenweg wie-benutzt@1 nicht vermerkt"), row ("", "", false) },
+    };
+    for (const auto& c : stayUnknown)
+        EXPECT_FALSE (StudioFeature::studioLengthInBeats (group (c.length), c.row).has_value()) << c.label;
+    auto noTicks = row ("", "", false);
+    noTicks.usedTicks.reset();
+    EXPECT_FALSE (StudioFeature::studioLengthInBeats (group (noSignature), noTicks).has_value());
 }
 
 TEST_F (StudioController, TheViewsWidthsSwitchesAndSectionsAreStored)

@@ -4,6 +4,7 @@
 
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Plugins/PluginsFeature.h"
+#include "App/TonvikLocalisation.h"
 #include "App/Tour/TourDemo.h"
 #include "App/Tour/TourFeature.h"
 
@@ -114,7 +115,7 @@ TEST (TourDemo, TheMadeUpStudioHoldsItsFixedRecords)
     EXPECT_EQ (tiles[7].id, 8);
     EXPECT_EQ (tiles[7].title, "Organ Hit");
     EXPECT_EQ (tiles[7].projectText, "Night Bus Sketch");
-    EXPECT_EQ (tiles[3].pitchText, "F min");
+    EXPECT_EQ (tiles[3].pitchText, "Middle");
     EXPECT_EQ (tiles[3].picture.notes.size(), 3u);
 
     const auto dock = TourDemo::dock();
@@ -122,7 +123,30 @@ TEST (TourDemo, TheMadeUpStudioHoldsItsFixedRecords)
     EXPECT_EQ (dock.title, tiles[0].title);
     EXPECT_EQ (dock.notesText, "12 notes");
     ASSERT_EQ (dock.projects.size(), 1u);
-    EXPECT_EQ (dock.projects[0].countText, "1 use");
+    EXPECT_EQ (dock.projects[0].countText, "1x");
+    ASSERT_EQ (dock.similar.size(), 3u) << "the dock lists clips like it";
+    EXPECT_EQ (dock.similar[0].detail, "Sunset Bass Study");
+    EXPECT_GT (dock.similar[0].score, dock.similar[2].score);
+}
+
+// The made-up studio is shown in the user's language like the real one; only names stay.
+TEST (TourDemo, TheMadeUpStudioSpeaksTheUsersLanguage)
+{
+    TonvikLocalisation::applyLanguage ("de");
+    const auto projects = TourDemo::projects();
+    const auto tiles = TourDemo::tiles();
+    const auto dock = TourDemo::dock();
+    TonvikLocalisation::applyLanguage ("en");
+
+    EXPECT_EQ (projects[0].contentText, "14 Spuren, 22 Samples");
+    EXPECT_EQ (projects[0].contentDetail, "8 Szenen, 31 Clips");
+    EXPECT_EQ (projects[0].keyText, "f-Moll");
+    EXPECT_EQ (projects[2].keyText, "unbekannt");
+    EXPECT_EQ (tiles[0].lengthText, "3-4 Takte");
+    EXPECT_EQ (tiles[0].pitchText, "Mitte");
+    EXPECT_EQ (dock.lengthText, "4 Takte");
+    EXPECT_EQ (dock.notesText, "12 Noten");
+    EXPECT_EQ (dock.keyText, "f-Moll");
 }
 
 TEST_F (TourTest, FirstStartShowsTheDemoListAndSkippingGivesTheLibraryBack)
@@ -186,6 +210,33 @@ TEST_F (TourTest, CountsThatLandDuringTheTourLeaveItsRowsAndPlugins)
 
     overlay().skip();
     EXPECT_EQ (shownUids(), std::vector<juce::String> { uid });
+}
+
+TEST_F (TourTest, TheFilterStudioStepsShowTheirDemoSections)
+{
+    start();
+    content->maybeStartFirstTour();
+    ASSERT_TRUE (content->isTourRunningForTest());
+    auto& studio = content->studioViewForTest();
+
+    overlay().goTo (6);
+    const auto& types = studio.filterPanel().shownTypeMenu();
+    EXPECT_FALSE (types.instrumentChips.empty());
+    ASSERT_FALSE (types.roleChips.empty()) << "the example filter's Role section has chips";
+    EXPECT_EQ (types.roleChips[0].text, "Chords");
+
+    overlay().goTo (7);
+    EXPECT_FALSE (studio.detailDock().getData().similar.empty()) << "the dock's Similar clips box has rows";
+
+    overlay().goTo (9);
+    auto& plugins = content->pluginViewForTest();
+    const auto& rows = plugins.shownState().rows;
+    const auto selected = std::find_if (rows.begin(), rows.end(), [&] (const auto& row) { return row.key == plugins.selectedPluginKey(); });
+    ASSERT_NE (selected, rows.end());
+    const auto& list = plugins.pluginSheet().soundList;
+    EXPECT_EQ (list.shownProjects().size(), selected->projects.size()) << "the example's Projects tab lists its projects";
+    EXPECT_EQ (list.shownMessage(), "");
+    overlay().skip();
 }
 
 TEST_F (TourTest, AnEmptyLibraryIsOfferedTheAddProjectsDialogAfterTheTour)

@@ -3,6 +3,7 @@
 #include "App/Scan/ScanFeature.h"
 
 #include "App/Settings/SettingsFeature.h"
+#include "App/ShippedDocument.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Usage/UsageFeature.h"
 #include "Library/Web/TonvikWeb.h"
@@ -270,6 +271,33 @@ TEST_F (UsageControllerTest, TheAboutCardShowsTheBuildChecksAndOpensItsLinks)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return card->updateText() == "Could not reach the update server."; }));
     EXPECT_EQ (card->updateButton().getButtonText(), "Try again");
     card->close();
+    content->removeFromDesktop();
+}
+
+TEST_F (UsageControllerTest, AShippedDocumentThatCannotOpenSaysWhereItWasLookedFor)
+{
+    lib.store ("web.site", "");
+    auto& controller = start();
+    content->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    content->setVisible (true);
+    ASSERT_FALSE (ShippedDocument::find (ShippedDocument::manualName).existsAsFile()) << "the test binary ships no manual";
+
+    for (const auto& [link, name] : { std::pair { &AboutOverlay::manualLink, ShippedDocument::manualName },
+                                      std::pair { &AboutOverlay::changelogLink, ShippedDocument::changelogName } })
+    {
+        controller.usageForTest().showAbout();
+        auto* overlay = about();
+        ASSERT_NE (overlay, nullptr) << name;
+        (overlay->*link)().triggerClick();
+        auto* shown = card();
+        ASSERT_NE (shown, nullptr) << name << ": a click that opens nothing still answers";
+        EXPECT_EQ (shown->shownOptions().title, "Document not found");
+        EXPECT_TRUE (shown->shownOptions().message.contains (ShippedDocument::find (name).getFullPathName())) << shown->shownOptions().message;
+        shown->finish (true);
+        overlay->close();
+        pumpMessagesFor (20);
+    }
+    EXPECT_TRUE (opened.isEmpty()) << opened.joinIntoString (", ");
     content->removeFromDesktop();
 }
 

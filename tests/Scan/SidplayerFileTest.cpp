@@ -1,6 +1,7 @@
 #include "Core/Formats/Sidplayer/SidplayerSongs.h"
 #include "Core/Bytes/Sha256.h"
 #include "Scan/Road/ProjectFile.h"
+#include "Scan/Road/ProjectStamp.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 
@@ -39,6 +40,16 @@ bool hasFinding (const tonvik::Project& project, const std::string& code, const 
     return project.importFindings.find ("{\"code\":\"" + code + "\",\"detail\":\"" + detail + "\",\"count\":1}") != std::string::npos;
 }
 
+/** A rescan compares the file's stamp with what the read stored: they must agree, or an
+    unchanged song is read again every time. */
+void expectStampOfRead (const fs::path& path, const tonvik::Project& project, const std::string& label)
+{
+    const auto stamp = ProjectScan::projectStamp (juce::File (path.string()));
+    EXPECT_EQ (stamp.error, "") << label;
+    EXPECT_EQ (stamp.modified, project.sourceModified) << label;
+    EXPECT_EQ (stamp.size, project.sourceSize) << label;
+}
+
 const std::string strUnreadable = "The stereo voice file could not be read. Voices 4 to 6 were not imported";
 
 TEST (SidplayerFile, RealSongsWithTheirStereoFiles)
@@ -64,6 +75,7 @@ TEST (SidplayerFile, RealSongsWithTheirStereoFiles)
         const auto strBytes = readBytes (folder / (std::string (name) + ".str"));
         EXPECT_EQ (project.sourceChecksum, joinedChecksum (musBytes, strBytes)) << name;
         EXPECT_EQ (project.sourceSize, static_cast<std::int64_t> (musBytes.size() + strBytes.size())) << name;
+        expectStampOfRead (mus, project, name);
     }
 }
 
@@ -87,6 +99,7 @@ TEST (SidplayerFile, AMatchingStereoFileAddsVoicesFourToSix)
     EXPECT_EQ (project.sourceModified, 1'700'000'000'000);
     EXPECT_EQ (project.sourceSize, static_cast<std::int64_t> (mus.size() + str.size()));
     EXPECT_EQ (project.path, (folder / "Song.mus").string());
+    expectStampOfRead (folder / "Song.mus", project, "stereo");
 
     // A song whose own voices are silent takes the stereo voices after its three empty ones.
     writeBytes (folder / "Silent.mus", musFile ({ { rest(), halt }, { halt }, { halt } }));
@@ -111,6 +124,7 @@ TEST (SidplayerFile, StereoFilesThatAreNotJoined)
         << ambiguous.project.importFindings;
     EXPECT_EQ (trackIds (ambiguous.project), "sidplayer_voice_1 ");
     EXPECT_EQ (ambiguous.project.sourceChecksum, tonvik::sha256Hex (mus.data(), mus.size()));
+    expectStampOfRead (twice / "a.mus", ambiguous.project, "two stereo files, neither joined");
 
     // With JIF the two files must change tempo alike, and here they do not.
     const struct

@@ -1,4 +1,5 @@
 #include "UI/Library/ProjectRowPainter.h"
+#include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
 #include "ViewModel/ProjectListModel.h"
 #include "UiTestSupport.h"
@@ -87,6 +88,27 @@ TEST (ProjectRowPainter, NameColoursIndentsAndVersionPills)
                 rightmostOutline = x;
     EXPECT_GT (rightmostOutline, 100);
     EXPECT_LT (rightmostOutline, 145);
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+// Drawn in the interface family alone, both names would be the same missing-glyph boxes.
+TEST (ProjectRowPainter, ANameInAScriptTheInterfaceFamilyLacksTakesItsGlyphsFromAFallback)
+{
+    const auto chinese = juce::String::fromUTF8 ("\xe5\xa4\xa7\xe5\x90\xb9");
+    if (InterfaceFont::familyCovers (InterfaceFont::family(), chinese) || InterfaceFont::familyFor (chinese) == InterfaceFont::family())
+        GTEST_SKIP() << "no fallback family of this machine draws the test's characters";
+    const auto nowhere = juce::String::fromUTF8 ("\xee\x80\x80\xee\x80\x81");
+    EXPECT_FALSE (samePixels (name (named (chinese)), name (named (nowhere))));
+    EXPECT_FALSE (samePixels (cellOf (Column::Key, [&] { auto row = named ("x"); row.keyText = chinese; return row; }()),
+                              cellOf (Column::Key, [&] { auto row = named ("x"); row.keyText = nowhere; return row; }())));
 }
 
 TEST (ProjectRowPainter, PlainCellsShowTheirStates)

@@ -1,8 +1,12 @@
 #include "ViewModel/ImportErrorText.h"
 
+#include "Core/Formats/FlStudio/FlEventStream.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -261,6 +265,19 @@ TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
           "Bitwig file read only in part: its objects end at byte 100 instead of 120" },
         { "FL-Studio-Datei nicht lesbar: Kopflaenge ist 8, erwartet 6", "FL Studio file not readable: the header is 8 bytes long instead of 6" },
         { "FL-Studio-Datei nicht lesbar: Kopflaenge ist acht, erwartet 6", "FL Studio file not readable: Kopflaenge ist acht, erwartet 6" },
+        { "FL-Studio-Datei nicht lesbar: FLdt nennt 1 Byte, die Datei hat nur noch 0 Byte",
+          "FL Studio file not readable: FLdt gives 1 bytes, but only 0 bytes are left in the file" },
+        { "FL-Studio-Datei nicht lesbar: kein FLhd am Anfang", "FL Studio file not readable: no FLhd at the start" },
+        { "FL-Studio-Datei nicht lesbar: Ereignis 0xc7 will 300 Byte, es sind nur noch 12 Byte (Byte 40, Ereignis 3)",
+          "FL Studio file not readable: event 0xc7 needs 300 bytes, but only 12 are left (byte 40, event 3)" },
+        { "FL Studio nicht umwandelbar: die FL-Fassung steht nicht in der Datei; ohne sie sind die Satzgroessen unbekannt",
+          "FL Studio cannot be converted: the file does not name its FL Studio version, without which the sizes of its records are unknown" },
+        { "FL Studio nicht umwandelbar: Muster 12: Zeit oder Dauer nicht schreibbar",
+          "FL Studio cannot be converted: pattern 12: its time or length cannot be written" },
+        // A number where the pattern has one, or nothing of the pattern: as stored.
+        { "FL-Studio-Datei nicht lesbar: FLdt nennt viele Byte, die Datei hat nur noch 0 Byte",
+          "FL Studio file not readable: FLdt nennt viele Byte, die Datei hat nur noch 0 Byte" },
+        { "FL-Studio-Datei nicht lesbar: kein FLhd am Anfang!", "FL Studio file not readable: kein FLhd am Anfang!" },
         { "Ableton nicht umwandelbar: altes Binaerformat: zu kurz fuer Gzip", "Ableton cannot be converted: old binary format: too short for gzip data" },
         { "Notator-Datei nicht lesbar: kein Notator-Kopf", "Notator file not readable: not a Notator file" },
         { "Pro-24-.sng-Datei nicht lesbar: kein Pro-24-Kopf", "Pro-24 file not readable: not a Pro-24 file" },
@@ -277,4 +294,53 @@ TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
         EXPECT_TRUE (knownImportErrorText (utf8 (c.stored)).has_value()) << c.stored;
     }
     EXPECT_FALSE (knownImportErrorText ("Something else went wrong").has_value());
+}
+
+// Every way the FL Studio event stream refuses a file reaches the user in the user's words,
+// numbers and all, and never as the reader's German.
+TEST (ImportErrorText, EveryRefusalOfTheFlStudioStreamIsWorded)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const auto little = [] (Bytes& bytes, std::uint32_t value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back (static_cast<std::uint8_t> (value >> (8 * i)));
+    };
+    const auto file = [&] (std::uint32_t headerLength, const char* stream, std::uint32_t streamLength, const Bytes& events)
+    {
+        Bytes bytes { 'F', 'L', 'h', 'd' };
+        little (bytes, headerLength, 4);
+        little (bytes, 0, 6);
+        bytes.insert (bytes.end(), stream, stream + 4);
+        little (bytes, streamLength, 4);
+        bytes.insert (bytes.end(), events.begin(), events.end());
+        return bytes;
+    };
+    auto noMagic = file (6, "FLdt", 0, {});
+    noMagic[0] = 'X';
+    const struct
+    {
+        const char* label;
+        Bytes bytes;
+    } refusals[] = {
+        { "empty", {} },
+        { "no FLhd", noMagic },
+        { "header length", file (8, "FLdt", 0, {}) },
+        { "no FLdt", file (6, "FLxx", 0, {}) },
+        { "stream longer than the file", file (6, "FLdt", 1, {}) },
+        { "length past the end", file (6, "FLdt", 2, { 0xC7, 0x80 }) },
+        { "length too long", file (6, "FLdt", 6, { 0xC7, 0x80, 0x80, 0x80, 0x80, 0x80 }) },
+        { "event past the end", file (6, "FLdt", 2, { 0x40, 0x01 }) },
+    };
+    for (const auto& r : refusals)
+    {
+        const auto read = tonvik::readFlStudio (r.bytes.empty() ? nullptr : r.bytes.data(), r.bytes.size());
+        ASSERT_FALSE (read.error.empty()) << r.label;
+        const auto detail = utf8 (read.error.c_str());
+        const auto shown = importErrorText ("FL-Studio-Datei nicht lesbar: " + detail);
+        EXPECT_TRUE (shown.startsWith ("FL Studio file not readable: ")) << r.label;
+        EXPECT_FALSE (shown.contains (detail)) << r.label << ": " << shown;
+        for (const char* german : { "Byte,", "Ereignis", "nennt", "kein", "fuer" })
+            EXPECT_FALSE (shown.contains (german)) << r.label << ": " << shown;
+    }
 }

@@ -95,6 +95,21 @@ TEST (ImportNotesRows, FindingsBecomeRows)
                   { "The project tempo is unknown", "", true, false } });
 }
 
+TEST (ImportNotesRows, OmittedPartsAreNamedAfterTheUsersFile)
+{
+    const std::string stored = R"([{"code":"dawproject_teil_ausgelassen","detail":"2","count":2}])";
+    for (const auto& [format, text] : { std::pair { "dawproject", "Invalid DAWproject parts were omitted" },
+                                        std::pair { "tracker", "Invalid parts of the project were omitted" },
+                                        std::pair { "ableton", "Invalid parts of the project were omitted" } })
+    {
+        ProjectViewModel model;
+        model.setFindings (stored, format);
+        ASSERT_EQ (model.findings().size(), 1u) << format;
+        EXPECT_EQ (model.findings()[0].text, text) << format;
+        EXPECT_TRUE (model.findings()[0].loss) << format;
+    }
+}
+
 TEST (ImportNotesRows, TheFindingTable)
 {
     const auto codes = findingTableCodes();

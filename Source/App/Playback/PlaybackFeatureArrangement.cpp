@@ -467,7 +467,14 @@ void PlaybackFeature::updateArrangementCorner()
     const auto& playback = *arrangementPlayback;
     if (openProjectState.loaded)
     {
-        const auto length = playback.durationSeconds();
+        // The song lasts as long as its ruler, also when its last clips cannot sound here.
+        auto length = playback.durationSeconds();
+        if (openTempoMap && openTempoMap->valid() && openProjectState.arrangementEndTicks > 0)
+        {
+            const auto endBeat = (double) openProjectState.arrangementEndTicks / (double) tonvik::ticksPerBeat;
+            if (const auto end = openTempoMap->secondsAtBeat (endBeat); std::isfinite (end))
+                length = std::max (length, end);
+        }
         view.setClock (ArrangementCorner::clockText (playback.positionSeconds()),
                        length > 0.0 ? ArrangementCorner::clockText (length) : juce::String());
     }

@@ -180,8 +180,9 @@ void ProjectMenusFeature::renameProject (const juce::String& uid)
     auto* window = new juce::AlertWindow (TRANS ("Rename project"), TRANS ("Leave empty to use the file name."),
                                           juce::MessageBoxIconType::NoIcon, &dialogParent);
     window->addTextEditor ("name", prefill);
-    window->addButton (TRANS ("Rename"), 1);
-    window->addButton (TRANS ("Cancel"), 0);
+    // The name field passes Return and Escape on to the window, whose two buttons take them.
+    window->addButton (TRANS ("Rename"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     const juce::WeakReference<ProjectMenusFeature> self (this);
     const juce::Component::SafePointer<juce::AlertWindow> shown (window);
@@ -198,6 +199,9 @@ void ProjectMenusFeature::renameProject (const juce::String& uid)
                                          "Project | could not be renamed | ", false);
                                  }),
                              true);
+    // The name is what the user came to type; the card itself would take the keys otherwise.
+    if (auto* field = window->getTextEditor ("name"))
+        field->grabKeyboardFocus();
 }
 
 void ProjectMenusFeature::removeFolder (const juce::String& folder)

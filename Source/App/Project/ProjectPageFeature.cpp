@@ -146,6 +146,7 @@ void ProjectPageFeature::loadProjectInto (const juce::String& uid)
 
     openProjectState.uid = uid;
     openProjectState.loaded = true;
+    openProjectState.arrangementEndTicks = pageModel.arrangement().endKnown ? pageModel.arrangement().endTicks : 0;
     hooks.arrangementProjectOpened (uid);
     if (hooks.refreshOpenMaster())
         page.startMasterRefresh();

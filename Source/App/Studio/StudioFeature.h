@@ -116,6 +116,10 @@ public:
     static juce::String mutedHintText (int muted, int total);
     /** The clip name, "TRACK (unnamed)" or "Unnamed clip". */
     static juce::String studioClipTitle (const std::string& clipName, const std::string& trackName);
+    /** A group's length in beats, as the project page gives it, when only a missing or unreadable
+        time signature kept it from a length in bars; nothing otherwise. */
+    static std::optional<juce::String> studioLengthInBeats (const FilterStudioModel::Group& group,
+                                                            const TonvikStudioQueries::ClipRow& row);
     /** The sort menu's index of a sort in the current mode and view. */
     int studioSortIndex (int sort) const;
     /** The sort a menu index chooses in the current mode and view. */

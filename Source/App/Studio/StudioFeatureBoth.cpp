@@ -3,10 +3,12 @@
 #include "App/StudioTileDates.h"
 #include "Audio/SamplePlayer.h"
 #include "Core/Music/Bands.h"
+#include "Core/Music/Bars.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/ProjectPageModel.h"
 #include <algorithm>
 
 // The studio's clip groups as tiles (mode 0), and the groups and files in one list (mode 2).
@@ -70,6 +72,16 @@ juce::String hiddenNote (int kind, std::int64_t count)
 }
 } // namespace
 
+std::optional<juce::String> StudioFeature::studioLengthInBeats (const FilterStudioModel::Group& group,
+                                                                const TonvikStudioQueries::ClipRow& row)
+{
+    // Groups of mixed signatures, varying signatures and unrecorded calculations stay unknown.
+    if (group.length.known || ! row.usedTicks || row.timeSigAutomated || group.length.reason == "mixed"
+        || group.length.reason.starts_with ("Rechenweg ") || tonvik::barLength (row.timeSigNum, row.timeSigDen).known)
+        return std::nullopt;
+    return ProjectViewModel::shownLength (*row.usedTicks, std::nullopt);
+}
+
 //==============================================================================
 void StudioFeature::updateStudioMidi (StudioResultParts* parts)
 {
@@ -121,7 +133,8 @@ void StudioFeature::updateStudioMidi (StudioResultParts* parts)
         {
             tile.projectText = TRANS ("COUNT projects").replace ("COUNT", studioCountText (group->projectCount));
         }
-        tile.lengthText = group->length.known ? lengthText (group->length.value) : TRANS ("unknown length");
+        tile.lengthText = group->length.known ? lengthText (group->length.value)
+                                              : studioLengthInBeats (*group, row).value_or (TRANS ("unknown length"));
         if (! group->pitch.known)
             tile.pitchText = TRANS ("unknown pitch range");
         else if (const auto* label = pitchText ((int) group->pitch.value).label)

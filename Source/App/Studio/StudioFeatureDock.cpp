@@ -10,6 +10,7 @@
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/KeyNameText.h"
 #include "ViewModel/ProjectPageModel.h"
 #include <set>
 #include <utility>
@@ -96,6 +97,10 @@ void StudioFeature::selectStudioClip (long long id, bool play)
     {
         dock.lengthText = ProjectViewModel::shownLength (*row.usedTicks, bar.value);
     }
+    else if (const auto beats = studioLengthInBeats (*group, row))
+    {
+        dock.lengthText = *beats;
+    }
     else
     {
         const auto message = group->length.reason == "mixed" ? TRANS ("length differs between projects")
@@ -153,7 +158,7 @@ void StudioFeature::selectStudioClip (long long id, bool play)
 
     if (group->key.known)
     {
-        dock.keyText = utf8 (group->key.value);
+        dock.keyText = shownKeyName (utf8 (group->key.value));
     }
     else
     {

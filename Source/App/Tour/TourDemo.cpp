@@ -1,5 +1,7 @@
 #include "App/Tour/TourDemo.h"
 
+#include "ViewModel/KeyNameText.h"
+
 #include <array>
 #include <initializer_list>
 
@@ -25,27 +27,27 @@ std::vector<ProjectRowView> projects()
 {
     struct Row
     {
-        const char *name, *path, *key, *tempo, *signature, *modified, *daw, *version, *content, *sessions, *dawKey;
+        const char *name, *path, *key, *tempo, *signature, *modified, *daw, *version;
+        int tracks, samples, scenes, clips;
+        const char* dawKey;
     };
     static const Row rows[] = {
         { "Warehouse Dub", "Ableton Projects/Warehouse Dub/Warehouse Dub.als", "F minor", "124", "4/4", "27.09.2026 21:14",
-          "Ableton Live", "12.1", "14 tracks, 22 samples", "8 scenes, 31 clips", "ableton" },
+          "Ableton Live", "12.1", 14, 22, 8, 31, "ableton" },
         { "Night Bus Sketch", "Cubase Projects/Night Bus/Night Bus Sketch.cpr", "A minor", "96", "4/4", "25.09.2026 18:02",
-          "Cubase", "14.0.5", "9 tracks, 6 samples", "0 scenes, 12 clips", "cubase" },
-        { "Trap Idea 14", "FL Studio/Trap Idea 14.flp", "unknown", "140", "4/4", "24.09.2026 23:40", "FL Studio", "2024",
-          "11 tracks, 18 samples", "0 scenes, 9 clips", "flstudio" },
+          "Cubase", "14.0.5", 9, 6, 0, 12, "cubase" },
+        { "Trap Idea 14", "FL Studio/Trap Idea 14.flp", "", "140", "4/4", "24.09.2026 23:40", "FL Studio", "2024", 11, 18, 0, 9,
+          "flstudio" },
         { "Deep Chords Template", "Ableton Projects/Templates/Deep Chords.als", "D minor", "122", "4/4", "22.09.2026 10:31",
-          "Ableton Live", "12.0", "6 tracks, 0 samples", "4 scenes, 16 clips", "ableton" },
-        { "Film Cue 3", "REAPER/Film/Film Cue 3.rpp", "E minor", "88", "3/4", "19.09.2026 15:55", "REAPER", "7.2",
-          "8 tracks, 11 samples", "0 scenes, 14 clips", "reaper" },
+          "Ableton Live", "12.0", 6, 0, 4, 16, "ableton" },
+        { "Film Cue 3", "REAPER/Film/Film Cue 3.rpp", "E minor", "88", "3/4", "19.09.2026 15:55", "REAPER", "7.2", 8, 11, 0, 14, "reaper" },
         { "Sunset Bass Study", "Ableton Projects/Studies/Sunset Bass.als", "F minor", "126", "4/4", "12.09.2026 20:08",
-          "Ableton Live", "12.1", "3 tracks, 2 samples", "2 scenes, 5 clips", "ableton" },
-        { "Lofi Keys", "FL Studio/Lofi Keys.flp", "unknown", "82", "4/4", "08.09.2026 09:12", "FL Studio", "2024",
-          "5 tracks, 4 samples", "0 scenes, 6 clips", "flstudio" },
-        { "Choir Test", "Cubase Projects/Choir Test.cpr", "C major", "100", "4/4", "02.09.2026 17:47", "Cubase", "13.0.4",
-          "4 tracks, 9 samples", "0 scenes, 4 clips", "cubase" },
+          "Ableton Live", "12.1", 3, 2, 2, 5, "ableton" },
+        { "Lofi Keys", "FL Studio/Lofi Keys.flp", "", "82", "4/4", "08.09.2026 09:12", "FL Studio", "2024", 5, 4, 0, 6, "flstudio" },
+        { "Choir Test", "Cubase Projects/Choir Test.cpr", "C major", "100", "4/4", "02.09.2026 17:47", "Cubase", "13.0.4", 4, 9, 0, 4,
+          "cubase" },
         { "Modular Jam", "Ableton Projects/Jams/Modular Jam.als", "G minor", "118", "4/4", "28.08.2026 22:30", "Ableton Live",
-          "11.3", "10 tracks, 7 samples", "6 scenes, 20 clips", "ableton" },
+          "11.3", 10, 7, 6, 20, "ableton" },
     };
 
     std::vector<ProjectRowView> views;
@@ -57,14 +59,18 @@ std::vector<ProjectRowView> projects()
         view.sourceFormat = row.dawKey;
         view.nameText = row.name;
         view.pathText = view.path = row.path;
-        view.keyText = row.key;
+        view.keyText = *row.key != 0 ? shownKeyName (row.key) : TRANS ("unknown");
         view.tempoText = row.tempo;
         view.timeSignatureText = row.signature;
         view.dateText = row.modified;
         view.dawText = row.daw;
         view.versionText = row.version;
-        view.contentText = row.content;
-        view.contentDetail = row.sessions;
+        view.contentText = TRANS ("TRACKS tracks, SAMPLES samples")
+                               .replace ("TRACKS", juce::String (row.tracks))
+                               .replace ("SAMPLES", juce::String (row.samples));
+        view.contentDetail = TRANS ("SCENES scenes, CLIPS clips")
+                                 .replace ("SCENES", juce::String (row.scenes))
+                                 .replace ("CLIPS", juce::String (row.clips));
         views.push_back (std::move (view));
     }
     return views;
@@ -142,9 +148,9 @@ std::vector<StudioTileView> tiles()
         tile.id = ++id;
         tile.title = clip;
         tile.projectText = project;
-        tile.lengthText = "4 bars";
-        tile.pitchText = "F min";
-        tile.countText = "1 use";
+        tile.lengthText = TRANS ("3-4 bars");
+        tile.pitchText = TRANS ("Middle");
+        tile.countText = TRANS ("COUNTx").replace ("COUNT", "1");
         tile.picture = clipNotes();
         views.push_back (std::move (tile));
     }
@@ -156,16 +162,38 @@ StudioDockData dock()
     StudioDockData data;
     data.id = 1;
     data.title = "Dub Chords 2";
-    data.lengthText = "4 bars";
-    data.notesText = "12 notes";
-    data.keyText = "F minor";
+    data.lengthText = TRANS ("COUNT bars").replace ("COUNT", "4");
+    data.notesText = TRANS ("COUNT notes").replace ("COUNT", "12");
+    data.keyText = shownKeyName ("F minor");
     data.tempoText = "124";
     data.subtitle = "Warehouse Dub";
     data.picture = clipNotes();
     StudioProjectView project;
     project.name = "Warehouse Dub";
-    project.countText = "1 use";
+    project.countText = TRANS ("COUNTx").replace ("COUNT", "1");
     data.projects.push_back (std::move (project));
+
+    // Clips like it from the other example projects, as the dock lists them below.
+    const struct
+    {
+        const char *name, *project, *daw;
+        int score;
+    } similar[] = { { "Dub Chords", "Sunset Bass Study", "ableton", 92 },
+                    { "Minor Stabs", "Warehouse Dub", "ableton", 81 },
+                    { "Chord Pad A", "Modular Jam", "ableton", 74 } };
+    long long id = 1;
+    for (const auto& clip : similar)
+    {
+        StudioSimilarClip entry;
+        entry.id = ++id;
+        entry.labels = { "keys", "chords" };
+        entry.name = clip.name;
+        entry.detail = clip.project;
+        entry.daw = clip.daw;
+        entry.score = clip.score;
+        entry.picture = clipNotes();
+        data.similar.push_back (std::move (entry));
+    }
     return data;
 }
 } // namespace TourDemo

@@ -71,6 +71,7 @@ public:
 private:
     std::vector<TourOverlay::Step> tourSteps();
     void showTourProjects();
+    void showTourPluginProjects();
     void showTourProjectPage();
     void showTourStudio (bool withDock);
     /** The overlay's end, completed or skipped alike. */

@@ -4,8 +4,11 @@
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
+#include "UI/Plugins/PluginSoundSheetRows.h"
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/Widgets/TonvikTabBar.h"
+
+#include <algorithm>
 
 // The tour's steps and the demo screens each of them shows.
 
@@ -24,7 +27,10 @@ std::vector<TourOverlay::Step> TourFeature::tourSteps()
             if (index == 2)
                 dnaView.setData (TourDemo::musicDna());
             if (index == 3)
+            {
                 pluginView.setState (TourDemo::plugins());
+                showTourPluginProjects();
+            }
             tabs.setSelectedTab (index);
             hooks.showTab (index);
         };
@@ -142,6 +148,20 @@ void TourFeature::showTourProjects()
     hooks.showTab (0);
 }
 
+void TourFeature::showTourPluginProjects()
+{
+    // The made-up plugins have no tracks in the library to read, so the sheet lists their
+    // projects straight from the demo.
+    const auto& state = pluginView.shownState();
+    const auto selected = std::find_if (state.rows.begin(), state.rows.end(), [this] (const PluginOverviewRow& row)
+                                        { return row.key == pluginView.selectedPluginKey(); });
+    if (selected == state.rows.end())
+        return;
+    auto& list = pluginView.pluginSheet().soundList;
+    list.setMessage ({});
+    list.setProjects (pluginSoundSheetRows ({}, selected->projects, nullptr));
+}
+
 void TourFeature::showTourProjectPage()
 {
     auto& page = libraryView.projectDetail();
@@ -166,20 +186,23 @@ void TourFeature::showTourStudio (bool withDock)
         menuValue.count = count;
         return menuValue;
     };
-    studioView.setMenus ({ value ("4 bars", "8") }, { value ("F min", "8") });
+    studioView.setMenus ({ value (TRANS ("3-4 bars"), "8") }, { value (TRANS ("Middle"), "8") });
     StudioMoreMenus more;
     more.keys = { value ("F minor", "3"), value ("D minor", "2"), value ("G minor", "1") };
     more.severalProjects = value (TRANS ("Only in 2+ projects"), "2");
     more.hideUnnamed = value (TRANS ("Hide unnamed clips"), "0");
     studioView.setMoreMenus (std::move (more));
     StudioTypeMenu types;
-    for (const auto& [text, count] : { std::pair { "Keys", "5" }, std::pair { "Bass", "2" } })
+    const auto chip = [] (const char* label, const char* text, const char* count)
     {
-        StudioTypeChip chip;
-        chip.text = text;
-        chip.countText = count;
-        types.instrumentChips.push_back (chip);
-    }
+        StudioTypeChip made;
+        made.text = juce::translate (text);
+        made.countText = count;
+        made.iconKey = label;
+        return made;
+    };
+    types.instrumentChips = { chip ("keys", "Keys", "5"), chip ("bass", "Bass", "2") };
+    types.roleChips = { chip ("chords", "Chords", "4"), chip ("melody", "Melody", "2"), chip ("pad", "Pad", "1") };
     studioView.setTypeMenu (std::move (types));
     studioView.setResults (TourDemo::tiles(),
                            TRANS ("PATTERNS patterns from CLIPS clips").replace ("PATTERNS", "8").replace ("CLIPS", "8"), {});

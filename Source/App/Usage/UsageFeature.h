@@ -59,6 +59,8 @@ public:
 
     /** The options the About overlay opens with. */
     AboutOverlay::Options aboutOptions();
+    /** Says where a shipped document was looked for when neither it nor its web page opened. */
+    void tellDocumentMissing (const juce::String& name);
     void showAbout();
     void checkForUpdatesAtStart();
     void runUpdateCheck (bool atStart, std::function<void (AboutOverlay::UpdateState)> onState);

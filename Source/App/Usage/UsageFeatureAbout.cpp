@@ -23,8 +23,10 @@ AboutOverlay::Options UsageFeature::aboutOptions()
     juce::WeakReference<UsageFeature> self (this);
     const auto shipped = [self] (const char* name, const juce::String& address)
     {
-        ShippedDocument::open (name, address, [self] (const juce::StringArray& arguments)
-                               { return self != nullptr && self->hooks.open (arguments[1]); });
+        if (! ShippedDocument::open (name, address, [self] (const juce::StringArray& arguments)
+                                     { return self != nullptr && self->hooks.open (arguments[1]); })
+            && self != nullptr)
+            self->tellDocumentMissing (name);
     };
 
     AboutOverlay::Options options;
@@ -62,6 +64,18 @@ AboutOverlay::Options UsageFeature::aboutOptions()
     };
     options.updateState = stateOf (updateState, updateVersion);
     return options;
+}
+
+void UsageFeature::tellDocumentMissing (const juce::String& name)
+{
+    TonvikDialog::Options options;
+    options.title = TRANS ("Document not found");
+    options.message = TRANS ("NAME could not be opened. Tonvik looked for it here: PATH")
+                          .replace ("NAME", name)
+                          .replace ("PATH", ShippedDocument::find (name).getFullPathName());
+    options.acceptText = TRANS ("OK");
+    options.dismissable = true;
+    TonvikDialog::show (&dialogParent, options, [] (bool) {});
 }
 
 void UsageFeature::showAbout()

@@ -59,6 +59,18 @@ juce::Array<juce::File> stereoFiles (const juce::File& song)
     }
     return found;
 }
+} // namespace
+
+std::optional<juce::File> sidplayerStereoFile (const juce::File& song)
+{
+    if (! song.getFileExtension().equalsIgnoreCase (".mus"))
+        return std::nullopt;
+    const auto found = stereoFiles (song);
+    return found.size() == 1 ? std::optional<juce::File> (found[0]) : std::nullopt;
+}
+
+namespace
+{
 /** A song and, when one lies beside it, its stereo file, whose voices 4 to 6 join the song's
     and whose bytes join its source facts. */
 struct SidplayerSteps

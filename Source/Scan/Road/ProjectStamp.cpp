@@ -1,5 +1,7 @@
 #include "Scan/Road/ProjectStamp.h"
 
+#include "Scan/C64/SidplayerFile.h"
+
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Road/ProjectBundle.h"
 
@@ -54,6 +56,10 @@ ProjectStamp projectStamp (const juce::File& file)
         // The metadata can stand in for the signature and key, so its changes count too.
         return withCompanions (files.projectData, { files.projectInformation, files.metaData });
     }
+
+    // A stereo song's read covers both its files, so an unchanged pair must stamp alike.
+    if (const auto stereo = sidplayerStereoFile (file))
+        return withCompanion (file, *stereo);
 
     return stampOf (file);
 }

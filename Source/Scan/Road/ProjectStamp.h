@@ -22,7 +22,8 @@ struct ProjectStamp
 
 /** The stamp of a project file or bundle. A LUNA package: its database, with the later time and
     the added size of the database's "-wal" file when there is one. A Logic or GarageBand bundle:
-    its project data, with the later time and the added size of its project information. Any
+    its project data, with the later time and the added size of its project information. A
+    Sidplayer song: the same with its one stereo file of the same name, when there is one. Any
     other path: its own time and size (0 for a folder or a missing file). Only reads. */
 ProjectStamp projectStamp (const juce::File& file);
 } // namespace ProjectScan

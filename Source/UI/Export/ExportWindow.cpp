@@ -388,7 +388,12 @@ void ExportWindow::backToChoice()
 
 void ExportWindow::relayout()
 {
-    if (fitArea.getWidth() > 0 && fitArea.getHeight() > 0)
+    // Content that comes and goes while the card is open (a conversion line, the feature band,
+    // a step) keeps the scale and the card's top as long as the card still fits, so the rows
+    // the user is about to click stay where they are.
+    const bool fits = getHeight() > 0 && wantedCardHeight (getWidth()) + 20 <= getHeight()
+                      && cardTop >= 0 && cardTop + juce::jmin (wantedCardHeight (getWidth()), 900) <= getHeight() - 10;
+    if (fitArea.getWidth() > 0 && fitArea.getHeight() > 0 && ! fits)
         fitInto (fitArea);
     resized();
     repaint();

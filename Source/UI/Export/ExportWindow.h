@@ -106,6 +106,7 @@ public:
     std::vector<Step> steps() const;
     int contentHeight (Step, int contentWidth) const;
     int wantedCardHeight (int width) const;
+    /** Scales the window into the area and centres the card in it afresh. */
     void fitInto (juce::Rectangle<int> area);
 
     bool isRunning() const noexcept { return running; }
@@ -185,6 +186,8 @@ private:
     int selectedScope = 0;
     double progress = 0.0;
     juce::Rectangle<int> card, progressBox, targetBox, tempoLabel, tempoNote;
+    /** The card's top since the last fitInto; -1 until it is laid out. */
+    int cardTop = -1;
     int storageY = 0;
     int layouts = 0;
 

@@ -70,6 +70,7 @@ int ExportWindow::wantedCardHeight (int width) const
 void ExportWindow::fitInto (juce::Rectangle<int> area)
 {
     fitArea = area;
+    cardTop = -1;
     const auto factor = juce::jlimit (0.6, 1.0,
                                       juce::jmin ((double) area.getWidth() / 900.0,
                                                   (double) area.getHeight() / (double) (wantedCardHeight (area.getWidth()) + 20)));
@@ -90,7 +91,9 @@ void ExportWindow::resized()
     const auto W = getWidth(), H = getHeight();
     const auto b = juce::jmin (W, 1024);
     const auto cardHeight = juce::jmin (wantedCardHeight (W), H - 20, 900);
-    card = { (W - (b - 24)) / 2, (H - cardHeight) / 2, b - 24, cardHeight };
+    if (cardTop < 0 || cardTop + cardHeight > H - 10)
+        cardTop = (H - cardHeight) / 2;
+    card = { (W - (b - 24)) / 2, cardTop, b - 24, cardHeight };
     const auto x0 = card.getX() + 24;
     const auto contentWidth = b - 72;
     const auto controls = ! running && ! finished;

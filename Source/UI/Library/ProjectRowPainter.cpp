@@ -1,5 +1,6 @@
 #include "UI/Library/ProjectRowPainter.h"
 
+#include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -31,6 +32,14 @@ juce::Font cellFont()
 
 void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour)
 {
+    // Names in a script the interface family lacks take their glyphs from a fallback family,
+    // clipped rather than shortened.
+    const bool ascii = juce::CharPointer_ASCII::isValidString (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (! ascii && ! InterfaceFont::familyCovers (InterfaceFont::family(), text))
+    {
+        InterfaceFont::drawLine (g, text, area, g.getCurrentFont(), colour, juce::Justification::centredLeft);
+        return;
+    }
     g.setColour (colour);
     g.drawFittedText (text, area, juce::Justification::centredLeft, 1, minimumSqueeze);
 }

@@ -26,8 +26,8 @@ struct ColumnSpec
 const ColumnSpec columnSpecs[] = {
     { "Master", Column::Master, 150, 40 },  { "Name", Column::Name, 240, 120 },
     { "Samples", Column::Samples, 70, 40 }, { "MIDI", Column::Midi, 70, 40 },
-    { "Key", Column::Key, 80, 40 },         { "Tempo", Column::Tempo, 60, 40 },
-    { "Time", Column::TimeSignature, 50, 36 }, { "Edited", Column::Edited, 110, 60 },
+    { "Key", Column::Key, 80, 40 },         { "Tempo", Column::Tempo, 96, 40 },
+    { "Time", Column::TimeSignature, 82, 36 }, { "Edited", Column::Edited, 110, 60 },
     { "DAW", Column::Daw, 110, 50 },        { "Plugins", Column::Plugins, 90, 60 },
     { "Version", Column::Version, 70, 40 }, { "Content", Column::Content, 160, 60 },
 };

@@ -33,8 +33,10 @@ juce::String family();
 juce::Font make (float heightInPixels, bool bold);
 
 /** Families tried, in order, for a text the interface family cannot draw: symbols first,
-    then Japanese. */
-inline const juce::StringArray fallbackFamilies { "DejaVu Sans", "Noto Sans CJK JP", "IPAGothic", "IPAPGothic" };
+    then Japanese, then the Chinese families of the common distributions. */
+inline const juce::StringArray fallbackFamilies { "DejaVu Sans",       "Noto Sans CJK JP",    "IPAGothic",          "IPAPGothic",
+                                                  "Noto Sans CJK SC",  "Noto Sans CJK TC",    "WenQuanYi Zen Hei", "WenQuanYi Micro Hei",
+                                                  "Droid Sans Fallback" };
 
 /** Whether an installed family has a glyph for every character of the text (blanks and
     line breaks aside). False for a family that is not installed. */

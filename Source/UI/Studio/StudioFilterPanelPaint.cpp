@@ -3,6 +3,7 @@
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "ViewModel/KeyNameText.h"
 
 namespace
 {
@@ -267,7 +268,9 @@ void StudioFilterPanel::paintRow (juce::Graphics& g, const Hit& hit) const
     }
     g.setColour (colour);
     g.setFont (TonvikLookAndFeel::font (11.0f, false));
-    g.drawText (text (hit.section, hit.row, hit.option), x, hit.y, juce::jmax (0, w - 56 - x), hit.height,
+    // A key option's text is also the filter value; only the painted name is translated.
+    const auto shown = text (hit.section, hit.row, hit.option);
+    g.drawText (hit.section == 3 ? shownKeyName (shown) : shown, x, hit.y, juce::jmax (0, w - 56 - x), hit.height,
                 juce::Justification::centredLeft, true);
     g.drawText (count (hit.section, hit.row, hit.option), w - 56, hit.y, 42, hit.height, juce::Justification::centredRight, true);
     if (tempoRow)

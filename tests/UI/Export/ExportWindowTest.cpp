@@ -228,3 +228,29 @@ TEST (ExportWindow, ShortenKeepsOnlyTextsWithRoomForTheEllipsis)
     EXPECT_TRUE (cut.endsWith ("...")) << cut;
     EXPECT_EQ (shorten (text, font, 1), "...");
 }
+
+// What the controller adds once a target or a format is known (the conversion line, the
+// feature band) must not move the rows under the pointer while the card still fits.
+TEST (ExportWindow, LinesThatAppearLaterLeaveTheRowsInPlace)
+{
+    for (const auto& [w, h] : { std::pair { 1280, 800 }, std::pair { 1400, 900 } })
+    {
+        Opened o (w, h, { "This project" }, false, false, "REAPER");
+        auto& window = o.window;
+        const auto tiles = window.formatTiles().getBounds();
+        const auto scope = window.scopeCard (0).getBounds();
+        const auto scale = window.getTransform().mat00;
+
+        window.setTarget ("/tmp/target");
+        window.setConversionLine ("Ableton Live to REAPER");
+        window.setFeatureItems ({ { 0, "Notes", {} }, { 1, "Audio", {} }, { 2, "Automation", {} } });
+        EXPECT_EQ (window.formatTiles().getBounds(), tiles) << w << "x" << h;
+        EXPECT_EQ (window.scopeCard (0).getBounds(), scope) << w << "x" << h;
+        EXPECT_FLOAT_EQ (window.getTransform().mat00, scale) << w << "x" << h;
+        expectTidy (window);
+
+        // A new main window size lays the card out afresh.
+        window.fitInto ({ 0, 0, w, h });
+        EXPECT_LE (window.cardBounds().getBottom(), window.getHeight());
+    }
+}

@@ -1,0 +1,47 @@
+#include "Core/Analysis/KeyNames.h"
+#include "ViewModel/KeyNameText.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Language
+{
+    explicit Language (const char* code)
+    {
+        const auto file = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile (juce::String (code) + ".txt");
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (file.loadFileAsString(), false));
+    }
+    ~Language() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+};
+} // namespace
+
+TEST (KeyNameText, KeysAreNamedInTheUsersLanguageAndOtherTextsStay)
+{
+    {
+        const Language german ("de");
+        const struct
+        {
+            const char* stored;
+            const char* shown;
+        } cases[] = {
+            { "C major", "C-Dur" }, { "C minor", "c-Moll" }, { "B major", "H-Dur" }, { "A# minor", "ais-Moll" },
+            { "C major *", "C major *" }, { "Dorian", "Dorian" }, { "", "" },
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ (shownKeyName (c.stored), juce::String::fromUTF8 (c.shown)) << c.stored;
+    }
+
+    // Every stored name has its entry in every language, not only in German.
+    for (const char* code : { "de", "es", "fr", "it", "ja", "nl", "pl" })
+    {
+        const Language language (code);
+        for (int minor = 0; minor < 2; ++minor)
+            for (int tonic = 0; tonic < 12; ++tonic)
+            {
+                const juce::String stored (tonvik::keyNameText ({ tonic, minor == 1 }));
+                EXPECT_NE (shownKeyName (stored), stored) << code << ": " << stored;
+            }
+    }
+    EXPECT_EQ (shownKeyName ("F# minor"), "F# minor") << "English as stored";
+}
