@@ -59,7 +59,7 @@ ProjectStamp projectStamp (const juce::File& file)
 
     // A stereo song's read covers both its files, so an unchanged pair must stamp alike.
     if (const auto stereo = sidplayerStereoFile (file))
-        return withCompanion (file, *stereo);
+        return withCompanions (file, { *stereo });
 
     return stampOf (file);
 }
