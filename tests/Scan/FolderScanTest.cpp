@@ -9,6 +9,7 @@
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Road/UsageFingerprint.h"
 
+#include <algorithm>
 #include <atomic>
 
 using namespace tonvik::test;
@@ -435,34 +436,47 @@ TEST_F (ScanLibrary, FilesWhoseBytesAreNoProjectOfTheirFormatAreListedWithTheirR
     };
     for (const auto& [name, bytes] : notProjects)
         writeText (music.getChildFile (name).getFullPathName().toStdString(), bytes);
-    // A real module cut short fails its reader's test just the same.
+    // Real modules cut short: the module library reads some of them, the rest fail like the above.
+    std::vector<std::string> cuts;
     const auto modules = sharedFixtures ("tracker-modules");
-    if (! modules.empty())
-    {
-        auto cut = readBytes (modules / "njam-dali.xm");
-        cut.resize (cut.size() / 10);
-        writeBytes (music.getChildFile ("cut.xm").getFullPathName().toStdString(), cut);
-    }
+    for (const auto* source : { "njam-dali.xm", "freedroid-starpaws.mod" })
+        for (const int percent : { 1, 10 })
+        {
+            if (modules.empty())
+                break;
+            auto bytes = readBytes (modules / source);
+            bytes.resize (bytes.size() * percent / 100);
+            cuts.push_back (std::to_string (percent) + "-" + source);
+            writeBytes (music.getChildFile (cuts.back()).getFullPathName().toStdString(), bytes);
+        }
     // What macOS and Tracktion leave behind stays unlisted.
     writeText (music.getChildFile ("._empty.mod").getFullPathName().toStdString(), "");
     writeText (music.getChildFile ("Imported/Edit.tracktionedit").getFullPathName().toStdString(), "<EDIT/>");
 
     const auto progress = scan (music);
-    const auto listed = notProjects.size() + (modules.empty() ? 0 : 1);
+    const auto listed = notProjects.size() + cuts.size();
     EXPECT_EQ (progress.found, (int) listed);
-    EXPECT_EQ (progress.failedFiles, (int) listed);
-    EXPECT_EQ (progress.unreadable.size(), listed);
     ASSERT_EQ (progress.entries.size(), listed);
+    int failed = 0;
     for (const auto& entry : progress.entries)
     {
         const auto file = music.getChildFile (entry.name);
         const SampleChoiceTable noChoices;
         const auto expected = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {}).error;
+        const bool cut = std::find (cuts.begin(), cuts.end(), entry.name.toStdString()) != cuts.end();
+        if (cut && expected.empty())
+        {
+            EXPECT_EQ (entry.state, State::done) << entry.name;
+            continue;
+        }
+        ++failed;
         EXPECT_EQ (entry.state, State::failed) << entry.name;
         EXPECT_FALSE (expected.empty()) << entry.name;
         EXPECT_EQ (entry.detail.toStdString(), expected) << entry.name;
         EXPECT_EQ (logCount ("Scan | not readable | " + file.getFullPathName() + " | "), 1) << entry.name;
     }
+    EXPECT_EQ (progress.failedFiles, failed);
+    EXPECT_EQ (progress.unreadable.size(), (size_t) failed);
     EXPECT_EQ (entryNamed (progress, "._empty.mod"), nullptr);
     EXPECT_EQ (entryNamed (progress, "Imported/Edit.tracktionedit"), nullptr);
 

@@ -198,7 +198,8 @@ TEST (SidSongs, HostileTunesKeepToTheirLimits)
     EXPECT_EQ (counts.at (stoppedEarly), 256);
     EXPECT_TRUE (songs.songs.empty());
 
-    // An init that never returns, in every song of a whole-machine tune.
+    // An init that never returns, in every song of a whole-machine tune: each song spends its
+    // part of the file's cycles and no more.
     Tune machine;
     machine.magic = "RSID";
     machine.play = 0;
@@ -208,8 +209,8 @@ TEST (SidSongs, HostileTunesKeepToTheirLimits)
     songs = tonvik::readSidSongs (fileOf (machine), 20000000);
     counts = countsOf (songs);
     EXPECT_EQ (counts.at (fullC64), 1);
-    EXPECT_EQ (counts.at (cycleLimit), 1);
-    EXPECT_EQ (counts.at (stoppedEarly), 1);
+    EXPECT_EQ (counts.at (cycleLimit), 256);
+    EXPECT_EQ (counts.at (stoppedEarly), 256);
     EXPECT_TRUE (songs.songs.empty());
 }
 
