@@ -98,8 +98,12 @@ TEST_F (ScanLibrary, FormatsReadWithoutTheirContentAreStoredOnceAndSkippedWhenUn
     write ("Short.perf", std::string (1, '\x08') + "12345678");
 
     const auto first = scan (music);
-    EXPECT_EQ (first.found, 1) << "the document too short for its signature is no candidate";
+    EXPECT_EQ (first.found, 2);
     EXPECT_EQ (first.written, 1);
+    const auto* tooShort = entryNamed (first, "Short.perf");
+    ASSERT_NE (tooShort, nullptr) << "a document too short for its signature is listed, not dropped";
+    EXPECT_EQ (tooShort->state, State::failed);
+    EXPECT_EQ (tooShort->detail, "Digital Performer file not readable: Not a Digital Performer project");
     EXPECT_EQ (number ("SELECT count(*) FROM projects"), 1);
     EXPECT_EQ (text ("SELECT group_concat(source_format, ' ') FROM (SELECT source_format FROM projects ORDER BY source_format)"),
                "digitalperformer");
