@@ -194,6 +194,12 @@ TEST (ScanTool, AScanWithProjectsNotStoredOnAFullDiskExitsWithOne)
     const auto data = juce::File (freshFolder ("full-disk").string());
     if (::mount ("tonvik-full", data.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=4m") != 0)
         GTEST_SKIP() << "a small tmpfs cannot be mounted here (the test needs to run as root)";
+    // Unmounted however the test ends, so that no later test writes into the full disk.
+    struct Unmount
+    {
+        const juce::File& folder;
+        ~Unmount() { ::umount2 (folder.getFullPathName().toRawUTF8(), MNT_DETACH); }
+    } const mounted { data };
     const OwnDataFolder own (data);
     const auto music = juce::File (freshFolder ("full-music").string());
 
@@ -227,7 +233,6 @@ TEST (ScanTool, AScanWithProjectsNotStoredOnAFullDiskExitsWithOne)
     // Room for some of them: those stored are no excuse for the others.
     ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - 512 * 1024), 0);
     std::tie (output, exitCode) = runTool (TONVIK_SCAN, { music.getFullPathName() }, errors);
-    ::umount2 (data.getFullPathName().toRawUTF8(), MNT_DETACH);
     EXPECT_EQ (exitCode, 1) << output;
     summary = summaryOf (output);
     const auto stored = field (summary, "read"), notStored = field (summary, "failed");
