@@ -23,13 +23,13 @@ from pathlib import Path
 GOAL = 300 * 1024
 
 
-def grown_xml(text, goal=GOAL):
-    """Repeats every occurrence of the most frequent self-closing element until the text is
-    `goal` bytes long; the document stays well formed."""
+def grown_xml(text, goal=GOAL, tag=""):
+    """Repeats every occurrence of the self-closing element `tag` (else the most frequent one)
+    until the text is `goal` bytes long; the document stays well formed."""
     tags = Counter(re.findall(r"<([A-Za-z_][\w:.-]*)\b[^<>]*/>", text))
     if not tags:
         return text
-    tag = tags.most_common(1)[0][0]
+    tag = tag or tags.most_common(1)[0][0]
     pattern = re.compile(r"<" + re.escape(tag) + r"\b[^<>]*/>")
     copies = 1
     result = text
@@ -350,8 +350,9 @@ BINARY = {
 
 # target, the seed it grows (below fuzz/seeds), how, the grown file's name
 TABLE = [
-    ("tracktion_edit", "tracktion_edit/features.tracktionedit", "xml", "grown.tracktionedit"),
-    ("road_tracktion", "tracktion_edit/features.tracktionedit", "xml", "grown.tracktionedit"),
+    # An edit grows by its notes: thousands of plugins are no project anyone makes.
+    ("tracktion_edit", "tracktion_edit/features.tracktionedit", "xml:NOTE", "grown.tracktionedit"),
+    ("road_tracktion", "tracktion_edit/features.tracktionedit", "xml:NOTE", "grown.tracktionedit"),
     ("dawproject_check", "dawproject_check/arrangement.xml", "xml", "grown.xml"),
     ("model_conversion", "model_conversion/project.xml", "xml", "grown.xml"),
     ("used_notes", "used_notes/looped.xml", "xml", "grown.xml"),
@@ -394,7 +395,10 @@ def main():
     for target, source, how, name in TABLE:
         folder = out / target
         folder.mkdir(parents=True, exist_ok=True)
-        if how in TEXT:
+        how, _, tag = how.partition(":")
+        if tag:
+            (folder / name).write_text(grown_xml((seeds / source).read_text(encoding="utf-8"), tag=tag), encoding="utf-8")
+        elif how in TEXT:
             (folder / name).write_text(TEXT[how]((seeds / source).read_text(encoding="utf-8")), encoding="utf-8")
         else:
             (folder / name).write_bytes(BINARY[how]((seeds / source).read_bytes()))
