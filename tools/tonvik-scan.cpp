@@ -6,8 +6,8 @@
 // Progress goes to stderr (one updating line on a terminal); at the end one JSON line on stdout:
 //   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
-// Exit code 0 when the scans ran (unreadable files are results), 1 when they could not run or
-// when every project read failed to be written.
+// Exit code 0 when the scans ran and stored every project they read (unreadable files are
+// results), 1 when they could not run or when a project read could not be stored.
 #include "Core/Data/JsonValue.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Samples/SampleChoices.h"
@@ -89,7 +89,8 @@ int usage()
 /** What the final line reports, summed over the folders. */
 struct Totals
 {
-    std::int64_t found = 0, read = 0, unchanged = 0, restored = 0, failed = 0, missing = 0, missingSamples = 0, notWritten = 0;
+    std::int64_t found = 0, read = 0, unchanged = 0, restored = 0, failed = 0, missing = 0, missingSamples = 0, notWritten = 0,
+                 notWrittenFull = 0;
     std::vector<std::pair<juce::String, juce::String>> failures;
     bool allRan = true;
 };
@@ -209,6 +210,7 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     totals.restored += progress.putBack;
     totals.failed += progress.failedFiles;
     totals.notWritten += progress.notWritten;
+    totals.notWrittenFull += progress.notWrittenFull;
     totals.missing += progress.markedMissing;
     totals.allRan = totals.allRan && ! progress.failed;
     std::vector<juce::String> done;
@@ -286,20 +288,22 @@ int main (int argc, char** argv)
             std::cout << summaryJson (totals, seconds) << std::endl;
             if (! totals.allRan)
             {
-                // A second scan of the same folder at the same time is the usual cause: both
-                // store the same projects, and the later write of a part is refused.
-                std::cerr << "tonvik-scan: part of the scan could not be stored (another scan of the same projects at the "
-                             "same time, or the library refused a write); the log names it: "
+                std::cerr << "tonvik-scan: part of the scan could not be stored (the library refused a write); the log names it: "
                           << log.file().getFullPathName().toStdString() << "\n";
                 status = exitNotRun;
             }
-            // Files read but none stored (a full disk, a library that refuses writes) is no scan.
+            // A project read but not stored is missing from the library, however many others were.
+            if (totals.notWrittenFull > 0)
+                std::cerr << "tonvik-scan: the disk is full: " << totals.notWrittenFull
+                          << " projects could not be stored in the library\n";
             if (totals.notWritten > 0 && totals.read == 0)
-            {
                 std::cerr << "tonvik-scan: no project could be written to the library (" << totals.notWritten
                           << " not written; the failures name the reasons)\n";
+            else if (totals.notWritten > 0)
+                std::cerr << "tonvik-scan: " << totals.notWritten << " of " << (totals.read + totals.notWritten)
+                          << " projects read could not be written to the library; the failures name the reasons\n";
+            if (totals.notWritten > 0)
                 status = exitNotRun;
-            }
         }
     }
     juce::Logger::setCurrentLogger (nullptr);

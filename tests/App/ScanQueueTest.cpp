@@ -21,10 +21,15 @@ TEST_F (ScanQueueTest, ARequestWhileReadingWaitsAndStartsWithoutTheDialogShowing
     EXPECT_EQ (queue->queued().size(), 1u);
     EXPECT_EQ (dialog.getState(), ImportDialog::State::Reading);
 
-    finishScan (0, [] (ScanProgress& p) { p.written = 2; });
+    finishScan (0, [] (ScanProgress& p)
+                {
+                    p.written = 2;
+                    p.notWritten = p.notWrittenFull = 1;
+                });
     ASSERT_EQ (scans.size(), 2u);
     EXPECT_EQ (runStates(), (std::vector<int> { ImportRunState::done, ImportRunState::reading }));
     EXPECT_EQ (queue->runs()[0].read, 2);
+    EXPECT_EQ (queue->runs()[0].notStoredFull, 1);
     EXPECT_EQ (dialog.getState(), ImportDialog::State::Reading);
     EXPECT_TRUE (queue->isReading());
     EXPECT_EQ (host.count ("loadProjects"), 0);

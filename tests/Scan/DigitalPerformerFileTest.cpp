@@ -1,7 +1,6 @@
 #include "Scan/DigitalPerformer/DigitalPerformerFile.h"
 
 #include "Core/AudioFixtures.h"
-#include "Scan/Road/ProjectFileFilters.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "AudioTreeFixtures.h"
@@ -49,7 +48,6 @@ TEST (DigitalPerformerFile, ContentTestDecidesReadAndScan)
         tonvik::test::writeBytes (folder / c.name, c.bytes);
         const auto file = fileAt (folder / c.name);
         const auto result = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {});
-        EXPECT_EQ (ProjectFileFilters::notDigitalPerformer (file), ! c.document) << c.name;
         if (! c.document)
         {
             EXPECT_EQ (result.error, "Digital Performer file not readable: Not a Digital Performer project") << c.name;
@@ -65,7 +63,6 @@ TEST (DigitalPerformerFile, ContentTestDecidesReadAndScan)
     // A file that does not open fails the content test, not the load.
     EXPECT_EQ (ProjectScan::readDigitalPerformerFile (fileAt (folder / "Gone.perf")).error,
                "Digital Performer file not readable: Not a Digital Performer project");
-    EXPECT_FALSE (ProjectFileFilters::notDigitalPerformer (fileAt (folder / "a.wav"))) << "other endings are not its to judge";
 }
 
 /** An importer whose conversion holds the given references, each on its own clip, and that

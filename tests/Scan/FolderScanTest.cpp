@@ -5,8 +5,11 @@
 
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Database/TonvikVersion.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Road/UsageFingerprint.h"
 
+#include <algorithm>
 #include <atomic>
 
 using namespace tonvik::test;
@@ -95,8 +98,12 @@ TEST_F (ScanLibrary, FormatsReadWithoutTheirContentAreStoredOnceAndSkippedWhenUn
     write ("Short.perf", std::string (1, '\x08') + "12345678");
 
     const auto first = scan (music);
-    EXPECT_EQ (first.found, 1) << "the document too short for its signature is no candidate";
+    EXPECT_EQ (first.found, 2);
     EXPECT_EQ (first.written, 1);
+    const auto* tooShort = entryNamed (first, "Short.perf");
+    ASSERT_NE (tooShort, nullptr) << "a document too short for its signature is listed, not dropped";
+    EXPECT_EQ (tooShort->state, State::failed);
+    EXPECT_EQ (tooShort->detail, "Digital Performer file not readable: Not a Digital Performer project");
     EXPECT_EQ (number ("SELECT count(*) FROM projects"), 1);
     EXPECT_EQ (text ("SELECT group_concat(source_format, ' ') FROM (SELECT source_format FROM projects ORDER BY source_format)"),
                "digitalperformer");
@@ -419,4 +426,137 @@ TEST (FolderScanStart, AScanWhoseLibraryCannotBeOpenedLogsAnEmptySummaryAtOnce)
     const auto text = log.file().loadFileAsString();
     EXPECT_TRUE (text.contains ("Scan | reader connection not open | " + data.getChildFile ("absent.db").getFullPathName() + " | "));
     EXPECT_TRUE (text.contains ("Scan | found 0 | read 0 | skipped 0 | restored 0 | failed 0 | missing 0 | folders 0 | ms "));
+}
+
+TEST_F (ScanLibrary, FilesWhoseBytesAreNoProjectOfTheirFormatAreListedWithTheirReadersReason)
+{
+    const std::vector<std::pair<const char*, std::string>> notProjects {
+        { "empty.mod", "" },
+        { "words.it", "just some words, no module" },
+        { "random.s3m", std::string ("\x13\x9a\x01\xfe\x77\x00\x42\xc3", 8) },
+        { "Empty.tracktionedit", "" },
+        { "Song.dp", "no performer document" },
+        { "other.mdproject", R"({"format":"something","version":3})" },
+    };
+    for (const auto& [name, bytes] : notProjects)
+        writeText (music.getChildFile (name).getFullPathName().toStdString(), bytes);
+    // Real modules cut short: the module library reads some of them, the rest fail like the above.
+    std::vector<std::string> cuts;
+    const auto modules = sharedFixtures ("tracker-modules");
+    for (const auto* source : { "njam-dali.xm", "freedroid-starpaws.mod" })
+        for (const int percent : { 1, 10 })
+        {
+            if (modules.empty())
+                break;
+            auto bytes = readBytes (modules / source);
+            bytes.resize (bytes.size() * percent / 100);
+            cuts.push_back (std::to_string (percent) + "-" + source);
+            writeBytes (music.getChildFile (cuts.back()).getFullPathName().toStdString(), bytes);
+        }
+    // What macOS and Tracktion leave behind stays unlisted.
+    writeText (music.getChildFile ("._empty.mod").getFullPathName().toStdString(), "");
+    writeText (music.getChildFile ("Imported/Edit.tracktionedit").getFullPathName().toStdString(), "<EDIT/>");
+
+    const auto progress = scan (music);
+    const auto listed = notProjects.size() + cuts.size();
+    EXPECT_EQ (progress.found, (int) listed);
+    ASSERT_EQ (progress.entries.size(), listed);
+    int failed = 0;
+    for (const auto& entry : progress.entries)
+    {
+        const auto file = music.getChildFile (entry.name);
+        const SampleChoiceTable noChoices;
+        const auto expected = ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {}).error;
+        const bool cut = std::find (cuts.begin(), cuts.end(), entry.name.toStdString()) != cuts.end();
+        if (cut && expected.empty())
+        {
+            EXPECT_EQ (entry.state, State::done) << entry.name;
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ (entry.state, State::failed) << entry.name;
+        EXPECT_FALSE (expected.empty()) << entry.name;
+        EXPECT_EQ (entry.detail.toStdString(), expected) << entry.name;
+        EXPECT_EQ (logCount ("Scan | not readable | " + file.getFullPathName() + " | "), 1) << entry.name;
+    }
+    EXPECT_EQ (progress.failedFiles, failed);
+    EXPECT_EQ (progress.unreadable.size(), (size_t) failed);
+    EXPECT_EQ (entryNamed (progress, "._empty.mod"), nullptr);
+    EXPECT_EQ (entryNamed (progress, "Imported/Edit.tracktionedit"), nullptr);
+
+    // Given alone or in a list, such a file is listed the same way.
+    const auto single = scan (music.getChildFile ("empty.mod"));
+    ASSERT_EQ (single.entries.size(), 1u);
+    EXPECT_EQ (single.entries[0].state, State::failed);
+    const auto given = scan (juce::File(), { .files = { music.getChildFile ("Song.dp"), music.getChildFile ("._empty.mod") } });
+    ASSERT_EQ (given.entries.size(), 1u);
+    EXPECT_EQ (given.entries[0].state, State::failed);
+}
+
+TEST_F (ScanLibrary, ALibraryThatIsFullCountsTheProjectsItCouldNotStore)
+{
+    writeDawProject (music.getChildFile ("a.dawproject"));
+    ASSERT_EQ (scan (music).written, 1);
+    for (const auto* name : { "b.dawproject", "c.dawproject" })
+        writeDawProject (music.getChildFile (name), std::string (30000, 'k') + name);
+
+    // The writer may use no page more than it has: SQLite's own "database or disk is full".
+    writeNow ([] (TonvikDatabase& db) { return db.execute ("PRAGMA max_page_count = 1") ? juce::String() : db.lastError; });
+    const auto progress = scan (music);
+    writeNow ([] (TonvikDatabase& db) { return db.execute ("PRAGMA max_page_count = 1073741823") ? juce::String() : db.lastError; });
+
+    EXPECT_EQ (progress.written, 0);
+    EXPECT_EQ (progress.unchanged, 1);
+    EXPECT_EQ (progress.notWritten, 2);
+    EXPECT_EQ (progress.notWrittenFull, 2);
+    for (const auto* name : { "b.dawproject", "c.dawproject" })
+    {
+        const auto* entry = entryNamed (progress, name);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ (entry->state, State::failed);
+        EXPECT_TRUE (TonvikDatabase::isFullError (entry->detail)) << entry->detail;
+    }
+    EXPECT_FALSE (TonvikDatabase::isFullError ("abgebrochen"));
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 1);
+}
+
+TEST_F (ScanLibrary, TwoScansOfOneFolderStoreEachProjectOnceAndCountTheOthersAsUnchanged)
+{
+    constexpr int projects = 6;
+    for (int i = 0; i < projects; ++i)
+        writeDawProject (music.getChildFile ("p" + juce::String (i) + ".dawproject"), "Keys " + std::to_string (i));
+
+    // Both scans read every file before the writer takes the first, as two scans that started
+    // together on a busy library do.
+    juce::WaitableEvent release;
+    library->writeQueue()->post ([&] (TonvikDatabase&)
+                                 {
+                                     release.wait (20000);
+                                     return juce::String();
+                                 },
+                                 {}, WriteQueue::Safety::Rebuildable);
+    FolderScan first (music, library->databaseFile(), *library->writeQueue(), false, true, {}, {}, {});
+    FolderScan second (music, library->databaseFile(), *library->writeQueue(), false, true, {}, {}, {});
+    first.start();
+    second.start();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return first.progress().entries.size() == (size_t) projects
+                                                  && second.progress().entries.size() == (size_t) projects; }));
+    juce::Thread::sleep (50);
+    release.signal();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return first.finished() && second.finished(); }, 30000));
+
+    const auto one = first.progress(), two = second.progress();
+    for (const auto& progress : { one, two })
+    {
+        EXPECT_FALSE (progress.failed);
+        EXPECT_EQ (progress.failedFiles, 0);
+        EXPECT_EQ (progress.notWritten, 0);
+        for (const auto& entry : progress.entries)
+            EXPECT_NE (entry.state, State::failed) << entry.name << ": " << entry.detail;
+    }
+    EXPECT_EQ (one.written + two.written, projects);
+    EXPECT_EQ (one.unchanged + two.unchanged, projects);
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), projects);
+    EXPECT_EQ (number ("SELECT count(DISTINCT uid) FROM projects"), projects);
+    EXPECT_EQ (logCount ("Scan | sound features not written"), 0);
 }

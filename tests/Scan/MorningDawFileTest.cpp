@@ -4,7 +4,6 @@
 #include "SampleFixtures.h"
 #include "Scan/MorningDaw/MorningDawFile.h"
 #include "Scan/Road/ProjectFile.h"
-#include "Scan/Road/ProjectFileFilters.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "TreeSearch.h"
@@ -114,7 +113,6 @@ TEST (MorningDawFile, FailuresSayWhichStepFailed)
         const auto result = readPath (folder / "Odd.mdproject");
         EXPECT_EQ (result.error, "MorningDAW file not readable: Not a MorningDAW project") << text;
         EXPECT_EQ (result.project, tonvik::Project()) << text;
-        EXPECT_FALSE (ProjectFileFilters::keepsCandidate (fileOf (folder / "Odd.mdproject"), fileOf (folder))) << text;
     }
 }
 

@@ -211,10 +211,8 @@ TEST (ProjectFileFilters, TheWalkKeepsOrDropsEachCandidate)
     };
     const std::vector<Case> cases {
         { "Edit.tracktionedit", "<EDIT/>", true },
-        { "Empty.tracktionedit", "", false },
         { "imported/Edit.trkedit", "<EDIT/>", false },
         { "._Set.als", "x", false },
-        { "text.xm", "just some words, no module", false },
         { "Album/History/Tune 20240131-235959 (Autosaved).song", "x", false },
         { "Album/history/Tune 20240131-235959 (Autosaved).song", "x", true },
         { "Album/History/Tune (3).song", "x", true },
@@ -222,9 +220,11 @@ TEST (ProjectFileFilters, TheWalkKeepsOrDropsEachCandidate)
         { "Album/Session File Backups/b.ptx", "x", false },
         { "Album/AUTO-BACKUPS/deep/c.als", "x", false },
         { "Album/backups/d.als", "x", true },
-        { "project.mdproject", R"({"format":"mdproject","version":3})", true },
-        { "other.mdproject", R"({"format":"something","version":3})", false },
-        { "broken.mdproject", R"({"format":"mdproject")", false },
+        // Bytes that are no project of their format are kept, so that their reader says why.
+        { "Empty.tracktionedit", "", true },
+        { "text.xm", "just some words, no module", true },
+        { "other.mdproject", R"({"format":"something","version":3})", true },
+        { "Song.dp", "", true },
     };
     for (const auto& c : cases)
     {
@@ -249,18 +249,4 @@ TEST (ProjectFileFilters, ABackupFolderThatIsTheRootItselfKeepsItsProjects)
     const auto file = touch (root.getChildFile ("a.als"));
     EXPECT_TRUE (ProjectFileFilters::keepsCandidate (file, root));
     EXPECT_FALSE (ProjectFileFilters::keepsCandidate (file, root.getParentDirectory()));
-}
-
-TEST (ProjectFileFilters, ATrackerModuleWhoseHeaderTheProbeTakesStays)
-{
-    // A four-channel module: a 20-byte title, 31 empty sample headers, one order, "M.K.".
-    juce::MemoryBlock module (1084 + 1024, true);
-    auto* bytes = static_cast<char*> (module.getData());
-    std::memcpy (bytes, "probe", 5);
-    bytes[950] = 1;
-    std::memcpy (bytes + 1080, "M.K.", 4);
-    const auto file = folder ("module").getChildFile ("song.mod");
-    ASSERT_TRUE (file.replaceWithData (module.getData(), module.getSize()));
-    EXPECT_FALSE (ProjectFileFilters::notTrackerSong (file));
-    EXPECT_TRUE (ProjectFileFilters::keepsCandidate (file, file.getParentDirectory()));
 }

@@ -182,21 +182,24 @@ TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
             const auto said = errors.withFileExtension (juce::String (++which)).loadFileAsString();
             EXPECT_FALSE (said.contains ("library not open")) << said;
             EXPECT_EQ (field (summaryOf (output), "failed"), 0);
-            // Two scans of one folder may both store the same project; the one refused says why.
-            if (sameFolder && exitCode == 1)
-                EXPECT_TRUE (said.contains ("tonvik-scan: part of the scan could not be stored")) << said;
-            else
-                EXPECT_EQ (exitCode, 0) << output << said;
+            // A project the other scan stored meanwhile is unchanged for this one, no failure.
+            EXPECT_EQ (exitCode, 0) << output << said;
         }
         EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), sameFolder ? 2 : 3);
     }
 }
 
-TEST (ScanTool, AScanWhoseWritesAllFailedOnAFullDiskExitsWithOne)
+TEST (ScanTool, AScanWithProjectsNotStoredOnAFullDiskExitsWithOne)
 {
     const auto data = juce::File (freshFolder ("full-disk").string());
     if (::mount ("tonvik-full", data.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=4m") != 0)
         GTEST_SKIP() << "a small tmpfs cannot be mounted here (the test needs to run as root)";
+    // Unmounted however the test ends, so that no later test writes into the full disk.
+    struct Unmount
+    {
+        const juce::File& folder;
+        ~Unmount() { ::umount2 (folder.getFullPathName().toRawUTF8(), MNT_DETACH); }
+    } const mounted { data };
     const OwnDataFolder own (data);
     const auto music = juce::File (freshFolder ("full-music").string());
 
@@ -218,12 +221,26 @@ TEST (ScanTool, AScanWhoseWritesAllFailedOnAFullDiskExitsWithOne)
 
     const auto errors = juce::File (freshFolder ("full-errors").string()).getChildFile ("stderr");
     std::tie (output, exitCode) = runTool (TONVIK_SCAN, { music.getFullPathName() }, errors);
-    ::umount2 (data.getFullPathName().toRawUTF8(), MNT_DETACH);
     EXPECT_EQ (exitCode, 1) << output;
-    const auto summary = summaryOf (output);
+    auto summary = summaryOf (output);
     EXPECT_EQ (field (summary, "read"), 0);
     EXPECT_EQ (field (summary, "failed"), 40);
     EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: no project could be written to the library (40 not written"))
+        << errors.loadFileAsString();
+    EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: the disk is full: 40 projects could not be stored in the library"))
+        << errors.loadFileAsString();
+
+    // Room for some of them: those stored are no excuse for the others.
+    ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - 512 * 1024), 0);
+    std::tie (output, exitCode) = runTool (TONVIK_SCAN, { music.getFullPathName() }, errors);
+    EXPECT_EQ (exitCode, 1) << output;
+    summary = summaryOf (output);
+    const auto stored = field (summary, "read"), notStored = field (summary, "failed");
+    EXPECT_GT (stored, 0) << output;
+    EXPECT_GT (notStored, 0) << output;
+    EXPECT_EQ (stored + notStored, 40);
+    EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: the disk is full: " + juce::String (notStored)
+                                                     + " projects could not be stored in the library"))
         << errors.loadFileAsString();
 }
 

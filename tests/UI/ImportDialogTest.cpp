@@ -427,6 +427,26 @@ TEST (ImportDialog, ResultCountsTilesAndMessages)
     EXPECT_EQ (dialog.message(), "Reading failed. Details are in the log.");
 }
 
+TEST (ImportDialog, AFullDiskIsSaidOnceAtTheTopOfTheResults)
+{
+    Dialog d;
+    auto& dialog = d.dialog;
+    dialog.setState (State::Result);
+    auto runs = std::vector<ImportRunView> { finished ("Album", 2, 0, 0, 3), finished ("Live", 1, 0, 0, 2) };
+    runs[0].notStoredFull = 3;
+    runs[1].notStoredFull = 1;
+    const juce::String full = "The disk is full: 4 projects could not be stored in the library.";
+    dialog.setRuns (runs, false);
+    EXPECT_EQ (dialog.message(), full) << "not up to date";
+    const auto text = paintedText (dialog);
+    EXPECT_TRUE (text.has (full));
+    EXPECT_FALSE (text.has ("The project library is up to date."));
+
+    runs.push_back (run ("Gone", ImportRunState::failed));
+    dialog.setRuns (runs, false);
+    EXPECT_EQ (dialog.message(), full + "\nReading failed. Details are in the log.");
+}
+
 TEST (ImportDialog, OneRunUsesTheLargeRowSeveralThePerFolderList)
 {
     Dialog d;

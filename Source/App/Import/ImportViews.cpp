@@ -121,6 +121,7 @@ void copyCounts (const ScanProgress& progress, ImportRunView& run)
     run.unchanged = progress.unchanged;
     run.removed = progress.removedSkipped;
     run.failed = progress.failedFiles;
+    run.notStoredFull = progress.notWrittenFull;
     run.missing = progress.markedMissing;
     run.restored = progress.putBack;
     run.tracks = progress.tracks;

@@ -93,6 +93,28 @@ std::vector<KnownProject> allProjects (TonvikDatabase& database, juce::String& e
     return projects;
 }
 
+bool storedMeanwhile (TonvikDatabase& database, const std::string& path, std::int64_t sourceModified, std::int64_t sourceSize,
+                      std::int64_t knownId, juce::String& error)
+{
+    error = {};
+    TonvikDatabase::Statement select (database, "SELECT id, source_modified, source_size FROM projects WHERE path = ?1");
+    if (select.stmt == nullptr || ! StatementBind::text (select.stmt, 1, path))
+    {
+        error = database.lastError;
+        return false;
+    }
+    const auto step = sqlite3_step (select.stmt);
+    if (step == SQLITE_DONE)
+        return false;
+    if (step != SQLITE_ROW)
+    {
+        error = TonvikRead::stepError (select.stmt);
+        return false;
+    }
+    return sqlite3_column_int64 (select.stmt, 0) != knownId && sqlite3_column_int64 (select.stmt, 1) == sourceModified
+        && sqlite3_column_int64 (select.stmt, 2) == sourceSize;
+}
+
 juce::String setAvailable (TonvikDatabase& database, const std::vector<std::int64_t>& ids, bool available)
 {
     TonvikDatabase::Statement update (database, "UPDATE projects SET available = ?1 WHERE id = ?2");

@@ -3,6 +3,7 @@
 #include "Library/Database/TonvikDatabase.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,12 @@ std::vector<KnownProject> allProjects (TonvikDatabase& database, juce::String& e
     group_concat gives them) hold every calculation the format requires at its current
     version; a tempo course recorded as unknown counts for the tempo course. */
 bool calcsCurrent (std::string_view recordedCalcs, std::string_view sourceFormat);
+
+/** Whether the library holds a project at `path` with this very stamp in a row other than
+    `knownId` (0: the caller knew none): another scan stored the same file since the caller
+    last looked. `error` says why the question could not be answered, else it is empty. */
+bool storedMeanwhile (TonvikDatabase& database, const std::string& path, std::int64_t sourceModified, std::int64_t sourceSize,
+                      std::int64_t knownId, juce::String& error);
 
 /** Sets the available flag of each project id, in order; the first failure ends it (the
     ids before stay changed inside the caller's transaction). */

@@ -350,6 +350,11 @@ bool TonvikDatabase::execute (const juce::String& sql)
     return true;
 }
 
+bool TonvikDatabase::isFullError (const juce::String& error)
+{
+    return error.contains (sqlite3_errstr (SQLITE_FULL));
+}
+
 bool TonvikDatabase::inTransaction (const std::function<bool()>& fn)
 {
     if (! execute ("BEGIN"))

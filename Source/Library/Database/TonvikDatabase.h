@@ -67,6 +67,10 @@ public:
         SQLite answered busy or locked. */
     bool execute (const juce::String& sql);
 
+    /** Whether a failure's text is SQLite's answer that the database or its disk is full, as
+        lastError and the write jobs pass it on. */
+    static bool isFullError (const juce::String& error);
+
     /** BEGIN; fn; COMMIT when fn returns true, else ROLLBACK and false. */
     bool inTransaction (const std::function<bool()>& fn);
 

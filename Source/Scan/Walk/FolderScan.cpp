@@ -50,6 +50,9 @@ struct Reply
     std::atomic<bool> written { false };
     /** The scan stopped waiting; the completion marks the entry itself. */
     std::atomic<bool> abandoned { false };
+    /** Another scan stored this very file since this one looked at the library, so nothing
+        was written and the file counts as unchanged. */
+    std::atomic<bool> storedElsewhere { false };
     /** Wakes the waiting scan as soon as the answer is in, instead of at its next step. */
     juce::WaitableEvent answered;
     /** When the writer answered, on the high-resolution millisecond counter. */
@@ -232,7 +235,7 @@ bool FolderScan::Run::chooseCandidates()
         for (const auto& file : scan.files)
         {
             givenPaths.push_back (file.getFullPathName());
-            if ((file.existsAsFile() || ProjectScan::isProjectBundle (file)) && ! ProjectFileFilters::refused (file))
+            if ((file.existsAsFile() || ProjectScan::isProjectBundle (file)) && ! ProjectFileFilters::passedOver (file))
                 paths.push_back (file.getFullPathName());
         }
         return true;
@@ -241,7 +244,7 @@ bool FolderScan::Run::chooseCandidates()
     if (ProjectScan::isProjectBundle (root) || (! root.isDirectory() && hasSingleProjectExtension (root)))
     {
         mode = Mode::singleProject;
-        if ((root.existsAsFile() || ProjectScan::isProjectBundle (root)) && ! ProjectFileFilters::refusedByContent (root))
+        if ((root.existsAsFile() || ProjectScan::isProjectBundle (root)) && ! ProjectFileFilters::importedTracktionEdit (root))
             paths.push_back (root.getFullPathName());
         return true;
     }
@@ -419,14 +422,30 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
     ++tally->pending;
     WriteQueue::Entry job;
     // In its group, the project leaves the rows nothing reads back to the group's finishing job.
-    job.job = [reply = read.reply, written = read.written, group] (TonvikDatabase& db)
-    { return ProjectWriter::write (db, *reply->project, *written, group.get(), reply->packed.get()); };
-    job.alone = [reply = read.reply, written = read.written] (TonvikDatabase& db)
-    { return ProjectWriter::write (db, *reply->project, *written, nullptr, reply->packed.get()); };
+    const auto knownId = read.knownProject != nullptr ? read.knownProject->id : std::int64_t { 0 };
+    const auto write = [reply = read.reply, written = read.written, knownId] (TonvikDatabase& db, DeferredRows* rows)
+    {
+        // A second scan of the same folder may have stored the file while this one read it;
+        // writing it again would replace the rows that scan is still probing.
+        const auto& project = *reply->project;
+        juce::String error;
+        reply->storedElsewhere = ScanIndex::storedMeanwhile (db, project.path, project.sourceModified, project.sourceSize, knownId, error);
+        if (error.isNotEmpty() || reply->storedElsewhere)
+            return error;
+        return ProjectWriter::write (db, project, *written, rows, reply->packed.get());
+    };
+    job.job = [write, group] (TonvikDatabase& db) { return write (db, group.get()); };
+    job.alone = [write] (TonvikDatabase& db) { return write (db, nullptr); };
     job.completion = [tally = tally, entry = read.entry, application = read.application, counts = read.counts, isNew, reply = read.reply,
                       path = read.path, startMs = startMs] (bool ok, const juce::String& error)
     {
-        if (ok)
+        if (ok && reply->storedElsewhere)
+        {
+            ++tally->unchanged;
+            if (reply->abandoned)
+                Tally::setFileResult (tally, entry, FileEntry::State::skipped, {});
+        }
+        else if (ok)
         {
             ++tally->written;
             ++(isNew ? tally->newProjects : tally->updated);
@@ -441,6 +460,8 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
         {
             ++tally->failedFiles;
             ++tally->notWritten;
+            if (TonvikDatabase::isFullError (error))
+                ++tally->notWrittenFull;
             Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
             juce::Logger::writeToLog ("Scan | not written | " + path + " | " + error);
         }
@@ -500,7 +521,8 @@ void FolderScan::Run::abandon (const Posted& write)
     auto& reply = *write.reply;
     reply.abandoned = true;
     if (reply.done && reply.written)
-        Tally::setFileResult (tally, write.entry, FileEntry::State::done, write.application);
+        Tally::setFileResult (tally, write.entry, reply.storedElsewhere ? FileEntry::State::skipped : FileEntry::State::done,
+                              reply.storedElsewhere ? juce::String() : write.application);
 }
 
 Step FolderScan::Run::afterWrites (const std::vector<Posted>& writes)
@@ -548,6 +570,11 @@ Step FolderScan::Run::afterWrite (const Posted& write)
     const auto& reply = *write.reply;
     if (! reply.written)
         return goOn;
+    if (reply.storedElsewhere)
+    {
+        Tally::setFileResult (tally, write.entry, FileEntry::State::skipped, {});
+        return goOn;
+    }
 
     if (write.knownProject != nullptr && write.knownProject->removed)
         toPutBack.emplace_back (write.knownProject->uid, write.entry);

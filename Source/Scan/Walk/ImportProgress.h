@@ -80,6 +80,8 @@ struct ImportRunView
     int removed = 0;
     /** Could not be read or not stored. */
     int failed = 0;
+    /** Of them, read but not stored because the library or its disk was full. */
+    int notStoredFull = 0;
     /** Stored projects no longer found on disk ("No longer in the folder"). */
     int missing = 0;
     /** Put back into the library. */

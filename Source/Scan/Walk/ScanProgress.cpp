@@ -80,6 +80,7 @@ void ScanTally::copyInto (ScanProgress& progress) const
     progress.notes = notes.load();
     progress.audioFiles = audioFiles.load();
     progress.notWritten = notWritten.load();
+    progress.notWrittenFull = notWrittenFull.load();
 
     const juce::ScopedLock held (lock);
     progress.entries = entries;

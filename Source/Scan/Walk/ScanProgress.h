@@ -92,6 +92,8 @@ struct ScanProgress
     std::vector<ScanUnreadableFile> unreadable;
 
     std::int32_t notWritten = 0;
+    /** Of them, those the library refused because it or its disk was full. */
+    std::int32_t notWrittenFull = 0;
 };
 
 /** What a scan counts, shared by the scan thread and the completions of the write jobs it
@@ -100,7 +102,8 @@ struct ScanProgress
 struct ScanTally
 {
     std::atomic<std::int32_t> found { 0 }, folders { 0 }, written { 0 }, newProjects { 0 }, updated { 0 }, unchanged { 0 },
-        removedSkipped { 0 }, putBack { 0 }, failedFiles { 0 }, notWritten { 0 }, markedMissing { 0 };
+        removedSkipped { 0 }, putBack { 0 }, failedFiles { 0 }, notWritten { 0 }, notWrittenFull { 0 },
+        markedMissing { 0 };
     std::atomic<std::int32_t> tracks { 0 }, scenes { 0 }, audioFiles { 0 };
     std::atomic<std::int64_t> notes { 0 };
     /** Posted jobs whose completion has not run. */

@@ -312,13 +312,23 @@ juce::String ImportDialog::message() const
         default:
             break;
     }
+    // A full disk leaves projects out of the library, so it comes first and the library is
+    // not called up to date.
+    int notStoredFull = 0;
+    for (const auto& run : runs)
+        notStoredFull += run.notStoredFull;
+    const auto diskFull = notStoredFull > 0
+                            ? TRANS ("The disk is full: COUNT projects could not be stored in the library.")
+                                  .replace ("COUNT", juce::String (notStoredFull))
+                            : juce::String();
+    const auto withDiskFull = [&diskFull] (const juce::String& text) { return diskFull.isEmpty() ? text : diskFull + "\n" + text; };
     for (const auto& run : runs)
         if (run.state == ImportRunState::failed)
-            return TRANS ("Reading failed. Details are in the log.");
+            return withDiskFull (TRANS ("Reading failed. Details are in the log."));
     for (const auto& run : runs)
         if (run.state == ImportRunState::stopped)
-            return TRANS ("Reading stopped");
-    return TRANS ("The project library is up to date.");
+            return withDiskFull (TRANS ("Reading stopped"));
+    return diskFull.isNotEmpty() ? diskFull : TRANS ("The project library is up to date.");
 }
 
 juce::String ImportDialog::listHeading() const

@@ -74,12 +74,21 @@ SidSongs readSidSongs (const PsidFile& file, std::uint64_t budget)
 
     // Songs without notes are named, not counted: the user looks for the tune by its number.
     std::map<std::string, std::vector<int>> unplayed;
-    int next = 0;
-    for (; next < songs && budget > 0; ++next)
+    for (int next = 0; next < songs; ++next)
     {
         const int s = (result.defaultSong + next) % songs;
-        auto run = needsWholeMachine (file) ? runSidMachineSong (file, s, sidSongLimits, budget, nullptr)
-                                            : runSidSong (file, s, sidSongLimits, budget);
+        // Each song may spend an equal part of the cycles still left and hands on what it does
+        // not use: a costly song cannot starve the songs after it, however late they start.
+        const auto share = budget / static_cast<std::uint64_t> (songs - next);
+        if (share == 0)
+        {
+            unplayed[limitBeforeNotes].push_back (s + 1);
+            continue;
+        }
+        auto left = share;
+        auto run = needsWholeMachine (file) ? runSidMachineSong (file, s, sidSongLimits, left, nullptr)
+                                            : runSidSong (file, s, sidSongLimits, left);
+        budget -= share - left;
         auto notes = readSidNotes (run.trace);
         run.trace = {};
         assignSidDrums (notes);
@@ -122,14 +131,7 @@ SidSongs readSidSongs (const PsidFile& file, std::uint64_t budget)
         }
         else
             unplayed[withoutNotes (run.stopReason, notes)].push_back (song.number);
-        if (run.stopReason == SidStopReason::budgetSpent)
-        {
-            ++next;
-            break;
-        }
     }
-    for (; next < songs; ++next)
-        unplayed[limitBeforeNotes].push_back ((result.defaultSong + next) % songs + 1);
 
     for (const auto& [sentence, count] : tally)
         if (count != 0)

@@ -36,7 +36,8 @@ inline constexpr std::uint64_t sidFileCycleBudget = 2000000000;
 inline constexpr std::size_t sidMaxSongNotes = 200000;
 
 /** Runs every song of the tune on the emulated machine, from the start song on, within one cycle
-    budget for the whole file, and traces its notes and drums. Never fails: a tune that plays
+    budget for the whole file, of which each song may use an equal part of what the songs
+    before it left, and traces its notes and drums. Never fails: a tune that plays
     nothing gives no songs and its findings. */
 SidSongs readSidSongs (const PsidFile& file, std::uint64_t budget = sidFileCycleBudget);
 } // namespace tonvik

@@ -82,22 +82,69 @@ TEST (SidSongs, EverySongRunsItsLengthFromTheStartSong)
         EXPECT_LT (songs.findings[i - 1].code, songs.findings[i].code);
 }
 
-TEST (SidSongs, ABudgetThatRunsOutEndsTheFile)
+/** The cycles one song of the counting tune spends in its whole length. */
+std::uint64_t cyclesOfOneSong (const Tune& tune)
+{
+    std::uint64_t budget = tonvik::sidFileCycleBudget;
+    tonvik::runSidSong (fileOf (tune), 0, tonvik::sidSongLimits, budget);
+    return tonvik::sidFileCycleBudget - budget;
+}
+
+TEST (SidSongs, EverySongGetsItsPartOfTheFileBudget)
 {
     auto tune = playTune (countingPlay());
     tune.songs = 10;
-    std::uint64_t oneSong = 2000000000;
-    tonvik::runSidSong (fileOf (tune), 0, tonvik::sidSongLimits, oneSong);
-    oneSong = 2000000000 - oneSong;
+    const auto oneSong = cyclesOfOneSong (tune);
 
-    const auto songs = tonvik::readSidSongs (fileOf (tune), oneSong * 3 + oneSong / 2);
-    EXPECT_EQ (numbersOf (songs), (std::vector<int> { 1, 2, 3, 4 })) << "songs 5 to 10 are not run";
-    const auto counts = countsOf (songs);
-    EXPECT_EQ (counts.at (lengthAssumed), 3);
-    EXPECT_EQ (counts.at (cycleLimit), 1);
-    EXPECT_EQ (counts.at (stoppedEarly), 1);
-    EXPECT_LT (songs.songs[3].length, 200.0);
-    EXPECT_EQ (namedOf (songs), (std::map<std::string, std::string> { { limitBeforeNotes, "5, 6, 7, 8, 9, 10" } }));
+    // Three and a half songs' worth for ten: each song plays about a third of its length.
+    auto songs = tonvik::readSidSongs (fileOf (tune), oneSong * 3 + oneSong / 2);
+    EXPECT_EQ (numbersOf (songs), (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+    auto counts = countsOf (songs);
+    EXPECT_EQ (counts.at (cycleLimit), 10);
+    EXPECT_EQ (counts.at (stoppedEarly), 10);
+    EXPECT_FALSE (counts.contains (lengthAssumed));
+    for (const auto& song : songs.songs)
+        EXPECT_NEAR (song.length, 105.0, 5.0) << song.number;
+    EXPECT_TRUE (namedOf (songs).empty());
+
+    // Fewer cycles than songs: none can run at all.
+    songs = tonvik::readSidSongs (fileOf (tune), 9);
+    EXPECT_TRUE (songs.songs.empty());
+    EXPECT_EQ (namedOf (songs), (std::map<std::string, std::string> { { limitBeforeNotes, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10" } }));
+}
+
+TEST (SidSongs, ASongWhoseFirstNoteComesLateIsKeptAfterCostlySongs)
+{
+    // Init keeps the song number; song 8 counts its own calls at $2004 and stays silent until
+    // call $2300 (about three minutes in), then plays like the others, which play at once.
+    Tune tune;
+    tune.play = 0x1004;
+    tune.songs = 8;
+    tune.program = code ({
+        { 0x8D, 0x10, 0x20 }, // STA $2010
+        { 0x60 },             // RTS
+        { 0xAD, 0x10, 0x20 }, // LDA $2010
+        { 0xC9, 0x07 },       // CMP #$07
+        { 0xD0, 0x10 },       // BNE counting
+        { 0xEE, 0x04, 0x20 }, // INC $2004
+        { 0xD0, 0x03 },       // BNE +3
+        { 0xEE, 0x05, 0x20 }, // INC $2005
+        { 0xAD, 0x05, 0x20 }, // LDA $2005
+        { 0xC9, 0x23 },       // CMP #$23
+        { 0xB0, 0x01 },       // BCS counting
+        { 0x60 },             // RTS
+    });
+    const auto counting = countingPlay();
+    tune.program.insert (tune.program.end(), counting.begin(), counting.end());
+
+    // The seven songs before it could spend all but a fifth of a song's cycles between them.
+    const auto oneSong = cyclesOfOneSong (playTune (countingPlay()));
+    const auto songs = tonvik::readSidSongs (fileOf (tune), oneSong * 7 + oneSong / 5);
+    EXPECT_EQ (numbersOf (songs), (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    ASSERT_EQ (songs.songs.size(), 8u);
+    EXPECT_GT (songs.songs[7].notes.size(), 10u);
+    EXPECT_GT (songs.songs[7].notes[0].start, 170.0);
+    EXPECT_TRUE (namedOf (songs).empty());
 }
 
 TEST (SidSongs, SongsWithoutNotesAreNamedWithWhy)
@@ -151,7 +198,8 @@ TEST (SidSongs, HostileTunesKeepToTheirLimits)
     EXPECT_EQ (counts.at (stoppedEarly), 256);
     EXPECT_TRUE (songs.songs.empty());
 
-    // An init that never returns, in every song of a whole-machine tune.
+    // An init that never returns, in every song of a whole-machine tune: each song spends its
+    // part of the file's cycles and no more.
     Tune machine;
     machine.magic = "RSID";
     machine.play = 0;
@@ -161,8 +209,8 @@ TEST (SidSongs, HostileTunesKeepToTheirLimits)
     songs = tonvik::readSidSongs (fileOf (machine), 20000000);
     counts = countsOf (songs);
     EXPECT_EQ (counts.at (fullC64), 1);
-    EXPECT_EQ (counts.at (cycleLimit), 1);
-    EXPECT_EQ (counts.at (stoppedEarly), 1);
+    EXPECT_EQ (counts.at (cycleLimit), 256);
+    EXPECT_EQ (counts.at (stoppedEarly), 256);
     EXPECT_TRUE (songs.songs.empty());
 }
 
