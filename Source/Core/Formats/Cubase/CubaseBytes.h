@@ -12,19 +12,8 @@ namespace tonvik::cubase
 {
 /** The first offset in [from, end) where `pattern` lies wholly before `end`; none for an empty
     pattern or range. */
-inline std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t from, std::size_t end,
-                                             std::string_view pattern) noexcept
-{
-    if (bytes == nullptr || pattern.empty() || from >= end || end - from < pattern.size())
-        return std::nullopt;
-
-    // Most patterns begin with zero bytes, which the archive is full of: a search for the first
-    // byte alone would stop every few bytes.
-    const auto* hit = static_cast<const std::uint8_t*> (::memmem (bytes + from, end - from, pattern.data(), pattern.size()));
-    if (hit == nullptr)
-        return std::nullopt;
-    return static_cast<std::size_t> (hit - bytes);
-}
+std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t from, std::size_t end,
+                                      std::string_view pattern) noexcept;
 
 /** True when `pattern` lies at `position` and wholly before `end`. */
 inline bool bytesAt (const std::uint8_t* bytes, std::size_t position, std::size_t end, std::string_view pattern) noexcept
