@@ -267,11 +267,16 @@ std::vector<ProjectDevice> storedBankDevices (const std::uint8_t* bytes, std::si
 std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
                                               std::vector<CubaseDeviceBlob>* blobs)
 {
+    return readCubaseDevices (bytes, length, measured, blobs, findCubaseChannelStarts (bytes, length));
+}
+
+std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
+                                              std::vector<CubaseDeviceBlob>* blobs, const std::vector<CubaseChannelStart>& starts)
+{
     std::vector<ProjectDevice> devices;
     if (bytes == nullptr || length <= pluginUid.size() - 1)
         return devices;
 
-    const auto starts = findCubaseChannelStarts (bytes, length);
     std::vector<int> boundaryCounts (starts.size(), 0);
     std::vector<bool> marked (starts.size(), false);
     std::set<std::string> keys;
@@ -297,7 +302,9 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
     if (! firstRun)
         return storedBankDevices (bytes, length, blobs);
 
-    for (auto run = firstRun; run; run = findBytes (bytes, *run + pluginUid.size(), length, pluginUid))
+    // Each run ends where the next begins, so the search for its end also finds the next run.
+    std::optional<std::size_t> rangeEndFound;
+    for (auto run = firstRun; run; run = rangeEndFound)
     {
         const auto c = *run;
         const auto afterKey = c + pluginUid.size();
@@ -317,7 +324,8 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
                     name = std::move (original);
         }
 
-        const auto rangeEnd = findBytes (bytes, afterKey, length, pluginUid).value_or (length);
+        rangeEndFound = findBytes (bytes, afterKey, length, pluginUid);
+        const auto rangeEnd = rangeEndFound.value_or (length);
         const auto uid = guidText (guid);
         const bool last = length - c < lastRunMargin;
 

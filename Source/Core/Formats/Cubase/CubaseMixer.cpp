@@ -478,9 +478,9 @@ std::string cubaseChannelName (const std::uint8_t* bytes, std::size_t first, std
     return std::string (name.substr (0, name.find ('\0')));
 }
 
-std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length)
+std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length,
+                                                       const std::vector<CubaseChannelStart>& starts)
 {
-    const auto starts = findCubaseChannelStarts (bytes, length);
     const auto master = std::find_if (starts.begin(), starts.end(), [] (const CubaseChannelStart& s) { return s.output && s.name == "Stereo Out"; });
     if (master == starts.end())
         return std::nullopt;

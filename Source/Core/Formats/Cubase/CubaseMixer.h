@@ -83,8 +83,10 @@ std::string cubaseMixerRole (const std::uint8_t* bytes, std::size_t first, std::
 /** The channel's name, empty when none is found. */
 std::string cubaseChannelName (const std::uint8_t* bytes, std::size_t first, std::size_t end);
 
-/** The main stereo output ("Stereo Out") of the whole file, with its bus key. */
-std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length);
+/** The main stereo output ("Stereo Out") of the whole file, with its bus key; `starts` are the
+    file's channel starts (findCubaseChannelStarts). */
+std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length,
+                                                       const std::vector<CubaseChannelStart>& starts);
 
 /** Every declaration of the two classes in an archive of integer width `width` (4 or 8). */
 CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width);

@@ -112,9 +112,10 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
             return result;
 
     const bool measured = knownChannelLayout (document);
-    document.devices = readCubaseDevices (bytes, length, measured, &document.deviceBlobs);
+    const auto starts = findCubaseChannelStarts (bytes, length);
+    document.devices = readCubaseDevices (bytes, length, measured, &document.deviceBlobs, starts);
     if (measured)
-        if (auto master = cubaseMasterChannel (bytes, length))
+        if (auto master = cubaseMasterChannel (bytes, length, starts))
             document.mixerChannels.push_back (std::move (*master));
     placeDevices (document);
     document.barOffset = cubaseBarOffset (bytes, length, document.application, document.version);
