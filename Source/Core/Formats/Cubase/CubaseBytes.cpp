@@ -57,24 +57,48 @@ std::size_t blocksOf16 (const std::uint8_t* bytes, std::size_t i, std::size_t la
     return i;
 }
 
-__attribute__ ((target ("avx2"))) std::size_t blocksOf32 (const std::uint8_t* bytes, std::size_t i, std::size_t last,
-                                                          std::string_view pattern, Anchors anchors,
-                                                          std::optional<std::size_t>& found) noexcept
+#define TONVIK_AVX2 __attribute__ ((target ("avx2")))
+
+/** The starts of the block at `p` whose two anchors match. */
+TONVIK_AVX2 __m256i anchorHits (const std::uint8_t* p, Anchors anchors, __m256i a, __m256i b) noexcept
+{
+    return _mm256_and_si256 (_mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p + anchors.first)), a),
+                             _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p + anchors.last)), b));
+}
+
+/** The first of the block's anchor hits where the whole pattern lies. */
+TONVIK_AVX2 std::optional<std::size_t> firstMatch (const std::uint8_t* bytes, std::size_t block, __m256i hits,
+                                                   std::string_view pattern) noexcept
+{
+    for (auto mask = static_cast<unsigned> (_mm256_movemask_epi8 (hits)); mask != 0; mask &= mask - 1)
+        if (const auto at = block + static_cast<std::size_t> (__builtin_ctz (mask)); matchesAt (bytes + at, pattern))
+            return at;
+    return std::nullopt;
+}
+
+TONVIK_AVX2 std::size_t blocksOf32 (const std::uint8_t* bytes, std::size_t i, std::size_t last, std::string_view pattern,
+                                    Anchors anchors, std::optional<std::size_t>& found) noexcept
 {
     const auto a = _mm256_set1_epi8 (static_cast<char> (pattern[anchors.first]));
     const auto b = _mm256_set1_epi8 (static_cast<char> (pattern[anchors.last]));
-    for (; i + 31 <= last; i += 32)
+
+    // Two blocks a round, tested together: most rounds hold no anchor pair at all.
+    for (; i + 63 <= last; i += 64)
     {
-        const auto* p = bytes + i;
-        const auto hitA = _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p + anchors.first)), a);
-        const auto hitB = _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p + anchors.last)), b);
-        for (auto mask = static_cast<unsigned> (_mm256_movemask_epi8 (_mm256_and_si256 (hitA, hitB))); mask != 0; mask &= mask - 1)
-            if (const auto at = i + static_cast<std::size_t> (__builtin_ctz (mask)); matchesAt (bytes + at, pattern))
-            {
-                found = at;
-                return i;
-            }
+        const auto low = anchorHits (bytes + i, anchors, a, b);
+        const auto high = anchorHits (bytes + i + 32, anchors, a, b);
+        const auto both = _mm256_or_si256 (low, high);
+        if (_mm256_testz_si256 (both, both) != 0)
+            continue;
+        found = firstMatch (bytes, i, low, pattern);
+        if (! found)
+            found = firstMatch (bytes, i + 32, high, pattern);
+        if (found)
+            return i;
     }
+    for (; i + 31 <= last; i += 32)
+        if ((found = firstMatch (bytes, i, anchorHits (bytes + i, anchors, a, b), pattern)))
+            return i;
     return i;
 }
 
