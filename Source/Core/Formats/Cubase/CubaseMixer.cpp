@@ -412,30 +412,51 @@ std::optional<bool> cubaseChannelMuted (const std::uint8_t* bytes, std::size_t f
     return std::nullopt;
 }
 
-CubaseChannelLevels cubaseChannelLevels (const std::uint8_t* bytes, std::size_t first, std::size_t end, bool nuendo,
-                                         bool version16)
+namespace
+{
+/** Where the channel's own members end: its first "Output Channel" at or after `first`, else `end`. */
+std::size_t ownMembersEnd (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+{
+    return findBytes (bytes, first, end, channelEnd).value_or (end);
+}
+
+/** cubaseChannelLevels, given ownMembersEnd (first, end) where the channel's routing has already
+    searched for it: the channel is searched for it once. */
+CubaseChannelLevels channelLevels (const std::uint8_t* bytes, std::size_t first, std::size_t end,
+                                   std::optional<std::size_t> membersEnd, bool nuendo, bool version16)
 {
     CubaseChannelLevels levels;
     const auto p = findBytes (bytes, first, end, channelMarker);
     if (! p)
         return levels;
 
-    const auto e = findBytes (bytes, *p, end, channelEnd).value_or (end);
+    // The first end at or after `first` is also the first one at or after p, unless it lies before p.
+    const auto e = membersEnd && *membersEnd >= *p ? *membersEnd : ownMembersEnd (bytes, *p, end);
     levels.volume = volume (bytes, *p, end, nuendo);
     levels.pan = pan (bytes, *p, e, nuendo, version16);
     return levels;
 }
 
-CubaseBusRouting cubaseBusRouting (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+CubaseBusRouting busRouting (const std::uint8_t* bytes, std::size_t first, std::size_t membersEnd)
 {
     CubaseBusRouting routing;
-    if (bytes == nullptr)
-        return routing;
-
-    const auto e = findBytes (bytes, first, end, channelEnd).value_or (end);
-    routing.key = ownInputBus (bytes, first, e);
-    routing.destination = outputBus (bytes, first, e);
+    routing.key = ownInputBus (bytes, first, membersEnd);
+    routing.destination = outputBus (bytes, first, membersEnd);
     return routing;
+}
+} // namespace
+
+CubaseChannelLevels cubaseChannelLevels (const std::uint8_t* bytes, std::size_t first, std::size_t end, bool nuendo,
+                                         bool version16)
+{
+    return channelLevels (bytes, first, end, std::nullopt, nuendo, version16);
+}
+
+CubaseBusRouting cubaseBusRouting (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+{
+    if (bytes == nullptr)
+        return {};
+    return busRouting (bytes, first, ownMembersEnd (bytes, first, end));
 }
 
 std::string cubaseMixerRole (const std::uint8_t* bytes, std::size_t first, std::size_t end)
@@ -539,7 +560,8 @@ void CubaseTrackChannel::read (std::size_t first, std::size_t end, std::size_t e
     const bool nuendo = nuendoDocument (document);
     track.mute = cubaseChannelMuted (bytes, first, end);
 
-    const auto routing = cubaseBusRouting (bytes, first, end);
+    const auto membersEnd = ownMembersEnd (bytes, first, end);
+    const auto routing = busRouting (bytes, first, membersEnd);
     track.key = routing.key;
     track.output = routing.destination;
 
@@ -547,7 +569,7 @@ void CubaseTrackChannel::read (std::size_t first, std::size_t end, std::size_t e
         return;
 
     const bool version16 = cubase16 (document);
-    const auto levels = cubaseChannelLevels (bytes, first, end, nuendo, version16);
+    const auto levels = channelLevels (bytes, first, end, membersEnd, nuendo, version16);
     track.volume = levels.volume;
     if (! version16 || keepPan)
         track.pan = levels.pan;
@@ -558,7 +580,8 @@ void CubaseTrackChannel::readMixer (std::size_t first, std::size_t end, std::siz
     auto role = cubaseMixerRole (bytes, first, end);
     if (role.empty())
         return;
-    const auto routing = cubaseBusRouting (bytes, first, end);
+    const auto membersEnd = ownMembersEnd (bytes, first, end);
+    const auto routing = busRouting (bytes, first, membersEnd);
     if (! routing.key)
         return;
 
@@ -572,7 +595,7 @@ void CubaseTrackChannel::readMixer (std::size_t first, std::size_t end, std::siz
 
     if (! cubaseTrackAutomated (bytes, end, eventEnd, width, automationClasses()))
     {
-        const auto levels = cubaseChannelLevels (bytes, first, end, false, cubase16 (document));
+        const auto levels = channelLevels (bytes, first, end, membersEnd, false, cubase16 (document));
         channel.volume = levels.volume;
         channel.pan = levels.pan;
     }
