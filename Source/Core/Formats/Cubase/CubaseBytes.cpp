@@ -1,5 +1,7 @@
 #include "Core/Formats/Cubase/CubaseBytes.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define TONVIK_CUBASE_SIMD 1
@@ -9,6 +11,9 @@ namespace tonvik::cubase
 {
 namespace
 {
+/** The most patterns one pass looks for. */
+constexpr std::size_t patternsPerPass = 8;
+
 bool matchesAt (const std::uint8_t* at, std::string_view pattern) noexcept
 {
     return std::memcmp (at, pattern.data(), pattern.size()) == 0;
@@ -102,6 +107,75 @@ TONVIK_AVX2 std::size_t blocksOf32 (const std::uint8_t* bytes, std::size_t i, st
     return i;
 }
 
+/** How many leading bytes of each pattern the pass tests for all patterns at once. */
+constexpr std::size_t fingerprint = 3;
+
+/** Appends to each pattern's starts those among the blocks of 32 starts from `i` on, as long as
+    a whole block fits before `last`, the last start of the longest pattern; returns where the
+    blocks stopped. At most patternsPerPass patterns, none shorter than the fingerprint.
+
+    Each pattern owns one bit of a byte. Two tables per fingerprint byte, looked up by a byte's
+    low and high half, give the patterns whose byte at that place has that half; a start where
+    some bit survives all of them holds that pattern's whole fingerprint. */
+TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std::size_t last,
+                                   const std::vector<std::string_view>& patterns,
+                                   std::vector<std::vector<std::size_t>*>& starts) noexcept
+{
+    alignas (32) std::uint8_t low[fingerprint][32] {};
+    alignas (32) std::uint8_t high[fingerprint][32] {};
+    const auto count = std::min (patterns.size(), patternsPerPass);
+    for (std::size_t k = 0; k < count; ++k)
+        for (std::size_t j = 0; j < fingerprint; ++j)
+        {
+            const auto byte = static_cast<std::uint8_t> (patterns[k][j]);
+            // The lookup works in each half of the register alone: both halves hold the table.
+            for (const std::size_t lane : { 0u, 16u })
+            {
+                low[j][lane + (byte & 0x0F)] |= static_cast<std::uint8_t> (1u << k);
+                high[j][lane + (byte >> 4)] |= static_cast<std::uint8_t> (1u << k);
+            }
+        }
+
+    __m256i lowTables[fingerprint], highTables[fingerprint];
+    for (std::size_t j = 0; j < fingerprint; ++j)
+    {
+        lowTables[j] = _mm256_load_si256 (reinterpret_cast<const __m256i*> (low[j]));
+        highTables[j] = _mm256_load_si256 (reinterpret_cast<const __m256i*> (high[j]));
+    }
+    const auto halfMask = _mm256_set1_epi8 (0x0F);
+    const auto none = _mm256_setzero_si256();
+
+    for (; i + 31 <= last; i += 32)
+    {
+        auto surviving = _mm256_set1_epi8 (static_cast<char> (0xFF));
+        for (std::size_t j = 0; j < fingerprint; ++j)
+        {
+            const auto x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (bytes + i + j));
+            const auto lowHalf = _mm256_and_si256 (x, halfMask);
+            const auto highHalf = _mm256_and_si256 (_mm256_srli_epi16 (x, 4), halfMask);
+            surviving = _mm256_and_si256 (surviving, _mm256_and_si256 (_mm256_shuffle_epi8 (lowTables[j], lowHalf),
+                                                                         _mm256_shuffle_epi8 (highTables[j], highHalf)));
+        }
+        auto mask = ~static_cast<unsigned> (_mm256_movemask_epi8 (_mm256_cmpeq_epi8 (surviving, none)));
+        if (mask == 0)
+            continue;
+
+        alignas (32) std::uint8_t found[32];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (found), surviving);
+        for (; mask != 0; mask &= mask - 1)
+        {
+            const auto t = static_cast<std::size_t> (__builtin_ctz (mask));
+            for (unsigned which = found[t]; which != 0; which &= which - 1)
+            {
+                const auto k = static_cast<std::size_t> (__builtin_ctz (which));
+                if (matchesAt (bytes + i + t, patterns[k]))
+                    starts[k]->push_back (i + t);
+            }
+        }
+    }
+    return i;
+}
+
 const bool avx2 = __builtin_cpu_supports ("avx2");
 #endif
 } // namespace
@@ -130,5 +204,57 @@ std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t fro
         if (matchesAt (bytes + i, pattern))
             return i;
     return std::nullopt;
+}
+ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n) noexcept : bytes (b), length (n) {}
+
+ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_list<std::string_view> patterns)
+    : bytes (b), length (n)
+{
+    marks.reserve (patterns.size());
+    for (const auto pattern : patterns)
+        if (! pattern.empty())
+            marks.push_back ({ pattern, {} });
+    if (bytes == nullptr)
+        return;
+
+    // Up to patternsPerPass patterns of at least the fingerprint's length share one pass while
+    // the longest of them fits behind a whole block; each finishes alone after that, and any
+    // other pattern is searched for alone.
+    std::vector<std::string_view> shared;
+    std::vector<std::vector<std::size_t>*> sharedStarts;
+    std::vector<std::size_t> from (marks.size(), 0);
+    std::size_t longest = 0;
+    for (auto& m : marks)
+        if (m.pattern.size() >= fingerprint && shared.size() < patternsPerPass)
+        {
+            shared.push_back (m.pattern);
+            sharedStarts.push_back (&m.starts);
+            longest = std::max (longest, m.pattern.size());
+        }
+#if defined(TONVIK_CUBASE_SIMD)
+    if (avx2 && ! shared.empty() && length >= longest)
+    {
+        const auto stopped = marksOf32 (bytes, 0, length - longest, shared, sharedStarts);
+        for (std::size_t k = 0; k < marks.size(); ++k)
+            if (std::find (sharedStarts.begin(), sharedStarts.end(), &marks[k].starts) != sharedStarts.end())
+                from[k] = stopped;
+    }
+#endif
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        for (auto at = findBytes (bytes, from[k], length, marks[k].pattern); at; at = findBytes (bytes, *at + 1, length, marks[k].pattern))
+            marks[k].starts.push_back (*at);
+}
+
+std::optional<std::size_t> ByteMarks::find (std::size_t from, std::size_t end, std::string_view pattern) const noexcept
+{
+    for (const auto& m : marks)
+        if (m.pattern == pattern)
+        {
+            const auto at = std::lower_bound (m.starts.begin(), m.starts.end(), from);
+            if (at == m.starts.end() || from >= end || end - from < pattern.size() || *at > end - pattern.size())
+                return std::nullopt;
+            return *at;
+        }
+    return findBytes (bytes, from, std::min (end, length), pattern);
 }
 } // namespace tonvik::cubase

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 // Byte searches shared by the scanners that read Cubase data outside the archive walk.
 namespace tonvik::cubase
@@ -14,6 +16,31 @@ namespace tonvik::cubase
     pattern or range. */
 std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t from, std::size_t end,
                                       std::string_view pattern) noexcept;
+
+/** Every start of a few patterns in a whole file, found in one pass: the scanners that each
+    search the whole file for their own patterns then share that pass. */
+class ByteMarks
+{
+public:
+    /** Nothing found beforehand: find() searches the bytes each time. */
+    ByteMarks (const std::uint8_t* bytes, std::size_t length) noexcept;
+
+    ByteMarks (const std::uint8_t* bytes, std::size_t length, std::initializer_list<std::string_view> patterns);
+
+    /** What findBytes (bytes, from, end, pattern) gives, with `end` at most the length. */
+    std::optional<std::size_t> find (std::size_t from, std::size_t end, std::string_view pattern) const noexcept;
+
+private:
+    struct Marks
+    {
+        std::string_view pattern;
+        std::vector<std::size_t> starts;
+    };
+
+    const std::uint8_t* bytes;
+    std::size_t length;
+    std::vector<Marks> marks;
+};
 
 /** True when `pattern` lies at `position` and wholly before `end`. */
 inline bool bytesAt (const std::uint8_t* bytes, std::size_t position, std::size_t end, std::string_view pattern) noexcept

@@ -24,9 +24,14 @@ namespace tonvik
 std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
                                               std::vector<CubaseDeviceBlob>* blobs);
 
-/** The same with the file's channel starts (findCubaseChannelStarts) already found. */
+/** The same with the file's channel starts (findCubaseChannelStarts) already found, and the
+    starts of cubaseDevicePatterns taken from `marks` where it holds them. */
 std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
-                                              std::vector<CubaseDeviceBlob>* blobs, const std::vector<CubaseChannelStart>& starts);
+                                              std::vector<CubaseDeviceBlob>* blobs, const std::vector<CubaseChannelStart>& starts,
+                                              const cubase::ByteMarks& marks);
+
+/** What readCubaseDevices searches the whole file for. */
+inline constexpr std::string_view cubaseDevicePatterns[] { "Plugin UID", "Synth ", "InsertFolder" };
 
 /** The component and controller data of the device run [from, end); not found when the
     controller does not follow the component at once. */

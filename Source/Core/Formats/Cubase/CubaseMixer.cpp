@@ -15,8 +15,8 @@ namespace
 using cubase::findBytes;
 using cubase::sequence;
 
-constexpr std::string_view channelMarker = "VST Multitrack";
-constexpr std::string_view outputMarker = "Output Channels";
+constexpr auto channelMarker = cubaseChannelStartPatterns[0];
+constexpr auto outputMarker = cubaseChannelStartPatterns[1];
 constexpr auto channelEnd = sequence ("\0\0\0\x0F" "Output Channel\0");
 constexpr std::string_view multiPanner = "MultiPanner";
 constexpr std::string_view standardPanner = "Standard Panner";
@@ -346,15 +346,21 @@ bool nuendoDocument (const CubaseDocument& document)
 
 std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* bytes, std::size_t length)
 {
+    return findCubaseChannelStarts (bytes, length, cubase::ByteMarks (bytes, length));
+}
+
+std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* bytes, std::size_t length,
+                                                         const cubase::ByteMarks& marks)
+{
     std::vector<CubaseChannelStart> starts;
     if (bytes == nullptr)
         return starts;
 
-    for (auto i = findBytes (bytes, 0, length, channelMarker); i; i = findBytes (bytes, *i + channelMarker.size(), length, channelMarker))
+    for (auto i = marks.find (0, length, channelMarker); i; i = marks.find (*i + channelMarker.size(), length, channelMarker))
         if (auto name = channelName (bytes, length, *i + channelMarker.size(), multitrackNameWindow))
             starts.push_back ({ *i, std::move (*name), false });
 
-    for (auto i = findBytes (bytes, 0, length, outputMarker); i; i = findBytes (bytes, *i + outputMarker.size(), length, outputMarker))
+    for (auto i = marks.find (0, length, outputMarker); i; i = marks.find (*i + outputMarker.size(), length, outputMarker))
     {
         auto name = channelName (bytes, length, *i + outputMarker.size(), outputNameWindow);
         if (! name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Formats/Cubase/CubaseBytes.h"
 #include "Core/Formats/Cubase/CubaseDocument.h"
 
 #include <cstddef>
@@ -65,6 +66,13 @@ struct CubaseAutomationClasses
 /** Channel records of the whole file, ascending by position; an "Output Channels" start named
     like the nearest "VST Multitrack" start before it is left out. */
 std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* bytes, std::size_t length);
+
+/** The same, with the starts of cubaseChannelStartPatterns taken from `marks` where it holds them. */
+std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* bytes, std::size_t length,
+                                                         const cubase::ByteMarks& marks);
+
+/** What findCubaseChannelStarts searches the whole file for. */
+inline constexpr std::string_view cubaseChannelStartPatterns[] { "VST Multitrack", "Output Channels" };
 
 /** The mute of a channel whose range begins with the head of its member list: true when a
     "SoloFlag" of 1 comes before "VUSelect"; unknown when the list does not read that far. */

@@ -112,13 +112,17 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
             return result;
 
     const bool measured = knownChannelLayout (document);
-    const auto starts = findCubaseChannelStarts (bytes, length);
-    document.devices = readCubaseDevices (bytes, length, measured, &document.deviceBlobs, starts);
+    // The scans below each look through the whole file; one pass finds all their patterns.
+    const cubase::ByteMarks marks (bytes, length,
+                                   { cubaseChannelStartPatterns[0], cubaseChannelStartPatterns[1], cubaseDevicePatterns[0],
+                                     cubaseDevicePatterns[1], cubaseDevicePatterns[2], cubaseBarOffsetPattern });
+    const auto starts = findCubaseChannelStarts (bytes, length, marks);
+    document.devices = readCubaseDevices (bytes, length, measured, &document.deviceBlobs, starts, marks);
     if (measured)
         if (auto master = cubaseMasterChannel (bytes, length, starts))
             document.mixerChannels.push_back (std::move (*master));
     placeDevices (document);
-    document.barOffset = cubaseBarOffset (bytes, length, document.application, document.version);
+    document.barOffset = cubaseBarOffset (bytes, length, document.application, document.version, &marks);
 
     result.document = std::move (document);
     return result;

@@ -46,6 +46,44 @@ TEST (CubaseBytes, FindsWhatAPlainSearchFinds)
     }
 }
 
+// The shared pass must give each pattern exactly the starts its own search gives, for patterns
+// that share leading bytes, are longer than the rest, overlap themselves, or are too short to share.
+TEST (CubaseBytes, MarksAnswerAsTheSearchDoes)
+{
+    const std::string_view patterns[] { "Plugin UID", "Plugin Name", "aaa", "Synth ", sequence ("PArrangeSetup\0"), "ab",
+                                        "Output Channels", "VST Multitrack", "Slot", "x" };
+    std::mt19937 random (11);
+    std::vector<std::uint8_t> bytes (700);
+    const std::string alphabet = std::string ("aPlugin UIDSynth x\0", 20);
+    for (auto& byte : bytes)
+        byte = static_cast<std::uint8_t> (alphabet[random() % alphabet.size()]);
+    for (std::size_t at = 5; at + 20 < bytes.size(); at += 11)
+    {
+        const auto pattern = patterns[at % std::size (patterns)];
+        std::memcpy (bytes.data() + at, pattern.data(), pattern.size());
+    }
+
+    // Lengths that move where the shared pass stops against the planted patterns.
+    for (std::size_t length = 640; length <= bytes.size(); length += 3)
+    {
+        SCOPED_TRACE (length);
+        const tonvik::cubase::ByteMarks marks (bytes.data(), length,
+                                               { patterns[0], patterns[1], patterns[2], patterns[3], patterns[4], patterns[5],
+                                                 patterns[6], patterns[7], patterns[8], patterns[9] });
+        for (const auto pattern : patterns)
+        {
+            SCOPED_TRACE (std::string (pattern));
+            for (std::size_t from = 0; from <= length; from += 7)
+                for (const auto end : { from, from + 9, from + 40, length })
+                    if (end <= length)
+                        ASSERT_EQ (marks.find (from, end, pattern), findBytes (bytes.data(), from, end, pattern))
+                            << "from " << from << " end " << end;
+        }
+    }
+    const tonvik::cubase::ByteMarks marks (bytes.data(), bytes.size(), { patterns[0] });
+    EXPECT_EQ (marks.find (0, bytes.size(), "not among them"), findBytes (bytes.data(), 0, bytes.size(), "not among them"));
+}
+
 TEST (CubaseBytes, NothingInAnEmptyPatternOrRange)
 {
     const std::vector<std::uint8_t> bytes (40, 'a');
