@@ -283,14 +283,22 @@ std::optional<std::string> channelName (const std::uint8_t* bytes, std::size_t l
     return std::string (name);
 }
 
+/** `marks` cover the file the archive starts `fileOffset` bytes into. */
 std::vector<CubaseAutomationClasses::Declaration> declarations (const std::uint8_t* bytes, std::size_t length, int width,
-                                                                std::string_view className)
+                                                                std::string_view className, const cubase::ByteMarks& marks,
+                                                                std::size_t fileOffset)
 {
     std::vector<CubaseAutomationClasses::Declaration> found;
     const auto w = static_cast<std::size_t> (width);
     const auto nameLength = className.size();
+    const auto search = [&] (std::size_t from) -> std::optional<std::size_t>
+    {
+        if (const auto at = marks.find (fileOffset + from, fileOffset + length, className))
+            return *at - fileOffset;
+        return std::nullopt;
+    };
 
-    for (auto i = findBytes (bytes, w + 4, length, className); i; i = findBytes (bytes, *i + 1, length, className))
+    for (auto i = search (w + 4); i; i = search (*i + 1))
     {
         if (length - *i < nameLength + 1 || bytes[*i + nameLength] != 0)
             continue;
@@ -528,9 +536,16 @@ std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes
 
 CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width)
 {
+    return cubaseAutomationClasses (bytes, length, width, cubase::ByteMarks (bytes, length), 0);
+}
+
+CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width,
+                                                 const cubase::ByteMarks& marks, std::size_t fileOffset)
+{
     if (bytes == nullptr)
         return {};
-    return { declarations (bytes, length, width, "MParamEvent"), declarations (bytes, length, width, "MAutomationTrack") };
+    return { declarations (bytes, length, width, cubaseAutomationClassPatterns[0], marks, fileOffset),
+             declarations (bytes, length, width, cubaseAutomationClassPatterns[1], marks, fileOffset) };
 }
 
 bool cubaseTrackAutomated (const std::uint8_t* bytes, std::size_t first, std::size_t end, int width,
@@ -550,11 +565,18 @@ bool cubaseTrackAutomated (const std::uint8_t* bytes, std::size_t first, std::si
 
 CubaseTrackChannel::CubaseTrackChannel (const std::uint8_t* b, std::size_t n, int w) noexcept : bytes (b), length (n), width (w) {}
 
+CubaseTrackChannel::CubaseTrackChannel (const std::uint8_t* b, std::size_t n, int w, const cubase::ByteMarks* marks,
+                                        std::size_t offset) noexcept
+    : bytes (b), length (n), width (w), fileMarks (marks), fileOffset (offset)
+{
+}
+
 const CubaseAutomationClasses& CubaseTrackChannel::automationClasses()
 {
     if (! classesComputed)
     {
-        classes = cubaseAutomationClasses (bytes, length, width);
+        classes = fileMarks != nullptr ? cubaseAutomationClasses (bytes, length, width, *fileMarks, fileOffset)
+                                       : cubaseAutomationClasses (bytes, length, width);
         classesComputed = true;
     }
     return classes;

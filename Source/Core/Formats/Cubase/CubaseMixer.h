@@ -99,6 +99,14 @@ std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes
 /** Every declaration of the two classes in an archive of integer width `width` (4 or 8). */
 CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width);
 
+/** The same for an archive that starts `fileOffset` bytes into a file whose `marks` may hold
+    the starts of cubaseAutomationClassPatterns. */
+CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width,
+                                                 const cubase::ByteMarks& marks, std::size_t fileOffset);
+
+/** The class names cubaseAutomationClasses searches its archive for. */
+inline constexpr std::string_view cubaseAutomationClassPatterns[] { "MParamEvent", "MAutomationTrack" };
+
 /** True when the channel's levels must not be read as fixed values: the range holds a parameter
     event, or no automation track, or one that is not plain. */
 bool cubaseTrackAutomated (const std::uint8_t* bytes, std::size_t first, std::size_t end, int width,
@@ -110,6 +118,11 @@ class CubaseTrackChannel
 {
 public:
     CubaseTrackChannel (const std::uint8_t* bytes, std::size_t length, int width) noexcept;
+
+    /** For an archive `fileOffset` bytes into a file whose class names `fileMarks` may hold;
+        the marks must outlive the reader. */
+    CubaseTrackChannel (const std::uint8_t* bytes, std::size_t length, int width, const cubase::ByteMarks* fileMarks,
+                        std::size_t fileOffset) noexcept;
 
     /** Fills the track's mute, routing, volume and pan from the channel object [first, end)
         that trails a track event ending at eventEnd. With Cubase 16 the pan is taken only
@@ -124,6 +137,8 @@ private:
     const std::uint8_t* bytes;
     std::size_t length;
     int width;
+    const cubase::ByteMarks* fileMarks = nullptr;
+    std::size_t fileOffset = 0;
     CubaseAutomationClasses classes;
     bool classesComputed = false;
 
