@@ -14,6 +14,9 @@ namespace
 /** The most patterns one pass looks for. */
 constexpr std::size_t patternsPerPass = 8;
 
+/** How many leading bytes of each pattern the pass tests for all patterns at once. */
+constexpr std::size_t fingerprint = 3;
+
 bool matchesAt (const std::uint8_t* at, std::string_view pattern) noexcept
 {
     return std::memcmp (at, pattern.data(), pattern.size()) == 0;
@@ -107,9 +110,6 @@ TONVIK_AVX2 std::size_t blocksOf32 (const std::uint8_t* bytes, std::size_t i, st
     return i;
 }
 
-/** How many leading bytes of each pattern the pass tests for all patterns at once. */
-constexpr std::size_t fingerprint = 3;
-
 /** Appends to each pattern's starts those among the blocks of 32 starts from `i` on, as long as
     a whole block fits before `last`, the last start of the longest pattern; returns where the
     blocks stopped. At most patternsPerPass patterns, none shorter than the fingerprint.
@@ -198,12 +198,18 @@ std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t fro
         i = blocksOf16 (bytes, i, last, pattern, anchors, found);
     if (found)
         return found;
-#endif
 
+    // Fewer starts than a block are left.
     for (; i <= last; ++i)
         if (matchesAt (bytes + i, pattern))
             return i;
     return std::nullopt;
+#else
+    const auto* hit = static_cast<const std::uint8_t*> (::memmem (bytes + i, end - i, pattern.data(), pattern.size()));
+    if (hit == nullptr || static_cast<std::size_t> (hit - bytes) > last)
+        return std::nullopt;
+    return static_cast<std::size_t> (hit - bytes);
+#endif
 }
 ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n) noexcept : bytes (b), length (n) {}
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +18,8 @@ std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t fro
                                       std::string_view pattern) noexcept;
 
 /** Every start of a few patterns in a whole file, found in one pass: the scanners that each
-    search the whole file for their own patterns then share that pass. */
+    search the whole file for their own patterns then share that pass. The bytes and the
+    patterns' texts must outlive the marks. */
 class ByteMarks
 {
 public:
