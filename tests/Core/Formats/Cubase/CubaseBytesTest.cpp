@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -74,10 +75,9 @@ TEST (CubaseBytes, MarksAnswerAsTheSearchDoes)
         {
             SCOPED_TRACE (std::string (pattern));
             for (std::size_t from = 0; from <= length; from += 7)
-                for (const auto end : { from, from + 9, from + 40, length })
-                    if (end <= length)
-                        ASSERT_EQ (marks.find (from, end, pattern), findBytes (bytes.data(), from, end, pattern))
-                            << "from " << from << " end " << end;
+                for (const auto end : { from, std::min (from + 9, length), std::min (from + 40, length), length })
+                    ASSERT_EQ (marks.find (from, end, pattern), findBytes (bytes.data(), from, end, pattern))
+                        << "from " << from << " end " << end;
         }
     }
     const tonvik::cubase::ByteMarks marks (bytes.data(), bytes.size(), { patterns[0] });
