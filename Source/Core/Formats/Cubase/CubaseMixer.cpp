@@ -73,7 +73,8 @@ struct Cursor
         return true;
     }
 
-    bool string (std::string& text)
+    /** A counted text without its trailing zeros, as a view of the bytes. */
+    bool string (std::string_view& text) noexcept
     {
         std::uint32_t count = 0;
         if (! u32 (count) || count > left())
@@ -81,7 +82,7 @@ struct Cursor
         std::string_view raw (reinterpret_cast<const char*> (bytes + position), count);
         while (! raw.empty() && raw.back() == '\0')
             raw.remove_suffix (1);
-        text.assign (raw);
+        text = raw;
         position += count;
         return true;
     }
@@ -94,7 +95,7 @@ bool value (Cursor& cursor, std::uint16_t type, int depth)
     if (depth > maxMemberDepth)
         return false;
 
-    std::string text;
+    std::string_view text;
 
     switch (type)
     {
@@ -172,7 +173,7 @@ bool value (Cursor& cursor, std::uint16_t type, int depth)
 
 bool member (Cursor& cursor, int depth)
 {
-    std::string name;
+    std::string_view name;
     std::uint16_t type = 0;
     return cursor.string (name) && cursor.u16 (type) && value (cursor, type, depth);
 }
@@ -402,7 +403,7 @@ std::optional<bool> cubaseChannelMuted (const std::uint8_t* bytes, std::size_t f
 
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        std::string name;
+        std::string_view name;
         std::uint16_t type = 0;
         if (! cursor.string (name) || ! cursor.u16 (type))
             return std::nullopt;
