@@ -199,9 +199,10 @@ std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t fro
     if (found)
         return found;
 
-    // Fewer starts than a block are left.
+    // Fewer starts than a block are left; the device scans search many windows this short.
+    const auto anchor = static_cast<std::uint8_t> (pattern[anchors.first]);
     for (; i <= last; ++i)
-        if (matchesAt (bytes + i, pattern))
+        if (bytes[i + anchors.first] == anchor && matchesAt (bytes + i, pattern))
             return i;
     return std::nullopt;
 #else
