@@ -1,7 +1,7 @@
 // The largest Cubase project of the shared fixtures that holds MIDI parts, read 50 times through
 // readCubase, against one plain forward search for "Plugin UID" over the same bytes: the reader
-// scans the whole file several times (channel starts, device runs, the arrangement setup), and
-// should stay within 10 times that floor. "bytes_per_second" counts the project file.
+// finds the patterns of its whole-file scans in one shared pass, then searches inside channels
+// and device runs, and should stay within 10 times that floor. "bytes_per_second" counts the project file.
 //
 // Then the same project read 50 times through readAnyProjectFile, as a scan reads it, and its
 // stages timed one by one (walk, conversion, audio, shared check, shared model): the walk and

@@ -16,13 +16,13 @@ Failure failureAt (std::uint64_t position, const std::string& text)
     return Failure ("Archive byte " + std::to_string (position) + ": " + text);
 }
 
-Archive::Archive (const std::uint8_t* b, std::size_t n, int w, CubaseDocument& d, std::uint64_t offset)
+Archive::Archive (const std::uint8_t* b, std::size_t n, int w, CubaseDocument& d, std::uint64_t offset, const ByteMarks* fileMarks)
     : bytes (b),
       length (n),
       width (w),
       limit (n),
       document (d),
-      channel (b, n, w),
+      channel (b, n, w, fileMarks, static_cast<std::size_t> (offset)),
       topBit (std::uint64_t { 1 } << (8 * w - 1)),
       allOnes (w == 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * w)) - 1),
       fileOffset (offset)

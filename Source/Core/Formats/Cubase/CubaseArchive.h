@@ -58,8 +58,11 @@ Failure failureAt (std::uint64_t position, const std::string& text);
 class Archive
 {
 public:
-    /** `fileOffset` is where the archive starts in its file, for the diagnosis. */
-    Archive (const std::uint8_t* bytes, std::size_t length, int width, CubaseDocument& document, std::uint64_t fileOffset = 0);
+    /** `fileOffset` is where the archive starts in its file, for the diagnosis and for
+        `fileMarks`, which may hold the file's starts of cubaseAutomationClassPatterns and must
+        outlive the archive. */
+    Archive (const std::uint8_t* bytes, std::size_t length, int width, CubaseDocument& document, std::uint64_t fileOffset = 0,
+             const ByteMarks* fileMarks = nullptr);
 
     /** Throws "Archive byte N: file is cut off" when fewer than `count` bytes lie between
         `position` and the reading limit. */

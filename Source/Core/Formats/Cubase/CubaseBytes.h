@@ -4,27 +4,44 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // Byte searches shared by the scanners that read Cubase data outside the archive walk.
 namespace tonvik::cubase
 {
 /** The first offset in [from, end) where `pattern` lies wholly before `end`; none for an empty
     pattern or range. */
-inline std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t from, std::size_t end,
-                                             std::string_view pattern) noexcept
-{
-    if (bytes == nullptr || pattern.empty() || from >= end || end - from < pattern.size())
-        return std::nullopt;
+std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t from, std::size_t end,
+                                      std::string_view pattern) noexcept;
 
-    // Most patterns begin with zero bytes, which the archive is full of: a search for the first
-    // byte alone would stop every few bytes.
-    const auto* hit = static_cast<const std::uint8_t*> (::memmem (bytes + from, end - from, pattern.data(), pattern.size()));
-    if (hit == nullptr)
-        return std::nullopt;
-    return static_cast<std::size_t> (hit - bytes);
-}
+/** Every start of a few patterns in a whole file, found in one pass: the scanners that each
+    search the whole file for their own patterns then share that pass. The bytes and the
+    patterns' texts must outlive the marks. */
+class ByteMarks
+{
+public:
+    /** Nothing found beforehand: find() searches the bytes each time. */
+    ByteMarks (const std::uint8_t* bytes, std::size_t length) noexcept;
+
+    ByteMarks (const std::uint8_t* bytes, std::size_t length, std::initializer_list<std::string_view> patterns);
+
+    /** What findBytes (bytes, from, end, pattern) gives, with `end` at most the length. */
+    std::optional<std::size_t> find (std::size_t from, std::size_t end, std::string_view pattern) const noexcept;
+
+private:
+    struct Marks
+    {
+        std::string_view pattern;
+        std::vector<std::size_t> starts;
+    };
+
+    const std::uint8_t* bytes;
+    std::size_t length;
+    std::vector<Marks> marks;
+};
 
 /** True when `pattern` lies at `position` and wholly before `end`. */
 inline bool bytesAt (const std::uint8_t* bytes, std::size_t position, std::size_t end, std::string_view pattern) noexcept

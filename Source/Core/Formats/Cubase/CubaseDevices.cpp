@@ -21,7 +21,7 @@ namespace
 {
 using cubase::findBytes;
 
-constexpr std::string_view pluginUid = "Plugin UID";
+constexpr auto pluginUid = cubaseDevicePatterns[0];
 constexpr std::string_view guidKey = "GUID";
 constexpr std::string_view nameKey = "Plugin Name";
 constexpr std::string_view originalNameKey = "Original Plugin Name";
@@ -103,10 +103,10 @@ bool field (const std::uint8_t* bytes, std::size_t length, std::size_t position,
 }
 
 /** Every offset at which `text` ends, ascending. */
-std::vector<std::size_t> endsOf (const std::uint8_t* bytes, std::size_t length, std::string_view text)
+std::vector<std::size_t> endsOf (const cubase::ByteMarks& marks, std::size_t length, std::string_view text)
 {
     std::vector<std::size_t> ends;
-    for (auto i = findBytes (bytes, 0, length, text); i; i = findBytes (bytes, *i + 1, length, text))
+    for (auto i = marks.find (0, length, text); i; i = marks.find (*i + 1, length, text))
         ends.push_back (*i + text.size());
     return ends;
 }
@@ -267,11 +267,17 @@ std::vector<ProjectDevice> storedBankDevices (const std::uint8_t* bytes, std::si
 std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
                                               std::vector<CubaseDeviceBlob>* blobs)
 {
+    return readCubaseDevices (bytes, length, measured, blobs, findCubaseChannelStarts (bytes, length), cubase::ByteMarks (bytes, length));
+}
+
+std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
+                                              std::vector<CubaseDeviceBlob>* blobs, const std::vector<CubaseChannelStart>& starts,
+                                              const cubase::ByteMarks& marks)
+{
     std::vector<ProjectDevice> devices;
     if (bytes == nullptr || length <= pluginUid.size() - 1)
         return devices;
 
-    const auto starts = findCubaseChannelStarts (bytes, length);
     std::vector<int> boundaryCounts (starts.size(), 0);
     std::vector<bool> marked (starts.size(), false);
     std::set<std::string> keys;
@@ -283,21 +289,23 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
     if (measured)
     {
         // One pass finds both keys of the instruments' places.
-        for (const auto end : endsOf (bytes, length, "Synth "))
+        for (const auto end : endsOf (marks, length, cubaseDevicePatterns[1]))
         {
             if (cubase::bytesAt (bytes, end, length, "Slot"))
                 synthSlots.push_back (end + 4);
             else if (cubase::bytesAt (bytes, end, length, "Rack"))
                 synthRacks.push_back (end + 4);
         }
-        insertFolders = endsOf (bytes, length, "InsertFolder");
+        insertFolders = endsOf (marks, length, cubaseDevicePatterns[2]);
     }
 
-    const auto firstRun = findBytes (bytes, 0, length, pluginUid);
+    const auto firstRun = marks.find (0, length, pluginUid);
     if (! firstRun)
         return storedBankDevices (bytes, length, blobs);
 
-    for (auto run = firstRun; run; run = findBytes (bytes, *run + pluginUid.size(), length, pluginUid))
+    // Each run ends where the next begins, so the search for its end also finds the next run.
+    std::optional<std::size_t> rangeEndFound;
+    for (auto run = firstRun; run; run = rangeEndFound)
     {
         const auto c = *run;
         const auto afterKey = c + pluginUid.size();
@@ -317,7 +325,8 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
                     name = std::move (original);
         }
 
-        const auto rangeEnd = findBytes (bytes, afterKey, length, pluginUid).value_or (length);
+        rangeEndFound = marks.find (afterKey, length, pluginUid);
+        const auto rangeEnd = rangeEndFound.value_or (length);
         const auto uid = guidText (guid);
         const bool last = length - c < lastRunMargin;
 

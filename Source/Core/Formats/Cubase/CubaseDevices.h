@@ -2,6 +2,7 @@
 
 #include "Core/PluginIds/ExportPluginState.h"
 #include "Core/Formats/Cubase/CubaseDocument.h"
+#include "Core/Formats/Cubase/CubaseMixer.h"
 #include "Core/Music/ProjectDevice.h"
 
 #include <cstddef>
@@ -22,6 +23,15 @@ namespace tonvik
     `blobs` given, one state location per device is appended in the same order. */
 std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
                                               std::vector<CubaseDeviceBlob>* blobs);
+
+/** The same with the file's channel starts (findCubaseChannelStarts) already found, and the
+    starts of cubaseDevicePatterns taken from `marks` where it holds them. */
+std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::size_t length, bool measured,
+                                              std::vector<CubaseDeviceBlob>* blobs, const std::vector<CubaseChannelStart>& starts,
+                                              const cubase::ByteMarks& marks);
+
+/** What readCubaseDevices searches the whole file for. */
+inline constexpr std::string_view cubaseDevicePatterns[] { "Plugin UID", "Synth ", "InsertFolder" };
 
 /** The component and controller data of the device run [from, end); not found when the
     controller does not follow the component at once. */

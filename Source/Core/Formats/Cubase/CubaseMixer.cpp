@@ -15,8 +15,8 @@ namespace
 using cubase::findBytes;
 using cubase::sequence;
 
-constexpr std::string_view channelMarker = "VST Multitrack";
-constexpr std::string_view outputMarker = "Output Channels";
+constexpr auto channelMarker = cubaseChannelStartPatterns[0];
+constexpr auto outputMarker = cubaseChannelStartPatterns[1];
 constexpr auto channelEnd = sequence ("\0\0\0\x0F" "Output Channel\0");
 constexpr std::string_view multiPanner = "MultiPanner";
 constexpr std::string_view standardPanner = "Standard Panner";
@@ -73,7 +73,8 @@ struct Cursor
         return true;
     }
 
-    bool string (std::string& text)
+    /** A counted text without its trailing zeros, as a view of the bytes. */
+    bool string (std::string_view& text) noexcept
     {
         std::uint32_t count = 0;
         if (! u32 (count) || count > left())
@@ -81,7 +82,7 @@ struct Cursor
         std::string_view raw (reinterpret_cast<const char*> (bytes + position), count);
         while (! raw.empty() && raw.back() == '\0')
             raw.remove_suffix (1);
-        text.assign (raw);
+        text = raw;
         position += count;
         return true;
     }
@@ -94,7 +95,7 @@ bool value (Cursor& cursor, std::uint16_t type, int depth)
     if (depth > maxMemberDepth)
         return false;
 
-    std::string text;
+    std::string_view text;
 
     switch (type)
     {
@@ -172,7 +173,7 @@ bool value (Cursor& cursor, std::uint16_t type, int depth)
 
 bool member (Cursor& cursor, int depth)
 {
-    std::string name;
+    std::string_view name;
     std::uint16_t type = 0;
     return cursor.string (name) && cursor.u16 (type) && value (cursor, type, depth);
 }
@@ -283,14 +284,22 @@ std::optional<std::string> channelName (const std::uint8_t* bytes, std::size_t l
     return std::string (name);
 }
 
+/** `marks` cover the file the archive starts `fileOffset` bytes into. */
 std::vector<CubaseAutomationClasses::Declaration> declarations (const std::uint8_t* bytes, std::size_t length, int width,
-                                                                std::string_view className)
+                                                                std::string_view className, const cubase::ByteMarks& marks,
+                                                                std::size_t fileOffset)
 {
     std::vector<CubaseAutomationClasses::Declaration> found;
     const auto w = static_cast<std::size_t> (width);
     const auto nameLength = className.size();
+    const auto search = [&] (std::size_t from) -> std::optional<std::size_t>
+    {
+        if (const auto at = marks.find (fileOffset + from, fileOffset + length, className))
+            return *at - fileOffset;
+        return std::nullopt;
+    };
 
-    for (auto i = findBytes (bytes, w + 4, length, className); i; i = findBytes (bytes, *i + 1, length, className))
+    for (auto i = search (w + 4); i; i = search (*i + 1))
     {
         if (length - *i < nameLength + 1 || bytes[*i + nameLength] != 0)
             continue;
@@ -346,15 +355,21 @@ bool nuendoDocument (const CubaseDocument& document)
 
 std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* bytes, std::size_t length)
 {
+    return findCubaseChannelStarts (bytes, length, cubase::ByteMarks (bytes, length));
+}
+
+std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* bytes, std::size_t length,
+                                                         const cubase::ByteMarks& marks)
+{
     std::vector<CubaseChannelStart> starts;
     if (bytes == nullptr)
         return starts;
 
-    for (auto i = findBytes (bytes, 0, length, channelMarker); i; i = findBytes (bytes, *i + channelMarker.size(), length, channelMarker))
+    for (auto i = marks.find (0, length, channelMarker); i; i = marks.find (*i + channelMarker.size(), length, channelMarker))
         if (auto name = channelName (bytes, length, *i + channelMarker.size(), multitrackNameWindow))
             starts.push_back ({ *i, std::move (*name), false });
 
-    for (auto i = findBytes (bytes, 0, length, outputMarker); i; i = findBytes (bytes, *i + outputMarker.size(), length, outputMarker))
+    for (auto i = marks.find (0, length, outputMarker); i; i = marks.find (*i + outputMarker.size(), length, outputMarker))
     {
         auto name = channelName (bytes, length, *i + outputMarker.size(), outputNameWindow);
         if (! name)
@@ -388,7 +403,7 @@ std::optional<bool> cubaseChannelMuted (const std::uint8_t* bytes, std::size_t f
 
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        std::string name;
+        std::string_view name;
         std::uint16_t type = 0;
         if (! cursor.string (name) || ! cursor.u16 (type))
             return std::nullopt;
@@ -412,30 +427,51 @@ std::optional<bool> cubaseChannelMuted (const std::uint8_t* bytes, std::size_t f
     return std::nullopt;
 }
 
-CubaseChannelLevels cubaseChannelLevels (const std::uint8_t* bytes, std::size_t first, std::size_t end, bool nuendo,
-                                         bool version16)
+namespace
+{
+/** Where the channel's own members end: its first "Output Channel" at or after `first`, else `end`. */
+std::size_t ownMembersEnd (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+{
+    return findBytes (bytes, first, end, channelEnd).value_or (end);
+}
+
+/** cubaseChannelLevels, given ownMembersEnd (first, end) where the channel's routing has already
+    searched for it: the channel is searched for it once. */
+CubaseChannelLevels channelLevels (const std::uint8_t* bytes, std::size_t first, std::size_t end,
+                                   std::optional<std::size_t> membersEnd, bool nuendo, bool version16)
 {
     CubaseChannelLevels levels;
     const auto p = findBytes (bytes, first, end, channelMarker);
     if (! p)
         return levels;
 
-    const auto e = findBytes (bytes, *p, end, channelEnd).value_or (end);
+    // The first end at or after `first` is also the first one at or after p, unless it lies before p.
+    const auto e = membersEnd && *membersEnd >= *p ? *membersEnd : ownMembersEnd (bytes, *p, end);
     levels.volume = volume (bytes, *p, end, nuendo);
     levels.pan = pan (bytes, *p, e, nuendo, version16);
     return levels;
 }
 
-CubaseBusRouting cubaseBusRouting (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+CubaseBusRouting busRouting (const std::uint8_t* bytes, std::size_t first, std::size_t membersEnd)
 {
     CubaseBusRouting routing;
-    if (bytes == nullptr)
-        return routing;
-
-    const auto e = findBytes (bytes, first, end, channelEnd).value_or (end);
-    routing.key = ownInputBus (bytes, first, e);
-    routing.destination = outputBus (bytes, first, e);
+    routing.key = ownInputBus (bytes, first, membersEnd);
+    routing.destination = outputBus (bytes, first, membersEnd);
     return routing;
+}
+} // namespace
+
+CubaseChannelLevels cubaseChannelLevels (const std::uint8_t* bytes, std::size_t first, std::size_t end, bool nuendo,
+                                         bool version16)
+{
+    return channelLevels (bytes, first, end, std::nullopt, nuendo, version16);
+}
+
+CubaseBusRouting cubaseBusRouting (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+{
+    if (bytes == nullptr)
+        return {};
+    return busRouting (bytes, first, ownMembersEnd (bytes, first, end));
 }
 
 std::string cubaseMixerRole (const std::uint8_t* bytes, std::size_t first, std::size_t end)
@@ -478,9 +514,9 @@ std::string cubaseChannelName (const std::uint8_t* bytes, std::size_t first, std
     return std::string (name.substr (0, name.find ('\0')));
 }
 
-std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length)
+std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length,
+                                                       const std::vector<CubaseChannelStart>& starts)
 {
-    const auto starts = findCubaseChannelStarts (bytes, length);
     const auto master = std::find_if (starts.begin(), starts.end(), [] (const CubaseChannelStart& s) { return s.output && s.name == "Stereo Out"; });
     if (master == starts.end())
         return std::nullopt;
@@ -501,9 +537,16 @@ std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes
 
 CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width)
 {
+    return cubaseAutomationClasses (bytes, length, width, cubase::ByteMarks (bytes, length), 0);
+}
+
+CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width,
+                                                 const cubase::ByteMarks& marks, std::size_t fileOffset)
+{
     if (bytes == nullptr)
         return {};
-    return { declarations (bytes, length, width, "MParamEvent"), declarations (bytes, length, width, "MAutomationTrack") };
+    return { declarations (bytes, length, width, cubaseAutomationClassPatterns[0], marks, fileOffset),
+             declarations (bytes, length, width, cubaseAutomationClassPatterns[1], marks, fileOffset) };
 }
 
 bool cubaseTrackAutomated (const std::uint8_t* bytes, std::size_t first, std::size_t end, int width,
@@ -523,11 +566,18 @@ bool cubaseTrackAutomated (const std::uint8_t* bytes, std::size_t first, std::si
 
 CubaseTrackChannel::CubaseTrackChannel (const std::uint8_t* b, std::size_t n, int w) noexcept : bytes (b), length (n), width (w) {}
 
+CubaseTrackChannel::CubaseTrackChannel (const std::uint8_t* b, std::size_t n, int w, const cubase::ByteMarks* marks,
+                                        std::size_t offset) noexcept
+    : bytes (b), length (n), width (w), fileMarks (marks), fileOffset (offset)
+{
+}
+
 const CubaseAutomationClasses& CubaseTrackChannel::automationClasses()
 {
     if (! classesComputed)
     {
-        classes = cubaseAutomationClasses (bytes, length, width);
+        classes = fileMarks != nullptr ? cubaseAutomationClasses (bytes, length, width, *fileMarks, fileOffset)
+                                       : cubaseAutomationClasses (bytes, length, width);
         classesComputed = true;
     }
     return classes;
@@ -539,7 +589,8 @@ void CubaseTrackChannel::read (std::size_t first, std::size_t end, std::size_t e
     const bool nuendo = nuendoDocument (document);
     track.mute = cubaseChannelMuted (bytes, first, end);
 
-    const auto routing = cubaseBusRouting (bytes, first, end);
+    const auto membersEnd = ownMembersEnd (bytes, first, end);
+    const auto routing = busRouting (bytes, first, membersEnd);
     track.key = routing.key;
     track.output = routing.destination;
 
@@ -547,7 +598,7 @@ void CubaseTrackChannel::read (std::size_t first, std::size_t end, std::size_t e
         return;
 
     const bool version16 = cubase16 (document);
-    const auto levels = cubaseChannelLevels (bytes, first, end, nuendo, version16);
+    const auto levels = channelLevels (bytes, first, end, membersEnd, nuendo, version16);
     track.volume = levels.volume;
     if (! version16 || keepPan)
         track.pan = levels.pan;
@@ -558,7 +609,8 @@ void CubaseTrackChannel::readMixer (std::size_t first, std::size_t end, std::siz
     auto role = cubaseMixerRole (bytes, first, end);
     if (role.empty())
         return;
-    const auto routing = cubaseBusRouting (bytes, first, end);
+    const auto membersEnd = ownMembersEnd (bytes, first, end);
+    const auto routing = busRouting (bytes, first, membersEnd);
     if (! routing.key)
         return;
 
@@ -572,7 +624,7 @@ void CubaseTrackChannel::readMixer (std::size_t first, std::size_t end, std::siz
 
     if (! cubaseTrackAutomated (bytes, end, eventEnd, width, automationClasses()))
     {
-        const auto levels = cubaseChannelLevels (bytes, first, end, false, cubase16 (document));
+        const auto levels = channelLevels (bytes, first, end, membersEnd, false, cubase16 (document));
         channel.volume = levels.volume;
         channel.pan = levels.pan;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Formats/Cubase/CubaseBytes.h"
 #include "Core/Formats/Cubase/CubaseDocument.h"
 
 #include <cstddef>
@@ -66,6 +67,13 @@ struct CubaseAutomationClasses
     like the nearest "VST Multitrack" start before it is left out. */
 std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* bytes, std::size_t length);
 
+/** The same, with the starts of cubaseChannelStartPatterns taken from `marks` where it holds them. */
+std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* bytes, std::size_t length,
+                                                         const cubase::ByteMarks& marks);
+
+/** What findCubaseChannelStarts searches the whole file for. */
+inline constexpr std::string_view cubaseChannelStartPatterns[] { "VST Multitrack", "Output Channels" };
+
 /** The mute of a channel whose range begins with the head of its member list: true when a
     "SoloFlag" of 1 comes before "VUSelect"; unknown when the list does not read that far. */
 std::optional<bool> cubaseChannelMuted (const std::uint8_t* bytes, std::size_t first, std::size_t end);
@@ -83,11 +91,21 @@ std::string cubaseMixerRole (const std::uint8_t* bytes, std::size_t first, std::
 /** The channel's name, empty when none is found. */
 std::string cubaseChannelName (const std::uint8_t* bytes, std::size_t first, std::size_t end);
 
-/** The main stereo output ("Stereo Out") of the whole file, with its bus key. */
-std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length);
+/** The main stereo output ("Stereo Out") of the whole file, with its bus key; `starts` are the
+    file's channel starts (findCubaseChannelStarts). */
+std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length,
+                                                       const std::vector<CubaseChannelStart>& starts);
 
 /** Every declaration of the two classes in an archive of integer width `width` (4 or 8). */
 CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width);
+
+/** The same for an archive that starts `fileOffset` bytes into a file whose `marks` may hold
+    the starts of cubaseAutomationClassPatterns. */
+CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width,
+                                                 const cubase::ByteMarks& marks, std::size_t fileOffset);
+
+/** The class names cubaseAutomationClasses searches its archive for. */
+inline constexpr std::string_view cubaseAutomationClassPatterns[] { "MParamEvent", "MAutomationTrack" };
 
 /** True when the channel's levels must not be read as fixed values: the range holds a parameter
     event, or no automation track, or one that is not plain. */
@@ -100,6 +118,11 @@ class CubaseTrackChannel
 {
 public:
     CubaseTrackChannel (const std::uint8_t* bytes, std::size_t length, int width) noexcept;
+
+    /** For an archive `fileOffset` bytes into a file whose class names `fileMarks` may hold;
+        the marks must outlive the reader. */
+    CubaseTrackChannel (const std::uint8_t* bytes, std::size_t length, int width, const cubase::ByteMarks* fileMarks,
+                        std::size_t fileOffset) noexcept;
 
     /** Fills the track's mute, routing, volume and pan from the channel object [first, end)
         that trails a track event ending at eventEnd. With Cubase 16 the pan is taken only
@@ -114,6 +137,8 @@ private:
     const std::uint8_t* bytes;
     std::size_t length;
     int width;
+    const cubase::ByteMarks* fileMarks = nullptr;
+    std::size_t fileOffset = 0;
     CubaseAutomationClasses classes;
     bool classesComputed = false;
 

@@ -76,12 +76,19 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
 
     CubaseDocument document;
 
+    // The scans of the channels, devices and arrangement setup each look through the whole file
+    // or its arrangement; one pass finds all their patterns.
+    const cubase::ByteMarks marks (bytes, length,
+                                   { cubaseChannelStartPatterns[0], cubaseChannelStartPatterns[1], cubaseDevicePatterns[0],
+                                     cubaseDevicePatterns[1], cubaseDevicePatterns[2], cubaseBarOffsetPattern,
+                                     cubaseAutomationClassPatterns[0], cubaseAutomationClassPatterns[1] });
+
     // Each archive is read alone; one that fails, or that the file's end cuts short, fails the
     // file with where its reading stopped.
     const auto readArchive = [&] (const CubaseArchiveChunk& chunk, auto&& read)
     {
         cubase::Archive archive (bytes + chunk.dataOffset, static_cast<std::size_t> (chunk.dataLength), container.width,
-                                 document, chunk.dataOffset);
+                                 document, chunk.dataOffset, &marks);
         archive.cutOff = chunk.cutOff;
         try
         {
@@ -112,12 +119,13 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
             return result;
 
     const bool measured = knownChannelLayout (document);
-    document.devices = readCubaseDevices (bytes, length, measured, &document.deviceBlobs);
+    const auto starts = findCubaseChannelStarts (bytes, length, marks);
+    document.devices = readCubaseDevices (bytes, length, measured, &document.deviceBlobs, starts, marks);
     if (measured)
-        if (auto master = cubaseMasterChannel (bytes, length))
+        if (auto master = cubaseMasterChannel (bytes, length, starts))
             document.mixerChannels.push_back (std::move (*master));
     placeDevices (document);
-    document.barOffset = cubaseBarOffset (bytes, length, document.application, document.version);
+    document.barOffset = cubaseBarOffset (bytes, length, document.application, document.version, &marks);
 
     result.document = std::move (document);
     return result;

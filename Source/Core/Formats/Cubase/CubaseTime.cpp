@@ -179,9 +179,9 @@ std::vector<XmlNode> cubaseMarkerNodes (const CubaseDocument& document, std::vec
 
 std::optional<std::int32_t> cubaseBarOffset (const std::uint8_t* bytes, std::size_t length,
                                              const std::optional<std::string>& application,
-                                             const std::optional<std::string>& version)
+                                             const std::optional<std::string>& version, const cubase::ByteMarks* marks)
 {
-    static constexpr auto setup = cubase::sequence ("PArrangeSetup\0");
+    constexpr auto setup = cubaseBarOffsetPattern;
 
     if (bytes == nullptr || ! application || ! application->starts_with ("Cubase") || ! version)
         return std::nullopt;
@@ -191,8 +191,10 @@ std::optional<std::int32_t> cubaseBarOffset (const std::uint8_t* bytes, std::siz
     if (length < setup.size() || major < 13 || major > 16)
         return std::nullopt;
 
-    const auto p = cubase::findBytes (bytes, 0, length, setup);
-    if (! p || cubase::findBytes (bytes, *p + 1, length, setup))
+    const auto search = [&] (std::size_t from)
+    { return marks != nullptr ? marks->find (from, length, setup) : cubase::findBytes (bytes, from, length, setup); };
+    const auto p = search (0);
+    if (! p || search (*p + 1))
         return std::nullopt;
 
     const std::size_t o = major <= 14 ? 96 : 100;

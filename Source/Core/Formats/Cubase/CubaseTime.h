@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Formats/Cubase/CubaseBytes.h"
 #include "Core/Formats/Cubase/CubaseDocument.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
@@ -32,8 +33,13 @@ std::optional<CubasePart> cubaseLinearPartInTicks (const CubaseDocument& documen
 std::vector<XmlNode> cubaseMarkerNodes (const CubaseDocument& document, std::vector<ImportFinding>& findings);
 
 /** The project's bar offset from the arrangement setup record of Cubase 13 to 16; nothing for
-    any other file or a record of another shape. */
+    any other file or a record of another shape. The record is looked up in `marks` where given
+    and holding cubaseBarOffsetPattern. */
 std::optional<std::int32_t> cubaseBarOffset (const std::uint8_t* bytes, std::size_t length,
                                              const std::optional<std::string>& application,
-                                             const std::optional<std::string>& version);
+                                             const std::optional<std::string>& version,
+                                             const cubase::ByteMarks* marks = nullptr);
+
+/** What cubaseBarOffset searches the whole file for. */
+inline constexpr auto cubaseBarOffsetPattern = cubase::sequence ("PArrangeSetup\0");
 } // namespace tonvik

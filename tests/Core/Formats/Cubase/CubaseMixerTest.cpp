@@ -212,7 +212,7 @@ TEST (CubaseMixer, ChannelStartsOfTheRealProjects)
         if (name.find ("SX3") != std::string::npos)
         {
             EXPECT_TRUE (starts.empty());
-            EXPECT_FALSE (tonvik::cubaseMasterChannel (bytes.data(), bytes.size()));
+            EXPECT_FALSE (tonvik::cubaseMasterChannel (bytes.data(), bytes.size(), starts));
             continue;
         }
         std::vector<std::pair<std::string, bool>> found;

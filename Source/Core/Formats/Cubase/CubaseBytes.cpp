@@ -1,0 +1,267 @@
+#include "Core/Formats/Cubase/CubaseBytes.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TONVIK_CUBASE_SIMD 1
+#endif
+
+namespace tonvik::cubase
+{
+namespace
+{
+/** The most patterns one pass looks for. */
+constexpr std::size_t patternsPerPass = 8;
+
+/** How many leading bytes of each pattern the pass tests for all patterns at once. */
+constexpr std::size_t fingerprint = 3;
+
+bool matchesAt (const std::uint8_t* at, std::string_view pattern) noexcept
+{
+    return std::memcmp (at, pattern.data(), pattern.size()) == 0;
+}
+
+#if defined(TONVIK_CUBASE_SIMD)
+/** Two bytes of the pattern to test first: its first and last non-zero ones. The archive is full
+    of zero bytes, which most patterns begin with, so zeros make poor filters. */
+struct Anchors
+{
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+Anchors anchorsOf (std::string_view pattern) noexcept
+{
+    Anchors anchors { 0, pattern.size() - 1 };
+    while (anchors.first + 1 < pattern.size() && pattern[anchors.first] == '\0')
+        ++anchors.first;
+    while (anchors.last > anchors.first && pattern[anchors.last] == '\0')
+        --anchors.last;
+    return anchors;
+}
+
+// The scanners search whole files many times over; testing both anchors for a block of starts at
+// once leaves only their rare coincidences to compare in full. Each block loop stops where a
+// whole block of starts no longer fits before `last`, and returns where the next start is.
+
+std::size_t blocksOf16 (const std::uint8_t* bytes, std::size_t i, std::size_t last, std::string_view pattern,
+                        Anchors anchors, std::optional<std::size_t>& found) noexcept
+{
+    const auto a = _mm_set1_epi8 (static_cast<char> (pattern[anchors.first]));
+    const auto b = _mm_set1_epi8 (static_cast<char> (pattern[anchors.last]));
+    for (; i + 15 <= last; i += 16)
+    {
+        const auto* p = bytes + i;
+        const auto hitA = _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + anchors.first)), a);
+        const auto hitB = _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + anchors.last)), b);
+        for (auto mask = static_cast<unsigned> (_mm_movemask_epi8 (_mm_and_si128 (hitA, hitB))); mask != 0; mask &= mask - 1)
+            if (const auto at = i + static_cast<std::size_t> (__builtin_ctz (mask)); matchesAt (bytes + at, pattern))
+            {
+                found = at;
+                return i;
+            }
+    }
+    return i;
+}
+
+#define TONVIK_AVX2 __attribute__ ((target ("avx2")))
+
+/** The starts of the block at `p` whose two anchors match. */
+TONVIK_AVX2 __m256i anchorHits (const std::uint8_t* p, Anchors anchors, __m256i a, __m256i b) noexcept
+{
+    return _mm256_and_si256 (_mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p + anchors.first)), a),
+                             _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p + anchors.last)), b));
+}
+
+/** The first of the block's anchor hits where the whole pattern lies. */
+TONVIK_AVX2 std::optional<std::size_t> firstMatch (const std::uint8_t* bytes, std::size_t block, __m256i hits,
+                                                   std::string_view pattern) noexcept
+{
+    for (auto mask = static_cast<unsigned> (_mm256_movemask_epi8 (hits)); mask != 0; mask &= mask - 1)
+        if (const auto at = block + static_cast<std::size_t> (__builtin_ctz (mask)); matchesAt (bytes + at, pattern))
+            return at;
+    return std::nullopt;
+}
+
+TONVIK_AVX2 std::size_t blocksOf32 (const std::uint8_t* bytes, std::size_t i, std::size_t last, std::string_view pattern,
+                                    Anchors anchors, std::optional<std::size_t>& found) noexcept
+{
+    const auto a = _mm256_set1_epi8 (static_cast<char> (pattern[anchors.first]));
+    const auto b = _mm256_set1_epi8 (static_cast<char> (pattern[anchors.last]));
+
+    // Two blocks a round, tested together: most rounds hold no anchor pair at all.
+    for (; i + 63 <= last; i += 64)
+    {
+        const auto low = anchorHits (bytes + i, anchors, a, b);
+        const auto high = anchorHits (bytes + i + 32, anchors, a, b);
+        const auto both = _mm256_or_si256 (low, high);
+        if (_mm256_testz_si256 (both, both) != 0)
+            continue;
+        found = firstMatch (bytes, i, low, pattern);
+        if (! found)
+            found = firstMatch (bytes, i + 32, high, pattern);
+        if (found)
+            return i;
+    }
+    for (; i + 31 <= last; i += 32)
+        if ((found = firstMatch (bytes, i, anchorHits (bytes + i, anchors, a, b), pattern)))
+            return i;
+    return i;
+}
+
+/** Appends to each pattern's starts those among the blocks of 32 starts from `i` on, as long as
+    a whole block fits before `last`, the last start of the longest pattern; returns where the
+    blocks stopped. At most patternsPerPass patterns, none shorter than the fingerprint.
+
+    Each pattern owns one bit of a byte. Two tables per fingerprint byte, looked up by a byte's
+    low and high half, give the patterns whose byte at that place has that half; a start where
+    some bit survives all of them holds that pattern's whole fingerprint. */
+TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std::size_t last,
+                                   const std::vector<std::string_view>& patterns,
+                                   std::vector<std::vector<std::size_t>*>& starts) noexcept
+{
+    alignas (32) std::uint8_t low[fingerprint][32] {};
+    alignas (32) std::uint8_t high[fingerprint][32] {};
+    const auto count = std::min (patterns.size(), patternsPerPass);
+    for (std::size_t k = 0; k < count; ++k)
+        for (std::size_t j = 0; j < fingerprint; ++j)
+        {
+            const auto byte = static_cast<std::uint8_t> (patterns[k][j]);
+            // The lookup works in each half of the register alone: both halves hold the table.
+            for (const std::size_t lane : { 0u, 16u })
+            {
+                low[j][lane + (byte & 0x0F)] |= static_cast<std::uint8_t> (1u << k);
+                high[j][lane + (byte >> 4)] |= static_cast<std::uint8_t> (1u << k);
+            }
+        }
+
+    __m256i lowTables[fingerprint], highTables[fingerprint];
+    for (std::size_t j = 0; j < fingerprint; ++j)
+    {
+        lowTables[j] = _mm256_load_si256 (reinterpret_cast<const __m256i*> (low[j]));
+        highTables[j] = _mm256_load_si256 (reinterpret_cast<const __m256i*> (high[j]));
+    }
+    const auto halfMask = _mm256_set1_epi8 (0x0F);
+    const auto none = _mm256_setzero_si256();
+
+    for (; i + 31 <= last; i += 32)
+    {
+        auto surviving = _mm256_set1_epi8 (static_cast<char> (0xFF));
+        for (std::size_t j = 0; j < fingerprint; ++j)
+        {
+            const auto x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (bytes + i + j));
+            const auto lowHalf = _mm256_and_si256 (x, halfMask);
+            const auto highHalf = _mm256_and_si256 (_mm256_srli_epi16 (x, 4), halfMask);
+            surviving = _mm256_and_si256 (surviving, _mm256_and_si256 (_mm256_shuffle_epi8 (lowTables[j], lowHalf),
+                                                                         _mm256_shuffle_epi8 (highTables[j], highHalf)));
+        }
+        auto mask = ~static_cast<unsigned> (_mm256_movemask_epi8 (_mm256_cmpeq_epi8 (surviving, none)));
+        if (mask == 0)
+            continue;
+
+        alignas (32) std::uint8_t found[32];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (found), surviving);
+        for (; mask != 0; mask &= mask - 1)
+        {
+            const auto t = static_cast<std::size_t> (__builtin_ctz (mask));
+            for (unsigned which = found[t]; which != 0; which &= which - 1)
+            {
+                const auto k = static_cast<std::size_t> (__builtin_ctz (which));
+                if (matchesAt (bytes + i + t, patterns[k]))
+                    starts[k]->push_back (i + t);
+            }
+        }
+    }
+    return i;
+}
+
+const bool avx2 = __builtin_cpu_supports ("avx2");
+#endif
+} // namespace
+
+std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t from, std::size_t end, std::string_view pattern) noexcept
+{
+    if (bytes == nullptr || pattern.empty() || from >= end || end - from < pattern.size())
+        return std::nullopt;
+
+    // Every start in [from, last] leaves the whole pattern before `end`.
+    const auto last = end - pattern.size();
+    auto i = from;
+
+#if defined(TONVIK_CUBASE_SIMD)
+    std::optional<std::size_t> found;
+    const auto anchors = anchorsOf (pattern);
+    if (avx2)
+        i = blocksOf32 (bytes, i, last, pattern, anchors, found);
+    if (! found)
+        i = blocksOf16 (bytes, i, last, pattern, anchors, found);
+    if (found)
+        return found;
+
+    // Fewer starts than a block are left; the device scans search many windows this short.
+    const auto anchor = static_cast<std::uint8_t> (pattern[anchors.first]);
+    for (; i <= last; ++i)
+        if (bytes[i + anchors.first] == anchor && matchesAt (bytes + i, pattern))
+            return i;
+    return std::nullopt;
+#else
+    const auto* hit = static_cast<const std::uint8_t*> (::memmem (bytes + i, end - i, pattern.data(), pattern.size()));
+    if (hit == nullptr || static_cast<std::size_t> (hit - bytes) > last)
+        return std::nullopt;
+    return static_cast<std::size_t> (hit - bytes);
+#endif
+}
+ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n) noexcept : bytes (b), length (n) {}
+
+ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_list<std::string_view> patterns)
+    : bytes (b), length (n)
+{
+    marks.reserve (patterns.size());
+    for (const auto pattern : patterns)
+        if (! pattern.empty())
+            marks.push_back ({ pattern, {} });
+    if (bytes == nullptr)
+        return;
+
+    // Up to patternsPerPass patterns of at least the fingerprint's length share one pass while
+    // the longest of them fits behind a whole block; each finishes alone after that, and any
+    // other pattern is searched for alone.
+    std::vector<std::string_view> shared;
+    std::vector<std::vector<std::size_t>*> sharedStarts;
+    std::vector<std::size_t> from (marks.size(), 0);
+    std::size_t longest = 0;
+    for (auto& m : marks)
+        if (m.pattern.size() >= fingerprint && shared.size() < patternsPerPass)
+        {
+            shared.push_back (m.pattern);
+            sharedStarts.push_back (&m.starts);
+            longest = std::max (longest, m.pattern.size());
+        }
+#if defined(TONVIK_CUBASE_SIMD)
+    if (avx2 && ! shared.empty() && length >= longest)
+    {
+        const auto stopped = marksOf32 (bytes, 0, length - longest, shared, sharedStarts);
+        for (std::size_t k = 0; k < marks.size(); ++k)
+            if (std::find (sharedStarts.begin(), sharedStarts.end(), &marks[k].starts) != sharedStarts.end())
+                from[k] = stopped;
+    }
+#endif
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        for (auto at = findBytes (bytes, from[k], length, marks[k].pattern); at; at = findBytes (bytes, *at + 1, length, marks[k].pattern))
+            marks[k].starts.push_back (*at);
+}
+
+std::optional<std::size_t> ByteMarks::find (std::size_t from, std::size_t end, std::string_view pattern) const noexcept
+{
+    for (const auto& m : marks)
+        if (m.pattern == pattern)
+        {
+            const auto at = std::lower_bound (m.starts.begin(), m.starts.end(), from);
+            if (at == m.starts.end() || from >= end || end - from < pattern.size() || *at > end - pattern.size())
+                return std::nullopt;
+            return *at;
+        }
+    return findBytes (bytes, from, std::min (end, length), pattern);
+}
+} // namespace tonvik::cubase

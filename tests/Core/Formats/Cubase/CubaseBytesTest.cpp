@@ -1,0 +1,95 @@
+#include "Core/Formats/Cubase/CubaseBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using tonvik::cubase::findBytes;
+using tonvik::cubase::sequence;
+
+/** The first start in [from, end) the pattern wholly fits behind, compared byte by byte. */
+std::optional<std::size_t> plainFind (const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t end, std::string_view pattern)
+{
+    for (auto i = from; ! pattern.empty() && i + pattern.size() <= end; ++i)
+        if (std::memcmp (bytes.data() + i, pattern.data(), pattern.size()) == 0)
+            return i;
+    return std::nullopt;
+}
+
+// The block search must neither miss a match nor let one run past `end`, wherever the match and
+// the range ends fall against the blocks: every range of a short buffer with matches close together.
+TEST (CubaseBytes, FindsWhatAPlainSearchFinds)
+{
+    const std::string_view patterns[] { "VST Multitrack", sequence ("\0\0\0\x0F" "Output Channel\0"), sequence ("\0\0\x02"),
+                                        "k", sequence ("\0"), "kk" };
+    std::mt19937 random (7);
+    for (const auto pattern : patterns)
+    {
+        SCOPED_TRACE (std::string (pattern));
+        // Few byte values, so that the anchors often coincide without the whole pattern there.
+        std::vector<std::uint8_t> bytes (150);
+        const std::string alphabet = std::string (pattern) + std::string ("\0x", 2);
+        for (auto& byte : bytes)
+            byte = static_cast<std::uint8_t> (alphabet[random() % alphabet.size()]);
+        for (const auto at : { 3u, 31u, 64u, 95u, 150u - static_cast<unsigned> (pattern.size()) })
+            std::memcpy (bytes.data() + at, pattern.data(), pattern.size());
+
+        for (std::size_t from = 0; from <= bytes.size(); ++from)
+            for (auto end = from; end <= bytes.size(); ++end)
+                ASSERT_EQ (findBytes (bytes.data(), from, end, pattern), plainFind (bytes, from, end, pattern))
+                    << "from " << from << " end " << end;
+    }
+}
+
+// The shared pass must give each pattern exactly the starts its own search gives, for patterns
+// that share leading bytes, are longer than the rest, overlap themselves, or are too short to share.
+TEST (CubaseBytes, MarksAnswerAsTheSearchDoes)
+{
+    const std::string_view patterns[] { "Plugin UID", "Plugin Name", "aaa", "Synth ", sequence ("PArrangeSetup\0"), "ab",
+                                        "Output Channels", "VST Multitrack", "Slot", "x" };
+    std::mt19937 random (11);
+    std::vector<std::uint8_t> bytes (700);
+    const std::string alphabet = std::string ("aPlugin UIDSynth x\0", 20);
+    for (auto& byte : bytes)
+        byte = static_cast<std::uint8_t> (alphabet[random() % alphabet.size()]);
+    for (std::size_t at = 5; at + 20 < bytes.size(); at += 11)
+    {
+        const auto pattern = patterns[at % std::size (patterns)];
+        std::memcpy (bytes.data() + at, pattern.data(), pattern.size());
+    }
+
+    // Lengths that move where the shared pass stops against the planted patterns.
+    for (std::size_t length = 640; length <= bytes.size(); length += 3)
+    {
+        SCOPED_TRACE (length);
+        const tonvik::cubase::ByteMarks marks (bytes.data(), length,
+                                               { patterns[0], patterns[1], patterns[2], patterns[3], patterns[4], patterns[5],
+                                                 patterns[6], patterns[7], patterns[8], patterns[9] });
+        for (const auto pattern : patterns)
+        {
+            SCOPED_TRACE (std::string (pattern));
+            for (std::size_t from = 0; from <= length; from += 7)
+                for (const auto end : { from, std::min (from + 9, length), std::min (from + 40, length), length })
+                    ASSERT_EQ (marks.find (from, end, pattern), findBytes (bytes.data(), from, end, pattern))
+                        << "from " << from << " end " << end;
+        }
+    }
+    const tonvik::cubase::ByteMarks marks (bytes.data(), bytes.size(), { patterns[0] });
+    EXPECT_EQ (marks.find (0, bytes.size(), "not among them"), findBytes (bytes.data(), 0, bytes.size(), "not among them"));
+}
+
+TEST (CubaseBytes, NothingInAnEmptyPatternOrRange)
+{
+    const std::vector<std::uint8_t> bytes (40, 'a');
+    EXPECT_FALSE (findBytes (bytes.data(), 0, bytes.size(), ""));
+    EXPECT_FALSE (findBytes (bytes.data(), 10, 10, "a"));
+    EXPECT_FALSE (findBytes (bytes.data(), 12, 10, "a"));
+    EXPECT_FALSE (findBytes (nullptr, 0, 10, "a"));
+}
+} // namespace
