@@ -1,5 +1,6 @@
 #include "ExportWriterFixtures.h"
 
+#include "Export/Ableton/AbletonPack.h"
 #include "Export/Ableton/AbletonSetXml.h"
 #include "Export/Ableton/AbletonTemplates.h"
 
@@ -65,6 +66,38 @@ TEST (AbletonSetXml, RenumberingNeedsANextIdAboveZero)
     EXPECT_EQ (childPath (set.get(), "A/AutomationTarget")->getStringAttribute ("Id"), "50");
     EXPECT_EQ (childPath (set.get(), "PointeeId")->getStringAttribute ("Value"), "50");
     EXPECT_EQ (childPath (set.get(), "NextPointeeId")->getStringAttribute ("Value"), "51");
+}
+
+TEST (AbletonSetXml, TheSetTextIsWhatXmlElementWrites)
+{
+    // Escapes, wrapped attribute lines, text beside elements, empty and nested elements.
+    juce::XmlElement root ("Ableton");
+    root.setAttribute ("Creator", juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9fe & \"<Tabs>\"\t\r\nend \xf0\x9f\x8e\xb9"));
+    auto* notes = root.createNewChildElement ("Notes");
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* note = notes->createNewChildElement ("MidiNoteEvent");
+        note->setAttribute ("Time", juce::String (i * 0.25));
+        note->setAttribute ("Duration", "0.2500000000000001");
+        note->setAttribute ("Velocity", 100);
+        note->setAttribute ("OffVelocity", 64);
+        note->setAttribute ("IsEnabled", "true");
+        note->setAttribute ("NoteId", i + 1);
+    }
+
+    auto* mixed = root.createNewChildElement ("Mixed");
+    mixed->addTextElement ("a\r\nb <&> \xc3\xa9");
+    mixed->createNewChildElement ("Inner")->setAttribute ("Value", "");
+    mixed->addTextElement ("tail");
+    root.createNewChildElement ("Empty");
+    root.createNewChildElement ("Deep")->createNewChildElement ("Deeper")->addTextElement ("only text");
+
+    for (const auto* document : { &root, juce::parseXML (abletonSetTemplateText()).release() })
+    {
+        const std::unique_ptr<const juce::XmlElement> owned (document == &root ? nullptr : document);
+        EXPECT_EQ (abletonDocumentText (*document), document->toString().toStdString());
+    }
 }
 
 TEST (AbletonTemplates, TheEmbeddedTemplatesAreWhatTheScriptMakes)

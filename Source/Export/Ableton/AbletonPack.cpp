@@ -1,11 +1,193 @@
 #include "Export/Ableton/AbletonPack.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 namespace
 {
 // The fastest level: a set of many notes is megabytes of text, which level 9 packs about a
 // third smaller in eight times the time.
 constexpr int packLevel = 1;
+
+// The layout XmlElement::writeTo gives with its default format, byte for byte: the text is
+// built here because a large set is millions of single-character stream writes there.
+constexpr int lineWrapLength = 60;
+constexpr const char* newLine = "\r\n";
+
+/** The characters XmlElement writes as they are; every other one is escaped. */
+constexpr std::array<bool, 128> plainCharacters()
+{
+    std::array<bool, 128> plain {};
+
+    for (int c = 0; c < 128; ++c)
+        plain[(std::size_t) c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                              || std::string_view (" .,;:-()_+=?!$#@[]/|*%~{}'\\").find ((char) c) != std::string_view::npos;
+
+    return plain;
+}
+
+constexpr auto plain = plainCharacters();
+
+void appendEscaped (std::string& out, const juce::String& text, bool escapeNewLines)
+{
+    auto t = text.getCharPointer();
+
+    for (;;)
+    {
+        const auto character = (juce::uint32) t.getAndAdvance();
+
+        if (character == 0)
+            return;
+
+        if (character < plain.size() && plain[character])
+        {
+            out.push_back ((char) character);
+            continue;
+        }
+
+        switch (character)
+        {
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '>': out += "&gt;"; break;
+            case '<': out += "&lt;"; break;
+            case '\n':
+            case '\r':
+                if (! escapeNewLines)
+                {
+                    out.push_back ((char) character);
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                out += "&#";
+                out += std::to_string (character);
+                out.push_back (';');
+                break;
+        }
+    }
+}
+
+void appendUtf8 (std::string& out, const juce::String& text)
+{
+    out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+/** Text on its way out: whatever the pieces are, the packer gets the same bytes in the same
+    order, and a set of megabytes never sits whole in memory. */
+struct TextOut
+{
+    std::string text;
+    juce::OutputStream* packer = nullptr;
+    bool ok = true;
+
+    void spillWhenFull()
+    {
+        if (packer != nullptr && text.size() >= spillSize)
+            spill();
+    }
+
+    void spill()
+    {
+        ok = packer->write (text.data(), text.size()) && ok;
+        text.clear();
+    }
+
+    static constexpr std::size_t spillSize = 1 << 18;
+};
+
+void appendElement (TextOut& sink, const juce::XmlElement& element, int indentation)
+{
+    auto& out = sink.text;
+    out.append ((std::size_t) indentation, ' ');
+
+    if (element.isTextElement())
+    {
+        appendEscaped (out, element.getText(), false);
+        return;
+    }
+
+    out.push_back ('<');
+    const auto& tag = element.getTagName();
+    appendUtf8 (out, tag);
+
+    const auto attributeIndentation = (std::size_t) (indentation + tag.length() + 1);
+    int lineLength = 0;
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        if (lineLength > lineWrapLength)
+        {
+            out += newLine;
+            out.append (attributeIndentation, ' ');
+            lineLength = 0;
+        }
+
+        const auto start = out.size();
+        out.push_back (' ');
+        appendUtf8 (out, element.getAttributeName (i));
+        out += "=\"";
+        appendEscaped (out, element.getAttributeValue (i), true);
+        out.push_back ('"');
+        lineLength += (int) (out.size() - start);
+    }
+
+    const auto* child = element.getFirstChildElement();
+
+    if (child == nullptr)
+    {
+        out += "/>";
+        return;
+    }
+
+    out.push_back ('>');
+    bool lastWasText = false;
+
+    for (; child != nullptr; child = child->getNextElement())
+    {
+        if (child->isTextElement())
+        {
+            appendEscaped (out, child->getText(), false);
+            lastWasText = true;
+            continue;
+        }
+
+        if (! lastWasText)
+            out += newLine;
+
+        appendElement (sink, *child, lastWasText ? 0 : indentation + 2);
+        lastWasText = false;
+        sink.spillWhenFull();
+    }
+
+    if (! lastWasText)
+    {
+        out += newLine;
+        out.append ((std::size_t) indentation, ' ');
+    }
+
+    out += "</";
+    appendUtf8 (out, tag);
+    out.push_back ('>');
+}
+
+void appendDocument (TextOut& sink, const juce::XmlElement& document)
+{
+    sink.text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    sink.text += newLine;
+    sink.text += newLine;
+    appendElement (sink, document, 0);
+    sink.text += newLine;
+}
 } // namespace
+
+std::string abletonDocumentText (const juce::XmlElement& document)
+{
+    TextOut sink;
+    appendDocument (sink, document);
+    return std::move (sink.text);
+}
 
 bool writeAbletonPack (const juce::XmlElement& document, const juce::File& file)
 {
@@ -22,12 +204,15 @@ bool writeAbletonPack (const juce::XmlElement& document, const juce::File& file)
             return false;
 
         {
-            // The text goes to the packer in one piece: written element by element it would
-            // be packed in thousands of small steps.
-            juce::MemoryOutputStream text;
-            document.writeTo (text);
+            // The text goes to the packer in pieces of a quarter megabyte: written element by
+            // element it would be packed in thousands of small steps.
             juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
-            written = packed.write (text.getData(), text.getDataSize());
+            TextOut sink;
+            sink.text.reserve (TextOut::spillSize * 2);
+            sink.packer = &packed;
+            appendDocument (sink, document);
+            sink.spill();
+            written = sink.ok;
             packed.flush();
         }
 
