@@ -70,20 +70,23 @@ TEST (AbletonSetXml, RenumberingNeedsANextIdAboveZero)
 
 TEST (AbletonSetXml, TheSetTextIsWhatXmlElementWrites)
 {
-    // Escapes, wrapped attribute lines, text beside elements, empty and nested elements.
+    // Escapes, wrapped attribute lines, text beside elements, empty and nested elements; the
+    // notes kept beside the tree are written as the elements they stand for.
+    const std::vector<AbletonNoteEvent> events { { 0, 0.25, 100, true, 1 }, { 1.0 / 3, 1e-7, 1, false, 2 }, { 1234.5, 960, 127, true, 30000 } };
     juce::XmlElement root ("Ableton");
     root.setAttribute ("Creator", juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9fe & \"<Tabs>\"\t\r\nend \xf0\x9f\x8e\xb9"));
-    auto* notes = root.createNewChildElement ("Notes");
+    auto* kept = root.createNewChildElement ("KeyTrack")->createNewChildElement ("Notes");
+    auto* asElements = root.createNewChildElement ("KeyTrack")->createNewChildElement ("Notes");
 
-    for (int i = 0; i < 3; ++i)
+    for (const auto& event : events)
     {
-        auto* note = notes->createNewChildElement ("MidiNoteEvent");
-        note->setAttribute ("Time", juce::String (i * 0.25));
-        note->setAttribute ("Duration", "0.2500000000000001");
-        note->setAttribute ("Velocity", 100);
+        auto* note = asElements->createNewChildElement ("MidiNoteEvent");
+        note->setAttribute ("Time", abletonXml::number (event.time));
+        note->setAttribute ("Duration", abletonXml::number (event.duration));
+        note->setAttribute ("Velocity", event.velocity);
         note->setAttribute ("OffVelocity", 64);
-        note->setAttribute ("IsEnabled", "true");
-        note->setAttribute ("NoteId", i + 1);
+        note->setAttribute ("IsEnabled", event.enabled ? "true" : "false");
+        note->setAttribute ("NoteId", event.id);
     }
 
     auto* mixed = root.createNewChildElement ("Mixed");
@@ -93,11 +96,15 @@ TEST (AbletonSetXml, TheSetTextIsWhatXmlElementWrites)
     root.createNewChildElement ("Empty");
     root.createNewChildElement ("Deep")->createNewChildElement ("Deeper")->addTextElement ("only text");
 
-    for (const auto* document : { &root, juce::parseXML (abletonSetTemplateText()).release() })
-    {
-        const std::unique_ptr<const juce::XmlElement> owned (document == &root ? nullptr : document);
-        EXPECT_EQ (abletonDocumentText (*document), document->toString().toStdString());
-    }
+    const auto keptText = abletonDocumentText (root, { { kept, events } });
+    auto* parentOfKept = root.getChildByName ("KeyTrack");
+    parentOfKept->removeChildElement (kept, true);
+    parentOfKept->addChildElement (new juce::XmlElement (*asElements));
+    EXPECT_EQ (keptText, root.toString().toStdString());
+
+    const auto setTemplate = juce::parseXML (abletonSetTemplateText());
+    ASSERT_NE (setTemplate, nullptr);
+    EXPECT_EQ (abletonDocumentText (*setTemplate), setTemplate->toString().toStdString());
 }
 
 TEST (AbletonTemplates, TheEmbeddedTemplatesAreWhatTheScriptMakes)

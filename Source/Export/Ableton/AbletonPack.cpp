@@ -1,5 +1,7 @@
 #include "Export/Ableton/AbletonPack.h"
 
+#include "Core/Bytes/NumberText.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -69,6 +71,21 @@ void appendEscaped (std::string& out, const juce::String& text, bool escapeNewLi
     }
 }
 
+/** Numbers and words of our own: plain ASCII, so no character needs decoding. */
+void appendEscaped (std::string& out, std::string_view text)
+{
+    for (const auto c : text)
+    {
+        if (static_cast<unsigned char> (c) >= plain.size() || ! plain[static_cast<unsigned char> (c)])
+        {
+            appendEscaped (out, juce::String::fromUTF8 (text.data(), (int) text.size()), true);
+            return;
+        }
+    }
+
+    out.append (text);
+}
+
 void appendUtf8 (std::string& out, const juce::String& text)
 {
     out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -79,6 +96,7 @@ void appendUtf8 (std::string& out, const juce::String& text)
 struct TextOut
 {
     std::string text;
+    const AbletonNoteEvents* notes = nullptr;
     juce::OutputStream* packer = nullptr;
     bool ok = true;
 
@@ -97,6 +115,82 @@ struct TextOut
     static constexpr std::size_t spillSize = 1 << 18;
 };
 
+/** An element's attributes on lines that wrap past the wrap length, as XmlElement wraps them. */
+struct AttributeLine
+{
+    std::string& out;
+    std::size_t indentation;
+    int length = 0;
+
+    void add (const juce::String& name, const juce::String& value)
+    {
+        const auto start = begin();
+        appendUtf8 (out, name);
+        out += "=\"";
+        appendEscaped (out, value, true);
+        end (start);
+    }
+
+    void addPlain (std::string_view name, std::string_view value)
+    {
+        const auto start = begin();
+        out.append (name);
+        out += "=\"";
+        appendEscaped (out, value);
+        end (start);
+    }
+
+    std::size_t begin()
+    {
+        if (length > lineWrapLength)
+        {
+            out += newLine;
+            out.append (indentation, ' ');
+            length = 0;
+        }
+
+        const auto start = out.size();
+        out.push_back (' ');
+        return start;
+    }
+
+    void end (std::size_t start)
+    {
+        out.push_back ('"');
+        length += (int) (out.size() - start);
+    }
+};
+
+std::string numberText (double value)
+{
+    return tonvik::plainNumberText (value).value_or (std::string());
+}
+
+void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indentation)
+{
+    constexpr std::string_view tag = "MidiNoteEvent";
+    out.append ((std::size_t) indentation, ' ');
+    out.push_back ('<');
+    out.append (tag);
+    AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    line.addPlain ("Time", numberText (note.time));
+    line.addPlain ("Duration", numberText (note.duration));
+    line.addPlain ("Velocity", std::to_string (note.velocity));
+    line.addPlain ("OffVelocity", "64");
+    line.addPlain ("IsEnabled", note.enabled ? "true" : "false");
+    line.addPlain ("NoteId", std::to_string (note.id));
+    out += "/>";
+}
+
+const std::vector<AbletonNoteEvent>* noteEventsOf (const TextOut& sink, const juce::XmlElement& element)
+{
+    if (sink.notes == nullptr || sink.notes->empty())
+        return nullptr;
+
+    const auto found = sink.notes->find (&element);
+    return found != sink.notes->end() && ! found->second.empty() ? &found->second : nullptr;
+}
+
 void appendElement (TextOut& sink, const juce::XmlElement& element, int indentation)
 {
     auto& out = sink.text;
@@ -112,30 +206,15 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     const auto& tag = element.getTagName();
     appendUtf8 (out, tag);
 
-    const auto attributeIndentation = (std::size_t) (indentation + tag.length() + 1);
-    int lineLength = 0;
+    AttributeLine line { out, (std::size_t) (indentation + tag.length() + 1) };
 
     for (int i = 0; i < element.getNumAttributes(); ++i)
-    {
-        if (lineLength > lineWrapLength)
-        {
-            out += newLine;
-            out.append (attributeIndentation, ' ');
-            lineLength = 0;
-        }
-
-        const auto start = out.size();
-        out.push_back (' ');
-        appendUtf8 (out, element.getAttributeName (i));
-        out += "=\"";
-        appendEscaped (out, element.getAttributeValue (i), true);
-        out.push_back ('"');
-        lineLength += (int) (out.size() - start);
-    }
+        line.add (element.getAttributeName (i), element.getAttributeValue (i));
 
     const auto* child = element.getFirstChildElement();
+    const auto* noteEvents = noteEventsOf (sink, element);
 
-    if (child == nullptr)
+    if (child == nullptr && noteEvents == nullptr)
     {
         out += "/>";
         return;
@@ -161,6 +240,20 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
         sink.spillWhenFull();
     }
 
+    if (noteEvents != nullptr)
+    {
+        for (const auto& note : *noteEvents)
+        {
+            if (! lastWasText)
+                out += newLine;
+
+            appendNoteEvent (out, note, lastWasText ? 0 : indentation + 2);
+            lastWasText = false;
+        }
+
+        sink.spillWhenFull();
+    }
+
     if (! lastWasText)
     {
         out += newLine;
@@ -182,14 +275,15 @@ void appendDocument (TextOut& sink, const juce::XmlElement& document)
 }
 } // namespace
 
-std::string abletonDocumentText (const juce::XmlElement& document)
+std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes)
 {
     TextOut sink;
+    sink.notes = &notes;
     appendDocument (sink, document);
     return std::move (sink.text);
 }
 
-bool writeAbletonPack (const juce::XmlElement& document, const juce::File& file)
+bool writeAbletonPack (const juce::XmlElement& document, const AbletonNoteEvents& notes, const juce::File& file)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
 
@@ -208,6 +302,7 @@ bool writeAbletonPack (const juce::XmlElement& document, const juce::File& file)
             // element it would be packed in thousands of small steps.
             juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
             TextOut sink;
+            sink.notes = &notes;
             sink.text.reserve (TextOut::spillSize * 2);
             sink.packer = &packed;
             appendDocument (sink, document);

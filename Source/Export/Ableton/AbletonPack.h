@@ -2,12 +2,30 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
-/** The document's text exactly as XmlElement::toString gives it with its default format. */
-std::string abletonDocumentText (const juce::XmlElement& document);
+/** One note of a clip, kept out of the element tree until the text is written: as elements
+    with their attributes, the notes of a large set are most of its allocations. */
+struct AbletonNoteEvent
+{
+    double time = 0;
+    double duration = 0;
+    std::int32_t velocity = 0;
+    bool enabled = true;
+    int id = 0;
+};
 
-/** Writes the document's text (as XmlElement::toString gives it) gzip-packed to "<file>.tmp"
+/** The notes of each key track's "Notes" element, written as its MidiNoteEvent children. */
+using AbletonNoteEvents = std::unordered_map<const juce::XmlElement*, std::vector<AbletonNoteEvent>>;
+
+/** The document's text exactly as XmlElement::toString gives it with its default format,
+    had each element of `notes` its events as children. */
+std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes = {});
+
+/** Writes the document's text (as abletonDocumentText gives it) gzip-packed to "<file>.tmp"
     beside `file` and moves it over `file`. A leftover temporary file is replaced; on any
     failure it is deleted again and `file` is untouched. */
-bool writeAbletonPack (const juce::XmlElement& document, const juce::File& file);
+bool writeAbletonPack (const juce::XmlElement& document, const AbletonNoteEvents& notes, const juce::File& file);
