@@ -3,8 +3,15 @@
 #include "Core/Bytes/NumberText.h"
 
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -91,14 +98,110 @@ void appendUtf8 (std::string& out, const juce::String& text)
     out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-/** Text on its way out: whatever the pieces are, the packer gets the same bytes in the same
-    order, and a set of megabytes never sits whole in memory. */
+/** Packs pieces of text on a thread of its own while the next ones are written. The packer
+    takes the same bytes in the same order as from one thread, so the file is the same. */
+class PackingThread
+{
+public:
+    explicit PackingThread (juce::OutputStream& packer) : packer (packer)
+    {
+        try
+        {
+            worker = std::thread ([this] { run(); });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: each piece is packed as it is handed over.
+        }
+    }
+
+    ~PackingThread() { finish(); }
+
+    /** Takes the piece and gives back an empty buffer for the next one. */
+    std::string hand (std::string piece)
+    {
+        if (! worker.joinable())
+        {
+            ok = packer.write (piece.data(), piece.size()) && ok;
+            piece.clear();
+            return piece;
+        }
+
+        std::unique_lock lock (mutex);
+        changed.wait (lock, [this] { return waiting.size() < maxWaiting; });
+        waiting.push_back (std::move (piece));
+        changed.notify_all();
+
+        if (spare.empty())
+            return {};
+
+        auto buffer = std::move (spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+
+    /** Waits until every piece is packed; false when the packer refused one. */
+    bool finish()
+    {
+        if (worker.joinable())
+        {
+            {
+                const std::scoped_lock lock (mutex);
+                done = true;
+            }
+
+            changed.notify_all();
+            worker.join();
+        }
+
+        return ok;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock (mutex);
+
+        for (;;)
+        {
+            changed.wait (lock, [this] { return done || ! waiting.empty(); });
+
+            if (waiting.empty())
+                return;
+
+            auto piece = std::move (waiting.front());
+            waiting.pop_front();
+            changed.notify_all();
+            lock.unlock();
+            const bool packed = packer.write (piece.data(), piece.size());
+            piece.clear();
+            lock.lock();
+            ok = packed && ok;
+            spare.push_back (std::move (piece));
+        }
+    }
+
+    // Four megabytes ahead at most; a large set's text is packed more slowly than it is written.
+    static constexpr std::size_t maxWaiting = 16;
+
+    juce::OutputStream& packer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> waiting;
+    std::vector<std::string> spare;
+    bool done = false;
+    bool ok = true;
+    std::thread worker;
+};
+
+/** Text on its way out, in pieces of a quarter megabyte when it goes to a packer: written
+    element by element it would be packed in thousands of small steps, and a set of
+    megabytes never sits whole in memory. */
 struct TextOut
 {
     std::string text;
     const AbletonNoteEvents* notes = nullptr;
-    juce::OutputStream* packer = nullptr;
-    bool ok = true;
+    PackingThread* packer = nullptr;
 
     void spillWhenFull()
     {
@@ -108,8 +211,8 @@ struct TextOut
 
     void spill()
     {
-        ok = packer->write (text.data(), text.size()) && ok;
-        text.clear();
+        text = packer->hand (std::move (text));
+        text.reserve (spillSize * 2);
     }
 
     static constexpr std::size_t spillSize = 1 << 18;
@@ -283,11 +386,11 @@ std::string abletonDocumentText (const juce::XmlElement& document, const Ableton
     return std::move (sink.text);
 }
 
-bool writeAbletonPack (const juce::XmlElement& document, const AbletonNoteEvents& notes, const juce::File& file)
+bool writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
 
-    if (temporary.exists() && ! temporary.deleteFile())
+    if (document == nullptr || (temporary.exists() && ! temporary.deleteFile()))
         return false;
 
     bool written = false;
@@ -298,16 +401,18 @@ bool writeAbletonPack (const juce::XmlElement& document, const AbletonNoteEvents
             return false;
 
         {
-            // The text goes to the packer in pieces of a quarter megabyte: written element by
-            // element it would be packed in thousands of small steps.
             juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+            PackingThread packing (packed);
             TextOut sink;
             sink.notes = &notes;
+            sink.packer = &packing;
             sink.text.reserve (TextOut::spillSize * 2);
-            sink.packer = &packed;
-            appendDocument (sink, document);
+            appendDocument (sink, *document);
             sink.spill();
-            written = sink.ok;
+
+            // Freed while the last pieces are packed.
+            document.reset();
+            written = packing.finish();
             packed.flush();
         }
 

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,5 +28,6 @@ std::string abletonDocumentText (const juce::XmlElement& document, const Ableton
 
 /** Writes the document's text (as abletonDocumentText gives it) gzip-packed to "<file>.tmp"
     beside `file` and moves it over `file`. A leftover temporary file is replaced; on any
-    failure it is deleted again and `file` is untouched. */
-bool writeAbletonPack (const juce::XmlElement& document, const AbletonNoteEvents& notes, const juce::File& file);
+    failure it is deleted again and `file` is untouched. The document is freed as soon as its
+    text is written, while the packing still runs. */
+bool writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file);

@@ -211,7 +211,7 @@ AbletonSetWriteResult writeAbletonSet (const tonvikExport::Plan& plan, const juc
     if (! isLiveSignature (plan.numerator, plan.denominator))
         return stopped (std::move (result), TRANS ("The time signature cannot be represented safely in Live 10"));
 
-    const auto root = juce::parseXML (templateText);
+    auto root = juce::parseXML (templateText);
     auto* liveSet = root != nullptr ? root->getChildByName ("LiveSet") : nullptr;
     auto* master = liveSet != nullptr ? liveSet->getChildByName ("MasterTrack") : nullptr;
     auto* tempoParameter = childPath (master, "DeviceChain/Mixer/Tempo");
@@ -249,7 +249,7 @@ AbletonSetWriteResult writeAbletonSet (const tonvikExport::Plan& plan, const juc
     if (! writeLocators (*liveSet, plan))
         return stopped (std::move (result), TRANS ("The Live 10 template has no locator structure"));
 
-    if (! writeAbletonPack (*root, noteEvents, file))
+    if (! writeAbletonPack (std::move (root), noteEvents, file))
         result.error = TRANS ("The Ableton Set file could not be written safely").toStdString();
 
     finishProjectWriteResult (plan, result);
