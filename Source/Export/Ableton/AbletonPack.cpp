@@ -4,6 +4,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -194,6 +195,34 @@ private:
     std::thread worker;
 };
 
+std::string numberText (double value)
+{
+    return tonvik::plainNumberText (value).value_or (std::string());
+}
+
+/** The text of the last number asked for: the notes of a key track mostly share one length. */
+struct RepeatedNumber
+{
+    const std::string& textOf (double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+
+        if (! known || bits != lastBits)
+        {
+            text = numberText (value);
+            lastBits = bits;
+            known = true;
+        }
+
+        return text;
+    }
+
+    bool known = false;
+    std::uint64_t lastBits = 0;
+    std::string text;
+};
+
 /** Text on its way out, in pieces of a quarter megabyte when it goes to a packer: written
     element by element it would be packed in thousands of small steps, and a set of
     megabytes never sits whole in memory. */
@@ -202,6 +231,7 @@ struct TextOut
     std::string text;
     const AbletonNoteEvents* notes = nullptr;
     PackingThread* packer = nullptr;
+    RepeatedNumber durations;
 
     void spillWhenFull()
     {
@@ -264,12 +294,7 @@ struct AttributeLine
     }
 };
 
-std::string numberText (double value)
-{
-    return tonvik::plainNumberText (value).value_or (std::string());
-}
-
-void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indentation)
+void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indentation, RepeatedNumber& durations)
 {
     constexpr std::string_view tag = "MidiNoteEvent";
     out.append ((std::size_t) indentation, ' ');
@@ -277,7 +302,7 @@ void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indent
     out.append (tag);
     AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
     line.addPlain ("Time", numberText (note.time));
-    line.addPlain ("Duration", numberText (note.duration));
+    line.addPlain ("Duration", durations.textOf (note.duration));
     line.addPlain ("Velocity", std::to_string (note.velocity));
     line.addPlain ("OffVelocity", "64");
     line.addPlain ("IsEnabled", note.enabled ? "true" : "false");
@@ -287,7 +312,10 @@ void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indent
 
 const std::vector<AbletonNoteEvent>* noteEventsOf (const TextOut& sink, const juce::XmlElement& element)
 {
-    if (sink.notes == nullptr || sink.notes->empty())
+    // The name first: looking every element up would cost more than writing it.
+    static const juce::String notesTag ("Notes");
+
+    if (sink.notes == nullptr || sink.notes->empty() || element.getTagName() != notesTag)
         return nullptr;
 
     const auto found = sink.notes->find (&element);
@@ -350,7 +378,7 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
             if (! lastWasText)
                 out += newLine;
 
-            appendNoteEvent (out, note, lastWasText ? 0 : indentation + 2);
+            appendNoteEvent (out, note, lastWasText ? 0 : indentation + 2, sink.durations);
             lastWasText = false;
         }
 
