@@ -25,6 +25,9 @@ constexpr const char* audioEventsPath = "DeviceChain/MainSequencer/Sample/Arrang
 
 using NoteList = std::vector<const tonvikExport::Note*>;
 
+// Made once: a name given as text is looked up in the shared string pool at each use.
+const juce::Identifier idAttribute ("Id");
+
 void setSignature (juce::XmlElement& clip, std::int32_t numerator, std::int32_t denominator)
 {
     setValue (&clip, "TimeSignature/TimeSignatures/RemoteableTimeSignature/Numerator", juce::String (numerator));
@@ -81,7 +84,7 @@ void writeMidiClip (juce::XmlElement& events, const juce::XmlElement& prototype,
         for (const auto& [pitch, pitchNotes] : byPitch)
         {
             auto keyTrack = std::make_unique<juce::XmlElement> (keyTrackPrototype);
-            keyTrack->setAttribute ("Id", keyTrackId++);
+            keyTrack->setAttribute (idAttribute, keyTrackId++);
             setValue (keyTrack.get(), "MidiKey", juce::String (pitch));
             auto* notesElement = keyTrack->getChildByName ("Notes");
 
