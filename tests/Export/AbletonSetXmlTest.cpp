@@ -71,22 +71,23 @@ TEST (AbletonSetXml, RenumberingNeedsANextIdAboveZero)
 TEST (AbletonSetXml, TheSetTextIsWhatXmlElementWrites)
 {
     // Escapes, wrapped attribute lines, text beside elements, empty and nested elements; the
-    // notes kept beside the tree are written as the elements they stand for.
+    // key tracks kept beside the tree are written as the copies of their prototype they stand
+    // for, with an id and key set in place or added.
     const std::vector<AbletonNoteEvent> events { { 0, 0.25, 100, true, 1 }, { 1.0 / 3, 1e-7, 1, false, 2 }, { 1234.5, 960, 127, true, 30000 } };
+    const char* const prototypes[] = { "<KeyTrack Id=\"0\" Extra=\"x\"><Notes Kind=\"n\"><Old/></Notes><MidiKey Value=\"60\"/></KeyTrack>",
+                                       "<KeyTrack><MidiKey/><Notes/></KeyTrack>" };
     juce::XmlElement root ("Ableton");
     root.setAttribute ("Creator", juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9fe & \"<Tabs>\"\t\r\nend \xf0\x9f\x8e\xb9"));
-    auto* kept = root.createNewChildElement ("KeyTrack")->createNewChildElement ("Notes");
-    auto* asElements = root.createNewChildElement ("KeyTrack")->createNewChildElement ("Notes");
+    AbletonNoteEvents kept;
+    std::vector<juce::XmlElement*> keptElements;
 
-    for (const auto& event : events)
+    for (const auto* prototype : prototypes)
     {
-        auto* note = asElements->createNewChildElement ("MidiNoteEvent");
-        note->setAttribute ("Time", abletonXml::number (event.time));
-        note->setAttribute ("Duration", abletonXml::number (event.duration));
-        note->setAttribute ("Velocity", event.velocity);
-        note->setAttribute ("OffVelocity", 64);
-        note->setAttribute ("IsEnabled", event.enabled ? "true" : "false");
-        note->setAttribute ("NoteId", event.id);
+        auto* keyTracks = root.createNewChildElement ("Clip")->createNewChildElement ("KeyTracks");
+        auto& clip = kept[keyTracks];
+        clip.prototype = juce::parseXML (prototype);
+        clip.keys = { { 0, 36, events }, { 3, 127, { events.front() } } };
+        keptElements.push_back (keyTracks);
     }
 
     auto* mixed = root.createNewChildElement ("Mixed");
@@ -96,10 +97,36 @@ TEST (AbletonSetXml, TheSetTextIsWhatXmlElementWrites)
     root.createNewChildElement ("Empty");
     root.createNewChildElement ("Deep")->createNewChildElement ("Deeper")->addTextElement ("only text");
 
-    const auto keptText = abletonDocumentText (root, { { kept, events } });
-    auto* parentOfKept = root.getChildByName ("KeyTrack");
-    parentOfKept->removeChildElement (kept, true);
-    parentOfKept->addChildElement (new juce::XmlElement (*asElements));
+    const auto keptText = abletonDocumentText (root, kept);
+
+    // The same set with its key tracks as elements.
+    for (auto* keyTracks : keptElements)
+    {
+        const auto& clip = kept.at (keyTracks);
+
+        for (const auto& key : clip.keys)
+        {
+            auto* keyTrack = new juce::XmlElement (*clip.prototype);
+            keyTrack->setAttribute ("Id", key.id);
+            setValue (keyTrack, "MidiKey", juce::String (key.pitch));
+            auto* notes = keyTrack->getChildByName ("Notes");
+            notes->deleteAllChildElements();
+
+            for (const auto& event : key.notes)
+            {
+                auto* note = notes->createNewChildElement ("MidiNoteEvent");
+                note->setAttribute ("Time", abletonXml::number (event.time));
+                note->setAttribute ("Duration", abletonXml::number (event.duration));
+                note->setAttribute ("Velocity", event.velocity);
+                note->setAttribute ("OffVelocity", 64);
+                note->setAttribute ("IsEnabled", event.enabled ? "true" : "false");
+                note->setAttribute ("NoteId", event.id);
+            }
+
+            keyTracks->addChildElement (keyTrack);
+        }
+    }
+
     EXPECT_EQ (keptText, root.toString().toStdString());
 
     const auto setTemplate = juce::parseXML (abletonSetTemplateText());

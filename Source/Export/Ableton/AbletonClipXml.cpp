@@ -25,9 +25,6 @@ constexpr const char* audioEventsPath = "DeviceChain/MainSequencer/Sample/Arrang
 
 using NoteList = std::vector<const tonvikExport::Note*>;
 
-// Made once: a name given as text is looked up in the shared string pool at each use.
-const juce::Identifier idAttribute ("Id");
-
 void setSignature (juce::XmlElement& clip, std::int32_t numerator, std::int32_t denominator)
 {
     setValue (&clip, "TimeSignature/TimeSignatures/RemoteableTimeSignature/Numerator", juce::String (numerator));
@@ -76,29 +73,28 @@ void writeMidiClip (juce::XmlElement& events, const juce::XmlElement& prototype,
             byPitch[note->pitch].push_back (note);
         }
 
-        const juce::XmlElement keyTrackPrototype (*keyTrackSource);
+        // The key tracks are written with the set's text, each a copy of this prototype.
+        auto& kept = noteEvents[keyTracks];
+        kept.prototype = std::make_shared<const juce::XmlElement> (*keyTrackSource);
         keyTracks->deleteAllChildElements();
+        const bool hasNoteList = kept.prototype->getChildByName ("Notes") != nullptr;
         int keyTrackId = 0;
         int noteId = 1;
 
         for (const auto& [pitch, pitchNotes] : byPitch)
         {
-            auto keyTrack = std::make_unique<juce::XmlElement> (keyTrackPrototype);
-            keyTrack->setAttribute (idAttribute, keyTrackId++);
-            setValue (keyTrack.get(), "MidiKey", juce::String (pitch));
-            auto* notesElement = keyTrack->getChildByName ("Notes");
+            const auto id = keyTrackId++;
 
-            if (notesElement == nullptr)
+            if (! hasNoteList)
                 continue;
 
-            notesElement->deleteAllChildElements();
-            auto& events = noteEvents[notesElement];
-            events.reserve (pitchNotes.size());
+            auto& key = kept.keys.emplace_back();
+            key.id = id;
+            key.pitch = pitch;
+            key.notes.reserve (pitchNotes.size());
 
             for (const auto* note : pitchNotes)
-                events.push_back ({ note->start - start, note->length, note->velocity, ! note->muted, noteId++ });
-
-            keyTracks->addChildElement (keyTrack.release());
+                key.notes.push_back ({ note->start - start, note->length, note->velocity, ! note->muted, noteId++ });
         }
 
         setValue (clip.get(), "CurrentStart", number (start));

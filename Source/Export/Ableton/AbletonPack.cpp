@@ -310,19 +310,41 @@ void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indent
     out += "/>";
 }
 
-const std::vector<AbletonNoteEvent>* noteEventsOf (const TextOut& sink, const juce::XmlElement& element)
+const juce::Identifier idAttribute ("Id");
+const juce::Identifier valueAttribute ("Value");
+
+/** What an element is written with instead of its own: one attribute's value (added when it
+    has none), a key track's id, key and notes, or notes in place of its children. */
+struct ElementEdit
+{
+    const juce::Identifier* attribute = nullptr;
+    std::string value;
+    const AbletonKeyTrack* key = nullptr;
+    const std::vector<AbletonNoteEvent>* notes = nullptr;
+};
+
+const AbletonKeyTracks* keyTracksOf (const TextOut& sink, const juce::XmlElement& element)
 {
     // The name first: looking every element up would cost more than writing it.
-    static const juce::String notesTag ("Notes");
+    static const juce::String keyTracksTag ("KeyTracks");
 
-    if (sink.notes == nullptr || sink.notes->empty() || element.getTagName() != notesTag)
+    if (sink.notes == nullptr || sink.notes->empty() || element.getTagName() != keyTracksTag)
         return nullptr;
 
     const auto found = sink.notes->find (&element);
-    return found != sink.notes->end() && ! found->second.empty() ? &found->second : nullptr;
+    return found != sink.notes->end() && found->second.prototype != nullptr && ! found->second.keys.empty() ? &found->second : nullptr;
 }
 
-void appendElement (TextOut& sink, const juce::XmlElement& element, int indentation)
+/** Opens the line of the next child unless it goes on after text. */
+int childIndentation (std::string& out, bool lastWasText, int indentation)
+{
+    if (! lastWasText)
+        out += newLine;
+
+    return lastWasText ? 0 : indentation + 2;
+}
+
+void appendElement (TextOut& sink, const juce::XmlElement& element, int indentation, const ElementEdit& edit = {})
 {
     auto& out = sink.text;
     out.append ((std::size_t) indentation, ' ');
@@ -338,14 +360,31 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     appendUtf8 (out, tag);
 
     AttributeLine line { out, (std::size_t) (indentation + tag.length() + 1) };
+    bool edited = false;
 
     for (int i = 0; i < element.getNumAttributes(); ++i)
-        line.add (element.getAttributeName (i), element.getAttributeValue (i));
+    {
+        const auto& name = element.getAttributeName (i);
 
-    const auto* child = element.getFirstChildElement();
-    const auto* noteEvents = noteEventsOf (sink, element);
+        if (edit.attribute != nullptr && ! edited && name == edit.attribute->toString())
+        {
+            line.addPlain (name.toStdString(), edit.value);
+            edited = true;
+        }
+        else
+        {
+            line.add (name, element.getAttributeValue (i));
+        }
+    }
 
-    if (child == nullptr && noteEvents == nullptr)
+    if (edit.attribute != nullptr && ! edited)
+        line.addPlain (edit.attribute->toString().toStdString(), edit.value);
+
+    const auto* child = edit.notes != nullptr ? nullptr : element.getFirstChildElement();
+    const auto* keyTracks = keyTracksOf (sink, element);
+    const bool noteChildren = edit.notes != nullptr && ! edit.notes->empty();
+
+    if (child == nullptr && keyTracks == nullptr && ! noteChildren)
     {
         out += "/>";
         return;
@@ -353,6 +392,8 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
 
     out.push_back ('>');
     bool lastWasText = false;
+    const auto* midiKey = edit.key != nullptr ? element.getChildByName ("MidiKey") : nullptr;
+    const auto* noteList = edit.key != nullptr ? element.getChildByName ("Notes") : nullptr;
 
     for (; child != nullptr; child = child->getNextElement())
     {
@@ -363,26 +404,38 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
             continue;
         }
 
-        if (! lastWasText)
-            out += newLine;
+        const auto childIndent = childIndentation (out, lastWasText, indentation);
 
-        appendElement (sink, *child, lastWasText ? 0 : indentation + 2);
+        if (child == midiKey)
+            appendElement (sink, *child, childIndent, { &valueAttribute, std::to_string (edit.key->pitch) });
+        else if (child == noteList)
+            appendElement (sink, *child, childIndent, { nullptr, {}, nullptr, &edit.key->notes });
+        else
+            appendElement (sink, *child, childIndent);
+
         lastWasText = false;
         sink.spillWhenFull();
     }
 
-    if (noteEvents != nullptr)
+    if (keyTracks != nullptr)
     {
-        for (const auto& note : *noteEvents)
+        for (const auto& key : keyTracks->keys)
         {
-            if (! lastWasText)
-                out += newLine;
+            const auto childIndent = childIndentation (out, lastWasText, indentation);
+            appendElement (sink, *keyTracks->prototype, childIndent, { &idAttribute, std::to_string (key.id), &key });
+            lastWasText = false;
+            sink.spillWhenFull();
+        }
+    }
 
-            appendNoteEvent (out, note, lastWasText ? 0 : indentation + 2, sink.durations);
+    if (noteChildren)
+    {
+        for (const auto& note : *edit.notes)
+        {
+            const auto childIndent = childIndentation (out, lastWasText, indentation);
+            appendNoteEvent (out, note, childIndent, sink.durations);
             lastWasText = false;
         }
-
-        sink.spillWhenFull();
     }
 
     if (! lastWasText)

@@ -19,11 +19,25 @@ struct AbletonNoteEvent
     int id = 0;
 };
 
-/** The notes of each key track's "Notes" element, written as its MidiNoteEvent children. */
-using AbletonNoteEvents = std::unordered_map<const juce::XmlElement*, std::vector<AbletonNoteEvent>>;
+/** One key track of a clip: a copy of the clip's key track prototype with this id, key and notes. */
+struct AbletonKeyTrack
+{
+    int id = 0;
+    std::int32_t pitch = 0;
+    std::vector<AbletonNoteEvent> notes;
+};
+
+struct AbletonKeyTracks
+{
+    std::shared_ptr<const juce::XmlElement> prototype;
+    std::vector<AbletonKeyTrack> keys;
+};
+
+/** The key tracks of each clip's "KeyTracks" element, written after its children. */
+using AbletonNoteEvents = std::unordered_map<const juce::XmlElement*, AbletonKeyTracks>;
 
 /** The document's text exactly as XmlElement::toString gives it with its default format,
-    had each element of `notes` its events as children. */
+    had each element of `notes` its key tracks as children. */
 std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes = {});
 
 /** Writes the document's text (as abletonDocumentText gives it) gzip-packed to "<file>.tmp"
