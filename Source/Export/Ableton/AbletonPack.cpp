@@ -79,7 +79,7 @@ void appendEscaped (std::string& out, const juce::String& text, bool escapeNewLi
     }
 }
 
-/** Numbers and words of our own: plain ASCII, so no character needs decoding. */
+/** Numbers and words of our own, nearly always written as they are. */
 void appendEscaped (std::string& out, std::string_view text)
 {
     for (const auto c : text)
@@ -104,8 +104,11 @@ void appendUtf8 (std::string& out, const juce::String& text)
 class PackingThread
 {
 public:
-    explicit PackingThread (juce::OutputStream& packer) : packer (packer)
+    explicit PackingThread (juce::OutputStream& destination) : packer (destination)
     {
+        // Every buffer there can be: the packing thread then never allocates.
+        spare.reserve (maxWaiting + 2);
+
         try
         {
             worker = std::thread ([this] { run(); });
