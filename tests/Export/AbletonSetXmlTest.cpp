@@ -1,5 +1,6 @@
 #include "ExportWriterFixtures.h"
 
+#include "Export/Ableton/AbletonPack.h"
 #include "Export/Ableton/AbletonSetXml.h"
 #include "Export/Ableton/AbletonTemplates.h"
 
@@ -65,6 +66,72 @@ TEST (AbletonSetXml, RenumberingNeedsANextIdAboveZero)
     EXPECT_EQ (childPath (set.get(), "A/AutomationTarget")->getStringAttribute ("Id"), "50");
     EXPECT_EQ (childPath (set.get(), "PointeeId")->getStringAttribute ("Value"), "50");
     EXPECT_EQ (childPath (set.get(), "NextPointeeId")->getStringAttribute ("Value"), "51");
+}
+
+TEST (AbletonSetXml, TheSetTextIsWhatXmlElementWrites)
+{
+    // Escapes, wrapped attribute lines, text beside elements, empty and nested elements; the
+    // key tracks kept beside the tree are written as the copies of their prototype they stand
+    // for, with an id and key set in place or added.
+    const std::vector<AbletonNoteEvent> events { { 0, 0.25, 100, true, 1 }, { 1.0 / 3, 1e-7, 1, false, 2 }, { 1234.5, 960, 127, true, 30000 } };
+    const char* const prototypes[] = { "<KeyTrack Id=\"0\" Extra=\"x\"><Notes Kind=\"n\"><Old/></Notes><MidiKey Value=\"60\"/></KeyTrack>",
+                                       "<KeyTrack><MidiKey/><Notes/></KeyTrack>" };
+    juce::XmlElement root ("Ableton");
+    root.setAttribute ("Creator", juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9fe & \"<Tabs>\"\t\r\nend \xf0\x9f\x8e\xb9"));
+    AbletonNoteEvents kept;
+    std::vector<juce::XmlElement*> keptElements;
+
+    for (const auto* prototype : prototypes)
+    {
+        auto* keyTracks = root.createNewChildElement ("Clip")->createNewChildElement ("KeyTracks");
+        auto& clip = kept[keyTracks];
+        clip.prototype = juce::parseXML (prototype);
+        clip.keys = { { 0, 36, events }, { 3, 127, { events.front() } } };
+        keptElements.push_back (keyTracks);
+    }
+
+    auto* mixed = root.createNewChildElement ("Mixed");
+    mixed->addTextElement ("a\r\nb <&> \xc3\xa9");
+    mixed->createNewChildElement ("Inner")->setAttribute ("Value", "");
+    mixed->addTextElement ("tail");
+    root.createNewChildElement ("Empty");
+    root.createNewChildElement ("Deep")->createNewChildElement ("Deeper")->addTextElement ("only text");
+
+    const auto keptText = abletonDocumentText (root, kept);
+
+    // The same set with its key tracks as elements.
+    for (auto* keyTracks : keptElements)
+    {
+        const auto& clip = kept.at (keyTracks);
+
+        for (const auto& key : clip.keys)
+        {
+            auto* keyTrack = new juce::XmlElement (*clip.prototype);
+            keyTrack->setAttribute ("Id", key.id);
+            setValue (keyTrack, "MidiKey", juce::String (key.pitch));
+            auto* notes = keyTrack->getChildByName ("Notes");
+            notes->deleteAllChildElements();
+
+            for (const auto& event : key.notes)
+            {
+                auto* note = notes->createNewChildElement ("MidiNoteEvent");
+                note->setAttribute ("Time", abletonXml::number (event.time));
+                note->setAttribute ("Duration", abletonXml::number (event.duration));
+                note->setAttribute ("Velocity", event.velocity);
+                note->setAttribute ("OffVelocity", 64);
+                note->setAttribute ("IsEnabled", event.enabled ? "true" : "false");
+                note->setAttribute ("NoteId", event.id);
+            }
+
+            keyTracks->addChildElement (keyTrack);
+        }
+    }
+
+    EXPECT_EQ (keptText, root.toString().toStdString());
+
+    const auto setTemplate = juce::parseXML (abletonSetTemplateText());
+    ASSERT_NE (setTemplate, nullptr);
+    EXPECT_EQ (abletonDocumentText (*setTemplate), setTemplate->toString().toStdString());
 }
 
 TEST (AbletonTemplates, TheEmbeddedTemplatesAreWhatTheScriptMakes)

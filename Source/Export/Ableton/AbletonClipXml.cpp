@@ -25,16 +25,6 @@ constexpr const char* audioEventsPath = "DeviceChain/MainSequencer/Sample/Arrang
 
 using NoteList = std::vector<const tonvikExport::Note*>;
 
-// Made once: an element or attribute named by a text looks its name up in the shared string
-// pool each time, seven times for every note.
-const juce::Identifier noteEventTag ("MidiNoteEvent");
-const juce::Identifier timeAttribute ("Time");
-const juce::Identifier durationAttribute ("Duration");
-const juce::Identifier velocityAttribute ("Velocity");
-const juce::Identifier offVelocityAttribute ("OffVelocity");
-const juce::Identifier enabledAttribute ("IsEnabled");
-const juce::Identifier noteIdAttribute ("NoteId");
-
 void setSignature (juce::XmlElement& clip, std::int32_t numerator, std::int32_t denominator)
 {
     setValue (&clip, "TimeSignature/TimeSignatures/RemoteableTimeSignature/Numerator", juce::String (numerator));
@@ -54,7 +44,7 @@ void setLoop (juce::XmlElement& clip, double loopStart, double loopEnd)
 /** Writes one MIDI clip from a copy of the prototype; nothing when the clip would be empty in time. */
 void writeMidiClip (juce::XmlElement& events, const juce::XmlElement& prototype, const NoteList& notes, double start, double end,
                     const std::string& name, int clipId, const tonvikExport::Track& track, const tonvikExport::Plan& plan,
-                    AbletonSetWriteResult& result)
+                    AbletonNoteEvents& noteEvents, AbletonSetWriteResult& result)
 {
     if (! (end > start))
         return;
@@ -83,36 +73,28 @@ void writeMidiClip (juce::XmlElement& events, const juce::XmlElement& prototype,
             byPitch[note->pitch].push_back (note);
         }
 
-        const juce::XmlElement keyTrackPrototype (*keyTrackSource);
+        // The key tracks are written with the set's text, each a copy of this prototype.
+        auto& kept = noteEvents[keyTracks];
+        kept.prototype = std::make_shared<const juce::XmlElement> (*keyTrackSource);
         keyTracks->deleteAllChildElements();
+        const bool hasNoteList = kept.prototype->getChildByName ("Notes") != nullptr;
         int keyTrackId = 0;
         int noteId = 1;
 
         for (const auto& [pitch, pitchNotes] : byPitch)
         {
-            auto keyTrack = std::make_unique<juce::XmlElement> (keyTrackPrototype);
-            keyTrack->setAttribute ("Id", keyTrackId++);
-            setValue (keyTrack.get(), "MidiKey", juce::String (pitch));
-            auto* noteEvents = keyTrack->getChildByName ("Notes");
+            const auto id = keyTrackId++;
 
-            if (noteEvents == nullptr)
+            if (! hasNoteList)
                 continue;
 
-            noteEvents->deleteAllChildElements();
+            auto& key = kept.keys.emplace_back();
+            key.id = id;
+            key.pitch = pitch;
+            key.notes.reserve (pitchNotes.size());
 
             for (const auto* note : pitchNotes)
-            {
-                auto* event = new juce::XmlElement (noteEventTag);
-                noteEvents->addChildElement (event);
-                event->setAttribute (timeAttribute, number (note->start - start));
-                event->setAttribute (durationAttribute, number (note->length));
-                event->setAttribute (velocityAttribute, note->velocity);
-                event->setAttribute (offVelocityAttribute, 64);
-                event->setAttribute (enabledAttribute, note->muted ? "false" : "true");
-                event->setAttribute (noteIdAttribute, noteId++);
-            }
-
-            keyTracks->addChildElement (keyTrack.release());
+                key.notes.push_back ({ note->start - start, note->length, note->velocity, ! note->muted, noteId++ });
         }
 
         setValue (clip.get(), "CurrentStart", number (start));
@@ -175,7 +157,7 @@ SampleProblem sampleProblem (const tonvikExport::AudioSection& section, double t
 } // namespace
 
 bool writeAbletonMidiClips (juce::XmlElement& midiTrack, const tonvikExport::Track& track, const tonvikExport::Plan& plan,
-                            AbletonSetWriteResult& result)
+                            AbletonNoteEvents& noteEvents, AbletonSetWriteResult& result)
 {
     auto* events = childPath (&midiTrack, midiEventsPath);
     const auto* source = events != nullptr ? events->getChildByName ("MidiClip") : nullptr;
@@ -200,7 +182,7 @@ bool writeAbletonMidiClips (juce::XmlElement& midiTrack, const tonvikExport::Tra
             end = std::max (end, noteEnd (note));
         }
 
-        writeMidiClip (*events, prototype, all, 0, end, {}, 0, track, plan, result);
+        writeMidiClip (*events, prototype, all, 0, end, {}, 0, track, plan, noteEvents, result);
         return true;
     }
 
@@ -222,7 +204,7 @@ bool writeAbletonMidiClips (juce::XmlElement& midiTrack, const tonvikExport::Tra
         }
 
         writeMidiClip (*events, prototype, inSection, section.start, section.end >= 0 ? section.end : end, section.name, j, track,
-                       plan, result);
+                       plan, noteEvents, result);
     }
 
     NoteList outside;
@@ -242,7 +224,7 @@ bool writeAbletonMidiClips (juce::XmlElement& midiTrack, const tonvikExport::Tra
             end = std::max (end, noteEnd (*note));
         }
 
-        writeMidiClip (*events, prototype, outside, start, end, track.name, sectionCount, track, plan, result);
+        writeMidiClip (*events, prototype, outside, start, end, track.name, sectionCount, track, plan, noteEvents, result);
     }
 
     return true;

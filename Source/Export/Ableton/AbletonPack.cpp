@@ -1,17 +1,480 @@
 #include "Export/Ableton/AbletonPack.h"
 
+#include "Core/Bytes/NumberText.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace
 {
 // The fastest level: a set of many notes is megabytes of text, which level 9 packs about a
 // third smaller in eight times the time.
 constexpr int packLevel = 1;
+
+// The layout XmlElement::writeTo gives with its default format, byte for byte: the text is
+// built here because a large set is millions of single-character stream writes there.
+constexpr int lineWrapLength = 60;
+constexpr const char* newLine = "\r\n";
+
+/** The characters XmlElement writes as they are; every other one is escaped. */
+constexpr std::array<bool, 128> plainCharacters()
+{
+    std::array<bool, 128> plain {};
+
+    for (int c = 0; c < 128; ++c)
+        plain[(std::size_t) c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                              || std::string_view (" .,;:-()_+=?!$#@[]/|*%~{}'\\").find ((char) c) != std::string_view::npos;
+
+    return plain;
+}
+
+constexpr auto plain = plainCharacters();
+
+void appendEscaped (std::string& out, const juce::String& text, bool escapeNewLines)
+{
+    auto t = text.getCharPointer();
+
+    for (;;)
+    {
+        const auto character = (juce::uint32) t.getAndAdvance();
+
+        if (character == 0)
+            return;
+
+        if (character < plain.size() && plain[character])
+        {
+            out.push_back ((char) character);
+            continue;
+        }
+
+        switch (character)
+        {
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '>': out += "&gt;"; break;
+            case '<': out += "&lt;"; break;
+            case '\n':
+            case '\r':
+                if (! escapeNewLines)
+                {
+                    out.push_back ((char) character);
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                out += "&#";
+                out += std::to_string (character);
+                out.push_back (';');
+                break;
+        }
+    }
+}
+
+/** Numbers and words of our own, nearly always written as they are. */
+void appendEscaped (std::string& out, std::string_view text)
+{
+    for (const auto c : text)
+    {
+        if (static_cast<unsigned char> (c) >= plain.size() || ! plain[static_cast<unsigned char> (c)])
+        {
+            appendEscaped (out, juce::String::fromUTF8 (text.data(), (int) text.size()), true);
+            return;
+        }
+    }
+
+    out.append (text);
+}
+
+void appendUtf8 (std::string& out, const juce::String& text)
+{
+    out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+/** Packs pieces of text on a thread of its own while the next ones are written. The packer
+    takes the same bytes in the same order as from one thread, so the file is the same. */
+class PackingThread
+{
+public:
+    explicit PackingThread (juce::OutputStream& destination) : packer (destination)
+    {
+        // Every buffer there can be: the packing thread then never allocates.
+        spare.reserve (maxWaiting + 2);
+
+        try
+        {
+            worker = std::thread ([this] { run(); });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: each piece is packed as it is handed over.
+        }
+    }
+
+    ~PackingThread() { finish(); }
+
+    /** Takes the piece and gives back an empty buffer for the next one. */
+    std::string hand (std::string piece)
+    {
+        if (! worker.joinable())
+        {
+            ok = packer.write (piece.data(), piece.size()) && ok;
+            piece.clear();
+            return piece;
+        }
+
+        std::unique_lock lock (mutex);
+        changed.wait (lock, [this] { return waiting.size() < maxWaiting; });
+        waiting.push_back (std::move (piece));
+        changed.notify_all();
+
+        if (spare.empty())
+            return {};
+
+        auto buffer = std::move (spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+
+    /** Waits until every piece is packed; false when the packer refused one. */
+    bool finish()
+    {
+        if (worker.joinable())
+        {
+            {
+                const std::scoped_lock lock (mutex);
+                done = true;
+            }
+
+            changed.notify_all();
+            worker.join();
+        }
+
+        return ok;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock (mutex);
+
+        for (;;)
+        {
+            changed.wait (lock, [this] { return done || ! waiting.empty(); });
+
+            if (waiting.empty())
+                return;
+
+            auto piece = std::move (waiting.front());
+            waiting.pop_front();
+            changed.notify_all();
+            lock.unlock();
+            const bool packed = packer.write (piece.data(), piece.size());
+            piece.clear();
+            lock.lock();
+            ok = packed && ok;
+            spare.push_back (std::move (piece));
+        }
+    }
+
+    // Four megabytes ahead at most; a large set's text is packed more slowly than it is written.
+    static constexpr std::size_t maxWaiting = 16;
+
+    juce::OutputStream& packer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> waiting;
+    std::vector<std::string> spare;
+    bool done = false;
+    bool ok = true;
+    std::thread worker;
+};
+
+std::string numberText (double value)
+{
+    return tonvik::plainNumberText (value).value_or (std::string());
+}
+
+/** The text of the last number asked for: the notes of a key track mostly share one length. */
+struct RepeatedNumber
+{
+    const std::string& textOf (double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+
+        if (! known || bits != lastBits)
+        {
+            text = numberText (value);
+            lastBits = bits;
+            known = true;
+        }
+
+        return text;
+    }
+
+    bool known = false;
+    std::uint64_t lastBits = 0;
+    std::string text;
+};
+
+/** Text on its way out, in pieces of a quarter megabyte when it goes to a packer: written
+    element by element it would be packed in thousands of small steps, and a set of
+    megabytes never sits whole in memory. */
+struct TextOut
+{
+    std::string text;
+    const AbletonNoteEvents* notes = nullptr;
+    PackingThread* packer = nullptr;
+    RepeatedNumber durations;
+
+    void spillWhenFull()
+    {
+        if (packer != nullptr && text.size() >= spillSize)
+            spill();
+    }
+
+    void spill()
+    {
+        text = packer->hand (std::move (text));
+        text.reserve (spillSize * 2);
+    }
+
+    static constexpr std::size_t spillSize = 1 << 18;
+};
+
+/** An element's attributes on lines that wrap past the wrap length, as XmlElement wraps them. */
+struct AttributeLine
+{
+    std::string& out;
+    std::size_t indentation;
+    int length = 0;
+
+    void add (const juce::String& name, const juce::String& value)
+    {
+        const auto start = begin();
+        appendUtf8 (out, name);
+        out += "=\"";
+        appendEscaped (out, value, true);
+        end (start);
+    }
+
+    void addPlain (std::string_view name, std::string_view value)
+    {
+        const auto start = begin();
+        out.append (name);
+        out += "=\"";
+        appendEscaped (out, value);
+        end (start);
+    }
+
+    std::size_t begin()
+    {
+        if (length > lineWrapLength)
+        {
+            out += newLine;
+            out.append (indentation, ' ');
+            length = 0;
+        }
+
+        const auto start = out.size();
+        out.push_back (' ');
+        return start;
+    }
+
+    void end (std::size_t start)
+    {
+        out.push_back ('"');
+        length += (int) (out.size() - start);
+    }
+};
+
+void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indentation, RepeatedNumber& durations)
+{
+    constexpr std::string_view tag = "MidiNoteEvent";
+    out.append ((std::size_t) indentation, ' ');
+    out.push_back ('<');
+    out.append (tag);
+    AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    line.addPlain ("Time", numberText (note.time));
+    line.addPlain ("Duration", durations.textOf (note.duration));
+    line.addPlain ("Velocity", std::to_string (note.velocity));
+    line.addPlain ("OffVelocity", "64");
+    line.addPlain ("IsEnabled", note.enabled ? "true" : "false");
+    line.addPlain ("NoteId", std::to_string (note.id));
+    out += "/>";
+}
+
+const juce::Identifier idAttribute ("Id");
+const juce::Identifier valueAttribute ("Value");
+
+/** What an element is written with instead of its own: one attribute's value (added when it
+    has none), a key track's id, key and notes, or notes in place of its children. */
+struct ElementEdit
+{
+    const juce::Identifier* attribute = nullptr;
+    std::string value;
+    const AbletonKeyTrack* key = nullptr;
+    const std::vector<AbletonNoteEvent>* notes = nullptr;
+};
+
+const AbletonKeyTracks* keyTracksOf (const TextOut& sink, const juce::XmlElement& element)
+{
+    // The name first: looking every element up would cost more than writing it.
+    static const juce::String keyTracksTag ("KeyTracks");
+
+    if (sink.notes == nullptr || sink.notes->empty() || element.getTagName() != keyTracksTag)
+        return nullptr;
+
+    const auto found = sink.notes->find (&element);
+    return found != sink.notes->end() && found->second.prototype != nullptr && ! found->second.keys.empty() ? &found->second : nullptr;
+}
+
+/** Opens the line of the next child unless it goes on after text. */
+int childIndentation (std::string& out, bool lastWasText, int indentation)
+{
+    if (! lastWasText)
+        out += newLine;
+
+    return lastWasText ? 0 : indentation + 2;
+}
+
+void appendElement (TextOut& sink, const juce::XmlElement& element, int indentation, const ElementEdit& edit = {})
+{
+    auto& out = sink.text;
+    out.append ((std::size_t) indentation, ' ');
+
+    if (element.isTextElement())
+    {
+        appendEscaped (out, element.getText(), false);
+        return;
+    }
+
+    out.push_back ('<');
+    const auto& tag = element.getTagName();
+    appendUtf8 (out, tag);
+
+    AttributeLine line { out, (std::size_t) (indentation + tag.length() + 1) };
+    bool edited = false;
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto& name = element.getAttributeName (i);
+
+        if (edit.attribute != nullptr && ! edited && name == edit.attribute->toString())
+        {
+            line.addPlain (name.toStdString(), edit.value);
+            edited = true;
+        }
+        else
+        {
+            line.add (name, element.getAttributeValue (i));
+        }
+    }
+
+    if (edit.attribute != nullptr && ! edited)
+        line.addPlain (edit.attribute->toString().toStdString(), edit.value);
+
+    const auto* child = edit.notes != nullptr ? nullptr : element.getFirstChildElement();
+    const auto* keyTracks = keyTracksOf (sink, element);
+    const bool noteChildren = edit.notes != nullptr && ! edit.notes->empty();
+
+    if (child == nullptr && keyTracks == nullptr && ! noteChildren)
+    {
+        out += "/>";
+        return;
+    }
+
+    out.push_back ('>');
+    bool lastWasText = false;
+    const auto* midiKey = edit.key != nullptr ? element.getChildByName ("MidiKey") : nullptr;
+    const auto* noteList = edit.key != nullptr ? element.getChildByName ("Notes") : nullptr;
+
+    for (; child != nullptr; child = child->getNextElement())
+    {
+        if (child->isTextElement())
+        {
+            appendEscaped (out, child->getText(), false);
+            lastWasText = true;
+            continue;
+        }
+
+        const auto childIndent = childIndentation (out, lastWasText, indentation);
+
+        if (child == midiKey)
+            appendElement (sink, *child, childIndent, { &valueAttribute, std::to_string (edit.key->pitch) });
+        else if (child == noteList)
+            appendElement (sink, *child, childIndent, { nullptr, {}, nullptr, &edit.key->notes });
+        else
+            appendElement (sink, *child, childIndent);
+
+        lastWasText = false;
+        sink.spillWhenFull();
+    }
+
+    if (keyTracks != nullptr)
+    {
+        for (const auto& key : keyTracks->keys)
+        {
+            const auto childIndent = childIndentation (out, lastWasText, indentation);
+            appendElement (sink, *keyTracks->prototype, childIndent, { &idAttribute, std::to_string (key.id), &key });
+            lastWasText = false;
+            sink.spillWhenFull();
+        }
+    }
+
+    if (noteChildren)
+    {
+        for (const auto& note : *edit.notes)
+        {
+            const auto childIndent = childIndentation (out, lastWasText, indentation);
+            appendNoteEvent (out, note, childIndent, sink.durations);
+            lastWasText = false;
+        }
+    }
+
+    if (! lastWasText)
+    {
+        out += newLine;
+        out.append ((std::size_t) indentation, ' ');
+    }
+
+    out += "</";
+    appendUtf8 (out, tag);
+    out.push_back ('>');
+}
+
+void appendDocument (TextOut& sink, const juce::XmlElement& document)
+{
+    sink.text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    sink.text += newLine;
+    sink.text += newLine;
+    appendElement (sink, document, 0);
+    sink.text += newLine;
+}
 } // namespace
 
-bool writeAbletonPack (const juce::XmlElement& document, const juce::File& file)
+std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes)
+{
+    TextOut sink;
+    sink.notes = &notes;
+    appendDocument (sink, document);
+    return std::move (sink.text);
+}
+
+bool writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
 
-    if (temporary.exists() && ! temporary.deleteFile())
+    if (document == nullptr || (temporary.exists() && ! temporary.deleteFile()))
         return false;
 
     bool written = false;
@@ -22,12 +485,18 @@ bool writeAbletonPack (const juce::XmlElement& document, const juce::File& file)
             return false;
 
         {
-            // The text goes to the packer in one piece: written element by element it would
-            // be packed in thousands of small steps.
-            juce::MemoryOutputStream text;
-            document.writeTo (text);
             juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
-            written = packed.write (text.getData(), text.getDataSize());
+            PackingThread packing (packed);
+            TextOut sink;
+            sink.notes = &notes;
+            sink.packer = &packing;
+            sink.text.reserve (TextOut::spillSize * 2);
+            appendDocument (sink, *document);
+            sink.spill();
+
+            // Freed while the last pieces are packed.
+            document.reset();
+            written = packing.finish();
             packed.flush();
         }
 

@@ -211,7 +211,7 @@ AbletonSetWriteResult writeAbletonSet (const tonvikExport::Plan& plan, const juc
     if (! isLiveSignature (plan.numerator, plan.denominator))
         return stopped (std::move (result), TRANS ("The time signature cannot be represented safely in Live 10"));
 
-    const auto root = juce::parseXML (templateText);
+    auto root = juce::parseXML (templateText);
     auto* liveSet = root != nullptr ? root->getChildByName ("LiveSet") : nullptr;
     auto* master = liveSet != nullptr ? liveSet->getChildByName ("MasterTrack") : nullptr;
     auto* tempoParameter = childPath (master, "DeviceChain/Mixer/Tempo");
@@ -240,13 +240,16 @@ AbletonSetWriteResult writeAbletonSet (const tonvikExport::Plan& plan, const juc
     setValue (signatureParameter, "Manual", juce::String (liveSignatureNumber (plan.numerator, plan.denominator)));
     writeSignatureEvents (*signatureEvents, points, plan, result);
 
-    if (! writeAbletonTracks (*liveSet, plan, file, abletonGroupTrackTemplateText(), result) || ! renumberAbletonTargets (*liveSet))
+    AbletonNoteEvents noteEvents;
+
+    if (! writeAbletonTracks (*liveSet, plan, file, abletonGroupTrackTemplateText(), noteEvents, result)
+        || ! renumberAbletonTargets (*liveSet))
         return stopped (std::move (result), TRANS ("The Live 10 template has an incomplete track structure"));
 
     if (! writeLocators (*liveSet, plan))
         return stopped (std::move (result), TRANS ("The Live 10 template has no locator structure"));
 
-    if (! writeAbletonPack (*root, file))
+    if (! writeAbletonPack (std::move (root), noteEvents, file))
         result.error = TRANS ("The Ableton Set file could not be written safely").toStdString();
 
     finishProjectWriteResult (plan, result);

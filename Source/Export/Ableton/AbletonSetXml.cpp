@@ -2,6 +2,17 @@
 
 #include "Core/Bytes/NumberText.h"
 
+#include <cstring>
+
+namespace
+{
+const juce::Identifier idAttribute ("Id");
+const juce::Identifier valueAttribute ("Value");
+
+// Longer names, which no template has, are looked up through a string of their own.
+constexpr std::size_t maxShortName = 127;
+} // namespace
+
 namespace abletonXml
 {
 juce::XmlElement* childPath (juce::XmlElement* element, juce::StringRef path)
@@ -9,21 +20,37 @@ juce::XmlElement* childPath (juce::XmlElement* element, juce::StringRef path)
     if (element == nullptr || path.isEmpty())
         return element;
 
-    for (const auto& name : juce::StringArray::fromTokens (juce::String (path), "/", {}))
+    // Walked name by name in place: a large set asks for thousands of paths.
+    const char* name = path.text.getAddress();
+    char shortName[maxShortName + 1];
+
+    for (;;)
     {
-        element = element->getChildByName (name);
+        const char* end = std::strchr (name, '/');
+        const auto length = end != nullptr ? static_cast<std::size_t> (end - name) : std::strlen (name);
 
-        if (element == nullptr)
-            return nullptr;
+        if (length <= maxShortName)
+        {
+            std::memcpy (shortName, name, length);
+            shortName[length] = 0;
+            element = element->getChildByName (juce::StringRef (shortName));
+        }
+        else
+        {
+            element = element->getChildByName (juce::String::fromUTF8 (name, static_cast<int> (length)));
+        }
+
+        if (element == nullptr || end == nullptr)
+            return element;
+
+        name = end + 1;
     }
-
-    return element;
 }
 
 void setValue (juce::XmlElement* element, juce::StringRef path, const juce::String& text)
 {
     if (auto* found = childPath (element, path))
-        found->setAttribute ("Value", text);
+        found->setAttribute (valueAttribute, text);
 }
 
 juce::String number (double value)
@@ -34,9 +61,6 @@ juce::String number (double value)
 
 namespace
 {
-const juce::Identifier idAttribute ("Id");
-const juce::Identifier valueAttribute ("Value");
-
 bool isPointee (const juce::XmlElement& element)
 {
     return element.hasTagName ("PointeeId");

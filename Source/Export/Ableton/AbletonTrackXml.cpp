@@ -135,7 +135,7 @@ void writeMixer (juce::XmlElement& trackElement, const std::string& name, std::o
 }
 
 bool writeAbletonTracks (juce::XmlElement& liveSet, const tonvikExport::Plan& plan, const juce::File& file,
-                         const juce::String& groupTemplateText, AbletonSetWriteResult& result)
+                         const juce::String& groupTemplateText, AbletonNoteEvents& noteEvents, AbletonSetWriteResult& result)
 {
     auto* tracks = liveSet.getChildByName ("Tracks");
     auto* audioSource = tracks != nullptr ? tracks->getChildByName ("AudioTrack") : nullptr;
@@ -242,7 +242,7 @@ bool writeAbletonTracks (juce::XmlElement& liveSet, const tonvikExport::Plan& pl
         auto midi = std::make_unique<juce::XmlElement> (midiPrototype);
         renewCopiedTrackTargets (*midi, writing.nextId);
 
-        if (! writeAbletonMidiClips (*midi, track, plan, result))
+        if (! writeAbletonMidiClips (*midi, track, plan, noteEvents, result))
             return false;
 
         if (! devicesWritten)
