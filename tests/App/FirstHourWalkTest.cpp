@@ -1,14 +1,17 @@
 // A newcomer's first hour, walked through the running program with the mouse and the keys on a
 // display of its own: the tour, a folder added through the chooser, sorting and searching the
 // library, a project page with each of its tabs, zooming and scrolling its arrangement, Play
-// without a sound card, an export started from the library bar, the Filter studio and the
-// Plugins tab, a header's tooltip, the Recent section's export, a scene clip selected and let go,
-// a plugin's list of projects copied and closed, and the settings.
+// without a sound card, an export started from the library bar to every target, the Filter
+// studio and the Plugins tab, a header's tooltip, the Recent section's export, a scene clip
+// selected and let go, a plugin's list of projects copied and closed, and the settings. The
+// program writes the texts it shows into a file the walk names, so the walk reads what the
+// window says as well as seeing that its pixels change.
 
 #include "AppTestSupport.h"
 #include "ScreenDriver.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectRun.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,89 @@ struct Walk
     }
 
     juce::String where() const { return " (screenshots in " + shots.getFullPathName() + ")"; }
+
+    /** Where the program writes the texts its windows show, every `dumpIntervalMs` at most. */
+    static constexpr int dumpIntervalMs = 400;
+    juce::File textsFile { juce::File (freshFolder ("walk-texts").string()).getChildFile ("shown.txt") };
+
+    struct Shown
+    {
+        juce::String window;
+        juce::Point<int> at; // the start of the text's baseline, on the screen
+        juce::String text;
+    };
+
+    std::vector<Shown> shownTexts() const
+    {
+        std::vector<Shown> shown;
+        for (const auto& line : juce::StringArray::fromLines (textsFile.loadFileAsString()))
+        {
+            const auto fields = juce::StringArray::fromTokens (line, "\t", {});
+            if (fields.size() >= 4)
+                shown.push_back ({ fields[0], { fields[1].getIntValue(), fields[2].getIntValue() },
+                                   fields.joinIntoString ("\t", 3) });
+        }
+        return shown;
+    }
+
+    /** Waits until a text the match accepts is on screen. */
+    std::optional<Shown> waitForText (const std::function<bool (const Shown&)>& match, int timeoutMs = 10000) const
+    {
+        std::optional<Shown> found;
+        pumpMessagesUntil ([&]
+                           {
+                               for (const auto& shown : shownTexts())
+                                   if (match (shown))
+                                       found = shown;
+                               return found.has_value();
+                           },
+                           timeoutMs);
+        return found;
+    }
+
+    std::optional<Shown> waitForText (const juce::String& text, int timeoutMs = 10000) const
+    {
+        return waitForText ([&] (const Shown& shown) { return shown.text == text; }, timeoutMs);
+    }
+
+    bool showsNoLonger (const juce::String& text, int timeoutMs = 10000) const
+    {
+        return pumpMessagesUntil ([&]
+                                  {
+                                      for (const auto& shown : shownTexts())
+                                          if (shown.text == text)
+                                              return false;
+                                      return true;
+                                  },
+                                  timeoutMs);
+    }
+
+    /** Clicks the first letters of a text once it shows and stands still (windows slide in, and
+        rows move as a choice opens its details); false when it never does. */
+    bool clickText (const juce::String& text, int timeoutMs = 10000)
+    {
+        std::optional<juce::Point<int>> seen;
+        std::optional<juce::Point<int>> still;
+        pumpMessagesUntil ([&]
+                           {
+                               const auto shown = waitForText (text, 0);
+                               const auto at = shown ? std::optional (shown->at) : std::nullopt;
+                               if (at && at == seen)
+                                   still = at;
+                               seen = at;
+                               if (! still)
+                                   pumpMessagesFor (dumpIntervalMs);
+                               return still.has_value();
+                           },
+                           timeoutMs);
+        if (! still)
+            return false;
+        screen.click (still->translated (4, -4));
+        return true;
+    }
+
+    /** Every text on screen, for a failure's message. */
+    juce::String screenTexts() const { return "\nshown:\n" + textsFile.loadFileAsString(); }
 };
 
 std::optional<juce::Rectangle<int>> lowest (const std::vector<juce::Rectangle<int>>& buttons)
@@ -176,6 +262,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                               { "XDG_DATA_HOME", dataHome.getFullPathName().toStdString() },
                               { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
                               { "DISPLAY", walk.display.displayName().toStdString() },
+                              { "TONVIK_VISIBLE_TEXTS", walk.textsFile.getFullPathName().toStdString() },
                               { "LANG", "C.UTF-8" },
                               { "LC_ALL", "" } });
     ASSERT_TRUE (program.started());
@@ -294,13 +381,17 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.type ("note-regions");
     walk.screen.key ("Return");
     EXPECT_TRUE (waitForLog (data, "Search | project list | ", 5000)) << logText (data);
-    pumpMessagesFor (500);
+    EXPECT_TRUE (walk.showsNoLonger ("opendaw-audio-regions")) << "the search kept other rows" << walk.screenTexts();
+    EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("opendaw-note-regions"); }))
+        << "the search hid its project" << walk.screenTexts();
 
     // A command key reaches its command while the search field has the keys: Ctrl+K opens the
     // window that lists the shortcuts, which Escape closes again.
     walk.screen.key ("ctrl+k");
     EXPECT_TRUE (walk.screen.window ("Keyboard shortcuts", 5000).has_value()) << "Ctrl+K opened no shortcut list" << walk.where();
-    pumpMessagesFor (500);
+    EXPECT_TRUE (walk.waitForText ([] (const auto& shown)
+                                   { return shown.window == "Keyboard shortcuts" && shown.text == "Play / stop"; }))
+        << "the shortcut list lists no command" << walk.screenTexts();
     walk.screen.key ("Escape");
     pumpMessagesFor (500);
 
@@ -318,7 +409,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("Return");
     const auto renamed = [&] { return libraryValue (database, "SELECT display_name FROM user_project_data") == "note-regions renamed"; };
     EXPECT_TRUE (pumpMessagesUntil (renamed, 5000)) << "Rename in the row's menu did not rename" << walk.where();
-    pumpMessagesFor (500);
+    EXPECT_TRUE (walk.waitForText ("note-regions renamed")) << "the row does not show its new name" << walk.screenTexts();
 
     // The one row left opens its page; every tab of the page shows something of its own.
     // The first row lies under the library bar and the table header.
@@ -398,6 +489,52 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // lists what the projects use.
     EXPECT_LT (changedPixels (libraryShot, walk.shot ("export-closed"), *window), changedPixels (libraryShot, exportShot, *window) / 2)
         << "the export window stayed" << walk.where();
+    // Each DAW target writes the project in its own format, and what it wrote reads back.
+    const struct
+    {
+        const char* target;
+        const char* written;
+    } dawTargets[] = {
+        { "Ableton Live", "*.als" }, { "REAPER", "*.rpp" }, { "Logic Pro", "*.logicx" }, { "FL Studio", "*.flp" }, { "DAWproject", "*.dawproject" },
+    };
+    for (const auto& daw : dawTargets)
+    {
+        SCOPED_TRACE (daw.target);
+        walk.screen.click (exportButton->getCentre());
+        ASSERT_TRUE (walk.clickText (daw.target)) << "the export window offers no " << daw.target << walk.screenTexts();
+        const auto folder = target.getChildFile (juce::String (daw.written).fromLastOccurrenceOf (".", false, false));
+        ASSERT_TRUE (folder.createDirectory());
+        walk.shot ("export-" + folder.getFileName());
+        ASSERT_TRUE (walk.clickText ("Choose...")) << walk.screenTexts();
+        ASSERT_TRUE (walk.chooseFolder ("Choose target folder", folder)) << walk.where() << walk.screenTexts();
+        ASSERT_TRUE (walk.waitForText ([&] (const auto& shown) { return shown.text.endsWith ("/Exports/" + folder.getFileName()); }))
+            << "the chosen folder is not shown" << walk.screenTexts();
+        const auto run = walk.button ("export-" + folder.getFileName(), belowBars, lowest);
+        ASSERT_TRUE (run.has_value()) << walk.where();
+        walk.screen.click (run->getCentre());
+        juce::File written;
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        {
+                                            juce::Array<juce::File> found;
+                                            folder.findChildFiles (found, juce::File::findFilesAndDirectories, true, daw.written);
+                                            if (found.isEmpty())
+                                                return false;
+                                            written = found.getFirst();
+                                            return true;
+                                        },
+                                        30000))
+            << "the export wrote nothing into " << folder.getFullPathName() << walk.screenTexts();
+        ASSERT_TRUE (walk.clickText ("Done", 30000)) << "the export did not finish" << walk.screenTexts();
+        if (written.exists())
+        {
+            const auto [output, exitCode] = inspect ({ written.getFullPathName() });
+            EXPECT_EQ (exitCode, 0) << output;
+            EXPECT_FALSE (arrayOf (juce::JSON::parse (juce::String (output))["trackNames"]).isEmpty())
+                << written.getFullPathName() << " reads back without tracks: " << output;
+        }
+        EXPECT_TRUE (walk.showsNoLonger ("Done")) << walk.screenTexts();
+    }
+
     auto view = walk.shot ("before-studio");
     walk.screen.key ("ctrl+3");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("studio"), belowBars) > 5000; }, 10000))
