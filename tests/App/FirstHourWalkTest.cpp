@@ -164,7 +164,7 @@ struct Walk
 
     /** Clicks the first letters of a text once it shows and stands still (windows slide in, and
         rows move as a choice opens its details); false when it never does. */
-    bool clickText (const juce::String& text, int timeoutMs = 10000)
+    bool clickText (const juce::String& text, int mouseButton = 1, int timeoutMs = 10000)
     {
         std::optional<juce::Point<int>> seen;
         std::optional<juce::Point<int>> still;
@@ -182,7 +182,7 @@ struct Walk
                            timeoutMs);
         if (! still)
             return false;
-        screen.click (still->translated (4, -4));
+        screen.click (still->translated (4, -4), 1, mouseButton);
         return true;
     }
 
@@ -248,12 +248,31 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // A first start: nothing in the data folder, nothing answered yet.
     const auto home = juce::File (freshFolder ("newcomer").string());
-    // The user's folder: the shared projects beside one whose scenes hold clips.
+    // The user's folder: the shared DAWproject files beside one whose scenes hold clips.
     const auto projects = home.getChildFile ("Projects");
     ASSERT_TRUE (projects.createDirectory());
     for (const auto& file : sharedProjects.findChildFiles (juce::File::findFiles, false, "*.dawproject"))
         ASSERT_TRUE (file.copyFileTo (projects.getChildFile (file.getFileName())));
     ASSERT_TRUE (writeSessionProject (projects.getChildFile ("session-clips.dawproject")));
+    // Beside them, real files of other formats, none of them with plugins (the Plugins steps
+    // below count on the session project's one).
+    const struct
+    {
+        const char* folder;
+        const char* file;
+    } otherFormats[] = {
+        { "ableton-als", "dawtool-example-120.als" },
+        { "tracker-modules", "freedroid-starpaws.mod" },
+        { "cakewalk-wrk", "seq66-longhair.wrk" },
+    };
+    for (const auto& other : otherFormats)
+    {
+        const auto from = juce::File (sharedFixtures (other.folder).string()).getChildFile (other.file);
+        if (! from.existsAsFile())
+            GTEST_SKIP() << "shared fixture " << other.folder << "/" << other.file << " is not on this machine";
+        ASSERT_TRUE (from.copyFileTo (projects.getChildFile (other.file)));
+    }
+    const int projectFiles = projects.getNumberOfChildFiles (juce::File::findFiles);
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
@@ -330,7 +349,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     const auto stored = [&] { return libraryValue (database, "SELECT COUNT(*) FROM projects").getIntValue(); };
     ASSERT_TRUE (waitForLog (data, "Scan | found ", 60000)) << logText (data) << walk.where();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return stored() >= 4; }, 10000)) << stored() << " projects stored" << walk.where();
+    // All but the shared prerelease file, whose archive holds no project.xml.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return stored() == projectFiles - 1; }, 10000)) << stored() << " projects stored" << walk.where();
     // Once the result shows, Close turns into the dialog's accent button at its foot.
     const auto close = walk.button ("read", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
                                     {
@@ -356,9 +376,14 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'") == "denied"; },
                           5000));
 
-    // The library shows the table with its bar now; a search keeps one project.
+    // The library shows the table with its bar now, a row for each format; a search keeps one project.
     const auto exportButton = walk.button ("library", libraryBar, rightmostOf);
     ASSERT_TRUE (exportButton.has_value()) << "no library bar after reading" << walk.where();
+    for (const auto& other : otherFormats)
+    {
+        const auto name = juce::File (other.file).getFileNameWithoutExtension();
+        EXPECT_TRUE (walk.waitForText (name)) << "no row for " << name << walk.screenTexts();
+    }
     // The table's header sorts by the columns that can be sorted: Name turns the rows around (they
     // start in name order), the Master column's pictures leave them where they are.
     const auto headerAt = [&] (int x) { return juce::Point<int> (window->getX() + x, window->getY() + 104); };
@@ -524,7 +549,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                                         },
                                         30000))
             << "the export wrote nothing into " << folder.getFullPathName() << walk.screenTexts();
-        ASSERT_TRUE (walk.clickText ("Done", 30000)) << "the export did not finish" << walk.screenTexts();
+        ASSERT_TRUE (walk.clickText ("Done", 1, 30000)) << "the export did not finish" << walk.screenTexts();
         if (written.exists())
         {
             const auto [output, exitCode] = inspect ({ written.getFullPathName() });
@@ -574,7 +599,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // The Recent section's menu exports the projects it lists: the note-regions page was opened.
     const auto exportsBefore = walk.shot ("before-section-menu");
-    walk.screen.click ({ window->getX() + 56, window->getY() + 153 }, 1, 3);
+    ASSERT_TRUE (walk.clickText ("RECENT", 3)) << walk.screenTexts();
     pumpMessagesFor (700);
     const auto menu = walk.shot ("section-menu");
     EXPECT_GT (changedPixels (exportsBefore, menu, *window), 200) << "no menu on the Recent section" << walk.where();
@@ -589,22 +614,23 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // Opened again, the window offers REAPER an instrument; "Change..." opens its picker, Escape
     // dismisses the picker, and the window's Cancel closes the window.
-    walk.screen.click ({ window->getX() + 56, window->getY() + 153 }, 1, 3);
+    ASSERT_TRUE (walk.clickText ("RECENT", 3)) << walk.screenTexts();
     pumpMessagesFor (700);
     walk.screen.key ("Down");
     walk.screen.key ("Return");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (exportsBefore, walk.shot ("section-export-again"), *window) > 20000; }, 5000))
         << "the section menu's Export did not open the export window again" << walk.where();
-    walk.screen.click ({ window->getX() + 525, window->getY() + 267 });
+    ASSERT_TRUE (walk.clickText ("REAPER")) << walk.screenTexts();
+    ASSERT_TRUE (walk.waitForText ("Change...")) << "REAPER offers no instrument" << walk.screenTexts();
     pumpMessagesFor (1000);
     const auto reaperChosen = walk.shot ("reaper-chosen");
-    walk.screen.click ({ window->getX() + 361, window->getY() + 434 });
+    ASSERT_TRUE (walk.clickText ("Change..."));
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("instrument-picker"), *window) > 20000; }, 5000))
         << "\"Change...\" opened no instrument picker" << walk.where();
     walk.screen.key ("Escape");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("picker-dismissed"), *window) < 2000; }, 5000))
         << "Escape left the instrument picker open" << walk.where();
-    walk.screen.click ({ window->getX() + 1070, window->getY() + 668 });
+    ASSERT_TRUE (walk.clickText ("Cancel")) << walk.screenTexts();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("export-cancelled"), *window) > 20000; }, 5000))
         << "Cancel left the export window open" << walk.where();
 
