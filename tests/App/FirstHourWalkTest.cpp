@@ -3,7 +3,8 @@
 // library, a project page with each of its tabs, zooming and scrolling its arrangement, Play
 // without a sound card, an export started from the library bar to every target, the Filter
 // studio and the Plugins tab, a header's tooltip, the Recent section's export, a scene clip
-// selected and let go, a plugin's list of projects copied and closed, and the settings. The
+// selected and let go, a plugin's list of projects copied and closed, and the settings, where
+// German is chosen for the next start, which shows no English but the files' names. The
 // program writes the texts it shows into a file the walk names, so the walk reads what the
 // window says as well as seeing that its pixels change.
 
@@ -166,11 +167,16 @@ struct Walk
         rows move as a choice opens its details); false when it never does. */
     bool clickText (const juce::String& text, int mouseButton = 1, int timeoutMs = 10000)
     {
+        return clickShown ([&] (const Shown& shown) { return shown.text == text; }, mouseButton, timeoutMs);
+    }
+
+    bool clickShown (const std::function<bool (const Shown&)>& match, int mouseButton = 1, int timeoutMs = 10000)
+    {
         std::optional<juce::Point<int>> seen;
         std::optional<juce::Point<int>> still;
         pumpMessagesUntil ([&]
                            {
-                               const auto shown = waitForText (text, 0);
+                               const auto shown = waitForText (match, 0);
                                const auto at = shown ? std::optional (shown->at) : std::nullopt;
                                if (at && at == seen)
                                    still = at;
@@ -189,6 +195,64 @@ struct Walk
     /** Every text on screen, for a failure's message. */
     juce::String screenTexts() const { return "\nshown:\n" + textsFile.loadFileAsString(); }
 };
+
+/** The English texts of the interface that German shows otherwise, from the German table:
+    whole texts, and those with placeholder words as wildcard patterns. */
+std::vector<juce::String> englishTexts (const juce::File& sources)
+{
+    std::vector<juce::String> english;
+    const juce::LocalisedStrings german (sources.getSiblingFile ("Localization").getChildFile ("de.txt").loadFileAsString(), false);
+    const auto& mappings = german.getMappings();
+    for (int i = 0; i < mappings.size(); ++i)
+    {
+        const auto key = mappings.getAllKeys()[i];
+        if (key == mappings.getAllValues()[i])
+            continue;
+        auto pattern = key.replace ("*", "?").replace ("[", "?");
+        for (const auto* placeholder : { "COUNT", "NAME", "SIZE", "TOTAL", "PATH", "NUMBER", "TIME", "DATE", "VALUE", "FORMAT", "DAW" })
+            pattern = pattern.replace (placeholder, "*");
+        // A pattern of placeholders alone matches anything.
+        if (pattern.removeCharacters ("* ").length() >= 4)
+            english.push_back (pattern);
+    }
+    return english;
+}
+
+/** True for a text the interface shows in English: one of its texts, or one with an English word
+    that is none of them (texts put together in code). */
+bool looksEnglish (const juce::String& text, const std::vector<juce::String>& english)
+{
+    for (const auto& pattern : english)
+        if (text.matchesWildcard (pattern, false))
+            return true;
+    // "Samples" is German too.
+    static const juce::StringArray words { "the", "and", "of", "with", "unknown", "missing", "tracks", "projects", "project",
+                                           "click", "no", "not", "from", "none", "major", "minor" };
+    for (const auto& word : juce::StringArray::fromTokens (text.toLowerCase(), " ,.:;()/", {}))
+        if (words.contains (word))
+            return true;
+    return false;
+}
+
+/** The names the library holds, which stay as the files give them in every language. */
+juce::StringArray shownNames (const juce::File& database)
+{
+    juce::StringArray names;
+    for (const auto* sql : { "SELECT group_concat(display_name, char(10)) FROM user_project_data",
+                             "SELECT group_concat(title, char(10)) FROM projects",
+                             "SELECT group_concat(application_name, char(10)) FROM projects",
+                             "SELECT group_concat(name, char(10)) FROM tracks", "SELECT group_concat(name, char(10)) FROM scenes",
+                             "SELECT group_concat(name, char(10)) FROM clips", "SELECT group_concat(file_name, char(10)) FROM samples" })
+        names.addLines (libraryValue (database, sql));
+    for (const auto& path : juce::StringArray::fromLines (libraryValue (database, "SELECT group_concat(path, char(10)) FROM projects")))
+        names.add (juce::File (path).getFileNameWithoutExtension());
+    for (const auto& path : juce::StringArray::fromLines (libraryValue (database, "SELECT group_concat(path, char(10)) FROM import_folders")))
+        names.add (juce::File (path).getFileName());
+    names.removeEmptyStrings();
+    return names;
+}
+
+juce::File sourceRoot() { return juce::File (TONVIK_SOURCE_ROOT); }
 
 std::optional<juce::Rectangle<int>> lowest (const std::vector<juce::Rectangle<int>>& buttons)
 {
@@ -276,14 +340,15 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
-    SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() },
-                            { { "HOME", home.getFullPathName().toStdString() },
+    const SpawnedProgram::Environment environment {
+                              { "HOME", home.getFullPathName().toStdString() },
                               { "XDG_DATA_HOME", dataHome.getFullPathName().toStdString() },
                               { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
                               { "DISPLAY", walk.display.displayName().toStdString() },
                               { "TONVIK_VISIBLE_TEXTS", walk.textsFile.getFullPathName().toStdString() },
                               { "LANG", "C.UTF-8" },
-                              { "LC_ALL", "" } });
+                              { "LC_ALL", "" } };
+    SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
     ASSERT_TRUE (program.started());
     ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000)) << logText (data);
     const auto window = walk.screen.window ("Tonvik");
@@ -684,8 +749,57 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (walk.screen.window ("Settings").has_value()) << "no settings window" << walk.where();
     walk.shot ("settings");
 
+    // The language is chosen on the Look and Feel page and used from the next start on.
+    const auto inSettings = [] (const juce::String& text)
+    { return [text] (const Walk::Shown& shown) { return shown.window == "Settings" && shown.text == text; }; };
+    ASSERT_TRUE (walk.clickShown (inSettings ("Look and Feel"))) << walk.screenTexts();
+    ASSERT_TRUE (walk.waitForText (inSettings ("Language"))) << walk.screenTexts();
+    ASSERT_TRUE (walk.clickShown (inSettings ("Auto"))) << "no language menu" << walk.screenTexts();
+    ASSERT_TRUE (walk.clickText ("Deutsch")) << walk.screenTexts();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'language'") == "de"; },
+                                    5000))
+        << "choosing Deutsch stored no language" << walk.screenTexts();
+
     program.sendSignal (SIGTERM);
     EXPECT_TRUE (program.waitForExit (20000));
+
+    SpawnedProgram german ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
+    ASSERT_TRUE (german.started());
+    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000, 2)) << logText (data);
+    // The library, then a project's page: every text is German but the names the files hold.
+    const auto names = shownNames (database);
+    const auto english = englishTexts (sourceRoot());
+    ASSERT_FALSE (english.empty());
+    const auto untranslated = [&]
+    {
+        juce::StringArray found;
+        for (const auto& shown : walk.shownTexts())
+            // A path of the user's (a breadcrumb) is a name too.
+            if (! names.contains (shown.text) && ! (shown.text.contains ("/") && ! shown.text.containsChar (' '))
+                && looksEnglish (shown.text, english))
+                found.addIfNotAlreadyThere (shown.text);
+        return found;
+    };
+    ASSERT_TRUE (walk.waitForText ("Projektbibliothek", 20000)) << "the second start is not German" << walk.screenTexts();
+    // It opens where the last run ended, on the Plugins tab.
+    ASSERT_TRUE (walk.waitForText ("Walk Synth")) << walk.screenTexts();
+    EXPECT_TRUE (untranslated().isEmpty()) << "English on the German Plugins tab:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+    walk.screen.key ("ctrl+1");
+    walk.screen.key ("ctrl+f");
+    walk.screen.key ("ctrl+a");
+    walk.screen.key ("BackSpace");
+    walk.screen.key ("Return");
+    ASSERT_TRUE (walk.waitForText ("seq66-longhair")) << walk.screenTexts();
+    EXPECT_TRUE (untranslated().isEmpty()) << "English in the German library:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+    const auto module = walk.waitForText ("freedroid-starpaws");
+    ASSERT_TRUE (module.has_value()) << walk.screenTexts();
+    walk.screen.click (module->at.translated (4, -4), 2);
+    EXPECT_TRUE (walk.waitForText ("Samples (13)")) << "the module's page did not open" << walk.screenTexts();
+    pumpMessagesFor (1000);
+    EXPECT_TRUE (untranslated().isEmpty()) << "English on the German project page:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+
+    german.sendSignal (SIGTERM);
+    EXPECT_TRUE (german.waitForExit (20000));
 }
 } // namespace
 } // namespace tonvik::test
