@@ -33,7 +33,7 @@ private:
     {
         table.typeface = typeface;
         const std::pair<juce::juce_wchar, juce::juce_wchar> ranges[] = {
-            { 0x21, 0x7e }, { 0xa1, 0x17f }, { 0x2010, 0x2044 }, { 0x2190, 0x21ff }, { 0x2212, 0x2212 }, { 0x25a0, 0x25ff },
+            { 0x21, 0x7e }, { 0xa1, 0x17f }, { 0x2010, 0x2044 }, { 0x2190, 0x21ff }, { 0x2212, 0x2212 }, { 0x25a0, 0x26ff },
         };
         for (const auto& [first, last] : ranges)
             for (auto c = first; c <= last; ++c)

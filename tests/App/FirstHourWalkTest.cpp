@@ -699,6 +699,26 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("export-cancelled"), *window) > 20000; }, 5000))
         << "Cancel left the export window open" << walk.where();
 
+    // A project row of the tree shows the star its favourites hint speaks of under the mouse, and
+    // a click on the star makes the project a favourite.
+    const auto inTree = [&] (const Walk::Shown& shown) { return shown.window == "Tonvik" && shown.at.x < window->getX() + 250; };
+    const auto treeRow = walk.waitForText ([&] (const auto& shown) { return inTree (shown) && shown.text.endsWith ("note-regions renamed"); });
+    ASSERT_TRUE (treeRow.has_value()) << "the Recent section does not list the opened project" << walk.screenTexts();
+    walk.screen.moveTo (treeRow->at.translated (60, -4));
+    const auto star = [&] (const char* utf8)
+    {
+        const auto text = juce::String (juce::CharPointer_UTF8 (utf8));
+        return walk.waitForText ([&] (const auto& shown)
+                                 { return inTree (shown) && shown.text == text && std::abs (shown.at.y - treeRow->at.y) < 6; });
+    };
+    const auto emptyStar = star ("\xe2\x98\x86");
+    ASSERT_TRUE (emptyStar.has_value()) << "the row under the mouse shows no star" << walk.screenTexts();
+    walk.screen.click (emptyStar->at.translated (3, -4));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT COUNT(*) FROM user_project_data WHERE favorite = 1") == "1"; },
+                                    5000))
+        << "a click on the star made no favourite" << walk.screenTexts();
+    EXPECT_TRUE (star ("\xe2\x98\x85").has_value()) << "the favourite's row shows no full star" << walk.screenTexts();
+
     // The project whose scenes hold clips: a click on a cell of its Sessions tab selects the
     // clip, a click on the grid beside the cells lets it go.
     walk.screen.key ("ctrl+f");
