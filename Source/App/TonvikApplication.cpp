@@ -3,6 +3,7 @@
 #include "App/FactoryReset.h"
 #include "App/Library/LibraryStartWait.h"
 #include "App/QuitSignals.h"
+#include "App/VisibleTextDump.h"
 #include "Scan/Walk/ScanLeftBehind.h"
 
 #include <cstdlib>
@@ -84,6 +85,7 @@ void TonvikApplication::libraryOpened (const juce::String& error)
     window = std::make_unique<MainWindow> (getApplicationName(), *tonvikLibrary, runMarker->lastRunUnclean());
     juce::Logger::writeToLog ("Start | window | ms "
                               + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - windowStart)));
+    textDump = VisibleTextDump::fromEnvironment();
 }
 
 void TonvikApplication::systemRequestedQuit()
@@ -123,6 +125,7 @@ void TonvikApplication::shutdown()
 {
     stopTimer();
     QuitSignals::remove();
+    textDump.reset();
 
     window.reset();
     libraryStart.reset();

@@ -13,6 +13,7 @@
 #include <memory>
 
 class LibraryStartWait;
+class VisibleTextDump;
 
 /** The windowed program. It opens the log, carries out a pending factory reset, writes the
     run marker, installs the look-and-feel, opens the library on a thread of its own behind
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<LibraryStartWait> startWait;
     std::unique_ptr<LibraryStart> libraryStart;
     std::unique_ptr<MainWindow> window;
+    std::unique_ptr<VisibleTextDump> textDump;
     bool quitWhenOpened = false;
     bool quitWhenWritten = false;
     double startMs = 0;

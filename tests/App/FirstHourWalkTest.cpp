@@ -1,14 +1,18 @@
 // A newcomer's first hour, walked through the running program with the mouse and the keys on a
 // display of its own: the tour, a folder added through the chooser, sorting and searching the
 // library, a project page with each of its tabs, zooming and scrolling its arrangement, Play
-// without a sound card, an export started from the library bar, the Filter studio and the
-// Plugins tab, a header's tooltip, the Recent section's export, a scene clip selected and let go,
-// a plugin's list of projects copied and closed, and the settings.
+// without a sound card, an export started from the library bar to every target, the Filter
+// studio and the Plugins tab, a header's tooltip, the Recent section's export, a scene clip
+// selected and let go, a plugin's list of projects copied and closed, and the settings, where
+// German is chosen for the next start, which shows no English but the files' names. The
+// program writes the texts it shows into a file the walk names, so the walk reads what the
+// window says as well as seeing that its pixels change.
 
 #include "AppTestSupport.h"
 #include "ScreenDriver.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectRun.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +106,153 @@ struct Walk
     }
 
     juce::String where() const { return " (screenshots in " + shots.getFullPathName() + ")"; }
+
+    /** Where the program writes the texts its windows show, every `dumpIntervalMs` at most. */
+    static constexpr int dumpIntervalMs = 400;
+    juce::File textsFile { juce::File (freshFolder ("walk-texts").string()).getChildFile ("shown.txt") };
+
+    struct Shown
+    {
+        juce::String window;
+        juce::Point<int> at; // the start of the text's baseline, on the screen
+        juce::String text;
+    };
+
+    std::vector<Shown> shownTexts() const
+    {
+        std::vector<Shown> shown;
+        for (const auto& line : juce::StringArray::fromLines (textsFile.loadFileAsString()))
+        {
+            const auto fields = juce::StringArray::fromTokens (line, "\t", {});
+            if (fields.size() >= 4)
+                shown.push_back ({ fields[0], { fields[1].getIntValue(), fields[2].getIntValue() },
+                                   fields.joinIntoString ("\t", 3) });
+        }
+        return shown;
+    }
+
+    /** Waits until a text the match accepts is on screen. */
+    std::optional<Shown> waitForText (const std::function<bool (const Shown&)>& match, int timeoutMs = 10000) const
+    {
+        std::optional<Shown> found;
+        pumpMessagesUntil ([&]
+                           {
+                               for (const auto& shown : shownTexts())
+                                   if (match (shown))
+                                       found = shown;
+                               return found.has_value();
+                           },
+                           timeoutMs);
+        return found;
+    }
+
+    std::optional<Shown> waitForText (const juce::String& text, int timeoutMs = 10000) const
+    {
+        return waitForText ([&] (const Shown& shown) { return shown.text == text; }, timeoutMs);
+    }
+
+    bool showsNoLonger (const juce::String& text, int timeoutMs = 10000) const
+    {
+        return pumpMessagesUntil ([&]
+                                  {
+                                      for (const auto& shown : shownTexts())
+                                          if (shown.text == text)
+                                              return false;
+                                      return true;
+                                  },
+                                  timeoutMs);
+    }
+
+    /** Clicks the first letters of a text once it shows and stands still (windows slide in, and
+        rows move as a choice opens its details); false when it never does. */
+    bool clickText (const juce::String& text, int mouseButton = 1, int timeoutMs = 10000)
+    {
+        return clickShown ([&] (const Shown& shown) { return shown.text == text; }, mouseButton, timeoutMs);
+    }
+
+    bool clickShown (const std::function<bool (const Shown&)>& match, int mouseButton = 1, int timeoutMs = 10000)
+    {
+        std::optional<juce::Point<int>> seen;
+        std::optional<juce::Point<int>> still;
+        pumpMessagesUntil ([&]
+                           {
+                               const auto shown = waitForText (match, 0);
+                               const auto at = shown ? std::optional (shown->at) : std::nullopt;
+                               if (at && at == seen)
+                                   still = at;
+                               seen = at;
+                               if (! still)
+                                   pumpMessagesFor (dumpIntervalMs);
+                               return still.has_value();
+                           },
+                           timeoutMs);
+        if (! still)
+            return false;
+        screen.click (still->translated (4, -4), 1, mouseButton);
+        return true;
+    }
+
+    /** Every text on screen, for a failure's message. */
+    juce::String screenTexts() const { return "\nshown:\n" + textsFile.loadFileAsString(); }
 };
+
+/** The English texts of the interface that German shows otherwise, from the German table:
+    whole texts, and those with placeholder words as wildcard patterns. */
+std::vector<juce::String> englishTexts (const juce::File& sources)
+{
+    std::vector<juce::String> english;
+    const juce::LocalisedStrings german (sources.getSiblingFile ("Localization").getChildFile ("de.txt").loadFileAsString(), false);
+    const auto& mappings = german.getMappings();
+    for (int i = 0; i < mappings.size(); ++i)
+    {
+        const auto key = mappings.getAllKeys()[i];
+        if (key == mappings.getAllValues()[i])
+            continue;
+        auto pattern = key.replace ("*", "?").replace ("[", "?");
+        for (const auto* placeholder : { "COUNT", "NAME", "SIZE", "TOTAL", "PATH", "NUMBER", "TIME", "DATE", "VALUE", "FORMAT", "DAW" })
+            pattern = pattern.replace (placeholder, "*");
+        // A pattern of placeholders alone matches anything.
+        if (pattern.removeCharacters ("* ").length() >= 4)
+            english.push_back (pattern);
+    }
+    return english;
+}
+
+/** True for a text the interface shows in English: one of its texts, or one with an English word
+    that is none of them (texts put together in code). */
+bool looksEnglish (const juce::String& text, const std::vector<juce::String>& english)
+{
+    for (const auto& pattern : english)
+        if (text.matchesWildcard (pattern, false))
+            return true;
+    // "Samples" is German too.
+    static const juce::StringArray words { "the", "and", "of", "with", "unknown", "missing", "tracks", "projects", "project",
+                                           "click", "no", "not", "from", "none", "major", "minor" };
+    for (const auto& word : juce::StringArray::fromTokens (text.toLowerCase(), " ,.:;()/", {}))
+        if (words.contains (word))
+            return true;
+    return false;
+}
+
+/** The names the library holds, which stay as the files give them in every language. */
+juce::StringArray shownNames (const juce::File& database)
+{
+    juce::StringArray names;
+    for (const auto* sql : { "SELECT group_concat(display_name, char(10)) FROM user_project_data",
+                             "SELECT group_concat(title, char(10)) FROM projects",
+                             "SELECT group_concat(application_name, char(10)) FROM projects",
+                             "SELECT group_concat(name, char(10)) FROM tracks", "SELECT group_concat(name, char(10)) FROM scenes",
+                             "SELECT group_concat(name, char(10)) FROM clips", "SELECT group_concat(file_name, char(10)) FROM samples" })
+        names.addLines (libraryValue (database, sql));
+    for (const auto& path : juce::StringArray::fromLines (libraryValue (database, "SELECT group_concat(path, char(10)) FROM projects")))
+        names.add (juce::File (path).getFileNameWithoutExtension());
+    for (const auto& path : juce::StringArray::fromLines (libraryValue (database, "SELECT group_concat(path, char(10)) FROM import_folders")))
+        names.add (juce::File (path).getFileName());
+    names.removeEmptyStrings();
+    return names;
+}
+
+juce::File sourceRoot() { return juce::File (TONVIK_SOURCE_ROOT); }
 
 std::optional<juce::Rectangle<int>> lowest (const std::vector<juce::Rectangle<int>>& buttons)
 {
@@ -162,22 +312,43 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // A first start: nothing in the data folder, nothing answered yet.
     const auto home = juce::File (freshFolder ("newcomer").string());
-    // The user's folder: the shared projects beside one whose scenes hold clips.
+    // The user's folder: the shared DAWproject files beside one whose scenes hold clips.
     const auto projects = home.getChildFile ("Projects");
     ASSERT_TRUE (projects.createDirectory());
     for (const auto& file : sharedProjects.findChildFiles (juce::File::findFiles, false, "*.dawproject"))
         ASSERT_TRUE (file.copyFileTo (projects.getChildFile (file.getFileName())));
     ASSERT_TRUE (writeSessionProject (projects.getChildFile ("session-clips.dawproject")));
+    // Beside them, real files of other formats, none of them with plugins (the Plugins steps
+    // below count on the session project's one).
+    const struct
+    {
+        const char* folder;
+        const char* file;
+    } otherFormats[] = {
+        { "ableton-als", "dawtool-example-120.als" },
+        { "tracker-modules", "freedroid-starpaws.mod" },
+        { "cakewalk-wrk", "seq66-longhair.wrk" },
+    };
+    for (const auto& other : otherFormats)
+    {
+        const auto from = juce::File (sharedFixtures (other.folder).string()).getChildFile (other.file);
+        if (! from.existsAsFile())
+            GTEST_SKIP() << "shared fixture " << other.folder << "/" << other.file << " is not on this machine";
+        ASSERT_TRUE (from.copyFileTo (projects.getChildFile (other.file)));
+    }
+    const int projectFiles = projects.getNumberOfChildFiles (juce::File::findFiles);
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
-    SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() },
-                            { { "HOME", home.getFullPathName().toStdString() },
+    const SpawnedProgram::Environment environment {
+                              { "HOME", home.getFullPathName().toStdString() },
                               { "XDG_DATA_HOME", dataHome.getFullPathName().toStdString() },
                               { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
                               { "DISPLAY", walk.display.displayName().toStdString() },
+                              { "TONVIK_VISIBLE_TEXTS", walk.textsFile.getFullPathName().toStdString() },
                               { "LANG", "C.UTF-8" },
-                              { "LC_ALL", "" } });
+                              { "LC_ALL", "" } };
+    SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
     ASSERT_TRUE (program.started());
     ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000)) << logText (data);
     const auto window = walk.screen.window ("Tonvik");
@@ -243,7 +414,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     const auto stored = [&] { return libraryValue (database, "SELECT COUNT(*) FROM projects").getIntValue(); };
     ASSERT_TRUE (waitForLog (data, "Scan | found ", 60000)) << logText (data) << walk.where();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return stored() >= 4; }, 10000)) << stored() << " projects stored" << walk.where();
+    // All but the shared prerelease file, whose archive holds no project.xml.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return stored() == projectFiles - 1; }, 10000)) << stored() << " projects stored" << walk.where();
     // Once the result shows, Close turns into the dialog's accent button at its foot.
     const auto close = walk.button ("read", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
                                     {
@@ -269,9 +441,14 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'") == "denied"; },
                           5000));
 
-    // The library shows the table with its bar now; a search keeps one project.
+    // The library shows the table with its bar now, a row for each format; a search keeps one project.
     const auto exportButton = walk.button ("library", libraryBar, rightmostOf);
     ASSERT_TRUE (exportButton.has_value()) << "no library bar after reading" << walk.where();
+    for (const auto& other : otherFormats)
+    {
+        const auto name = juce::File (other.file).getFileNameWithoutExtension();
+        EXPECT_TRUE (walk.waitForText (name)) << "no row for " << name << walk.screenTexts();
+    }
     // The table's header sorts by the columns that can be sorted: Name turns the rows around (they
     // start in name order), the Master column's pictures leave them where they are.
     const auto headerAt = [&] (int x) { return juce::Point<int> (window->getX() + x, window->getY() + 104); };
@@ -294,13 +471,17 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.type ("note-regions");
     walk.screen.key ("Return");
     EXPECT_TRUE (waitForLog (data, "Search | project list | ", 5000)) << logText (data);
-    pumpMessagesFor (500);
+    EXPECT_TRUE (walk.showsNoLonger ("opendaw-audio-regions")) << "the search kept other rows" << walk.screenTexts();
+    EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("opendaw-note-regions"); }))
+        << "the search hid its project" << walk.screenTexts();
 
     // A command key reaches its command while the search field has the keys: Ctrl+K opens the
     // window that lists the shortcuts, which Escape closes again.
     walk.screen.key ("ctrl+k");
     EXPECT_TRUE (walk.screen.window ("Keyboard shortcuts", 5000).has_value()) << "Ctrl+K opened no shortcut list" << walk.where();
-    pumpMessagesFor (500);
+    EXPECT_TRUE (walk.waitForText ([] (const auto& shown)
+                                   { return shown.window == "Keyboard shortcuts" && shown.text == "Play / stop"; }))
+        << "the shortcut list lists no command" << walk.screenTexts();
     walk.screen.key ("Escape");
     pumpMessagesFor (500);
 
@@ -318,7 +499,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("Return");
     const auto renamed = [&] { return libraryValue (database, "SELECT display_name FROM user_project_data") == "note-regions renamed"; };
     EXPECT_TRUE (pumpMessagesUntil (renamed, 5000)) << "Rename in the row's menu did not rename" << walk.where();
-    pumpMessagesFor (500);
+    EXPECT_TRUE (walk.waitForText ("note-regions renamed")) << "the row does not show its new name" << walk.screenTexts();
 
     // The one row left opens its page; every tab of the page shows something of its own.
     // The first row lies under the library bar and the table header.
@@ -398,6 +579,52 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // lists what the projects use.
     EXPECT_LT (changedPixels (libraryShot, walk.shot ("export-closed"), *window), changedPixels (libraryShot, exportShot, *window) / 2)
         << "the export window stayed" << walk.where();
+    // Each DAW target writes the project in its own format, and what it wrote reads back.
+    const struct
+    {
+        const char* target;
+        const char* written;
+    } dawTargets[] = {
+        { "Ableton Live", "*.als" }, { "REAPER", "*.rpp" }, { "Logic Pro", "*.logicx" }, { "FL Studio", "*.flp" }, { "DAWproject", "*.dawproject" },
+    };
+    for (const auto& daw : dawTargets)
+    {
+        SCOPED_TRACE (daw.target);
+        walk.screen.click (exportButton->getCentre());
+        ASSERT_TRUE (walk.clickText (daw.target)) << "the export window offers no " << daw.target << walk.screenTexts();
+        const auto folder = target.getChildFile (juce::String (daw.written).fromLastOccurrenceOf (".", false, false));
+        ASSERT_TRUE (folder.createDirectory());
+        walk.shot ("export-" + folder.getFileName());
+        ASSERT_TRUE (walk.clickText ("Choose...")) << walk.screenTexts();
+        ASSERT_TRUE (walk.chooseFolder ("Choose target folder", folder)) << walk.where() << walk.screenTexts();
+        ASSERT_TRUE (walk.waitForText ([&] (const auto& shown) { return shown.text.endsWith ("/Exports/" + folder.getFileName()); }))
+            << "the chosen folder is not shown" << walk.screenTexts();
+        const auto run = walk.button ("export-" + folder.getFileName(), belowBars, lowest);
+        ASSERT_TRUE (run.has_value()) << walk.where();
+        walk.screen.click (run->getCentre());
+        juce::File written;
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        {
+                                            juce::Array<juce::File> found;
+                                            folder.findChildFiles (found, juce::File::findFilesAndDirectories, true, daw.written);
+                                            if (found.isEmpty())
+                                                return false;
+                                            written = found.getFirst();
+                                            return true;
+                                        },
+                                        30000))
+            << "the export wrote nothing into " << folder.getFullPathName() << walk.screenTexts();
+        ASSERT_TRUE (walk.clickText ("Done", 1, 30000)) << "the export did not finish" << walk.screenTexts();
+        if (written.exists())
+        {
+            const auto [output, exitCode] = inspect ({ written.getFullPathName() });
+            EXPECT_EQ (exitCode, 0) << output;
+            EXPECT_FALSE (arrayOf (juce::JSON::parse (juce::String (output))["trackNames"]).isEmpty())
+                << written.getFullPathName() << " reads back without tracks: " << output;
+        }
+        EXPECT_TRUE (walk.showsNoLonger ("Done")) << walk.screenTexts();
+    }
+
     auto view = walk.shot ("before-studio");
     walk.screen.key ("ctrl+3");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("studio"), belowBars) > 5000; }, 10000))
@@ -437,7 +664,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // The Recent section's menu exports the projects it lists: the note-regions page was opened.
     const auto exportsBefore = walk.shot ("before-section-menu");
-    walk.screen.click ({ window->getX() + 56, window->getY() + 153 }, 1, 3);
+    ASSERT_TRUE (walk.clickText ("RECENT", 3)) << walk.screenTexts();
     pumpMessagesFor (700);
     const auto menu = walk.shot ("section-menu");
     EXPECT_GT (changedPixels (exportsBefore, menu, *window), 200) << "no menu on the Recent section" << walk.where();
@@ -452,24 +679,45 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // Opened again, the window offers REAPER an instrument; "Change..." opens its picker, Escape
     // dismisses the picker, and the window's Cancel closes the window.
-    walk.screen.click ({ window->getX() + 56, window->getY() + 153 }, 1, 3);
+    ASSERT_TRUE (walk.clickText ("RECENT", 3)) << walk.screenTexts();
     pumpMessagesFor (700);
     walk.screen.key ("Down");
     walk.screen.key ("Return");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (exportsBefore, walk.shot ("section-export-again"), *window) > 20000; }, 5000))
         << "the section menu's Export did not open the export window again" << walk.where();
-    walk.screen.click ({ window->getX() + 525, window->getY() + 267 });
+    ASSERT_TRUE (walk.clickText ("REAPER")) << walk.screenTexts();
+    ASSERT_TRUE (walk.waitForText ("Change...")) << "REAPER offers no instrument" << walk.screenTexts();
     pumpMessagesFor (1000);
     const auto reaperChosen = walk.shot ("reaper-chosen");
-    walk.screen.click ({ window->getX() + 361, window->getY() + 434 });
+    ASSERT_TRUE (walk.clickText ("Change..."));
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("instrument-picker"), *window) > 20000; }, 5000))
         << "\"Change...\" opened no instrument picker" << walk.where();
     walk.screen.key ("Escape");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("picker-dismissed"), *window) < 2000; }, 5000))
         << "Escape left the instrument picker open" << walk.where();
-    walk.screen.click ({ window->getX() + 1070, window->getY() + 668 });
+    ASSERT_TRUE (walk.clickText ("Cancel")) << walk.screenTexts();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("export-cancelled"), *window) > 20000; }, 5000))
         << "Cancel left the export window open" << walk.where();
+
+    // A project row of the tree shows the star its favourites hint speaks of under the mouse, and
+    // a click on the star makes the project a favourite.
+    const auto inTree = [&] (const Walk::Shown& shown) { return shown.window == "Tonvik" && shown.at.x < window->getX() + 250; };
+    const auto treeRow = walk.waitForText ([&] (const auto& shown) { return inTree (shown) && shown.text.endsWith ("note-regions renamed"); });
+    ASSERT_TRUE (treeRow.has_value()) << "the Recent section does not list the opened project" << walk.screenTexts();
+    walk.screen.moveTo (treeRow->at.translated (60, -4));
+    const auto star = [&] (const char* utf8)
+    {
+        const auto text = juce::String (juce::CharPointer_UTF8 (utf8));
+        return walk.waitForText ([&] (const auto& shown)
+                                 { return inTree (shown) && shown.text == text && std::abs (shown.at.y - treeRow->at.y) < 6; });
+    };
+    const auto emptyStar = star ("\xe2\x98\x86");
+    ASSERT_TRUE (emptyStar.has_value()) << "the row under the mouse shows no star" << walk.screenTexts();
+    walk.screen.click (emptyStar->at.translated (3, -4));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT COUNT(*) FROM user_project_data WHERE favorite = 1") == "1"; },
+                                    5000))
+        << "a click on the star made no favourite" << walk.screenTexts();
+    EXPECT_TRUE (star ("\xe2\x98\x85").has_value()) << "the favourite's row shows no full star" << walk.screenTexts();
 
     // The project whose scenes hold clips: a click on a cell of its Sessions tab selects the
     // clip, a click on the grid beside the cells lets it go.
@@ -521,8 +769,57 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (walk.screen.window ("Settings").has_value()) << "no settings window" << walk.where();
     walk.shot ("settings");
 
+    // The language is chosen on the Look and Feel page and used from the next start on.
+    const auto inSettings = [] (const juce::String& text)
+    { return [text] (const Walk::Shown& shown) { return shown.window == "Settings" && shown.text == text; }; };
+    ASSERT_TRUE (walk.clickShown (inSettings ("Look and Feel"))) << walk.screenTexts();
+    ASSERT_TRUE (walk.waitForText (inSettings ("Language"))) << walk.screenTexts();
+    ASSERT_TRUE (walk.clickShown (inSettings ("Auto"))) << "no language menu" << walk.screenTexts();
+    ASSERT_TRUE (walk.clickText ("Deutsch")) << walk.screenTexts();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'language'") == "de"; },
+                                    5000))
+        << "choosing Deutsch stored no language" << walk.screenTexts();
+
     program.sendSignal (SIGTERM);
     EXPECT_TRUE (program.waitForExit (20000));
+
+    SpawnedProgram german ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
+    ASSERT_TRUE (german.started());
+    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000, 2)) << logText (data);
+    // The library, then a project's page: every text is German but the names the files hold.
+    const auto names = shownNames (database);
+    const auto english = englishTexts (sourceRoot());
+    ASSERT_FALSE (english.empty());
+    const auto untranslated = [&]
+    {
+        juce::StringArray found;
+        for (const auto& shown : walk.shownTexts())
+            // A path of the user's (a breadcrumb) is a name too.
+            if (! names.contains (shown.text) && ! (shown.text.contains ("/") && ! shown.text.containsChar (' '))
+                && looksEnglish (shown.text, english))
+                found.addIfNotAlreadyThere (shown.text);
+        return found;
+    };
+    ASSERT_TRUE (walk.waitForText ("Projektbibliothek", 20000)) << "the second start is not German" << walk.screenTexts();
+    // It opens where the last run ended, on the Plugins tab.
+    ASSERT_TRUE (walk.waitForText ("Walk Synth")) << walk.screenTexts();
+    EXPECT_TRUE (untranslated().isEmpty()) << "English on the German Plugins tab:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+    walk.screen.key ("ctrl+1");
+    walk.screen.key ("ctrl+f");
+    walk.screen.key ("ctrl+a");
+    walk.screen.key ("BackSpace");
+    walk.screen.key ("Return");
+    ASSERT_TRUE (walk.waitForText ("seq66-longhair")) << walk.screenTexts();
+    EXPECT_TRUE (untranslated().isEmpty()) << "English in the German library:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+    const auto module = walk.waitForText ("freedroid-starpaws");
+    ASSERT_TRUE (module.has_value()) << walk.screenTexts();
+    walk.screen.click (module->at.translated (4, -4), 2);
+    EXPECT_TRUE (walk.waitForText ("Samples (13)")) << "the module's page did not open" << walk.screenTexts();
+    pumpMessagesFor (1000);
+    EXPECT_TRUE (untranslated().isEmpty()) << "English on the German project page:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+
+    german.sendSignal (SIGTERM);
+    EXPECT_TRUE (german.waitForExit (20000));
 }
 } // namespace
 } // namespace tonvik::test
