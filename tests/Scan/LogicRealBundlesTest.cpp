@@ -133,14 +133,38 @@ TEST (LogicRealBundles, ChannelStripPluginsAreTheTracksDevices)
     }));
 }
 
-TEST (LogicRealBundles, OlderGarageBandSongsFailWithOnePlainReason)
+TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTheirTimelineOnly)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
-    for (const char* old : { "cyborgcassowary-My Song 2.band", "nikolawannabe-Epic Adventure.band", "nikolawannabe-Romance is a Sideline.band" })
+    const struct
     {
-        SCOPED_TRACE (old);
-        EXPECT_EQ (readBundle (folder / old).error, "GarageBand-Datei nicht lesbar: Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist");
+        const char* folder;
+        const char* tempo;
+    } older[] = {
+        { "cyborgcassowary-My Song 2.band", "120" },
+        { "nikolawannabe-Epic Adventure.band", "240" },
+        { "nikolawannabe-Romance is a Sideline.band", "220" },
+    };
+    for (const auto& expected : older)
+    {
+        SCOPED_TRACE (expected.folder);
+        const auto read = readBundle (folder / expected.folder);
+        ASSERT_EQ (read.error, "");
+        const auto& project = read.project;
+        EXPECT_EQ (project.tempo, expected.tempo);
+        EXPECT_EQ (project.timeSigNum.value_or ("") + "/" + project.timeSigDen.value_or (""), "4/4");
+        ASSERT_TRUE (project.declaredKey.known);
+        EXPECT_EQ (project.declaredKey.value, "C major");
+        EXPECT_TRUE (project.tracks.empty()) << "their tracks are not read";
+        EXPECT_NE (project.importFindings.find ("garageband_alt_spuren_nicht_gelesen"), std::string::npos);
     }
+
+    // Where not even the timeline reads, one plain reason.
+    tonvik::logic::Importer failing;
+    failing.readOlderSong = [] (const std::uint8_t*, std::size_t) { return tonvik::logic::ReadResult { std::nullopt, "older song: no tempo sequence" }; };
+    const SampleChoiceTable noChoices;
+    const auto refused = ProjectScan::readLogicFile (juce::File ((folder / older[0].folder).string()), nullptr, &noChoices, {}, nullptr, failing);
+    EXPECT_EQ (refused.error, "GarageBand-Datei nicht lesbar: Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist");
 
     // GarageBand for iOS archives a song of the current layout.
     const auto ios = readBundle (folder / "rsumner31-My Song.band");

@@ -133,11 +133,15 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     }
 
     auto read = importer.read (bytes, size);
+    // An older bundle's song has a layout of its own, of which only the timeline is known: one
+    // plain reason where that does not read either, rather than the block reader's view of
+    // bytes that were never blocks.
+    const bool olderLayout = ! read.document && files.archivedSong;
+    if (olderLayout)
+        read = importer.readOlderSong (bytes, size);
     loaded.reset();
     song = {};
-    // An older bundle's song has a layout of its own, which is not known: one plain reason
-    // rather than the block reader's view of bytes that were never blocks.
-    if (! read.document && files.archivedSong)
+    if (! read.document && olderLayout)
         return FileResult::failure (unreadable + olderSongLayout);
     if (! read.document)
         return FileResult::failure (unreadable + read.error);
@@ -149,6 +153,8 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     read.document.reset();
     if (files.xmlPropertyList)
         conversion.findings.push_back ({ tonvik::finding ("logic_plist_xml"), "ProjectInformation.plist", 1 });
+    if (olderLayout)
+        conversion.findings.push_back ({ tonvik::finding ("garageband_alt_spuren_nicht_gelesen"), {}, 1 });
     if (! conversion.project)
         return FileResult::failure (format + " nicht umwandelbar: " + conversion.error);
     auto& tree = *conversion.project;

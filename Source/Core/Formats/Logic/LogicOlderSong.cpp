@@ -1,0 +1,130 @@
+#include "Core/Formats/Logic/LogicOlderSong.h"
+
+#include "Core/Formats/Logic/LogicEventRead.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace tonvik::logic
+{
+namespace
+{
+constexpr std::array<std::uint8_t, 4> magic { 0x23, 0x47, 0xC0, 0xAB };
+constexpr std::size_t settingsSize = 3716;
+constexpr std::uint16_t sequenceRecordSize = 814;
+constexpr std::size_t eventUnit = 16;
+
+std::uint16_t u16At (const std::uint8_t* bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t> (bytes[at] | (bytes[at + 1] << 8));
+}
+
+std::uint32_t u32At (const std::uint8_t* bytes, std::size_t at)
+{
+    return static_cast<std::uint32_t> (bytes[at]) | (static_cast<std::uint32_t> (bytes[at + 1]) << 8)
+         | (static_cast<std::uint32_t> (bytes[at + 2]) << 16) | (static_cast<std::uint32_t> (bytes[at + 3]) << 24);
+}
+
+bool isEndRecord (const std::uint8_t* unit)
+{
+    return unit[0] == 0xF1 && unit[4] == 0xFF && unit[5] == 0xFF && unit[6] == 0xFF && unit[7] == 0x3F;
+}
+
+/** Where a sequence record at `at` and its events end; none when they do not fit. */
+std::optional<std::size_t> sequenceEnd (const std::uint8_t* bytes, std::size_t size, std::size_t at)
+{
+    if (at + 4 > size || u16At (bytes, at) != sequenceRecordSize || sequenceRecordSize > size - at)
+        return std::nullopt;
+    at += sequenceRecordSize;
+    while (at + eventUnit <= size && ! isEndRecord (bytes + at))
+        at += eventUnit;
+    if (at + eventUnit > size)
+        return std::nullopt;
+    return at + eventUnit;
+}
+
+/** The first record after the settings' table of u32 places, whose length is not stored: the
+    first place in its steps where a sequence record with its events is followed by another
+    record. */
+std::optional<std::size_t> firstRecord (const std::uint8_t* bytes, std::size_t size)
+{
+    for (std::size_t at = settingsSize; at + 4 <= size; at += 4)
+        if (const auto end = sequenceEnd (bytes, size, at); end && *end + 4 <= size)
+            if (const auto next = u16At (bytes, *end); next >= 4 && next <= size - *end)
+                return at;
+    return std::nullopt;
+}
+
+/** The events behind each sequence record, up to the first record whose size does not fit. */
+std::vector<EventBytes> eventSequences (const std::uint8_t* bytes, std::size_t size, std::size_t at)
+{
+    std::vector<EventBytes> sequences;
+    while (at + 4 <= size)
+    {
+        const auto recordSize = u16At (bytes, at);
+        if (recordSize < 4 || recordSize > size - at)
+            break;
+        if (recordSize != sequenceRecordSize)
+        {
+            at += recordSize;
+            continue;
+        }
+        const auto end = sequenceEnd (bytes, size, at);
+        if (! end)
+            break;
+        sequences.emplace_back (bytes + at + sequenceRecordSize, bytes + *end);
+        at = *end;
+    }
+    return sequences;
+}
+} // namespace
+
+ReadResult readOlderSong (const std::uint8_t* bytes, std::size_t size)
+{
+    ReadResult result;
+    if (bytes == nullptr || size < settingsSize + 4 || ! std::equal (magic.begin(), magic.end(), bytes))
+    {
+        result.error = "older song: no event sequence after the song's settings";
+        return result;
+    }
+    const auto start = firstRecord (bytes, size);
+    if (! start)
+    {
+        result.error = "older song: no event sequence after the song's settings";
+        return result;
+    }
+
+    Document document;
+    for (const auto& events : eventSequences (bytes, size, *start))
+    {
+        // Each sequence holds events of one kind; one that reads as another's gives nothing.
+        std::int64_t ignored = 0;
+        if (document.tempo.empty())
+            if (auto tempo = readTempoEvents (events, ignored); ! tempo.empty())
+            {
+                document.tempo = std::move (tempo);
+                continue;
+            }
+        if (document.signatures.empty())
+        {
+            // The key counts only from the sequence that holds the signature.
+            std::optional<Key> key;
+            if (auto signatures = readSignatureEvents (events, key, ignored); ! signatures.empty())
+            {
+                document.signatures = std::move (signatures);
+                document.key = key;
+            }
+        }
+        if (! document.tempo.empty() && ! document.signatures.empty())
+            break;
+    }
+    if (document.tempo.empty())
+    {
+        result.error = "older song: no tempo sequence";
+        return result;
+    }
+    result.document = std::move (document);
+    return result;
+}
+} // namespace tonvik::logic
