@@ -1,5 +1,6 @@
 #include "Core/Formats/Logic/LogicOlderSong.h"
 
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 
 #include <algorithm>
@@ -15,17 +16,6 @@ constexpr std::size_t settingsSize = 3716;
 constexpr std::uint16_t sequenceRecordSize = 814;
 constexpr std::size_t eventUnit = 16;
 
-std::uint16_t u16At (const std::uint8_t* bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t> (bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::uint32_t u32At (const std::uint8_t* bytes, std::size_t at)
-{
-    return static_cast<std::uint32_t> (bytes[at]) | (static_cast<std::uint32_t> (bytes[at + 1]) << 8)
-         | (static_cast<std::uint32_t> (bytes[at + 2]) << 16) | (static_cast<std::uint32_t> (bytes[at + 3]) << 24);
-}
-
 bool isEndRecord (const std::uint8_t* unit)
 {
     return unit[0] == 0xF1 && unit[4] == 0xFF && unit[5] == 0xFF && unit[6] == 0xFF && unit[7] == 0x3F;
@@ -34,7 +24,7 @@ bool isEndRecord (const std::uint8_t* unit)
 /** Where a sequence record at `at` and its events end; none when they do not fit. */
 std::optional<std::size_t> sequenceEnd (const std::uint8_t* bytes, std::size_t size, std::size_t at)
 {
-    if (at + 4 > size || u16At (bytes, at) != sequenceRecordSize || sequenceRecordSize > size - at)
+    if (at + 4 > size || readLe16 (bytes + at) != sequenceRecordSize || sequenceRecordSize > size - at)
         return std::nullopt;
     at += sequenceRecordSize;
     while (at + eventUnit <= size && ! isEndRecord (bytes + at))
@@ -46,13 +36,20 @@ std::optional<std::size_t> sequenceEnd (const std::uint8_t* bytes, std::size_t s
 
 /** The first record after the settings' table of u32 places, whose length is not stored: the
     first place in its steps where a sequence record with its events is followed by another
-    record. */
+    record. Only the first few places that begin like one are walked, so that damaged bytes
+    cannot make the search quadratic. */
 std::optional<std::size_t> firstRecord (const std::uint8_t* bytes, std::size_t size)
 {
-    for (std::size_t at = settingsSize; at + 4 <= size; at += 4)
+    int candidates = 4;
+    for (std::size_t at = settingsSize; at + 4 <= size && candidates > 0; at += 4)
+    {
+        if (readLe16 (bytes + at) != sequenceRecordSize)
+            continue;
+        --candidates;
         if (const auto end = sequenceEnd (bytes, size, at); end && *end + 4 <= size)
-            if (const auto next = u16At (bytes, *end); next >= 4 && next <= size - *end)
+            if (const auto next = readLe16 (bytes + *end); next >= 4 && next <= size - *end)
                 return at;
+    }
     return std::nullopt;
 }
 
@@ -62,7 +59,7 @@ std::vector<EventBytes> eventSequences (const std::uint8_t* bytes, std::size_t s
     std::vector<EventBytes> sequences;
     while (at + 4 <= size)
     {
-        const auto recordSize = u16At (bytes, at);
+        const auto recordSize = readLe16 (bytes + at);
         if (recordSize < 4 || recordSize > size - at)
             break;
         if (recordSize != sequenceRecordSize)
