@@ -133,17 +133,20 @@ TEST (LogicRealBundles, ChannelStripPluginsAreTheTracksDevices)
     }));
 }
 
-TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTheirTimelineOnly)
+TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksAndTimelineButNoRegions)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
     const struct
     {
         const char* folder;
         const char* tempo;
+        std::vector<std::string> tracks;
+        const char* contentType;
     } older[] = {
-        { "cyborgcassowary-My Song 2.band", "120" },
-        { "nikolawannabe-Epic Adventure.band", "240" },
-        { "nikolawannabe-Romance is a Sideline.band", "220" },
+        // Two real instrument tracks (audio), by Output/metadata.plist.
+        { "cyborgcassowary-My Song 2.band", "120", { "Male Basic", "Female Basic" }, "audio" },
+        { "nikolawannabe-Epic Adventure.band", "240", { "Grand Piano", "Horn Section", "Hip Hop Kit", "Aquatic Sunbeam", "Horn Section", "Hip Hop Kit" }, "notes" },
+        { "nikolawannabe-Romance is a Sideline.band", "220", { "Grand Piano On Stage", "Sub Synth Bass", "Pop Kit", "Circuit Dialog", "Shimmering Flute" }, "notes" },
     };
     for (const auto& expected : older)
     {
@@ -155,9 +158,26 @@ TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTheirTimelineOnly)
         EXPECT_EQ (project.timeSigNum.value_or ("") + "/" + project.timeSigDen.value_or (""), "4/4");
         ASSERT_TRUE (project.declaredKey.known);
         EXPECT_EQ (project.declaredKey.value, "C major");
-        EXPECT_TRUE (project.tracks.empty()) << "their tracks are not read";
-        EXPECT_NE (project.importFindings.find ("garageband_alt_spuren_nicht_gelesen"), std::string::npos);
+        std::vector<std::string> names;
+        for (const auto& track : project.tracks)
+        {
+            names.push_back (track.name.value_or (""));
+            EXPECT_EQ (track.contentType.value_or (""), expected.contentType) << names.back();
+        }
+        EXPECT_EQ (names, expected.tracks);
+        EXPECT_TRUE (project.clips.empty()) << "their regions are not read";
+        EXPECT_NE (project.importFindings.find ("garageband_alt_regionen_nicht_gelesen"), std::string::npos);
     }
+
+    // Without its metadata the kind of each track is unknown: the timeline alone comes in.
+    const auto copy = tonvik::test::freshFolder ("logicolder") / "Epic Adventure.band";
+    fs::create_directories (copy);
+    fs::copy_file (folder / older[1].folder / "projectData", copy / "projectData");
+    const auto bare = readBundle (copy);
+    ASSERT_EQ (bare.error, "");
+    EXPECT_EQ (bare.project.tempo, "240");
+    EXPECT_TRUE (bare.project.tracks.empty());
+    EXPECT_NE (bare.project.importFindings.find ("garageband_alt_spuren_nicht_gelesen"), std::string::npos);
 
     // Where not even the timeline reads, one plain reason.
     tonvik::logic::Importer failing;

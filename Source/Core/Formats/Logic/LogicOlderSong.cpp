@@ -1,11 +1,13 @@
 #include "Core/Formats/Logic/LogicOlderSong.h"
 
 #include "Core/Bytes/LittleEndian.h"
+#include "Core/Bytes/Utf8Sequence.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 namespace tonvik::logic
 {
@@ -75,6 +77,42 @@ std::vector<EventBytes> eventSequences (const std::uint8_t* bytes, std::size_t s
     }
     return sequences;
 }
+// A track's name chunk: u32 size at 0 and again at 20, 98 (where the text begins) at 16, the
+// chunk's kind at 24 (17, or 20 for some tracks) and 1 at 27; the text runs to its zero byte.
+constexpr std::size_t chunkHeadSize = 98;
+
+std::optional<std::string> trackNameAt (const std::uint8_t* bytes, std::size_t size, std::size_t at, std::size_t& chunkSize)
+{
+    if (size - at < chunkHeadSize || readLe32 (bytes + at + 16) != chunkHeadSize || bytes[at + 26] != 0 || bytes[at + 27] != 1)
+        return std::nullopt;
+    const auto kind = readLe16 (bytes + at + 24);
+    const auto length = readLe32 (bytes + at);
+    if ((kind != 0x11 && kind != 0x14) || length != readLe32 (bytes + at + 20) || length <= chunkHeadSize || length > size - at)
+        return std::nullopt;
+    chunkSize = length;
+    const auto* text = reinterpret_cast<const char*> (bytes + at + chunkHeadSize);
+    const std::string name (text, std::find (text, text + (length - chunkHeadSize), '\0'));
+    return isValidUtf8 (name) ? name : escapeInvalidUtf8 (name);
+}
+
+/** The names of the tracks in the order their chunks lie. How these records are sized is not
+    known, so the chunks are found by their heads. */
+std::vector<std::string> trackNames (const std::uint8_t* bytes, std::size_t size)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < size;)
+    {
+        std::size_t chunkSize = 0;
+        if (auto name = trackNameAt (bytes, size, at, chunkSize))
+        {
+            names.push_back (std::move (*name));
+            at += chunkSize;
+        }
+        else
+            ++at;
+    }
+    return names;
+}
 } // namespace
 
 ReadResult readOlderSong (const std::uint8_t* bytes, std::size_t size)
@@ -120,6 +158,14 @@ ReadResult readOlderSong (const std::uint8_t* bytes, std::size_t size)
     {
         result.error = "older song: no tempo sequence";
         return result;
+    }
+    for (auto& name : trackNames (bytes, size))
+    {
+        Track track;
+        // Numbered apart, as nothing here links a track to an object.
+        track.object = static_cast<std::uint32_t> (document.tracks.size() + 1);
+        track.name = std::move (name);
+        document.tracks.push_back (std::move (track));
     }
     result.document = std::move (document);
     return result;

@@ -14,10 +14,12 @@
              events, in the units the current layout uses, up to the end record
 
     The first event sequences hold the tempo and the signature and key. How the later records
-    (environment objects, tracks, regions) are sized is not known, so they are not read. */
+    (environment objects, tracks, regions) are sized is not known, so they are not walked; each
+    track's name lies in a chunk of its own, found by its head. */
 namespace tonvik::logic
 {
-/** The tempo, signature and key of such a song; a document without tracks or regions.
+/** The tempo, signature and key of such a song and its tracks' names, as instrument tracks
+    (the data does not say which are audio tracks); no regions.
     Errors: "older song: no event sequence after the song's settings" and
     "older song: no tempo sequence". Pure. */
 ReadResult readOlderSong (const std::uint8_t* bytes, std::size_t size);

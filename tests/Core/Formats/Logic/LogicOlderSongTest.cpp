@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace
@@ -72,6 +73,21 @@ Bytes olderSong (const std::vector<Bytes>& records)
     return song;
 }
 
+/** A track's name chunk of the given kind; `sizeAgain` stands at byte 20, the size itself there. */
+Bytes nameChunk (const std::string& name, std::uint16_t kind, std::optional<std::uint32_t> sizeAgain = std::nullopt)
+{
+    Bytes chunk (98, 0);
+    chunk.insert (chunk.end(), name.begin(), name.end());
+    chunk.resize (chunk.size() + 6, 0);
+    const auto size = static_cast<std::uint32_t> (chunk.size());
+    putLe (chunk, 0, size, 4);
+    putLe (chunk, 16, 98, 4);
+    putLe (chunk, 20, sizeAgain.value_or (size), 4);
+    putLe (chunk, 24, kind, 2);
+    chunk[27] = 1;
+    return chunk;
+}
+
 Bytes sequence (const Bytes& events)
 {
     auto r = record (814);
@@ -82,8 +98,11 @@ Bytes sequence (const Bytes& events)
 
 TEST (LogicOlderSong, TempoSignatureAndKeyComeFromTheFirstSequencesPastOtherRecords)
 {
-    const auto song = olderSong ({ sequence ({}), sequence (tempoEvents (240)), record (24), sequence (signatureEvents (6, 3, 0x10 | 7)),
-                                   record (600) });
+    // Name chunks lie among records whose sizes are not known; a head that disagrees with
+    // itself, or a kind of chunk other than a name's, names no track.
+    auto song = olderSong ({ sequence ({}), sequence (tempoEvents (240)), record (24), sequence (signatureEvents (6, 3, 0x10 | 7)),
+                             record (600), nameChunk ("Grand Piano", 0x14), Bytes (7, 0xEE), nameChunk ("Not a track", 0x11, 999),
+                             nameChunk ("State", 0x12), nameChunk ("Horn Section", 0x11) });
     const auto read = logic::readOlderSong (song.data(), song.size());
     ASSERT_EQ (read.error, "");
     ASSERT_TRUE (read.document.has_value());
@@ -96,7 +115,13 @@ TEST (LogicOlderSong, TempoSignatureAndKeyComeFromTheFirstSequencesPastOtherReco
     EXPECT_EQ (document.signatures.front().denominator, 8);
     ASSERT_TRUE (document.key.has_value());
     EXPECT_EQ (*document.key, (logic::Key { 0, true }));
-    EXPECT_TRUE (document.tracks.empty());
+    std::vector<std::string> names;
+    for (const auto& track : document.tracks)
+        names.push_back (track.name);
+    EXPECT_EQ (names, (std::vector<std::string> { "Grand Piano", "Horn Section" }));
+    ASSERT_EQ (document.tracks.size(), 2u);
+    EXPECT_NE (document.tracks[0].object, document.tracks[1].object) << "tracks kept apart";
+    EXPECT_TRUE (document.midiRegions.empty());
 }
 
 TEST (LogicOlderSong, DamagedSongsGiveAPlainReasonAndNoCrash)
