@@ -5,11 +5,13 @@
 // is project data itself (the real bundles' seeds); otherwise it is laid by XOR over the
 // export's region template (which holds regions, notes and audio files) at the place bytes 1 to
 // 4 name, and byte 5 says whether the file is cut behind it. The raw input also goes through the
-// reader of an alternative's metadata, which the seeds' property lists reach.
+// reader of an alternative's metadata, which the seeds' property lists reach, and, where it is
+// an archived song, through the readers of both song layouts.
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Logic/LogicAudio.h"
 #include "Core/Formats/Logic/LogicConversion.h"
 #include "Core/Formats/Logic/LogicMetaData.h"
+#include "Core/Formats/Logic/LogicOlderSong.h"
 #include "Core/Formats/Logic/LogicPluginStates.h"
 #include "Core/Formats/Logic/LogicReader.h"
 #include "Core/Conversion/ModelConversion.h"
@@ -44,12 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     tonvik::logic::readMetaData (data, size);
     const auto bytes = projectData (data, size);
-    const auto read = tonvik::logic::read (bytes.data(), bytes.size());
+    auto read = tonvik::logic::read (bytes.data(), bytes.size());
     if (read.document.has_value() == ! read.error.empty())
         std::abort();
     tonvik::logic::readLogicPluginStates (bytes.data(), bytes.size());
     if (! read.document)
-        return 0;
+    {
+        // A bundle's root "projectData" among the seeds holds an archived song, of either layout.
+        const auto song = tonvik::logic::readArchivedSong (data, size);
+        if (! song.error.empty())
+            return 0;
+        read = tonvik::logic::read (song.bytes.data(), song.bytes.size());
+        if (! read.document)
+            read = tonvik::logic::readOlderSong (song.bytes.data(), song.bytes.size());
+        if (read.document.has_value() == ! read.error.empty())
+            std::abort();
+        if (! read.document)
+            return 0;
+    }
 
     auto conversion = tonvik::logic::convert (*read.document, "Logic Pro", "11", "/fuzz/Song.logicx");
     if (! conversion.project)

@@ -133,14 +133,58 @@ TEST (LogicRealBundles, ChannelStripPluginsAreTheTracksDevices)
     }));
 }
 
-TEST (LogicRealBundles, OlderGarageBandSongsFailWithOnePlainReason)
+TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksAndTimelineButNoRegions)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
-    for (const char* old : { "cyborgcassowary-My Song 2.band", "nikolawannabe-Epic Adventure.band", "nikolawannabe-Romance is a Sideline.band" })
+    const struct
     {
-        SCOPED_TRACE (old);
-        EXPECT_EQ (readBundle (folder / old).error, "GarageBand-Datei nicht lesbar: Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist");
+        const char* folder;
+        const char* tempo;
+        std::vector<std::string> tracks;
+        const char* contentType;
+    } older[] = {
+        // Two real instrument tracks (audio), by Output/metadata.plist.
+        { "cyborgcassowary-My Song 2.band", "120", { "Male Basic", "Female Basic" }, "audio" },
+        { "nikolawannabe-Epic Adventure.band", "240", { "Grand Piano", "Horn Section", "Hip Hop Kit", "Aquatic Sunbeam", "Horn Section", "Hip Hop Kit" }, "notes" },
+        { "nikolawannabe-Romance is a Sideline.band", "220", { "Grand Piano On Stage", "Sub Synth Bass", "Pop Kit", "Circuit Dialog", "Shimmering Flute" }, "notes" },
+    };
+    for (const auto& expected : older)
+    {
+        SCOPED_TRACE (expected.folder);
+        const auto read = readBundle (folder / expected.folder);
+        ASSERT_EQ (read.error, "");
+        const auto& project = read.project;
+        EXPECT_EQ (project.tempo, expected.tempo);
+        EXPECT_EQ (project.timeSigNum.value_or ("") + "/" + project.timeSigDen.value_or (""), "4/4");
+        ASSERT_TRUE (project.declaredKey.known);
+        EXPECT_EQ (project.declaredKey.value, "C major");
+        std::vector<std::string> names;
+        for (const auto& track : project.tracks)
+        {
+            names.push_back (track.name.value_or (""));
+            EXPECT_EQ (track.contentType.value_or (""), expected.contentType) << names.back();
+        }
+        EXPECT_EQ (names, expected.tracks);
+        EXPECT_TRUE (project.clips.empty()) << "their regions are not read";
+        EXPECT_NE (project.importFindings.find ("garageband_alt_regionen_nicht_gelesen"), std::string::npos);
     }
+
+    // Without its metadata the kind of each track is unknown: the timeline alone comes in.
+    const auto copy = tonvik::test::freshFolder ("logicolder") / "Epic Adventure.band";
+    fs::create_directories (copy);
+    fs::copy_file (folder / older[1].folder / "projectData", copy / "projectData");
+    const auto bare = readBundle (copy);
+    ASSERT_EQ (bare.error, "");
+    EXPECT_EQ (bare.project.tempo, "240");
+    EXPECT_TRUE (bare.project.tracks.empty());
+    EXPECT_NE (bare.project.importFindings.find ("garageband_alt_spuren_nicht_gelesen"), std::string::npos);
+
+    // Where not even the timeline reads, one plain reason.
+    tonvik::logic::Importer failing;
+    failing.readOlderSong = [] (const std::uint8_t*, std::size_t) { return tonvik::logic::ReadResult { std::nullopt, "older song: no tempo sequence" }; };
+    const SampleChoiceTable noChoices;
+    const auto refused = ProjectScan::readLogicFile (juce::File ((folder / older[0].folder).string()), nullptr, &noChoices, {}, nullptr, failing);
+    EXPECT_EQ (refused.error, "GarageBand-Datei nicht lesbar: Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist");
 
     // GarageBand for iOS archives a song of the current layout.
     const auto ios = readBundle (folder / "rsumner31-My Song.band");

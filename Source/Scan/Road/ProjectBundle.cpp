@@ -144,6 +144,8 @@ BundleFiles chooseProjectBundle (const juce::File& bundle)
         files.error = "ProjectData is missing";
     else if (! files.archivedSong)
         files.metaData = files.projectData.getSiblingFile ("MetaData.plist");
+    else
+        files.metaData = bundle.getChildFile ("Output").getChildFile ("metadata.plist");
     return files;
 }
 

@@ -18,8 +18,8 @@ struct BundleFiles
     /** The bundle's "Resources/ProjectInformation.plist", whether or not it exists. */
     juce::File projectInformation;
 
-    /** The "MetaData.plist" beside the chosen alternative's project data, whether or not it
-        exists; none for an archived song. */
+    /** The "MetaData.plist" beside the chosen alternative's project data, or an archived song's
+        "Output/metadata.plist", whether or not it exists. */
     juce::File metaData;
 
     /** Empty when `projectData` was chosen and exists; otherwise the reason. */
