@@ -4,6 +4,7 @@
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -55,6 +56,10 @@ size_t characterCount (Text text)
             ++count;
     return count;
 }
+
+std::optional<juce::String> knownInnerDetailText (Text detail);
+juce::String detailText (Text detail);
+juce::String innerDetailText (Text detail);
 
 struct ShownText
 {
@@ -153,6 +158,114 @@ const ShownText shownDetails[] = {
     { "the folder _[ProjectData] next to the project is missing", [] { return TRANS ("the folder _[ProjectData] next to the project is missing"); } },
     { "the list of sequences is not readable", [] { return TRANS ("the list of sequences is not readable"); } },
 
+    // The readers of each format and the shared archive, XML and JSON readers.
+    { "Gzip-Dateiname ist abgeschnitten", [] { return TRANS ("the gzip header is cut off"); } },
+    { "Gzip-Kommentar ist abgeschnitten", [] { return TRANS ("the gzip header is cut off"); } },
+    { "Doppelpunkt erwartet", [] { return TRANS ("colon expected"); } },
+    { "Komma oder ] erwartet", [] { return TRANS ("comma or ] expected"); } },
+    { "Komma oder } erwartet", [] { return TRANS ("comma or } expected"); } },
+    { "Schluessel erwartet", [] { return TRANS ("key expected"); } },
+    { "Steuerzeichen im Text", [] { return TRANS ("control character in a text"); } },
+    { "Text endet im Escape", [] { return TRANS ("a text ends inside an escape sequence"); } },
+    { "Text endet im Text", [] { return TRANS ("the data ends inside a text"); } },
+    { "Text endet vor dem Wert", [] { return TRANS ("the data ends before the value"); } },
+    { "Zahl erwartet", [] { return TRANS ("number expected"); } },
+    { "Zeichen nach dem Wert", [] { return TRANS ("characters after the value"); } },
+    { "Ziffer im Exponenten erwartet", [] { return TRANS ("digit expected in the exponent"); } },
+    { "Ziffer nach dem Punkt erwartet", [] { return TRANS ("digit expected after the decimal point"); } },
+    { "einzelnes Ersatzzeichen", [] { return TRANS ("lone surrogate character"); } },
+    { "unbekanntes Wort", [] { return TRANS ("unknown word"); } },
+    { "ungueltiges Escape", [] { return TRANS ("invalid escape sequence"); } },
+    { "ungueltiges UTF-8", [] { return TRANS ("invalid UTF-8"); } },
+    { "ungueltiges \\u-Escape", [] { return TRANS ("invalid Unicode escape sequence"); } },
+    { "zu tief geschachtelt", [] { return TRANS ("nested too deeply"); } },
+    { "Keine XML-Bytes", [] { return TRANS ("no XML data"); } },
+    { "Mehr als ein Wurzelelement", [] { return TRANS ("more than one root element"); } },
+    { "Nicht erlaubter XML-Knoten vor der Wurzel", [] { return TRANS ("an XML node that is not allowed stands before the root"); } },
+    { "The project file is empty", [] { return TRANS ("the project file is empty"); } },
+    { "build plan has no name", [] { return TRANS ("a build plan has no name"); } },
+    { "class name is not ASCII", [] { return TRANS ("a class name is not ASCII"); } },
+    { "class reference does not start with 00", [] { return TRANS ("a class reference does not start with 00"); } },
+    { "extra data after the last value", [] { return TRANS ("extra data after the last value"); } },
+    { "no header ab 1e 56 78 or 1e 12 34", [] { return TRANS ("no header ab 1e 56 78 or 1e 12 34"); } },
+    { "text extends past end of file", [] { return TRANS ("a text runs past the end of the file"); } },
+    { "text is not valid UTF-16", [] { return TRANS ("a text is not valid UTF-16"); } },
+    { "too many elements", [] { return TRANS ("too many elements"); } },
+    { "value extends past end of file", [] { return TRANS ("a value runs past the end of the file"); } },
+    { "root attribute MinorVersion is missing", [] { return TRANS ("the root attribute MinorVersion is missing"); } },
+    { "root does not contain a LiveSet", [] { return TRANS ("the root does not contain a LiveSet"); } },
+    { "Bitwig-Version fehlt im Angabenblock", [] { return TRANS ("the Bitwig version is missing from the metadata block"); } },
+    { "Wurzel ist kein Bitwig-Dokument", [] { return TRANS ("the root is not a Bitwig document"); } },
+    { "das Dokument hat keine Spurgruppe", [] { return TRANS ("the document has no track group"); } },
+    { "Datei endet mitten in einem Wert", [] { return TRANS ("the file ends in the middle of a value"); } },
+    { "Kopf enthaelt keine Hexziffer", [] { return TRANS ("the header holds no hexadecimal digit"); } },
+    { "Kopf zeigt hinter das Dateiende", [] { return TRANS ("the header points past the end of the file"); } },
+    { "kein Wurzelobjekt", [] { return TRANS ("no root object"); } },
+    { "keine BtWg-Datei", [] { return TRANS ("not a BtWg file"); } },
+    { "unerwartete Marke im Angabenblock", [] { return TRANS ("unexpected marker in the metadata block"); } },
+    { "audio header is cut off", [] { return TRANS ("the audio header is cut off"); } },
+    { "invalid root fields", [] { return TRANS ("invalid root fields"); } },
+    { "unknown root field type", [] { return TRANS ("unknown root field type"); } },
+    { "MIDI channel above 15", [] { return TRANS ("a MIDI channel above 15"); } },
+    { "time signature denominator is zero", [] { return TRANS ("a time signature's denominator is zero"); } },
+    { "unknown field type", [] { return TRANS ("unknown field type"); } },
+    { "Tempo cannot be written", [] { return TRANS ("the tempo cannot be written"); } },
+    { "Not a Digital Performer project", [] { return TRANS ("not a Digital Performer project"); } },
+    { "Not a MorningDAW project", [] { return TRANS ("not a MorningDAW project"); } },
+    { "Ereignis au\xc3\x9f" "erhalb der Datei", [] { return TRANS ("an event lies outside the file"); } },
+    { "Zeitaufl\xc3\xb6sung unbekannt", [] { return TRANS ("unknown time resolution"); } },
+    { "not a Notator song", [] { return TRANS ("not a Notator song"); } },
+    { "too short for a Notator song", [] { return TRANS ("too short for a Notator song"); } },
+    { "Datei zu kurz f\xc3\xbcr einen Pro-24-Kopf", [] { return TRANS ("the file is too short for a Pro-24 header"); } },
+    { "Marke hinter der Masterspur fehlt", [] { return TRANS ("the marker after the master track is missing"); } },
+    { "Masterspur au\xc3\x9f" "erhalb der Datei", [] { return TRANS ("the master track lies outside the file"); } },
+    { "Masterspur ohne Ende", [] { return TRANS ("the master track has no end"); } },
+    { "Spurtabelle l\xc3\xa4uft in die Masterspur", [] { return TRANS ("the track table runs into the master track"); } },
+    { "Aufl\xc3\xb6sung fehlt", [] { return TRANS ("the time resolution is missing"); } },
+    { "Blockstrom kaputt", [] { return TRANS ("corrupt block stream"); } },
+    { "Dateiversion unbekannt", [] { return TRANS ("unknown file version"); } },
+    { "keine Spuren, nur SysEx", [] { return TRANS ("no tracks, only SysEx"); } },
+    { "Marker: Zeit nicht schreibbar", [] { return TRANS ("marker: its time cannot be written"); } },
+    { "data object is missing", [] { return TRANS ("the data object is missing"); } },
+    { "unrecognized header", [] { return TRANS ("unrecognized header"); } },
+    { "MPC 3 project", [] { return TRANS ("MPC 3 project"); } },
+    { "empty session file", [] { return TRANS ("the session file is empty"); } },
+    { "no blocks in the session", [] { return TRANS ("no blocks in the session"); } },
+    { "not a Pro Tools session", [] { return TRANS ("not a Pro Tools session"); } },
+    { "HASDATA QN is missing", [] { return TRANS ("HASDATA QN is missing"); } },
+    { "MIDI byte is invalid", [] { return TRANS ("a MIDI byte is invalid"); } },
+    { "MIDI byte is missing", [] { return TRANS ("a MIDI byte is missing"); } },
+    { "MIDI time is invalid", [] { return TRANS ("a MIDI time is invalid"); } },
+    { "PPQ is invalid", [] { return TRANS ("PPQ is invalid"); } },
+    { "IGNTEMPO ungueltig", [] { return TRANS ("IGNTEMPO is invalid"); } },
+    { "tempo is invalid", [] { return TRANS ("the tempo is invalid"); } },
+    { "tempo point is invalid", [] { return TRANS ("a tempo point is invalid"); } },
+    { "tempo points have the same time", [] { return TRANS ("two tempo points have the same time"); } },
+    { "> ohne Block", [] { return TRANS ("> outside a block"); } },
+    { "Anfuehrungszeichen offen", [] { return TRANS ("a quotation mark is not closed"); } },
+    { "Block nicht geschlossen", [] { return TRANS ("a block is not closed"); } },
+    { "Blockende ungueltig", [] { return TRANS ("invalid end of a block"); } },
+    { "Bloecke zu tief verschachtelt", [] { return TRANS ("blocks nested too deeply"); } },
+    { "REAPER_PROJECT fehlt", [] { return TRANS ("REAPER_PROJECT is missing"); } },
+    { "Zahl fehlt", [] { return TRANS ("a number is missing"); } },
+    { "ausserhalb des Projekts", [] { return TRANS ("outside the project"); } },
+    { "Ordner zu tief verschachtelt", [] { return TRANS ("folders nested too deeply"); } },
+    { "an AudioTempoMapSegment has an invalid offset or tempo", [] { return TRANS ("an AudioTempoMapSegment has an invalid offset or tempo"); } },
+    { "Audio event time cannot be written", [] { return TRANS ("an audio event's time cannot be written"); } },
+    { "Note value cannot be written", [] { return TRANS ("a note value cannot be written"); } },
+    { "Part time cannot be written", [] { return TRANS ("a part's time cannot be written"); } },
+    { "a MusicPart has an invalid start, offset or transpose", [] { return TRANS ("a MusicPart has an invalid start, offset or transposition"); } },
+    { "a MusicPart has no valid length", [] { return TRANS ("a MusicPart has no valid length"); } },
+    { "a time signature has a numerator or denominator that is zero or invalid", [] { return TRANS ("a time signature has a numerator or denominator that is zero or invalid"); } },
+    { "a time signature has an invalid position", [] { return TRANS ("a time signature has an invalid position"); } },
+    { "parentFolder forms a loop", [] { return TRANS ("parentFolder forms a loop"); } },
+    { "extra data after the top-level value", [] { return TRANS ("extra data after the top-level value"); } },
+    { "length runs past the end", [] { return TRANS ("a length runs past the end of the data"); } },
+    { "negative length", [] { return TRANS ("negative length"); } },
+    { "nesting too deep", [] { return TRANS ("nested too deeply"); } },
+    { "unexpected length type", [] { return TRANS ("unexpected length type"); } },
+    { "unknown type character", [] { return TRANS ("unknown type character"); } },
+
     // Logic Pro and GarageBand bundles.
     { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
     { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
@@ -202,25 +315,103 @@ const ShownText shownPatterns[] = {
     { "Ereignis 0xID zeigt hinter die uebergebenen Bytes", [] { return TRANS ("event 0xID points past the end of its data"); } },
     { "Playlist-Eintrag NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("playlist entry NUMBER: its time or length cannot be written"); } },
     { "Muster NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("pattern NUMBER: its time or length cannot be written"); } },
+    { "Eintrag nicht im Archiv: NAME", [] { return TRANS ("the archive has no entry NAME"); } },
+    { "Eintrag NAME ist groesser als die Grenze von 256 MiB", [] { return TRANS ("the archive entry NAME is larger than the limit of 256 MiB"); } },
+    { "Eintrag NAME nicht entpackt (DETAIL)", [] { return TRANS ("the archive entry NAME could not be unpacked (DETAIL)"); } },
+    { "Eintrag NAME uebersteigt mit den schon entpackten Eintraegen die Grenze von SIZE MiB fuer ein Archiv", [] { return TRANS ("the archive entry NAME, with the entries already unpacked, exceeds the limit of SIZE MiB for one archive"); } },
+    { "JSON: DETAIL", [] { return TRANS ("JSON: DETAIL"); } },
+    { "gzip: DETAIL", [] { return TRANS ("gzip: DETAIL"); } },
+    { "XML nicht lesbar: DETAIL", [] { return TRANS ("not readable XML: DETAIL"); } },
+    { "The project archive cannot be read: DETAIL", [] { return TRANS ("the project archive cannot be read: DETAIL"); } },
+    { "The project archive has no readable project.xml: DETAIL", [] { return TRANS ("the project archive has no readable project.xml: DETAIL"); } },
+    { "class has no build plan: NAME", [] { return TRANS ("the class NAME has no build plan"); } },
+    { "collection class used as an entry: NAME", [] { return TRANS ("the collection class NAME is used as an entry"); } },
+    { "collection kind -2 has NUMBER entries", [] { return TRANS ("collection kind -2 has NUMBER entries"); } },
+    { "count NUMBER does not fit NAME", [] { return TRANS ("the count NUMBER does not fit NAME"); } },
+    { "duplicate build plan: NAME", [] { return TRANS ("the build plan NAME appears twice"); } },
+    { "nesting exceeds NUMBER", [] { return TRANS ("nested deeper than NUMBER levels"); } },
+    { "root is NAME, not LiveDocument", [] { return TRANS ("the root is NAME, not LiveDocument"); } },
+    { "type marker NUMBER at NAME differs from measurement", [] { return TRANS ("type marker NUMBER at NAME differs from the measured layout"); } },
+    { "unknown collection kind NUMBER at NAME", [] { return TRANS ("unknown collection kind NUMBER at NAME"); } },
+    { "unknown type marker NUMBER at NAME", [] { return TRANS ("unknown type marker NUMBER at NAME"); } },
+    { "unknown type marker NUMBER", [] { return TRANS ("unknown type marker NUMBER"); } },
+    { "yes/no field has value NUMBER", [] { return TRANS ("a yes/no field has the value NUMBER"); } },
+    { "keine Bitwig-Projektdatei, sondern NAME", [] { return TRANS ("not a Bitwig project file but NAME"); } },
+    { "Formatversion NUMBER ist unbekannt", [] { return TRANS ("unknown format version NUMBER"); } },
+    { "Objektbaum tiefer als NUMBER", [] { return TRANS ("the object tree is deeper than NUMBER levels"); } },
+    { "Verweis auf Objekt NUMBER, das es nicht gibt", [] { return TRANS ("reference to object NUMBER, which does not exist"); } },
+    { "Zeichenkettenmodus NUMBER ist unbekannt", [] { return TRANS ("unknown string mode NUMBER"); } },
+    { "unbekannter Feldtyp NUMBER", [] { return TRANS ("unknown field type NUMBER"); } },
+    { "unbekannter Kartentyp NUMBER", [] { return TRANS ("unknown map type NUMBER"); } },
+    { "invalid NAME count", [] { return TRANS ("invalid number of NAME entries"); } },
+    { "reference to NAME has no target", [] { return TRANS ("the reference to NAME has no target"); } },
+    { "track lists nested deeper than NUMBER", [] { return TRANS ("track lists nested deeper than NUMBER levels"); } },
+    { "more than NUMBER referenced objects", [] { return TRANS ("more than NUMBER referenced objects"); } },
+    { "Note values cannot be written: NAME", [] { return TRANS ("note values cannot be written: NAME"); } },
+    { "Bytes NAME", [] { return TRANS ("bytes NAME"); } },
+    { "der Dateikopf nennt NUMBER Ticks je Viertelnote; damit ist keine Zeit zu rechnen", [] { return TRANS ("the header gives NUMBER ticks per quarter note, with which no time can be computed"); } },
+    { "Maschine archive not readable: DETAIL", [] { return TRANS ("the Maschine archive could not be read: DETAIL"); } },
+    { "more than NUMBER blocks in the session", [] { return TRANS ("more than NUMBER blocks in the session"); } },
+    { "session file too short (SIZE bytes)", [] { return TRANS ("the session file is too short (SIZE bytes)"); } },
+    { "unknown obfuscation NUMBER", [] { return TRANS ("unknown obfuscation NUMBER"); } },
+    { "keine Zahl: NAME", [] { return TRANS ("not a number: NAME"); } },
+    { "note file not readable: NAME (DETAIL)", [] { return TRANS ("the note file NAME could not be read (DETAIL)"); } },
+    { "note file NAME has an event that is not an object", [] { return TRANS ("the note file NAME has an event that is not an object"); } },
+    { "note file NAME has no events", [] { return TRANS ("the note file NAME has no events"); } },
+    { "note file NAME has no top-level object", [] { return TRANS ("the note file NAME has no top-level object"); } },
+    { "note file NAME is not readable XML", [] { return TRANS ("the note file NAME is not readable XML"); } },
+    { "note file NAME: DETAIL", [] { return TRANS ("note file NAME: DETAIL"); } },
+    { "type NAME not supported", [] { return TRANS ("type NAME is not supported"); } },
+    // A name first matches widely, so these come last.
+    { "NAME: NUMBER KIND nodes", [] { return TRANS ("NAME: NUMBER KIND elements where one is expected"); } },
+    { "NAME exceeds its parent object", [] { return TRANS ("NAME runs past its parent object"); } },
+    { "NAME is duplicated", [] { return TRANS ("NAME appears twice"); } },
+    { "NAME is missing", [] { return TRANS ("NAME is missing"); } },
+    { "Song/NAME not readable (DETAIL)", [] { return TRANS ("Song/NAME could not be read (DETAIL)"); } },
+    { "Song/NAME not readable", [] { return TRANS ("Song/NAME could not be read"); } },
 };
 
-const char* const patternWords[] = { "BYTE", "EVENT", "SIZE", "LEFT", "NUMBER", "ID" };
+// NAME and KIND stand for any text (a name the file holds), DETAIL for a detail of its own
+// that is worded in turn.
+const char* const patternWords[] = { "BYTE", "EVENT", "SIZE", "LEFT", "NUMBER", "ID", "NAME", "KIND", "DETAIL" };
+constexpr size_t firstTextWord = 6;
 
 bool isHexDigit (char c)
 {
     return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The numbers of a detail in the pattern's places, in the order of patternWords; nothing when
+size_t patternWordAt (Text pattern)
+{
+    size_t word = 0;
+    while (word < std::size (patternWords) && ! pattern.starts_with (patternWords[word]))
+        ++word;
+    return word;
+}
+
+// A text word ends where the pattern's next fixed part begins; at the pattern's end it takes
+// the rest, and before the pattern's last fixed part it reaches to the detail's end, so a
+// nested detail may hold that part itself.
+size_t textWordLength (Text detail, Text pattern)
+{
+    size_t fixed = 0;
+    while (fixed < pattern.size() && patternWordAt (pattern.substr (fixed)) == std::size (patternWords))
+        ++fixed;
+    if (fixed == 0)
+        return detail.size();
+    const auto part = pattern.substr (0, fixed);
+    const auto at = fixed == pattern.size() ? (detail.ends_with (part) ? detail.size() - part.size() : Text::npos) : detail.find (part);
+    return at == Text::npos ? 0 : at;
+}
+
+// The words of a detail in the pattern's places, in the order of patternWords; nothing when
 // the detail has another form.
 std::optional<std::array<Text, std::size (patternWords)>> numbersOf (Text detail, Text pattern)
 {
     std::array<Text, std::size (patternWords)> numbers {};
     while (! pattern.empty())
     {
-        size_t word = 0;
-        while (word < std::size (patternWords) && ! pattern.starts_with (patternWords[word]))
-            ++word;
+        const size_t word = patternWordAt (pattern);
         if (word == std::size (patternWords))
         {
             if (detail.empty() || detail[0] != pattern[0])
@@ -232,8 +423,11 @@ std::optional<std::array<Text, std::size (patternWords)>> numbersOf (Text detail
         pattern.remove_prefix (std::strlen (patternWords[word]));
         const bool hex = Text (patternWords[word]) == "ID";
         size_t length = 0;
-        while (length < detail.size() && (hex ? isHexDigit (detail[length]) : isDigit (detail[length])))
-            ++length;
+        if (word >= firstTextWord)
+            length = textWordLength (detail, pattern);
+        else
+            while (length < detail.size() && (hex ? isHexDigit (detail[length]) : isDigit (detail[length])))
+                ++length;
         if (length == 0)
             return std::nullopt;
         numbers[word] = detail.substr (0, length);
@@ -251,13 +445,46 @@ std::optional<juce::String> patternText (Text detail)
         {
             const auto& n = *numbers;
             return withPlaceholders (entry.shown(), { { "BYTE", stringOf (n[0]) }, { "EVENT", stringOf (n[1]) }, { "SIZE", stringOf (n[2]) },
-                                                       { "LEFT", stringOf (n[3]) }, { "NUMBER", stringOf (n[4]) }, { "ID", stringOf (n[5]) } });
+                                                       { "LEFT", stringOf (n[3]) }, { "NUMBER", stringOf (n[4]) }, { "ID", stringOf (n[5]) },
+                                                       { "NAME", stringOf (n[6]) }, { "KIND", stringOf (n[7]) },
+                                                       { "DETAIL", n[8].empty() ? juce::String() : detailText (n[8]) } });
         }
     return std::nullopt;
 }
 
+// Where a reader names the place of a fault after its detail.
+struct PlaceSuffix
+{
+    Text stored;
+    bool hex;
+    juce::String (*shown)();
+};
+
+const PlaceSuffix placeSuffixes[] = {
+    { " at byte ", false, [] { return TRANS ("DETAIL at byte PLACE"); } },
+    { " before byte ", false, [] { return TRANS ("DETAIL before byte PLACE"); } },
+    { " bei 0x", true, [] { return TRANS ("DETAIL at byte 0xPLACE"); } },
+    { " an Stelle ", false, [] { return TRANS ("DETAIL at character PLACE"); } },
+};
+
+std::optional<juce::String> placedText (Text detail)
+{
+    for (const auto& suffix : placeSuffixes)
+    {
+        const auto at = detail.rfind (suffix.stored);
+        if (at == Text::npos || at == 0)
+            continue;
+        const auto place = detail.substr (at + suffix.stored.size());
+        if (place.empty() || ! std::all_of (place.begin(), place.end(), suffix.hex ? isHexDigit : isDigit))
+            continue;
+        if (const auto inner = knownInnerDetailText (detail.substr (0, at)))
+            return withPlaceholders (suffix.shown(), { { "DETAIL", *inner }, { "PLACE", stringOf (place) } });
+    }
+    return std::nullopt;
+}
+
 // A detail without an archive position in front.
-juce::String innerDetailText (Text detail)
+std::optional<juce::String> knownInnerDetailText (Text detail)
 {
     Text rest;
     if (startsWithThenRest (detail, "file is cut off at byte ", rest) && tonvik::allDigits (rest))
@@ -272,6 +499,20 @@ juce::String innerDetailText (Text detail)
             return entry.shown();
     if (auto logic = logicBlockText (detail))
         return *logic;
+
+    // The outer sentence already names the DAW.
+    for (const Text named : { Text ("Studio One: "), Text ("Pro Tools reader: ") })
+        if (startsWithThenRest (detail, named, rest))
+            return knownInnerDetailText (rest);
+    if (startsWithThenRest (detail, "Zeile ", rest))
+    {
+        const auto colon = rest.find (": ");
+        if (colon != Text::npos && colon > 0 && tonvik::allDigits (rest.substr (0, colon)))
+            if (const auto inner = knownInnerDetailText (rest.substr (colon + 2)))
+                return withPlaceholders (TRANS ("line LINE: DETAIL"), { { "LINE", stringOf (rest.substr (0, colon)) }, { "DETAIL", *inner } });
+    }
+    if (auto placed = placedText (detail))
+        return placed;
 
     if (startsWithThenRest (detail, "Kopflaenge ist ", rest))
     {
@@ -288,7 +529,12 @@ juce::String innerDetailText (Text detail)
     if (startsWithThenRest (detail, "Tracker-Format nicht unterst\xc3\xbctzt: ", rest))
         return withPlaceholders (TRANS ("tracker format not supported: FORMAT"), { { "FORMAT", stringOf (rest) } });
 
-    return stringOf (detail);
+    return std::nullopt;
+}
+
+juce::String innerDetailText (Text detail)
+{
+    return knownInnerDetailText (detail).value_or (stringOf (detail));
 }
 
 // The convert form keeps what the converter said, but for the few German words it uses.
@@ -325,7 +571,7 @@ bool archiveByteThenRest (Text detail, Text& byte, Text& rest)
 
 // Nested positions are unwound in a loop and joined once: a reason is outside input and may
 // repeat the position thousands of times.
-juce::String detailText (Text detail)
+juce::String detailText (Text detail, bool& known)
 {
     std::vector<Text> bytes;
     Text byte, rest;
@@ -335,7 +581,9 @@ juce::String detailText (Text detail)
         detail = rest;
     }
 
-    const auto inner = innerDetailText (detail);
+    const auto worded = knownInnerDetailText (detail);
+    known = worded.has_value();
+    const auto inner = worded.value_or (stringOf (detail));
     if (bytes.empty())
         return inner;
 
@@ -355,6 +603,12 @@ juce::String detailText (Text detail)
     for (auto it = bytes.rbegin(); it != bytes.rend(); ++it)
         parts.add (withPlaceholders (after, { { "BYTE", stringOf (*it) } }));
     return parts.joinIntoString ({});
+}
+
+juce::String detailText (Text detail)
+{
+    bool known = false;
+    return detailText (detail, known);
 }
 
 enum class Form { read, convert, audio };
@@ -548,4 +802,13 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
 juce::String importErrorText (const juce::String& storedError)
 {
     return knownImportErrorText (storedError).value_or (storedError);
+}
+
+std::optional<juce::String> knownReaderDetailText (const juce::String& detail)
+{
+    bool known = false;
+    auto shown = detailText (viewOf (detail), known);
+    if (! known)
+        return std::nullopt;
+    return shown;
 }
