@@ -266,6 +266,51 @@ const ShownText shownDetails[] = {
     { "unexpected length type", [] { return TRANS ("unexpected length type"); } },
     { "unknown type character", [] { return TRANS ("unknown type character"); } },
 
+    // The readers of each format and the shared archive, XML and JSON readers.
+    { "Doppeltes XML-Attribut", [] { return TRANS ("duplicate XML attribute"); } },
+    { "Gemischter Inhalt", [] { return TRANS ("mixed content"); } },
+    { "Nicht erlaubter XML-Name", [] { return TRANS ("an XML name that is not allowed"); } },
+    { "Nicht erlaubtes XML-Attribut", [] { return TRANS ("an XML attribute that is not allowed"); } },
+    { "XML zu tief verschachtelt", [] { return TRANS ("XML nested too deeply"); } },
+    { "property list not readable", [] { return TRANS ("the property list could not be read"); } },
+    { "invalid trailer", [] { return TRANS ("invalid trailer"); } },
+    { "invalid count", [] { return TRANS ("invalid count"); } },
+    { "number outside the object area", [] { return TRANS ("a number outside the object area"); } },
+    { "real is not finite", [] { return TRANS ("a real number is not finite"); } },
+    { "data outside the object area", [] { return TRANS ("data outside the object area"); } },
+    { "data object too large", [] { return TRANS ("a data object is too large"); } },
+    { "string outside the object area", [] { return TRANS ("a string outside the object area"); } },
+    { "too large", [] { return TRANS ("too large"); } },
+    { "invalid string", [] { return TRANS ("invalid string"); } },
+    { "references outside the object area", [] { return TRANS ("references outside the object area"); } },
+    { "dictionary key is not a string", [] { return TRANS ("a dictionary key is not a string"); } },
+    { "nested too deeply", [] { return TRANS ("nested too deeply"); } },
+    { "too many objects", [] { return TRANS ("too many objects"); } },
+    { "unsupported object", [] { return TRANS ("unsupported object"); } },
+    { "reference cycle", [] { return TRANS ("reference cycle"); } },
+    { "root is not a dictionary", [] { return TRANS ("the root is not a dictionary"); } },
+    { "not a Cubase project container", [] { return TRANS ("not a Cubase project container"); } },
+    { "cycle in group assignments", [] { return TRANS ("the group assignments form a loop"); } },
+    { "both scene paths are present", [] { return TRANS ("both scene paths are present"); } },
+    { "kein tempoMap", [] { return TRANS ("no tempoMap"); } },
+    { "Lage einer Tempo-Stufe ungueltig", [] { return TRANS ("a tempo step has an invalid position"); } },
+    { "Tempo nicht endlich oder nicht positiv", [] { return TRANS ("a tempo is not finite or not positive"); } },
+    { "erste Tempo-Stufe nicht bei Lage 0 oder curveType ungleich 0", [] { return TRANS ("the first tempo step is not at position 0 or its curveType is not 0"); } },
+
+    // The readers of each format and the shared archive, XML and JSON readers.
+    { "invalid offset table", [] { return TRANS ("invalid offset table"); } },
+    { "Ungueltiges UTF-8 oder verbotenes XML-Zeichen", [] { return TRANS ("invalid UTF-8 or a character XML does not allow"); } },
+    { "Unbekannte oder verbotene Ersetzung", [] { return TRANS ("an unknown or forbidden entity reference"); } },
+    { "no end of central directory found", [] { return TRANS ("the end of the archive's directory was not found"); } },
+    { "archive spans several disks", [] { return TRANS ("the archive spans several disks"); } },
+    { "central directory damaged", [] { return TRANS ("the archive's directory is damaged"); } },
+    { "local header damaged", [] { return TRANS ("an entry's header is damaged"); } },
+    { "entry data runs past the end of the archive", [] { return TRANS ("an entry's data runs past the end of the archive"); } },
+    { "entry is encrypted", [] { return TRANS ("the entry is encrypted"); } },
+    { "deflate data damaged", [] { return TRANS ("the compressed data is damaged"); } },
+    { "size differs from the central directory", [] { return TRANS ("the size differs from the archive's directory"); } },
+    { "CRC-32 mismatch", [] { return TRANS ("the CRC-32 does not match"); } },
+
     // Logic Pro and GarageBand bundles.
     { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
     { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
@@ -292,8 +337,9 @@ std::optional<juce::String> logicBlockText (Text detail)
         if (startsWithThenRest (rest, ": ", place))
             return withPlaceholders (TRANS ("the project data (ProjectData) ends inside a block: PLACE"), { { "PLACE", stringOf (place) } });
     }
-    if (startsWithThenRest (detail, "property list", rest))
-        return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", stringOf (rest.starts_with (": ") ? rest.substr (2) : rest) } });
+    if (startsWithThenRest (detail, "property list: ", rest))
+        if (const auto inner = knownInnerDetailText (rest))
+            return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", *inner } });
     return std::nullopt;
 }
 
@@ -315,6 +361,22 @@ const ShownText shownPatterns[] = {
     { "Ereignis 0xID zeigt hinter die uebergebenen Bytes", [] { return TRANS ("event 0xID points past the end of its data"); } },
     { "Playlist-Eintrag NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("playlist entry NUMBER: its time or length cannot be written"); } },
     { "Muster NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("pattern NUMBER: its time or length cannot be written"); } },
+
+    // A name first matches widely, so these come last.
+
+    { "Gzip-Verfahren NUMBER wird nicht unterstuetzt", [] { return TRANS ("gzip method NUMBER is not supported"); } },
+    { "Gzip-Kopf-CRC ist NAME, erwartet KIND", [] { return TRANS ("the gzip header's CRC is NAME instead of KIND"); } },
+    { "Gzip entpackt mehr als die Grenze von SIZE Bytes", [] { return TRANS ("the gzip data unpacks to more than the limit of SIZE bytes"); } },
+    { "CRC-32 ist NAME, erwartet KIND", [] { return TRANS ("the CRC-32 is NAME instead of KIND"); } },
+    { "Archiv nicht lesbar (DETAIL)", [] { return TRANS ("the archive could not be read (DETAIL)"); } },
+    { "Name doppelt im Archiv: NAME", [] { return TRANS ("the name NAME appears twice in the archive"); } },
+    { "compression method NUMBER not supported", [] { return TRANS ("compression method NUMBER is not supported"); } },
+    { "Container byte NUMBER: DETAIL", [] { return TRANS ("container byte NUMBER: DETAIL"); } },
+    { "group nesting deeper than NUMBER levels", [] { return TRANS ("groups nested deeper than NUMBER levels"); } },
+    { "track NAME: parent KIND is not a group", [] { return TRANS ("track NAME: its parent KIND is not a group"); } },
+    { "project element NAME has no place in schema order", [] { return TRANS ("the project element NAME has no place in the schema's order"); } },
+    // A name first matches widely, so these come last.
+
     { "Eintrag nicht im Archiv: NAME", [] { return TRANS ("the archive has no entry NAME"); } },
     { "Eintrag NAME ist groesser als die Grenze von 256 MiB", [] { return TRANS ("the archive entry NAME is larger than the limit of 256 MiB"); } },
     { "Eintrag NAME nicht entpackt (DETAIL)", [] { return TRANS ("the archive entry NAME could not be unpacked (DETAIL)"); } },
@@ -537,17 +599,12 @@ juce::String innerDetailText (Text detail)
     return knownInnerDetailText (detail).value_or (stringOf (detail));
 }
 
-// The convert form keeps what the converter said, but for the few German words it uses.
+// The converters share the readers' details and add "no project" in both languages.
 juce::String convertDetailText (Text detail)
 {
-    Text rest;
     if (detail == "kein Projekt" || detail == "no project")
         return TRANS ("no project");
-    if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
-        return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
-    if (auto shown = patternText (detail))
-        return std::move (*shown);
-    return stringOf (detail);
+    return detailText (detail);
 }
 
 // "Archive byte N: " gives the position inside an archive; readers of nested archives give

@@ -330,9 +330,16 @@ std::vector<std::string> errorTextsOf (const std::string& expression)
 TEST (ReaderTextCoverage, EveryErrorTextOfTheCoreReadersIsWorded)
 {
     static const std::regex statement (
-        R"re((?:\b(?:fail|failed|failure|failureAt|failedBlocks|skipZeroEnded)\s*\(|[.\s>]error\s*=(?!=)|\bthrow\s+\w+\s*\{)((?:"(?:[^"\\]|\\.)*"|[^;"])*);)re");
+        R"re((?:\b(?:fail|failed|failure|failureAt|failedBlocks|skipZeroEnded)\s*\(|[.\s>]error\s*=(?!=)|\bthrow\s+\w+\s*\{|\b(return\s+|(?:const|constexpr)\s[\w:\s*]*\b\w+\s*=\s*)(?=(?:std::string\s*\(\s*|\{[^;"]*)?"))((?:"(?:[^"\\]|\\.)*"|[^;"])*);)re");
     // The check of a DAWproject file reports to its own list, not as a reason a file failed.
     static const std::set<std::string> elsewhere = { "Core/DawTree/DawProjectCheck.cpp", "Core/DawTree/DawCheckPoints.cpp" };
+    // The shared byte and data readers return their errors or keep them in constants; elsewhere
+    // such a text is as often a name or a kind.
+    const auto returnsErrors = [] (const std::string& file)
+    {
+        return (file.starts_with ("Core/Bytes/") || file.starts_with ("Core/Data/")) && file != "Core/Bytes/NumberText.cpp"
+               && file != "Core/Data/NoteRecords.cpp";
+    };
     const fs::path core = fs::path (TONVIK_SOURCE_ROOT) / "Core";
     std::vector<Source> sources;
     for (const auto* folder : { "Formats", "Data", "Bytes", "DawTree" })
@@ -349,7 +356,9 @@ TEST (ReaderTextCoverage, EveryErrorTextOfTheCoreReadersIsWorded)
             continue;
         for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), statement); it != std::sregex_iterator(); ++it)
         {
-            const auto expression = (*it)[1].str();
+            if ((*it)[1].matched && ! returnsErrors (source.file))
+                continue;
+            const auto expression = (*it)[2].str();
             // A helper's own definition builds the text from its parameters.
             if (expression.find ('{') != std::string::npos || inComment (source.text, (std::size_t) it->position()))
                 continue;
