@@ -311,6 +311,29 @@ const ShownText shownDetails[] = {
     { "size differs from the central directory", [] { return TRANS ("the size differs from the archive's directory"); } },
     { "CRC-32 mismatch", [] { return TRANS ("the CRC-32 does not match"); } },
 
+    // The readers of each format and the shared archive, XML and JSON readers.
+    { "audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Audioreferenzen und Aufloesungen unterscheiden sich", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Audition-Audioreferenzen und Aufloesungen unterscheiden sich", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "ACID audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Digital Performer audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "LUNA audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "MorningDAW audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Sonar audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Tracktion audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "audio lanes are missing", [] { return TRANS ("the audio lanes are missing"); } },
+    { "ACID audio lanes are missing", [] { return TRANS ("the audio lanes are missing"); } },
+    { "REAPER-Audiolanes fehlen", [] { return TRANS ("the audio lanes are missing"); } },
+    { "audio clip is missing", [] { return TRANS ("an audio clip is missing"); } },
+    { "ACID audio clip is missing", [] { return TRANS ("an audio clip is missing"); } },
+    { "REAPER-Audioclip fehlt", [] { return TRANS ("an audio clip is missing"); } },
+    { "Sonar audio clip missing", [] { return TRANS ("an audio clip is missing"); } },
+    { "audio track is missing", [] { return TRANS ("an audio track is missing"); } },
+    { "audio event is missing", [] { return TRANS ("an audio event is missing"); } },
+    { "Musical time cannot be written", [] { return TRANS ("a musical time cannot be written"); } },
+    { "Warp point cannot be written", [] { return TRANS ("a warp point cannot be written"); } },
+
     // Logic Pro and GarageBand bundles.
     { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
     { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
@@ -361,6 +384,9 @@ const ShownText shownPatterns[] = {
     { "Ereignis 0xID zeigt hinter die uebergebenen Bytes", [] { return TRANS ("event 0xID points past the end of its data"); } },
     { "Playlist-Eintrag NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("playlist entry NUMBER: its time or length cannot be written"); } },
     { "Muster NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("pattern NUMBER: its time or length cannot be written"); } },
+
+    // A name first matches widely, so these come last.
+
 
     // A name first matches widely, so these come last.
 
@@ -828,7 +854,7 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         if (prefix.convert && startsWithNameThen (text, prefix.stored, " cannot be converted: ", rest))
             return inForm (Form::convert, prefix.display, convertDetailText (rest));
         if (prefix.audio && startsWithNameThen (text, prefix.stored, " audio: ", rest))
-            return inForm (Form::audio, prefix.display, stringOf (rest));
+            return inForm (Form::audio, prefix.display, detailText (rest));
     }
 
     if (startsWithThenRest (text, "Converted project not readable: ", rest)
@@ -846,7 +872,7 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
     for (const auto& prefix : germanPrefixes)
     {
         if (! prefix.audio.empty() && startsWithNameThen (text, prefix.audio, ": ", rest))
-            return inForm (Form::audio, prefix.display, stringOf (rest));
+            return inForm (Form::audio, prefix.display, detailText (rest));
         if (startsWithNameThen (text, prefix.read, " nicht lesbar: ", rest))
             return inForm (Form::read, prefix.display, detailText (rest));
         if (startsWithNameThen (text, prefix.convert, " nicht umwandelbar: ", rest))

@@ -220,7 +220,7 @@ TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
     const Case cases[] = {
         { "Cubase-Datei nicht lesbar: Archive byte 7: file is cut off at byte 120",
           "[Cubase file not readable: [archive byte 7: [the file is cut off at byte 120]]]" },
-        { "Cubase-Audio: no marker", "[Cubase audio: no marker]" },
+        { "Cubase-Audio: no marker", "[Cubase audio: [no marker]]" },
         // The English forms reach the user in the user's words, as the German ones do.
         { "Mixcraft file not readable: not a Mixcraft project", "[Mixcraft file not readable: [not a Mixcraft project]]" },
         { "Mixcraft cannot be converted: no project", "[Mixcraft cannot be converted: [no project]]" },
@@ -374,6 +374,10 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
         { "Ableton nicht umwandelbar: altes Binaerformat: unknown type marker 9 at Clip.Name before byte 77",
           "Ableton cannot be converted: old binary format: unknown type marker 9 at Clip.Name before byte 77",
           "Ableton nicht umwandelbar: altes Bin\xc3\xa4rformat: unbekannte Typmarke 9 bei Clip.Name vor Byte 77" },
+        { "REAPER-Audio: REAPER-Audiolanes fehlen", "REAPER audio: the audio lanes are missing", "REAPER-Audio: die Audiospuren fehlen" },
+        { "Studio One audio: Studio One: audio references and resolutions differ",
+          "Studio One audio: the audio clips and the samples looked up for them do not match",
+          "Studio One-Audio: die Audioclips und die f\xc3\xbcr sie gesuchten Samples passen nicht zusammen" },
         { "Bitwig nicht umwandelbar: Wurzel ist kein Bitwig-Dokument", "Bitwig cannot be converted: the root is not a Bitwig document",
           "Bitwig nicht umwandelbar: die Wurzel ist kein Bitwig-Dokument" },
     };
