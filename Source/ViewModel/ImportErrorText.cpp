@@ -334,6 +334,9 @@ const ShownText shownDetails[] = {
     { "Musical time cannot be written", [] { return TRANS ("a musical time cannot be written"); } },
     { "Warp point cannot be written", [] { return TRANS ("a warp point cannot be written"); } },
 
+    // The readers of each format and the shared archive, XML and JSON readers.
+
+
     // Logic Pro and GarageBand bundles.
     { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
     { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
@@ -384,6 +387,14 @@ const ShownText shownPatterns[] = {
     { "Ereignis 0xID zeigt hinter die uebergebenen Bytes", [] { return TRANS ("event 0xID points past the end of its data"); } },
     { "Playlist-Eintrag NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("playlist entry NUMBER: its time or length cannot be written"); } },
     { "Muster NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("pattern NUMBER: its time or length cannot be written"); } },
+    { "Session MIDI: NUMBER source scenes, SIZE target scenes", [] { return TRANS ("session MIDI: NUMBER scenes in the set but SIZE in the converted project"); } },
+    { "NUMBER source scenes, SIZE target scenes", [] { return TRANS ("NUMBER scenes in the set but SIZE in the converted project"); } },
+    { "Session MIDI track NUMBER: SIZE ClipSlots, LEFT scenes", [] { return TRANS ("session MIDI track NUMBER: SIZE clip slots but LEFT scenes"); } },
+    { "Session audio track NUMBER: SIZE ClipSlots, LEFT scenes", [] { return TRANS ("session audio track NUMBER: SIZE clip slots but LEFT scenes"); } },
+    { "Session MIDI scene NUMBER: Lanes is missing", [] { return TRANS ("session MIDI scene NUMBER: Lanes is missing"); } },
+    { "Sample resolution: NUMBER references, SIZE results", [] { return TRANS ("sample lookup: NUMBER references but SIZE results"); } },
+    // A name first matches widely, so these come last.
+
 
     // A name first matches widely, so these come last.
 
@@ -469,10 +480,20 @@ bool isHexDigit (char c)
     return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-size_t patternWordAt (Text pattern)
+bool isLetter (char c)
 {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A word stands alone, so "MIDI" holds no ID; "0xID" is the one word after a letter.
+size_t patternWordAt (Text pattern, char previous)
+{
+    if (isLetter (previous) && previous != 'x')
+        return std::size (patternWords);
     size_t word = 0;
-    while (word < std::size (patternWords) && ! pattern.starts_with (patternWords[word]))
+    while (word < std::size (patternWords)
+           && ! (pattern.starts_with (patternWords[word])
+                 && (pattern.size() == std::strlen (patternWords[word]) || ! isLetter (pattern[std::strlen (patternWords[word])]))))
         ++word;
     return word;
 }
@@ -483,7 +504,7 @@ size_t patternWordAt (Text pattern)
 size_t textWordLength (Text detail, Text pattern)
 {
     size_t fixed = 0;
-    while (fixed < pattern.size() && patternWordAt (pattern.substr (fixed)) == std::size (patternWords))
+    while (fixed < pattern.size() && patternWordAt (pattern.substr (fixed), fixed == 0 ? ' ' : pattern[fixed - 1]) == std::size (patternWords))
         ++fixed;
     if (fixed == 0)
         return detail.size();
@@ -497,17 +518,20 @@ size_t textWordLength (Text detail, Text pattern)
 std::optional<std::array<Text, std::size (patternWords)>> numbersOf (Text detail, Text pattern)
 {
     std::array<Text, std::size (patternWords)> numbers {};
+    char previous = ' ';
     while (! pattern.empty())
     {
-        const size_t word = patternWordAt (pattern);
+        const size_t word = patternWordAt (pattern, previous);
         if (word == std::size (patternWords))
         {
             if (detail.empty() || detail[0] != pattern[0])
                 return std::nullopt;
+            previous = pattern[0];
             detail.remove_prefix (1);
             pattern.remove_prefix (1);
             continue;
         }
+        previous = ' ';
         pattern.remove_prefix (std::strlen (patternWords[word]));
         const bool hex = Text (patternWords[word]) == "ID";
         size_t length = 0;
@@ -531,11 +555,12 @@ std::optional<juce::String> patternText (Text detail)
     for (const auto& entry : shownPatterns)
         if (const auto numbers = numbersOf (detail, entry.stored))
         {
-            const auto& n = *numbers;
-            return withPlaceholders (entry.shown(), { { "BYTE", stringOf (n[0]) }, { "EVENT", stringOf (n[1]) }, { "SIZE", stringOf (n[2]) },
-                                                       { "LEFT", stringOf (n[3]) }, { "NUMBER", stringOf (n[4]) }, { "ID", stringOf (n[5]) },
-                                                       { "NAME", stringOf (n[6]) }, { "KIND", stringOf (n[7]) },
-                                                       { "DETAIL", n[8].empty() ? juce::String() : detailText (n[8]) } });
+            // A word the pattern does not use stands for itself, so "MIDI" in a text keeps its "ID".
+            const auto word = [&] (size_t i) { return (*numbers)[i].empty() ? juce::String (patternWords[i]) : stringOf ((*numbers)[i]); };
+            const auto nested = (*numbers)[8].empty() ? juce::String ("DETAIL") : detailText ((*numbers)[8]);
+            return withPlaceholders (entry.shown(), { { "BYTE", word (0) }, { "EVENT", word (1) }, { "SIZE", word (2) }, { "LEFT", word (3) },
+                                                       { "NUMBER", word (4) }, { "ID", word (5) }, { "NAME", word (6) }, { "KIND", word (7) },
+                                                       { "DETAIL", nested } });
         }
     return std::nullopt;
 }

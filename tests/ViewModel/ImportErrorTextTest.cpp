@@ -378,6 +378,10 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
         { "Studio One audio: Studio One: audio references and resolutions differ",
           "Studio One audio: the audio clips and the samples looked up for them do not match",
           "Studio One-Audio: die Audioclips und die f\xc3\xbcr sie gesuchten Samples passen nicht zusammen" },
+        // "MIDI" holds no placeholder word.
+        { "Ableton nicht umwandelbar: Session MIDI track 2: 3 ClipSlots, 4 scenes",
+          "Ableton cannot be converted: session MIDI track 2: 3 clip slots but 4 scenes",
+          "Ableton nicht umwandelbar: Session-MIDI-Spur 2: 3 Clip-Slots, aber 4 Szenen" },
         { "Bitwig nicht umwandelbar: Wurzel ist kein Bitwig-Dokument", "Bitwig cannot be converted: the root is not a Bitwig document",
           "Bitwig nicht umwandelbar: die Wurzel ist kein Bitwig-Dokument" },
     };
