@@ -597,7 +597,24 @@ std::optional<juce::String> placedText (Text detail)
 }
 
 // A detail without an archive position in front.
+// Details nest (a line, a place, an entry's own detail); a stored reason is outside input, so
+// the depth is bounded and a deeper detail is shown as it is.
+constexpr int maxNestedDetails = 8;
+thread_local int nestedDetails = 0;
+
+std::optional<juce::String> wordedInnerDetailText (Text detail);
+
 std::optional<juce::String> knownInnerDetailText (Text detail)
+{
+    if (nestedDetails >= maxNestedDetails)
+        return std::nullopt;
+    ++nestedDetails;
+    auto shown = wordedInnerDetailText (detail);
+    --nestedDetails;
+    return shown;
+}
+
+std::optional<juce::String> wordedInnerDetailText (Text detail)
 {
     Text rest;
     if (startsWithThenRest (detail, "file is cut off at byte ", rest) && tonvik::allDigits (rest))

@@ -246,6 +246,23 @@ TEST (ImportErrorText, DeeplyNestedArchivePositionsAreAllWorded)
     EXPECT_EQ (importErrorText (juce::String (stored)), juce::String (shown));
 }
 
+// A stored reason is outside input: details nested without end are worded a few levels deep
+// and then shown as stored, without running out of stack.
+TEST (ImportErrorText, EndlesslyNestedDetailsEndInTheStoredText)
+{
+    std::string stored ("Nicht entpackbar: "), inner ("CRC-32 mismatch");
+    for (int i = 0; i < 2000; ++i)
+        inner = "Eintrag a nicht entpackt (" + inner + ")";
+    const auto shown = importErrorText (juce::String (stored + inner));
+    EXPECT_TRUE (shown.startsWith ("the file could not be unpacked: the archive entry a could not be unpacked (the archive entry a")) << shown.substring (0, 200);
+    EXPECT_TRUE (shown.contains ("(Eintrag a nicht entpackt (")) << "the depth beyond the bound stays as stored";
+
+    std::string lines ("REAPER-Datei nicht lesbar: ");
+    for (int i = 0; i < 20000; ++i)
+        lines += "Zeile 1: ";
+    EXPECT_FALSE (importErrorText (juce::String (lines + "Zahl fehlt")).isEmpty());
+}
+
 // Reasons the scan writes in German with no DAW sentence of their own, and German details after
 // a worded prefix.
 TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
