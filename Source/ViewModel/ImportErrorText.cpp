@@ -4,6 +4,7 @@
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -55,6 +56,10 @@ size_t characterCount (Text text)
             ++count;
     return count;
 }
+
+std::optional<juce::String> knownInnerDetailText (Text detail);
+juce::String detailText (Text detail);
+juce::String innerDetailText (Text detail);
 
 struct ShownText
 {
@@ -153,6 +158,185 @@ const ShownText shownDetails[] = {
     { "the folder _[ProjectData] next to the project is missing", [] { return TRANS ("the folder _[ProjectData] next to the project is missing"); } },
     { "the list of sequences is not readable", [] { return TRANS ("the list of sequences is not readable"); } },
 
+    // The readers of each format and the shared archive, XML and JSON readers.
+    { "Gzip-Dateiname ist abgeschnitten", [] { return TRANS ("the gzip header is cut off"); } },
+    { "Gzip-Kommentar ist abgeschnitten", [] { return TRANS ("the gzip header is cut off"); } },
+    { "Doppelpunkt erwartet", [] { return TRANS ("colon expected"); } },
+    { "Komma oder ] erwartet", [] { return TRANS ("comma or ] expected"); } },
+    { "Komma oder } erwartet", [] { return TRANS ("comma or } expected"); } },
+    { "Schluessel erwartet", [] { return TRANS ("key expected"); } },
+    { "Steuerzeichen im Text", [] { return TRANS ("control character in a text"); } },
+    { "Text endet im Escape", [] { return TRANS ("a text ends inside an escape sequence"); } },
+    { "Text endet im Text", [] { return TRANS ("the data ends inside a text"); } },
+    { "Text endet vor dem Wert", [] { return TRANS ("the data ends before the value"); } },
+    { "Zahl erwartet", [] { return TRANS ("number expected"); } },
+    { "Zeichen nach dem Wert", [] { return TRANS ("characters after the value"); } },
+    { "Ziffer im Exponenten erwartet", [] { return TRANS ("digit expected in the exponent"); } },
+    { "Ziffer nach dem Punkt erwartet", [] { return TRANS ("digit expected after the decimal point"); } },
+    { "einzelnes Ersatzzeichen", [] { return TRANS ("lone surrogate character"); } },
+    { "unbekanntes Wort", [] { return TRANS ("unknown word"); } },
+    { "ungueltiges Escape", [] { return TRANS ("invalid escape sequence"); } },
+    { "ungueltiges UTF-8", [] { return TRANS ("invalid UTF-8"); } },
+    { "ungueltiges \\u-Escape", [] { return TRANS ("invalid Unicode escape sequence"); } },
+    { "zu tief geschachtelt", [] { return TRANS ("nested too deeply"); } },
+    { "Keine XML-Bytes", [] { return TRANS ("no XML data"); } },
+    { "Mehr als ein Wurzelelement", [] { return TRANS ("more than one root element"); } },
+    { "Nicht erlaubter XML-Knoten vor der Wurzel", [] { return TRANS ("an XML node that is not allowed stands before the root"); } },
+    { "The project file is empty", [] { return TRANS ("the project file is empty"); } },
+    { "build plan has no name", [] { return TRANS ("a build plan has no name"); } },
+    { "class name is not ASCII", [] { return TRANS ("a class name is not ASCII"); } },
+    { "class reference does not start with 00", [] { return TRANS ("a class reference does not start with 00"); } },
+    { "extra data after the last value", [] { return TRANS ("extra data after the last value"); } },
+    { "no header ab 1e 56 78 or 1e 12 34", [] { return TRANS ("no header ab 1e 56 78 or 1e 12 34"); } },
+    { "text extends past end of file", [] { return TRANS ("a text runs past the end of the file"); } },
+    { "text is not valid UTF-16", [] { return TRANS ("a text is not valid UTF-16"); } },
+    { "too many elements", [] { return TRANS ("too many elements"); } },
+    { "value extends past end of file", [] { return TRANS ("a value runs past the end of the file"); } },
+    { "root attribute MinorVersion is missing", [] { return TRANS ("the root attribute MinorVersion is missing"); } },
+    { "root does not contain a LiveSet", [] { return TRANS ("the root does not contain a LiveSet"); } },
+    { "Bitwig-Version fehlt im Angabenblock", [] { return TRANS ("the Bitwig version is missing from the metadata block"); } },
+    { "Wurzel ist kein Bitwig-Dokument", [] { return TRANS ("the root is not a Bitwig document"); } },
+    { "das Dokument hat keine Spurgruppe", [] { return TRANS ("the document has no track group"); } },
+    { "Datei endet mitten in einem Wert", [] { return TRANS ("the file ends in the middle of a value"); } },
+    { "Kopf enthaelt keine Hexziffer", [] { return TRANS ("the header holds no hexadecimal digit"); } },
+    { "Kopf zeigt hinter das Dateiende", [] { return TRANS ("the header points past the end of the file"); } },
+    { "kein Wurzelobjekt", [] { return TRANS ("no root object"); } },
+    { "keine BtWg-Datei", [] { return TRANS ("not a BtWg file"); } },
+    { "unerwartete Marke im Angabenblock", [] { return TRANS ("unexpected marker in the metadata block"); } },
+    { "audio header is cut off", [] { return TRANS ("the audio header is cut off"); } },
+    { "invalid root fields", [] { return TRANS ("invalid root fields"); } },
+    { "unknown root field type", [] { return TRANS ("unknown root field type"); } },
+    { "MIDI channel above 15", [] { return TRANS ("a MIDI channel above 15"); } },
+    { "time signature denominator is zero", [] { return TRANS ("a time signature's denominator is zero"); } },
+    { "unknown field type", [] { return TRANS ("unknown field type"); } },
+    { "Tempo cannot be written", [] { return TRANS ("the tempo cannot be written"); } },
+    { "Not a Digital Performer project", [] { return TRANS ("not a Digital Performer project"); } },
+    { "Not a MorningDAW project", [] { return TRANS ("not a MorningDAW project"); } },
+    { "Ereignis au\xc3\x9f" "erhalb der Datei", [] { return TRANS ("an event lies outside the file"); } },
+    { "Zeitaufl\xc3\xb6sung unbekannt", [] { return TRANS ("unknown time resolution"); } },
+    { "not a Notator song", [] { return TRANS ("not a Notator song"); } },
+    { "too short for a Notator song", [] { return TRANS ("too short for a Notator song"); } },
+    { "Datei zu kurz f\xc3\xbcr einen Pro-24-Kopf", [] { return TRANS ("the file is too short for a Pro-24 header"); } },
+    { "Marke hinter der Masterspur fehlt", [] { return TRANS ("the marker after the master track is missing"); } },
+    { "Masterspur au\xc3\x9f" "erhalb der Datei", [] { return TRANS ("the master track lies outside the file"); } },
+    { "Masterspur ohne Ende", [] { return TRANS ("the master track has no end"); } },
+    { "Spurtabelle l\xc3\xa4uft in die Masterspur", [] { return TRANS ("the track table runs into the master track"); } },
+    { "Aufl\xc3\xb6sung fehlt", [] { return TRANS ("the time resolution is missing"); } },
+    { "Blockstrom kaputt", [] { return TRANS ("corrupt block stream"); } },
+    { "Dateiversion unbekannt", [] { return TRANS ("unknown file version"); } },
+    { "keine Spuren, nur SysEx", [] { return TRANS ("no tracks, only SysEx"); } },
+    { "Marker: Zeit nicht schreibbar", [] { return TRANS ("marker: its time cannot be written"); } },
+    { "data object is missing", [] { return TRANS ("the data object is missing"); } },
+    { "unrecognized header", [] { return TRANS ("unrecognized header"); } },
+    { "MPC 3 project", [] { return TRANS ("MPC 3 project"); } },
+    { "empty session file", [] { return TRANS ("the session file is empty"); } },
+    { "no blocks in the session", [] { return TRANS ("no blocks in the session"); } },
+    { "not a Pro Tools session", [] { return TRANS ("not a Pro Tools session"); } },
+    { "HASDATA QN is missing", [] { return TRANS ("HASDATA QN is missing"); } },
+    { "MIDI byte is invalid", [] { return TRANS ("a MIDI byte is invalid"); } },
+    { "MIDI byte is missing", [] { return TRANS ("a MIDI byte is missing"); } },
+    { "MIDI time is invalid", [] { return TRANS ("a MIDI time is invalid"); } },
+    { "PPQ is invalid", [] { return TRANS ("PPQ is invalid"); } },
+    { "IGNTEMPO ungueltig", [] { return TRANS ("IGNTEMPO is invalid"); } },
+    { "tempo is invalid", [] { return TRANS ("the tempo is invalid"); } },
+    { "tempo point is invalid", [] { return TRANS ("a tempo point is invalid"); } },
+    { "tempo points have the same time", [] { return TRANS ("two tempo points have the same time"); } },
+    { "> ohne Block", [] { return TRANS ("> outside a block"); } },
+    { "Anfuehrungszeichen offen", [] { return TRANS ("a quotation mark is not closed"); } },
+    { "Block nicht geschlossen", [] { return TRANS ("a block is not closed"); } },
+    { "Blockende ungueltig", [] { return TRANS ("invalid end of a block"); } },
+    { "Bloecke zu tief verschachtelt", [] { return TRANS ("blocks nested too deeply"); } },
+    { "REAPER_PROJECT fehlt", [] { return TRANS ("REAPER_PROJECT is missing"); } },
+    { "Zahl fehlt", [] { return TRANS ("a number is missing"); } },
+    { "ausserhalb des Projekts", [] { return TRANS ("outside the project"); } },
+    { "Ordner zu tief verschachtelt", [] { return TRANS ("folders nested too deeply"); } },
+    { "an AudioTempoMapSegment has an invalid offset or tempo", [] { return TRANS ("an AudioTempoMapSegment has an invalid offset or tempo"); } },
+    { "Audio event time cannot be written", [] { return TRANS ("an audio event's time cannot be written"); } },
+    { "Note value cannot be written", [] { return TRANS ("a note value cannot be written"); } },
+    { "Part time cannot be written", [] { return TRANS ("a part's time cannot be written"); } },
+    { "a MusicPart has an invalid start, offset or transpose", [] { return TRANS ("a MusicPart has an invalid start, offset or transposition"); } },
+    { "a MusicPart has no valid length", [] { return TRANS ("a MusicPart has no valid length"); } },
+    { "a time signature has a numerator or denominator that is zero or invalid", [] { return TRANS ("a time signature has a numerator or denominator that is zero or invalid"); } },
+    { "a time signature has an invalid position", [] { return TRANS ("a time signature has an invalid position"); } },
+    { "parentFolder forms a loop", [] { return TRANS ("parentFolder forms a loop"); } },
+    { "extra data after the top-level value", [] { return TRANS ("extra data after the top-level value"); } },
+    { "length runs past the end", [] { return TRANS ("a length runs past the end of the data"); } },
+    { "negative length", [] { return TRANS ("negative length"); } },
+    { "nesting too deep", [] { return TRANS ("nested too deeply"); } },
+    { "unexpected length type", [] { return TRANS ("unexpected length type"); } },
+    { "unknown type character", [] { return TRANS ("unknown type character"); } },
+
+    // The readers of each format and the shared archive, XML and JSON readers.
+    { "Doppeltes XML-Attribut", [] { return TRANS ("duplicate XML attribute"); } },
+    { "Gemischter Inhalt", [] { return TRANS ("mixed content"); } },
+    { "Nicht erlaubter XML-Name", [] { return TRANS ("an XML name that is not allowed"); } },
+    { "Nicht erlaubtes XML-Attribut", [] { return TRANS ("an XML attribute that is not allowed"); } },
+    { "XML zu tief verschachtelt", [] { return TRANS ("XML nested too deeply"); } },
+    { "property list not readable", [] { return TRANS ("the property list could not be read"); } },
+    { "invalid trailer", [] { return TRANS ("invalid trailer"); } },
+    { "invalid count", [] { return TRANS ("invalid count"); } },
+    { "number outside the object area", [] { return TRANS ("a number outside the object area"); } },
+    { "real is not finite", [] { return TRANS ("a real number is not finite"); } },
+    { "data outside the object area", [] { return TRANS ("data outside the object area"); } },
+    { "data object too large", [] { return TRANS ("a data object is too large"); } },
+    { "string outside the object area", [] { return TRANS ("a string outside the object area"); } },
+    { "too large", [] { return TRANS ("too large"); } },
+    { "invalid string", [] { return TRANS ("invalid string"); } },
+    { "references outside the object area", [] { return TRANS ("references outside the object area"); } },
+    { "dictionary key is not a string", [] { return TRANS ("a dictionary key is not a string"); } },
+    { "nested too deeply", [] { return TRANS ("nested too deeply"); } },
+    { "too many objects", [] { return TRANS ("too many objects"); } },
+    { "unsupported object", [] { return TRANS ("unsupported object"); } },
+    { "reference cycle", [] { return TRANS ("reference cycle"); } },
+    { "root is not a dictionary", [] { return TRANS ("the root is not a dictionary"); } },
+    { "not a Cubase project container", [] { return TRANS ("not a Cubase project container"); } },
+    { "cycle in group assignments", [] { return TRANS ("the group assignments form a loop"); } },
+    { "both scene paths are present", [] { return TRANS ("both scene paths are present"); } },
+    { "kein tempoMap", [] { return TRANS ("no tempoMap"); } },
+    { "Lage einer Tempo-Stufe ungueltig", [] { return TRANS ("a tempo step has an invalid position"); } },
+    { "Tempo nicht endlich oder nicht positiv", [] { return TRANS ("a tempo is not finite or not positive"); } },
+    { "erste Tempo-Stufe nicht bei Lage 0 oder curveType ungleich 0", [] { return TRANS ("the first tempo step is not at position 0 or its curveType is not 0"); } },
+
+    // The readers of each format and the shared archive, XML and JSON readers.
+    { "invalid offset table", [] { return TRANS ("invalid offset table"); } },
+    { "Ungueltiges UTF-8 oder verbotenes XML-Zeichen", [] { return TRANS ("invalid UTF-8 or a character XML does not allow"); } },
+    { "Unbekannte oder verbotene Ersetzung", [] { return TRANS ("an unknown or forbidden entity reference"); } },
+    { "no end of central directory found", [] { return TRANS ("the end of the archive's directory was not found"); } },
+    { "archive spans several disks", [] { return TRANS ("the archive spans several disks"); } },
+    { "central directory damaged", [] { return TRANS ("the archive's directory is damaged"); } },
+    { "local header damaged", [] { return TRANS ("an entry's header is damaged"); } },
+    { "entry data runs past the end of the archive", [] { return TRANS ("an entry's data runs past the end of the archive"); } },
+    { "entry is encrypted", [] { return TRANS ("the entry is encrypted"); } },
+    { "deflate data damaged", [] { return TRANS ("the compressed data is damaged"); } },
+    { "size differs from the central directory", [] { return TRANS ("the size differs from the archive's directory"); } },
+    { "CRC-32 mismatch", [] { return TRANS ("the CRC-32 does not match"); } },
+
+    // The readers of each format and the shared archive, XML and JSON readers.
+    { "audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Audioreferenzen und Aufloesungen unterscheiden sich", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Audition-Audioreferenzen und Aufloesungen unterscheiden sich", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "ACID audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Digital Performer audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "LUNA audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "MorningDAW audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Sonar audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "Tracktion audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
+    { "audio lanes are missing", [] { return TRANS ("the audio lanes are missing"); } },
+    { "ACID audio lanes are missing", [] { return TRANS ("the audio lanes are missing"); } },
+    { "REAPER-Audiolanes fehlen", [] { return TRANS ("the audio lanes are missing"); } },
+    { "audio clip is missing", [] { return TRANS ("an audio clip is missing"); } },
+    { "ACID audio clip is missing", [] { return TRANS ("an audio clip is missing"); } },
+    { "REAPER-Audioclip fehlt", [] { return TRANS ("an audio clip is missing"); } },
+    { "Sonar audio clip missing", [] { return TRANS ("an audio clip is missing"); } },
+    { "audio track is missing", [] { return TRANS ("an audio track is missing"); } },
+    { "audio event is missing", [] { return TRANS ("an audio event is missing"); } },
+    { "Musical time cannot be written", [] { return TRANS ("a musical time cannot be written"); } },
+    { "Warp point cannot be written", [] { return TRANS ("a warp point cannot be written"); } },
+
+    // The readers of each format and the shared archive, XML and JSON readers.
+
+
     // Logic Pro and GarageBand bundles.
     { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
     { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
@@ -179,8 +363,9 @@ std::optional<juce::String> logicBlockText (Text detail)
         if (startsWithThenRest (rest, ": ", place))
             return withPlaceholders (TRANS ("the project data (ProjectData) ends inside a block: PLACE"), { { "PLACE", stringOf (place) } });
     }
-    if (startsWithThenRest (detail, "property list", rest))
-        return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", stringOf (rest.starts_with (": ") ? rest.substr (2) : rest) } });
+    if (startsWithThenRest (detail, "property list: ", rest))
+        if (const auto inner = knownInnerDetailText (rest))
+            return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", *inner } });
     return std::nullopt;
 }
 
@@ -202,38 +387,159 @@ const ShownText shownPatterns[] = {
     { "Ereignis 0xID zeigt hinter die uebergebenen Bytes", [] { return TRANS ("event 0xID points past the end of its data"); } },
     { "Playlist-Eintrag NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("playlist entry NUMBER: its time or length cannot be written"); } },
     { "Muster NUMBER: Zeit oder Dauer nicht schreibbar", [] { return TRANS ("pattern NUMBER: its time or length cannot be written"); } },
+    { "Session MIDI: NUMBER source scenes, SIZE target scenes", [] { return TRANS ("session MIDI: NUMBER scenes in the set but SIZE in the converted project"); } },
+    { "NUMBER source scenes, SIZE target scenes", [] { return TRANS ("NUMBER scenes in the set but SIZE in the converted project"); } },
+    { "Session MIDI track NUMBER: SIZE ClipSlots, LEFT scenes", [] { return TRANS ("session MIDI track NUMBER: SIZE clip slots but LEFT scenes"); } },
+    { "Session audio track NUMBER: SIZE ClipSlots, LEFT scenes", [] { return TRANS ("session audio track NUMBER: SIZE clip slots but LEFT scenes"); } },
+    { "Session MIDI scene NUMBER: Lanes is missing", [] { return TRANS ("session MIDI scene NUMBER: Lanes is missing"); } },
+    { "Sample resolution: NUMBER references, SIZE results", [] { return TRANS ("sample lookup: NUMBER references but SIZE results"); } },
+    // A name first matches widely, so these come last.
+
+
+    // A name first matches widely, so these come last.
+
+
+    // A name first matches widely, so these come last.
+
+    { "Gzip-Verfahren NUMBER wird nicht unterstuetzt", [] { return TRANS ("gzip method NUMBER is not supported"); } },
+    { "Gzip-Kopf-CRC ist NAME, erwartet KIND", [] { return TRANS ("the gzip header's CRC is NAME instead of KIND"); } },
+    { "Gzip entpackt mehr als die Grenze von SIZE Bytes", [] { return TRANS ("the gzip data unpacks to more than the limit of SIZE bytes"); } },
+    { "CRC-32 ist NAME, erwartet KIND", [] { return TRANS ("the CRC-32 is NAME instead of KIND"); } },
+    { "Archiv nicht lesbar (DETAIL)", [] { return TRANS ("the archive could not be read (DETAIL)"); } },
+    { "Name doppelt im Archiv: NAME", [] { return TRANS ("the name NAME appears twice in the archive"); } },
+    { "compression method NUMBER not supported", [] { return TRANS ("compression method NUMBER is not supported"); } },
+    { "Container byte NUMBER: DETAIL", [] { return TRANS ("container byte NUMBER: DETAIL"); } },
+    { "group nesting deeper than NUMBER levels", [] { return TRANS ("groups nested deeper than NUMBER levels"); } },
+    { "track NAME: parent KIND is not a group", [] { return TRANS ("track NAME: its parent KIND is not a group"); } },
+    { "project element NAME has no place in schema order", [] { return TRANS ("the project element NAME has no place in the schema's order"); } },
+    // A name first matches widely, so these come last.
+
+    { "Eintrag nicht im Archiv: NAME", [] { return TRANS ("the archive has no entry NAME"); } },
+    { "Eintrag NAME ist groesser als die Grenze von 256 MiB", [] { return TRANS ("the archive entry NAME is larger than the limit of 256 MiB"); } },
+    { "Eintrag NAME nicht entpackt (DETAIL)", [] { return TRANS ("the archive entry NAME could not be unpacked (DETAIL)"); } },
+    { "Eintrag NAME uebersteigt mit den schon entpackten Eintraegen die Grenze von SIZE MiB fuer ein Archiv", [] { return TRANS ("the archive entry NAME, with the entries already unpacked, exceeds the limit of SIZE MiB for one archive"); } },
+    { "JSON: DETAIL", [] { return TRANS ("JSON: DETAIL"); } },
+    { "gzip: DETAIL", [] { return TRANS ("gzip: DETAIL"); } },
+    { "XML nicht lesbar: DETAIL", [] { return TRANS ("not readable XML: DETAIL"); } },
+    { "The project archive cannot be read: DETAIL", [] { return TRANS ("the project archive cannot be read: DETAIL"); } },
+    { "The project archive has no readable project.xml: DETAIL", [] { return TRANS ("the project archive has no readable project.xml: DETAIL"); } },
+    { "class has no build plan: NAME", [] { return TRANS ("the class NAME has no build plan"); } },
+    { "collection class used as an entry: NAME", [] { return TRANS ("the collection class NAME is used as an entry"); } },
+    { "collection kind -2 has NUMBER entries", [] { return TRANS ("collection kind -2 has NUMBER entries"); } },
+    { "count NUMBER does not fit NAME", [] { return TRANS ("the count NUMBER does not fit NAME"); } },
+    { "duplicate build plan: NAME", [] { return TRANS ("the build plan NAME appears twice"); } },
+    { "nesting exceeds NUMBER", [] { return TRANS ("nested deeper than NUMBER levels"); } },
+    { "root is NAME, not LiveDocument", [] { return TRANS ("the root is NAME, not LiveDocument"); } },
+    { "type marker NUMBER at NAME differs from measurement", [] { return TRANS ("type marker NUMBER at NAME differs from the measured layout"); } },
+    { "unknown collection kind NUMBER at NAME", [] { return TRANS ("unknown collection kind NUMBER at NAME"); } },
+    { "unknown type marker NUMBER at NAME", [] { return TRANS ("unknown type marker NUMBER at NAME"); } },
+    { "unknown type marker NUMBER", [] { return TRANS ("unknown type marker NUMBER"); } },
+    { "yes/no field has value NUMBER", [] { return TRANS ("a yes/no field has the value NUMBER"); } },
+    { "keine Bitwig-Projektdatei, sondern NAME", [] { return TRANS ("not a Bitwig project file but NAME"); } },
+    { "Formatversion NUMBER ist unbekannt", [] { return TRANS ("unknown format version NUMBER"); } },
+    { "Objektbaum tiefer als NUMBER", [] { return TRANS ("the object tree is deeper than NUMBER levels"); } },
+    { "Verweis auf Objekt NUMBER, das es nicht gibt", [] { return TRANS ("reference to object NUMBER, which does not exist"); } },
+    { "Zeichenkettenmodus NUMBER ist unbekannt", [] { return TRANS ("unknown string mode NUMBER"); } },
+    { "unbekannter Feldtyp NUMBER", [] { return TRANS ("unknown field type NUMBER"); } },
+    { "unbekannter Kartentyp NUMBER", [] { return TRANS ("unknown map type NUMBER"); } },
+    { "invalid NAME count", [] { return TRANS ("invalid number of NAME entries"); } },
+    { "reference to NAME has no target", [] { return TRANS ("the reference to NAME has no target"); } },
+    { "track lists nested deeper than NUMBER", [] { return TRANS ("track lists nested deeper than NUMBER levels"); } },
+    { "more than NUMBER referenced objects", [] { return TRANS ("more than NUMBER referenced objects"); } },
+    { "Note values cannot be written: NAME", [] { return TRANS ("note values cannot be written: NAME"); } },
+    { "Bytes NAME", [] { return TRANS ("bytes NAME"); } },
+    { "der Dateikopf nennt NUMBER Ticks je Viertelnote; damit ist keine Zeit zu rechnen", [] { return TRANS ("the header gives NUMBER ticks per quarter note, with which no time can be computed"); } },
+    { "Maschine archive not readable: DETAIL", [] { return TRANS ("the Maschine archive could not be read: DETAIL"); } },
+    { "more than NUMBER blocks in the session", [] { return TRANS ("more than NUMBER blocks in the session"); } },
+    { "session file too short (SIZE bytes)", [] { return TRANS ("the session file is too short (SIZE bytes)"); } },
+    { "unknown obfuscation NUMBER", [] { return TRANS ("unknown obfuscation NUMBER"); } },
+    { "keine Zahl: NAME", [] { return TRANS ("not a number: NAME"); } },
+    { "note file not readable: NAME (DETAIL)", [] { return TRANS ("the note file NAME could not be read (DETAIL)"); } },
+    { "note file NAME has an event that is not an object", [] { return TRANS ("the note file NAME has an event that is not an object"); } },
+    { "note file NAME has no events", [] { return TRANS ("the note file NAME has no events"); } },
+    { "note file NAME has no top-level object", [] { return TRANS ("the note file NAME has no top-level object"); } },
+    { "note file NAME is not readable XML", [] { return TRANS ("the note file NAME is not readable XML"); } },
+    { "note file NAME: DETAIL", [] { return TRANS ("note file NAME: DETAIL"); } },
+    { "type NAME not supported", [] { return TRANS ("type NAME is not supported"); } },
+    // A name first matches widely, so these come last.
+    { "NAME: NUMBER KIND nodes", [] { return TRANS ("NAME: NUMBER KIND elements where one is expected"); } },
+    { "NAME exceeds its parent object", [] { return TRANS ("NAME runs past its parent object"); } },
+    { "NAME is duplicated", [] { return TRANS ("NAME appears twice"); } },
+    { "NAME is missing", [] { return TRANS ("NAME is missing"); } },
+    { "Song/NAME not readable (DETAIL)", [] { return TRANS ("Song/NAME could not be read (DETAIL)"); } },
+    { "Song/NAME not readable", [] { return TRANS ("Song/NAME could not be read"); } },
 };
 
-const char* const patternWords[] = { "BYTE", "EVENT", "SIZE", "LEFT", "NUMBER", "ID" };
+// NAME and KIND stand for any text (a name the file holds), DETAIL for a detail of its own
+// that is worded in turn.
+const char* const patternWords[] = { "BYTE", "EVENT", "SIZE", "LEFT", "NUMBER", "ID", "NAME", "KIND", "DETAIL" };
+constexpr size_t firstTextWord = 6;
 
 bool isHexDigit (char c)
 {
     return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The numbers of a detail in the pattern's places, in the order of patternWords; nothing when
+bool isLetter (char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A word stands alone, so "MIDI" holds no ID; "0xID" is the one word after a letter.
+size_t patternWordAt (Text pattern, char previous)
+{
+    if (isLetter (previous) && previous != 'x')
+        return std::size (patternWords);
+    size_t word = 0;
+    while (word < std::size (patternWords)
+           && ! (pattern.starts_with (patternWords[word])
+                 && (pattern.size() == std::strlen (patternWords[word]) || ! isLetter (pattern[std::strlen (patternWords[word])]))))
+        ++word;
+    return word;
+}
+
+// A text word ends where the pattern's next fixed part begins; at the pattern's end it takes
+// the rest, and before the pattern's last fixed part it reaches to the detail's end, so a
+// nested detail may hold that part itself.
+size_t textWordLength (Text detail, Text pattern)
+{
+    size_t fixed = 0;
+    while (fixed < pattern.size() && patternWordAt (pattern.substr (fixed), fixed == 0 ? ' ' : pattern[fixed - 1]) == std::size (patternWords))
+        ++fixed;
+    if (fixed == 0)
+        return detail.size();
+    const auto part = pattern.substr (0, fixed);
+    const auto at = fixed == pattern.size() ? (detail.ends_with (part) ? detail.size() - part.size() : Text::npos) : detail.find (part);
+    return at == Text::npos ? 0 : at;
+}
+
+// The words of a detail in the pattern's places, in the order of patternWords; nothing when
 // the detail has another form.
 std::optional<std::array<Text, std::size (patternWords)>> numbersOf (Text detail, Text pattern)
 {
     std::array<Text, std::size (patternWords)> numbers {};
+    char previous = ' ';
     while (! pattern.empty())
     {
-        size_t word = 0;
-        while (word < std::size (patternWords) && ! pattern.starts_with (patternWords[word]))
-            ++word;
+        const size_t word = patternWordAt (pattern, previous);
         if (word == std::size (patternWords))
         {
             if (detail.empty() || detail[0] != pattern[0])
                 return std::nullopt;
+            previous = pattern[0];
             detail.remove_prefix (1);
             pattern.remove_prefix (1);
             continue;
         }
+        previous = ' ';
         pattern.remove_prefix (std::strlen (patternWords[word]));
         const bool hex = Text (patternWords[word]) == "ID";
         size_t length = 0;
-        while (length < detail.size() && (hex ? isHexDigit (detail[length]) : isDigit (detail[length])))
-            ++length;
+        if (word >= firstTextWord)
+            length = textWordLength (detail, pattern);
+        else
+            while (length < detail.size() && (hex ? isHexDigit (detail[length]) : isDigit (detail[length])))
+                ++length;
         if (length == 0)
             return std::nullopt;
         numbers[word] = detail.substr (0, length);
@@ -249,15 +555,66 @@ std::optional<juce::String> patternText (Text detail)
     for (const auto& entry : shownPatterns)
         if (const auto numbers = numbersOf (detail, entry.stored))
         {
-            const auto& n = *numbers;
-            return withPlaceholders (entry.shown(), { { "BYTE", stringOf (n[0]) }, { "EVENT", stringOf (n[1]) }, { "SIZE", stringOf (n[2]) },
-                                                       { "LEFT", stringOf (n[3]) }, { "NUMBER", stringOf (n[4]) }, { "ID", stringOf (n[5]) } });
+            // A word the pattern does not use stands for itself, so "MIDI" in a text keeps its "ID".
+            const auto word = [&] (size_t i) { return (*numbers)[i].empty() ? juce::String (patternWords[i]) : stringOf ((*numbers)[i]); };
+            const auto nested = (*numbers)[8].empty() ? juce::String ("DETAIL") : detailText ((*numbers)[8]);
+            return withPlaceholders (entry.shown(), { { "BYTE", word (0) }, { "EVENT", word (1) }, { "SIZE", word (2) }, { "LEFT", word (3) },
+                                                       { "NUMBER", word (4) }, { "ID", word (5) }, { "NAME", word (6) }, { "KIND", word (7) },
+                                                       { "DETAIL", nested } });
         }
     return std::nullopt;
 }
 
+// Where a reader names the place of a fault after its detail.
+struct PlaceSuffix
+{
+    Text stored;
+    bool hex;
+    juce::String (*shown)();
+};
+
+const PlaceSuffix placeSuffixes[] = {
+    { " at byte ", false, [] { return TRANS ("DETAIL at byte PLACE"); } },
+    { " before byte ", false, [] { return TRANS ("DETAIL before byte PLACE"); } },
+    { " bei 0x", true, [] { return TRANS ("DETAIL at byte 0xPLACE"); } },
+    { " an Stelle ", false, [] { return TRANS ("DETAIL at character PLACE"); } },
+};
+
+std::optional<juce::String> placedText (Text detail)
+{
+    for (const auto& suffix : placeSuffixes)
+    {
+        const auto at = detail.rfind (suffix.stored);
+        if (at == Text::npos || at == 0)
+            continue;
+        const auto place = detail.substr (at + suffix.stored.size());
+        if (place.empty() || ! std::all_of (place.begin(), place.end(), suffix.hex ? isHexDigit : isDigit))
+            continue;
+        if (const auto inner = knownInnerDetailText (detail.substr (0, at)))
+            return withPlaceholders (suffix.shown(), { { "DETAIL", *inner }, { "PLACE", stringOf (place) } });
+    }
+    return std::nullopt;
+}
+
 // A detail without an archive position in front.
-juce::String innerDetailText (Text detail)
+// Details nest (a line, a place, an entry's own detail); a stored reason is outside input, so
+// the depth is bounded and a deeper detail is shown as it is.
+constexpr int maxNestedDetails = 8;
+thread_local int nestedDetails = 0;
+
+std::optional<juce::String> wordedInnerDetailText (Text detail);
+
+std::optional<juce::String> knownInnerDetailText (Text detail)
+{
+    if (nestedDetails >= maxNestedDetails)
+        return std::nullopt;
+    ++nestedDetails;
+    auto shown = wordedInnerDetailText (detail);
+    --nestedDetails;
+    return shown;
+}
+
+std::optional<juce::String> wordedInnerDetailText (Text detail)
 {
     Text rest;
     if (startsWithThenRest (detail, "file is cut off at byte ", rest) && tonvik::allDigits (rest))
@@ -272,6 +629,20 @@ juce::String innerDetailText (Text detail)
             return entry.shown();
     if (auto logic = logicBlockText (detail))
         return *logic;
+
+    // The outer sentence already names the DAW.
+    for (const Text named : { Text ("Studio One: "), Text ("Pro Tools reader: ") })
+        if (startsWithThenRest (detail, named, rest))
+            return knownInnerDetailText (rest);
+    if (startsWithThenRest (detail, "Zeile ", rest))
+    {
+        const auto colon = rest.find (": ");
+        if (colon != Text::npos && colon > 0 && tonvik::allDigits (rest.substr (0, colon)))
+            if (const auto inner = knownInnerDetailText (rest.substr (colon + 2)))
+                return withPlaceholders (TRANS ("line LINE: DETAIL"), { { "LINE", stringOf (rest.substr (0, colon)) }, { "DETAIL", *inner } });
+    }
+    if (auto placed = placedText (detail))
+        return placed;
 
     if (startsWithThenRest (detail, "Kopflaenge ist ", rest))
     {
@@ -288,20 +659,20 @@ juce::String innerDetailText (Text detail)
     if (startsWithThenRest (detail, "Tracker-Format nicht unterst\xc3\xbctzt: ", rest))
         return withPlaceholders (TRANS ("tracker format not supported: FORMAT"), { { "FORMAT", stringOf (rest) } });
 
-    return stringOf (detail);
+    return std::nullopt;
 }
 
-// The convert form keeps what the converter said, but for the few German words it uses.
+juce::String innerDetailText (Text detail)
+{
+    return knownInnerDetailText (detail).value_or (stringOf (detail));
+}
+
+// The converters share the readers' details and add "no project" in both languages.
 juce::String convertDetailText (Text detail)
 {
-    Text rest;
     if (detail == "kein Projekt" || detail == "no project")
         return TRANS ("no project");
-    if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
-        return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
-    if (auto shown = patternText (detail))
-        return std::move (*shown);
-    return stringOf (detail);
+    return detailText (detail);
 }
 
 // "Archive byte N: " gives the position inside an archive; readers of nested archives give
@@ -325,7 +696,7 @@ bool archiveByteThenRest (Text detail, Text& byte, Text& rest)
 
 // Nested positions are unwound in a loop and joined once: a reason is outside input and may
 // repeat the position thousands of times.
-juce::String detailText (Text detail)
+juce::String detailText (Text detail, bool& known)
 {
     std::vector<Text> bytes;
     Text byte, rest;
@@ -335,7 +706,9 @@ juce::String detailText (Text detail)
         detail = rest;
     }
 
-    const auto inner = innerDetailText (detail);
+    const auto worded = knownInnerDetailText (detail);
+    known = worded.has_value();
+    const auto inner = worded.value_or (stringOf (detail));
     if (bytes.empty())
         return inner;
 
@@ -355,6 +728,12 @@ juce::String detailText (Text detail)
     for (auto it = bytes.rbegin(); it != bytes.rend(); ++it)
         parts.add (withPlaceholders (after, { { "BYTE", stringOf (*it) } }));
     return parts.joinIntoString ({});
+}
+
+juce::String detailText (Text detail)
+{
+    bool known = false;
+    return detailText (detail, known);
 }
 
 enum class Form { read, convert, audio };
@@ -517,7 +896,7 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         if (prefix.convert && startsWithNameThen (text, prefix.stored, " cannot be converted: ", rest))
             return inForm (Form::convert, prefix.display, convertDetailText (rest));
         if (prefix.audio && startsWithNameThen (text, prefix.stored, " audio: ", rest))
-            return inForm (Form::audio, prefix.display, stringOf (rest));
+            return inForm (Form::audio, prefix.display, detailText (rest));
     }
 
     if (startsWithThenRest (text, "Converted project not readable: ", rest)
@@ -535,7 +914,7 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
     for (const auto& prefix : germanPrefixes)
     {
         if (! prefix.audio.empty() && startsWithNameThen (text, prefix.audio, ": ", rest))
-            return inForm (Form::audio, prefix.display, stringOf (rest));
+            return inForm (Form::audio, prefix.display, detailText (rest));
         if (startsWithNameThen (text, prefix.read, " nicht lesbar: ", rest))
             return inForm (Form::read, prefix.display, detailText (rest));
         if (startsWithNameThen (text, prefix.convert, " nicht umwandelbar: ", rest))
@@ -548,4 +927,13 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
 juce::String importErrorText (const juce::String& storedError)
 {
     return knownImportErrorText (storedError).value_or (storedError);
+}
+
+std::optional<juce::String> knownReaderDetailText (const juce::String& detail)
+{
+    bool known = false;
+    auto shown = detailText (viewOf (detail), known);
+    if (! known)
+        return std::nullopt;
+    return shown;
 }

@@ -14,3 +14,7 @@ juce::String importErrorText (const juce::String& storedError);
 
 /** As importErrorText, but nothing for a text of no known form. */
 std::optional<juce::String> knownImportErrorText (const juce::String& storedError);
+
+/** The detail a reader gave after its DAW's prefix, in the user's language; nothing for a
+    detail of no known form. */
+std::optional<juce::String> knownReaderDetailText (const juce::String& detail);

@@ -35,6 +35,10 @@ juce::String detailText (const std::string& detail)
     static const Label labels[] = {
         { "Warps-Knoten", [] { return TRANS ("Warps elements"); } },
         { "Warp-Punkte", [] { return TRANS ("warp points"); } },
+        // Why audio clips came in without sound.
+        { "Datei nicht gefunden", [] { return TRANS ("file not found"); } },
+        { "Kopf nicht lesbar", [] { return TRANS ("header not readable"); } },
+        { "nicht gefunden", [] { return TRANS ("not found"); } },
     };
 
     juce::StringArray parts;

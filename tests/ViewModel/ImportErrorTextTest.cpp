@@ -121,12 +121,12 @@ struct BracketedTranslation
 TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
 {
     const Case cases[] = {
-        // German format names, with the detail reworded only in the read form.
+        // German format names, the detail reworded in the read and the convert form.
         { "Cubase-Datei nicht lesbar: file is cut off at byte 120", "Cubase file not readable: the file is cut off at byte 120" },
         { "Cubase-Songdatei nicht lesbar: keine Cubase-Songdatei", "Cubase file not readable: not a Cubase song file" },
         { "REAPER-Audio: x", "REAPER audio: x" },
         { "REAPER nicht umwandelbar: y", "REAPER cannot be converted: y" },
-        { "REAPER nicht umwandelbar: file is cut off", "REAPER cannot be converted: file is cut off" },
+        { "REAPER nicht umwandelbar: file is cut off", "REAPER cannot be converted: the file is cut off" },
         { "Sonar audio: z", "Cakewalk Sonar audio: z" },
         { "Session audio: drums.wav missing", "Ableton audio: drums.wav missing" },
         { "Ableton nicht lesbar: Blockbaum kaputt", "Ableton file not readable: corrupt ACID block tree" },
@@ -143,7 +143,7 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "Cubase audio: a.wav", "Cubase audio: a.wav" },
         { "Sonar file not readable: locked", "Cakewalk Sonar file not readable: Reason song from an older Reason version or a demo song: its content is locked" },
         { "Sonar audio: w", "Cakewalk Sonar audio: w" },
-        { "Tracktion cannot be converted: file is cut off", "Tracktion Waveform cannot be converted: file is cut off" },
+        { "Tracktion cannot be converted: file is cut off", "Tracktion Waveform cannot be converted: the file is cut off" },
         { "Tracktion audio: loop.wav", "Tracktion Waveform audio: loop.wav" },
         { "DAWproject file not readable: file is cut off at byte 9", "DAWproject file not readable: the file is cut off at byte 9" },
         { "DAWproject cannot be converted: x", "DAWproject cannot be converted: x" },
@@ -200,8 +200,7 @@ TEST (ImportErrorText, EveryKnownDetailIsShownInTheUsersWordsInTheReadForm)
     for (const auto& c : details)
     {
         EXPECT_EQ (importErrorText ("Cubase-Datei nicht lesbar: " + utf8 (c.stored)), "Cubase file not readable: " + utf8 (c.shown)) << c.stored;
-        EXPECT_EQ (importErrorText ("REAPER nicht umwandelbar: " + utf8 (c.stored)), "REAPER cannot be converted: " + utf8 (c.stored))
-            << "the convert form keeps the rest as stored: " << c.stored;
+        EXPECT_EQ (importErrorText ("REAPER nicht umwandelbar: " + utf8 (c.stored)), "REAPER cannot be converted: " + utf8 (c.shown)) << c.stored;
     }
 }
 
@@ -221,7 +220,7 @@ TEST (ImportErrorText, TranslatesTheSentenceAndTheDetail)
     const Case cases[] = {
         { "Cubase-Datei nicht lesbar: Archive byte 7: file is cut off at byte 120",
           "[Cubase file not readable: [archive byte 7: [the file is cut off at byte 120]]]" },
-        { "Cubase-Audio: no marker", "[Cubase audio: no marker]" },
+        { "Cubase-Audio: no marker", "[Cubase audio: [no marker]]" },
         // The English forms reach the user in the user's words, as the German ones do.
         { "Mixcraft file not readable: not a Mixcraft project", "[Mixcraft file not readable: [not a Mixcraft project]]" },
         { "Mixcraft cannot be converted: no project", "[Mixcraft cannot be converted: [no project]]" },
@@ -247,6 +246,23 @@ TEST (ImportErrorText, DeeplyNestedArchivePositionsAreAllWorded)
     EXPECT_EQ (importErrorText (juce::String (stored)), juce::String (shown));
 }
 
+// A stored reason is outside input: details nested without end are worded a few levels deep
+// and then shown as stored, without running out of stack.
+TEST (ImportErrorText, EndlesslyNestedDetailsEndInTheStoredText)
+{
+    std::string stored ("Nicht entpackbar: "), inner ("CRC-32 mismatch");
+    for (int i = 0; i < 2000; ++i)
+        inner = "Eintrag a nicht entpackt (" + inner + ")";
+    const auto shown = importErrorText (juce::String (stored + inner));
+    EXPECT_TRUE (shown.startsWith ("the file could not be unpacked: the archive entry a could not be unpacked (the archive entry a")) << shown.substring (0, 200);
+    EXPECT_TRUE (shown.contains ("(Eintrag a nicht entpackt (")) << "the depth beyond the bound stays as stored";
+
+    std::string lines ("REAPER-Datei nicht lesbar: ");
+    for (int i = 0; i < 20000; ++i)
+        lines += "Zeile 1: ";
+    EXPECT_FALSE (importErrorText (juce::String (lines + "Zahl fehlt")).isEmpty());
+}
+
 // Reasons the scan writes in German with no DAW sentence of their own, and German details after
 // a worded prefix.
 TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
@@ -255,7 +271,7 @@ TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
         { "Leser fuer cubase fehlt noch", "Tonvik cannot read Cubase projects yet" },
         { "Leser fuer unbekanntes fehlt noch", "Tonvik cannot read unbekanntes projects yet" },
         { "Nicht entpackbar: zu kurz fuer Gzip", "the file could not be unpacked: too short for gzip data" },
-        { "Nicht entpackbar: CRC-32 ist 1, erwartet 2", "the file could not be unpacked: CRC-32 ist 1, erwartet 2" },
+        { "Nicht entpackbar: CRC-32 ist 1, erwartet 2", "the file could not be unpacked: the CRC-32 is 1 instead of 2" },
         { "Archiv enthaelt project.xml nicht", "the archive does not contain project.xml" },
         { "project.xml ist kein lesbares XML: unbekannter Grund", "project.xml is not readable XML: reason unknown" },
         { "metadata.xml nicht lesbar: file is cut off", "metadata.xml could not be read from the archive: the file is cut off" },
@@ -342,5 +358,56 @@ TEST (ImportErrorText, EveryRefusalOfTheFlStudioStreamIsWorded)
         EXPECT_FALSE (shown.contains (detail)) << r.label << ": " << shown;
         for (const char* german : { "Byte,", "Ereignis", "nennt", "kein", "fuer" })
             EXPECT_FALSE (shown.contains (german)) << r.label << ": " << shown;
+    }
+}
+
+// The readers' own details reach the user in the interface's language, with the line, the
+// place and a nested detail each worded: English shows no German and German no English.
+TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
+{
+    const struct
+    {
+        const char* stored;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        { "REAPER-Datei nicht lesbar: Zeile 12: Anfuehrungszeichen offen", "REAPER file not readable: line 12: a quotation mark is not closed",
+          "REAPER-Datei nicht lesbar: Zeile 12: ein Anf\xc3\xbchrungszeichen ist nicht geschlossen" },
+        { "Bitwig-Datei nicht lesbar: Datei endet mitten in einem Wert bei 0x1f", "Bitwig file not readable: the file ends in the middle of a value at byte 0x1f",
+          "Bitwig-Datei nicht lesbar: die Datei endet mitten in einem Wert bei Byte 0x1f" },
+        { "Studio One file not readable: Studio One: extra data after the top-level value at byte 40",
+          "Studio One file not readable: extra data after the top-level value at byte 40",
+          "Studio One-Datei nicht lesbar: weitere Daten nach dem Wert der obersten Ebene bei Byte 40" },
+        { "Logic-Datei nicht lesbar: property list not readable", "Logic Pro file not readable: the property list could not be read",
+          "Logic Pro-Datei nicht lesbar: die Eigenschaftsliste konnte nicht gelesen werden" },
+        { "Logic-Datei nicht lesbar: property list: root is not a dictionary",
+          "Logic Pro file not readable: the property list could not be read: the root is not a dictionary",
+          "Logic Pro-Datei nicht lesbar: die Eigenschaftsliste konnte nicht gelesen werden: die Wurzel ist kein Verzeichnis" },
+        { "Nicht entpackbar: Eintrag Audio/a.wav nicht entpackt (CRC-32 mismatch)",
+          "the file could not be unpacked: the archive entry Audio/a.wav could not be unpacked (the CRC-32 does not match)",
+          "die Datei konnte nicht entpackt werden: der Archiveintrag Audio/a.wav lie\xc3\x9f sich nicht entpacken (die CRC-32 stimmt nicht)" },
+        { "MPC file not readable: JSON: Komma oder } erwartet an Stelle 5", "MPC file not readable: JSON: comma or } expected at character 5",
+          "MPC-Datei nicht lesbar: JSON: Komma oder } erwartet an Stelle 5" },
+        { "Ableton nicht umwandelbar: altes Binaerformat: unknown type marker 9 at Clip.Name before byte 77",
+          "Ableton cannot be converted: old binary format: unknown type marker 9 at Clip.Name before byte 77",
+          "Ableton nicht umwandelbar: altes Bin\xc3\xa4rformat: unbekannte Typmarke 9 bei Clip.Name vor Byte 77" },
+        { "REAPER-Audio: REAPER-Audiolanes fehlen", "REAPER audio: the audio lanes are missing", "REAPER-Audio: die Audiospuren fehlen" },
+        { "Studio One audio: Studio One: audio references and resolutions differ",
+          "Studio One audio: the audio clips and the samples looked up for them do not match",
+          "Studio One-Audio: die Audioclips und die f\xc3\xbcr sie gesuchten Samples passen nicht zusammen" },
+        // "MIDI" holds no placeholder word.
+        { "Ableton nicht umwandelbar: Session MIDI track 2: 3 ClipSlots, 4 scenes",
+          "Ableton cannot be converted: session MIDI track 2: 3 clip slots but 4 scenes",
+          "Ableton nicht umwandelbar: Session-MIDI-Spur 2: 3 Clip-Slots, aber 4 Szenen" },
+        { "Bitwig nicht umwandelbar: Wurzel ist kein Bitwig-Dokument", "Bitwig cannot be converted: the root is not a Bitwig document",
+          "Bitwig nicht umwandelbar: die Wurzel ist kein Bitwig-Dokument" },
+    };
+    const auto german = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile ("de.txt").loadFileAsString();
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (importErrorText (utf8 (c.stored)), utf8 (c.english)) << c.stored;
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (german, false));
+        EXPECT_EQ (importErrorText (utf8 (c.stored)), utf8 (c.german)) << c.stored;
+        juce::LocalisedStrings::setCurrentMappings (nullptr);
     }
 }

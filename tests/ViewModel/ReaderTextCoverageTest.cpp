@@ -214,3 +214,167 @@ TEST (ReaderTextCoverage, EveryFailureTextOfTheFormatTableIsWorded)
         list += "\n  " + entry;
     EXPECT_TRUE (unworded.empty()) << "failure texts the user would read as stored:" << list;
 }
+
+namespace
+{
+// An expression split at its top-level commas or plus signs, literals kept whole.
+std::vector<std::string> topLevelParts (const std::string& expression, char separator)
+{
+    std::vector<std::string> parts (1);
+    int depth = 0;
+    for (std::size_t i = 0; i < expression.size(); ++i)
+    {
+        const char c = expression[i];
+        if (c == '"')
+        {
+            const auto start = i;
+            for (++i; i < expression.size() && expression[i] != '"'; ++i)
+                if (expression[i] == '\\')
+                    ++i;
+            parts.back() += expression.substr (start, i - start + 1);
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{')
+            ++depth;
+        else if (c == ')' || c == ']' || c == '}')
+            --depth;
+        if (depth == 0 && c == separator)
+            parts.emplace_back();
+        else if (depth >= 0)
+            parts.back() += c;
+    }
+    return parts;
+}
+
+std::string unescaped (const std::string& literal)
+{
+    std::string text;
+    for (std::size_t i = 0; i < literal.size(); ++i)
+    {
+        if (literal[i] != '\\' || i + 1 == literal.size())
+        {
+            text += literal[i];
+            continue;
+        }
+        const char next = literal[++i];
+        if (next == 'x')
+        {
+            text += (char) std::stoi (literal.substr (i + 1, 2), nullptr, 16);
+            i += 2;
+        }
+        else
+            text += next;
+    }
+    return text;
+}
+
+// What one piece of a joined error text reads as when the reader runs: its literal, or a
+// sample of what the code puts there. A piece that carries an earlier error carries a detail
+// the table knows, so the test sees whether the outer text words what it wraps.
+std::string sampleOf (const std::string& piece)
+{
+    static const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
+    std::string text;
+    bool any = false;
+    for (auto it = std::sregex_iterator (piece.begin(), piece.end(), literal); it != std::sregex_iterator(); ++it)
+    {
+        text += unescaped ((*it)[1].str());
+        any = true;
+    }
+    if (any && piece.find ('?') == std::string::npos)
+        return text;
+    if (piece.find ("to_string") != std::string::npos || piece.find ("sixDecimals") != std::string::npos)
+        return "1";
+    if (piece.find ("hexPosition") != std::string::npos)
+        return "0x1f";
+    if (piece.find ("lineText") != std::string::npos)
+        return "Zeile 1: ";
+    static const std::regex carried (R"re(\b(error|errors|message|reason|text|description)\b)re");
+    if (std::regex_search (piece, carried))
+        return "file is cut off";
+    return "x";
+}
+
+// The error texts one statement can produce: one per side of a choice, else the joined pieces.
+std::vector<std::string> errorTextsOf (const std::string& expression)
+{
+    static const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
+    std::string argument;
+    for (const auto& part : topLevelParts (expression, ','))
+        if (part.find ('"') != std::string::npos)
+            argument = part;
+    if (argument.empty())
+        return {};
+    const auto pieces = topLevelParts (argument, '+');
+    // An error passed on with a place after it was worded where it was made.
+    if (pieces.size() > 1 && pieces.front().find ('"') == std::string::npos && sampleOf (pieces.front()) == "file is cut off")
+        return {};
+    if (pieces.size() == 1 && argument.find ('?') != std::string::npos)
+    {
+        std::vector<std::string> sides;
+        for (auto it = std::sregex_iterator (argument.begin(), argument.end(), literal); it != std::sregex_iterator(); ++it)
+            if (! (*it)[1].str().empty())
+                sides.push_back (unescaped ((*it)[1].str()));
+        return sides;
+    }
+    std::string text;
+    for (const auto& piece : pieces)
+        text += sampleOf (piece);
+    return { text };
+}
+} // namespace
+
+// The Core readers' own texts reach the user after a DAW's prefix ("Bitwig file not readable:
+// ..."); each must be worded, or the German interface shows English details and the English
+// one German.
+TEST (ReaderTextCoverage, EveryErrorTextOfTheCoreReadersIsWorded)
+{
+    static const std::regex statement (
+        R"re((?:\b(?:fail|failed|failure|failureAt|failedBlocks|skipZeroEnded)\s*\(|[.\s>]error\s*=(?!=)|\bthrow\s+\w+\s*\{|\b(return\s+|(?:const|constexpr)\s[\w:\s*]*\b\w+\s*=\s*)(?=(?:std::string\s*\(\s*|\{[^;"]*)?"))((?:"(?:[^"\\]|\\.)*"|[^;"])*);)re");
+    // The check of a DAWproject file reports to its own list, not as a reason a file failed.
+    static const std::set<std::string> elsewhere = { "Core/DawTree/DawProjectCheck.cpp", "Core/DawTree/DawCheckPoints.cpp" };
+    // The shared byte and data readers return their errors or keep them in constants; elsewhere
+    // such a text is as often a name or a kind.
+    const auto returnsErrors = [] (const std::string& file)
+    {
+        return (file.starts_with ("Core/Bytes/") || file.starts_with ("Core/Data/")) && file != "Core/Bytes/NumberText.cpp"
+               && file != "Core/Data/NoteRecords.cpp";
+    };
+    const fs::path core = fs::path (TONVIK_SOURCE_ROOT) / "Core";
+    std::vector<Source> sources;
+    for (const auto* folder : { "Formats", "Data", "Bytes", "DawTree" })
+    {
+        auto more = sourcesBelow (core / folder, true);
+        sources.insert (sources.end(), more.begin(), more.end());
+    }
+
+    std::set<std::string> unworded;
+    int texts = 0;
+    for (const auto& source : sources)
+    {
+        if (elsewhere.contains (source.file))
+            continue;
+        for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), statement); it != std::sregex_iterator(); ++it)
+        {
+            if ((*it)[1].matched && ! returnsErrors (source.file))
+                continue;
+            const auto expression = (*it)[2].str();
+            // A helper's own definition builds the text from its parameters.
+            if (expression.find ('{') != std::string::npos || inComment (source.text, (std::size_t) it->position()))
+                continue;
+            for (const auto& text : errorTextsOf (expression))
+            {
+                ++texts;
+                const auto shown = juce::String::fromUTF8 (text.c_str());
+                if (! knownReaderDetailText (shown).has_value() && ! knownImportErrorText (shown).has_value())
+                    unworded.insert (source.file + ": " + text);
+            }
+        }
+    }
+
+    EXPECT_GT (texts, 0) << "no error text found; has the way the readers write them changed?";
+    std::string list;
+    for (const auto& entry : unworded)
+        list += "\n  " + entry;
+    EXPECT_TRUE (unworded.empty()) << "error texts the user would read as the reader wrote them:" << list;
+}
