@@ -347,6 +347,8 @@ const ShownText shownDetails[] = {
     { "projectData: not an NSKeyedArchiver", [] { return TRANS ("the song file (projectData) is not a GarageBand archive"); } },
     { "projectData: song block is missing", [] { return TRANS ("the song file (projectData) holds no song"); } },
     { "Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist", [] { return TRANS ("the song is in an older GarageBand layout, which Tonvik does not know"); } },
+    { "older song: no event sequence after the song's settings", [] { return TRANS ("the older GarageBand song holds no event sequence after its settings"); } },
+    { "older song: no tempo sequence", [] { return TRANS ("the older GarageBand song holds no tempo sequence"); } },
 };
 
 // The block reader of Logic project data names where the data ends inside a block.
