@@ -251,8 +251,10 @@ std::vector<ProjectDevice> storedBankDevices (const std::uint8_t* bytes, std::si
     }
 
     // A path whose plugin left no bank behind still names it.
-    for (const auto& [name, role] : roles)
+    for (const auto& role : roles)
     {
+        // clang before 16 cannot capture a structured binding in a lambda
+        const auto& name = role.first;
         if (std::any_of (devices.begin(), devices.end(), [&] (const ProjectDevice& d) { return d.name == name; }))
             continue;
         ProjectDevice device;
