@@ -5,6 +5,7 @@
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
+#include "Core/Music/MidiValues.h"
 #include "Core/Music/ProjectTree.h"
 #include "Core/Music/TempoMap.h"
 
@@ -23,19 +24,6 @@ constexpr double ticksPerBeat = logicTicksPerBeat;
 std::string beats (double ticks)
 {
     return numberAttributeText (ticks / ticksPerBeat);
-}
-
-/** A note velocity's text; the shortest text of a number is slow to find, and there are only 128. */
-const std::string& velocityText (std::uint8_t velocity)
-{
-    static const auto texts = []
-    {
-        std::array<std::string, 128> made;
-        for (std::size_t v = 0; v < made.size(); ++v)
-            made[v] = numberAttributeText (static_cast<double> (v) / 127.0);
-        return made;
-    }();
-    return texts[velocity & 0x7F];
 }
 
 TempoMap tempoMapOf (const Document& document)
@@ -121,7 +109,7 @@ XmlNode midiClip (const MidiRegion& region)
         notes.push_back (xmlElement ("Note", { { "time", beats (note.position) },
                                                { "duration", beats (note.length) },
                                                { "key", std::to_string (note.pitch) },
-                                               { "vel", velocityText (note.velocity) },
+                                               { "vel", midi7NormalizedText (note.velocity) },
                                                { "channel", std::to_string (note.channel) } }));
     AttributeList attributes { { "time", beats (static_cast<double> (region.position)) }, { "duration", beats (region.length) } };
     if (! region.name.empty())
