@@ -198,6 +198,18 @@ TEST_F (DirectProbe, StoredCurrentRowsAreNotComputedAgain)
     ASSERT_TRUE (second.featureJob);
 }
 
+TEST_F (DirectProbe, AJobWhoseCalculationAnotherScanRecordedMeanwhileStillSucceeds)
+{
+    // Two scans side by side make their jobs before either is written.
+    auto first = probe->probeSamples (connection, project, writtenWith ({ onDisk (take) }), hooks());
+    auto second = probe->probeSamples (connection, project, writtenWith ({ onDisk (take) }), hooks());
+    ASSERT_TRUE (first.featureJob && second.featureJob);
+    writeNow (*first.featureJob);
+    writeNow (*second.featureJob);
+    EXPECT_EQ (calcs ("klang-merkmale"), 1);
+    EXPECT_EQ (calcs ("tonart-klang-passt"), 1);
+}
+
 TEST_F (DirectProbe, ACancelSkipsTheRestTheJobAndTheMaster)
 {
     std::filesystem::remove_all (library->databaseFile().getSiblingFile ("wavecache").getFullPathName().toStdString());

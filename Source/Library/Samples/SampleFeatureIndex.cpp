@@ -62,6 +62,13 @@ juce::String deleteOrphanedIn (TonvikDatabase& database, const char* table)
 }
 } // namespace
 
+bool calculationRecorded (TonvikDatabase& database, std::int64_t projectId, const char* calcName)
+{
+    TonvikDatabase::Statement select (database, "SELECT 1 FROM project_calcs WHERE project_id = ?1 AND calc_name = ?2");
+    return select.stmt != nullptr && StatementBind::integer (select.stmt, 1, projectId)
+           && StatementBind::text (select.stmt, 2, std::string_view (calcName)) && sqlite3_step (select.stmt) == SQLITE_ROW;
+}
+
 namespace SoundFeatureIndex
 {
 bool isCurrent (TonvikDatabase& database, const std::string& sampleKey, std::int64_t size, std::int64_t modified)

@@ -20,6 +20,10 @@ struct sqlite3_stmt;
     are the body of a write job (queue thread, writer connection, the job's transaction),
     which rolls back the rows a failing write has already stored. Error texts are SQLite's
     or the connection's own. */
+/** Whether the project's row of `project_calcs` for `calcName` exists: a scan running beside
+    this one may have recorded the calculation since the job was made. */
+bool calculationRecorded (TonvikDatabase& database, std::int64_t projectId, const char* calcName);
+
 namespace SoundFeatureIndex
 {
 inline constexpr const char* calcName = "klang-merkmale";

@@ -34,9 +34,11 @@ WriteQueue::Job ScanSampleProbe::featureJob (std::int64_t projectId, std::vector
     return [projectId, features = std::move (features), keys = std::move (keys), featuresComplete, keysComplete] (TonvikDatabase& db)
     {
         const auto now = juce::Time::currentTimeMillis();
-        if (auto error = SoundFeatureIndex::write (db, projectId, features, now, featuresComplete); error.isNotEmpty())
+        const auto record = [&] (bool complete, const char* calcName) { return complete && ! calculationRecorded (db, projectId, calcName); };
+        if (auto error = SoundFeatureIndex::write (db, projectId, features, now, record (featuresComplete, SoundFeatureIndex::calcName));
+            error.isNotEmpty())
             return error;
-        return KeyFitsIndex::write (db, projectId, keys, now, keysComplete);
+        return KeyFitsIndex::write (db, projectId, keys, now, record (keysComplete, KeyFitsIndex::calcName));
     };
 }
 
