@@ -243,6 +243,19 @@ TEST (StudioFilterPanel, TempoOptionsAreNumberedAcrossTheBands)
     EXPECT_EQ (panel.last(), "more 0 -1");
 }
 
+// The header shows the chosen key as the key menu does; the value sent back stays the stored name.
+TEST (StudioFilterPanel, TheChosenKeyIsShownInTheUsersLanguage)
+{
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: Test\n\"A minor\" = \"a-Moll\"\n", false));
+    Panel panel;
+    auto more = moreMenus();
+    more.keys[0].selected = true;
+    panel.setMoreMenus (more);
+    EXPECT_EQ (panel.selected (3), "a-Moll");
+    EXPECT_EQ (panel.moreChoice (2, 0), "A minor");
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
 TEST (StudioFilterPanel, HeaderCrossesClearTheirSectionAndOtherHeaderClicksFold)
 {
     Panel panel;

@@ -1,5 +1,7 @@
 #include "UI/Studio/StudioFilterPanel.h"
 
+#include "ViewModel/KeyNameText.h"
+
 #include <algorithm>
 
 namespace
@@ -180,7 +182,7 @@ juce::String StudioFilterPanel::selected (int section) const
     {
         case 0: return firstSelected (lengths);
         case 1: return firstSelected (pitches);
-        case 3: return firstSelected (more.keys);
+        case 3: return shownKeyName (firstSelected (more.keys));
         case 4: return firstSelected (more.daws);
         case 2:
             for (const auto& row : more.tempo)

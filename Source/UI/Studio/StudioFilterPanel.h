@@ -65,7 +65,7 @@ public:
     /** The text and count of a row; see the section ids. */
     juce::String text (int section, int row, int option) const;
     juce::String count (int section, int row, int option) const;
-    /** The header's current choice of sections 0 to 7, or empty. */
+    /** The header's current choice of sections 0 to 7 as shown (a key in the user's language), or empty. */
     juce::String selected (int section) const;
     /** The value behind an onChooseMore code: a Tempo option (kind 1), a key (2) or a DAW (3). */
     juce::String moreChoice (int kind, int index) const;
