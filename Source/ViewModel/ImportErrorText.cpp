@@ -337,6 +337,56 @@ const ShownText shownDetails[] = {
     // The readers of each format and the shared archive, XML and JSON readers.
 
 
+    // The details of import notes.
+    { "Project tempo is missing from both supported locations", [] { return TRANS ("the project tempo is missing from both places a set can hold it"); } },
+    { "An automation event is invalid; project tempo is left unknown", [] { return TRANS ("an automation event is invalid, so the project tempo is unknown"); } },
+    { "Projekt-Taktart fehlt: die Kurve traegt kein brauchbares Ereignis, und das Manual-Feld gilt neben einer Kurve nicht", [] { return TRANS ("the project's time signature is missing: its curve holds no usable event, and the Manual value does not count beside a curve"); } },
+    { "Projekt-Taktart nicht uebernommen: Zaehler oder Nenner fehlt oder passt nicht", [] { return TRANS ("the project's time signature was not imported: its upper or lower number is missing or does not fit"); } },
+    { "Projekt-Taktart nicht uebernommen: die gepackte Zahl passt nicht zu bitwig-taktart@1", [] { return TRANS ("the project's time signature was not imported: Tonvik does not know its code"); } },
+    { "Projekt-Tempo fehlt", [] { return TRANS ("the project tempo is missing"); } },
+    { "Sampleliste nicht lesbar", [] { return TRANS ("the sample list could not be read"); } },
+    { "Rest der Projektwurzel nicht lesbar", [] { return TRANS ("the rest of the project root could not be read"); } },
+    { "kein timeContext", [] { return TRANS ("no timeContext"); } },
+    { "Archiv enthaelt project.xml nicht", [] { return TRANS ("the archive does not contain project.xml"); } },
+    { "main track is missing", [] { return TRANS ("the main track is missing"); } },
+
+    // The XML parser's own descriptions.
+    { "Could not allocate memory", [] { return TRANS ("there was not enough memory"); } },
+    { "Internal error occurred", [] { return TRANS ("the XML parser failed"); } },
+    { "Could not determine tag type", [] { return TRANS ("a tag of unknown kind"); } },
+    { "Error parsing document declaration/processing instruction", [] { return TRANS ("the XML declaration or a processing instruction is malformed"); } },
+    { "Error parsing comment", [] { return TRANS ("a comment is malformed"); } },
+    { "Error parsing CDATA section", [] { return TRANS ("a CDATA section is malformed"); } },
+    { "Error parsing document type declaration", [] { return TRANS ("the document type declaration is malformed"); } },
+    { "Error parsing PCDATA section", [] { return TRANS ("a text is malformed"); } },
+    { "Error parsing start element tag", [] { return TRANS ("a start tag is malformed"); } },
+    { "Error parsing element attribute", [] { return TRANS ("an attribute is malformed"); } },
+    { "Error parsing end element tag", [] { return TRANS ("an end tag is malformed"); } },
+    { "Start-end tags mismatch", [] { return TRANS ("a start tag and its end tag do not match"); } },
+    { "No document element found", [] { return TRANS ("there is no root element"); } },
+    { "Unknown error", [] { return TRANS ("an unknown error"); } },
+
+    // LUNA sessions; the outer sentence names LUNA.
+    { "the session was saved by an older LUNA. Open it once in LUNA 3, close it, then import it again.", [] { return TRANS ("the session was saved by an older LUNA. Open it once in LUNA 3, close it, then import it again."); } },
+    { "no readable project was built", [] { return TRANS ("no readable project could be built"); } },
+    { "converted project not readable", [] { return TRANS ("the converted project could not be read"); } },
+    { "database not readable", [] { return TRANS ("the session database could not be read"); } },
+    { "database is missing", [] { return TRANS ("the session database is missing"); } },
+    { "database is ambiguous", [] { return TRANS ("it is unclear which of the session's databases is the current one"); } },
+    { "package has multiple matching databases", [] { return TRANS ("the session folder holds more than one matching database"); } },
+    { "package not readable: expected a folder", [] { return TRANS ("a LUNA session is a folder, but this is a file"); } },
+    { "root is missing", [] { return TRANS ("the session's root entry is missing"); } },
+
+    // XML property lists, after "property list: ".
+    { "too deep", [] { return TRANS ("nested too deeply"); } },
+    { "bad integer", [] { return TRANS ("an integer is malformed"); } },
+    { "bad real", [] { return TRANS ("a real number is malformed"); } },
+    { "bad data", [] { return TRANS ("a data value is malformed"); } },
+    { "dictionary value without key", [] { return TRANS ("a dictionary value has no key"); } },
+    { "dictionary key without value", [] { return TRANS ("a dictionary key has no value"); } },
+    { "XML not readable", [] { return TRANS ("the XML could not be read"); } },
+    { "no value", [] { return TRANS ("no value"); } },
+
     // Logic Pro and GarageBand bundles.
     { "ProjectData is missing", [] { return TRANS ("the project data (ProjectData) is missing"); } },
     { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
@@ -403,6 +453,27 @@ const ShownText shownPatterns[] = {
 
     // A name first matches widely, so these come last.
 
+    // The details of import notes.
+    { "IsWarped=true: NUMBER; IsWarped=false: SIZE", [] { return TRANS ("warped clips: NUMBER; unwarped clips: SIZE"); } },
+    { "Creator: fehlt; MinorVersion: KIND", [] { return TRANS ("Creator: missing; MinorVersion: KIND"); } },
+    { "Creator: NAME; MinorVersion: KIND", [] { return TRANS ("Creator: NAME; MinorVersion: KIND"); } },
+    { "Projekt-Taktart NAME nicht uebernommen: passt nicht zu ableton-taktart@1", [] { return TRANS ("the project's time signature NAME was not imported: Tonvik does not know its code"); } },
+
+    // Live sets' tracks and session slots.
+    { "track NUMBER: duplicate ID NAME", [] { return TRANS ("track NUMBER: the ID NAME appears twice"); } },
+    { "track NUMBER: ID is missing", [] { return TRANS ("track NUMBER: its ID is missing"); } },
+    { "track NAME: TrackGroupId is missing", [] { return TRANS ("track NAME: its TrackGroupId is missing"); } },
+    { "track NAME: parent group KIND is missing", [] { return TRANS ("track NAME: its parent group KIND is missing"); } },
+    { "Session MIDI track NUMBER slot SIZE: duplicate ID NAME", [] { return TRANS ("session MIDI track NUMBER, slot SIZE: the ID NAME appears twice"); } },
+    { "Session audio track NUMBER slot SIZE: duplicate ID NAME", [] { return TRANS ("session audio track NUMBER, slot SIZE: the ID NAME appears twice"); } },
+    { "Session audio: NUMBER source scenes, SIZE target scenes", [] { return TRANS ("session audio: NUMBER scenes in the set but SIZE in the converted project"); } },
+    { "Session audio scene NUMBER: Lanes is missing", [] { return TRANS ("session audio scene NUMBER: Lanes is missing"); } },
+
+    // LUNA tables and XML property lists.
+    { "table not readable: NAME", [] { return TRANS ("the table NAME could not be read"); } },
+    { "element NAME not read", [] { return TRANS ("the element NAME is not read"); } },
+    { "element inside NAME", [] { return TRANS ("an element inside NAME"); } },
+
     { "Gzip-Verfahren NUMBER wird nicht unterstuetzt", [] { return TRANS ("gzip method NUMBER is not supported"); } },
     { "Gzip-Kopf-CRC ist NAME, erwartet KIND", [] { return TRANS ("the gzip header's CRC is NAME instead of KIND"); } },
     { "Gzip entpackt mehr als die Grenze von SIZE Bytes", [] { return TRANS ("the gzip data unpacks to more than the limit of SIZE bytes"); } },
@@ -464,6 +535,7 @@ const ShownText shownPatterns[] = {
     { "note file NAME: DETAIL", [] { return TRANS ("note file NAME: DETAIL"); } },
     { "type NAME not supported", [] { return TRANS ("type NAME is not supported"); } },
     // A name first matches widely, so these come last.
+    { "Automation NAME", [] { return TRANS ("automation of NAME"); } },
     { "NAME: NUMBER KIND nodes", [] { return TRANS ("NAME: NUMBER KIND elements where one is expected"); } },
     { "NAME exceeds its parent object", [] { return TRANS ("NAME runs past its parent object"); } },
     { "NAME is duplicated", [] { return TRANS ("NAME appears twice"); } },
@@ -487,7 +559,8 @@ bool isLetter (char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// A word stands alone, so "MIDI" holds no ID; "0xID" is the one word after a letter.
+// A word stands alone, so "MIDI" holds no ID; "0xID" is the one word after a letter, and ID
+// stands for digits only there, so a reader's "duplicate ID" keeps its word.
 size_t patternWordAt (Text pattern, char previous)
 {
     if (isLetter (previous) && previous != 'x')
@@ -497,6 +570,8 @@ size_t patternWordAt (Text pattern, char previous)
            && ! (pattern.starts_with (patternWords[word])
                  && (pattern.size() == std::strlen (patternWords[word]) || ! isLetter (pattern[std::strlen (patternWords[word])]))))
         ++word;
+    if (word < std::size (patternWords) && Text (patternWords[word]) == "ID" && previous != 'x')
+        return std::size (patternWords);
     return word;
 }
 
@@ -877,11 +952,11 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
             return whole.shown();
 
     if (startsWithThenRest (text, "LUNA cannot be converted: ", rest))
-        return inForm (Form::convert, "LUNA", stringOf (rest));
+        return inForm (Form::convert, "LUNA", convertDetailText (rest));
     if (startsWith (text, "LUNA database is cut off"))
         return inForm (Form::read, "LUNA", TRANS ("the file is cut off"));
     if (startsWithThenRest (text, "LUNA ", rest))
-        return inForm (Form::read, "LUNA", stringOf (rest));
+        return inForm (Form::read, "LUNA", detailText (rest));
     if (startsWithThenRest (text, "GoatTracker file could not be read: ", rest))
         return withPlaceholders (TRANS ("GoatTracker file could not be read: DETAIL"), { { "DETAIL", detailText (rest) } });
     if (startsWithThenRest (text, "SID file could not be read: ", rest))

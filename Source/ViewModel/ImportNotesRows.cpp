@@ -1,11 +1,10 @@
 #include "ViewModel/ProjectPageModel.h"
 
 #include "Core/Data/JsonReader.h"
+#include "ViewModel/FindingDetailText.h"
 #include "ViewModel/FindingTexts.h"
-#include "ViewModel/ReasonTexts.h"
 #include "ViewModel/StoredText.h"
 
-#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
@@ -22,42 +21,6 @@ std::string textOf (const tonvik::JsonValue* value)
     if (const auto* text = tonvik::jsonString (value))
         return *text;
     return value->kind == tonvik::JsonValue::Kind::number ? value->text : std::string();
-}
-
-// Some importers note what they counted as "Label: N; Label: M" with German labels.
-juce::String detailText (const std::string& detail)
-{
-    struct Label
-    {
-        std::string_view stored;
-        juce::String (*shown)();
-    };
-    static const Label labels[] = {
-        { "Warps-Knoten", [] { return TRANS ("Warps elements"); } },
-        { "Warp-Punkte", [] { return TRANS ("warp points"); } },
-        // Why audio clips came in without sound.
-        { "Datei nicht gefunden", [] { return TRANS ("file not found"); } },
-        { "Kopf nicht lesbar", [] { return TRANS ("header not readable"); } },
-        { "nicht gefunden", [] { return TRANS ("not found"); } },
-    };
-
-    juce::StringArray parts;
-    bool worded = false;
-    for (const auto& part : juce::StringArray::fromTokens (juce::String::fromUTF8 (detail.data(), (int) detail.size()), ";", {}))
-    {
-        const auto trimmed = part.trim();
-        const auto label = trimmed.upToFirstOccurrenceOf (": ", false, false);
-        const auto* known = std::find_if (std::begin (labels), std::end (labels),
-                                          [&] (const Label& l) { return label == juce::String (l.stored.data(), l.stored.size()); });
-        if (known != std::end (labels) && trimmed.contains (": "))
-        {
-            parts.add (known->shown() + ": " + trimmed.fromFirstOccurrenceOf (": ", false, false));
-            worded = true;
-        }
-        else
-            parts.add (trimmed);
-    }
-    return worded ? parts.joinIntoString ("; ") : reasonText (detail);
 }
 
 // Counts come from stored files; a sum that leaves 64 bits stays at the limit.
@@ -125,7 +88,7 @@ void ProjectViewModel::setFindings (const std::string& findingsJson, const std::
         }
         else
             row.text = storedText (code);
-        row.detail = count.has_value() ? juce::String (*count) : detailText (textOf (element.member ("detail")));
+        row.detail = count.has_value() ? juce::String (*count) : findingDetailText (textOf (element.member ("detail")));
         findingRows.push_back (std::move (row));
     }
 }

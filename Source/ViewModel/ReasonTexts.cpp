@@ -61,7 +61,7 @@ const KnownReason knownReasons[] = {
 };
 } // namespace
 
-juce::String reasonText (std::string_view code)
+std::optional<juce::String> knownReasonText (std::string_view code)
 {
     if (code.find ("Rechenweg") != std::string_view::npos)
         return TRANS ("Calculation is not recorded");
@@ -77,7 +77,12 @@ juce::String reasonText (std::string_view code)
     if (code.starts_with (unreadable))
         return withPlaceholders (TRANS ("file not readable: PATH"), { { "PATH", storedText (code.substr (unreadable.size())) } });
 
-    return storedText (code);
+    return std::nullopt;
+}
+
+juce::String reasonText (std::string_view code)
+{
+    return knownReasonText (code).value_or (storedText (code));
 }
 
 juce::String analysisReasonText (std::string_view calculationName, std::string_view code)

@@ -1,6 +1,8 @@
 #include "ViewModel/ImportErrorText.h"
 
+#include "Core/Data/XmlReader.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
+#include "Core/PluginStates/XmlPlist.h"
 
 #include <gtest/gtest.h>
 
@@ -401,6 +403,33 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
           "Ableton nicht umwandelbar: Session-MIDI-Spur 2: 3 Clip-Slots, aber 4 Szenen" },
         { "Bitwig nicht umwandelbar: Wurzel ist kein Bitwig-Dokument", "Bitwig cannot be converted: the root is not a Bitwig document",
           "Bitwig nicht umwandelbar: die Wurzel ist kein Bitwig-Dokument" },
+        // "ID" is a word of its own where it does not follow "0x".
+        { "Ableton nicht umwandelbar: track 3: duplicate ID 12", "Ableton cannot be converted: track 3: the ID 12 appears twice",
+          "Ableton nicht umwandelbar: Spur 3: die ID 12 kommt zweimal vor" },
+        { "Ableton nicht umwandelbar: Session audio track 1 slot 2: duplicate ID 7",
+          "Ableton cannot be converted: session audio track 1, slot 2: the ID 7 appears twice",
+          "Ableton nicht umwandelbar: Session-Audiospur 1, Slot 2: die ID 7 kommt zweimal vor" },
+        { "Ableton nicht umwandelbar: track 4: ID is missing", "Ableton cannot be converted: track 4: its ID is missing",
+          "Ableton nicht umwandelbar: Spur 4: ihre ID fehlt" },
+        { "Ableton nicht umwandelbar: track 8: parent group 9 is missing", "Ableton cannot be converted: track 8: its parent group 9 is missing",
+          "Ableton nicht umwandelbar: Spur 8: ihre Elterngruppe 9 fehlt" },
+        { "Kein lesbares XML: XML nicht lesbar: Start-end tags mismatch",
+          "the file is not readable XML: not readable XML: a start tag and its end tag do not match",
+          "die Datei ist kein lesbares XML: kein lesbares XML: ein Start-Tag und sein End-Tag passen nicht zusammen" },
+        { "DAWproject file not readable: Archiv enthaelt project.xml nicht", "DAWproject file not readable: the archive does not contain project.xml",
+          "DAWproject-Datei nicht lesbar: das Archiv enth\xc3\xa4lt keine project.xml" },
+        // LUNA's own texts, the session's word after the DAW's name.
+        { "LUNA database not readable", "LUNA file not readable: the session database could not be read",
+          "LUNA-Datei nicht lesbar: die Datenbank der Sitzung konnte nicht gelesen werden" },
+        { "LUNA table not readable: clips", "LUNA file not readable: the table clips could not be read",
+          "LUNA-Datei nicht lesbar: die Tabelle clips konnte nicht gelesen werden" },
+        { "LUNA package not readable: expected a folder", "LUNA file not readable: a LUNA session is a folder, but this is a file",
+          "LUNA-Datei nicht lesbar: eine LUNA-Sitzung ist ein Ordner, dies ist aber eine Datei" },
+        { "LUNA cannot be converted: no readable project was built", "LUNA cannot be converted: no readable project could be built",
+          "LUNA nicht umwandelbar: es lie\xc3\x9f sich kein lesbares Projekt bilden" },
+        { "LUNA cannot be converted: LUNA audio references and resolutions differ",
+          "LUNA cannot be converted: the audio clips and the samples looked up for them do not match",
+          "LUNA nicht umwandelbar: die Audioclips und die f\xc3\xbcr sie gesuchten Samples passen nicht zusammen" },
     };
     const auto german = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile ("de.txt").loadFileAsString();
     for (const auto& c : cases)
@@ -409,5 +438,50 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
         juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (german, false));
         EXPECT_EQ (importErrorText (utf8 (c.stored)), utf8 (c.german)) << c.stored;
         juce::LocalisedStrings::setCurrentMappings (nullptr);
+    }
+}
+
+// The shared XML reader passes the parser's own English description on; a scan that meets a
+// broken file shows it in the user's words, as every other reason.
+TEST (ImportErrorText, EveryRefusalOfTheXmlParserIsWorded)
+{
+    const char* broken[] = {
+        "<a></b>", "<a", "<a b=></a>", "<a><!-- x", "<a><![CDATA[x</a>", "<?xml", "<!DOCTYPE", "</a>", "<a>x</a", "<a>&</a>", "",
+    };
+    const auto german = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile ("de.txt").loadFileAsString();
+    for (const auto* text : broken)
+    {
+        const auto read = tonvik::readXmlThroughParser (text);
+        ASSERT_FALSE (read.errors.empty()) << text;
+        const auto stored = utf8 (read.errors.front().c_str());
+        EXPECT_TRUE (knownReaderDetailText (stored).has_value()) << text << ": " << stored;
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (german, false));
+        const auto shown = importErrorText ("Kein lesbares XML: " + stored);
+        juce::LocalisedStrings::setCurrentMappings (nullptr);
+        // The reader's own refusals have no parser text after them.
+        const auto parserText = stored.fromFirstOccurrenceOf ("XML nicht lesbar: ", false, false);
+        EXPECT_TRUE (parserText.isEmpty() || ! shown.contains (parserText)) << text << ": " << shown;
+    }
+}
+
+// The property-list reader of plug-in states writes English texts; each is worded.
+TEST (ImportErrorText, EveryRefusalOfTheXmlPropertyListReaderIsWorded)
+{
+    std::string deep;
+    for (int i = 0; i < 600; ++i)
+        deep = "<array>" + deep + "</array>";
+    const char* lists[] = {
+        "<plist", "<plist><integer>x</integer></plist>", "<plist><real>x</real></plist>", "<plist><data>!!</data></plist>",
+        "<plist><date>2020</date></plist>", "<plist><string><a/></string></plist>", "<plist><dict><string>v</string></dict></plist>",
+        "<plist><dict><key>k</key></dict></plist>", "<plist></plist>",
+    };
+    std::vector<std::string> texts (std::begin (lists), std::end (lists));
+    texts.push_back ("<plist>" + deep + "</plist>");
+    for (const auto& text : texts)
+    {
+        const auto read = tonvik::readXmlPlist (text);
+        ASSERT_FALSE (read.error.empty()) << text;
+        const auto shown = importErrorText ("Logic-Datei nicht lesbar: " + utf8 (read.error.c_str()));
+        EXPECT_TRUE (shown.startsWith ("Logic Pro file not readable: the property list could not be read: ")) << read.error << ": " << shown;
     }
 }

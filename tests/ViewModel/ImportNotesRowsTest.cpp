@@ -89,6 +89,8 @@ TEST (ImportNotesRows, FindingsBecomeRows)
                 R"({"code":"audio_warp_zeit_uebernommen","detail":"Warps-Knoten: 3; Fremd: 1"}])",
                 { { "Warp markers were imported", "Warps elements: 0; warp points: 12", true, false },
                   { "Warp markers were imported", "Warps elements: 3; Fremd: 1", true, false } });
+    expectRows (R"([{"code":"audio_warp_zeit_uebernommen","detail":"IsWarped=true: 2; IsWarped=false: 1"}])",
+                { { "Warp markers were imported", "warped clips: 2; unwarped clips: 1", true, false } });
     expectRows (R"([{"code":"logic_audio_ohne_tonquelle","detail":"Datei nicht gefunden: 11; Kopf nicht lesbar: 0"}])",
                 { { "Logic audio regions were imported without sound, for example because the file was not found", "file not found: 11; header not readable: 0", true, true } });
 

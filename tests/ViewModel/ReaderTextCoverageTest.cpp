@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatTable.h"
+#include "ViewModel/FindingDetailText.h"
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/ImportErrorText.h"
 
@@ -342,7 +343,7 @@ TEST (ReaderTextCoverage, EveryErrorTextOfTheCoreReadersIsWorded)
     };
     const fs::path core = fs::path (TONVIK_SOURCE_ROOT) / "Core";
     std::vector<Source> sources;
-    for (const auto* folder : { "Formats", "Data", "Bytes", "DawTree" })
+    for (const auto* folder : { "Formats", "Data", "Bytes", "DawTree", "PluginStates" })
     {
         auto more = sourcesBelow (core / folder, true);
         sources.insert (sources.end(), more.begin(), more.end());
@@ -377,4 +378,62 @@ TEST (ReaderTextCoverage, EveryErrorTextOfTheCoreReadersIsWorded)
     for (const auto& entry : unworded)
         list += "\n  " + entry;
     EXPECT_TRUE (unworded.empty()) << "error texts the user would read as the reader wrote them:" << list;
+}
+
+// The notes list shows a finding's count where it has one and its detail where it has none, so
+// every detail written without a count must be worded. A piece the code fills in is tried as a
+// number and as a name; a detail made of such pieces alone is the file's own text.
+TEST (ReaderTextCoverage, EveryFindingDetailShownWithoutACountIsWorded)
+{
+    static const std::regex statement (
+        R"re((?:\{|\badd\s*\()\s*tonvik::finding\s*\(\s*"[a-z0-9_]+"\s*\)\s*,((?:"(?:[^"\\]|\\.)*"|[^;"{}])*?),\s*std::nullopt\s*[})])re");
+    static const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
+    const fs::path root (TONVIK_SOURCE_ROOT);
+    std::vector<Source> sources = sourcesBelow (root / "Core", true);
+    auto scan = sourcesBelow (root / "Scan", true);
+    sources.insert (sources.end(), scan.begin(), scan.end());
+
+    const auto worded = [] (const std::string& text) { return knownFindingDetailText (text).has_value(); };
+    std::set<std::string> unworded;
+    int details = 0;
+    for (const auto& source : sources)
+        for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), statement); it != std::sregex_iterator(); ++it)
+        {
+            // A code named in the detail is no text of it.
+            static const std::regex code (R"re(tonvik::finding\s*\(\s*"[a-z0-9_]+"\s*\))re");
+            const auto detail = std::regex_replace ((*it)[1].str(), code, "code");
+            std::vector<std::string> texts;
+            const auto pieces = topLevelParts (detail, '+');
+            if (pieces.size() == 1 && detail.find ('?') != std::string::npos)
+            {
+                for (auto side = std::sregex_iterator (detail.begin(), detail.end(), literal); side != std::sregex_iterator(); ++side)
+                    texts.push_back (unescaped ((*side)[1].str()));
+            }
+            else
+            {
+                std::string asNumbers, asNames;
+                bool fixed = false;
+                for (const auto& piece : pieces)
+                {
+                    const auto sample = sampleOf (piece);
+                    fixed = fixed || sample != "x";
+                    asNumbers += sample == "x" ? "1" : sample;
+                    asNames += sample;
+                }
+                if (fixed)
+                    texts.push_back (worded (asNumbers) ? asNumbers : asNames);
+            }
+            for (const auto& text : texts)
+            {
+                ++details;
+                if (! worded (text))
+                    unworded.insert (source.file + ": " + text);
+            }
+        }
+
+    EXPECT_GT (details, 0) << "no detail found; has the way the readers write findings changed?";
+    std::string list;
+    for (const auto& entry : unworded)
+        list += "\n  " + entry;
+    EXPECT_TRUE (unworded.empty()) << "finding details the user would read as the reader wrote them:" << list;
 }

@@ -1,0 +1,73 @@
+#include "ViewModel/FindingDetailText.h"
+
+#include "ViewModel/ImportErrorText.h"
+#include "ViewModel/ReasonTexts.h"
+#include "ViewModel/StoredText.h"
+
+#include <algorithm>
+
+namespace
+{
+struct Label
+{
+    std::string_view stored;
+    juce::String (*shown)();
+};
+
+// Importers note what they counted as "Label: N; Label: M"; the labels are German.
+const Label labels[] = {
+    { "Warps-Knoten", [] { return TRANS ("Warps elements"); } },
+    { "Warp-Punkte", [] { return TRANS ("warp points"); } },
+    // Why audio clips came in without sound.
+    { "Datei nicht gefunden", [] { return TRANS ("file not found"); } },
+    { "Kopf nicht lesbar", [] { return TRANS ("header not readable"); } },
+    { "nicht gefunden", [] { return TRANS ("not found"); } },
+};
+
+std::optional<juce::String> labelledCounts (const juce::String& detail)
+{
+    juce::StringArray parts;
+    bool worded = false;
+    for (const auto& part : juce::StringArray::fromTokens (detail, ";", {}))
+    {
+        const auto trimmed = part.trim();
+        const auto label = trimmed.upToFirstOccurrenceOf (": ", false, false);
+        const auto* known = std::find_if (std::begin (labels), std::end (labels),
+                                          [&] (const Label& l) { return label == storedText (l.stored); });
+        if (known != std::end (labels) && trimmed.contains (": "))
+        {
+            parts.add (known->shown() + ": " + trimmed.fromFirstOccurrenceOf (": ", false, false));
+            worded = true;
+        }
+        else
+            parts.add (trimmed);
+    }
+    if (! worded)
+        return std::nullopt;
+    return parts.joinIntoString ("; ");
+}
+
+// Lists of numbers, times and counts ("7, 15", "8:12.954") read the same in every language.
+bool numbersOnly (std::string_view detail)
+{
+    return std::any_of (detail.begin(), detail.end(), [] (char c) { return c >= '0' && c <= '9'; })
+           && std::all_of (detail.begin(), detail.end(), [] (char c) { return (c >= '0' && c <= '9') || c == ' ' || c == ',' || c == '.' || c == ':' || c == '-'; });
+}
+} // namespace
+
+std::optional<juce::String> knownFindingDetailText (std::string_view storedDetail)
+{
+    if (storedDetail.empty() || numbersOnly (storedDetail))
+        return storedText (storedDetail);
+    const auto detail = storedText (storedDetail);
+    if (auto counted = labelledCounts (detail))
+        return counted;
+    if (auto reason = knownReasonText (storedDetail))
+        return reason;
+    return knownReaderDetailText (detail);
+}
+
+juce::String findingDetailText (std::string_view storedDetail)
+{
+    return knownFindingDetailText (storedDetail).value_or (storedText (storedDetail));
+}
