@@ -31,6 +31,10 @@ TEST (FindingDetailText, StoredDetailsAreShownInTheInterfacesLanguage)
     } cases[] = {
         { "IsWarped=true: 11; IsWarped=false: 5", "warped clips: 11; unwarped clips: 5", "gewarpte Clips: 11; nicht gewarpte Clips: 5" },
         { "Warps-Knoten: 0; Warp-Punkte: 12", "Warps elements: 0; warp points: 12", "Warps-Elemente: 0; Warp-Punkte: 12" },
+        // Why audio clips came in without sound, one count per reason.
+        { "Clip fehlt im Medienpool: 2; Kopf nicht lesbar: 1", "the clip is missing from the media pool: 2; header not readable: 1",
+          "der Clip fehlt im Medienpool: 2; Kopf nicht lesbar: 1" },
+        { "gedehnt oder bei anderem Tempo gesetzt: 4", "stretched or placed at another tempo: 4", "gedehnt oder bei anderem Tempo gesetzt: 4" },
         { "Creator: fehlt; MinorVersion: 10.0_377", "Creator: missing; MinorVersion: 10.0_377", "Creator: fehlt; MinorVersion: 10.0_377" },
         { "Creator: Ableton Live 8.1.4; MinorVersion: 8.1_226", "Creator: Ableton Live 8.1.4; MinorVersion: 8.1_226",
           "Creator: Ableton Live 8.1.4; MinorVersion: 8.1_226" },
