@@ -135,12 +135,8 @@ void StudioFeature::updateStudioMidi (StudioResultParts* parts)
         }
         tile.lengthText = group->length.known ? lengthText (group->length.value)
                                               : studioLengthInBeats (*group, row).value_or (TRANS ("unknown length"));
-        if (! group->pitch.known)
-            tile.pitchText = TRANS ("unknown pitch range");
-        else if (const auto* label = pitchText ((int) group->pitch.value).label)
-            tile.pitchText = juce::translate (label);
-        else
-            tile.pitchText = "unknown pitch range";
+        const auto* pitchLabel = group->pitch.known ? pitchText ((int) group->pitch.value).label : nullptr;
+        tile.pitchText = pitchLabel != nullptr ? juce::translate (pitchLabel) : TRANS ("unknown pitch range");
         tile.mutedHint = mutedHintText (group->mutedCount, (int) group->clipIds.size());
         tile.countText = TRANS ("COUNTx").replace ("COUNT", studioCountText ((std::int64_t) group->clipIds.size()));
         tile.pictureNote = TRANS ("Note picture unavailable");
