@@ -2,6 +2,7 @@
 #include "ViewModel/FindingDetailText.h"
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/ImportErrorText.h"
+#include "ViewModel/ReasonTexts.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -436,4 +437,26 @@ TEST (ReaderTextCoverage, EveryFindingDetailShownWithoutACountIsWorded)
     for (const auto& entry : unworded)
         list += "\n  " + entry;
     EXPECT_TRUE (unworded.empty()) << "finding details the user would read as the reader wrote them:" << list;
+}
+
+// The clip analyses stop with a fixed reason where a clip's form is not supported; the MIDI tab
+// and the arrangement show it after "unknown", so each fixed one must be worded.
+TEST (ReaderTextCoverage, EveryFixedReasonAnAnalysisStopsWithIsWorded)
+{
+    static const std::regex stop (R"re(\b(?:Stop|raise|none)\s*\(\s*"(nicht_unterstuetzt: (?:[^"\\]|\\.)*)"\s*\))re");
+    std::set<std::string> unworded;
+    int reasons = 0;
+    for (const auto& source : sourcesBelow (fs::path (TONVIK_SOURCE_ROOT) / "Core", true))
+        for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), stop); it != std::sregex_iterator(); ++it)
+        {
+            ++reasons;
+            const auto reason = unescaped ((*it)[1].str());
+            if (! knownReasonText (reason).has_value())
+                unworded.insert (source.file + ": " + reason);
+        }
+    EXPECT_GT (reasons, 0) << "no reason found; has the way the analyses stop changed?";
+    std::string list;
+    for (const auto& entry : unworded)
+        list += "\n  " + entry;
+    EXPECT_TRUE (unworded.empty()) << "reasons the user would read as the analysis wrote them:" << list;
 }
