@@ -40,6 +40,13 @@ const Label labels[] = {
     { "Versatz nicht schreibbar", [] { return TRANS ("offset cannot be written"); } },
     { "Zeit oder Dauer nicht schreibbar", [] { return TRANS ("time or length cannot be written"); } },
     { "nicht gesucht", [] { return TRANS ("not looked for"); } },
+    { "Ereignis ohne Zeit", [] { return TRANS ("event without a time"); } },
+    { "Clip ohne Zeit", [] { return TRANS ("clip without a time"); } },
+    { "Dehnart oder Versatz fehlt", [] { return TRANS ("stretch mode or offset missing"); } },
+    { "aus einem Bitwig-Paket", [] { return TRANS ("from a Bitwig package"); } },
+    { "kein Ort genannt", [] { return TRANS ("no place given"); } },
+    { "Teil einer Sammeldatei", [] { return TRANS ("part of a multisample file"); } },
+    { "kein Dateiverweis", [] { return TRANS ("no file reference"); } },
 };
 
 std::optional<juce::String> labelledCounts (const juce::String& detail)
