@@ -201,13 +201,13 @@ TEST (LogicOlderSong, TempoSignatureAndKeyComeFromTheFirstSequencesPastOtherReco
     EXPECT_TRUE (document.tracks.empty()) << "no arrangement lists any";
 }
 
-TEST (LogicOlderSong, TracksComeFromTheArrangementsRowsWithTheirStripsAndRegions)
+/** Two instrument tracks and an audio track; the mixer row of place 0 is no track. The first
+    track's region is a folder of two takes, the second of which plays; the audio track's object
+    has no strip of its name. */
+Bytes arrangedSong()
 {
-    // Two instrument tracks and an audio track; the mixer row of place 0 is no track. The first
-    // track's region is a folder of two takes, the second of which plays; the audio track's
-    // object has no strip of its name.
     const SequenceFacts arrangement { "Undo", 4, 4, 0x10, 122880, { { 0x90, 4 }, { 0x15C, 12 }, { 0x94, 20 }, { 0x8C, 0 } } };
-    const auto song = olderSong ({
+    return olderSong ({
         sequence (tempoEvents (240)), sequence (signatureEvents (4, 2, 7)), environmentObject (0x90, "Inst 1"),
         environmentObject (0x15C, "Inst 2"), environmentObject (0x94, "Audio 9"), strip (0x43, "Inst 1"), record (44),
         mixerRecord (144, 5, 16, "Grand Piano.cst"), pluginSlot ("Piano", 0), pluginSlot ("Equalizer", 10, true), strip (0x43, "Inst 2"),
@@ -218,6 +218,11 @@ TEST (LogicOlderSong, TracksComeFromTheArrangementsRowsWithTheirStripsAndRegions
         sequence ({ "Take 2", 0x18, 0x58, 0x90, 1920, {} }, joined ({ noteEvent (0, 62, 240), noteEvent (480, 64, 240) })),
         sequence ({ "Bass Line", 0x10, 4, 0x15C, 7680, {} }, noteEvent (960, 40, 960), 0x00),
     });
+}
+
+TEST (LogicOlderSong, TracksComeFromTheArrangementsRowsWithTheirStripsAndRegions)
+{
+    const auto song = arrangedSong();
     const auto read = logic::readOlderSong (song.data(), song.size());
     ASSERT_EQ (read.error, "");
     const auto& document = *read.document;
@@ -309,8 +314,18 @@ TEST (LogicOlderSong, DamagedSongsGiveAPlainReasonAndNoCrash)
     EXPECT_EQ (tempoOnly.document->tempo.size(), 1u);
     EXPECT_TRUE (tempoOnly.document->signatures.empty());
 
-    // Every cut of a whole song reads or fails, never past its end.
+    // Every cut of a whole song reads or fails, never past its end, and so does every song with
+    // one of its bytes changed.
     for (std::size_t size = 0; size <= whole.size(); size += 7)
         (void) logic::readOlderSong (whole.data(), size);
+    const auto arranged = arrangedSong();
+    for (std::size_t at = 3716; at < arranged.size(); ++at)
+        for (const std::uint8_t value : { 0x00, 0xFF })
+        {
+            auto changed = arranged;
+            changed[at] = value;
+            const auto read = logic::readOlderSong (changed.data(), changed.size());
+            EXPECT_NE (read.document.has_value(), ! read.error.empty());
+        }
 }
 } // namespace
