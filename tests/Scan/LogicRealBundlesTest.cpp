@@ -133,6 +133,46 @@ TEST (LogicRealBundles, ChannelStripPluginsAreTheTracksDevices)
     }));
 }
 
+TEST (LogicRealBundles, GarageBand10TracksTakeTheStripsOfTheirPatches)
+{
+    // GarageBand 10.0 names by an object's number another track's strip or an unused one; each
+    // track's instrument here is the one its patch plays.
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    const struct
+    {
+        const char* folder;
+        const char* track;
+        const char* instrument;
+    } cases[] = {
+        { "cyborgcassowary-Laura - Bats for Lashes.band", "Tonewheel Organ", "Vintage B3" },
+        { "cyborgcassowary-Laura - Bats for Lashes.band", "Retro Rock Kit", "Drum Kit" },
+        { "cyborgcassowary-Blood Magic Victim.band", "Rhythm Organ", "Vintage B3" },
+        { "cyborgcassowary-Endless Loop.band", "Buzzy String Space", "Sculpture" },
+        { "cyborgcassowary-trifonic.band", "SoCal Kit", "Drum Kit" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.folder) + ": " + c.track);
+        const auto read = readBundle (folder / c.folder);
+        ASSERT_EQ (read.error, "");
+        const auto& project = read.project;
+        const auto track = std::find_if (project.tracks.begin(), project.tracks.end(), [&] (const tonvik::Track& t) { return t.name == c.track; });
+        ASSERT_NE (track, project.tracks.end());
+        std::vector<std::string> instruments;
+        for (const auto& device : project.devices)
+            if (device.trackDawId == track->dawId && device.role == "instrument")
+                instruments.push_back (device.name);
+        EXPECT_EQ (instruments, std::vector<std::string> { c.instrument });
+    }
+
+    // The levels are the strip's own: Endless Loop's harp sits 4 dB down.
+    const auto endless = readBundle (folder / "cyborgcassowary-Endless Loop.band");
+    const auto harp = std::find_if (endless.project.tracks.begin(), endless.project.tracks.end(), [] (const tonvik::Track& t) { return t.name == "Harp"; });
+    ASSERT_NE (harp, endless.project.tracks.end());
+    ASSERT_TRUE (harp->volume.has_value());
+    EXPECT_NEAR (std::stod (*harp->volume), 0.631, 0.001);
+}
+
 TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksRegionsNotesAndPlugins)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");

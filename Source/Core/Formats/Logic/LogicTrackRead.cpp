@@ -3,6 +3,7 @@
 #include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Formats/Logic/LogicLevels.h"
 #include "Core/Formats/Logic/LogicPluginSlot.h"
+#include "Core/Formats/Logic/LogicStripsInUse.h"
 
 #include <algorithm>
 #include <map>
@@ -76,33 +77,62 @@ std::map<std::uint32_t, std::size_t> stripsByNumber (const std::vector<LogicBloc
     return strips;
 }
 
-/** Our export links object and strip by an id; Logic by the strip number behind the name. */
-std::optional<std::size_t> stripOf (const std::vector<LogicBlock>& blocks, const StripLinks& links,
-                                    const std::map<std::uint32_t, std::size_t>& numbered, std::size_t object)
+/** The number behind an object's name, which names its strip: the strip's own number plus 1. */
+std::optional<std::uint16_t> stripNumberOf (const LogicBlock& object)
 {
-    if (const auto linked = linkedStrip (blocks, links, object))
-        return linked;
-    const auto at = objectStripNumberAt (blocks[object]);
-    const auto number = at ? read16 (blocks[object].payload, *at) : std::nullopt;
-    if (! number || *number == 0)
-        return std::nullopt;
-    const auto found = numbered.find (*number - 1u);
-    return found == numbered.end() ? std::nullopt : std::optional<std::size_t> (found->second);
+    const auto at = objectStripNumberAt (object);
+    const auto number = at ? read16 (object.payload, *at) : std::nullopt;
+    return number && *number != 0 ? number : std::nullopt;
+}
+
+/** A row of the track list with its object and strip. */
+struct RowLinks
+{
+    std::size_t row = 0;
+    std::uint32_t reference = 0;
+    std::optional<std::size_t> object, strip;
+};
+
+/** The rows other than the output's. Our export links object and strip by an id, Logic by the
+    strip number behind the object's name, which GarageBand 10.0 gives otherwise. */
+std::vector<RowLinks> rowLinks (const LogicFile& file, const BlockIndex& index)
+{
+    const auto& blocks = file.blocks;
+    const StripLinks links (blocks, StripLinks::Place::last);
+    const auto numbered = stripsByNumber (blocks);
+    std::vector<RowLinks> rows;
+    std::vector<StripChoice> choices;
+    std::vector<std::size_t> chosenBy;
+    for (const auto row : listRows (blocks))
+    {
+        const auto reference = rowReference (blocks[row]);
+        if (! reference || isOutputRow (blocks[row], *reference))
+            continue;
+        RowLinks linked { row, *reference, index.object (objectTag, *reference), std::nullopt };
+        if (linked.object)
+            linked.strip = linkedStrip (blocks, links, *linked.object);
+        if (linked.object && ! linked.strip)
+            if (const auto number = stripNumberOf (blocks[*linked.object]))
+                if (const auto found = numbered.find (*number - 1u); found != numbered.end())
+                {
+                    linked.strip = found->second;
+                    choices.push_back ({ *number, found->second });
+                    chosenBy.push_back (rows.size());
+                }
+        rows.push_back (linked);
+    }
+    chooseStripsInUse (blocks, choices);
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        rows[chosenBy[i]].strip = choices[i].strip;
+    return rows;
 }
 } // namespace
 
 void readTracks (const LogicFile& file, const BlockIndex& index, Document& document)
 {
     const auto& blocks = file.blocks;
-    const StripLinks links (blocks, StripLinks::Place::last);
-    const auto numbered = stripsByNumber (blocks);
-    for (const auto row : listRows (blocks))
+    for (const auto& [row, reference, object, strip] : rowLinks (file, index))
     {
-        const auto reference = rowReference (blocks[row]);
-        if (! reference || isOutputRow (blocks[row], *reference))
-            continue;
-        const auto object = index.object (objectTag, *reference);
-        const auto strip = object ? stripOf (blocks, links, numbered, *object) : std::nullopt;
         // GarageBand for iOS lists its output as a plain row; its strip tells it apart.
         if (strip && byteAt (blocks[*strip].payload, stripKindAt) == outputStrip)
             continue;
@@ -113,7 +143,7 @@ void readTracks (const LogicFile& file, const BlockIndex& index, Document& docum
             continue;
         }
         Track track;
-        track.object = *reference;
+        track.object = reference;
         track.kind = *kind;
         const auto& stripBlock = blocks[*strip];
         track.name = objectName (blocks[*object]);
