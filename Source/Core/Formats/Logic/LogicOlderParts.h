@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicDocument.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 #include "Core/Formats/Logic/LogicOlderRecords.h"
@@ -31,6 +32,8 @@ struct OlderSong
 
     /** The text at `offset` of the record up to its zero byte, at most `room` bytes. */
     std::string text (const OlderRecord& record, std::size_t offset, std::size_t room) const;
+
+    Bytes recordBytes (const OlderRecord& record) const;
 
     /** A sequence's events without their end record. */
     EventBytes events (const OlderRecord& sequence) const;

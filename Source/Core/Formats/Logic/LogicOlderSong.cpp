@@ -63,6 +63,11 @@ std::string OlderSong::text (const OlderRecord& record, std::size_t offset, std:
     return { first, std::find (first, last, '\0') };
 }
 
+Bytes OlderSong::recordBytes (const OlderRecord& record) const
+{
+    return Bytes (bytes + record.at, bytes + record.at + record.size);
+}
+
 EventBytes OlderSong::events (const OlderRecord& sequence) const
 {
     // Without the end record, which here may begin with 00, so the event readers stop at the end.

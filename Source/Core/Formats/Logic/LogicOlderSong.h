@@ -11,8 +11,8 @@
     fields at places of their own (LogicOlderParts.h). */
 namespace tonvik::logic
 {
-/** The tempo, signature and key of such a song; the tracks of its arrangement with their kind
-    and plug-ins (their volume and pan are not read); their MIDI regions with the notes.
+/** The tempo, signature and key of such a song; the tracks of its arrangement with their kind,
+    levels and plug-ins; their MIDI regions with the notes.
     Errors: "older song: no event sequence after the song's settings" and
     "older song: no tempo sequence". Pure. */
 ReadResult readOlderSong (const std::uint8_t* bytes, std::size_t size);

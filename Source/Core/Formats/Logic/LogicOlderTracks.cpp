@@ -1,6 +1,7 @@
 #include "Core/Formats/Logic/LogicOlderParts.h"
 
 #include "Core/Formats/Logic/LogicPluginSlot.h"
+#include "Core/Formats/Logic/LogicStripLevels.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
 #include <map>
@@ -47,6 +48,7 @@ bool isStrip (std::uint16_t kind)
 struct Strip
 {
     std::uint16_t kind = 0;
+    Bytes bytes;
     std::string settings;
     std::vector<PluginSlot> plugins;
 };
@@ -71,7 +73,7 @@ std::map<std::string, Strip> stripsByName (const OlderSong& song)
             auto name = song.text (record, stripNameAt, nameRoom);
             if (! name.empty() && name.front() == ' ')
                 name.erase (0, 1);
-            const auto [placed, added] = strips.try_emplace (name, Strip { *kind, {}, {} });
+            const auto [placed, added] = strips.try_emplace (name, Strip { *kind, song.recordBytes (record), {}, {} });
             current = added ? &placed->second : nullptr;
             continue;
         }
@@ -85,8 +87,7 @@ std::map<std::string, Strip> stripsByName (const OlderSong& song)
         }
         else if (*kind == slotRecord)
         {
-            const Bytes slot (song.bytes + record.at, song.bytes + record.at + record.size);
-            addPluginSlot (current->plugins, slot, song.field16 (record, slotNumberAt), current->kind == instrumentStrip);
+            addPluginSlot (current->plugins, song.recordBytes (record), song.field16 (record, slotNumberAt), current->kind == instrumentStrip);
         }
     }
     return strips;
@@ -140,6 +141,7 @@ void readOlderTracks (const OlderSong& song, const OlderRecord& arrangement, Doc
         track.kind = strip->second.kind == audioStrip ? TrackKind::audio : TrackKind::instrument;
         track.name = strip->second.settings.empty() ? validText (name->second) : strip->second.settings;
         track.plugins = strip->second.plugins;
+        readStripLevels (strip->second.bytes, track);
         document.tracks.push_back (std::move (track));
     }
 }

@@ -1,8 +1,8 @@
 #include "Core/Formats/Logic/LogicProjectParts.h"
 
 #include "Core/Formats/Logic/LogicObjects.h"
-#include "Core/Formats/Logic/LogicLevels.h"
 #include "Core/Formats/Logic/LogicPluginSlot.h"
+#include "Core/Formats/Logic/LogicStripLevels.h"
 #include "Core/Formats/Logic/LogicStripsInUse.h"
 
 #include <algorithm>
@@ -14,8 +14,6 @@ namespace
 {
 constexpr std::size_t nameLengthAt = 158;
 constexpr std::size_t depthAt = 14;
-constexpr std::size_t fineVolumeAt = 116;
-constexpr std::size_t panAt = 89;
 
 // Logic writes its track rows with 48 bytes (10.0) or 56, our export with 57; Logic marks the
 // output row it lists last with 3 in the row's first byte.
@@ -148,10 +146,7 @@ void readTracks (const LogicFile& file, const BlockIndex& index, Document& docum
         const auto& stripBlock = blocks[*strip];
         track.name = objectName (blocks[*object]);
         track.depth = blocks[row].payload[depthAt];
-        if (const auto fine = read32 (stripBlock.payload, fineVolumeAt))
-            track.volume = logicVolumeFromFine (*fine);
-        if (const auto pan = byteAt (stripBlock.payload, panAt))
-            track.pan = logicPanFromByte (*pan);
+        readStripLevels (stripBlock.payload, track);
 
         // A strip's plug-ins are the slot blocks right behind it.
         for (auto b = *strip + 1; b < blocks.size() && blocks[b].tag == slotTag && sameOwner (blocks[b], stripBlock); ++b)

@@ -167,9 +167,13 @@ Bytes mixerRecord (std::uint16_t size, std::uint16_t kind, std::size_t textAt, c
     return r;
 }
 
-Bytes strip (std::uint16_t kind, const std::string& name)
+/** A channel strip with its pan byte at 89 and its fader (90 is unity) at 119. */
+Bytes strip (std::uint16_t kind, const std::string& name, std::uint8_t pan = 64, std::uint8_t fader = 90)
 {
-    return mixerRecord (196, kind, 60, " " + name);
+    auto r = mixerRecord (196, kind, 60, " " + name);
+    r[89] = pan;
+    r[119] = fader;
+    return r;
 }
 
 /** One of Logic's own plug-ins in insert place `place`, switched off where said. */
@@ -209,7 +213,7 @@ Bytes arrangedSong()
     const SequenceFacts arrangement { "Undo", 4, 4, 0x10, 122880, { { 0x90, 4 }, { 0x15C, 12 }, { 0x94, 20 }, { 0x8C, 0 } } };
     return olderSong ({
         sequence (tempoEvents (240)), sequence (signatureEvents (4, 2, 7)), environmentObject (0x90, "Inst 1"),
-        environmentObject (0x15C, "Inst 2"), environmentObject (0x94, "Audio 9"), strip (0x43, "Inst 1"), record (44),
+        environmentObject (0x15C, "Inst 2"), environmentObject (0x94, "Audio 9"), strip (0x43, "Inst 1", 0), record (44),
         mixerRecord (144, 5, 16, "Grand Piano.cst"), pluginSlot ("Piano", 0), pluginSlot ("Equalizer", 10, true), strip (0x43, "Inst 2"),
         pluginSlot ("Chorus", 6), strip (0x40, "Audio 1"), mixerRecord (144, 5, 16, "Male Basic.cst"),
         sequence (arrangement, joined ({ regionEvent (0, 0x90, 0x58), regionEvent (3840, 0x15C, 0x10), regionEvent (0, 0x15C, 0x77) })),
@@ -233,6 +237,8 @@ TEST (LogicOlderSong, TracksComeFromTheArrangementsRowsWithTheirStripsAndRegions
     EXPECT_EQ (piano.object, 0x90u);
     EXPECT_EQ (piano.name, "Grand Piano") << "named by its strip's settings";
     EXPECT_EQ (piano.kind, logic::TrackKind::instrument);
+    EXPECT_EQ (piano.volume, 1.0);
+    EXPECT_EQ (piano.pan, 0.0) << "panned hard left";
     ASSERT_EQ (piano.plugins.size(), 2u);
     EXPECT_EQ (piano.plugins[0].name, "Piano");
     EXPECT_TRUE (piano.plugins[0].instrument);
