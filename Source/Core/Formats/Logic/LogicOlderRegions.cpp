@@ -1,6 +1,7 @@
 #include "Core/Formats/Logic/LogicOlderParts.h"
 
 #include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
 #include <map>
@@ -15,11 +16,8 @@ constexpr std::size_t lengthAt = 596;
 constexpr std::size_t numberAt = 708;
 constexpr std::size_t ownerAt = 752;
 
-// A region event as in the current layout: 80 bytes, 32 at 0, the position at 4 (34560 ticks
-// after the origin), flags at 12, the track's object at 16 and the sequence's number at 32.
-constexpr std::size_t regionEventSize = 80;
-constexpr std::uint8_t midiRegionEvent = 32;
-constexpr std::int64_t regionOrigin = 34560;
+// Region events as in the current layout (LogicEventLayout.h), their flags at 12.
+constexpr std::size_t flagsAt = 12;
 
 // In a folder of takes, every take but the one that plays has this flag.
 constexpr std::uint8_t takeSilent = 0x10;
@@ -35,11 +33,11 @@ std::vector<RegionEvent> regionEvents (const EventBytes& events, std::int64_t& n
 {
     std::vector<RegionEvent> regions;
     walkEvents (events, notRead, [&] (std::size_t at) -> std::size_t {
-        if (! fits (events, at, regionEventSize) || events[at] != midiRegionEvent || events[at + 1] != 0)
+        if (! fits (events, at, logicRegionEventSize) || events[at] != logicMidiRegionEvent || events[at + 1] != 0)
             return 0;
-        regions.push_back ({ std::int64_t { *read32 (events, at + 4) } - regionOrigin, *read16 (events, at + 16), *read16 (events, at + 32),
-                             events[at + 12] });
-        return regionEventSize;
+        regions.push_back ({ std::int64_t { *read32 (events, at + 4) } - std::int64_t { logicRegionOrigin }, *read16 (events, at + 16), *read16 (events, at + 32),
+                             events[at + flagsAt] });
+        return logicRegionEventSize;
     });
     return regions;
 }
