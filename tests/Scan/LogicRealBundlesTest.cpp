@@ -133,7 +133,47 @@ TEST (LogicRealBundles, ChannelStripPluginsAreTheTracksDevices)
     }));
 }
 
-TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksAndTimelineButNoRegions)
+TEST (LogicRealBundles, GarageBand10TracksTakeTheStripsOfTheirPatches)
+{
+    // GarageBand 10.0 names by an object's number another track's strip or an unused one; each
+    // track's instrument here is the one its patch plays.
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    const struct
+    {
+        const char* folder;
+        const char* track;
+        const char* instrument;
+    } cases[] = {
+        { "cyborgcassowary-Laura - Bats for Lashes.band", "Tonewheel Organ", "Vintage B3" },
+        { "cyborgcassowary-Laura - Bats for Lashes.band", "Retro Rock Kit", "Drum Kit" },
+        { "cyborgcassowary-Blood Magic Victim.band", "Rhythm Organ", "Vintage B3" },
+        { "cyborgcassowary-Endless Loop.band", "Buzzy String Space", "Sculpture" },
+        { "cyborgcassowary-trifonic.band", "SoCal Kit", "Drum Kit" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.folder) + ": " + c.track);
+        const auto read = readBundle (folder / c.folder);
+        ASSERT_EQ (read.error, "");
+        const auto& project = read.project;
+        const auto track = std::find_if (project.tracks.begin(), project.tracks.end(), [&] (const tonvik::Track& t) { return t.name == c.track; });
+        ASSERT_NE (track, project.tracks.end());
+        std::vector<std::string> instruments;
+        for (const auto& device : project.devices)
+            if (device.trackDawId == track->dawId && device.role == "instrument")
+                instruments.push_back (device.name);
+        EXPECT_EQ (instruments, std::vector<std::string> { c.instrument });
+    }
+
+    // The levels are the strip's own: Endless Loop's harp sits 4 dB down.
+    const auto endless = readBundle (folder / "cyborgcassowary-Endless Loop.band");
+    const auto harp = std::find_if (endless.project.tracks.begin(), endless.project.tracks.end(), [] (const tonvik::Track& t) { return t.name == "Harp"; });
+    ASSERT_NE (harp, endless.project.tracks.end());
+    ASSERT_TRUE (harp->volume.has_value());
+    EXPECT_NEAR (std::stod (*harp->volume), 0.631, 0.001);
+}
+
+TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksRegionsNotesAndPlugins)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
     const struct
@@ -142,11 +182,17 @@ TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksAndTimelineButNoRegi
         const char* tempo;
         std::vector<std::string> tracks;
         const char* contentType;
+        std::size_t regions;
+        const char* instrument;
     } older[] = {
-        // Two real instrument tracks (audio), by Output/metadata.plist.
-        { "cyborgcassowary-My Song 2.band", "120", { "Male Basic", "Female Basic" }, "audio" },
-        { "nikolawannabe-Epic Adventure.band", "240", { "Grand Piano", "Horn Section", "Hip Hop Kit", "Aquatic Sunbeam", "Horn Section", "Hip Hop Kit" }, "notes" },
-        { "nikolawannabe-Romance is a Sideline.band", "220", { "Grand Piano On Stage", "Sub Synth Bass", "Pop Kit", "Circuit Dialog", "Shimmering Flute" }, "notes" },
+        // Two real instrument tracks (audio) without regions: the song lasts four seconds.
+        { "cyborgcassowary-My Song 2.band", "120", { "Male Basic", "Female Basic" }, "audio", 0, nullptr },
+        // Three regions are folders of takes, of which the one that plays comes in.
+        { "nikolawannabe-Epic Adventure.band", "240", { "Grand Piano", "Horn Section", "Hip Hop Kit", "Aquatic Sunbeam", "Horn Section", "Hip Hop Kit" },
+          "notes", 6, "Piano" },
+        // The fifth track has no region.
+        { "nikolawannabe-Romance is a Sideline.band", "220", { "Grand Piano On Stage", "Sub Synth Bass", "Pop Kit", "Circuit Dialog", "Shimmering Flute" },
+          "notes", 4, "Piano" },
     };
     for (const auto& expected : older)
     {
@@ -159,30 +205,62 @@ TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksAndTimelineButNoRegi
         ASSERT_TRUE (project.declaredKey.known);
         EXPECT_EQ (project.declaredKey.value, "C major");
         std::vector<std::string> names;
+        std::set<std::string> trackIds;
         for (const auto& track : project.tracks)
         {
             names.push_back (track.name.value_or (""));
+            trackIds.insert (track.dawId);
             EXPECT_EQ (track.contentType.value_or (""), expected.contentType) << names.back();
         }
         EXPECT_EQ (names, expected.tracks);
-        EXPECT_TRUE (project.clips.empty()) << "their regions are not read";
-        EXPECT_NE (project.importFindings.find ("garageband_alt_regionen_nicht_gelesen"), std::string::npos);
+        ASSERT_EQ (project.clips.size(), expected.regions);
+        for (const auto& clip : project.clips)
+        {
+            EXPECT_EQ (trackIds.count (clip.trackDawId), 1u) << clip.name.value_or ("");
+            EXPECT_GT (notesOf (clip), 0u) << clip.name.value_or ("");
+        }
+        EXPECT_EQ (project.importFindings.find ("garageband_alt_spuren_nicht_gelesen"), std::string::npos);
+        EXPECT_EQ (project.importFindings.find ("logic_ereignisse_nicht_uebernommen"), std::string::npos);
+        // Every strip keeps Logic's own equalizer and compressor.
+        const auto& devices = project.devices;
+        EXPECT_TRUE (std::any_of (devices.begin(), devices.end(), [] (const tonvik::ProjectDevice& d) {
+            return d.name == "Compressor" && d.role == "audioFX" && d.format == "builtin" && d.trackDawId && ! d.trackDawId->empty();
+        }));
+        if (expected.instrument != nullptr)
+            EXPECT_TRUE (std::any_of (devices.begin(), devices.end(), [&] (const tonvik::ProjectDevice& d) {
+                return d.name == expected.instrument && d.role == "instrument" && d.trackDawId == project.tracks.front().dawId;
+            }));
     }
 
-    // Without its metadata the kind of each track is unknown: the timeline alone comes in.
+    // Without its metadata the song still says which track is which.
     const auto copy = tonvik::test::freshFolder ("logicolder") / "Epic Adventure.band";
     fs::create_directories (copy);
     fs::copy_file (folder / older[1].folder / "projectData", copy / "projectData");
     const auto bare = readBundle (copy);
     ASSERT_EQ (bare.error, "");
     EXPECT_EQ (bare.project.tempo, "240");
-    EXPECT_TRUE (bare.project.tracks.empty());
-    EXPECT_NE (bare.project.importFindings.find ("garageband_alt_spuren_nicht_gelesen"), std::string::npos);
+    EXPECT_EQ (bare.project.tracks.size(), 6u);
+
+    // A song whose tracks do not read comes in with its timeline and says so.
+    tonvik::logic::Importer trackless;
+    trackless.readOlderSong = [] (const std::uint8_t* bytes, std::size_t size) {
+        auto read = tonvik::logic::readOlderSong (bytes, size);
+        if (read.document)
+        {
+            read.document->tracks.clear();
+            read.document->midiRegions.clear();
+        }
+        return read;
+    };
+    const SampleChoiceTable noChoices;
+    const auto timelineOnly = ProjectScan::readLogicFile (juce::File ((folder / older[1].folder).string()), nullptr, &noChoices, {}, nullptr, trackless);
+    ASSERT_EQ (timelineOnly.error, "");
+    EXPECT_EQ (timelineOnly.project.tempo, "240");
+    EXPECT_NE (timelineOnly.project.importFindings.find ("garageband_alt_spuren_nicht_gelesen"), std::string::npos);
 
     // Where not even the timeline reads, one plain reason.
     tonvik::logic::Importer failing;
     failing.readOlderSong = [] (const std::uint8_t*, std::size_t) { return tonvik::logic::ReadResult { std::nullopt, "older song: no tempo sequence" }; };
-    const SampleChoiceTable noChoices;
     const auto refused = ProjectScan::readLogicFile (juce::File ((folder / older[0].folder).string()), nullptr, &noChoices, {}, nullptr, failing);
     EXPECT_EQ (refused.error, "GarageBand-Datei nicht lesbar: Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist");
 

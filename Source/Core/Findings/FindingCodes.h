@@ -432,7 +432,6 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "reaper_marker_ohne_tempo", "REAPER markers could not be placed in beats because the tempo is unknown", true },
     { "reaper_marker_nicht_lesbar", "REAPER markers could not be read", true },
     { "logic_marker_nicht_gelesen", "Logic markers were not read", true },
-    { "garageband_alt_regionen_nicht_gelesen", "The regions and notes of this older GarageBand song were not read: only its tracks, tempo, time signature and key were imported", true },
     { "garageband_alt_spuren_nicht_gelesen", "The tracks and regions of this older GarageBand song were not read: only its tempo, time signature and key were imported", true },
     { "cubase_marker_ohne_tempo", "Cubase markers could not be placed in beats because the tempo is unknown", true },
     { "cubase_marker_nicht_lesbar", "Cubase markers could not be read", true },

@@ -34,42 +34,6 @@ tonvik::logic::MetaData metaDataOf (const juce::File& file)
     return tonvik::logic::readMetaData (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
 }
 
-/** An integer of the top-level dictionary of an XML property list; none when absent. */
-std::optional<std::int64_t> xmlPlistInteger (const juce::XmlElement& plist, const char* key)
-{
-    const auto* dict = plist.getChildByName ("dict");
-    for (auto* item = dict != nullptr ? dict->getFirstChildElement() : nullptr; item != nullptr; item = item->getNextElement())
-        if (item->hasTagName ("key") && item->getAllSubText() == key)
-        {
-            const auto* value = item->getNextElement();
-            if (value == nullptr || ! value->hasTagName ("integer"))
-                return std::nullopt;
-            return value->getAllSubText().trim().getLargeIntValue();
-        }
-    return std::nullopt;
-}
-
-/** An older song's tracks as instrument or audio tracks where its "Output/metadata.plist" counts
-    them all as one kind; none where it counts otherwise or not at all, as the song's data does
-    not say which track is which. */
-void settleOlderTrackKinds (tonvik::logic::Document& document, const juce::File& metaData)
-{
-    const auto xml = metaData.existsAsFile() ? juce::XmlDocument::parse (metaData) : nullptr;
-    const auto count = [&] (const char* key) { return xml ? xmlPlistInteger (*xml, key) : std::nullopt; };
-    const auto arranged = count ("com_apple_garageband_metadata_numberOfArrangeTracks");
-    const auto audio = count ("com_apple_garageband_metadata_numberOfRITracks");
-    const auto instruments = count ("com_apple_garageband_metadata_numberOfSITracks");
-    const auto tracks = static_cast<std::int64_t> (document.tracks.size());
-    if (! arranged || ! audio || ! instruments || *arranged != tracks || *audio + *instruments != tracks || (*audio != 0 && *instruments != 0))
-    {
-        document.tracks.clear();
-        return;
-    }
-    if (*audio != 0)
-        for (auto& track : document.tracks)
-            track.kind = tonvik::logic::TrackKind::audio;
-}
-
 /** The audio search of one read; headers are read once per path. */
 class LogicAudioSearch
 {
@@ -182,9 +146,7 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
         return FileResult::failure (unreadable + olderSongLayout);
     if (! read.document)
         return FileResult::failure (unreadable + read.error);
-    if (olderLayout)
-        settleOlderTrackKinds (*read.document, files.metaData);
-    const bool olderTracksRead = olderLayout && ! read.document->tracks.empty();
+    const bool olderTracksUnread = olderLayout && read.document->tracks.empty();
     if (read.document->signatures.empty() || ! read.document->key)
         tonvik::logic::fillFromMetaData (*read.document, metaDataOf (files.metaData));
 
@@ -193,10 +155,8 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     read.document.reset();
     if (files.xmlPropertyList)
         conversion.findings.push_back ({ tonvik::finding ("logic_plist_xml"), "ProjectInformation.plist", 1 });
-    if (olderLayout)
-        conversion.findings.push_back ({ olderTracksRead ? tonvik::finding ("garageband_alt_regionen_nicht_gelesen")
-                                                         : tonvik::finding ("garageband_alt_spuren_nicht_gelesen"),
-                                         {}, 1 });
+    if (olderTracksUnread)
+        conversion.findings.push_back ({ tonvik::finding ("garageband_alt_spuren_nicht_gelesen"), {}, 1 });
     if (! conversion.project)
         return FileResult::failure (format + " nicht umwandelbar: " + conversion.error);
     auto& tree = *conversion.project;

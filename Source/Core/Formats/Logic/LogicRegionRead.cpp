@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicObjects.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
@@ -12,10 +13,9 @@ namespace tonvik::logic
 {
 namespace
 {
-// Region events place a region 34560 ticks after their origin, 3840 before the other events'.
-constexpr std::int64_t regionOrigin = 34560;
-constexpr std::size_t regionEventSize = 80;
-constexpr std::uint8_t midiRegionEvent = 32;
+constexpr std::int64_t regionOrigin = logicRegionOrigin;
+constexpr std::size_t regionEventSize = logicRegionEventSize;
+constexpr std::uint8_t midiRegionEvent = logicMidiRegionEvent;
 constexpr std::uint8_t audioRegionEvent = 36;
 constexpr std::uint32_t markerGroup = 22;
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -73,36 +75,121 @@ Bytes olderSong (const std::vector<Bytes>& records)
     return song;
 }
 
-/** A track's name chunk of the given kind; `sizeAgain` stands at byte 20, the size itself there. */
-Bytes nameChunk (const std::string& name, std::uint16_t kind, std::optional<std::uint32_t> sizeAgain = std::nullopt)
-{
-    Bytes chunk (98, 0);
-    chunk.insert (chunk.end(), name.begin(), name.end());
-    chunk.resize (chunk.size() + 6, 0);
-    const auto size = static_cast<std::uint32_t> (chunk.size());
-    putLe (chunk, 0, size, 4);
-    putLe (chunk, 16, 98, 4);
-    putLe (chunk, 20, sizeAgain.value_or (size), 4);
-    putLe (chunk, 24, kind, 2);
-    chunk[27] = 1;
-    return chunk;
-}
-
+/** A sequence's record of 814 bytes with its events; 06 8A at 698 mark it as one. */
 Bytes sequence (const Bytes& events)
 {
     auto r = record (814);
+    r[698] = 0x06;
+    r[699] = 0x8A;
     r.insert (r.end(), events.begin(), events.end());
     r.insert (r.end(), endRecord.begin(), endRecord.end());
     return r;
 }
 
+/** What an event sequence's record names: its number, the number of the folder it is a take
+    of, its track's object, its length and the track rows behind it (object, place). */
+struct SequenceFacts
+{
+    std::string name;
+    std::uint32_t number = 0, owner = 0, object = 0, length = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> rows;
+};
+
+Bytes sequence (const SequenceFacts& facts, const Bytes& events, std::uint8_t endFirstByte = 0xF1)
+{
+    auto r = sequence (events);
+    std::copy (facts.name.begin(), facts.name.end(), r.begin() + 16);
+    putLe (r, 596, facts.length, 4);
+    putLe (r, 708, facts.number, 4);
+    putLe (r, 740, facts.object, 4);
+    putLe (r, 752, facts.owner, 4);
+    Bytes rows;
+    for (const auto& [object, place] : facts.rows)
+    {
+        Bytes row (60, 0);
+        putLe (row, 0, 1, 2);
+        putLe (row, 4, place, 4);
+        putLe (row, 8, object, 4);
+        rows.insert (rows.end(), row.begin(), row.end());
+    }
+    r.insert (r.begin() + 814, rows.begin(), rows.end());
+    putLe (r, 0, 814 + rows.size(), 2);
+    r[r.size() - 16] = endFirstByte;
+    return r;
+}
+
+/** A region event of the arrangement or of a folder of takes. */
+Bytes regionEvent (std::uint32_t ticks, std::uint16_t object, std::uint16_t sequenceNumber, std::uint8_t flags = 0)
+{
+    Bytes event (80, 0);
+    event[0] = 0x20;
+    putLe (event, 4, 34560 + ticks, 4);
+    event[12] = flags;
+    putLe (event, 16, object, 2);
+    putLe (event, 32, sequenceNumber, 2);
+    return event;
+}
+
+Bytes noteEvent (std::uint32_t ticks, std::uint8_t pitch, std::uint32_t length)
+{
+    auto note = unit ({ { 0, 0x90 }, { 11, 100 }, { 12, pitch }, { 15, 0x81 } });
+    putLe (note, 4, 38400 + ticks, 4);
+    auto rest = unit ({ { 0, 0x40 }, { 7, 0x89 } });
+    putLe (rest, 12, length, 4);
+    note.insert (note.end(), rest.begin(), rest.end());
+    return note;
+}
+
+Bytes joined (const std::vector<Bytes>& parts)
+{
+    Bytes all;
+    for (const auto& part : parts)
+        all.insert (all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes environmentObject (std::uint32_t number, const std::string& name)
+{
+    auto r = record (954);
+    r[2] = r[3] = 0x40;
+    putLe (r, 16, number, 4);
+    std::copy (name.begin(), name.end(), r.begin() + 158);
+    return r;
+}
+
+/** A record of the mixer: its kind at 4, 34 12 at 10 and a text at `textAt`. */
+Bytes mixerRecord (std::uint16_t size, std::uint16_t kind, std::size_t textAt, const std::string& text)
+{
+    auto r = record (size);
+    putLe (r, 4, kind, 2);
+    putLe (r, 10, 0x1234, 2);
+    std::copy (text.begin(), text.end(), r.begin() + static_cast<std::ptrdiff_t> (textAt));
+    return r;
+}
+
+/** A channel strip with its pan byte at 89 and its fader (90 is unity) at 119. */
+Bytes strip (std::uint16_t kind, const std::string& name, std::uint8_t pan = 64, std::uint8_t fader = 90)
+{
+    auto r = mixerRecord (196, kind, 60, " " + name);
+    r[89] = pan;
+    r[119] = fader;
+    return r;
+}
+
+/** One of Logic's own plug-ins in insert place `place`, switched off where said. */
+Bytes pluginSlot (const std::string& name, std::uint8_t place, bool off = false)
+{
+    auto r = mixerRecord (600, 1, 120, name);
+    r[6] = place;
+    r[112] = off ? 1 : 0;
+    const std::string code = "GAME";
+    std::copy (code.begin(), code.end(), r.begin() + 132);
+    return r;
+}
+
 TEST (LogicOlderSong, TempoSignatureAndKeyComeFromTheFirstSequencesPastOtherRecords)
 {
-    // Name chunks lie among records whose sizes are not known; a head that disagrees with
-    // itself, or a kind of chunk other than a name's, names no track.
-    auto song = olderSong ({ sequence ({}), sequence (tempoEvents (240)), record (24), sequence (signatureEvents (6, 3, 0x10 | 7)),
-                             record (600), nameChunk ("Grand Piano", 0x14), Bytes (7, 0xEE), nameChunk ("Not a track", 0x11, 999),
-                             nameChunk ("State", 0x12), nameChunk ("Horn Section", 0x11) });
+    auto song = olderSong ({ sequence ({}), sequence (tempoEvents (240)), record (24), sequence (signatureEvents (6, 3, 0x10 | 7)), record (600) });
     const auto read = logic::readOlderSong (song.data(), song.size());
     ASSERT_EQ (read.error, "");
     ASSERT_TRUE (read.document.has_value());
@@ -115,13 +202,85 @@ TEST (LogicOlderSong, TempoSignatureAndKeyComeFromTheFirstSequencesPastOtherReco
     EXPECT_EQ (document.signatures.front().denominator, 8);
     ASSERT_TRUE (document.key.has_value());
     EXPECT_EQ (*document.key, (logic::Key { 0, true }));
-    std::vector<std::string> names;
-    for (const auto& track : document.tracks)
-        names.push_back (track.name);
-    EXPECT_EQ (names, (std::vector<std::string> { "Grand Piano", "Horn Section" }));
+    EXPECT_TRUE (document.tracks.empty()) << "no arrangement lists any";
+}
+
+/** Two instrument tracks and an audio track; the mixer row of place 0 is no track. The first
+    track's region is a folder of two takes, the second of which plays; the audio track's object
+    has no strip of its name. */
+Bytes arrangedSong()
+{
+    const SequenceFacts arrangement { "Undo", 4, 4, 0x10, 122880, { { 0x90, 4 }, { 0x15C, 12 }, { 0x94, 20 }, { 0x8C, 0 } } };
+    return olderSong ({
+        sequence (tempoEvents (240)), sequence (signatureEvents (4, 2, 7)), environmentObject (0x90, "Inst 1"),
+        environmentObject (0x15C, "Inst 2"), environmentObject (0x94, "Audio 9"), strip (0x43, "Inst 1", 0), record (44),
+        mixerRecord (144, 5, 16, "Grand Piano.cst"), pluginSlot ("Piano", 0), pluginSlot ("Equalizer", 10, true), strip (0x43, "Inst 2"),
+        pluginSlot ("Chorus", 6), strip (0x40, "Audio 1"), mixerRecord (144, 5, 16, "Male Basic.cst"),
+        sequence (arrangement, joined ({ regionEvent (0, 0x90, 0x58), regionEvent (3840, 0x15C, 0x10), regionEvent (0, 0x15C, 0x77) })),
+        sequence ({ "Grand Piano", 0, 4, 0x90, 3840, {} }, joined ({ regionEvent (0, 0x90, 0x14, 0x10), regionEvent (960, 0x90, 0x18) })),
+        sequence ({ "Take 1", 0x14, 0x58, 0x90, 1920, {} }, noteEvent (0, 60, 480)),
+        sequence ({ "Take 2", 0x18, 0x58, 0x90, 1920, {} }, joined ({ noteEvent (0, 62, 240), noteEvent (480, 64, 240) })),
+        sequence ({ "Bass Line", 0x10, 4, 0x15C, 7680, {} }, noteEvent (960, 40, 960), 0x00),
+    });
+}
+
+TEST (LogicOlderSong, TracksComeFromTheArrangementsRowsWithTheirStripsAndRegions)
+{
+    const auto song = arrangedSong();
+    const auto read = logic::readOlderSong (song.data(), song.size());
+    ASSERT_EQ (read.error, "");
+    const auto& document = *read.document;
+
     ASSERT_EQ (document.tracks.size(), 2u);
-    EXPECT_NE (document.tracks[0].object, document.tracks[1].object) << "tracks kept apart";
-    EXPECT_TRUE (document.midiRegions.empty());
+    EXPECT_EQ (document.tracksUnreadable, 1) << "the audio track without a strip";
+    const auto& piano = document.tracks[0];
+    EXPECT_EQ (piano.object, 0x90u);
+    EXPECT_EQ (piano.name, "Grand Piano") << "named by its strip's settings";
+    EXPECT_EQ (piano.kind, logic::TrackKind::instrument);
+    EXPECT_EQ (piano.volume, 1.0);
+    EXPECT_EQ (piano.pan, 0.0) << "panned hard left";
+    ASSERT_EQ (piano.plugins.size(), 2u);
+    EXPECT_EQ (piano.plugins[0].name, "Piano");
+    EXPECT_TRUE (piano.plugins[0].instrument);
+    EXPECT_TRUE (piano.plugins[0].builtIn);
+    EXPECT_EQ (piano.plugins[1].name, "Equalizer");
+    EXPECT_EQ (piano.plugins[1].slot, 10u);
+    EXPECT_FALSE (piano.plugins[1].enabled);
+    EXPECT_EQ (document.tracks[1].name, "Inst 2") << "no settings: the object's name";
+    ASSERT_EQ (document.tracks[1].plugins.size(), 1u);
+    EXPECT_FALSE (document.tracks[1].plugins[0].instrument) << "an effect in a place other than 0";
+
+    ASSERT_EQ (document.midiRegions.size(), 2u);
+    const auto& take = document.midiRegions[0];
+    EXPECT_EQ (take.name, "Take 2");
+    EXPECT_EQ (take.trackObject, 0x90u);
+    EXPECT_EQ (take.position, 960);
+    EXPECT_EQ (take.length, 1920u);
+    ASSERT_EQ (take.notes.size(), 2u);
+    EXPECT_EQ (take.notes[1], (logic::Note { 480, 64, 100, 240, 0 }));
+    const auto& bass = document.midiRegions[1];
+    EXPECT_EQ (bass.name, "Bass Line");
+    EXPECT_EQ (bass.trackObject, 0x15Cu);
+    EXPECT_EQ (bass.position, 3840);
+    ASSERT_EQ (bass.notes.size(), 1u) << "its end record begins with 00";
+    EXPECT_EQ (bass.notes[0].pitch, 40);
+    EXPECT_EQ (document.regionsWithoutData, 1) << "the region of a sequence that is not there";
+    EXPECT_EQ (document.eventsNotRead, 0);
+}
+
+TEST (LogicOlderSong, ARecordMarkedWithED99TakesItsSizeFromItsSecondWord)
+{
+    // A group whose size does not fit in 16 bits; the track list behind it is still found.
+    Bytes group (70000, 0);
+    putLe (group, 0, 0xED99, 2);
+    putLe (group, 4, group.size(), 4);
+    const auto song = olderSong ({ sequence (tempoEvents (120)), group, environmentObject (0x48, "Audio 1"), strip (0x40, "Audio 1"),
+                                   sequence ({ "Undo", 4, 4, 0x10, 0, { { 0x48, 8 } } }, {}) });
+    const auto read = logic::readOlderSong (song.data(), song.size());
+    ASSERT_TRUE (read.document.has_value());
+    ASSERT_EQ (read.document->tracks.size(), 1u);
+    EXPECT_EQ (read.document->tracks[0].kind, logic::TrackKind::audio);
+    EXPECT_EQ (read.document->tracks[0].name, "Audio 1");
 }
 
 TEST (LogicOlderSong, DamagedSongsGiveAPlainReasonAndNoCrash)
@@ -161,8 +320,18 @@ TEST (LogicOlderSong, DamagedSongsGiveAPlainReasonAndNoCrash)
     EXPECT_EQ (tempoOnly.document->tempo.size(), 1u);
     EXPECT_TRUE (tempoOnly.document->signatures.empty());
 
-    // Every cut of a whole song reads or fails, never past its end.
+    // Every cut of a whole song reads or fails, never past its end, and so does every song with
+    // one of its bytes changed.
     for (std::size_t size = 0; size <= whole.size(); size += 7)
         (void) logic::readOlderSong (whole.data(), size);
+    const auto arranged = arrangedSong();
+    for (std::size_t at = 3716; at < arranged.size(); ++at)
+        for (const std::uint8_t value : { 0x00, 0xFF })
+        {
+            auto changed = arranged;
+            changed[at] = value;
+            const auto read = logic::readOlderSong (changed.data(), changed.size());
+            EXPECT_NE (read.document.has_value(), ! read.error.empty());
+        }
 }
 } // namespace
