@@ -37,7 +37,7 @@ std::uint64_t fnv1a (const std::vector<std::uint8_t>& bytes)
 
 bool classicMod (const std::string& type) { return type == "mod" || type == "stk"; }
 
-void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::StopRows& stopRows)
+void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::StopRows& stopRows, tracker::Steering& steering)
 {
     const auto patterns = module.get_num_patterns();
     const auto channels = static_cast<std::int32_t> (song.channelCount);
@@ -49,6 +49,7 @@ void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::Stop
         pattern.rows = static_cast<std::uint32_t> (rows);
         pattern.cells.reserve (static_cast<std::size_t> (rows) * song.channelCount);
         std::vector<bool> stops (classicMod (song.type) ? static_cast<std::size_t> (rows) : 0);
+        std::vector<tracker::SteeringCommand> steers;
 
         for (std::int32_t r = 0; r < rows; ++r)
         {
@@ -61,11 +62,14 @@ void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::Stop
                 pattern.cells.push_back (tracker::reduceCell (raw));
                 if (! stops.empty() && raw.effect == tracker::effect::speed && raw.parameter == 0)
                     stops[static_cast<std::size_t> (r)] = true;
+                if (tracker::steers (raw.effect, raw.parameter))
+                    steers.push_back ({ static_cast<std::uint32_t> (r), raw.effect, raw.parameter });
             }
         }
 
         song.patterns.push_back (std::move (pattern));
         stopRows.push_back (std::move (stops));
+        steering.push_back (std::move (steers));
     }
 }
 
@@ -155,7 +159,8 @@ std::optional<TrackerSong> loadSong (const std::uint8_t* bytes, std::size_t leng
         song.channelMuted.push_back (interactive != nullptr && interactive->get_channel_mute_status (static_cast<std::int32_t> (c)));
 
     tracker::StopRows stopRows;
-    readPatterns (library, song, stopRows);
+    tracker::Steering steering;
+    readPatterns (library, song, stopRows, steering);
 
     // Synth instruments would take their samples out of the PCM ones, but the library of this
     // system runs no synth scripts, so no sample is one.
@@ -163,7 +168,7 @@ std::optional<TrackerSong> loadSong (const std::uint8_t* bytes, std::size_t leng
     readSamples (library, facts, song);
     readInstruments (library, facts, song);
 
-    if (! tracker::playThrough (bytes, length, module, stopRows, song, way))
+    if (! tracker::playThrough (bytes, length, module, stopRows, steering, song, way))
         return std::nullopt;
     return song;
 }
