@@ -56,9 +56,13 @@ void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::Stop
             for (std::int32_t c = 0; c < channels; ++c)
             {
                 const auto value = [&] (int command) { return module.get_pattern_row_channel_command (p, r, c, command); };
-                const tracker::RawCell raw { value (openmpt::module::command_note),          value (openmpt::module::command_instrument),
-                                             value (openmpt::module::command_volumeffect),   value (openmpt::module::command_effect),
-                                             value (openmpt::module::command_volume),        value (openmpt::module::command_parameter) };
+                tracker::RawCell raw { value (openmpt::module::command_note), value (openmpt::module::command_instrument),
+                                       value (openmpt::module::command_volumeffect), value (openmpt::module::command_effect) };
+                // Each question costs the library a lookup; a value means something only with its command.
+                if (raw.volumeCommand == tracker::volumeCommand::volume)
+                    raw.volumeValue = value (openmpt::module::command_volume);
+                if (raw.effect != 0)
+                    raw.parameter = value (openmpt::module::command_parameter);
                 pattern.cells.push_back (tracker::reduceCell (raw));
                 if (! stops.empty() && raw.effect == tracker::effect::speed && raw.parameter == 0)
                     stops[static_cast<std::size_t> (r)] = true;
