@@ -288,11 +288,21 @@ bool reckonThrough (const Ticks& ticks, const StopRows& stopRows, TrackerSong& s
     std::size_t run = 0;
     std::uint64_t runEnd = runs.front().ticks * renderedTickFrames (runs.front().tempo);
 
+    // A piece's size and share of a tick change only with the tempo; most songs keep theirs for long.
+    std::optional<std::int32_t> pieceTempo;
+    std::uint64_t piece = 0;
+    double pieceTicks = 0;
+
     for (;;)
     {
         const auto tempo = framesRendered == 0 ? ticks.startTempo : runs[run].tempo;
-        const auto perTick = framesPerTick (tempo);
-        const std::uint64_t piece = pieceFrames (perTick);
+        if (pieceTempo != tempo)
+        {
+            pieceTempo = tempo;
+            const auto perTick = framesPerTick (tempo);
+            piece = pieceFrames (perTick);
+            pieceTicks = static_cast<double> (piece) / perTick;
+        }
 
         // The piece reaches into the row after the end. Rendering records that row and drops it
         // again when the song ends, unless the song ends on the row it began with.
@@ -321,8 +331,7 @@ bool reckonThrough (const Ticks& ticks, const StopRows& stopRows, TrackerSong& s
         }
 
         if (play.inPlayedRow)
-            play.timings.back().ticks += static_cast<double> (piece) / perTick;
-
+            play.timings.back().ticks += pieceTicks;
     }
 
     drawTempo (play.timings, song);
