@@ -332,6 +332,13 @@ bool reckonThrough (const Ticks& ticks, const StopRows& stopRows, TrackerSong& s
 
         if (play.inPlayedRow)
             play.timings.back().ticks += pieceTicks;
+
+        // The pieces that follow within the same run, at the tempo this one was sized for,
+        // change nothing but the sums.
+        if (tick.tempo == *pieceTempo)
+            for (const auto stay = std::min (runEnd, songFrames); framesRendered + piece <= stay; framesRendered += piece)
+                if (play.inPlayedRow)
+                    play.timings.back().ticks += pieceTicks;
     }
 
     drawTempo (play.timings, song);
