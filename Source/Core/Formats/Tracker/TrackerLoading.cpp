@@ -146,7 +146,7 @@ void readInstruments (openmpt::module_ext& module, const tracker::ModuleSamples&
 
 std::optional<TrackerSong> loadSong (const std::uint8_t* bytes, std::size_t length, tracker::PlayWay way)
 {
-    tracker::Module module (bytes, length);
+    tracker::Module module (bytes, length, tracker::LibrarySamples::skipped);
     auto& library = module.library();
     library.set_repeat_count (0);
 
