@@ -106,19 +106,6 @@ TEST (TrackerPlayThrough, SteppingTheTicksLearnsWhatRenderingLearns)
         expectTicksAgree (moduleOf (c), c.what);
 }
 
-TEST (TrackerPlayThrough, SteppingTheTicksLearnsWhatRenderingLearnsOfRealModules)
-{
-    TONVIK_REQUIRE_FIXTURES (folder, "tracker-modules");
-    for (const auto& entry : std::filesystem::directory_iterator (folder))
-    {
-        const auto extension = entry.path().extension().string();
-        if (extension.size() < 2 || ! tonvik::isTrackerExtension (extension.substr (1)))
-            continue;
-        const auto bytes = readBytes (entry.path());
-        expectTicksAgree (Bytes (bytes.begin(), bytes.end()), entry.path().filename().string());
-    }
-}
-
 TEST (TrackerPlayThrough, WalkingThePatternsLearnsWhatRenderingLearns)
 {
     const PlayCase cases[] = {
@@ -142,7 +129,9 @@ TEST (TrackerPlayThrough, WalkingThePatternsLearnsWhatRenderingLearns)
         expectWayAgrees (moduleOf (c), PlayWay::walkedOnly, c.what);
 }
 
-TEST (TrackerPlayThrough, WalkingThePatternsLearnsWhatRenderingLearnsOfRealModules)
+/** Every real module: stepping its ticks vouches for it and learns what rendering learns, and
+    so does walking its patterns, which follows every command these MOD, S3M, XM and IT files use. */
+TEST (TrackerPlayThrough, SteppingAndWalkingLearnWhatRenderingLearnsOfRealModules)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "tracker-modules");
     for (const auto& entry : std::filesystem::directory_iterator (folder))
@@ -153,7 +142,12 @@ TEST (TrackerPlayThrough, WalkingThePatternsLearnsWhatRenderingLearnsOfRealModul
         const auto bytes = readBytes (entry.path());
         const Bytes module (bytes.begin(), bytes.end());
         const auto name = entry.path().filename().string();
-        if (const auto walked = loadedBy (module, PlayWay::walkedOnly))
+        expectTicksAgree (module, name);
+
+        const auto walked = loadedBy (module, PlayWay::walkedOnly);
+        const bool walkable = extension == ".mod" || extension == ".s3m" || extension == ".xm" || extension == ".it";
+        EXPECT_EQ (walked.has_value(), walkable) << name;
+        if (walked)
             expectSamePlay (*walked, *loadedBy (module, PlayWay::rendered), name);
     }
 }
