@@ -42,6 +42,17 @@ void expectWayAgrees (const Bytes& module, PlayWay way, const std::string& what)
 
 void expectTicksAgree (const Bytes& module, const std::string& what) { expectWayAgrees (module, PlayWay::ticksOnly, what); }
 
+/** The quick `way` does not vouch for the module, and the quickest way still learns what
+    rendering learns. */
+void expectLeftToTheNextWay (const Bytes& module, PlayWay way, const std::string& what)
+{
+    EXPECT_FALSE (loadedBy (module, way)) << what;
+    const auto quickest = loadedBy (module, PlayWay::quickest);
+    const auto rendered = loadedBy (module, PlayWay::rendered);
+    ASSERT_TRUE (quickest && rendered) << what;
+    expectSamePlay (*quickest, *rendered, what);
+}
+
 struct PlayCase
 {
     const char* what;
@@ -152,8 +163,7 @@ TEST (TrackerPlayThrough, SteppingAndWalkingLearnWhatRenderingLearnsOfRealModule
     }
 }
 
-/** Cases the walk leaves to the player: it does not vouch, and the quickest way still learns
-    what rendering learns. */
+/** Cases the walk leaves to the player. */
 TEST (TrackerPlayThrough, ModulesTheWalkDoesNotFollowAreLeftToThePlayer)
 {
     const PlayCase cases[] = {
@@ -174,14 +184,7 @@ TEST (TrackerPlayThrough, ModulesTheWalkDoesNotFollowAreLeftToThePlayer)
         { "IT fine pattern delay", buildIt, 1, { 0 }, 6, 125, { { 0, 1, 1, 0, 0, letter ('S'), 0x63 } } },
     };
     for (const auto& c : cases)
-    {
-        const auto module = moduleOf (c);
-        EXPECT_FALSE (loadedBy (module, PlayWay::walkedOnly)) << c.what;
-        const auto quickest = loadedBy (module, PlayWay::quickest);
-        const auto rendered = loadedBy (module, PlayWay::rendered);
-        ASSERT_TRUE (quickest && rendered) << c.what;
-        expectSamePlay (*quickest, *rendered, c.what);
-    }
+        expectLeftToTheNextWay (moduleOf (c), PlayWay::walkedOnly, c.what);
 }
 
 TEST (TrackerPlayThrough, ModulesTheTicksCannotVouchForAreRendered)
@@ -195,13 +198,6 @@ TEST (TrackerPlayThrough, ModulesTheTicksCannotVouchForAreRendered)
           { { 0, 2, 1, 0, 0, letter ('T'), 0x18 }, { 0, 3, 1, 0, 0, letter ('T'), 0x00 } } },
     };
     for (const auto& c : cases)
-    {
-        const auto module = moduleOf (c);
-        EXPECT_FALSE (loadedBy (module, PlayWay::ticksOnly)) << c.what;
-        const auto quickest = loadedBy (module, PlayWay::quickest);
-        const auto rendered = loadedBy (module, PlayWay::rendered);
-        ASSERT_TRUE (quickest && rendered) << c.what;
-        expectSamePlay (*quickest, *rendered, c.what);
-    }
+        expectLeftToTheNextWay (moduleOf (c), PlayWay::ticksOnly, c.what);
 }
 } // namespace
