@@ -26,6 +26,16 @@ std::vector<std::uint8_t> pcmFromStored (const ModuleBytes& file, std::uint64_t 
     std::vector<std::uint8_t> pcm (static_cast<std::size_t> (present * channels * bytesPerValue));
     const auto* source = file.data + offset;
 
+    // Most modules store their data as it is given: a copy, with the sign bit flipped when stored unsigned.
+    if (! stored.delta && ! stored.bigEndian && (channels == 1 || ! stored.planar))
+    {
+        std::copy (source, source + pcm.size(), pcm.begin());
+        if (stored.isUnsigned)
+            for (auto i = bytesPerValue - 1; i < pcm.size(); i += bytesPerValue)
+                pcm[i] ^= 0x80;
+        return pcm;
+    }
+
     for (std::uint64_t channel = 0; channel < channels; ++channel)
     {
         std::int32_t running = 0;

@@ -28,15 +28,20 @@ inline constexpr std::uint8_t vibrato = 5;
 inline constexpr std::uint8_t tonePortamentoVolume = 6;
 inline constexpr std::uint8_t vibratoVolume = 7;
 inline constexpr std::uint8_t sampleOffset = 10;
+inline constexpr std::uint8_t positionJump = 12;
 inline constexpr std::uint8_t volume = 13;
+inline constexpr std::uint8_t patternBreak = 14;
 inline constexpr std::uint8_t retrigger = 15;
 inline constexpr std::uint8_t speed = 16;
+inline constexpr std::uint8_t tempo = 17;
 inline constexpr std::uint8_t modExtended = 19;
 inline constexpr std::uint8_t s3mExtended = 20;
 inline constexpr std::uint8_t keyOff = 25;
 inline constexpr std::uint8_t fineVibrato = 26;
 inline constexpr std::uint8_t extraFinePortamento = 28;
 inline constexpr std::uint8_t delayCut = 33;
+/** Widens the parameter of the command in the row above. */
+inline constexpr std::uint8_t extendedParameter = 34;
 // Automatic portamento and tone portamento over a duration come with later versions of the
 // library, whose formats the version of this system does not load; no cell carries them yet.
 inline constexpr std::uint8_t autoPortamentoUp = 50;

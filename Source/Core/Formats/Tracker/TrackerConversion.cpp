@@ -6,8 +6,10 @@
 #include "Core/Music/ProjectTree.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace tonvik
 {
@@ -65,9 +67,17 @@ XmlNode noteClip (double duration, std::shared_ptr<NoteRecords> notes)
 
 std::vector<XmlNode> scenes (const TrackerSong& song, const std::vector<std::int32_t>& channels, FindingTally& findings)
 {
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> speeds;
+    // Per pattern and row, the speed the row is first played at.
+    std::vector<std::vector<std::optional<std::uint32_t>>> speeds (song.patterns.size());
     for (const auto& played : song.playedRows)
-        speeds.try_emplace ({ played.pattern, played.row }, played.speed);
+    {
+        if (played.pattern >= speeds.size() || played.row >= song.patterns[played.pattern].rows)
+            continue;
+        auto& rows = speeds[played.pattern];
+        rows.resize (song.patterns[played.pattern].rows);
+        if (! rows[played.row])
+            rows[played.row] = played.speed;
+    }
 
     std::vector<XmlNode> result;
     for (std::size_t p = 0; p < song.patterns.size(); ++p)
@@ -80,9 +90,9 @@ std::vector<XmlNode> scenes (const TrackerSong& song, const std::vector<std::int
         for (std::uint32_t r = 0; r < pattern.rows; ++r)
         {
             RowRef ref { static_cast<std::int32_t> (p), static_cast<std::int32_t> (r) };
-            if (const auto found = speeds.find ({ static_cast<std::uint32_t> (p), r }); found != speeds.end())
+            if (r < speeds[p].size() && speeds[p][r])
             {
-                ref.speed = static_cast<std::int32_t> (found->second);
+                ref.speed = static_cast<std::int32_t> (*speeds[p][r]);
                 ref.speedKnown = true;
             }
             rows.push_back (ref);

@@ -37,7 +37,7 @@ std::uint64_t fnv1a (const std::vector<std::uint8_t>& bytes)
 
 bool classicMod (const std::string& type) { return type == "mod" || type == "stk"; }
 
-void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::StopRows& stopRows)
+void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::StopRows& stopRows, tracker::Steering& steering)
 {
     const auto patterns = module.get_num_patterns();
     const auto channels = static_cast<std::int32_t> (song.channelCount);
@@ -49,23 +49,31 @@ void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::Stop
         pattern.rows = static_cast<std::uint32_t> (rows);
         pattern.cells.reserve (static_cast<std::size_t> (rows) * song.channelCount);
         std::vector<bool> stops (classicMod (song.type) ? static_cast<std::size_t> (rows) : 0);
+        std::vector<tracker::SteeringCommand> steers;
 
         for (std::int32_t r = 0; r < rows; ++r)
         {
             for (std::int32_t c = 0; c < channels; ++c)
             {
                 const auto value = [&] (int command) { return module.get_pattern_row_channel_command (p, r, c, command); };
-                const tracker::RawCell raw { value (openmpt::module::command_note),          value (openmpt::module::command_instrument),
-                                             value (openmpt::module::command_volumeffect),   value (openmpt::module::command_effect),
-                                             value (openmpt::module::command_volume),        value (openmpt::module::command_parameter) };
+                tracker::RawCell raw { value (openmpt::module::command_note), value (openmpt::module::command_instrument),
+                                       value (openmpt::module::command_volumeffect), value (openmpt::module::command_effect) };
+                // Each question costs the library a lookup; a value means something only with its command.
+                if (raw.volumeCommand == tracker::volumeCommand::volume)
+                    raw.volumeValue = value (openmpt::module::command_volume);
+                if (raw.effect != 0)
+                    raw.parameter = value (openmpt::module::command_parameter);
                 pattern.cells.push_back (tracker::reduceCell (raw));
                 if (! stops.empty() && raw.effect == tracker::effect::speed && raw.parameter == 0)
                     stops[static_cast<std::size_t> (r)] = true;
+                if (tracker::steers (raw.effect, raw.parameter))
+                    steers.push_back ({ static_cast<std::uint32_t> (r), raw.effect, raw.parameter });
             }
         }
 
         song.patterns.push_back (std::move (pattern));
         stopRows.push_back (std::move (stops));
+        steering.push_back (std::move (steers));
     }
 }
 
@@ -138,7 +146,7 @@ void readInstruments (openmpt::module_ext& module, const tracker::ModuleSamples&
 
 std::optional<TrackerSong> loadSong (const std::uint8_t* bytes, std::size_t length, tracker::PlayWay way)
 {
-    tracker::Module module (bytes, length);
+    tracker::Module module (bytes, length, tracker::LibrarySamples::skipped);
     auto& library = module.library();
     library.set_repeat_count (0);
 
@@ -155,7 +163,8 @@ std::optional<TrackerSong> loadSong (const std::uint8_t* bytes, std::size_t leng
         song.channelMuted.push_back (interactive != nullptr && interactive->get_channel_mute_status (static_cast<std::int32_t> (c)));
 
     tracker::StopRows stopRows;
-    readPatterns (library, song, stopRows);
+    tracker::Steering steering;
+    readPatterns (library, song, stopRows, steering);
 
     // Synth instruments would take their samples out of the PCM ones, but the library of this
     // system runs no synth scripts, so no sample is one.
@@ -163,7 +172,7 @@ std::optional<TrackerSong> loadSong (const std::uint8_t* bytes, std::size_t leng
     readSamples (library, facts, song);
     readInstruments (library, facts, song);
 
-    if (! tracker::playThrough (bytes, length, module, stopRows, song, way))
+    if (! tracker::playThrough (bytes, length, module, stopRows, steering, song, way))
         return std::nullopt;
     return song;
 }

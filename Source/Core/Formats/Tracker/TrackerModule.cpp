@@ -6,8 +6,10 @@
 namespace tonvik::tracker
 {
 // The sub-songs are only worked out on demand, for a song length at the rate then in force.
-Module::Module (const std::uint8_t* bytes, std::size_t length)
-    : module (bytes, length, log, std::map<std::string, std::string> { { "load.skip_subsongs_init", "1" } })
+Module::Module (const std::uint8_t* bytes, std::size_t length, LibrarySamples samples)
+    : module (bytes, length, log,
+              std::map<std::string, std::string> { { "load.skip_subsongs_init", "1" },
+                                                   { "load.skip_samples", samples == LibrarySamples::skipped ? "1" : "0" } })
 {
 }
 

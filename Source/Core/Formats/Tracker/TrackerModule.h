@@ -25,12 +25,20 @@ private:
     } nothing;
 };
 
+/** Whether the library loads the samples' audio too. The sample readers here take it from the
+    file themselves; only playing the song with its sound needs the library's copy. */
+enum class LibrarySamples
+{
+    loaded,
+    skipped
+};
+
 /** One module of the library, loaded from memory with its sub-songs left for later and its
     log dropped. The constructor throws as the library throws for bytes it cannot load. */
 class Module
 {
 public:
-    Module (const std::uint8_t* bytes, std::size_t length);
+    Module (const std::uint8_t* bytes, std::size_t length, LibrarySamples samples = LibrarySamples::loaded);
 
     openmpt::module_ext& library() { return module; }
 

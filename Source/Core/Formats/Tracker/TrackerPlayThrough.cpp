@@ -59,15 +59,6 @@ std::size_t pieceFrames (double perTick)
     return std::clamp<std::size_t> (static_cast<std::size_t> (perTick / 4), 1, largestPiece);
 }
 
-struct Position
-{
-    std::int32_t order = -1;
-    std::int32_t pattern = -1;
-    std::int32_t row = -1;
-
-    bool operator== (const Position&) const = default;
-};
-
 struct RowTiming
 {
     double ticks = 0;
@@ -205,26 +196,6 @@ void renderThrough (openmpt::module_ext& player, const StopRows& stopRows, Track
     drawTempo (play.timings, song);
 }
 
-/** Ticks in a row that share one position, speed and tempo. */
-struct TickRun
-{
-    Position position;
-    std::int32_t speed = 0;
-    std::int32_t tempo = 0;
-    std::uint64_t ticks = 0;
-};
-
-/** Every tick of the song as the player steps it. */
-struct Ticks
-{
-    /** The tempo before the first tick. */
-    std::int32_t startTempo = 0;
-    std::vector<TickRun> runs;
-
-    /** Where the player stands once it has found the end: the row it would go on with. */
-    Position afterEnd;
-};
-
 /** The song's length in frames at `rate` as the library works it out without playing: it gives
     all of a row's ticks the tempo the row ends with, where the player changes it tick by tick. */
 std::uint64_t libraryLengthModel (const std::vector<TickRun>& runs, std::int32_t rate)
@@ -242,18 +213,30 @@ std::uint64_t libraryLengthModel (const std::vector<TickRun>& runs, std::int32_t
     return frames;
 }
 
+/** Whether the library's own song length is what `ticks` make. It comes from the library's
+    tempo mode and swing: it matches the classic ticks the reckoning assumes only when the
+    module keeps to them. The library leaves some pattern delays and slides out of it too;
+    those modules are rendered. */
+bool libraryAgrees (openmpt::module_ext& player, const Ticks& ticks)
+{
+    std::array<float, 1> frame {};
+    for (const auto rate : { renderRate, crossCheckRate })
+    {
+        player.read (rate, 0, frame.data());
+        const auto length = player.get_duration_seconds() * rate;
+        if (! (length >= 0 && length < 1e15) || std::llround (length) != static_cast<long long> (libraryLengthModel (ticks.runs, rate)))
+            return false;
+    }
+    return true;
+}
+
 /** Steps the player tick by tick; absent when its song length disagrees with the ticks (a
     tempo mode other than the classic one) or the song runs near the longest time or the most
     rows a play-through takes, which only rendering decides exactly. */
 std::optional<Ticks> stepTicks (openmpt::module_ext& player)
 {
-    // Tick lengths at the rendering rate differ a little from their ideal; past this share of
-    // the limit the rendering way decides.
-    constexpr double nearLimit = 0.98 * maxTrackerPlaySeconds;
-
-    // More changes of state than this cannot stay within the row limit unless tempo slides
-    // split the rows; the rendering way decides those, and the list stays small.
-    constexpr std::size_t mostRuns = 4 * maxTrackerPlayedRows;
+    constexpr double nearLimit = ticksNearLimitShare * maxTrackerPlaySeconds;
+    constexpr std::size_t mostRuns = mostRunsPerPlayedRow * maxTrackerPlayedRows;
 
     silence (player);
     Ticks ticks;
@@ -280,17 +263,8 @@ std::optional<Ticks> stepTicks (openmpt::module_ext& player)
             return std::nullopt;
     }
     ticks.afterEnd = positionOf (player);
-
-    // The library's song length comes from its own tempo mode and swing: it matches the classic
-    // ticks the reckoning assumes only when the module keeps to them. The library leaves some
-    // pattern delays and slides out of it too; those modules are rendered.
-    for (const auto rate : { renderRate, crossCheckRate })
-    {
-        player.read (rate, 0, frame.data());
-        const auto length = player.get_duration_seconds() * rate;
-        if (! (length >= 0 && length < 1e15) || std::llround (length) != static_cast<long long> (libraryLengthModel (ticks.runs, rate)))
-            return std::nullopt;
-    }
+    if (! libraryAgrees (player, ticks))
+        return std::nullopt;
     return ticks;
 }
 
@@ -314,11 +288,21 @@ bool reckonThrough (const Ticks& ticks, const StopRows& stopRows, TrackerSong& s
     std::size_t run = 0;
     std::uint64_t runEnd = runs.front().ticks * renderedTickFrames (runs.front().tempo);
 
+    // A piece's size and share of a tick change only with the tempo; most songs keep theirs for long.
+    std::optional<std::int32_t> pieceTempo;
+    std::uint64_t piece = 0;
+    double pieceTicks = 0;
+
     for (;;)
     {
         const auto tempo = framesRendered == 0 ? ticks.startTempo : runs[run].tempo;
-        const auto perTick = framesPerTick (tempo);
-        const std::uint64_t piece = pieceFrames (perTick);
+        if (pieceTempo != tempo)
+        {
+            pieceTempo = tempo;
+            const auto perTick = framesPerTick (tempo);
+            piece = pieceFrames (perTick);
+            pieceTicks = static_cast<double> (piece) / perTick;
+        }
 
         // The piece reaches into the row after the end. Rendering records that row and drops it
         // again when the song ends, unless the song ends on the row it began with.
@@ -347,8 +331,14 @@ bool reckonThrough (const Ticks& ticks, const StopRows& stopRows, TrackerSong& s
         }
 
         if (play.inPlayedRow)
-            play.timings.back().ticks += static_cast<double> (piece) / perTick;
+            play.timings.back().ticks += pieceTicks;
 
+        // The pieces that follow within the same run, at the tempo this one was sized for,
+        // change nothing but the sums.
+        if (tick.tempo == *pieceTempo)
+            for (const auto stay = std::min (runEnd, songFrames); framesRendered + piece <= stay; framesRendered += piece)
+                if (play.inPlayedRow)
+                    play.timings.back().ticks += pieceTicks;
     }
 
     drawTempo (play.timings, song);
@@ -363,15 +353,43 @@ void clearPlay (TrackerSong& song)
     song.hasTempo = false;
     song.tempoChanges = false;
 }
+
+/** The song's ticks walked from its patterns, where the walk and the library's song length
+    can vouch for them. */
+std::optional<Ticks> walkTicks (openmpt::module_ext& player, const TrackerSong& song, const Steering& steering)
+{
+    CourseStart start;
+    start.type = song.type;
+    start.speed = player.get_current_speed();
+    start.tempo = player.get_current_tempo();
+    const auto orders = std::max (0, player.get_num_orders());
+    start.orders.reserve (static_cast<std::size_t> (orders));
+    for (std::int32_t o = 0; o < orders; ++o)
+        start.orders.push_back (player.get_order_pattern (o));
+
+    auto ticks = walkCourse (start, song.patterns, steering);
+    if (ticks && ! libraryAgrees (player, *ticks))
+        return std::nullopt;
+    return ticks;
+}
 } // namespace
 
 bool playThrough (const std::uint8_t* bytes, std::size_t length, Module& module, const StopRows& stopRows,
-                  TrackerSong& song, PlayWay way)
+                  const Steering& steering, TrackerSong& song, PlayWay way)
 {
     if (way == PlayWay::rendered)
     {
         renderThrough (module.library(), stopRows, song);
         return true;
+    }
+
+    if (way != PlayWay::ticksOnly)
+    {
+        if (const auto walked = walkTicks (module.library(), song, steering); walked && reckonThrough (*walked, stopRows, song))
+            return true;
+        clearPlay (song);
+        if (way == PlayWay::walkedOnly)
+            return false;
     }
 
     if (const auto ticks = stepTicks (module.library()); ticks && reckonThrough (*ticks, stopRows, song))

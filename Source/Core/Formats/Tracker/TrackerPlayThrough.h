@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Formats/Tracker/TrackerCourse.h"
 #include "Core/Formats/Tracker/TrackerModule.h"
 #include "Core/Formats/Tracker/TrackerSong.h"
 
@@ -13,10 +14,12 @@ namespace tonvik::tracker
     (a speed command of 0 in any channel). Empty for other modules. */
 using StopRows = std::vector<std::vector<bool>>;
 
-/** Steps the module's player from the start to the song's end and fills the song's played
-    rows, `tooLong`, `bpm`, `hasTempo` and `tempoChanges`. The player is used up afterwards;
-    `bytes` are the module's, loaded afresh when the quick way cannot vouch for its result.
-    With PlayWay::ticksOnly it gives false, and fills nothing, in that case. */
+/** Follows the song from the start to its end and fills the song's played rows, `tooLong`,
+    `bpm`, `hasTempo` and `tempoChanges`: walked from the patterns' `steering` where the walk
+    can vouch for it, else stepped by the module's player. The player is used up afterwards;
+    `bytes` are the module's, loaded afresh when neither quick way can vouch for its result.
+    With PlayWay::ticksOnly or PlayWay::walkedOnly it gives false, and fills nothing, when
+    that way cannot. */
 bool playThrough (const std::uint8_t* bytes, std::size_t length, Module& module, const StopRows& stopRows,
-                  TrackerSong& song, PlayWay way = PlayWay::quickest);
+                  const Steering& steering, TrackerSong& song, PlayWay way = PlayWay::quickest);
 } // namespace tonvik::tracker

@@ -187,18 +187,21 @@ TrackerRead readTrackerSong (const std::uint8_t* bytes, std::size_t length);
 
 namespace tracker
 {
-/** How a load learns the rows the song plays. Both ways give the same song: rendering mutes
-    and mixes the whole song, stepping its ticks alone is several times quicker but cannot
-    vouch for every module, and the quickest way renders those. */
+/** How a load learns the rows the song plays. Every way gives the same song: rendering mutes
+    and mixes the whole song, stepping its ticks alone is several times quicker, walking the
+    patterns' commands without the player quicker still, but neither quick way vouches for
+    every module; the quickest way walks, else steps, else renders. */
 enum class PlayWay
 {
     quickest,
     rendered,
-    ticksOnly
+    ticksOnly,
+    walkedOnly
 };
 
 /** Loads any module type the library opens; absent when it cannot, or fails while read, and
-    with PlayWay::ticksOnly also when stepping the ticks cannot vouch for the played rows. */
+    with PlayWay::ticksOnly or PlayWay::walkedOnly also when that way cannot vouch for the
+    played rows. */
 std::optional<TrackerSong> loadTracker (const std::uint8_t* bytes, std::size_t length, PlayWay way = PlayWay::quickest);
 } // namespace tracker
 } // namespace tonvik

@@ -29,15 +29,28 @@ void expectSamePlay (const tonvik::TrackerSong& stepped, const tonvik::TrackerSo
     EXPECT_EQ (stepped.tempoChanges, rendered.tempoChanges) << what;
 }
 
-/** Stepping the ticks vouches for the module and learns what rendering learns. */
-void expectTicksAgree (const Bytes& module, const std::string& what)
+/** The quick `way` vouches for the module and learns what rendering learns. */
+void expectWayAgrees (const Bytes& module, PlayWay way, const std::string& what)
 {
     const auto rendered = loadedBy (module, PlayWay::rendered);
-    const auto stepped = loadedBy (module, PlayWay::ticksOnly);
+    const auto quick = loadedBy (module, way);
     ASSERT_TRUE (rendered) << what;
-    ASSERT_TRUE (stepped) << what << ": stepping the ticks did not vouch for the song";
+    ASSERT_TRUE (quick) << what << ": the quick way did not vouch for the song";
     ASSERT_FALSE (rendered->playedRows.empty()) << what;
-    expectSamePlay (*stepped, *rendered, what);
+    expectSamePlay (*quick, *rendered, what);
+}
+
+void expectTicksAgree (const Bytes& module, const std::string& what) { expectWayAgrees (module, PlayWay::ticksOnly, what); }
+
+/** The quick `way` does not vouch for the module, and the quickest way still learns what
+    rendering learns. */
+void expectLeftToTheNextWay (const Bytes& module, PlayWay way, const std::string& what)
+{
+    EXPECT_FALSE (loadedBy (module, way)) << what;
+    const auto quickest = loadedBy (module, PlayWay::quickest);
+    const auto rendered = loadedBy (module, PlayWay::rendered);
+    ASSERT_TRUE (quickest && rendered) << what;
+    expectSamePlay (*quickest, *rendered, what);
 }
 
 struct PlayCase
@@ -104,7 +117,32 @@ TEST (TrackerPlayThrough, SteppingTheTicksLearnsWhatRenderingLearns)
         expectTicksAgree (moduleOf (c), c.what);
 }
 
-TEST (TrackerPlayThrough, SteppingTheTicksLearnsWhatRenderingLearnsOfRealModules)
+TEST (TrackerPlayThrough, WalkingThePatternsLearnsWhatRenderingLearns)
+{
+    const PlayCase cases[] = {
+        { "MOD speed and tempo changes", buildMod, 1, { 0 }, 6, 125,
+          { { 0, 8, 1, 0, 0, 0xf, 3 }, { 0, 16, 1, 0, 0, 0xf, 150 }, { 0, 24, 1, 0, 0, 0xf, 33 }, { 0, 40, 1, 0, 0, 0xf, 31 } } },
+        { "MOD the same speed twice in a row", buildMod, 1, { 0 }, 6, 125, { { 0, 8, 1, 0, 0, 0xf, 3 }, { 0, 8, 2, 0, 0, 0xf, 3 } } },
+        { "MOD pattern delays", buildMod, 1, { 0 }, 6, 125, { { 0, 4, 1, 0, 0, 0xe, 0xe2 }, { 0, 20, 1, 0, 0, 0xe, 0xef } } },
+        { "MOD breaks and jumps, the last back to the start", buildMod, 3, { 0, 1, 2 }, 6, 125,
+          { { 0, 10, 1, 0, 0, 0xd, 0x20 }, { 1, 30, 1, 0, 0, 0xb, 2 }, { 2, 40, 1, 0, 0, 0xb, 0 } } },
+        { "MOD jump and break in one row, patterns played twice", buildMod, 2, { 0, 1, 0, 1 }, 6, 125,
+          { { 0, 5, 1, 0, 0, 0xb, 2 }, { 0, 5, 2, 0, 0, 0xd, 0x10 }, { 1, 9, 1, 0, 0, 0xd, 0 } } },
+        { "MOD long delayed rows at tempo 194", buildMod, 1, { 0 }, 31, 194, { { 0, 2, 1, 0, 0, 0xe, 0xef } } },
+        { "S3M of two patterns at its own speed and tempo", buildS3m, 2, { 0, 1 }, 3, 150, {} },
+        { "XM speed, tempo, delay and jump", buildXm, 2, { 0, 1 }, 6, 125,
+          { { 0, 3, 1, 0, 0, 0xf, 4 }, { 0, 7, 1, 0, 0, 0xf, 90 }, { 0, 11, 1, 0, 0, 0xe, 0xe4 }, { 0, 30, 1, 0, 0, 0xb, 1 } } },
+        { "IT pattern delay, break and a jump forward", buildIt, 3, { 0, 1, 2 }, 6, 125,
+          { { 0, 5, 1, 0, 0, letter ('S'), 0xe2 }, { 0, 33, 1, 0, 0, letter ('C'), 0x3e }, { 1, 62, 1, 0, 0, letter ('B'), 2 },
+            { 2, 1, 1, 0, 0, letter ('T'), 0xff } } },
+    };
+    for (const auto& c : cases)
+        expectWayAgrees (moduleOf (c), PlayWay::walkedOnly, c.what);
+}
+
+/** Every real module: stepping its ticks vouches for it and learns what rendering learns, and
+    so does walking its patterns, which follows every command these MOD, S3M, XM and IT files use. */
+TEST (TrackerPlayThrough, SteppingAndWalkingLearnWhatRenderingLearnsOfRealModules)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "tracker-modules");
     for (const auto& entry : std::filesystem::directory_iterator (folder))
@@ -113,8 +151,40 @@ TEST (TrackerPlayThrough, SteppingTheTicksLearnsWhatRenderingLearnsOfRealModules
         if (extension.size() < 2 || ! tonvik::isTrackerExtension (extension.substr (1)))
             continue;
         const auto bytes = readBytes (entry.path());
-        expectTicksAgree (Bytes (bytes.begin(), bytes.end()), entry.path().filename().string());
+        const Bytes module (bytes.begin(), bytes.end());
+        const auto name = entry.path().filename().string();
+        expectTicksAgree (module, name);
+
+        const auto walked = loadedBy (module, PlayWay::walkedOnly);
+        const bool walkable = extension == ".mod" || extension == ".s3m" || extension == ".xm" || extension == ".it";
+        EXPECT_EQ (walked.has_value(), walkable) << name;
+        if (walked)
+            expectSamePlay (*walked, *loadedBy (module, PlayWay::rendered), name);
     }
+}
+
+/** Cases the walk leaves to the player. */
+TEST (TrackerPlayThrough, ModulesTheWalkDoesNotFollowAreLeftToThePlayer)
+{
+    const PlayCase cases[] = {
+        { "MOD pattern loop", buildMod, 1, { 0 }, 6, 125, { { 0, 8, 1, 0, 0, 0xe, 0x60 }, { 0, 15, 1, 0, 0, 0xe, 0x63 } } },
+        { "MOD stop by a zero speed", buildMod, 2, { 0, 1 }, 6, 125, { { 0, 10, 3, 0, 0, 0xf, 0 } } },
+        { "MOD two speeds in one row", buildMod, 1, { 0 }, 6, 125, { { 0, 8, 1, 0, 0, 0xf, 3 }, { 0, 8, 2, 0, 0, 0xf, 4 } } },
+        { "MOD delayed row that breaks", buildMod, 2, { 0, 1 }, 6, 125, { { 0, 8, 1, 0, 0, 0xe, 0xe2 }, { 0, 8, 2, 0, 0, 0xd, 0 } } },
+        { "MOD jump past the orders", buildMod, 2, { 0, 1 }, 6, 125, { { 1, 8, 1, 0, 0, 0xb, 9 } } },
+        { "MOD row that jumps to itself", buildMod, 1, { 0 }, 6, 125, { { 0, 0, 1, 0, 0, 0xb, 0 } } },
+        { "IT skipped order", buildIt, 2, { 0, 254, 1 }, 6, 125, {} },
+        // The muted player ignores an S3M's commands, as its tracker does in muted channels.
+        { "S3M tempo, break and speed", buildS3m, 2, { 0, 1 }, 6, 125,
+          { { 0, 4, 1, 0, 0, letter ('T'), 0x60 }, { 0, 20, 1, 0, 0, letter ('C'), 0x05 }, { 1, 30, 1, 0, 0, letter ('A'), 2 } } },
+        { "S3M pattern delay", buildS3m, 1, { 0 }, 6, 125, { { 0, 6, 1, 0, 0, letter ('S'), 0xe3 } } },
+        { "S3M pattern loop", buildS3m, 1, { 0 }, 6, 125, { { 0, 9, 1, 0, 0, letter ('S'), 0xb0 }, { 0, 12, 1, 0, 0, letter ('S'), 0xb2 } } },
+        { "IT tempo slides within rows", buildIt, 1, { 0 }, 6, 125,
+          { { 0, 2, 1, 0, 0, letter ('T'), 0x18 }, { 0, 10, 1, 0, 0, letter ('T'), 0x04 } } },
+        { "IT fine pattern delay", buildIt, 1, { 0 }, 6, 125, { { 0, 1, 1, 0, 0, letter ('S'), 0x63 } } },
+    };
+    for (const auto& c : cases)
+        expectLeftToTheNextWay (moduleOf (c), PlayWay::walkedOnly, c.what);
 }
 
 TEST (TrackerPlayThrough, ModulesTheTicksCannotVouchForAreRendered)
@@ -128,13 +198,6 @@ TEST (TrackerPlayThrough, ModulesTheTicksCannotVouchForAreRendered)
           { { 0, 2, 1, 0, 0, letter ('T'), 0x18 }, { 0, 3, 1, 0, 0, letter ('T'), 0x00 } } },
     };
     for (const auto& c : cases)
-    {
-        const auto module = moduleOf (c);
-        EXPECT_FALSE (loadedBy (module, PlayWay::ticksOnly)) << c.what;
-        const auto quickest = loadedBy (module, PlayWay::quickest);
-        const auto rendered = loadedBy (module, PlayWay::rendered);
-        ASSERT_TRUE (quickest && rendered) << c.what;
-        expectSamePlay (*quickest, *rendered, c.what);
-    }
+        expectLeftToTheNextWay (moduleOf (c), PlayWay::ticksOnly, c.what);
 }
 } // namespace
