@@ -17,9 +17,11 @@ namespace
 // failed files words every reason, and most match no rule at all.
 using Text = std::string_view;
 
+// The bytes are counted rather than the characters decoded: a String holds no null inside.
 Text viewOf (const juce::String& text)
 {
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+    const auto* bytes = text.toRawUTF8();
+    return { bytes, std::strlen (bytes) };
 }
 
 juce::String stringOf (Text text)

@@ -24,7 +24,7 @@ juce::String withPlaceholders (const juce::String& text,
     }
 
     juce::String result;
-    result.preallocateBytes (text.getNumBytesAsUTF8() + 16);
+    result.preallocateBytes (std::strlen (text.toRawUTF8()) + 16);
 
     auto rest = text.getCharPointer();
     auto run = rest;

@@ -20,10 +20,21 @@ bool ReasonTexts::SameBytes::operator() (const juce::String& a, const juce::Stri
 
 const juce::String& ReasonTexts::of (const juce::String& reason)
 {
-    const auto known = texts.find (reason);
-    if (known != texts.end())
-        return known->second;
-    return texts.emplace (reason, importErrorText (reason)).first->second;
+    // One hashing for a new reason too: the first poll of a large failed scan meets a thousand.
+    const auto [entry, added] = texts.try_emplace (reason);
+    if (added)
+    {
+        try
+        {
+            entry->second = importErrorText (reason);
+        }
+        catch (...)
+        {
+            texts.erase (entry);
+            throw;
+        }
+    }
+    return entry->second;
 }
 
 int handled (const ScanProgress& progress)
@@ -71,21 +82,17 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
         return juce::File();
     };
 
-    // Rows are made whole rather than filled in: assigning a text costs three atomic steps on
-    // its count, copying it one, and a poll makes tens of thousands of them.
+    // Rows are made whole in place rather than filled in or moved: assigning a text costs three
+    // atomic steps on its count, copying it one, and a poll makes tens of thousands of them.
     std::vector<ImportFileView> rows;
     rows.reserve (progress.entries.size());
     for (const auto& entry : progress.entries)
     {
         const auto raw = static_cast<std::int32_t> (entry.state);
         const auto state = raw >= ImportFileState::reading && raw <= ImportFileState::failed ? raw : ImportFileState::reading;
-        rows.push_back ({ .name = entry.name,
-                          .state = state,
-                          .text = state == ImportFileState::failed ? reasons.of (entry.detail) : entry.detail,
-                          .file = fileOf (entry.name),
-                          .rawText = entry.detail,
-                          .milliseconds = entry.elapsedMs,
-                          .slow = entry.timed });
+        // In the order of ImportFileView's fields: name, state, text, file, header, rawText, milliseconds, slow.
+        rows.emplace_back (entry.name, state, state == ImportFileState::failed ? reasons.of (entry.detail) : entry.detail,
+                           fileOf (entry.name), false, entry.detail, entry.elapsedMs, entry.timed);
     }
     return rows;
 }

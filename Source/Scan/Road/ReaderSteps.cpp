@@ -14,18 +14,34 @@ namespace ProjectScan
 {
 std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes)
 {
-    const auto failed = failurePrefix + file.getFullPathName().toStdString();
-    auto opened = tonvik::openRegularFile (file);
-    if (opened.stream == nullptr)
-        return failed;
+    const auto failed = [&] { return failurePrefix + file.getFullPathName().toStdString(); };
+    auto opened = tonvik::openRegularDescriptor (file);
+    if (opened.get() < 0)
+        return failed();
 
-    const auto length = opened.stream->getTotalLength();
+    const auto length = opened.size();
     if (length < 0)
-        return failed;
+        return failed();
     bytes.reset();
-    // Read in one go and make sure nothing was cut short: a file that shrank meanwhile is no project.
-    if (length > 0 && opened.stream->readIntoMemoryBlock (bytes, length) != static_cast<std::size_t> (length))
-        return failed;
+    if (length == 0)
+        return {};
+
+    // Read straight into the block and make sure nothing was cut short: a file that shrank
+    // meanwhile is no project. A stream would copy through an 8 KiB buffer, a system call each.
+    bytes.setSize (static_cast<std::size_t> (length), false);
+    auto* into = static_cast<char*> (bytes.getData());
+    constexpr juce::int64 largestRead = 1 << 30;
+    for (juce::int64 done = 0; done < length;)
+    {
+        const auto want = static_cast<int> (std::min (length - done, largestRead));
+        const auto got = opened.read (into + done, want);
+        done += got;
+        if (got < want)
+        {
+            bytes.setSize (static_cast<std::size_t> (done), false);
+            return failed();
+        }
+    }
     return {};
 }
 

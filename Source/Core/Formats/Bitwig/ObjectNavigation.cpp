@@ -85,28 +85,6 @@ std::optional<std::string_view> textOf (const BwDocument& document, const BwObje
     return text;
 }
 
-std::optional<std::int64_t> integerIn (const BwValue* value) noexcept
-{
-    if (value == nullptr || (value->kind != BwKind::integer && value->kind != BwKind::boolean))
-        return std::nullopt;
-
-    return value->integer();
-}
-
-std::optional<double> numberIn (const BwValue* value) noexcept
-{
-    if (value == nullptr)
-        return std::nullopt;
-
-    if (value->kind == BwKind::number)
-        return value->number();
-
-    if (value->kind == BwKind::integer)
-        return static_cast<double> (value->integer());
-
-    return std::nullopt;
-}
-
 std::optional<std::int64_t> integerOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept
 {
     return integerIn (firstValue (document, object, key));

@@ -143,9 +143,29 @@ std::optional<std::int64_t> integerOf (const BwDocument& document, const BwObjec
     converted to double. */
 std::optional<double> numberOf (const BwDocument& document, const BwObject& object, std::int32_t key) noexcept;
 
+// The two readings of one value are defined here: each note of a clip takes several of them.
+
 /** integerOf's reading of one value; nothing for a nullptr. */
-std::optional<std::int64_t> integerIn (const BwValue* value) noexcept;
+inline std::optional<std::int64_t> integerIn (const BwValue* value) noexcept
+{
+    if (value == nullptr || (value->kind != BwKind::integer && value->kind != BwKind::boolean))
+        return std::nullopt;
+
+    return value->integer();
+}
 
 /** numberOf's reading of one value; nothing for a nullptr. */
-std::optional<double> numberIn (const BwValue* value) noexcept;
+inline std::optional<double> numberIn (const BwValue* value) noexcept
+{
+    if (value == nullptr)
+        return std::nullopt;
+
+    if (value->kind == BwKind::number)
+        return value->number();
+
+    if (value->kind == BwKind::integer)
+        return static_cast<double> (value->integer());
+
+    return std::nullopt;
+}
 } // namespace tonvik::bitwig
