@@ -13,7 +13,8 @@
 //   tonvik-viewshot --settings DB [--page N] --out FILE.png
 //   tonvik-viewshot --shortcuts DB --out FILE.png
 //   tonvik-viewshot --tour DB --step N --out FILE.png
-// --table opens a 1280 x 800 window with the project table, fills it from the library DB
+// --table opens a window 800 high with the project table, as wide as its columns start (1280 at
+// least), fills it from the library DB
 // through the project list model (Name ascending, no plugin or MIDI counts, no master look-up,
 // the first row selected), writes the window's picture to FILE.png and prints on stdout one
 // JSON object with what the table shows: its columns (id, title, x, width) in display order,
@@ -92,6 +93,7 @@
 #include "UI/Arrangement/ArrangementView.h"
 #include "UI/Arrangement/ArrangementZoomControl.h"
 #include "UI/Library/LibraryView.h"
+#include "UI/Library/LibraryWidths.h"
 #include "UI/Library/ProjectRowPainter.h"
 #include "UI/Library/ProjectTable.h"
 #include "UI/Look/InterfaceFont.h"
@@ -1344,7 +1346,7 @@ int showView (const Arguments& arguments)
                 if (model.size() > 0)
                     table.selectRow (0);
             },
-            [&] { shown = describe (table); });
+            [&] { shown = describe (table); }, { std::max (screenWidth, LibraryWidths::fullTable()), screenHeight });
     }
     std::cout << juce::JSON::toString (shown, true) << std::endl;
     if (! written)

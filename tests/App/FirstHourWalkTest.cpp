@@ -57,7 +57,8 @@ int changedPixels (const juce::Image& before, const juce::Image& after, juce::Re
 
 struct Walk
 {
-    PrivateDisplay display { { 1600, 1000 } };
+    // Wide enough for the window's default width, which shows every library column whole.
+    PrivateDisplay display { { 1920, 1080 } };
     ScreenDriver screen { display.displayName() };
     // TONVIK_WALK_SHOTS keeps the screenshots where a failure can be looked at afterwards.
     juce::File shots { juce::SystemStats::getEnvironmentVariable ("TONVIK_WALK_SHOTS", {}).isNotEmpty()
@@ -318,8 +319,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     for (const auto& file : sharedProjects.findChildFiles (juce::File::findFiles, false, "*.dawproject"))
         ASSERT_TRUE (file.copyFileTo (projects.getChildFile (file.getFileName())));
     ASSERT_TRUE (writeSessionProject (projects.getChildFile ("session-clips.dawproject")));
-    // Beside them, real files of other formats, none of them with plugins (the Plugins steps
-    // below count on the session project's one).
+    // Beside them, real files of other formats, with the longest names of the shared files.
     const struct
     {
         const char* folder;
@@ -328,6 +328,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         { "ableton-als", "dawtool-example-120.als" },
         { "tracker-modules", "freedroid-starpaws.mod" },
         { "cakewalk-wrk", "seq66-longhair.wrk" },
+        { "cubase-cpr", "fgimian-Example Project (Cubase 14).cpr" },
+        { "cubase-cpr", "fgimian-Example Project (Cubase 5 64-bit).cpr" },
     };
     for (const auto& other : otherFormats)
     {
@@ -444,11 +446,16 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // The library shows the table with its bar now, a row for each format; a search keeps one project.
     const auto exportButton = walk.button ("library", libraryBar, rightmostOf);
     ASSERT_TRUE (exportButton.has_value()) << "no library bar after reading" << walk.where();
+    // Each shows its name whole at the window's default width, not cut off with an ellipsis.
     for (const auto& other : otherFormats)
     {
         const auto name = juce::File (other.file).getFileNameWithoutExtension();
         EXPECT_TRUE (walk.waitForText (name)) << "no row for " << name << walk.screenTexts();
     }
+    // The DAW column shows the tracker's long application name whole beside its badge.
+    EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.endsWith ("Generic MOD-compatible Tracker"); }))
+        << "the DAW column cuts the tracker's name" << walk.screenTexts();
+
     // The table's header sorts by the columns that can be sorted: Name turns the rows around (they
     // start in name order), the Master column's pictures leave them where they are.
     const auto headerAt = [&] (int x) { return juce::Point<int> (window->getX() + x, window->getY() + 104); };

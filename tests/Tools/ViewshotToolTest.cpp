@@ -5,6 +5,7 @@
 #include "Library/Places/TonvikPaths.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
+#include "UI/Library/LibraryWidths.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
@@ -138,7 +139,8 @@ TEST (ViewshotTool, TableOfTheViewLibrary)
     const auto [shown, picture] = viewshot (library.file);
     ASSERT_TRUE (shown.isObject());
     ASSERT_TRUE (picture.isValid());
-    EXPECT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, 1280, 800));
+    EXPECT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, std::max (1280, LibraryWidths::fullTable()), 800))
+        << "every column shows";
 
     EXPECT_EQ (columnTitles (shown), juce::StringArray ({ "Master", "Name", "Samples", "MIDI", "Key", "Tempo", "Time",
                                                           "Edited", "DAW", "Plugins", "Version", "Content" }));

@@ -1,4 +1,6 @@
+#include "PaintedText.h"
 #include "Support/MessagePump.h"
+#include "UI/Library/LibraryWidths.h"
 #include "UI/Library/ProjectRowPainter.h"
 #include "UI/Library/ProjectTable.h"
 #include "UI/Look/Palette.h"
@@ -93,7 +95,7 @@ TEST (ProjectTable, StartsSortedByNameWithTheTwelveColumns)
     EXPECT_TRUE (table.sortAscending());
     EXPECT_EQ (table.visibleOrder(), (juce::Array<int> { 1, 2, 11, 12, 3, 4, 5, 6, 7, 10, 8, 9 }));
     EXPECT_EQ (table.header().getColumnName (Column::TimeSignature), "Time");
-    EXPECT_EQ (table.header().getColumnWidth (Column::Name), 240);
+    EXPECT_EQ (table.header().getColumnWidth (Column::Name), 320);
     EXPECT_EQ (table.header().getHeight(), 30);
     EXPECT_EQ (table.listBox().getRowHeight(), 32);
     EXPECT_EQ (table.getTitle(), "Project list");
@@ -329,6 +331,28 @@ TEST (ProjectTable, NameCellsCarryTheirUidAndVersionArrow)
 
     auto* other = table.listBox().getCellComponent (Column::Name, 1);
     EXPECT_FALSE (other->getChildComponent (0)->isVisible());
+}
+
+// Names and DAW texts as real files give them, at the widths the table starts with: the
+// longest lead of a version group among the shared files with its pill, and the longest
+// application names the readers report.
+TEST (ProjectTable, StartingWidthsShowLongNamesAndDawTextsWhole)
+{
+    auto lead = rowOf ("lead");
+    lead.nameText = "fgimian-Example Project (Cubase 5 64-bit)";
+    lead.olderVersionCount = 4;
+    lead.versionGroupId = 7;
+    lead.dawText = "Generic ProTracker or compatible";
+    auto other = rowOf ("other");
+    other.nameText = "nahsra58-Student copy of SinkDown.Midi Assn 1";
+    other.dawText = "Bitwig Studio 2.1.1 Beta 1";
+    Table table;
+    table.setSize (LibraryWidths::fullTable(), 200);
+    table.setRows ({ lead, other });
+    const auto painted = paintedText (table);
+    for (const auto* text : { "fgimian-Example Project (Cubase 5 64-bit)", "+ 4 versions", "Generic ProTracker or compatible",
+                              "nahsra58-Student copy of SinkDown.Midi Assn 1", "Bitwig Studio 2.1.1 Beta 1" })
+        EXPECT_TRUE (painted.has (text)) << text << " is cut: " << painted.all();
 }
 
 TEST (ProjectTable, TooltipsAndTheEmptyState)

@@ -22,13 +22,15 @@ struct ColumnSpec
     int id, width, minimum;
 };
 
-// Titles are passed through the translation lookup where the columns are added.
+// Titles are passed through the translation lookup where the columns are added. Name and DAW
+// start wide enough for a version group's lead with its pill and for the long application
+// names trackers and beta builds write, so the window's default width shows them whole.
 const ColumnSpec columnSpecs[] = {
-    { "Master", Column::Master, 150, 40 },  { "Name", Column::Name, 240, 120 },
+    { "Master", Column::Master, 150, 40 },  { "Name", Column::Name, 320, 120 },
     { "Samples", Column::Samples, 70, 40 }, { "MIDI", Column::Midi, 70, 40 },
     { "Key", Column::Key, 80, 40 },         { "Tempo", Column::Tempo, 96, 40 },
     { "Time", Column::TimeSignature, 82, 36 }, { "Edited", Column::Edited, 110, 60 },
-    { "DAW", Column::Daw, 110, 50 },        { "Plugins", Column::Plugins, 90, 60 },
+    { "DAW", Column::Daw, 190, 50 },        { "Plugins", Column::Plugins, 90, 60 },
     { "Version", Column::Version, 70, 40 }, { "Content", Column::Content, 160, 60 },
 };
 
