@@ -209,6 +209,8 @@ void ArrangementView::mouseDrag (const juce::MouseEvent& event)
     {
         setScrollPosition (panPressScroll - juce::Point<int> (dx, dy));
         noteUserScroll();
+        if (onUserScrolled)
+            onUserScrolled();
         return;
     }
 
@@ -294,6 +296,8 @@ void ArrangementView::mouseWheelMove (const juce::MouseEvent& event, const juce:
     }
     setScrollPosition (target);
     noteUserScroll();
+    if (onUserScrolled)
+        onUserScrolled();
 }
 
 //==============================================================================
@@ -330,7 +334,11 @@ void ArrangementView::scrollBarMoved (juce::ScrollBar* bar, double start)
     repaintAll();
     refreshHoverFromMouse();
     if (! fromCode)
+    {
         noteUserScroll();
+        if (onUserScrolled)
+            onUserScrolled();
+    }
 }
 
 void ArrangementView::noteUserScroll()

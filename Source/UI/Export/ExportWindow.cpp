@@ -165,6 +165,8 @@ void ExportWindow::closeWindow()
     if (onClosing)
         onClosing();
     setVisible (false);
+    if (onHidden)
+        onHidden();
     if (onClosed)
         onClosed();
 }

@@ -54,6 +54,8 @@ bool SessionView::moveSelection (int dx, int dy)
     selectedSample = cell.sampleId;
     repaintFirstCellOf (before);
     repaint (gridArea);
+    if (onSelectCell)
+        onSelectCell (cell.clipId);
     revealClip (cell.clipId);
     return true;
 }

@@ -88,6 +88,8 @@ void StudioTiles::rebuildLayout()
 void StudioTiles::resized()
 {
     rebuildLayout();
+    if (onLayout)
+        onLayout();
 }
 
 void StudioTiles::setTiles (std::vector<StudioTileView> newTiles)
