@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <unordered_set>
@@ -183,7 +184,7 @@ public:
 private:
     struct OpenElement
     {
-        XmlNode* node;         // stays put: only the innermost open element's children grow
+        XmlNode* node;         // stays put: only the innermost open element's staged children grow
         std::string_view name; // as written in the text
         bool holdsNotes = false;
         std::size_t hintedRecords = 0;
@@ -201,7 +202,6 @@ private:
     {
         std::string_view name;
         std::vector<std::string_view> attributeNames; // in the text, in order
-        std::size_t children = 0;
         std::size_t records = 0;
     };
 
@@ -220,10 +220,14 @@ private:
 
     XmlNode root;
     std::vector<OpenElement> open;
-    // Siblings of one name mostly hold as many attributes and children as each other, so the
-    // lists are reserved at the size the last one of that level and name reached, and trimmed
-    // to their exact size when that guess is wrong.
+    // Siblings of one name mostly hold as many attributes as each other, so the lists are
+    // reserved at the size the last one of that level and name reached, and trimmed to their
+    // exact size when that guess is wrong.
     std::vector<Shape> shapes;
+    // The children of each open element, by level, until its end tag gives their number: the
+    // element's own list is then allocated once at its size, and these keep their capacity for
+    // the next element of that level.
+    std::vector<std::vector<XmlNode>> stagedChildren;
     AttributeList declaration;
     std::unordered_set<std::string_view> seenNames;
     std::vector<std::string_view> attributeNames;
@@ -716,14 +720,14 @@ private:
 
     /** Turns the records read so far under `notes` into the Note children they stand for, so
         that a child read next comes after them. */
-    static void turnRecordsIntoElements (OpenElement& notes)
+    static void turnRecordsIntoElements (OpenElement& notes, std::vector<XmlNode>& children)
     {
         if (notes.records == nullptr || notes.records->notes.empty())
             return;
 
         auto& list = *notes.records;
         for (const auto& note : list.notes)
-            notes.node->children.push_back (noteElement (list, note));
+            children.push_back (noteElement (list, note));
 
         list.notes.clear();
         list.texts.clear();
@@ -790,10 +794,9 @@ private:
 #endif
     }
 
-    void rememberShape (std::size_t level, std::string_view name, std::size_t children, std::size_t records = 0)
+    void rememberShape (std::size_t level, std::string_view name, std::size_t records = 0)
     {
         shapes[level].name = name;
-        shapes[level].children = children;
         shapes[level].records = records;
     }
 
@@ -814,7 +817,7 @@ private:
         {
             if (nameView == "Note" && readNoteRecord (s))
                 return true;
-            turnRecordsIntoElements (open.back());
+            turnRecordsIntoElements (open.back(), stagedChildren[level - 1]);
         }
 
         XmlNode* node = &root;
@@ -822,14 +825,13 @@ private:
         if (level == 0)
             root.name.assign (nameView);
         else
-            node = &newChild (open.back().node->children, nameView);
+            node = &newChild (stagedChildren[level - 1], nameView);
 
         if (shapes.size() <= level)
             shapes.resize (level + 1);
 
         auto& shape = shapes[level];
         const bool hinted = sameName (nameView, shape.name);
-        const std::size_t hintedChildren = hinted ? shape.children : 0;
         const auto& expectedNames = hinted ? shape.attributeNames : noNames;
         attributeNames.clear();
         bool empty = false;
@@ -860,11 +862,12 @@ private:
 
         if (empty)
         {
-            rememberShape (level, nameView, 0);
+            rememberShape (level, nameView);
             return true;
         }
 
-        node->children.reserve (hintedChildren);
+        if (stagedChildren.size() <= level)
+            stagedChildren.resize (level + 1);
         const bool holdsNotes = options.notesAsRecords && nameView == "Notes";
         open.push_back ({ node, nameView, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
         return true;
@@ -879,6 +882,7 @@ private:
             ++s;
 
         auto* node = open.back().node;
+        auto& children = stagedChildren[open.size() - 1];
         const auto openName = open.back().name;
 
         if (! sameName ({ name, static_cast<std::size_t> (s - name) }, openName))
@@ -899,6 +903,12 @@ private:
             node->noteRecords.list = std::move (records);
         }
 
+        if (! children.empty())
+        {
+            node->children.assign (std::make_move_iterator (children.begin()), std::make_move_iterator (children.end()));
+            children.clear();
+        }
+
         if (! node->children.empty() || recordCount > 0)
         {
             // Beside child elements only blanks may stand, and they are dropped.
@@ -907,10 +917,7 @@ private:
             node->text = std::string();
         }
 
-        if (node->children.capacity() != node->children.size())
-            node->children.shrink_to_fit();
-
-        rememberShape (open.size(), openName, node->children.size(), recordCount);
+        rememberShape (open.size(), openName, recordCount);
         return true;
     }
 
