@@ -220,10 +220,11 @@ private:
 
     XmlNode root;
     std::vector<OpenElement> open;
-    // Siblings of one name mostly hold as many attributes as each other, so the lists are
-    // reserved at the size the last one of that level and name reached, and trimmed to their
-    // exact size when that guess is wrong.
+    // Siblings of one name mostly hold the same attributes in the same order, so the names of
+    // the last one of that level and name are tried first.
     std::vector<Shape> shapes;
+    // An element's attributes as they are read; its own list then takes them at their number.
+    AttributeList stagedAttributes;
     // The children of each open element, by level, until its end tag gives their number: the
     // element's own list is then allocated once at its size, and these keep their capacity for
     // the next element of that level.
@@ -738,7 +739,8 @@ private:
         last element of this level and name. */
     bool readAttributes (XmlNode& node, bool& empty, const std::vector<std::string_view>& expected)
     {
-        auto& list = node.attributes;
+        auto& list = stagedAttributes;
+        list.clear();
         const char* s = p;
         bool asExpected = true;
 
@@ -778,8 +780,7 @@ private:
             && repeatsAName (attributeNames, [] (std::string_view name) { return name; }, seenNames))
             return false;
 
-        if (list.capacity() != list.size())
-            list.shrink_to_fit();
+        node.attributes.assign (std::make_move_iterator (list.begin()), std::make_move_iterator (list.end()));
         return true;
     }
 
@@ -849,7 +850,6 @@ private:
         else if (isIn (*s, blankByte))
         {
             p = s;
-            node->attributes.reserve (expectedNames.size());
             if (! readAttributes (*node, empty, expectedNames))
                 return false;
         }
