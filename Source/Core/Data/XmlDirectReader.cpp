@@ -184,8 +184,9 @@ public:
 private:
     struct OpenElement
     {
-        XmlNode* node;         // stays put: only the innermost open element's staged children grow
+        XmlNode* node;         // stays put: only the innermost open element's children grow
         std::string_view name; // as written in the text
+        bool staged = false;   // its children wait in stagedChildren rather than in its own list
         bool holdsNotes = false;
         std::size_t hintedRecords = 0;
         // A Notes element's notes read as records since its last Note child element: they stand
@@ -202,6 +203,7 @@ private:
     {
         std::string_view name;
         std::vector<std::string_view> attributeNames; // in the text, in order
+        std::size_t children = 0;
         std::size_t records = 0;
     };
 
@@ -220,14 +222,14 @@ private:
 
     XmlNode root;
     std::vector<OpenElement> open;
-    // Siblings of one name mostly hold the same attributes in the same order, so the names of
-    // the last one of that level and name are tried first.
+    // Siblings of one name mostly hold the same attributes in the same order, so an element's
+    // list is reserved at the size the last one of that level and name reached and its names are
+    // tried first; a guess that proves wrong is trimmed. Without a guess the attributes are read
+    // into one reused list, so that the element's own is allocated once at its size.
     std::vector<Shape> shapes;
-    // An element's attributes as they are read; its own list then takes them at their number.
     AttributeList stagedAttributes;
-    // The children of each open element, by level, until its end tag gives their number: the
-    // element's own list is then allocated once at its size, and these keep their capacity for
-    // the next element of that level.
+    // Children are reserved the same way. Without a guess they wait here, by level, until the
+    // end tag gives their number; these lists keep their capacity for the next element.
     std::vector<std::vector<XmlNode>> stagedChildren;
     AttributeList declaration;
     std::unordered_set<std::string_view> seenNames;
@@ -739,7 +741,8 @@ private:
         last element of this level and name. */
     bool readAttributes (XmlNode& node, bool& empty, const std::vector<std::string_view>& expected)
     {
-        auto& list = stagedAttributes;
+        const bool guessed = ! expected.empty();
+        auto& list = guessed ? node.attributes : stagedAttributes;
         list.clear();
         const char* s = p;
         bool asExpected = true;
@@ -780,8 +783,17 @@ private:
             && repeatsAName (attributeNames, [] (std::string_view name) { return name; }, seenNames))
             return false;
 
-        node.attributes.assign (std::make_move_iterator (list.begin()), std::make_move_iterator (list.end()));
+        if (! guessed)
+            node.attributes.assign (std::make_move_iterator (list.begin()), std::make_move_iterator (list.end()));
+        else if (list.capacity() != list.size())
+            list.shrink_to_fit();
         return true;
+    }
+
+    /** Where the next child of the innermost open element goes. */
+    std::vector<XmlNode>& childrenOfInnermost() noexcept
+    {
+        return open.back().staged ? stagedChildren[open.size() - 1] : open.back().node->children;
     }
 
     static XmlNode& newChild (std::vector<XmlNode>& children, std::string_view name)
@@ -795,9 +807,10 @@ private:
 #endif
     }
 
-    void rememberShape (std::size_t level, std::string_view name, std::size_t records = 0)
+    void rememberShape (std::size_t level, std::string_view name, std::size_t children, std::size_t records = 0)
     {
         shapes[level].name = name;
+        shapes[level].children = children;
         shapes[level].records = records;
     }
 
@@ -818,7 +831,7 @@ private:
         {
             if (nameView == "Note" && readNoteRecord (s))
                 return true;
-            turnRecordsIntoElements (open.back(), stagedChildren[level - 1]);
+            turnRecordsIntoElements (open.back(), childrenOfInnermost());
         }
 
         XmlNode* node = &root;
@@ -826,13 +839,14 @@ private:
         if (level == 0)
             root.name.assign (nameView);
         else
-            node = &newChild (stagedChildren[level - 1], nameView);
+            node = &newChild (childrenOfInnermost(), nameView);
 
         if (shapes.size() <= level)
             shapes.resize (level + 1);
 
         auto& shape = shapes[level];
         const bool hinted = sameName (nameView, shape.name);
+        const std::size_t hintedChildren = hinted ? shape.children : 0;
         const auto& expectedNames = hinted ? shape.attributeNames : noNames;
         attributeNames.clear();
         bool empty = false;
@@ -850,6 +864,7 @@ private:
         else if (isIn (*s, blankByte))
         {
             p = s;
+            node->attributes.reserve (expectedNames.size());
             if (! readAttributes (*node, empty, expectedNames))
                 return false;
         }
@@ -862,14 +877,16 @@ private:
 
         if (empty)
         {
-            rememberShape (level, nameView);
+            rememberShape (level, nameView, 0);
             return true;
         }
 
-        if (stagedChildren.size() <= level)
+        const bool staged = hintedChildren == 0;
+        if (staged && stagedChildren.size() <= level)
             stagedChildren.resize (level + 1);
+        node->children.reserve (hintedChildren);
         const bool holdsNotes = options.notesAsRecords && nameView == "Notes";
-        open.push_back ({ node, nameView, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
+        open.push_back ({ node, nameView, staged, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
         return true;
     }
 
@@ -882,8 +899,8 @@ private:
             ++s;
 
         auto* node = open.back().node;
-        auto& children = stagedChildren[open.size() - 1];
         const auto openName = open.back().name;
+        const bool staged = open.back().staged;
 
         if (! sameName ({ name, static_cast<std::size_t> (s - name) }, openName))
             return false;
@@ -903,10 +920,15 @@ private:
             node->noteRecords.list = std::move (records);
         }
 
-        if (! children.empty())
+        if (staged)
         {
+            auto& children = stagedChildren[open.size()];
             node->children.assign (std::make_move_iterator (children.begin()), std::make_move_iterator (children.end()));
             children.clear();
+        }
+        else if (node->children.capacity() != node->children.size())
+        {
+            node->children.shrink_to_fit();
         }
 
         if (! node->children.empty() || recordCount > 0)
@@ -917,7 +939,7 @@ private:
             node->text = std::string();
         }
 
-        rememberShape (open.size(), openName, recordCount);
+        rememberShape (open.size(), openName, node->children.size(), recordCount);
         return true;
     }
 
