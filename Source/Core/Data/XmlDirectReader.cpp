@@ -742,8 +742,9 @@ private:
     bool readAttributes (XmlNode& node, bool& empty, const std::vector<std::string_view>& expected)
     {
         const bool guessed = ! expected.empty();
+        if (! guessed)
+            stagedAttributes.clear();
         auto& list = guessed ? node.attributes : stagedAttributes;
-        list.clear();
         const char* s = p;
         bool asExpected = true;
 
