@@ -243,3 +243,28 @@ TEST (XmlDirectReader, ANoteRepeatingTheFieldsBeforeItReadsAsAnyOther)
     const std::string cut = R"(<P><Notes><Note time="0" key="60"/><Note time="1" key="6)";
     EXPECT_EQ (describe (tonvik::readXml (cut, { .notesAsRecords = true })), describe (tonvik::readXml (cut)));
 }
+
+// Siblings of one name are read into lists sized by the sibling before them; every way the next
+// one can differ (more, fewer or no children and attributes, deeper elements open while its
+// list grows, notes turned back into elements behind a child) must read as the parser reads it.
+TEST (XmlDirectReader, SiblingsUnlikeTheOneBeforeReadAsThemselves)
+{
+    const char* documents[] = {
+        "<P><T a=\"1\"><C/><C/></T><T a=\"2\"><C/><C/><C/><C/><C/></T><T a=\"3\"/><T><C/></T></P>",
+        "<P><T><C><D x=\"1\"/></C></T><T><C><D x=\"2\"/><D/><D y=\"3\" z=\"4\"/></C><C/><C><D/></C></T></P>",
+        "<P><T a=\"1\" b=\"2\" c=\"3\"/><T a=\"1\"/><T/><T b=\"2\" a=\"1\"/><T a=\"1\" b=\"2\" c=\"3\" d=\"4\"/></P>",
+        "<P><T><C>x</C><C><E/></C></T><T><C><E/><E><F/></E></C><C>y</C></T><T>  </T></P>",
+        "<P><A><B><C/></B></A><A><B><C/><C/></B><B/></A><B><C/><C/><C/></B><A/></P>",
+        "<P><Notes><Note time=\"0\" key=\"1\"/><X/><Note time=\"1\" key=\"2\"/></Notes>"
+        "<Notes><Note time=\"2\" key=\"3\"/><Note time=\"3\" key=\"4\"/><X/><X/></Notes><Notes/></P>",
+    };
+
+    for (const char* document : documents)
+    {
+        SCOPED_TRACE (document);
+        ASSERT_TRUE (readXmlDirectly (document).has_value());
+        for (const bool records : { false, true })
+            EXPECT_EQ (describe (tonvik::readXml (document, { .notesAsRecords = records })),
+                       describe (tonvik::readXmlThroughParser (document)));
+    }
+}

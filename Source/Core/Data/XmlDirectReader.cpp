@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <unordered_set>
@@ -185,6 +186,7 @@ private:
     {
         XmlNode* node;         // stays put: only the innermost open element's children grow
         std::string_view name; // as written in the text
+        bool staged = false;   // its children wait in stagedChildren rather than in its own list
         bool holdsNotes = false;
         std::size_t hintedRecords = 0;
         // A Notes element's notes read as records since its last Note child element: they stand
@@ -220,10 +222,15 @@ private:
 
     XmlNode root;
     std::vector<OpenElement> open;
-    // Siblings of one name mostly hold as many attributes and children as each other, so the
-    // lists are reserved at the size the last one of that level and name reached, and trimmed
-    // to their exact size when that guess is wrong.
+    // Siblings of one name mostly hold the same attributes in the same order, so an element's
+    // list is reserved at the size the last one of that level and name reached and its names are
+    // tried first; a guess that proves wrong is trimmed. Without a guess the attributes are read
+    // into one reused list, so that the element's own is allocated once at its size.
     std::vector<Shape> shapes;
+    AttributeList stagedAttributes;
+    // Children are reserved the same way. Without a guess they wait here, by level, until the
+    // end tag gives their number; these lists keep their capacity for the next element.
+    std::vector<std::vector<XmlNode>> stagedChildren;
     AttributeList declaration;
     std::unordered_set<std::string_view> seenNames;
     std::vector<std::string_view> attributeNames;
@@ -716,14 +723,14 @@ private:
 
     /** Turns the records read so far under `notes` into the Note children they stand for, so
         that a child read next comes after them. */
-    static void turnRecordsIntoElements (OpenElement& notes)
+    static void turnRecordsIntoElements (OpenElement& notes, std::vector<XmlNode>& children)
     {
         if (notes.records == nullptr || notes.records->notes.empty())
             return;
 
         auto& list = *notes.records;
         for (const auto& note : list.notes)
-            notes.node->children.push_back (noteElement (list, note));
+            children.push_back (noteElement (list, note));
 
         list.notes.clear();
         list.texts.clear();
@@ -734,7 +741,10 @@ private:
         last element of this level and name. */
     bool readAttributes (XmlNode& node, bool& empty, const std::vector<std::string_view>& expected)
     {
-        auto& list = node.attributes;
+        const bool guessed = ! expected.empty();
+        if (! guessed)
+            stagedAttributes.clear();
+        auto& list = guessed ? node.attributes : stagedAttributes;
         const char* s = p;
         bool asExpected = true;
 
@@ -774,9 +784,17 @@ private:
             && repeatsAName (attributeNames, [] (std::string_view name) { return name; }, seenNames))
             return false;
 
-        if (list.capacity() != list.size())
+        if (! guessed)
+            node.attributes.assign (std::make_move_iterator (list.begin()), std::make_move_iterator (list.end()));
+        else if (list.capacity() != list.size())
             list.shrink_to_fit();
         return true;
+    }
+
+    /** Where the next child of the innermost open element goes. */
+    std::vector<XmlNode>& childrenOfInnermost() noexcept
+    {
+        return open.back().staged ? stagedChildren[open.size() - 1] : open.back().node->children;
     }
 
     static XmlNode& newChild (std::vector<XmlNode>& children, std::string_view name)
@@ -814,7 +832,7 @@ private:
         {
             if (nameView == "Note" && readNoteRecord (s))
                 return true;
-            turnRecordsIntoElements (open.back());
+            turnRecordsIntoElements (open.back(), childrenOfInnermost());
         }
 
         XmlNode* node = &root;
@@ -822,7 +840,7 @@ private:
         if (level == 0)
             root.name.assign (nameView);
         else
-            node = &newChild (open.back().node->children, nameView);
+            node = &newChild (childrenOfInnermost(), nameView);
 
         if (shapes.size() <= level)
             shapes.resize (level + 1);
@@ -864,9 +882,12 @@ private:
             return true;
         }
 
+        const bool staged = hintedChildren == 0;
+        if (staged && stagedChildren.size() <= level)
+            stagedChildren.resize (level + 1);
         node->children.reserve (hintedChildren);
         const bool holdsNotes = options.notesAsRecords && nameView == "Notes";
-        open.push_back ({ node, nameView, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
+        open.push_back ({ node, nameView, staged, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
         return true;
     }
 
@@ -880,6 +901,7 @@ private:
 
         auto* node = open.back().node;
         const auto openName = open.back().name;
+        const bool staged = open.back().staged;
 
         if (! sameName ({ name, static_cast<std::size_t> (s - name) }, openName))
             return false;
@@ -899,6 +921,17 @@ private:
             node->noteRecords.list = std::move (records);
         }
 
+        if (staged)
+        {
+            auto& children = stagedChildren[open.size()];
+            node->children.assign (std::make_move_iterator (children.begin()), std::make_move_iterator (children.end()));
+            children.clear();
+        }
+        else if (node->children.capacity() != node->children.size())
+        {
+            node->children.shrink_to_fit();
+        }
+
         if (! node->children.empty() || recordCount > 0)
         {
             // Beside child elements only blanks may stand, and they are dropped.
@@ -906,9 +939,6 @@ private:
                 return false;
             node->text = std::string();
         }
-
-        if (node->children.capacity() != node->children.size())
-            node->children.shrink_to_fit();
 
         rememberShape (open.size(), openName, node->children.size(), recordCount);
         return true;
