@@ -186,6 +186,8 @@ TEST (TrackerPlayThrough, AnS3msCommandsSteerItsRowsAndTempo)
         { "speed on the first row and later", 1, { 0 }, { cell (0, 0, 'A', 3), cell (0, 30, 'A', 2) }, { { 0, 0, 0, 63 } }, 250,
           true },
         { "pattern break", 2, { 0, 1 }, { cell (0, 20, 'C', 5) }, { { 0, 0, 0, 20 }, { 1, 1, 5, 63 } }, 125, false },
+        // The break's row is written in decimal digits.
+        { "pattern break to row 12", 2, { 0, 1 }, { cell (0, 20, 'C', 0x12) }, { { 0, 0, 0, 20 }, { 1, 1, 12, 63 } }, 125, false },
         { "position jump forward", 3, { 0, 1, 2 }, { cell (0, 10, 'B', 2) }, { { 0, 0, 0, 10 }, { 2, 2, 0, 63 } }, 125, false },
         { "position jump back ends the song", 2, { 0, 1 }, { cell (1, 40, 'B', 0) }, { { 0, 0, 0, 63 }, { 1, 1, 0, 40 } }, 125,
           false },
