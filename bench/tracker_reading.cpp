@@ -1,10 +1,11 @@
 // Reading the largest tracker module and the largest Renoise song of the shared fixtures as a
 // scan does, each against the floor of any reader of it. For the module the floor is the
-// module library loading the same bytes and stepping every tick of the song once, as a reader
-// that learns which rows play must (rendering it at 8000 Hz, the way a module is read when its
-// ticks cannot vouch for it, is shown beside); for the song it is unpacking "Song.xml" and a
-// bare pugixml parse. Each runs 20 times; the time is per file. Goal: each read at most 3 times
-// its floor.
+// module library loading the same bytes and giving the song's length, as a reader that walks
+// the rows from the patterns and checks them against that length does (stepping every tick
+// silenced, the way a module is read when the walk cannot vouch for it, and rendering it at
+// 8000 Hz, the way when the ticks cannot either, are shown beside); for the song it is
+// unpacking "Song.xml" and a bare pugixml parse. Each runs 20 times; the time is per file.
+// Goal: each read at most 3 times its floor.
 #include "BenchGoals.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Renoise/RenoiseConversion.h"
@@ -73,7 +74,7 @@ void moduleRead (benchmark::State& state)
     readAnyProjectFile (state, largestModule());
     const auto read = tonvik::bench::msPerIteration (started, state.iterations());
     if (const auto floor = tonvik::bench::recalled ("module floor"))
-        tonvik::bench::reportAtMost ("largest tracker module", read / *floor, 3.0, "x", "loading it and stepping its ticks");
+        tonvik::bench::reportAtMost ("largest tracker module", read / *floor, 3.0, "x", "loading it and giving its length");
 }
 void songRead (benchmark::State& state) { readAnyProjectFile (state, largestSong()); }
 
@@ -95,7 +96,7 @@ void moduleLoadAndRender (benchmark::State& state)
     }
 }
 
-void moduleLoadAndStep (benchmark::State& state)
+void moduleLoadAndLength (benchmark::State& state)
 {
     if (missing (state, largestModule()))
         return;
@@ -106,17 +107,34 @@ void moduleLoadAndStep (benchmark::State& state)
         largestModule().loadFileAsData (bytes);
         tonvik::tracker::Module module (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
         module.library().set_repeat_count (0);
+        benchmark::DoNotOptimize (module.library().get_duration_seconds());
+    }
+    tonvik::bench::remember ("module floor", tonvik::bench::msPerIteration (started, state.iterations()));
+}
+
+void moduleLoadAndStep (benchmark::State& state)
+{
+    if (missing (state, largestModule()))
+        return;
+    for (auto _ : state)
+    {
+        juce::MemoryBlock bytes;
+        largestModule().loadFileAsData (bytes);
+        tonvik::tracker::Module module (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+        module.library().set_repeat_count (0);
         if (auto* interactive = static_cast<openmpt::ext::interactive*> (module.library().get_interface (openmpt::ext::interactive_id)))
+        {
+            interactive->set_global_volume (0);
             for (std::int32_t c = 0; c < module.library().get_num_channels(); ++c)
-                interactive->set_channel_mute_status (c, true);
-        // Muted, at one frame a second: every tick is one frame with nothing to mix.
+                interactive->set_channel_volume (c, 0);
+        }
+        // Silenced, at one frame a second: every tick is one frame with next to nothing to mix.
         std::array<float, 1> frame {};
         std::size_t ticks = 0;
         while (module.library().read (1, frame.size(), frame.data()) != 0)
             ticks += static_cast<std::size_t> (module.library().get_current_row() >= 0);
         benchmark::DoNotOptimize (ticks);
     }
-    tonvik::bench::remember ("module floor", tonvik::bench::msPerIteration (started, state.iterations()));
 }
 
 void songUnzipAndBareParse (benchmark::State& state)
@@ -163,6 +181,7 @@ void songStage (benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK (moduleLoadAndLength)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (moduleLoadAndStep)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (moduleLoadAndRender)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (moduleRead)->Unit (benchmark::kMillisecond)->Iterations (reads);

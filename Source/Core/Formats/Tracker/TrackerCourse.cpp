@@ -4,7 +4,7 @@
 #include <algorithm>
 
 /*  The module's player finds the ticks of a song by playing it, which costs thousands of
-    instructions a tick even muted. Most modules steer their course with a few commands only:
+    instructions a tick even silenced. Most modules steer their course with a few commands only:
     position jumps, pattern breaks, speed and tempo. This walk follows those from the pattern
     data, row by row, and gives up on everything whose order of effects differs between the
     player's formats or versions, so that what it gives is what stepping the player gives. */
@@ -48,17 +48,13 @@ bool askOnce (std::int32_t& field, std::int32_t value, std::int32_t unset)
     return true;
 }
 
-std::optional<RowSteer> steerOf (const std::vector<SteeringCommand>& commands, std::uint32_t row, bool s3m)
+std::optional<RowSteer> steerOf (const std::vector<SteeringCommand>& commands, std::uint32_t row)
 {
     RowSteer steer;
     const auto first = std::lower_bound (commands.begin(), commands.end(), row,
                                          [] (const SteeringCommand& c, std::uint32_t r) { return c.row < r; });
     for (auto c = first; c != commands.end() && c->row == row; ++c)
     {
-        // Scream Tracker ignores the commands of muted channels, and the player that steps or
-        // renders a song has every channel muted: it alone knows what an S3M's commands do then.
-        if (s3m)
-            return std::nullopt;
         const auto sub = static_cast<std::uint8_t> (c->parameter >> 4);
         switch (c->effect)
         {
@@ -140,7 +136,6 @@ std::optional<Ticks> walkCourse (const CourseStart& start, const std::vector<Tra
 
     const auto nearLimit = ticksNearLimitShare * maxTrackerPlaySeconds;
     const auto mostRuns = mostRunsPerPlayedRow * maxTrackerPlayedRows;
-    const bool s3m = start.type == "s3m";
 
     Ticks ticks;
     ticks.startTempo = start.tempo;
@@ -175,7 +170,7 @@ std::optional<Ticks> walkCourse (const CourseStart& start, const std::vector<Tra
         }
         seen[static_cast<std::size_t> (row)] = true;
 
-        const auto steer = steerOf (steering[static_cast<std::size_t> (pattern)], static_cast<std::uint32_t> (row), s3m);
+        const auto steer = steerOf (steering[static_cast<std::size_t> (pattern)], static_cast<std::uint32_t> (row));
         if (! steer)
             return std::nullopt;
         if (steer->speed > 0)

@@ -41,6 +41,8 @@ void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::Stop
 {
     const auto patterns = module.get_num_patterns();
     const auto channels = static_cast<std::int32_t> (song.channelCount);
+    // An S3M's player skips the commands of the channels its file mutes, as its tracker does.
+    const bool s3m = song.type == "s3m";
 
     for (std::int32_t p = 0; p < patterns; ++p)
     {
@@ -66,7 +68,7 @@ void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::Stop
                 pattern.cells.push_back (tracker::reduceCell (raw));
                 if (! stops.empty() && raw.effect == tracker::effect::speed && raw.parameter == 0)
                     stops[static_cast<std::size_t> (r)] = true;
-                if (tracker::steers (raw.effect, raw.parameter))
+                if (tracker::steers (raw.effect, raw.parameter) && ! (s3m && song.channelMuted[static_cast<std::size_t> (c)]))
                     steers.push_back ({ static_cast<std::uint32_t> (r), raw.effect, raw.parameter });
             }
         }

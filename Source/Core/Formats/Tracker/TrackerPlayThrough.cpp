@@ -65,13 +65,19 @@ struct RowTiming
     std::int32_t tempo = 0;
 };
 
-/** Mutes every channel, so that the player mixes nothing. A choice of interpolation would cost
-    the library a new filter table and change nothing then. */
+/** Turns every channel and the whole song down to nothing, so that the player mixes next to
+    nothing; a song's own volume commands may turn some up again, which costs mixing but moves
+    no row. Muting would cost less, but an S3M's player then skips the muted channels' commands,
+    as its tracker does, and plays another course than the one its song length counts. A choice
+    of interpolation would cost the library a new filter table and change nothing here. */
 void silence (openmpt::module_ext& player)
 {
     if (auto* interactive = static_cast<openmpt::ext::interactive*> (player.get_interface (openmpt::ext::interactive_id)))
+    {
+        interactive->set_global_volume (0);
         for (std::int32_t c = 0; c < player.get_num_channels(); ++c)
-            interactive->set_channel_mute_status (c, true);
+            interactive->set_channel_volume (c, 0);
+    }
 }
 
 Position positionOf (const openmpt::module& player)

@@ -187,7 +187,7 @@ TrackerRead readTrackerSong (const std::uint8_t* bytes, std::size_t length);
 
 namespace tracker
 {
-/** How a load learns the rows the song plays. Every way gives the same song: rendering mutes
+/** How a load learns the rows the song plays. Every way gives the same song: rendering silences
     and mixes the whole song, stepping its ticks alone is several times quicker, walking the
     patterns' commands without the player quicker still, but neither quick way vouches for
     every module; the quickest way walks, else steps, else renders. */

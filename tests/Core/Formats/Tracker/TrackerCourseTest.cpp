@@ -87,7 +87,6 @@ TEST (TrackerCourse, WhatTheWalkDoesNotFollowGivesNothing)
         { "a pattern loop", startOf ({ 0 }), two, with ({ { 1, effect::s3mExtended, 0xb0 } }) },
         { "a delayed row that breaks", startOf ({ 0, 1 }), two,
           with ({ { 1, effect::s3mExtended, 0xe1 }, { 1, effect::patternBreak, 0 } }) },
-        { "any command of an S3M", startOf ({ 0 }, "s3m"), two, with ({ { 1, effect::speed, 3 } }) },
     };
     for (const auto& c : cases)
         EXPECT_FALSE (walkCourse (c.start, c.patterns, c.steering)) << c.what;

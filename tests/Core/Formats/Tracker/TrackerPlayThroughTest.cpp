@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -140,6 +141,85 @@ TEST (TrackerPlayThrough, WalkingThePatternsLearnsWhatRenderingLearns)
         expectWayAgrees (moduleOf (c), PlayWay::walkedOnly, c.what);
 }
 
+/** Rows played one after another within one order. */
+struct RowRun
+{
+    std::uint32_t order;
+    std::uint32_t pattern;
+    std::uint32_t first;
+    std::uint32_t last;
+
+    bool operator== (const RowRun&) const = default;
+};
+
+std::vector<RowRun> rowRunsOf (const tonvik::TrackerSong& song)
+{
+    std::vector<RowRun> runs;
+    for (const auto& r : song.playedRows)
+        if (! runs.empty() && runs.back().order == r.order && runs.back().last + 1 == r.row)
+            runs.back().last = r.row;
+        else
+            runs.push_back ({ r.order, r.pattern, r.row, r.row });
+    return runs;
+}
+
+/** An S3M's commands steer the rows it plays and its tempo however the song is played through,
+    except in the channels its file mutes. */
+TEST (TrackerPlayThrough, AnS3msCommandsSteerItsRowsAndTempo)
+{
+    struct Case
+    {
+        const char* what;
+        int patterns;
+        std::vector<int> orders;
+        std::vector<CellSpec> cells;
+        std::vector<RowRun> runs;
+        double bpm;
+        bool tempoChanges;
+        bool secondChannelMuted = false;
+    };
+    const auto cell = [] (int pattern, int row, char command, int parameter) {
+        return CellSpec { pattern, row, 1, 0, 0, letter (command), parameter };
+    };
+    const Case cases[] = {
+        { "tempo on the first row", 1, { 0 }, { cell (0, 0, 'T', 0x60) }, { { 0, 0, 0, 63 } }, 96, false },
+        { "speed on the first row and later", 1, { 0 }, { cell (0, 0, 'A', 3), cell (0, 30, 'A', 2) }, { { 0, 0, 0, 63 } }, 250,
+          true },
+        { "pattern break", 2, { 0, 1 }, { cell (0, 20, 'C', 5) }, { { 0, 0, 0, 20 }, { 1, 1, 5, 63 } }, 125, false },
+        // The break's row is written in decimal digits.
+        { "pattern break to row 12", 2, { 0, 1 }, { cell (0, 20, 'C', 0x12) }, { { 0, 0, 0, 20 }, { 1, 1, 12, 63 } }, 125, false },
+        { "position jump forward", 3, { 0, 1, 2 }, { cell (0, 10, 'B', 2) }, { { 0, 0, 0, 10 }, { 2, 2, 0, 63 } }, 125, false },
+        { "position jump back ends the song", 2, { 0, 1 }, { cell (1, 40, 'B', 0) }, { { 0, 0, 0, 63 }, { 1, 1, 0, 40 } }, 125,
+          false },
+        { "pattern delay", 1, { 0 }, { cell (0, 6, 'S', 0xe3) }, { { 0, 0, 0, 63 } }, 125, true },
+        { "tempo, break and speed", 2, { 0, 1 }, { cell (0, 4, 'T', 0x60), cell (0, 20, 'C', 5), cell (1, 30, 'A', 2) },
+          { { 0, 0, 0, 20 }, { 1, 1, 5, 63 } }, 125, true },
+        { "the same commands in a muted channel", 2, { 0, 1 }, { cell (0, 4, 'T', 0x60), cell (0, 20, 'C', 5), cell (1, 30, 'A', 2) },
+          { { 0, 0, 0, 63 }, { 1, 1, 0, 63 } }, 125, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        ModuleSpec spec;
+        spec.patterns = c.patterns;
+        spec.orders = c.orders;
+        spec.cells = c.cells;
+        spec.cells.push_back ({ 0, 0, 0, 61, 1 });
+        spec.samples = { SampleSpec { "a", rampValues (100) } };
+        spec.mutedChannels = { false, c.secondChannelMuted };
+        const auto module = s3mFile (spec);
+
+        const auto song = loadedBy (module, PlayWay::quickest);
+        ASSERT_TRUE (song) << c.what;
+        EXPECT_EQ (rowRunsOf (*song), c.runs) << c.what;
+        EXPECT_TRUE (song->hasTempo) << c.what;
+        EXPECT_EQ (song->bpm, c.bpm) << c.what;
+        EXPECT_EQ (song->tempoChanges, c.tempoChanges) << c.what;
+
+        expectWayAgrees (module, PlayWay::walkedOnly, c.what);
+        expectTicksAgree (module, c.what);
+    }
+}
+
 /** Every real module: stepping its ticks vouches for it and learns what rendering learns, and
     so does walking its patterns, which follows every command these MOD, S3M, XM and IT files use. */
 TEST (TrackerPlayThrough, SteppingAndWalkingLearnWhatRenderingLearnsOfRealModules)
@@ -174,10 +254,6 @@ TEST (TrackerPlayThrough, ModulesTheWalkDoesNotFollowAreLeftToThePlayer)
         { "MOD jump past the orders", buildMod, 2, { 0, 1 }, 6, 125, { { 1, 8, 1, 0, 0, 0xb, 9 } } },
         { "MOD row that jumps to itself", buildMod, 1, { 0 }, 6, 125, { { 0, 0, 1, 0, 0, 0xb, 0 } } },
         { "IT skipped order", buildIt, 2, { 0, 254, 1 }, 6, 125, {} },
-        // The muted player ignores an S3M's commands, as its tracker does in muted channels.
-        { "S3M tempo, break and speed", buildS3m, 2, { 0, 1 }, 6, 125,
-          { { 0, 4, 1, 0, 0, letter ('T'), 0x60 }, { 0, 20, 1, 0, 0, letter ('C'), 0x05 }, { 1, 30, 1, 0, 0, letter ('A'), 2 } } },
-        { "S3M pattern delay", buildS3m, 1, { 0 }, 6, 125, { { 0, 6, 1, 0, 0, letter ('S'), 0xe3 } } },
         { "S3M pattern loop", buildS3m, 1, { 0 }, 6, 125, { { 0, 9, 1, 0, 0, letter ('S'), 0xb0 }, { 0, 12, 1, 0, 0, letter ('S'), 0xb2 } } },
         { "IT tempo slides within rows", buildIt, 1, { 0 }, 6, 125,
           { { 0, 2, 1, 0, 0, letter ('T'), 0x18 }, { 0, 10, 1, 0, 0, letter ('T'), 0x04 } } },
@@ -192,8 +268,7 @@ TEST (TrackerPlayThrough, ModulesTheTicksCannotVouchForAreRendered)
     const PlayCase cases[] = {
         // The player ends on entering the row it plays, which the ticks cannot tell from its last.
         { "MOD row that jumps to itself", buildMod, 1, { 0 }, 6, 125, { { 0, 0, 1, 0, 0, 0xb, 0 } } },
-        // The library's song length leaves these out.
-        { "S3M pattern delay", buildS3m, 1, { 0 }, 6, 125, { { 0, 6, 1, 0, 0, letter ('S'), 0xe3 } } },
+        // The library's song length leaves this out.
         { "IT tempo slide carried on", buildIt, 1, { 0 }, 6, 125,
           { { 0, 2, 1, 0, 0, letter ('T'), 0x18 }, { 0, 3, 1, 0, 0, letter ('T'), 0x00 } } },
     };
