@@ -153,14 +153,16 @@ FolderListing readFolder (const juce::File& folder)
     {
         if (error)
             break;
+        // The entry's own type comes with the listing; only a link costs a look at its target.
         std::error_code typeError;
-        const auto status = entries->status (typeError);
+        const bool file = entries->is_regular_file (typeError);
+        const bool folder = ! typeError && ! file && entries->is_directory (typeError);
         if (typeError)
             continue;
         const auto name = juce::String::fromUTF8 (entries->path().filename().string().c_str());
-        if (fs::is_regular_file (status))
+        if (file)
             listing.files.add (name);
-        else if (fs::is_directory (status))
+        else if (folder)
             listing.folders.add (name);
     }
     return listing;

@@ -32,9 +32,13 @@ bool passedOver (const juce::File& file)
 
 bool keepsCandidate (const juce::File& candidate, const juce::File& root)
 {
-    if (candidate.isDirectory() && ! ProjectScan::isProjectBundle (candidate))
+    if (! ProjectScan::hasBundleExtension (candidate) && candidate.isDirectory())
         return false;
+    return keepsWalkedCandidate (candidate, root);
+}
 
+bool keepsWalkedCandidate (const juce::File& candidate, const juce::File& root)
+{
     const auto parent = candidate.getParentDirectory();
     const auto path = candidate.getFullPathName().toStdString();
     if (tonvik::isInStudioOneHistory (path) && tonvik::isStudioOneAutoSave (path) && parent.isAChildOf (root))

@@ -21,4 +21,8 @@ bool passedOver (const juce::File& file);
     passedOver, drops Studio One autosaves in a "History" folder, anything inside a backup
     folder or a project bundle below the root, and folders that are no bundle. */
 bool keepsCandidate (const juce::File& candidate, const juce::File& root);
+
+/** The same for a candidate known to be a file or a project bundle, as the walk reports
+    them: it asks the file system nothing about the candidate itself. */
+bool keepsWalkedCandidate (const juce::File& candidate, const juce::File& root);
 } // namespace ProjectFileFilters

@@ -4,6 +4,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Bytes/Sha256.h"
+#include "Scan/Road/PathStatus.h"
 #include "Scan/Road/RegularFile.h"
 
 #include <algorithm>
@@ -40,8 +41,9 @@ tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::
     facts.path = file.getFullPathName().toStdString();
     facts.format = std::move (format);
     facts.checksum = std::move (checksum);
-    facts.modified = file.getLastModificationTime().toMilliseconds();
-    facts.size = file.getSize();
+    const auto status = pathStatusOf (file);
+    facts.modified = status.modified;
+    facts.size = status.size;
     return facts;
 }
 

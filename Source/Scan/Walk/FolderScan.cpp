@@ -263,7 +263,7 @@ bool FolderScan::Run::chooseCandidates()
         },
         [this, &root] (const juce::File& candidate)
         {
-            if (scan.threadShouldExit() || ! ProjectFileFilters::keepsCandidate (candidate, root))
+            if (scan.threadShouldExit() || ! ProjectFileFilters::keepsWalkedCandidate (candidate, root))
                 return;
             paths.push_back (candidate.getFullPathName());
             ++tally->found;
@@ -309,6 +309,13 @@ juce::String FolderScan::Run::entryName (const juce::File& file) const
         case Mode::singleProject: return file.getFileName();
         case Mode::walk: break;
     }
+    // The walk builds every path from the root's own, so the name is what follows it; the
+    // framework's way asks the file system about the root for each file.
+    const auto& path = file.getFullPathName();
+    const auto& rootPath = scan.root.getFullPathName();
+    const auto prefixLength = rootPath.endsWithChar ('/') ? rootPath.length() : rootPath.length() + 1;
+    if (path.length() > prefixLength && path.startsWith (rootPath) && path[prefixLength - 1] == '/')
+        return path.substring (prefixLength);
     return file.getRelativePathFrom (scan.root);
 }
 
