@@ -144,12 +144,12 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
     return outcome;
 }
 
-const MasterSearch::FolderListing& ScanSampleProbe::listing (const juce::File& folder)
+const MasterSearch::FolderDigest& ScanSampleProbe::digest (const juce::File& folder)
 {
     const auto path = folder.getFullPathName();
-    auto found = listings.find (path);
-    if (found == listings.end())
-        found = listings.emplace (path, MasterSearch::readFolder (folder)).first;
+    auto found = digests.find (path);
+    if (found == digests.end())
+        found = digests.emplace (path, MasterSearch::digestOf (MasterSearch::readFolder (folder), folder)).first;
     return found->second;
 }
 
@@ -170,11 +170,11 @@ juce::File ScanSampleProbe::masterOf (TonvikDatabase& connection, const juce::Fi
     }
 
     const auto folder = projectFile.getParentDirectory();
-    const auto& projectListing = listing (folder);
-    std::map<juce::String, MasterSearch::FolderListing> mixListings;
-    for (const auto& name : MasterSearch::mixFolders (projectListing))
-        mixListings[name] = listing (folder.getChildFile (name));
-    const auto master = MasterSearch::findMaster (projectListing, mixListings, projectFile);
+    const auto& projectDigest = digest (folder);
+    std::map<juce::String, const MasterSearch::FolderDigest*> mixDigests;
+    for (const auto& name : projectDigest.mixFolders)
+        mixDigests[name] = &digest (folder.getChildFile (name));
+    const auto master = MasterSearch::findMaster (projectDigest, mixDigests, projectFile);
     return master.status == MasterSearch::found ? juce::File (master.file) : juce::File();
 }
 
