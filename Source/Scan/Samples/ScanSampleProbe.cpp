@@ -52,8 +52,15 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
     // Samples of zip-based projects are read through one archive of the project file; bundles,
     // Reason songs and tracker modules are read by sampleStream itself.
     std::optional<tonvik::ProjectArchive> projectArchive;
-    const bool projectIsZip = ! ProjectScan::isProjectBundle (projectFile) && ! tonvik::isReasonProject (projectFile)
-                           && ! tonvik::isTrackerProject (projectFile);
+    // Asked only when a sample needs it: most projects have no sample in their own file.
+    std::optional<bool> projectIsZip;
+    const auto isZip = [&]
+    {
+        if (! projectIsZip)
+            projectIsZip = ! ProjectScan::isProjectBundle (projectFile) && ! tonvik::isReasonProject (projectFile)
+                        && ! tonvik::isTrackerProject (projectFile);
+        return *projectIsZip;
+    };
     std::map<std::string, tonvik::ProjectArchive> archives;
 
     std::vector<SoundFeatureIndex::Row> featureRows;
@@ -82,7 +89,7 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
             if (sample.path.size() > sample.archive.size())
                 name = sample.path.substr (sample.archive.size() + 1);
         }
-        else if (! sample.external && projectIsZip)
+        else if (! sample.external && isZip())
         {
             if (! projectArchive)
                 projectArchive.emplace (tonvik::ProjectArchive::ofFile (projectFile));
