@@ -62,6 +62,8 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
         return *projectIsZip;
     };
     std::map<std::string, tonvik::ProjectArchive> archives;
+    // A module's samples are slots of the one file, which is read once for all of them.
+    std::optional<tonvik::TrackerModuleSamples> moduleSamples;
 
     std::vector<SoundFeatureIndex::Row> featureRows;
     std::vector<KeyFitsIndex::Row> keyRows;
@@ -76,7 +78,7 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
 
         juce::File source = projectFile;
         std::string name = sample.path;
-        const tonvik::ProjectArchive* archive = nullptr;
+        const tonvik::SampleSource* archive = nullptr;
         if (! sample.archive.empty())
         {
             source = fileAt (sample.archive);
@@ -94,6 +96,12 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
             if (! projectArchive)
                 projectArchive.emplace (tonvik::ProjectArchive::ofFile (projectFile));
             archive = &*projectArchive;
+        }
+        else if (! sample.external && tonvik::isTrackerProject (projectFile))
+        {
+            if (! moduleSamples)
+                moduleSamples.emplace (projectFile);
+            archive = &*moduleSamples;
         }
 
         const auto stamp = tonvik::sourceStampOf (sample.external ? fileAt (sample.path) : source).value_or (tonvik::SourceStamp {});
