@@ -4,7 +4,6 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Bytes/Sha256.h"
-#include "Scan/Road/PathStatus.h"
 #include "Scan/Road/RegularFile.h"
 
 #include <algorithm>
@@ -14,6 +13,13 @@
 namespace ProjectScan
 {
 std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes)
+{
+    PathStatus loaded;
+    return loadProjectBytes (file, failurePrefix, bytes, loaded);
+}
+
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
+                              PathStatus& loaded)
 {
     const auto failed = failurePrefix + file.getFullPathName().toStdString();
     auto opened = tonvik::openRegularFile (file);
@@ -27,6 +33,7 @@ std::string loadProjectBytes (const juce::File& file, const std::string& failure
     // Read in one go and make sure nothing was cut short: a file that shrank meanwhile is no project.
     if (length > 0 && opened.stream->readIntoMemoryBlock (bytes, length) != static_cast<std::size_t> (length))
         return failed;
+    loaded = { true, false, length, opened.modified };
     return {};
 }
 
@@ -37,11 +44,17 @@ std::string checksumOf (const juce::MemoryBlock& bytes)
 
 tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::string checksum)
 {
+    return fileFacts (file, std::move (format), std::move (checksum), nullptr);
+}
+
+tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::string checksum, const PathStatus* loaded)
+{
     tonvik::SourceFacts facts;
     facts.path = file.getFullPathName().toStdString();
     facts.format = std::move (format);
     facts.checksum = std::move (checksum);
-    const auto status = pathStatusOf (file);
+    // The file as it was loaded is the file the checksum is of; asking again costs a stat.
+    const auto status = loaded != nullptr ? *loaded : pathStatusOf (file);
     facts.modified = status.modified;
     facts.size = status.size;
     return facts;
