@@ -13,19 +13,27 @@ juce::File fileAt (const fs::path& path)
 {
     return juce::File (path.string());
 }
+
+/** A file, a folder, a link to each and a link to nothing. */
+fs::path folderWithLinks (const std::string& hint)
+{
+    const auto folder = tonvik::test::freshFolder (hint);
+    tonvik::test::writeText (folder / "mix.wav", "twelve bytes");
+    fs::create_directories (folder / "Bounces");
+    fs::create_symlink (folder / "mix.wav", folder / "linked.wav");
+    fs::create_symlink (folder / "Bounces", folder / "Renders");
+    fs::create_symlink (folder / "gone.wav", folder / "broken.wav");
+    return folder;
+}
 } // namespace
 
 // Stamps stored by earlier scans were made through juce::File; one stat must answer alike.
 TEST (PathStatus, AnswersAsTheFrameworkDoes)
 {
-    const auto folder = tonvik::test::freshFolder ("status");
-    tonvik::test::writeText (folder / "song.als", "twelve bytes");
-    fs::create_directories (folder / "Album");
-    fs::create_symlink (folder / "song.als", folder / "link.als");
-    fs::create_symlink (folder / "gone.als", folder / "broken.als");
-    fileAt (folder / "song.als").setLastModificationTime (juce::Time (1700000000123));
+    const auto folder = folderWithLinks ("status");
+    fileAt (folder / "mix.wav").setLastModificationTime (juce::Time (1700000000123));
 
-    for (const auto* name : { "song.als", "Album", "link.als", "broken.als", "missing.als" })
+    for (const auto* name : { "mix.wav", "Bounces", "linked.wav", "Renders", "broken.wav", "missing.wav" })
     {
         const auto file = fileAt (folder / name);
         const auto status = ProjectScan::pathStatusOf (file);
@@ -35,19 +43,13 @@ TEST (PathStatus, AnswersAsTheFrameworkDoes)
         EXPECT_EQ (status.size, file.getSize()) << name;
         EXPECT_EQ (status.modified, file.getLastModificationTime().toMilliseconds()) << name;
     }
-    EXPECT_EQ (ProjectScan::pathStatusOf (fileAt (folder / "song.als")).modified, 1700000000000);
+    EXPECT_EQ (ProjectScan::pathStatusOf (fileAt (folder / "mix.wav")).modified, 1700000000000);
     EXPECT_FALSE (ProjectScan::pathStatusOf (juce::File()).exists);
 }
 
 TEST (MasterSearch, FolderListingFollowsLinksAndLeavesBrokenOnesOut)
 {
-    const auto folder = tonvik::test::freshFolder ("listing");
-    tonvik::test::writeText (folder / "mix.wav", "RIFF");
-    fs::create_directories (folder / "Bounces");
-    fs::create_symlink (folder / "mix.wav", folder / "linked.wav");
-    fs::create_symlink (folder / "Bounces", folder / "Renders");
-    fs::create_symlink (folder / "gone.wav", folder / "broken.wav");
-
+    const auto folder = folderWithLinks ("listing");
     const auto listing = MasterSearch::readFolder (fileAt (folder));
     ASSERT_TRUE (listing.readable);
     auto files = listing.files, folders = listing.folders;
