@@ -3,7 +3,9 @@
 // files without a library as tonvik-inspect does; then the second scan, which finds every file
 // unchanged. Reported: files per second, the ratio of scanning to reading, and the unchanged
 // scan's time. Beside them, the floor of storing alone: the first scan's rows copied into an
-// empty library by SQLite itself, one INSERT ... SELECT per table in one transaction.
+// empty library by SQLite itself, one INSERT ... SELECT per table in one transaction. The first
+// scan's CPU time (every thread of the process) is held against the CPU of reading and of that
+// floor together, each the best of its runs.
 
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikLibrary.h"
@@ -18,8 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -70,14 +75,30 @@ double seconds (std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - since).count();
 }
 
+/** CPU seconds of every thread of the process since `since`. */
+double cpuSeconds (std::clock_t since)
+{
+    return static_cast<double> (std::clock() - since) / CLOCKS_PER_SEC;
+}
+
+/** The best CPU figures of this run, for the goal that holds them together. */
+struct BestCpu
+{
+    double reading = std::numeric_limits<double>::infinity();
+    double scan = std::numeric_limits<double>::infinity();
+    double storing = std::numeric_limits<double>::infinity();
+} bestCpu;
+
 /** Every file read once, nothing stored: what tonvik-inspect does for each file. */
 double readingSeconds()
 {
     const SampleChoiceTable noChoices;
     const auto files = projectFiles();
     const auto started = std::chrono::steady_clock::now();
+    const auto cpuStarted = std::clock();
     for (const auto& file : files)
         benchmark::DoNotOptimize (ProjectScan::readAnyProjectFile (file, nullptr, &noChoices, {}));
+    bestCpu.reading = std::min (bestCpu.reading, cpuSeconds (cpuStarted));
     return seconds (started);
 }
 
@@ -86,11 +107,16 @@ double scanSeconds (TonvikLibrary& library, FolderScan::Progress& last)
 {
     FolderScan scan (projectTree(), library.databaseFile(), *library.writeQueue(), false, false, {}, {}, {});
     const auto started = std::chrono::steady_clock::now();
+    const auto cpuStarted = std::clock();
     scan.start();
     while (! scan.progress().finished)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     const auto elapsed = seconds (started);
+    const auto cpu = cpuSeconds (cpuStarted);
     last = scan.progress();
+    // Only a scan into an empty library is a first scan.
+    if (last.unchanged == 0 && last.written > 0)
+        bestCpu.scan = std::min (bestCpu.scan, cpu);
     return elapsed;
 }
 
@@ -185,11 +211,13 @@ void BM_StoringFloor (benchmark::State& state)
         }
         const auto tables = storedTables (copy.getHandle());
         const auto started = std::chrono::steady_clock::now();
+        const auto cpuStarted = std::clock();
         bool stored = copy.execute ("BEGIN IMMEDIATE");
         for (const auto& table : tables)
             stored = stored && copy.execute (juce::String ("INSERT INTO main.\"") + table + "\" SELECT * FROM src.\"" + table + "\"");
         stored = stored && copy.execute ("COMMIT");
         elapsed = seconds (started);
+        bestCpu.storing = std::min (bestCpu.storing, cpuSeconds (cpuStarted));
         if (! stored)
         {
             state.SkipWithError (copy.lastError.toRawUTF8());
@@ -204,6 +232,9 @@ void BM_StoringFloor (benchmark::State& state)
     state.counters["ratio_to_reading"] = elapsed / reading;
     tonvik::bench::reportFigure ("storing floor of the first scan's rows (SQLite alone, one transaction)", elapsed, "s");
     tonvik::bench::reportFigure ("storing floor against reading", elapsed / reading, "x");
+    tonvik::bench::reportFigure ("first scan of 2,000 files, CPU", bestCpu.scan, "s");
+    tonvik::bench::reportAtMost ("first scan's CPU against reading and storing", bestCpu.scan / (bestCpu.reading + bestCpu.storing), 1.3,
+                                 "x", "(reading + storing floor), CPU");
 }
 
 void BM_UnchangedSecondScan (benchmark::State& state)

@@ -153,9 +153,9 @@ private:
 
 /** Where an entry's file is: entries of a walk are named relative to its root, and a folder
     passed over gives the path as it is. Joined as text, since a name may begin with "~". */
-juce::String pathOfEntry (const juce::File& root, const juce::String& name)
+juce::String pathOfEntry (const juce::File& root, bool rootIsFolder, const juce::String& name)
 {
-    if (name.isEmpty() || ! root.isDirectory() || ProjectScan::isProjectBundle (root))
+    if (name.isEmpty() || ! rootIsFolder)
         return root.getFullPathName();
     if (name.startsWithChar ('/'))
         return name;
@@ -214,12 +214,13 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     totals.missing += progress.markedMissing;
     totals.allRan = totals.allRan && ! progress.failed;
     std::vector<juce::String> done;
+    const bool rootIsFolder = root.isDirectory() && ! ProjectScan::isProjectBundle (root);
     for (const auto& entry : progress.entries)
     {
         if (entry.state == FolderScan::FileEntry::State::failed)
-            totals.failures.emplace_back (pathOfEntry (root, entry.name), entry.detail);
+            totals.failures.emplace_back (pathOfEntry (root, rootIsFolder, entry.name), entry.detail);
         else if (entry.state == FolderScan::FileEntry::State::done)
-            done.push_back (juce::File (pathOfEntry (root, entry.name)).getFullPathName());
+            done.push_back (juce::File (pathOfEntry (root, rootIsFolder, entry.name)).getFullPathName());
     }
     totals.missingSamples += missingSamplesOf (library.reader(), done);
 }

@@ -340,12 +340,14 @@ TEST_F (OpenWriter, ARowBufferStoresWhatSqlRowWouldHaveBoundInTheOrderItWasFille
 
 TEST_F (OpenWriter, ARowBufferOrdersEachRunOfRowsByItsKeyAndKeepsTheRunsInPlace)
 {
-    // Runs of the first column: 7 (twice, apart), 3, and a NULL that runs with nothing.
+    // Runs of the first column: 7 (twice, apart), 3, and a NULL that runs with nothing; then
+    // 5 and 6 with the keys of the run before them, and 8 with as many keys in another order.
     ASSERT_TRUE (db.execute ("CREATE TABLE kept (run, key, other)"));
     RowBuffer buffer;
     const std::vector<std::tuple<std::optional<std::int64_t>, std::string, int>> filled {
         { 7, "wie", 1 }, { 7, "ab", 2 }, { 7, "ab", 3 }, { 7, "", 4 }, { 3, "z", 5 }, { 3, "b", 6 },
         { std::nullopt, "y", 7 }, { std::nullopt, "x", 8 }, { 7, "b", 9 }, { 7, "a", 10 },
+        { 5, "b", 11 }, { 5, "a", 12 }, { 6, "b", 13 }, { 6, "a", 14 }, { 8, "a", 15 }, { 8, "b", 16 },
     };
     for (const auto& [run, key, other] : filled)
         RowBinding::integerOrNull (buffer, run).text (key).integer (other);
@@ -356,7 +358,7 @@ TEST_F (OpenWriter, ARowBufferOrdersEachRunOfRowsByItsKeyAndKeepsTheRunsInPlace)
     TonvikDatabase::Statement select (db, "SELECT other FROM kept ORDER BY rowid");
     while (sqlite3_step (select.stmt) == SQLITE_ROW)
         order.push_back (sqlite3_column_int (select.stmt, 0));
-    EXPECT_EQ (order, (std::vector<int> { 4, 2, 3, 1, 6, 5, 7, 8, 10, 9 })) << "equal keys keep their order";
+    EXPECT_EQ (order, (std::vector<int> { 4, 2, 3, 1, 6, 5, 7, 8, 10, 9, 12, 11, 14, 13, 15, 16 })) << "equal keys keep their order";
 }
 
 TEST_F (OpenWriter, StepErrorFallsBackWhenSQLiteSaysNothing)

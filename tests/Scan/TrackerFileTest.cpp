@@ -126,6 +126,23 @@ TEST (TrackerFile, EachSampleOpensAsAWavFileOfItsOwn)
 
     for (const auto* entry : { "sample/02 none.wav", "sample/x loop.wav", "loop.wav" })
         EXPECT_EQ (tonvik::sampleStream (module, entry, false).error, "the archive does not contain this entry") << entry;
+
+    // The module read once gives every slot as sampleStream does, also after the file is gone.
+    const auto bytesOf = [] (tonvik::SampleStream opened)
+    {
+        juce::MemoryBlock block;
+        if (opened.stream != nullptr)
+            opened.stream->readIntoMemoryBlock (block);
+        return block;
+    };
+    const tonvik::TrackerModuleSamples once (module);
+    const auto expected = bytesOf (tonvik::sampleStream (module, "sample/01 loop.wav", false));
+    ASSERT_GT (expected.getSize(), 0u);
+    ASSERT_TRUE (module.deleteFile());
+    EXPECT_EQ (bytesOf (once.entry ("sample/01 loop.wav")), expected);
+    for (const auto* entry : { "sample/02 none.wav", "sample/x loop.wav", "loop.wav" })
+        EXPECT_EQ (once.entry (entry).error, "the archive does not contain this entry") << entry;
+    EXPECT_EQ (tonvik::TrackerModuleSamples (module).entry ("sample/01 loop.wav").error, "the project file is gone");
 }
 
 /** The nine fixture files with tracker extensions, with what their SOURCES.md says. */

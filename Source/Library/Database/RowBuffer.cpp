@@ -83,11 +83,26 @@ void RowBuffer::orderWithinRuns (std::size_t columns, std::size_t runColumn, std
 
     std::vector<std::size_t> order (rows);
     std::iota (order.begin(), order.end(), std::size_t { 0 });
+    // Runs often repeat the keys of the one before (every project has the same calculations),
+    // and equal keys sort alike: the last run's order is taken over instead of sorting again.
+    std::size_t sortedStart = 0, sortedLength = 0;
     for (std::size_t start = 0, end = 0; start < rows; start = end)
     {
         for (end = start + 1; end < rows && sameRun (start, end); ++end) {}
+        const auto length = end - start;
+        bool repeats = length == sortedLength;
+        for (std::size_t i = 0; repeats && i < length; ++i)
+            repeats = key (start + i) == key (sortedStart + i);
+        if (repeats)
+        {
+            for (std::size_t i = 0; i < length; ++i)
+                order[start + i] = order[sortedStart + i] - sortedStart + start;
+            continue;
+        }
         std::stable_sort (order.begin() + (std::ptrdiff_t) start, order.begin() + (std::ptrdiff_t) end,
                           [&] (std::size_t a, std::size_t b) { return key (a) < key (b); });
+        sortedStart = start;
+        sortedLength = length;
     }
 
     std::vector<Value> reordered;

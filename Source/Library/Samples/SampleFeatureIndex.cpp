@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -34,9 +35,13 @@ juce::String writeInto (TonvikDatabase& database, const char* insertSql, const c
                         std::int64_t projectId, const std::vector<RowType>& rows, std::int64_t computedAt,
                         bool recordCalculation, const BindValues<RowType>& bindValues)
 {
-    SqlRow insert (database, insertSql);
+    // Most projects bring no sample rows; they need no statement.
+    std::optional<SqlRow> statement;
+    if (! rows.empty())
+        statement.emplace (database, insertSql);
     for (const auto& row : rows)
     {
+        auto& insert = *statement;
         insert.text (row.sampleKey).integer (version).integer (row.sourceSize).integer (row.sourceModified);
         bindValues (insert, row);
         if (! insert.run())

@@ -153,14 +153,16 @@ FolderListing readFolder (const juce::File& folder)
     {
         if (error)
             break;
+        // The entry's own type comes with the listing; only a link costs a look at its target.
         std::error_code typeError;
-        const auto status = entries->status (typeError);
+        const bool file = entries->is_regular_file (typeError);
+        const bool folder = ! typeError && ! file && entries->is_directory (typeError);
         if (typeError)
             continue;
         const auto name = juce::String::fromUTF8 (entries->path().filename().string().c_str());
-        if (fs::is_regular_file (status))
+        if (file)
             listing.files.add (name);
-        else if (fs::is_directory (status))
+        else if (folder)
             listing.folders.add (name);
     }
     return listing;
@@ -179,7 +181,36 @@ juce::StringArray mixFolders (const FolderListing& listing)
     return names;
 }
 
+FolderDigest digestOf (const FolderListing& listing, const juce::File& folder)
+{
+    FolderDigest digest;
+    digest.readable = listing.readable;
+    for (const auto& name : listing.files)
+    {
+        if (const auto rank = extensionRank (name); rank >= 0)
+            digest.audio.push_back ({ name, baseOf (name), rank });
+        if (isProjectFileName (name))
+            digest.projectNames.add (baseOf (name));
+    }
+    for (const auto& name : listing.folders)
+        if (ProjectScan::isProjectBundle (folder.getChildFile (name)))
+            digest.projectNames.add (baseOf (name));
+    digest.mixFolders = mixFolders (listing);
+    return digest;
+}
+
 Result findMaster (const FolderListing& projectFolder, const std::map<juce::String, FolderListing>& mixFolderListings,
+                   const juce::File& projectFile)
+{
+    const auto folder = projectFile.getParentDirectory();
+    std::map<juce::String, FolderDigest> digests;
+    std::map<juce::String, const FolderDigest*> mixDigests;
+    for (const auto& [name, listing] : mixFolderListings)
+        mixDigests[name] = &(digests[name] = digestOf (listing, folder.getChildFile (name)));
+    return findMaster (digestOf (projectFolder, folder), mixDigests, projectFile);
+}
+
+Result findMaster (const FolderDigest& projectFolder, const std::map<juce::String, const FolderDigest*>& mixFolderDigests,
                    const juce::File& projectFile)
 {
     Result result;
@@ -191,21 +222,11 @@ Result findMaster (const FolderListing& projectFolder, const std::map<juce::Stri
 
     const auto folder = projectFile.getParentDirectory();
     const auto project = projectFile.getFileNameWithoutExtension();
-
-    juce::StringArray projectNames;
-    for (const auto& name : projectFolder.files)
-        if (isProjectFileName (name))
-            projectNames.add (baseOf (name));
-    for (const auto& name : projectFolder.folders)
-        if (ProjectScan::isProjectBundle (folder.getChildFile (name)))
-            projectNames.add (baseOf (name));
+    const auto& projectNames = projectFolder.projectNames;
 
     juce::StringArray exact, withMixWord;
-    for (const auto& name : projectFolder.files)
+    for (const auto& [name, base, rank] : projectFolder.audio)
     {
-        if (extensionRank (name) < 0)
-            continue;
-        const auto base = baseOf (name);
         if (base == project)
             exact.add (name);
         else if (belongsTo (base, project) && ! claimedByLonger (base, project, projectNames) && hasMixWordAfter (base, project)
@@ -214,12 +235,9 @@ Result findMaster (const FolderListing& projectFolder, const std::map<juce::Stri
     }
 
     juce::StringArray exactInMixFolder, numberedInMixFolder;
-    for (const auto& [mixFolder, listing] : mixFolderListings)
-        for (const auto& name : listing.files)
+    for (const auto& [mixFolder, digest] : mixFolderDigests)
+        for (const auto& [name, base, rank] : digest->audio)
         {
-            if (extensionRank (name) < 0)
-                continue;
-            const auto base = baseOf (name);
             const auto label = mixFolder + "/" + name;
             if (base == project)
                 exactInMixFolder.add (label);
@@ -244,16 +262,16 @@ Result findMaster (const FolderListing& projectFolder, const std::map<juce::Stri
     if (projectNames.size() == 1)
     {
         juce::StringArray mixFiles;
-        const auto consider = [&] (const juce::String& name, const juce::String& label)
+        const auto consider = [&] (const FolderDigest::Audio& audio, const juce::String& label)
         {
-            if (extensionRank (name) >= 0 && hasMixWordAfter (baseOf (name), project) && ! hasStem (name))
+            if (hasMixWordAfter (audio.base, project) && ! hasStem (audio.name))
                 mixFiles.add (label);
         };
-        for (const auto& name : projectFolder.files)
-            consider (name, name);
-        for (const auto& [mixFolder, listing] : mixFolderListings)
-            for (const auto& name : listing.files)
-                consider (name, mixFolder + "/" + name);
+        for (const auto& audio : projectFolder.audio)
+            consider (audio, audio.name);
+        for (const auto& [mixFolder, digest] : mixFolderDigests)
+            for (const auto& audio : digest->audio)
+                consider (audio, mixFolder + "/" + audio.name);
         if (mixFiles.size() == 1)
         {
             result.status = found;

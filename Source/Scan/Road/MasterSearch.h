@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 /** Finds a project's master, its mixdown audio file, from file names alone: it lists the
     project's folder and its usual bounce folders and applies a fixed ladder of name rules,
@@ -69,6 +70,33 @@ FolderListing readFolder (const juce::File& folder);
 /** The listed sub-folders named, in any letter case, "Bounces", "Export", "Exports",
     "Mixdown", "Render", "Renders", "Output" or "Masters", spelled as on disk, in order. */
 juce::StringArray mixFolders (const FolderListing& listing);
+
+/** What the rules need of one listed folder, worked out once for every project in it. */
+struct FolderDigest
+{
+    struct Audio
+    {
+        juce::String name;
+        juce::String base;
+        /** Lower is preferred. */
+        int rank = 0;
+    };
+
+    bool readable = false;
+    /** The files with an audio extension, in listing order. */
+    std::vector<Audio> audio;
+    /** The base names of the projects beside each other in the folder. */
+    juce::StringArray projectNames;
+    /** As mixFolders gives them. */
+    juce::StringArray mixFolders;
+};
+
+/** The digest of `listing`, the listing of `folder`. */
+FolderDigest digestOf (const FolderListing& listing, const juce::File& folder);
+
+/** findMaster over digests: the mix folders' digests by folder name, each needed while it runs. */
+Result findMaster (const FolderDigest& projectFolder, const std::map<juce::String, const FolderDigest*>& mixFolderDigests,
+                   const juce::File& projectFile);
 
 /** The rule ladder over the project folder's listing and the listings of its mix folders
     (by folder name): a file of the project's name beside it, then in a mix folder; then a

@@ -11,7 +11,7 @@ namespace tonvik
 {
 /** The zip view of a project file, through which the scan and the readers open its entries.
     Streams made by `entry` stay readable after the archive is gone. */
-class ProjectArchive
+class ProjectArchive final : public SampleSource
 {
 public:
     /** Opens the archive over the source. The zip content is not examined here: a file that
@@ -26,7 +26,7 @@ public:
 
     /** A stream over the entry of exactly this name (case-sensitive, as stored), or no stream
         and the archive's own error, or "the archive does not contain this entry". */
-    SampleStream entry (const std::string& entryName) const;
+    SampleStream entry (const std::string& entryName) const override;
 
 private:
     std::string openError;

@@ -68,7 +68,8 @@ bool hasBundleExtension (const juce::File& file)
 
 bool isProjectBundle (const juce::File& file)
 {
-    return file.isDirectory() && hasBundleExtension (file);
+    // The name first: it costs no call to the file system, and most paths are no bundles.
+    return hasBundleExtension (file) && file.isDirectory();
 }
 
 BundleFiles chooseProjectBundle (const juce::File& bundle)

@@ -32,18 +32,45 @@ bool passedOver (const juce::File& file)
 
 bool keepsCandidate (const juce::File& candidate, const juce::File& root)
 {
-    if (candidate.isDirectory() && ! ProjectScan::isProjectBundle (candidate))
+    if (! ProjectScan::hasBundleExtension (candidate) && candidate.isDirectory())
         return false;
+    return keepsWalkedCandidate (candidate, root);
+}
 
-    const auto parent = candidate.getParentDirectory();
-    const auto path = candidate.getFullPathName().toStdString();
-    if (tonvik::isInStudioOneHistory (path) && tonvik::isStudioOneAutoSave (path) && parent.isAChildOf (root))
-        return false;
-
+namespace
+{
+/** No folder between the root and `parent` (itself included) is a backup folder or a bundle. */
+bool foldersAboveKeep (const juce::File& parent, const juce::File& root)
+{
     for (auto folder = parent; folder.isAChildOf (root); folder = folder.getParentDirectory())
         if (isBackupFolderName (folder.getFileName()) || ProjectScan::isProjectBundle (folder))
             return false;
+    return true;
+}
 
-    return ! passedOver (candidate);
+bool keepsBesideFolders (const juce::File& candidate, const juce::File& parent, const juce::File& root, bool foldersKeep)
+{
+    const auto path = candidate.getFullPathName().toStdString();
+    if (tonvik::isInStudioOneHistory (path) && tonvik::isStudioOneAutoSave (path) && parent.isAChildOf (root))
+        return false;
+    return foldersKeep && ! passedOver (candidate);
+}
+} // namespace
+
+bool keepsWalkedCandidate (const juce::File& candidate, const juce::File& root)
+{
+    const auto parent = candidate.getParentDirectory();
+    return keepsBesideFolders (candidate, parent, root, foldersAboveKeep (parent, root));
+}
+
+bool WalkedCandidates::keeps (const juce::File& candidate)
+{
+    const auto parent = candidate.getParentDirectory();
+    if (parent.getFullPathName() != lastParent)
+    {
+        lastParent = parent.getFullPathName();
+        lastParentKept = foldersAboveKeep (parent, root);
+    }
+    return keepsBesideFolders (candidate, parent, root, lastParentKept);
 }
 } // namespace ProjectFileFilters

@@ -21,4 +21,23 @@ bool passedOver (const juce::File& file);
     passedOver, drops Studio One autosaves in a "History" folder, anything inside a backup
     folder or a project bundle below the root, and folders that are no bundle. */
 bool keepsCandidate (const juce::File& candidate, const juce::File& root);
+
+/** The same for a candidate known to be a file or a project bundle, as the walk reports
+    them: it asks the file system nothing about the candidate itself. */
+bool keepsWalkedCandidate (const juce::File& candidate, const juce::File& root);
+
+/** keepsWalkedCandidate for the candidates of one walk, which come folder by folder: what the
+    folders above a candidate say is worked out once per folder. */
+class WalkedCandidates
+{
+public:
+    explicit WalkedCandidates (juce::File walkRoot) : root (std::move (walkRoot)) {}
+
+    bool keeps (const juce::File& candidate);
+
+private:
+    juce::File root;
+    juce::String lastParent;
+    bool lastParentKept = true;
+};
 } // namespace ProjectFileFilters

@@ -3,6 +3,7 @@
 #include "Scan/C64/SidplayerFile.h"
 
 #include "Scan/Road/FileExtension.h"
+#include "Scan/Road/PathStatus.h"
 #include "Scan/Road/ProjectBundle.h"
 
 #include <algorithm>
@@ -11,10 +12,10 @@ namespace ProjectScan
 {
 namespace
 {
-ProjectStamp stampOf (const juce::File& file)
+ProjectStamp stampOf (const PathStatus& status)
 {
     // A folder's own size on disk says nothing about the project; it counts as 0.
-    return { file.getLastModificationTime().toMilliseconds(), file.isDirectory() ? 0 : file.getSize(), {} };
+    return { status.modified, status.folder ? 0 : status.size, {} };
 }
 
 ProjectStamp failed (std::string error)
@@ -25,12 +26,13 @@ ProjectStamp failed (std::string error)
 /** The main file's stamp, moved on by the companion files that are saved beside it. */
 ProjectStamp withCompanions (const juce::File& main, std::initializer_list<juce::File> companions)
 {
-    auto stamp = stampOf (main);
+    auto stamp = stampOf (pathStatusOf (main));
     for (const auto& companion : companions)
     {
-        if (! companion.existsAsFile())
+        const auto status = pathStatusOf (companion);
+        if (! status.isFile())
             continue;
-        const auto other = stampOf (companion);
+        const auto other = stampOf (status);
         stamp.modified = std::max (stamp.modified, other.modified);
         stamp.size += other.size;
     }
@@ -40,7 +42,8 @@ ProjectStamp withCompanions (const juce::File& main, std::initializer_list<juce:
 
 ProjectStamp projectStamp (const juce::File& file)
 {
-    if (file.isDirectory() && lowerExtension (file) == "luna")
+    const auto status = pathStatusOf (file);
+    if (status.folder && lowerExtension (file) == "luna")
     {
         const auto choice = chooseLunaDatabase (file);
         if (! choice.error.empty())
@@ -48,7 +51,7 @@ ProjectStamp projectStamp (const juce::File& file)
         return withCompanions (choice.database, { juce::File (choice.database.getFullPathName() + "-wal") });
     }
 
-    if (isProjectBundle (file))
+    if (status.folder && hasBundleExtension (file))
     {
         const auto files = chooseProjectBundle (file);
         if (! files.error.empty())
@@ -61,6 +64,6 @@ ProjectStamp projectStamp (const juce::File& file)
     if (const auto stereo = sidplayerStereoFile (file))
         return withCompanions (file, { *stereo });
 
-    return stampOf (file);
+    return stampOf (status);
 }
 } // namespace ProjectScan

@@ -14,6 +14,13 @@ namespace ProjectScan
 {
 std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes)
 {
+    PathStatus loaded;
+    return loadProjectBytes (file, failurePrefix, bytes, loaded);
+}
+
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
+                              PathStatus& loaded)
+{
     const auto failed = [&] { return failurePrefix + file.getFullPathName().toStdString(); };
     auto opened = tonvik::openRegularDescriptor (file);
     if (opened.get() < 0)
@@ -23,8 +30,12 @@ std::string loadProjectBytes (const juce::File& file, const std::string& failure
     if (length < 0)
         return failed();
     bytes.reset();
+    const PathStatus asOpened { true, false, length, opened.lastModified() };
     if (length == 0)
+    {
+        loaded = asOpened;
         return {};
+    }
 
     // Read straight into the block and make sure nothing was cut short: a file that shrank
     // meanwhile is no project. A stream would copy through an 8 KiB buffer, a system call each.
@@ -42,6 +53,7 @@ std::string loadProjectBytes (const juce::File& file, const std::string& failure
             return failed();
         }
     }
+    loaded = asOpened;
     return {};
 }
 
@@ -52,12 +64,19 @@ std::string checksumOf (const juce::MemoryBlock& bytes)
 
 tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::string checksum)
 {
+    return fileFacts (file, std::move (format), std::move (checksum), nullptr);
+}
+
+tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::string checksum, const PathStatus* loaded)
+{
     tonvik::SourceFacts facts;
     facts.path = file.getFullPathName().toStdString();
     facts.format = std::move (format);
     facts.checksum = std::move (checksum);
-    facts.modified = file.getLastModificationTime().toMilliseconds();
-    facts.size = file.getSize();
+    // The file as it was loaded is the file the checksum is of; asking again costs a stat.
+    const auto status = loaded != nullptr ? *loaded : pathStatusOf (file);
+    facts.modified = status.modified;
+    facts.size = status.size;
     return facts;
 }
 

@@ -5,6 +5,7 @@
 #include "Core/Model/Project.h"
 #include "Core/Music/SourceFacts.h"
 #include "Core/Data/XmlNode.h"
+#include "Scan/Road/PathStatus.h"
 
 #include <juce_core/juce_core.h>
 
@@ -24,12 +25,19 @@ namespace ProjectScan
     failure (a folder or a missing file too), else an empty text. */
 std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes);
 
+/** The same, also giving what the opened file said of itself when it was loaded. */
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
+                              PathStatus& loaded);
+
 /** Checksum step: SHA-256 of the loaded bytes as 64 lower-case hex digits. */
 std::string checksumOf (const juce::MemoryBlock& bytes);
 
 /** The source facts of a plain project file: its full path (on this system the same text as
     its slash path), the format word, the checksum and the file's modification time and size. */
 tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::string checksum);
+
+/** The same with the time and size of `loaded`, the file as its bytes were loaded, when given. */
+tonvik::SourceFacts fileFacts (const juce::File& file, std::string format, std::string checksum, const PathStatus* loaded);
 
 /** How a failed check step says how many further problems there were. */
 enum class FurtherProblems

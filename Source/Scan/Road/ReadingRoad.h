@@ -55,10 +55,11 @@ inline StepFailure failedWithoutReason()
 
 /** Runs the road from the convert step on for `file`, whose checksum the reader took: the
     part of readOnRoad after the read, for readers that read their source themselves (a
-    package folder) or hand a conversion in. */
+    package folder) or hand a conversion in. `loaded`, when given, is what the file said of
+    itself as it was loaded; without it the facts look at the file again. */
 template <typename Steps>
 FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps& steps, const std::string& checksum,
-                          tonvik::XmlNode* convertedTree)
+                          tonvik::XmlNode* convertedTree, const PathStatus* loaded = nullptr)
 {
     const auto failed = [] (std::string_view prefix, std::string reason) { return FileResult::failure (std::string (prefix) + reason); };
 
@@ -83,7 +84,7 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
         return FileResult::failure (texts.checkNamesProblem ? checkFailure (std::string (texts.notChecked), checked.errors, texts.further)
                                                             : std::string (texts.notChecked));
 
-    auto facts = fileFacts (file, steps.formatWord(), checksum);
+    auto facts = fileFacts (file, steps.formatWord(), checksum, loaded);
     if constexpr (requires { steps.sourcePath (file); })
         facts.path = steps.sourcePath (file);
     if constexpr (requires { steps.sourceFacts (file, facts); })
@@ -124,7 +125,8 @@ FileResult readOnRoad (const juce::File& file, const RoadTexts& texts, Steps& st
             return failed (texts.notRead, std::move (*why));
 
     juce::MemoryBlock bytes;
-    auto notLoaded = loadProjectBytes (file, std::string (texts.notLoaded), bytes);
+    PathStatus loaded;
+    auto notLoaded = loadProjectBytes (file, std::string (texts.notLoaded), bytes, loaded);
     if (notLoaded.empty() && texts.emptyFileFailsLoad && bytes.getSize() == 0)
         notLoaded = std::string (texts.notLoaded) + file.getFullPathName().toStdString();
     if (! notLoaded.empty())
@@ -139,6 +141,6 @@ FileResult readOnRoad (const juce::File& file, const RoadTexts& texts, Steps& st
         return failure;
     }
     bytes.reset();
-    return convertOnRoad (file, texts, steps, checksum, convertedTree);
+    return convertOnRoad (file, texts, steps, checksum, convertedTree, &loaded);
 }
 } // namespace ProjectScan

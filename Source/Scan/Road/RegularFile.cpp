@@ -51,7 +51,7 @@ RegularFileDescriptor::~RegularFileDescriptor()
 }
 
 RegularFileDescriptor::RegularFileDescriptor (RegularFileDescriptor&& other) noexcept
-    : notRegular (other.notRegular), fd (std::exchange (other.fd, -1)), length (other.length)
+    : notRegular (other.notRegular), fd (std::exchange (other.fd, -1)), length (other.length), modified (other.modified)
 {
 }
 
@@ -91,7 +91,7 @@ RegularFileDescriptor openRegularDescriptor (const juce::File& file)
     }
 
     // O_NONBLOCK may stay: it has no effect on reading a regular file.
-    return { fd, static_cast<juce::int64> (facts.st_size) };
+    return { fd, static_cast<juce::int64> (facts.st_size), static_cast<juce::int64> (facts.st_mtime) * 1000 };
 }
 
 RegularFileOpen openRegularFile (const juce::File& file)
@@ -99,6 +99,7 @@ RegularFileOpen openRegularFile (const juce::File& file)
     RegularFileOpen result;
     auto opened = openRegularDescriptor (file);
     result.notRegular = opened.notRegular;
+    result.modified = opened.lastModified();
     if (opened.get() >= 0)
         result.stream = std::make_unique<RegularFileStream> (std::move (opened));
     return result;

@@ -12,6 +12,9 @@ struct RegularFileOpen
     /** A stream from position 0; null when the file could not be opened or is not regular. */
     std::unique_ptr<juce::InputStream> stream;
 
+    /** As RegularFileDescriptor::lastModified; 0 without a stream. */
+    juce::int64 modified = 0;
+
     /** The path names something that is not a regular file (a FIFO, a device, a folder). */
     bool notRegular = false;
 };
@@ -22,7 +25,10 @@ class RegularFileDescriptor
 {
 public:
     RegularFileDescriptor() = default;
-    RegularFileDescriptor (int descriptor, juce::int64 fileLength) : fd (descriptor), length (fileLength) {}
+    RegularFileDescriptor (int descriptor, juce::int64 fileLength, juce::int64 modifiedMs = 0)
+        : fd (descriptor), length (fileLength), modified (modifiedMs)
+    {
+    }
     ~RegularFileDescriptor();
 
     RegularFileDescriptor (RegularFileDescriptor&& other) noexcept;
@@ -34,6 +40,10 @@ public:
     /** The file's length in bytes as it was when opened. */
     juce::int64 size() const { return length; }
 
+    /** When the file last changed, as it was when opened: milliseconds since 1970 in whole
+        seconds, as juce::File::getLastModificationTime gives it. */
+    juce::int64 lastModified() const { return modified; }
+
     /** Reads up to maxBytes at the current position, retrying where a read is cut short or
         interrupted; fewer bytes only at the end of the file or on an error. */
     int read (void* destination, int maxBytes);
@@ -44,6 +54,7 @@ public:
 private:
     int fd = -1;
     juce::int64 length = 0;
+    juce::int64 modified = 0;
 };
 
 /** Opens a file as a descriptor only when it is a regular file, under the rules of openRegularFile. */

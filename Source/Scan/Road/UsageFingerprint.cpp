@@ -1,5 +1,7 @@
 #include "Scan/Road/UsageFingerprint.h"
 
+#include "Scan/Road/PathStatus.h"
+
 namespace UsageFingerprint
 {
 std::uint64_t hashOf (const juce::String& text)
@@ -12,8 +14,9 @@ std::uint64_t hashOf (const juce::String& text)
 
 juce::String of (const juce::File& file, const juce::String& version)
 {
-    const auto text = file.getFullPathName().toLowerCase() + "|" + juce::String (file.getSize()) + "|"
-                    + juce::String (file.getLastModificationTime().toMilliseconds()) + "|" + version;
+    const auto status = ProjectScan::pathStatusOf (file);
+    const auto text = file.getFullPathName().toLowerCase() + "|" + juce::String (status.size) + "|"
+                    + juce::String (status.modified) + "|" + version;
     return juce::String::toHexString (static_cast<juce::int64> (hashOf (text)));
 }
 } // namespace UsageFingerprint

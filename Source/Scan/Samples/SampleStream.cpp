@@ -185,19 +185,27 @@ std::vector<std::uint8_t> reasonSampleBytes (const juce::File& song, const std::
         .value_or (std::vector<std::uint8_t> {});
 }
 
-namespace
+TrackerModuleSamples::TrackerModuleSamples (const juce::File& module) : gone (! isRegularFile (module))
 {
-/** The WAV file of the sample slot an entry names in a tracker module; empty when it names none. */
-std::vector<std::uint8_t> trackerSampleBytes (const juce::File& module, const std::string& entry)
-{
-    const auto number = trackerSampleSlot (entry);
+    if (gone)
+        return;
     auto opened = openRegularFile (module);
-    if (! number || opened.stream == nullptr || opened.stream->getTotalLength() > sampleRepairLimitBytes)
-        return {};
-    const auto bytes = readFromStart (*opened.stream, opened.stream->getTotalLength());
-    return trackerSampleWav (bytes.data(), bytes.size(), *number).value_or (std::vector<std::uint8_t> {});
+    readable = opened.stream != nullptr && opened.stream->getTotalLength() <= sampleRepairLimitBytes;
+    if (readable)
+        bytes = readFromStart (*opened.stream, opened.stream->getTotalLength());
 }
-} // namespace
+
+SampleStream TrackerModuleSamples::entry (const std::string& name) const
+{
+    if (gone)
+        return failure (projectGone);
+    const auto number = trackerSampleSlot (name);
+    auto wav = readable && number ? trackerSampleWav (bytes.data(), bytes.size(), *number).value_or (std::vector<std::uint8_t> {})
+                                  : std::vector<std::uint8_t> {};
+    if (wav.empty())
+        return failure (noSuchEntry);
+    return streamOver (std::move (wav));
+}
 
 SampleStream sampleStream (const juce::File& project, const std::string& path, bool onDisk)
 {
@@ -207,9 +215,12 @@ SampleStream sampleStream (const juce::File& project, const std::string& path, b
     if (! isRegularFile (project))
         return failure (projectGone);
 
-    if (isTrackerProject (project) || isReasonProject (project))
+    if (isTrackerProject (project))
+        return TrackerModuleSamples (project).entry (path);
+
+    if (isReasonProject (project))
     {
-        auto bytes = isTrackerProject (project) ? trackerSampleBytes (project, path) : reasonSampleBytes (project, path);
+        auto bytes = reasonSampleBytes (project, path);
         if (bytes.empty())
             return failure (noSuchEntry);
         return streamOver (std::move (bytes));

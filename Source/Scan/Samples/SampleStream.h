@@ -25,6 +25,16 @@ struct SampleStream
     bool lengthUnknown = false;
 };
 
+/** Where the samples inside one project file are taken from, opened once for all of them. */
+class SampleSource
+{
+public:
+    virtual ~SampleSource() = default;
+
+    /** The sample of this name, or no stream and why not. */
+    virtual SampleStream entry (const std::string& name) const = 0;
+};
+
 /** A file is read whole only to repair its coding or to take a sample out of a tracker module,
     and only up to this many bytes. */
 inline constexpr std::int64_t sampleRepairLimitBytes = 256'000'000;
@@ -58,4 +68,21 @@ std::vector<std::uint8_t> reasonSampleBytes (const juce::File& song, const std::
 
 /** The extension is that of a tracker module. */
 bool isTrackerProject (const juce::File& file);
+
+/** A tracker module read once, the source of all its sample slots: each slot taken through
+    sampleStream would read the whole module again. Its entries are what sampleStream gives
+    for the module as it was when this was made. */
+class TrackerModuleSamples final : public SampleSource
+{
+public:
+    explicit TrackerModuleSamples (const juce::File& module);
+
+    SampleStream entry (const std::string& name) const override;
+
+private:
+    bool gone = false;
+    /** Opened, and not above sampleRepairLimitBytes. */
+    bool readable = false;
+    std::vector<std::uint8_t> bytes;
+};
 } // namespace tonvik

@@ -52,9 +52,18 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
     // Samples of zip-based projects are read through one archive of the project file; bundles,
     // Reason songs and tracker modules are read by sampleStream itself.
     std::optional<tonvik::ProjectArchive> projectArchive;
-    const bool projectIsZip = ! ProjectScan::isProjectBundle (projectFile) && ! tonvik::isReasonProject (projectFile)
-                           && ! tonvik::isTrackerProject (projectFile);
+    // Asked only when a sample needs it: most projects have no sample in their own file.
+    std::optional<bool> projectIsZip;
+    const auto isZip = [&]
+    {
+        if (! projectIsZip)
+            projectIsZip = ! ProjectScan::isProjectBundle (projectFile) && ! tonvik::isReasonProject (projectFile)
+                        && ! tonvik::isTrackerProject (projectFile);
+        return *projectIsZip;
+    };
     std::map<std::string, tonvik::ProjectArchive> archives;
+    // A module's samples are slots of the one file, which is read once for all of them.
+    std::optional<tonvik::TrackerModuleSamples> moduleSamples;
 
     std::vector<SoundFeatureIndex::Row> featureRows;
     std::vector<KeyFitsIndex::Row> keyRows;
@@ -69,7 +78,7 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
 
         juce::File source = projectFile;
         std::string name = sample.path;
-        const tonvik::ProjectArchive* archive = nullptr;
+        const tonvik::SampleSource* archive = nullptr;
         if (! sample.archive.empty())
         {
             source = fileAt (sample.archive);
@@ -82,11 +91,17 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
             if (sample.path.size() > sample.archive.size())
                 name = sample.path.substr (sample.archive.size() + 1);
         }
-        else if (! sample.external && projectIsZip)
+        else if (! sample.external && isZip())
         {
             if (! projectArchive)
                 projectArchive.emplace (tonvik::ProjectArchive::ofFile (projectFile));
             archive = &*projectArchive;
+        }
+        else if (! sample.external && tonvik::isTrackerProject (projectFile))
+        {
+            if (! moduleSamples)
+                moduleSamples.emplace (projectFile);
+            archive = &*moduleSamples;
         }
 
         const auto stamp = tonvik::sourceStampOf (sample.external ? fileAt (sample.path) : source).value_or (tonvik::SourceStamp {});
@@ -144,12 +159,12 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
     return outcome;
 }
 
-const MasterSearch::FolderListing& ScanSampleProbe::listing (const juce::File& folder)
+const MasterSearch::FolderDigest& ScanSampleProbe::digest (const juce::File& folder)
 {
     const auto path = folder.getFullPathName();
-    auto found = listings.find (path);
-    if (found == listings.end())
-        found = listings.emplace (path, MasterSearch::readFolder (folder)).first;
+    auto found = digests.find (path);
+    if (found == digests.end())
+        found = digests.emplace (path, MasterSearch::digestOf (MasterSearch::readFolder (folder), folder)).first;
     return found->second;
 }
 
@@ -170,11 +185,11 @@ juce::File ScanSampleProbe::masterOf (TonvikDatabase& connection, const juce::Fi
     }
 
     const auto folder = projectFile.getParentDirectory();
-    const auto& projectListing = listing (folder);
-    std::map<juce::String, MasterSearch::FolderListing> mixListings;
-    for (const auto& name : MasterSearch::mixFolders (projectListing))
-        mixListings[name] = listing (folder.getChildFile (name));
-    const auto master = MasterSearch::findMaster (projectListing, mixListings, projectFile);
+    const auto& projectDigest = digest (folder);
+    std::map<juce::String, const MasterSearch::FolderDigest*> mixDigests;
+    for (const auto& name : projectDigest.mixFolders)
+        mixDigests[name] = &digest (folder.getChildFile (name));
+    const auto master = MasterSearch::findMaster (projectDigest, mixDigests, projectFile);
     return master.status == MasterSearch::found ? juce::File (master.file) : juce::File();
 }
 

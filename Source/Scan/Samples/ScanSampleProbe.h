@@ -19,8 +19,9 @@
     each written sample into the waveform cache, computes the sound features and fitting keys
     of the samples whose stored ones are not current, and caches the waveform of the project's
     master file, so the library views draw both without waiting. One object per scan: it keeps
-    the cache, the audio readers and the folder listings of the master search for the whole
-    scan; archives are opened once per project and released with it. */
+    the cache, the audio readers and the folders of the master search (each listed and
+    digested once, as a folder holds many projects) for the whole scan; archives and modules
+    are opened once per project and released with it. */
 class ScanSampleProbe
 {
 public:
@@ -75,10 +76,10 @@ public:
     const tonvik::WaveCache& cache() const noexcept { return waves; }
 
 private:
-    const MasterSearch::FolderListing& listing (const juce::File& folder);
+    const MasterSearch::FolderDigest& digest (const juce::File& folder);
     juce::File masterOf (TonvikDatabase& connection, const juce::File& projectFile, const std::string& uid);
 
     tonvik::WaveCache waves;
     juce::AudioFormatManager formats;
-    std::map<juce::String, MasterSearch::FolderListing> listings;
+    std::map<juce::String, MasterSearch::FolderDigest> digests;
 };

@@ -191,7 +191,7 @@ bool WaveformProbe::isTransientFeatureReason (const std::string& reason)
     return reason == interruptedReason || reason == cutShortReason || reason == changedReason;
 }
 
-WaveformProbe::Result WaveformProbe::computeWave (const Request& request, const ProjectArchive* archive, const WaveCache& cache,
+WaveformProbe::Result WaveformProbe::computeWave (const Request& request, const SampleSource* archive, const WaveCache& cache,
                                                   juce::AudioFormatManager& formats, const std::function<bool()>& cancelled,
                                                   const std::function<void()>& beforeRead, Features* features, Keys* keys)
 {

@@ -23,8 +23,6 @@
 
 namespace tonvik
 {
-class ProjectArchive;
-
 /** Turns samples into what the views draw: a waveform of at most 1024 points with its band
     shares, the rate and length, and why a sample cannot be drawn, played or dragged.
 
@@ -136,11 +134,11 @@ public:
 
     /** Computes one sample's waveform: from the cache when neither `features` nor `keys` is
         wanted and a valid entry exists, else by decoding it (through `archive`, the already
-        opened zip of `request.project`, when given) and keeping the waveform in the cache.
+        opened zip or module of `request.project`, when given) and keeping the waveform in the cache.
         `features` and `keys` are out-values, null when not wanted; each receives the result or
         the reason why there is none. `cancelled` is asked before every block; `beforeRead` runs
         once right before the first block. Touches no probe state: any thread may call it. */
-    static Result computeWave (const Request& request, const ProjectArchive* archive, const WaveCache& cache,
+    static Result computeWave (const Request& request, const SampleSource* archive, const WaveCache& cache,
                                juce::AudioFormatManager& formats, const std::function<bool()>& cancelled,
                                const std::function<void()>& beforeRead, Value<SoundFeatures>* features,
                                Value<std::vector<KeyName>>* keys);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace
@@ -129,7 +130,8 @@ private:
     std::vector<juce::String> paths;
     std::vector<juce::String> givenPaths;
     std::map<juce::String, ScanIndex::KnownProject> known;
-    std::set<juce::String> seen;
+    // Hashed: ordering paths as juce::String compares them character by character.
+    std::unordered_set<juce::String> seen;
     std::vector<std::int64_t> cameBack;
     std::vector<std::pair<juce::String, int>> toPutBack;
     std::unique_ptr<SampleChoiceTable> choiceTable;
@@ -254,6 +256,7 @@ bool FolderScan::Run::chooseCandidates()
 
     mode = Mode::walk;
     const auto walkStart = juce::Time::currentTimeMillis();
+    ProjectFileFilters::WalkedCandidates candidates (root);
     ProjectWalk::walk (
         root, [this] { return scan.threadShouldExit(); },
         [this] (const juce::File& folder)
@@ -261,9 +264,9 @@ bool FolderScan::Run::chooseCandidates()
             scan.current.setWalkFolder (folder.getFullPathName());
             ++tally->folders;
         },
-        [this, &root] (const juce::File& candidate)
+        [this, &candidates] (const juce::File& candidate)
         {
-            if (scan.threadShouldExit() || ! ProjectFileFilters::keepsCandidate (candidate, root))
+            if (scan.threadShouldExit() || ! candidates.keeps (candidate))
                 return;
             paths.push_back (candidate.getFullPathName());
             ++tally->found;
@@ -309,6 +312,13 @@ juce::String FolderScan::Run::entryName (const juce::File& file) const
         case Mode::singleProject: return file.getFileName();
         case Mode::walk: break;
     }
+    // The walk builds every path from the root's own, so the name is what follows it; the
+    // framework's way asks the file system about the root for each file.
+    const auto& path = file.getFullPathName();
+    const auto& rootPath = scan.root.getFullPathName();
+    const auto prefixLength = rootPath.endsWithChar ('/') ? rootPath.length() : rootPath.length() + 1;
+    if (path.length() > prefixLength && path.startsWith (rootPath) && path[prefixLength - 1] == '/')
+        return path.substring (prefixLength);
     return file.getRelativePathFrom (scan.root);
 }
 

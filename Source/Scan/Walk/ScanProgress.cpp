@@ -103,11 +103,14 @@ void ScanCurrentFile::setCurrentFile (const juce::String& text)
 void ScanCurrentFile::setProgress (const juce::File& file, ScanProgress::Stage newStage, int done, int total)
 {
     const juce::ScopedLock held (lock);
-    const auto path = file.getFullPathName();
+    const auto& path = file.getFullPathName();
+    // A file goes through several stages; its name is taken once.
     if (path != currentPath)
+    {
         startedAt = path.isEmpty() ? 0.0 : juce::Time::getMillisecondCounterHiRes();
-    currentPath = path;
-    currentName = path.isEmpty() ? juce::String() : file.getFileName();
+        currentPath = path;
+        currentName = path.isEmpty() ? juce::String() : file.getFileName();
+    }
     stage = newStage;
     stageDone = done;
     stageTotal = total;
