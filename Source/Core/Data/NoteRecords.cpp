@@ -195,28 +195,18 @@ bool NoteRecords::operator== (const NoteRecords& other) const
     {
         const auto& a = notes[i];
         const auto& b = other.notes[i];
-        if (a.forms != b.forms)
-            return false;
 
-        // The number bits of every field are told apart in one go; texts lie apart in each storage.
-        std::uint64_t differing = 0;
         for (std::size_t f = 0; f < noteFieldCount; ++f)
         {
-            const auto form = a.forms[f];
-            if (form == NoteValueForm::text)
-            {
-                const auto field = static_cast<NoteField> (f);
-                if (storedText (a, field) != other.storedText (b, field))
-                    return false;
-            }
-            else if (form != NoteValueForm::absent)
-            {
-                differing |= a.values[f] ^ b.values[f];
-            }
-        }
+            const auto field = static_cast<NoteField> (f);
+            if (a.forms[f] != b.forms[f])
+                return false;
 
-        if (differing != 0)
-            return false;
+            const bool same = a.forms[f] == NoteValueForm::text ? storedText (a, field) == other.storedText (b, field)
+                                                                 : a.forms[f] == NoteValueForm::absent || a.values[f] == b.values[f];
+            if (! same)
+                return false;
+        }
     }
 
     return true;
