@@ -43,8 +43,11 @@ std::vector<LabelFound> noteLabels (const std::vector<UsedNote>& notes)
 
 std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const ClipNames& names)
 {
-    const auto verdict = notes != nullptr ? noteJudge::judge (*notes) : noteJudge::NoteVerdict {};
+    return clipLabels (notes, names, notes != nullptr ? noteJudge::judge (*notes) : noteJudge::NoteVerdict {});
+}
 
+std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const ClipNames& names, const noteJudge::NoteVerdict& verdict)
+{
     std::vector<NameSource> sources { { names.clipName, "clip_name" }, { names.trackName, "track_name" } };
     for (const auto& folder : names.folderNames)
         sources.push_back ({ folder, "folder_name" });

@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/ClipNames.h"
 #include "Core/Analysis/LabelFound.h"
+#include "Core/Analysis/NoteJudge.h"
 #include "Core/Analysis/UsedNote.h"
 
 #include <vector>
@@ -18,4 +19,8 @@ std::vector<LabelFound> noteLabels (const std::vector<UsedNote>& notes);
     clip, track, folder, notes, key layout. `notes` may be null when the clip has no list of
     sounding notes. */
 std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const ClipNames& names);
+
+/** The same with the notes already judged: `verdict` is what noteJudge::judge gives `*notes`
+    (an empty verdict when `notes` is null). */
+std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const ClipNames& names, const noteJudge::NoteVerdict& verdict);
 } // namespace tonvik

@@ -1,6 +1,7 @@
 #include "Core/DawTree/DawCheckState.h"
 #include "Core/DawTree/DawProjectSubset.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -55,6 +56,8 @@ bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rul
     {
         if (form == NoteValueForm::shortest)
             return std::isfinite (std::bit_cast<double> (note.values[static_cast<std::size_t> (rule.field)]));
+        if (form == NoteValueForm::positional)
+            return positionalExists (std::bit_cast<double> (note.values[static_cast<std::size_t> (rule.field)]));
         return form == NoteValueForm::whole || form == NoteValueForm::decimal || noteValueNumber (list, note, rule.field).has_value();
     }
 
@@ -67,23 +70,49 @@ bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rul
     return checkValue (rule.type, noteValueText (list, note, rule.field).value_or ("")).empty();
 }
 
-bool kept (const NoteRecords& list, const NoteRecord& note)
+/** Whether the notes of one list pass the Note rule. Whether a value fits depends on its form
+    and bits alone (a text's bits name its place in the list's own storage), and a list's notes
+    share most of their values: the last value of each field that fitted is not judged again. */
+class NoteCheck
 {
-    for (const auto& rule : noteFieldRules())
+public:
+    explicit NoteCheck (const NoteRecords& records) : list (records) {}
+
+    bool kept (const NoteRecord& note)
     {
-        if (note.form (rule.field) == NoteValueForm::absent)
+        for (const auto& rule : rules)
         {
-            if (rule.required)
+            const auto slot = static_cast<std::size_t> (rule.field);
+            const auto form = note.forms[slot];
+            if (form == NoteValueForm::absent)
+            {
+                if (rule.required)
+                    return false;
+                continue;
+            }
+
+            if (form == fittedForms[slot] && note.values[slot] == fittedBits[slot])
+                continue;
+
+            if (! fits (list, note, rule))
                 return false;
-            continue;
+
+            fittedForms[slot] = form;
+            fittedBits[slot] = note.values[slot];
         }
 
-        if (! fits (list, note, rule))
-            return false;
+        return true;
     }
 
-    return true;
-}
+private:
+    const NoteRecords& list;
+    const std::vector<FieldRule>& rules = noteFieldRules();
+
+    // Absent stands for nothing remembered: an absent value never reaches the comparison.
+    std::array<NoteValueForm, noteFieldCount> fittedForms { NoteValueForm::absent, NoteValueForm::absent, NoteValueForm::absent,
+                                                            NoteValueForm::absent, NoteValueForm::absent, NoteValueForm::absent };
+    std::array<std::uint64_t, noteFieldCount> fittedBits {};
+};
 } // namespace
 
 void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
@@ -95,15 +124,16 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
     const auto count = list.notes.size();
 
     // Nearly every list keeps all its notes and is then shared as it is.
+    NoteCheck check (list);
     std::size_t firstDropped = 0;
-    if (&list == state.lastWholeList)
+    if (state.wholeLists.contains (&list))
         firstDropped = count;
-    while (firstDropped < count && kept (list, list.notes[firstDropped]))
+    while (firstDropped < count && check.kept (list.notes[firstDropped]))
         ++firstDropped;
 
     if (firstDropped == count)
     {
-        state.lastWholeList = &list;
+        state.wholeLists.insert (&list);
         // A handed-over source gives its handle up: a copy would allocate one for each list.
         if (state.ownsSource)
             out.noteRecords = std::move (const_cast<XmlNode&> (notes).noteRecords);
@@ -119,7 +149,7 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
     remaining->notes.assign (list.notes.begin(), list.notes.begin() + static_cast<std::ptrdiff_t> (firstDropped));
 
     for (auto i = firstDropped + 1; i < count; ++i)
-        if (kept (list, list.notes[i]))
+        if (check.kept (list.notes[i]))
             remaining->notes.push_back (list.notes[i]);
 
     state.droppedParts += static_cast<int> (count - remaining->notes.size());

@@ -41,10 +41,10 @@ struct CheckState
     bool automationDropped = false;
     int droppedParts = 0;
 
-    /** The last note list found to keep all its notes: a list placed again, one object shared by
+    /** The note lists found to keep all their notes: a list placed again, one object shared by
         several elements, is not tested note by note again. Source lists all exist before the
-        check begins, so no other list can take this address while it runs. */
-    const NoteRecords* lastWholeList = nullptr;
+        check begins, so no other list can take one of these addresses while it runs. */
+    std::unordered_set<const NoteRecords*> wholeLists;
 
     int noteDepth = 0;
     int clipDepth = 0;

@@ -115,29 +115,62 @@ void setReason (Value<T>& slot, const Value<U>& from)
     slot = Value<T>::none (from.reason, from.origin);
 }
 
+/** The tonic of a found key, and whether the key was found unsuitable: what similarityFeatures
+    reads of the key. */
+std::pair<std::optional<std::int32_t>, bool> keyForSimilarity (const Value<std::string>& key)
+{
+    std::optional<std::int32_t> tonic;
+
+    if (key.known)
+        if (const auto parsed = parseKeyName (key.value))
+            tonic = parsed->tonic;
+
+    return { tonic, ! key.known && key.reason == "ungeeignet" };
+}
+
 /** The analyses that `input.notes` and the names give; `storeRefusal` stands for the similarity
-    when the notes cannot be stored. */
+    when the notes cannot be stored. `sameNotes` is an earlier analysis of the same notes and used
+    ticks, whose analyses of the notes alone serve, and `verdict` where the judgement of these
+    notes is shared (both may be null). */
 void analyseNotes (ClipAnalysis& analysis, const tomodel::NoteAnalysisInput& input, const std::optional<std::string>& storeRefusal,
-                   const Project& project)
+                   const Project& project, const ClipAnalysis* sameNotes, std::optional<noteJudge::NoteVerdict>* verdict)
 {
     const std::vector<std::optional<std::string>> names { input.track != nullptr ? input.track->name : std::nullopt,
                                                           input.clip.name };
     const auto& notes = input.notes;
 
     if (input.labelled)
-        analysis.labels = computed (clipLabels (&notes, input.labelNames));
-
-    analysis.noteCount = noteCount (notes);
-
-    if (const auto range = pitchRange (notes); range.known)
     {
-        analysis.pitchLow = computed (range.value.lowest);
-        analysis.pitchHigh = computed (range.value.highest);
+        if (verdict == nullptr)
+            analysis.labels = computed (clipLabels (&notes, input.labelNames));
+        else
+        {
+            if (! *verdict)
+                *verdict = noteJudge::judge (notes);
+            analysis.labels = computed (clipLabels (&notes, input.labelNames, **verdict));
+        }
+    }
+
+    if (sameNotes != nullptr)
+    {
+        analysis.noteCount = sameNotes->noteCount;
+        analysis.pitchLow = sameNotes->pitchLow;
+        analysis.pitchHigh = sameNotes->pitchHigh;
     }
     else
     {
-        setReason (analysis.pitchLow, range);
-        setReason (analysis.pitchHigh, range);
+        analysis.noteCount = noteCount (notes);
+
+        if (const auto range = pitchRange (notes); range.known)
+        {
+            analysis.pitchLow = computed (range.value.lowest);
+            analysis.pitchHigh = computed (range.value.highest);
+        }
+        else
+        {
+            setReason (analysis.pitchLow, range);
+            setReason (analysis.pitchHigh, range);
+        }
     }
 
     analysis.key = keyC (notes, names).key;
@@ -147,7 +180,7 @@ void analyseNotes (ClipAnalysis& analysis, const tomodel::NoteAnalysisInput& inp
     else
         setReason (analysis.keyFits, fits);
 
-    analysis.fingerprint = fingerprint (input.usedTicks, notes);
+    analysis.fingerprint = sameNotes != nullptr ? sameNotes->fingerprint : fingerprint (input.usedTicks, notes);
 
     if (storeRefusal)
     {
@@ -155,14 +188,12 @@ void analyseNotes (ClipAnalysis& analysis, const tomodel::NoteAnalysisInput& inp
     }
     else
     {
-        std::optional<std::int32_t> tonic;
+        const auto [tonic, unsuitable] = keyForSimilarity (analysis.key);
 
-        if (analysis.key.known)
-            if (const auto key = parseKeyName (analysis.key.value))
-                tonic = key->tonic;
-
-        const bool unsuitable = ! analysis.key.known && analysis.key.reason == "ungeeignet";
-        analysis.similarity = similarityFeatures (notes, project.timeSigNum, project.timeSigDen, tonic, unsuitable);
+        if (sameNotes != nullptr && keyForSimilarity (sameNotes->key) == std::pair (tonic, unsuitable))
+            analysis.similarity = sameNotes->similarity;
+        else
+            analysis.similarity = similarityFeatures (notes, project.timeSigNum, project.timeSigDen, tonic, unsuitable);
     }
 }
 
@@ -219,12 +250,14 @@ void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, 
 
     // Only a clip whose analysis keeps its notes can be found again by them.
     const bool findable = ! storeRefusal && notes.size() >= fewestNotesWorthFindingAgain;
-    const auto earlier = findable ? repeated.findOrAdd (input, project.clipAnalyses.size(), project.clipAnalyses) : std::nullopt;
+    const auto earlier = findable ? repeated.findOrAdd (input, project.clipAnalyses.size(), project.clipAnalyses)
+                                  : tomodel::EarlierAnalyses {};
 
-    if (earlier)
-        takeNoteAnalyses (analysis, project.clipAnalyses[*earlier]);
+    if (earlier.same)
+        takeNoteAnalyses (analysis, project.clipAnalyses[*earlier.same]);
     else
-        analyseNotes (analysis, input, storeRefusal, project);
+        analyseNotes (analysis, input, storeRefusal, project,
+                      earlier.sameNotes ? &project.clipAnalyses[*earlier.sameNotes] : nullptr, earlier.verdict);
 
     // Last, as `notes` is these notes.
     analysis.usedNotes = storeRefusal ? Value<SharedList<UsedNote>>::none (*storeRefusal) : computed (std::move (used.notes));

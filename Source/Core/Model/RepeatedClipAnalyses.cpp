@@ -22,14 +22,10 @@ struct Hash
     }
 };
 
-std::uint64_t hashOf (const NoteAnalysisInput& input)
+std::uint64_t notesHashOf (const NoteAnalysisInput& input)
 {
     Hash hash;
     hash.add (static_cast<std::uint64_t> (input.usedTicks));
-    hash.add (input.labelled ? 1u : 0u);
-    hash.add (reinterpret_cast<std::uintptr_t> (input.track));
-    hash.addName (input.clip.name);
-
     hash.add (input.notes.size());
     for (const auto& note : input.notes)
     {
@@ -40,6 +36,16 @@ std::uint64_t hashOf (const NoteAnalysisInput& input)
                                       stored (note.rel) };
         hash.add (foldedWords (words));
     }
+    return hash.value;
+}
+
+std::uint64_t inputHashOf (const NoteAnalysisInput& input, std::uint64_t notesHash)
+{
+    Hash hash;
+    hash.add (notesHash);
+    hash.add (input.labelled ? 1u : 0u);
+    hash.add (reinterpret_cast<std::uintptr_t> (input.track));
+    hash.addName (input.clip.name);
     return hash.value;
 }
 
@@ -67,24 +73,37 @@ bool sameNotes (const std::vector<UsedNote>& a, const std::vector<UsedNote>& b)
 }
 } // namespace
 
-std::optional<std::size_t> RepeatedClipAnalyses::findOrAdd (const NoteAnalysisInput& input, std::size_t index,
-                                                            const std::vector<ClipAnalysis>& analyses)
+EarlierAnalyses RepeatedClipAnalyses::findOrAdd (const NoteAnalysisInput& input, std::size_t index,
+                                                 const std::vector<ClipAnalysis>& analyses)
 {
-    const auto hash = hashOf (input);
-    const auto [first, last] = entries.equal_range (hash);
+    const auto sameNotesAs = [&] (std::size_t earlierIndex)
+    {
+        const auto& earlier = analyses[earlierIndex];
+        return earlier.usedTicks.known && earlier.usedTicks.value == input.usedTicks && earlier.usedNotes.known
+            && sameNotes (earlier.usedNotes.value, input.notes);
+    };
+
+    const auto notesHash = notesHashOf (input);
+    const auto inputHash = inputHashOf (input, notesHash);
+    const auto [first, last] = entries.equal_range (inputHash);
 
     for (auto it = first; it != last; ++it)
     {
         const auto& entry = it->second;
-        const auto& earlier = analyses[entry.index];
-
         if (entry.labelled == input.labelled && entry.track == input.track && entry.clip->name == input.clip.name
-            && earlier.usedTicks.known && earlier.usedTicks.value == input.usedTicks && earlier.usedNotes.known
-            && sameNotes (earlier.usedNotes.value, input.notes))
-            return entry.index;
+            && sameNotesAs (entry.index))
+            return { entry.index, std::nullopt, nullptr };
     }
 
-    entries.emplace (hash, Entry { index, input.labelled, &input.clip, input.track });
-    return std::nullopt;
+    entries.emplace (inputHash, Entry { index, input.labelled, &input.clip, input.track });
+
+    const auto [firstNotes, lastNotes] = firstOfNotes.equal_range (notesHash);
+    for (auto it = firstNotes; it != lastNotes; ++it)
+        if (sameNotesAs (it->second.index))
+            return { std::nullopt, it->second.index, it->second.verdict };
+
+    auto* verdict = &verdicts.emplace_back();
+    firstOfNotes.emplace (notesHash, NotesEntry { index, verdict });
+    return { std::nullopt, std::nullopt, verdict };
 }
 } // namespace tonvik::tomodel

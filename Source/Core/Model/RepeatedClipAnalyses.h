@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Core/Analysis/ClipNames.h"
+#include "Core/Analysis/NoteJudge.h"
 #include "Core/Analysis/UsedNote.h"
 #include "Core/Model/ClipAnalysis.h"
 #include "Core/Model/Project.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,20 +33,34 @@ struct NoteAnalysisInput
     const Track* track = nullptr;
 };
 
+/** What the clips analysed before give a clip. */
+struct EarlierAnalyses
+{
+    /** An earlier clip of an input equal in every field: all its note analyses serve. */
+    std::optional<std::size_t> same;
+
+    /** Else an earlier clip of the same notes and used ticks under other names or labelling:
+        the analyses of the notes alone serve. */
+    std::optional<std::size_t> sameNotes;
+
+    /** Unless `same`, the judgement of these notes, shared by every clip that plays them: empty
+        until a clip judges them and puts it here. Valid while the RepeatedClipAnalyses lives. */
+    std::optional<noteJudge::NoteVerdict>* verdict = nullptr;
+};
+
 /** The clips of one project already analysed, found again by their input: a pattern placed many
-    times, or a duplicated clip, is analysed once. A clip is only found for an input equal in
-    every field, each velocity in its stored form; the hash alone decides nothing. Holds no
-    notes or names: it compares with the notes the earlier clip's analysis keeps, and with the
-    earlier clip's name and track. */
+    times, or a duplicated clip, is analysed once, and the same notes under other names have
+    their notes judged once. A clip is only found for notes equal in every field, each velocity
+    in its stored form; the hash alone decides nothing. Holds no notes or names: it compares
+    with the notes the earlier clip's analysis keeps, and with the earlier clip's name and track. */
 class RepeatedClipAnalyses
 {
 public:
-    /** The index in `analyses` of an earlier clip added for exactly `input`; else none, and the
-        clip at `index` is added for it. That clip's analysis, at `index` before the next call,
-        must keep `input.notes` as its used notes and `input.usedTicks` as its used ticks; its
-        clip and track must stay where they are while this lives. */
-    std::optional<std::size_t> findOrAdd (const NoteAnalysisInput& input, std::size_t index,
-                                          const std::vector<ClipAnalysis>& analyses);
+    /** What earlier clips give `input`; unless it is `same`, the clip at `index` is added for
+        it. That clip's analysis, at `index` before the next call, must keep `input.notes` as its
+        used notes and `input.usedTicks` as its used ticks; its clip and track must stay where
+        they are while this lives. */
+    EarlierAnalyses findOrAdd (const NoteAnalysisInput& input, std::size_t index, const std::vector<ClipAnalysis>& analyses);
 
 private:
     struct Entry
@@ -55,6 +71,19 @@ private:
         const Track* track = nullptr;
     };
 
+    struct NotesEntry
+    {
+        std::size_t index = 0;
+        std::optional<noteJudge::NoteVerdict>* verdict = nullptr;
+    };
+
+    /** By the hash of the whole input. */
     std::unordered_multimap<std::uint64_t, Entry> entries;
+
+    /** The first clip of each list of notes and used ticks, by their hash. */
+    std::unordered_multimap<std::uint64_t, NotesEntry> firstOfNotes;
+
+    /** A deque, as the verdicts are handed out by address. */
+    std::deque<std::optional<noteJudge::NoteVerdict>> verdicts;
 };
 } // namespace tonvik::tomodel

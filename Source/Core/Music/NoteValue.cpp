@@ -99,13 +99,6 @@ void NoteValue::copyLongText (const NoteValue& other)
     takeBytes (other);
 }
 
-std::uint64_t NoteValue::bits() const noexcept
-{
-    std::uint64_t value = 0;
-    std::memcpy (&value, storage, sizeof (value));
-    return value;
-}
-
 NoteValue NoteValue::ofWhole (std::int64_t value) noexcept
 {
     NoteValue result;
@@ -191,10 +184,8 @@ bool NoteValue::sameStored (const NoteValue& other) const noexcept
     return keptText() == other.keptText();
 }
 
-std::uint64_t NoteValue::storedHash() const noexcept
+std::uint64_t NoteValue::keptTextHash() const noexcept
 {
-    if (kind != NoteValueForm::text)
-        return mixedHash (bits(), static_cast<std::uint64_t> (kind));
     return quickTextHash (keptText());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Data/NoteValueForm.h"
+#include "Core/Music/QuickHash.h"
 
 #include <cstdint>
 #include <cstring>
@@ -121,8 +122,12 @@ public:
         "==", which finds a whole 100 and the kept text "100" equal because their texts are. */
     bool sameStored (const NoteValue& other) const noexcept;
 
-    /** A hash of the value as stored: alike for values that are sameStored. */
-    std::uint64_t storedHash() const noexcept;
+    /** A hash of the value as stored: alike for values that are sameStored. Inline, as a list's
+        notes are hashed value by value. */
+    std::uint64_t storedHash() const noexcept
+    {
+        return kind != NoteValueForm::text ? mixedHash (bits(), static_cast<std::uint64_t> (kind)) : keptTextHash();
+    }
 
     friend bool operator== (const NoteValue& a, const NoteValue& b);
     friend bool operator== (const NoteValue& a, std::string_view b);
@@ -160,7 +165,15 @@ private:
     void copyLongText (const NoteValue& other);
     void freeLongText() noexcept;
     const void* longText() const noexcept;
-    std::uint64_t bits() const noexcept;
+    std::uint64_t keptTextHash() const noexcept;
+
+    std::uint64_t bits() const noexcept
+    {
+        std::uint64_t value = 0;
+        std::memcpy (&value, storage, sizeof (value));
+        return value;
+    }
+
     void setBits (std::uint64_t value) noexcept { std::memcpy (storage, &value, sizeof (value)); }
 
     // Numbers: their bits in the first 8 bytes. Kept texts: the bytes themselves, or a pointer
