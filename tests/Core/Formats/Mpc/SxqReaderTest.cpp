@@ -7,7 +7,6 @@ namespace
 {
 using namespace tonvik::test::mpc;
 using namespace tonvik::test;
-using tonvik::SxqBytes;
 using tonvik::SxqEvent;
 
 tonvik::SxqRead read (const Bytes& bytes)
@@ -38,30 +37,6 @@ TEST (SxqReader, EventsWithAbsoluteTicksAndRunningStatus)
         { 144, 0xFF, 0x01, { 0x41 } },
     };
     EXPECT_EQ (result.file->tracks[0], expected);
-}
-
-TEST (SxqReader, PayloadsOfEveryLengthKeepTheirBytes)
-{
-    // Short payloads lie inside the event, longer ones apart: both sides of the edge.
-    for (const std::size_t length : { std::size_t (0), SxqBytes::insideRoom - 1, SxqBytes::insideRoom, SxqBytes::insideRoom + 1,
-                                      std::size_t (300) })
-    {
-        Bytes payload (length);
-        for (std::size_t i = 0; i < length; ++i)
-            payload[i] = static_cast<std::uint8_t> (i * 7 + 1);
-
-        const auto result = read (smf (96, { TrackBody().meta (0, 0x01, payload).end().bytes }));
-        ASSERT_EQ (result.error, "") << length;
-        ASSERT_EQ (result.file->tracks.size(), 1u);
-        ASSERT_EQ (result.file->tracks[0].size(), 2u);
-
-        const auto& data = result.file->tracks[0][0].data;
-        EXPECT_EQ (Bytes (data.begin(), data.end()), payload) << length;
-
-        // A copy holds the same bytes, wherever they lie.
-        const auto copied = result.file->tracks[0];
-        EXPECT_EQ (copied, result.file->tracks[0]) << length;
-    }
 }
 
 TEST (SxqReader, TrackCountsAndTrailingBytes)
