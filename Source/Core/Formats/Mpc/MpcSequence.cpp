@@ -16,7 +16,7 @@ bool isMpcEvent (const SxqEvent& event, std::uint8_t kind, std::size_t atLeast)
 }
 
 /** A number in 7-bit groups, the least significant first; nothing when a byte is 0x80 or above. */
-std::optional<std::uint64_t> sevenBitGroups (const std::vector<std::uint8_t>& data, std::size_t begin, std::size_t count)
+std::optional<std::uint64_t> sevenBitGroups (std::span<const std::uint8_t> data, std::size_t begin, std::size_t count)
 {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < count; ++i)
@@ -29,7 +29,7 @@ std::optional<std::uint64_t> sevenBitGroups (const std::vector<std::uint8_t>& da
     return value;
 }
 
-std::string textUpToZero (const std::vector<std::uint8_t>& data, std::size_t begin)
+std::string textUpToZero (std::span<const std::uint8_t> data, std::size_t begin)
 {
     std::string text;
     for (auto i = begin; i < data.size() && data[i] != 0; ++i)
@@ -81,7 +81,7 @@ void readHead (const std::vector<SxqEvent>& events, Sequence& sequence)
 
 /** The program name at the end of a MIDI track marker: the bytes after the last 0x7F 0x40 and
     a length that ends exactly with the data. */
-std::optional<std::string> programNameOf (const std::vector<std::uint8_t>& data)
+std::optional<std::string> programNameOf (std::span<const std::uint8_t> data)
 {
     for (std::size_t i = data.size(); i >= 2; --i)
     {
