@@ -147,6 +147,7 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
         const auto& sequence = read.sequence;
         const auto sceneId = "mpc_scene_" + std::to_string (read.number);
         const auto length = lengthInBeats (sequence);
+        const auto lengthText = length ? beatText (*length) : std::string();
         auto lanes = xmlElement ("Lanes");
         for (std::size_t t = 0; t < sequence.tracks.size(); ++t)
         {
@@ -155,7 +156,7 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
             const auto slotId = sceneId + "_" + std::to_string (index);
             auto clip = xmlElement ("Clip", { { "time", "0" } });
             if (length)
-                clip.attributes.emplace_back ("duration", beatText (*length));
+                clip.attributes.emplace_back ("duration", lengthText);
             if (! track.isAudio)
             {
                 clip.children.push_back (read.notes[t]);
