@@ -45,7 +45,7 @@ XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division)
     {
         const auto index = velocity >= 0 && velocity <= 127 ? static_cast<std::size_t> (velocity) : 128u;
         if (! velocities[index])
-            velocities[index] = records->store (midi7ToNormalized (velocity).value_or (""));
+            velocities[index] = records->store (index < 128 ? std::string_view (midi7NormalizedText (velocity)) : std::string_view());
         return *velocities[index];
     };
 
