@@ -168,9 +168,14 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
                     clips.children.push_back (audioClips.clip (audioClip, 0.0, sequence.division, state.clipTempo (sequence), {}, slotId));
                 clip.children.push_back (std::move (clips));
             }
-            lanes.children.push_back (xmlElement ("ClipSlot", { { "id", slotId }, { "track", trackId (index) } }, { std::move (clip) }));
+            // Children are pushed, not listed: a braced list would copy the clip with its notes.
+            auto clipSlot = xmlElement ("ClipSlot", { { "id", slotId }, { "track", trackId (index) } });
+            clipSlot.children.push_back (std::move (clip));
+            lanes.children.push_back (std::move (clipSlot));
         }
-        out.push_back (xmlElement ("Scene", { { "id", sceneId }, { "name", read.name } }, { std::move (lanes) }));
+        auto scene = xmlElement ("Scene", { { "id", sceneId }, { "name", read.name } });
+        scene.children.push_back (std::move (lanes));
+        out.push_back (std::move (scene));
     }
     return out;
 }

@@ -86,11 +86,17 @@ SongArrangement arrangeSong (const std::vector<MpcSong>& songs, const Conversion
                 const auto& track = sequence.tracks[t];
                 const auto index = state.trackIndex (track.trackKey);
                 if (! track.isAudio)
-                    lanes[index].push_back (xmlElement ("Clip", { { "time", positionText }, { "duration", lengthText }, { "name", read.name } },
-                                                        { read.notes[t] }));
+                {
+                    // The notes are pushed, not listed: a braced list would copy them twice.
+                    auto clip = xmlElement ("Clip", { { "time", positionText }, { "duration", lengthText }, { "name", read.name } });
+                    clip.children.push_back (read.notes[t]);
+                    lanes[index].push_back (std::move (clip));
+                }
                 else
+                {
                     for (const auto& clip : track.audioClips)
                         lanes[index].push_back (audioClips.clip (clip, position, sequence.division, state.clipTempo (sequence), trackId (index), {}));
+                }
             }
             position += length;
         }
