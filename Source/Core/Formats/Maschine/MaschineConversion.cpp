@@ -68,7 +68,7 @@ private:
             record.setWhole (NoteField::key, note.key);
             const auto v = note.velocity >= 0 && note.velocity <= 127 ? static_cast<std::size_t> (note.velocity) : 128u;
             if (! velocities[v])
-                velocities[v] = records->store (midi7ToNormalized (note.velocity).value_or (""));
+                velocities[v] = records->store (v < 128 ? std::string_view (midi7NormalizedText (note.velocity)) : std::string_view());
             records->setStoredText (record, NoteField::vel, *velocities[v]);
         }
         return records;

@@ -152,6 +152,9 @@ XmlNode scene (const std::string& id, const std::string& name, const SceneNotes&
         lanes.children.push_back (xmlElement ("ClipSlot", { { "id", id + "_" + std::to_string (number) }, { "track", mpc3TrackId (number) } },
                                               { std::move (clip) }));
     }
-    return xmlElement ("Scene", { { "id", id }, { "name", name } }, { std::move (lanes) });
+    // Pushed, not listed: a braced list would copy the lanes with all their notes.
+    auto scene = xmlElement ("Scene", { { "id", id }, { "name", name } });
+    scene.children.push_back (std::move (lanes));
+    return scene;
 }
 } // namespace tonvik::mpc

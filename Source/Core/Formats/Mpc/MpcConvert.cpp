@@ -45,7 +45,7 @@ XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division)
     {
         const auto index = velocity >= 0 && velocity <= 127 ? static_cast<std::size_t> (velocity) : 128u;
         if (! velocities[index])
-            velocities[index] = records->store (midi7ToNormalized (velocity).value_or (""));
+            velocities[index] = records->store (index < 128 ? std::string_view (midi7NormalizedText (velocity)) : std::string_view());
         return *velocities[index];
     };
 
@@ -147,6 +147,7 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
         const auto& sequence = read.sequence;
         const auto sceneId = "mpc_scene_" + std::to_string (read.number);
         const auto length = lengthInBeats (sequence);
+        const auto lengthText = length ? beatText (*length) : std::string();
         auto lanes = xmlElement ("Lanes");
         for (std::size_t t = 0; t < sequence.tracks.size(); ++t)
         {
@@ -155,7 +156,7 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
             const auto slotId = sceneId + "_" + std::to_string (index);
             auto clip = xmlElement ("Clip", { { "time", "0" } });
             if (length)
-                clip.attributes.emplace_back ("duration", beatText (*length));
+                clip.attributes.emplace_back ("duration", lengthText);
             if (! track.isAudio)
             {
                 clip.children.push_back (read.notes[t]);
@@ -167,9 +168,14 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
                     clips.children.push_back (audioClips.clip (audioClip, 0.0, sequence.division, state.clipTempo (sequence), {}, slotId));
                 clip.children.push_back (std::move (clips));
             }
-            lanes.children.push_back (xmlElement ("ClipSlot", { { "id", slotId }, { "track", trackId (index) } }, { std::move (clip) }));
+            // Children are pushed, not listed: a braced list would copy the clip with its notes.
+            auto clipSlot = xmlElement ("ClipSlot", { { "id", slotId }, { "track", trackId (index) } });
+            clipSlot.children.push_back (std::move (clip));
+            lanes.children.push_back (std::move (clipSlot));
         }
-        out.push_back (xmlElement ("Scene", { { "id", sceneId }, { "name", read.name } }, { std::move (lanes) }));
+        auto scene = xmlElement ("Scene", { { "id", sceneId }, { "name", read.name } });
+        scene.children.push_back (std::move (lanes));
+        out.push_back (std::move (scene));
     }
     return out;
 }

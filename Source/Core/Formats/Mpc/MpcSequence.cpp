@@ -8,15 +8,23 @@ namespace
 {
 constexpr std::uint8_t sequencerSpecific = 0x7F;
 
-/** A sequencer-specific event of the MPC family: its data start 0x47 0x61 and a kind byte. */
+constexpr int notMpc = -1;
+
+/** The kind byte of a sequencer-specific event of the MPC family (its data start 0x47 0x61 and
+    the kind), notMpc for any other event. */
+int mpcKind (const SxqEvent& event)
+{
+    const auto& d = event.data;
+    return event.status == 0xFF && event.metaType == sequencerSpecific && d.size() >= 3 && d[0] == 0x47 && d[1] == 0x61 ? d[2] : notMpc;
+}
+
 bool isMpcEvent (const SxqEvent& event, std::uint8_t kind, std::size_t atLeast)
 {
-    return event.status == 0xFF && event.metaType == sequencerSpecific && event.data.size() >= atLeast
-           && event.data.size() >= 3 && event.data[0] == 0x47 && event.data[1] == 0x61 && event.data[2] == kind;
+    return mpcKind (event) == kind && event.data.size() >= atLeast;
 }
 
 /** A number in 7-bit groups, the least significant first; nothing when a byte is 0x80 or above. */
-std::optional<std::uint64_t> sevenBitGroups (const std::vector<std::uint8_t>& data, std::size_t begin, std::size_t count)
+std::optional<std::uint64_t> sevenBitGroups (std::span<const std::uint8_t> data, std::size_t begin, std::size_t count)
 {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < count; ++i)
@@ -29,7 +37,7 @@ std::optional<std::uint64_t> sevenBitGroups (const std::vector<std::uint8_t>& da
     return value;
 }
 
-std::string textUpToZero (const std::vector<std::uint8_t>& data, std::size_t begin)
+std::string textUpToZero (std::span<const std::uint8_t> data, std::size_t begin)
 {
     std::string text;
     for (auto i = begin; i < data.size() && data[i] != 0; ++i)
@@ -81,7 +89,7 @@ void readHead (const std::vector<SxqEvent>& events, Sequence& sequence)
 
 /** The program name at the end of a MIDI track marker: the bytes after the last 0x7F 0x40 and
     a length that ends exactly with the data. */
-std::optional<std::string> programNameOf (const std::vector<std::uint8_t>& data)
+std::optional<std::string> programNameOf (std::span<const std::uint8_t> data)
 {
     for (std::size_t i = data.size(); i >= 2; --i)
     {
@@ -104,11 +112,14 @@ void readTrack (const std::vector<SxqEvent>& events, Sequence& sequence)
     std::string audioName;
     bool isMidi = false;
     bool markedAudio = false;
+    std::size_t noteEvents = 0;
     for (const auto& event : events)
     {
         if (event.status != 0xFF)
             continue;
-        if (event.metaType == 0x03)
+        if (mpcKind (event) == 0x11)
+            ++noteEvents;
+        else if (event.metaType == 0x03)
             trackName = textUpToZero (event.data, 0);
         else if (isMpcEvent (event, 0x10, 5))
         {
@@ -125,10 +136,13 @@ void readTrack (const std::vector<SxqEvent>& events, Sequence& sequence)
     }
     track.name = isMidi ? trackName : audioName;
     track.isAudio = markedAudio && ! isMidi;
+    if (isMidi)
+        track.notes.reserve (noteEvents);
 
     for (const auto& event : events)
     {
-        if (isMpcEvent (event, 0x11, 3))
+        const auto kind = mpcKind (event);
+        if (kind == 0x11)
         {
             const auto& d = event.data;
             const auto length = d.size() == 20 ? sevenBitGroups (d, 10, 4) : std::nullopt;
@@ -137,7 +151,7 @@ void readTrack (const std::vector<SxqEvent>& events, Sequence& sequence)
             else
                 ++sequence.unreadableNotes;
         }
-        else if (isMpcEvent (event, 0x16, 3))
+        else if (kind == 0x16)
         {
             const auto& d = event.data;
             const auto size = d.size();
@@ -160,7 +174,7 @@ void readTrack (const std::vector<SxqEvent>& events, Sequence& sequence)
                 ++sequence.unreadableAudioClips;
             }
         }
-        else if (isMpcEvent (event, 0x14, 3))
+        else if (kind == 0x14)
         {
             ++sequence.otherEvents;
             ++sequence.otherEventsBesidesPressure;

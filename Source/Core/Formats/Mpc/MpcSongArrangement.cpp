@@ -76,18 +76,27 @@ SongArrangement arrangeSong (const std::vector<MpcSong>& songs, const Conversion
         const auto& read = *(*sequences)[s];
         const auto& sequence = read.sequence;
         const auto length = *lengthInBeats (sequence);
+        // Made once for all the tracks of the sequence: a number's shortest text is dear.
+        const auto lengthText = beatText (length);
         for (std::int32_t r = 0; r < playing->steps[s].repeat; ++r)
         {
+            const auto positionText = beatText (position);
             for (std::size_t t = 0; t < sequence.tracks.size(); ++t)
             {
                 const auto& track = sequence.tracks[t];
                 const auto index = state.trackIndex (track.trackKey);
                 if (! track.isAudio)
-                    lanes[index].push_back (xmlElement ("Clip", { { "time", beatText (position) }, { "duration", beatText (length) }, { "name", read.name } },
-                                                        { read.notes[t] }));
+                {
+                    // The notes are pushed, not listed: a braced list would copy them twice.
+                    auto clip = xmlElement ("Clip", { { "time", positionText }, { "duration", lengthText }, { "name", read.name } });
+                    clip.children.push_back (read.notes[t]);
+                    lanes[index].push_back (std::move (clip));
+                }
                 else
+                {
                     for (const auto& clip : track.audioClips)
                         lanes[index].push_back (audioClips.clip (clip, position, sequence.division, state.clipTempo (sequence), trackId (index), {}));
+                }
             }
             position += length;
         }

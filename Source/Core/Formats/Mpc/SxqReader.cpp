@@ -52,7 +52,7 @@ bool readTrack (const std::uint8_t* bytes, std::size_t begin, std::size_t end, s
             std::uint32_t length = 0;
             if (! readVariable (bytes, p, end, length) || length > end - p)
                 return false;
-            event.data.assign (bytes + p, bytes + p + length);
+            event.data = { bytes + p, length };
             p += length;
             runningStatus = -1;
         }
@@ -75,10 +75,10 @@ bool readTrack (const std::uint8_t* bytes, std::size_t begin, std::size_t end, s
             const std::size_t dataLength = (event.status >= 0xC0 && event.status <= 0xDF) ? 1 : 2;
             if (dataLength > end - p)
                 return false;
-            event.data.assign (bytes + p, bytes + p + dataLength);
+            event.data = { bytes + p, dataLength };
             p += dataLength;
         }
-        events.push_back (std::move (event));
+        events.push_back (event);
     }
     return p == end;
 }

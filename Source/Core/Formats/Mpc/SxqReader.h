@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,15 @@ struct SxqEvent
     /** The meta type for status 0xFF, else 0. */
     std::uint8_t metaType = 0;
 
-    /** The 1 or 2 data bytes of a channel event; the payload behind the length otherwise. */
-    std::vector<std::uint8_t> data;
+    /** The 1 or 2 data bytes of a channel event; the payload behind the length otherwise. It
+        lies in the buffer read, as a sequence holds hundreds of thousands of small events. */
+    std::span<const std::uint8_t> data;
 
-    bool operator== (const SxqEvent&) const = default;
+    bool operator== (const SxqEvent& other) const
+    {
+        return tick == other.tick && status == other.status && metaType == other.metaType
+               && std::equal (data.begin(), data.end(), other.data.begin(), other.data.end());
+    }
 };
 
 /** A sequence file: a Standard MIDI File of format 1. */
@@ -45,6 +52,6 @@ struct SxqRead
 };
 
 /** Reads a sequence file from memory; refusals start with "sequence file is corrupt: ".
-    Pure; reads only inside the buffer. */
+    Pure; reads only inside the buffer, which must outlive the file its events point into. */
 SxqRead readSxq (const std::uint8_t* bytes, std::size_t length);
 } // namespace tonvik

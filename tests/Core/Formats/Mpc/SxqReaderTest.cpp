@@ -31,10 +31,11 @@ TEST (SxqReader, EventsWithAbsoluteTicksAndRunningStatus)
     ASSERT_EQ (result.error, "");
     EXPECT_EQ (result.file->division, 480);
     ASSERT_EQ (result.file->tracks.size(), 1u);
+    const Bytes on1 { 0x3C, 0x64 }, on2 { 0x3E, 0x64 }, program { 0x05 }, bend { 0x00, 0x40 }, sysex { 0x7E, 0xF7 }, text { 0x41 };
     const std::vector<SxqEvent> expected {
-        { 0, 0x90, 0, { 0x3C, 0x64 } },   { 128, 0x90, 0, { 0x3E, 0x64 } }, { 144, 0xC1, 0, { 0x05 } },
-        { 144, 0xE0, 0, { 0x00, 0x40 } }, { 144, 0xFF, 0x2F, {} },          { 144, 0xF0, 0, { 0x7E, 0xF7 } },
-        { 144, 0xFF, 0x01, { 0x41 } },
+        { 0, 0x90, 0, on1 },     { 128, 0x90, 0, on2 }, { 144, 0xC1, 0, program },
+        { 144, 0xE0, 0, bend }, { 144, 0xFF, 0x2F, {} }, { 144, 0xF0, 0, sysex },
+        { 144, 0xFF, 0x01, text },
     };
     EXPECT_EQ (result.file->tracks[0], expected);
 }
