@@ -1,5 +1,7 @@
 #include "ViewModel/FindingDetailText.h"
 
+#include "ShippedLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -9,15 +11,6 @@ juce::String utf8 (const char* text)
     return juce::String::fromUTF8 (text);
 }
 
-struct Language
-{
-    explicit Language (const char* code)
-    {
-        const auto file = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile (juce::String (code) + ".txt");
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (file.loadFileAsString(), false));
-    }
-    ~Language() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
-};
 } // namespace
 
 // The details the notes list shows without a count, as the importers write them.
@@ -60,7 +53,7 @@ TEST (FindingDetailText, StoredDetailsAreShownInTheInterfacesLanguage)
     };
     for (const auto& c : cases)
         EXPECT_EQ (findingDetailText (c.stored), utf8 (c.english)) << c.stored;
-    const Language german ("de");
+    const ShippedLanguage german ("de");
     for (const auto& c : cases)
         EXPECT_EQ (findingDetailText (c.stored), utf8 (c.german)) << c.stored;
 }

@@ -1,25 +1,14 @@
 #include "Core/Analysis/KeyNames.h"
 #include "ViewModel/KeyNameText.h"
 
-#include <gtest/gtest.h>
+#include "ShippedLanguage.h"
 
-namespace
-{
-struct Language
-{
-    explicit Language (const char* code)
-    {
-        const auto file = juce::File (TONVIK_LOCALIZATION_DIR).getChildFile (juce::String (code) + ".txt");
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (file.loadFileAsString(), false));
-    }
-    ~Language() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
-};
-} // namespace
+#include <gtest/gtest.h>
 
 TEST (KeyNameText, KeysAreNamedInTheUsersLanguageAndOtherTextsStay)
 {
     {
-        const Language german ("de");
+        const ShippedLanguage german ("de");
         const struct
         {
             const char* stored;
@@ -35,7 +24,7 @@ TEST (KeyNameText, KeysAreNamedInTheUsersLanguageAndOtherTextsStay)
     // Every stored name has its entry in every language, not only in German.
     for (const char* code : { "de", "es", "fr", "it", "ja", "nl", "pl" })
     {
-        const Language language (code);
+        const ShippedLanguage language (code);
         for (int minor = 0; minor < 2; ++minor)
             for (int tonic = 0; tonic < 12; ++tonic)
             {
