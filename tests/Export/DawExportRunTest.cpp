@@ -295,8 +295,8 @@ TEST_F (DawExport, LiveDevicesLeftOutOfALiveExportCountAsPluginsOmitted)
 TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
 {
     TONVIK_REQUIRE_FIXTURES (cubase, "cubase-cpr");
-    // Their tracks hold no parts, so only the effect channel becomes a track of the export:
-    // its plugin goes into the project with its settings, every other one is named as left out.
+    // Their three instrument tracks hold no parts; with the effect channel they become tracks of the
+    // export: their plugins go into the project with their settings, every other one is named as left out.
     for (const auto* name : { "Cubase 5 64-bit", "Cubase 7 64-bit", "Cubase 9.5", "Cubase 11", "Cubase 14" })
     {
         SCOPED_TRACE (name);
@@ -321,7 +321,7 @@ TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
         for (const auto& state : states)
         {
             const auto device = juce::String (state.deviceName);
-            if (written.contains ("\"VST3: " + device + "\""))
+            if (written.contains ("\"VST3: " + device + "\"") || written.contains ("\"VST3i: " + device + "\""))
             {
                 ++included;
                 EXPECT_EQ (state.format, "vst3") << device;
@@ -330,7 +330,7 @@ TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
             }
             EXPECT_TRUE (leftOut.contains ("\n" + device + " | ")) << device << " is neither written nor named\n" << report;
         }
-        EXPECT_EQ (included, 1) << written.substring (0, 2000);
+        EXPECT_EQ (included, 3) << written.substring (0, 2000);
         EXPECT_EQ (result.pluginsIncluded, included);
 
         // The reverb's own settings document travels inside the written chunk.

@@ -66,8 +66,9 @@ TEST (InspectCubaseProjects, TheSixSavesOfOneProjectAgree)
         EXPECT_EQ (*tonvik::jsonString (line.member ("format")), "cubase");
         EXPECT_EQ (*tonvik::jsonString (line.member ("tempo")), "120");
         EXPECT_EQ (*tonvik::jsonString (line.member ("timeSignature")), "4/4");
-        // Its tracks hold no parts, so none is written; no markers either.
-        for (const auto* count : { "tracks", "clips", "notes", "audioClips", "markers" })
+        // Its three tracks hold no parts, so they come without clips; no markers either.
+        EXPECT_EQ (tonvik::jsonInteger (line.member ("tracks")), 3);
+        for (const auto* count : { "clips", "notes", "audioClips", "markers" })
             EXPECT_EQ (tonvik::jsonInteger (line.member (count)), 0) << count;
         EXPECT_EQ (tonvik::jsonInteger (line.member ("devices")), name.find ("SX3") != std::string::npos ? 7 : 9);
         EXPECT_TRUE (line.member ("findings")->items.empty()) << text;

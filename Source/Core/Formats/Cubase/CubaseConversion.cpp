@@ -232,11 +232,10 @@ CubaseConversion convertCubase (const CubaseDocument& document)
         for (const auto& clip : track.audioClips)
             convertAudioClip (document, track, clip, lanes.size(), clips, conversion, counts);
 
-        if (clips.empty() && ! keep)
-            continue;
-
+        // A track without parts stays: templates and projects being set up are made of them.
         structure.addTrack (i, track);
-        lanes.push_back (xmlElement ("Clips", { { "track", "cubase_track_" + std::to_string (i) } }, std::move (clips)));
+        if (! clips.empty() || keep)
+            lanes.push_back (xmlElement ("Clips", { { "track", "cubase_track_" + std::to_string (i) } }, std::move (clips)));
     }
 
     auto structureTracks = structure.finish();

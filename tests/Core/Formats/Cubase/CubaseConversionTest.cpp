@@ -250,8 +250,10 @@ TEST (CubaseConversion, PartsThatMakeNoClipAreCounted)
     document.tracks.push_back (trackWith ({ partWith ({ note }, nan) }));
 
     const auto conversion = convertChecked (document);
-    // The part whose start cannot be written still shows its track, with an empty lane.
-    EXPECT_EQ (xml (child (*conversion.project, "Structure")), "<Structure><Track id=\"cubase_track_1\" name=\"T\" contentType=\"notes\"/></Structure>");
+    // Both tracks stay; the part whose start cannot be written still gives its track an empty lane.
+    EXPECT_EQ (xml (child (*conversion.project, "Structure")),
+               "<Structure><Track id=\"cubase_track_0\" name=\"T\" contentType=\"notes\"/><Track id=\"cubase_track_1\" name=\"T\" "
+               "contentType=\"notes\"/></Structure>");
     EXPECT_EQ (xml (child (*conversion.project, "Arrangement")), "<Arrangement><Lanes><Clips track=\"cubase_track_1\"/></Lanes></Arrangement>");
     EXPECT_EQ (conversion.findings,
                (std::vector<ImportFinding> {
@@ -334,8 +336,10 @@ TEST (CubaseConversion, TracksAreNumberedInDocumentOrderAndAudioClipsGiveReferen
     const auto conversion = tonvik::convertCubase (document);
     ASSERT_TRUE (conversion.project);
     const auto& structure = child (*conversion.project, "Structure");
-    ASSERT_EQ (structure.children.size(), 2u);
-    EXPECT_EQ (xml (structure.children[0]), "<Track id=\"cubase_track_1\" name=\"T\" contentType=\"audio\"/>");
+    // A track without parts or audio clips stays in the structure, without a lane.
+    ASSERT_EQ (structure.children.size(), 4u);
+    EXPECT_EQ (xml (structure.children[0]), "<Track id=\"cubase_track_0\" name=\"T\" contentType=\"notes\"/>");
+    EXPECT_EQ (xml (structure.children[1]), "<Track id=\"cubase_track_1\" name=\"T\" contentType=\"audio\"/>");
     EXPECT_EQ (xml (child (*conversion.project, "Arrangement").children.front().children[1]),
                "<Clips track=\"cubase_track_2\"><Clip time=\"0\" enable=\"false\" contentTimeUnit=\"seconds\"/><Clip time=\"0\"/></Clips>");
 
