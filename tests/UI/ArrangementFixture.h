@@ -89,7 +89,6 @@ struct RecordingView : ArrangementView
         onClipSelected = [this] (long long id) { selected.push_back (id); };
         onEmptyClicked = [this] { ++emptyClicks; };
         onZoomChanged = [this] (double z) { zooms.push_back (z); };
-        onUserScrolled = [this] { ++userScrolls; };
         onPlayClip = [this] (long long clip, long long sample) { plays.emplace_back (clip, sample); };
         onPlayClipFrom = [this] (long long clip, long long sample, double f) { playsFrom.push_back ({ clip, sample, f }); };
         onDragClip = [this] (long long clip, long long sample) { clipDrags.emplace_back (clip, sample); };
@@ -130,7 +129,7 @@ struct RecordingView : ArrangementView
     juce::Rectangle<int> box (long long id) const { return clipBounds (bar (id)); }
 
     std::vector<long long> selected, playFrom;
-    int emptyClicks = 0, userScrolls = 0, playToggles = 0, allAuto = 0;
+    int emptyClicks = 0, playToggles = 0, allAuto = 0;
     std::vector<double> zooms;
     std::vector<std::pair<long long, long long>> plays, clipDrags;
     std::vector<PlayFrom> playsFrom;

@@ -99,14 +99,14 @@ TEST (ArrangementInteraction, EmptyTimelineClearsTheSelectionAndPans)
     EXPECT_TRUE (view.detailForTest().empty());
     EXPECT_EQ (view.emptyClicks, 1);
     EXPECT_EQ (view.scrollPosition().x, 0) << "a right-click does not pan";
-    EXPECT_EQ (view.userScrolls, 0);
 
     view.setScrollPosition ({ 400, 0 });
     click (view, empty, empty + Point (-100, 0));
     EXPECT_EQ (view.emptyClicks, 2);
     EXPECT_EQ (view.scrollPosition().x, 500);
-    EXPECT_EQ (view.userScrolls, 1);
     EXPECT_TRUE (view.selected.empty());
+    view.setArrangementPlayhead (15 * barTicks);
+    EXPECT_EQ (view.scrollPosition().x, 500) << "the pan holds the playhead off";
 }
 
 TEST (ArrangementInteraction, RulerAndSectionsPlayFromAPointOrZoom)
@@ -163,7 +163,6 @@ TEST (ArrangementInteraction, WheelScrollsOrZoomsAndHoldsThePlayheadOff)
     ASSERT_EQ (view.zooms.size(), 1u);
     EXPECT_NEAR (view.zoomFactor(), 4.0 * std::pow (2.0, 4 * 0.195), 1e-5);
     EXPECT_NEAR (180 + tick * view.currentPixelsPerTick() - view.scrollPosition().x, mouse.x, 1.0);
-    EXPECT_EQ (view.userScrolls, 0);
     view.mouseWheelMove (eventAt (view, mouse, mouse, ctrl), wheelOf (0.0f, 0.195f, true));
     view.mouseWheelMove (eventAt (view, mouse, mouse, ctrl), wheelOf (0.3f, 0.0f));
     EXPECT_EQ (view.zooms.size(), 1u) << "inertial or sideways: no zoom";
@@ -181,12 +180,10 @@ TEST (ArrangementInteraction, WheelScrollsOrZoomsAndHoldsThePlayheadOff)
     view.setZoomFactor (4.0);
     view.mouseWheelMove (eventAt (view, mouse, mouse, {}), wheelOf (0.0f, -1.0f));
     EXPECT_EQ (view.scrollPosition(), Point (0, 138));
-    EXPECT_EQ (view.userScrolls, 1);
     view.mouseWheelMove (eventAt (view, mouse, mouse, {}), wheelOf (-0.5f, 0.0f));
     EXPECT_EQ (view.scrollPosition(), Point (69, 138));
     view.mouseWheelMove (eventAt (view, mouse, mouse, juce::ModifierKeys::shiftModifier), wheelOf (0.0f, -1.0f));
     EXPECT_EQ (view.scrollPosition(), Point (69 + 138, 138)) << "shift turns the wheel sideways";
-    EXPECT_EQ (view.userScrolls, 3);
     view.setArrangementPlayhead (15 * barTicks);
     EXPECT_EQ (view.scrollPosition().x, 69 + 138) << "held off";
 }
@@ -196,16 +193,18 @@ TEST (ArrangementInteraction, ScrollBarEchoesAreNoUserScrolls)
     RecordingView view;
     view.setZoomFactor (4.0);
     pumpMessagesFor (50);
-    view.userScrolls = 0;
 
     view.setScrollPosition ({ 500, 0 });
     pumpMessagesFor (50);
-    EXPECT_EQ (view.userScrolls, 0);
     EXPECT_EQ (view.horizontalScrollBarForTest().getCurrentRangeStart(), 500.0);
+    view.setArrangementPlayhead (15 * barTicks);
+    EXPECT_GT (view.scrollPosition().x, 500) << "the bar's echo of the view's own move leaves the playhead paging";
+    pumpMessagesFor (50);
 
     view.horizontalScrollBarForTest().setCurrentRangeStart (800.0);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return view.userScrolls == 1; }, 1000));
-    EXPECT_EQ (view.scrollPosition().x, 800);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return view.scrollPosition().x == 800; }, 1000));
+    view.setArrangementPlayhead (0);
+    EXPECT_EQ (view.scrollPosition().x, 800) << "the user's scroll bar holds the playhead off";
 }
 
 TEST (ArrangementInteraction, RevealAndZoomKeepTheirAnchors)

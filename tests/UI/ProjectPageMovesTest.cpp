@@ -134,8 +134,6 @@ TEST (ProjectPageMoves, SessionMovesSkipEmptySlotsAndTakeTheFirstOfTwo)
 {
     Page page;
     page.selectTab (Kind::Sessions);
-    std::vector<std::int64_t> reported;
-    page.sessionView().onSelectCell = [&] (std::int64_t clipId) { reported.push_back (clipId); };
 
     EXPECT_TRUE (page.moveSelection (0, 1)) << "nothing selected: the first scene's first filled track";
     EXPECT_EQ (page.sessionView().selectedClip(), 16);
@@ -144,6 +142,7 @@ TEST (ProjectPageMoves, SessionMovesSkipEmptySlotsAndTakeTheFirstOfTwo)
     EXPECT_FALSE (page.moveSelection (1, 0));
     EXPECT_FALSE (page.moveSelection (0, 1)) << "nothing below in the last track";
     EXPECT_TRUE (page.moveSelection (-1, 0));
+    EXPECT_EQ (page.sessionView().selectedClip(), 16);
     EXPECT_TRUE (page.moveSelection (0, 1));
     EXPECT_EQ (page.sessionView().selectedClip(), 11);
     EXPECT_TRUE (page.moveSelection (-1, 0));
@@ -153,7 +152,7 @@ TEST (ProjectPageMoves, SessionMovesSkipEmptySlotsAndTakeTheFirstOfTwo)
     EXPECT_EQ (page.sessionView().selectedClip(), 15);
     EXPECT_FALSE (page.selectionCanPlay()) << "its cell cannot play";
     EXPECT_TRUE (page.moveSelection (0, -1));
-    EXPECT_EQ (reported, (std::vector<std::int64_t> { 16, 13, 16, 11, 12, 15, 12 }));
+    EXPECT_EQ (page.sessionView().selectedClip(), 12);
 }
 
 TEST (ProjectPageMoves, TablesGoToRowZeroAndStopAtTheEnds)

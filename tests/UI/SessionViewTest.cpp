@@ -43,22 +43,28 @@ SessionData grid()
     return d;
 }
 
-/** A view with every callback written into one log. */
+/** A view with every callback written into one log, and what each press did to the
+    selection: "select" with the clip, or "clear". */
 struct Logged : SessionView
 {
     explicit Logged (const SessionData& d = grid(), int w = 800, int h = 400)
     {
         onPlayCell = [this] (std::int64_t clip, std::int64_t sample) { log.add ("play " + juce::String (clip) + "/" + juce::String (sample)); };
         onScenePlay = [this] (int scene) { log.add ("scene " + juce::String (scene)); };
-        onSelectCell = [this] (std::int64_t clip) { log.add ("select " + juce::String (clip)); };
-        onClearSelection = [this] { log.add ("clear"); };
         onDragCell = [this] (std::int64_t clip, std::int64_t sample) { log.add ("drag " + juce::String (clip) + "/" + juce::String (sample)); };
         setSize (w, h);
         setData (d);
     }
 
     void hover (juce::Point<int> p) { mouseMove (mouseAt (*this, p.toFloat())); }
-    void press (juce::Point<int> p) { mouseDown (mouseAt (*this, p.toFloat(), p.toFloat())); }
+    void press (juce::Point<int> p)
+    {
+        const int before = log.size();
+        mouseDown (mouseAt (*this, p.toFloat(), p.toFloat()));
+        // A press that played a cell or a scene left the selection alone.
+        if (log.size() == before)
+            log.add (selectedClip() != 0 ? "select " + juce::String (selectedClip()) : juce::String ("clear"));
+    }
     void dragBy (juce::Point<int> from, float dx) { mouseDrag (mouseAt (*this, from.toFloat() + juce::Point<float> (dx, 0.0f), from.toFloat(), true)); }
     void wheel (float dx, float dy) { mouseWheelMove (mouseAt (*this, { 300.0f, 100.0f }), { dx, dy, false, false, false }); }
 

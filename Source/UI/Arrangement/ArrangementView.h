@@ -49,8 +49,6 @@ public:
     std::function<void (long long clipId)> onClipSelected;
     std::function<void()> onEmptyClicked;
     std::function<void (double zoom)> onZoomChanged;
-    /** The user scrolled by wheel, pan or scroll bar (not the view's own moves). */
-    std::function<void()> onUserScrolled;
     std::function<void (long long clipId, long long sampleId)> onPlayClip;
     /** `fraction` is of the clip's picture, or of the sample file for a sliced audio clip. */
     std::function<void (long long clipId, long long sampleId, double fraction)> onPlayClipFrom;

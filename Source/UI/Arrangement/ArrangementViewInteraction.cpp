@@ -209,8 +209,6 @@ void ArrangementView::mouseDrag (const juce::MouseEvent& event)
     {
         setScrollPosition (panPressScroll - juce::Point<int> (dx, dy));
         noteUserScroll();
-        if (onUserScrolled)
-            onUserScrolled();
         return;
     }
 
@@ -296,8 +294,6 @@ void ArrangementView::mouseWheelMove (const juce::MouseEvent& event, const juce:
     }
     setScrollPosition (target);
     noteUserScroll();
-    if (onUserScrolled)
-        onUserScrolled();
 }
 
 //==============================================================================
@@ -334,11 +330,7 @@ void ArrangementView::scrollBarMoved (juce::ScrollBar* bar, double start)
     repaintAll();
     refreshHoverFromMouse();
     if (! fromCode)
-    {
         noteUserScroll();
-        if (onUserScrolled)
-            onUserScrolled();
-    }
 }
 
 void ArrangementView::noteUserScroll()

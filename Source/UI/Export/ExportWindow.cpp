@@ -165,8 +165,6 @@ void ExportWindow::closeWindow()
     if (onClosing)
         onClosing();
     setVisible (false);
-    if (onHidden)
-        onHidden();
     if (onClosed)
         onClosed();
 }

@@ -43,14 +43,13 @@ public:
     std::function<void()> onChooseTarget;
     std::function<void()> onExport;
     std::function<void()> onStop;
-    /** After `onHidden`. */
+    /** The window has hidden itself. */
     std::function<void()> onClosed;
     std::function<void (int)> onScopeChosen;
     /** Format, copySamples and the start-tempo switch. */
     std::function<void (ExportFormat, bool, bool)> onOptionsChanged;
     /** Before the option texts change. */
     std::function<void (ExportFormat)> onFormatChanged;
-    std::function<void()> onHidden;
     /** Raised by closing, before the window hides. */
     std::function<void()> onClosing;
     /** Raised by the destructor; the owner of the sound choice lets go of it. */

@@ -54,12 +54,7 @@ PluginProjectListBox::PluginProjectListBox()
     area.setColour (juce::TextEditor::focusedOutlineColourId, Palette::outline);
     area.setColour (juce::TextEditor::textColourId, Palette::textSecondary);
     area.setText (TRANS ("Loading..."), juce::dontSendNotification);
-    area.onEscapeKey = [this]
-    {
-        if (onEscape)
-            onEscape();
-        TonvikDialog::escapeFrom (this);
-    };
+    area.onEscapeKey = [this] { TonvikDialog::escapeFrom (this); };
 
     for (auto* button : { &firstButton, &secondButton, &copyButton })
         button->setEnabled (false);
@@ -169,8 +164,6 @@ void PluginProjectListBox::copyText()
     copyButton.setColour (juce::TextButton::textColourOffId, Palette::success);
     repaint();
     startTimer (copiedMs);
-    if (onCopied)
-        onCopied();
 }
 
 void PluginProjectListBox::timerCallback()

@@ -22,10 +22,8 @@ public:
     PluginProjectListBox();
     ~PluginProjectListBox() override;
 
-    std::function<void()> onCopied;
     std::function<void()> onSecondAction;
     std::function<void()> onFirstAction;
-    std::function<void()> onEscape;
     /** After the clicked choice is selected: false for the first, true for the second. */
     std::function<void (bool second)> onChoice;
 

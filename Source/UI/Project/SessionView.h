@@ -36,9 +36,6 @@ public:
     std::function<void (std::int64_t clipId, std::int64_t sampleId)> onPlayCell;
     /** Play this scene, or stop it when it is the sounding one. */
     std::function<void (int sceneIndex)> onScenePlay;
-    std::function<void (std::int64_t clipId)> onSelectCell;
-    /** A click on empty space cleared the selection. */
-    std::function<void()> onClearSelection;
     /** Drag a cell out as a file. */
     std::function<void (std::int64_t clipId, std::int64_t sampleId)> onDragCell;
 
@@ -73,8 +70,8 @@ public:
     /** Selects the clip's first cell, with its sample (0 for none or an unknown clip). */
     void setSelectedClip (std::int64_t clipId);
     /** Arrow move (dx, dy each -1, 0 or 1) to the nearest filled cell of the row (dx) or the
-        column (dy); with nothing selected the first cell. Selects it, raises onSelectCell and
-        reveals it; false when the selection stayed. */
+        column (dy); with nothing selected the first cell. Selects and reveals it; false when the
+        selection stayed. */
     bool moveSelection (int dx, int dy);
     /** The selected clip's first cell can play. */
     bool selectedCanPlay() const;

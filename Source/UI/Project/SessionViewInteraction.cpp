@@ -148,15 +148,11 @@ void SessionView::mouseDown (const juce::MouseEvent& e)
         selectedClipId = clipId;
         selectedSample = sampleId;
         repaint (gridArea);
-        if (onSelectCell)
-            onSelectCell (clipId);
         return;
     }
 
     selectedClipId = selectedSample = 0;
     repaint (gridArea);
-    if (onClearSelection)
-        onClearSelection();
 }
 
 void SessionView::mouseDrag (const juce::MouseEvent& e)

@@ -54,8 +54,6 @@ bool SessionView::moveSelection (int dx, int dy)
     selectedSample = cell.sampleId;
     repaintFirstCellOf (before);
     repaint (gridArea);
-    if (onSelectCell)
-        onSelectCell (cell.clipId);
     revealClip (cell.clipId);
     return true;
 }

@@ -88,8 +88,6 @@ void StudioTiles::rebuildLayout()
 void StudioTiles::resized()
 {
     rebuildLayout();
-    if (onLayout)
-        onLayout();
 }
 
 void StudioTiles::setTiles (std::vector<StudioTileView> newTiles)

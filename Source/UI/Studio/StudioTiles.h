@@ -26,8 +26,6 @@ public:
     StudioTiles();
     ~StudioTiles() override;
 
-    /** After every layout (resized). */
-    std::function<void()> onLayout;
     /** A press on the body of a tile. */
     std::function<void (long long id)> onSelect;
     /** A press on the picture; the position is a fraction 0 to 1 of the clip or file. */

@@ -176,9 +176,8 @@ TEST (ExportWindow, ProgressStatesAndClosing)
 {
     Opened o (1400, 900, { "This project" }, false, false, "REAPER");
     auto& w = o.window;
-    int hidden = 0, closed = 0;
-    w.onHidden = [&] { ++hidden; EXPECT_EQ (closed, 0); };
-    w.onClosed = [&] { ++closed; };
+    int closed = 0;
+    w.onClosed = [&] { ++closed; EXPECT_FALSE (w.isVisible()) << "hidden first"; };
 
     w.setProgress ("Exporting", 0.2, false);
     EXPECT_TRUE (w.isRunning());
@@ -196,7 +195,7 @@ TEST (ExportWindow, ProgressStatesAndClosing)
 
     EXPECT_TRUE (w.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_TRUE (w.isVisible());
-    EXPECT_EQ (hidden, 0);
+    EXPECT_EQ (closed, 0);
 
     w.setProgress ({}, 0.0, false);
     EXPECT_FALSE (w.isRunning());
@@ -214,7 +213,6 @@ TEST (ExportWindow, ProgressStatesAndClosing)
     const auto card = w.cardBounds();
     w.mouseUp (tonvik::test::mouseAt (w, juce::Point<float> ((float) card.getRight() - 20, (float) card.getY() + 20)));
     EXPECT_FALSE (w.isVisible());
-    EXPECT_EQ (hidden, 1);
     EXPECT_EQ (closed, 1);
 }
 

@@ -1,7 +1,9 @@
 #include "../PaintedText.h"
+#include "../UiTestSupport.h"
 #include "Support/MessagePump.h"
 #include "UI/Look/Palette.h"
 #include "UI/Plugins/PluginProjectListBox.h"
+#include "UI/Widgets/TonvikDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +33,10 @@ TEST (PluginProjectListBox, StartsLoadingThenCopiesTheTextAndConfirmsForTwoSecon
     EXPECT_EQ (box.firstActionButton().getButtonText(), "Open as web page");
     EXPECT_TRUE (paintedText (box).has ("Paths point to where the project was when Tonvik read it."));
 
-    int copied = 0;
-    box.onCopied = [&] { ++copied; };
     box.setText ("Night Drive\n  Bass\n");
     EXPECT_TRUE (box.copyTextButton().isEnabled());
     box.copyTextButton().onClick();
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "Night Drive\n  Bass\n");
-    EXPECT_EQ (copied, 1);
     EXPECT_EQ (box.copyTextButton().getButtonText(), "Copied");
     EXPECT_EQ (box.copyTextButton().findColour (juce::TextButton::textColourOffId), Palette::success);
     EXPECT_TRUE (box.showsCopied());
@@ -78,9 +77,26 @@ TEST (PluginProjectListBox, ChoicesShowOnlyInPairsAndTheActionsYieldToThem)
         EXPECT_GE (button->getWidth(), 0);
     EXPECT_EQ (box.noteBounds().getBottom(), 300);
     EXPECT_EQ (box.textArea().getBottom() + 10, box.noteBounds().getY());
+}
 
-    int escapes = 0;
-    box.onEscape = [&] { ++escapes; };
-    box.textArea().onEscapeKey();
-    EXPECT_EQ (escapes, 1);
+TEST (PluginProjectListBox, EscapeInTheListCancelsItsDialog)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under Xvfb)";
+    juce::Component window;
+    window.setSize (700, 500);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto box = std::make_shared<PluginProjectListBox>();
+    TonvikDialog::Options options;
+    options.title = "Projects with Serum";
+    options.acceptText = "Close";
+    options.dismissable = true;
+    options.extra = box;
+    std::vector<bool> answers;
+    TonvikDialog::show (&window, options, [&] (bool answer) { answers.push_back (answer); });
+    box->setText ("Night Drive\n");
+    box->textArea().onEscapeKey();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! answers.empty(); }, 2000));
+    EXPECT_EQ (answers, std::vector<bool> { false });
 }
