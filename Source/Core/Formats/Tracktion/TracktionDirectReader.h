@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Tracktion/TracktionEdit.h"
 #include "Core/Data/XmlNode.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,8 @@ inline bool isTracktionSequence (std::string_view name)
     `notes` under its element; empty lists are left out. */
 void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes);
 
-/** A note's properties by their one-letter names "pbtlvcm", in that order; the last, muted, is
-    no text. */
+/** The note properties that are read, by their one-letter names "pbtlvm"; the last, muted,
+    is no number. */
 enum class TracktionNoteField : std::size_t
 {
     pitch,
@@ -45,7 +46,6 @@ enum class TracktionNoteField : std::size_t
     time,
     length,
     velocity,
-    colour,
     muted,
     none
 };
@@ -61,24 +61,39 @@ inline TracktionNoteField tracktionNoteField (std::string_view name)
         case 't': return TracktionNoteField::time;
         case 'l': return TracktionNoteField::length;
         case 'v': return TracktionNoteField::velocity;
-        case 'c': return TracktionNoteField::colour;
         case 'm': return TracktionNoteField::muted;
         default: return TracktionNoteField::none;
     }
 }
 
-/** The text a property other than muted is kept in. */
-inline std::string& tracktionNoteText (TracktionNote& note, TracktionNoteField field)
+/** Sets a property other than muted to the number its attribute text reads as (NaN for
+    none); `given` says whether that text is not empty. */
+inline void setTracktionNoteNumber (TracktionNote& note, TracktionNoteField field, double number, bool given)
 {
     switch (field)
     {
-        case TracktionNoteField::pitch: return note.pitch;
-        case TracktionNoteField::beat: return note.beat;
-        case TracktionNoteField::time: return note.time;
-        case TracktionNoteField::length: return note.length;
-        case TracktionNoteField::velocity: return note.velocity;
-        default: return note.colour;
+        case TracktionNoteField::pitch: note.pitch = number; break;
+        case TracktionNoteField::beat:
+            note.beat = number;
+            note.beatGiven = given;
+            break;
+        case TracktionNoteField::time:
+            note.time = number;
+            note.timeGiven = given;
+            break;
+        case TracktionNoteField::length: note.length = number; break;
+        case TracktionNoteField::velocity: note.velocity = number; break;
+        default: break;
     }
+}
+
+/** Sets a property from its attribute text. */
+inline void setTracktionNoteField (TracktionNote& note, TracktionNoteField field, std::string_view text)
+{
+    if (field == TracktionNoteField::muted)
+        note.muted = text == "1";
+    else
+        setTracktionNoteNumber (note, field, readFiniteDouble (text).value_or (tracktionUnread), ! text.empty());
 }
 
 /** Fills a new note from a "NOTE" element's attributes; where a name repeats, the first counts. */
@@ -89,12 +104,8 @@ void readTracktionNote (const Attributes& attributes, TracktionNote& note)
     for (const auto& [name, value] : attributes)
     {
         const auto field = tracktionNoteField (name);
-        if (field == TracktionNoteField::none || std::exchange (seen[static_cast<std::size_t> (field)], true))
-            continue;
-        if (field == TracktionNoteField::muted)
-            note.muted = value == "1";
-        else
-            tracktionNoteText (note, field) = value;
+        if (field != TracktionNoteField::none && ! std::exchange (seen[static_cast<std::size_t> (field)], true))
+            setTracktionNoteField (note, field, value);
     }
 }
 } // namespace tonvik

@@ -97,22 +97,45 @@ struct TracktionFolder
     bool operator== (const TracktionFolder&) const = default;
 };
 
-/** One "NOTE" element; each text is its attribute unchanged, empty when absent. */
+/** Whether two numbers of a read edit are the same, an unread one matching another unread. */
+inline bool sameTracktionNumber (double a, double b)
+{
+    return a == b || (a != a && b != b);
+}
+
+/** One "NOTE" element, its numbers read once from their attributes ("c", the note's colour,
+    is not kept: nothing placed from an edit carries it). */
 struct TracktionNote
 {
-    std::string pitch;    ///< "p", the key
-    std::string beat;     ///< "b", start in beats
-    std::string time;     ///< "t", start in seconds in older edits; "l" is then seconds too
-    std::string length;   ///< "l"
-    std::string velocity; ///< "v"
+    /** "p", the key; NaN, like every number of a note, when absent or not a finite number. */
+    double pitch = tracktionUnread;
 
-    /** "c", the note's colour 0 to 127 (not a MIDI channel). */
-    std::string colour;
+    /** "b", start in beats. */
+    double beat = tracktionUnread;
+
+    /** "t", start in seconds in older edits; "l" is then seconds too. */
+    double time = tracktionUnread;
+
+    /** "l". */
+    double length = tracktionUnread;
+
+    /** "v". */
+    double velocity = tracktionUnread;
+
+    /** "b" and "t" have a text that is not empty, readable or not: a note with only a time is
+        placed by its seconds. */
+    bool beatGiven = false;
+    bool timeGiven = false;
 
     /** "m" is exactly "1". */
     bool muted = false;
 
-    bool operator== (const TracktionNote&) const = default;
+    bool operator== (const TracktionNote& other) const
+    {
+        return sameTracktionNumber (pitch, other.pitch) && sameTracktionNumber (beat, other.beat) && sameTracktionNumber (time, other.time)
+            && sameTracktionNumber (length, other.length) && sameTracktionNumber (velocity, other.velocity) && beatGiven == other.beatGiven
+            && timeGiven == other.timeGiven && muted == other.muted;
+    }
 };
 
 /** One MIDI ("midi") or audio ("wave") clip. */

@@ -22,18 +22,15 @@ struct Note
     double key, beat, length, velocity;
 };
 
-/** The note's numbers when it can be carried over, each read once. */
+/** The note's numbers when it can be carried over. */
 std::optional<Note> usableNote (const TracktionNote& note)
 {
-    const auto pitch = readFiniteDouble (note.pitch);
-    if (! pitch || *pitch < 0 || *pitch > 127 || std::floor (*pitch) != *pitch)
+    // Unread numbers are NaN, which fails every comparison below.
+    if (! (note.pitch >= 0 && note.pitch <= 127) || std::floor (note.pitch) != note.pitch)
         return std::nullopt;
-    const auto beat = readFiniteDouble (note.beat);
-    const auto length = readFiniteDouble (note.length);
-    const auto velocity = readFiniteDouble (note.velocity);
-    if (! beat || ! length || *length <= 0 || ! velocity || *velocity < 0 || *velocity > 127)
+    if (! std::isfinite (note.beat) || ! (note.length > 0) || ! std::isfinite (note.length) || ! (note.velocity >= 0 && note.velocity <= 127))
         return std::nullopt;
-    return Note { *pitch, *beat, *length, *velocity };
+    return Note { note.pitch, note.beat, note.length, note.velocity };
 }
 } // namespace
 

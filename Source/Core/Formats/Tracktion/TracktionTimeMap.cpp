@@ -187,7 +187,7 @@ bool tracktionNotesInSeconds (const TracktionEdit& edit, const TracktionTimeMap&
         return false;
     return std::any_of (edit.clips.begin(), edit.clips.end(), [] (const TracktionClip& clip)
     {
-        return std::any_of (clip.notes.begin(), clip.notes.end(), [] (const TracktionNote& note) { return note.beat.empty() && ! note.time.empty(); });
+        return std::any_of (clip.notes.begin(), clip.notes.end(), [] (const TracktionNote& note) { return ! note.beatGiven && note.timeGiven; });
     });
 }
 
@@ -200,14 +200,14 @@ void tracktionNotesFromSeconds (TracktionEdit& edit, const TracktionTimeMap& tim
     {
         for (auto& note : clip.notes)
         {
-            if (! note.beat.empty() || note.time.empty())
+            if (note.beatGiven || ! note.timeGiven || ! std::isfinite (note.time) || ! std::isfinite (note.length))
                 continue;
-            const auto time = readFiniteDouble (note.time);
-            const auto length = readFiniteDouble (note.length);
-            if (! time || ! length)
-                continue;
-            note.beat = numberAttributeText (*time * beatsPerSecond);
-            note.length = numberAttributeText (*length * beatsPerSecond);
+            // Through the text a beat would be written as, so that a beat from seconds is the
+            // number an edit giving that beat would hold.
+            const auto beatText = numberAttributeText (note.time * beatsPerSecond);
+            note.beat = readFiniteDouble (beatText).value_or (tracktionUnread);
+            note.beatGiven = ! beatText.empty();
+            note.length = readFiniteDouble (numberAttributeText (note.length * beatsPerSecond)).value_or (tracktionUnread);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <cstring>
 #include <optional>
@@ -250,6 +251,51 @@ struct BinaryReader
         return true;
     }
 
+    /** One value of a note's property into `field` of the note (none for a value that is only
+        checked). Numbers go straight in as the numbers their texts would read as: a double's
+        text is its shortest digits, which read back to it, and -0 is written "0". */
+    bool readNoteValue (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
+    {
+        keep = true;
+        double number = 0;
+        const auto* value = data + position;
+        const auto payloadSize = valueSize - 1;
+        switch (valueSize == 0 ? 0 : value[0])
+        {
+            case kindInt:
+                if (payloadSize != 4)
+                    return false;
+                number = static_cast<std::int32_t> (readLe32 (value + 1));
+                break;
+            case kindTrue:
+            case kindFalse:
+                if (payloadSize != 0)
+                    return false;
+                number = value[0] == kindTrue ? 1 : 0;
+                break;
+            case kindDouble:
+                if (payloadSize != 8)
+                    return false;
+                number = std::bit_cast<double> (readLe64 (value + 1));
+                keep = std::isfinite (number);
+                number = number == 0 ? 0.0 : number;
+                break;
+            default:
+                if (! readValue (valueSize, noteValue, keep))
+                    return false;
+                if (keep && field != TracktionNoteField::none)
+                    setTracktionNoteField (note, field, noteValue);
+                return true;
+        }
+        if (! keep || field == TracktionNoteField::none)
+            return true;
+        if (field == TracktionNoteField::muted)
+            note.muted = number == 1;
+        else
+            setTracktionNoteNumber (note, field, number, true);
+        return true;
+    }
+
     /** A "NOTE" of a sequence as its note, each property read straight into its field; whatever
         the note holds is checked and dropped, as notes are read from their properties alone. */
     bool readNote (int depth, std::vector<TracktionNote>& notes)
@@ -270,17 +316,12 @@ struct BinaryReader
                 return false;
             const auto field = tracktionNoteField (noteName);
             const bool wanted = field != TracktionNoteField::none && ! seen[static_cast<std::size_t> (field)];
-            auto& text = wanted && field != TracktionNoteField::muted ? tracktionNoteText (note, field) : noteValue;
             bool keep = true;
-            if (! readValue (valueSize, text, keep))
+            if (! readNoteValue (valueSize, note, wanted ? field : TracktionNoteField::none, keep))
                 return false;
             position += valueSize;
             if (wanted && keep)
-            {
                 seen[static_cast<std::size_t> (field)] = true;
-                if (field == TracktionNoteField::muted)
-                    note.muted = text == "1";
-            }
         }
         std::size_t children = 0;
         if (! readChildCount (children, depth))

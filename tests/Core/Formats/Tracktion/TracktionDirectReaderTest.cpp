@@ -93,9 +93,9 @@ TEST (TracktionDirectReader, NotesComeBackInTheirClipsInDocumentOrder)
     const auto& clip = edit.clips[0];
     EXPECT_EQ (clip.sequences, 2u);
     ASSERT_EQ (clip.notes.size(), 3u);
-    EXPECT_EQ (clip.notes[0], (TracktionNote { "60", "0", "", "1", "100", "0", false }));
-    EXPECT_EQ (clip.notes[1], (TracktionNote { "62", "1", "", "0.5", "90", "", true }));
-    EXPECT_EQ (clip.notes[2].pitch, "64");
+    EXPECT_EQ (clip.notes[0], (TracktionNote { 60, 0, tracktionUnread, 1, 100, true, false, false }));
+    EXPECT_EQ (clip.notes[1], (TracktionNote { 62, 1, tracktionUnread, 0.5, 90, true, false, true }));
+    EXPECT_EQ (clip.notes[2].pitch, 64);
     EXPECT_EQ (edit.unreadControllers, 1u);
 }
 

@@ -185,7 +185,7 @@ TEST (TracktionEditReader, TracksFoldersClipsAndMarkers)
     EXPECT_EQ (riff.start, "1");
     EXPECT_FALSE (riff.offset);
     EXPECT_EQ (riff.sequences, 1u);
-    EXPECT_EQ (riff.notes, (std::vector<TracktionNote> { { "60", "0", "", "1", "90", "5", true } }));
+    EXPECT_EQ (riff.notes, (std::vector<TracktionNote> { { 60, 0, tracktionUnread, 1, 90, true, false, true } }));
     EXPECT_EQ (riff.attributes.size(), 4u);
     EXPECT_EQ (edit.clips[1].type, "wave");
     EXPECT_EQ (edit.clips[1].source, "a.wav");

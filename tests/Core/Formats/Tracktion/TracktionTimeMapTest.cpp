@@ -111,14 +111,17 @@ TEST (TracktionTimeMap, NotesInSecondsGetBeats)
 {
     auto edit = editWith ({ steady }, { fourFour });
     TracktionClip clip;
-    clip.notes = { { "60", "", "1.5", "0.5", "100", "", false }, { "60", "2", "9", "0.5", "100", "", false },
-                   { "60", "", "", "0.5", "100", "", false }, { "60", "", "x", "0.5", "100", "", false } };
+    constexpr auto unread = tracktionUnread;
+    // Seconds only; a beat beside them; neither; a time given but unreadable.
+    clip.notes = { { 60, unread, 1.5, 0.5, 100, false, true, false }, { 60, 2, 9, 0.5, 100, true, true, false },
+                   { 60, unread, unread, 0.5, 100, false, false, false }, { 60, unread, unread, 0.5, 100, false, true, false } };
     edit.clips = { clip };
     auto converted = edit;
     tracktionNotesFromSeconds (converted, makeTracktionTimeMap (edit));
     const auto& notes = converted.clips[0].notes;
-    EXPECT_EQ (notes[0].beat, "3");
-    EXPECT_EQ (notes[0].length, "1");
+    EXPECT_EQ (notes[0].beat, 3.0);
+    EXPECT_TRUE (notes[0].beatGiven);
+    EXPECT_EQ (notes[0].length, 1.0);
     EXPECT_EQ (notes[1], clip.notes[1]) << "a note with a beat keeps its length";
     EXPECT_EQ (notes[2], clip.notes[2]);
     EXPECT_EQ (notes[3], clip.notes[3]);

@@ -259,9 +259,9 @@ TEST (TracktionValueTree, NotesTakenOutOfSequencesReadAsTheTreeReadsThem)
     ASSERT_EQ (direct.edit->clips.size(), 1u);
     const auto& read = direct.edit->clips[0].notes;
     ASSERT_EQ (read.size(), 3u);
-    EXPECT_EQ (read[0], (TracktionNote { "60", "0.25", "", "1.5", "90", "0", true }));
-    EXPECT_EQ (read[1].pitch, "62");
-    EXPECT_EQ (read[2].pitch, "62");
+    EXPECT_EQ (read[0], (TracktionNote { 60, 0.25, tracktionUnread, 1.5, 90, true, false, true }));
+    EXPECT_EQ (read[1].pitch, 62);
+    EXPECT_EQ (read[2].pitch, 62);
 
     // Every cut, and every byte changed once, reads the same on both roads.
     for (std::size_t length = 0; length <= bytes.size(); ++length)
@@ -277,5 +277,37 @@ TEST (TracktionValueTree, NotesTakenOutOfSequencesReadAsTheTreeReadsThem)
         EXPECT_EQ (readTracktionEdit (changed.data(), changed.size()).edit, readTracktionEditThroughTree (changed.data(), changed.size()).edit)
             << length;
     }
+}
+
+TEST (TracktionValueTree, NoteNumbersOfEveryKindReadAsTheirTexts)
+{
+    const struct
+    {
+        const char* what;
+        Bytes value;
+    } cases[] {
+        { "a negative zero", number (-0.0) },
+        { "a tiny double", number (4.9e-324) },
+        { "an infinity", number (std::numeric_limits<double>::infinity()) },
+        { "a 64-bit integer", [] { auto out = little (0x0123456789abcdefull, 8); out.insert (out.begin(), 6); return out; }() },
+        { "a negative integer", integer (-5) },
+        { "true", { 2 } },
+        { "false", { 3 } },
+        { "a text of one", { 5, '1', 0 } },
+        { "a text not a number", { 5, 'x', 0 } },
+        { "an empty text", { 5, 0 } },
+        { "an unknown kind", { 9, 1, 2 } },
+    };
+    for (const auto& test : cases)
+        for (const char* field : { "p", "b", "t", "l", "v", "m" })
+        {
+            const Node note { "NOTE", { { field, test.value }, { "p", integer (60) }, { "t", number (1) }, { "l", integer (1) }, { "v", integer (1) } }, {} };
+            const Node clip { "MIDICLIP", {}, { { "MIDISEQUENCE", {}, { note } } } };
+            Bytes bytes;
+            write (bytes, { "EDIT", {}, { { "TRACK", {}, { clip } } } });
+            const auto direct = readTracktionEdit (bytes.data(), bytes.size());
+            ASSERT_TRUE (direct.edit) << test.what;
+            EXPECT_EQ (direct.edit, readTracktionEditThroughTree (bytes.data(), bytes.size()).edit) << test.what << " as " << field;
+        }
 }
 } // namespace
