@@ -16,11 +16,12 @@ namespace
 {
 using namespace goattracker;
 
+/** Left without initialisers: the walk's stack buffer of events would clear them for nothing. */
 struct Event
 {
-    std::uint64_t row = 0;
-    std::int32_t key = 0;
-    bool keyOff = false;
+    std::uint64_t row;
+    std::int32_t key;
+    bool keyOff;
 };
 
 /** What the walk and the notes count, held as plain numbers until the walk is over: most rows
@@ -108,29 +109,80 @@ std::uint64_t singlePassRows (const GoatTrackerOrder& order, const GoatTrackerDo
     return rows;
 }
 
-void processRow (const GoatTrackerRow& row, std::uint64_t at, std::int32_t transpose, std::vector<Event>& events, Counts& counts)
+/** What a row's note byte does, looked up once per row instead of compared range by range. */
+enum class NoteKind : std::uint8_t
 {
-    if (row.note >= 0x60 && row.note <= 0xBC)
-    {
-        const std::int32_t key = row.note - 84 + transpose;
-        if (key < 0)
-            counts.add (Counted::pitchUnreadable);
-        else if (row.command != 0x03) // a tone portamento glides into the note already sounding
-            events.push_back ({ at, key, false });
-    }
-    else if (row.note == 0xBE)
-        events.push_back ({ at, 0, true });
-    else if (row.note != 0x00 && row.note != 0xBD && row.note != 0xBF)
-        counts.add (Counted::unknownNoteCode);
+    none,
+    note,
+    keyOff,
+    keyOn,
+    unknown
+};
 
-    if (row.command == 0x0F)
-        counts.add (Counted::tempoCommands);
-    if (row.command == 0x0E && row.data != 0)
-        counts.add (Counted::funkTempoCommands);
-    if (row.command >= 0x01 && row.command <= 0x03)
-        counts.add (Counted::portamentoCommands);
-    if (row.note == 0xBF)
-        counts.add (Counted::keyOnCommands);
+constexpr std::array<NoteKind, 256> noteKinds = [] {
+    std::array<NoteKind, 256> kinds {};
+    for (std::size_t code = 0; code < kinds.size(); ++code)
+    {
+        if (code >= 0x60 && code <= 0xBC)
+            kinds[code] = NoteKind::note;
+        else if (code == 0xBE)
+            kinds[code] = NoteKind::keyOff;
+        else if (code == 0xBF)
+            kinds[code] = NoteKind::keyOn;
+        else if (code != 0x00 && code != 0xBD)
+            kinds[code] = NoteKind::unknown;
+    }
+    return kinds;
+}();
+
+/** Plays rows [0, count) of a pattern from row `at` on. The rows' events gather in a buffer on
+    the stack and their counts in locals, so the loop makes no call and keeps its state in
+    registers; most rows hold neither note nor command. */
+void playRows (const GoatTrackerRow* rows, std::uint64_t count, std::uint64_t at, std::int32_t transpose,
+               std::vector<Event>& events, Counts& counts)
+{
+    constexpr std::size_t bufferRows = 256;
+    std::array<Event, bufferRows> buffer;
+    std::array<std::int64_t, static_cast<std::size_t> (Counted::kinds)> counted {};
+    auto add = [&counted] (Counted kind) { ++counted[static_cast<std::size_t> (kind)]; };
+
+    for (std::uint64_t start = 0; start < count; start += bufferRows)
+    {
+        const auto end = std::min<std::uint64_t> (count, start + bufferRows);
+        std::size_t kept = 0;
+        for (auto r = start; r < end; ++r)
+        {
+            const auto& row = rows[r];
+            switch (noteKinds[row.note])
+            {
+                case NoteKind::none: break;
+                case NoteKind::note:
+                {
+                    const std::int32_t key = row.note - 84 + transpose;
+                    if (key < 0)
+                        add (Counted::pitchUnreadable);
+                    else if (row.command != 0x03) // a tone portamento glides into the note already sounding
+                        buffer[kept++] = { at + r, key, false };
+                    break;
+                }
+                case NoteKind::keyOff: buffer[kept++] = { at + r, 0, true }; break;
+                case NoteKind::keyOn: add (Counted::keyOnCommands); break;
+                case NoteKind::unknown: add (Counted::unknownNoteCode); break;
+            }
+
+            if (row.command == 0)
+                continue;
+            if (row.command == 0x0F)
+                add (Counted::tempoCommands);
+            else if (row.command == 0x0E && row.data != 0)
+                add (Counted::funkTempoCommands);
+            else if (row.command <= 0x03)
+                add (Counted::portamentoCommands);
+        }
+        events.insert (events.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t> (kept));
+    }
+    for (std::size_t k = 0; k < counted.size(); ++k)
+        counts.of[k] += counted[k];
 }
 
 /** Walks one voice until it reaches the limit, looping from the restart position; returns the
@@ -172,10 +224,9 @@ std::uint64_t walkVoice (const GoatTrackerOrder& order, const GoatTrackerDocumen
             const auto& rows = doc.patterns[entry];
             for (std::uint64_t time = 0; time < repeat && current < limit; ++time)
             {
-                std::uint64_t r = 0;
-                for (; r < rows.size() && current + r < limit; ++r)
-                    processRow (rows[r], current + r, transpose, events, counts);
-                current += r;
+                const auto count = std::min<std::uint64_t> (rows.size(), limit - current);
+                playRows (rows.data(), count, current, transpose, events, counts);
+                current += count;
             }
             repeat = 1;
             ++pos;

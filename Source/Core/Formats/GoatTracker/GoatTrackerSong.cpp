@@ -36,39 +36,41 @@ std::string fieldText (const std::uint8_t* p, std::size_t n)
     return std::string (reinterpret_cast<const char*> (p), length);
 }
 
-/** The texts and order lists, which every layout shares; leaves `pos` after the order lists. */
-bool readHead (const std::uint8_t* data, std::size_t size, std::size_t voices, GoatTrackerDocument& doc, std::size_t& pos)
+/** The texts and order lists, which every layout shares; leaves `pos` after the order lists.
+    Without `doc` it only tells whether they fit, keeping nothing. */
+bool readHead (const std::uint8_t* data, std::size_t size, std::size_t voices, GoatTrackerDocument* doc, std::size_t& pos)
 {
-    if (size < identifierBytes)
-        return false;
-    doc.identifier.assign (reinterpret_cast<const char*> (data), identifierBytes);
-    if (size < subtuneCountAt)
-        return false;
-    doc.name = fieldText (data + 4, songTextBytes);
-    doc.author = fieldText (data + 36, songTextBytes);
-    doc.copyright = fieldText (data + 68, songTextBytes);
-
     if (size <= subtuneCountAt)
         return false;
     const std::size_t subtunes = data[subtuneCountAt];
     if (subtunes < 1 || subtunes > maxSubtunes)
         return false;
-    doc.subtunes.assign (subtunes, {});
+    if (doc != nullptr)
+    {
+        doc->identifier.assign (reinterpret_cast<const char*> (data), identifierBytes);
+        doc->name = fieldText (data + 4, songTextBytes);
+        doc->author = fieldText (data + 36, songTextBytes);
+        doc->copyright = fieldText (data + 68, songTextBytes);
+        doc->subtunes.assign (subtunes, {});
+    }
 
     pos = subtuneCountAt + 1;
-    for (auto& tune : doc.subtunes)
+    for (std::size_t t = 0; t < subtunes; ++t)
     {
-        tune.orders.resize (voices);
-        for (auto& order : tune.orders)
+        if (doc != nullptr)
+            doc->subtunes[t].orders.resize (voices);
+        for (std::size_t v = 0; v < voices; ++v)
         {
             if (pos >= size)
                 return false;
             const std::size_t length = data[pos];
             if (length == 0 || length + 1 > size - pos - 1)
                 return false;
-            order.entries.assign (data + pos + 1, data + pos + 2 + length);
-            if (order.entries[length - 1] != endMark || std::size_t (order.entries[length]) + 1 >= length)
+            const auto* entries = data + pos + 1;
+            if (entries[length - 1] != endMark || std::size_t (entries[length]) + 1 >= length)
                 return false;
+            if (doc != nullptr)
+                doc->subtunes[t].orders[v].entries.assign (entries, entries + length + 1);
             pos += length + 2;
         }
     }
@@ -89,8 +91,18 @@ bool readPatternRows (std::size_t rowCount, RowAt rowAt, std::vector<GoatTracker
     return false;
 }
 
-/** The "GTS2" to "GTS5" layouts for one voice count. */
-bool parse (const std::uint8_t* data, std::size_t size, std::size_t voices, GoatTrackerDocument& doc, bool& cutOff,
+/** The first row of a stored pattern that is an end row, or `rowCount` when none is. */
+std::size_t endRowOf (const std::uint8_t* rows, std::size_t rowCount)
+{
+    std::size_t r = 0;
+    while (r < rowCount && rows[4 * r] != endMark)
+        ++r;
+    return r;
+}
+
+/** The "GTS2" to "GTS5" layouts for one voice count. Without `doc` it only tells whether the
+    file fits the layout: deciding between the voice counts then keeps no row it would drop. */
+bool parse (const std::uint8_t* data, std::size_t size, std::size_t voices, GoatTrackerDocument* doc, bool& cutOff,
             bool allowCutOff, std::size_t tables)
 {
     std::size_t pos = 0;
@@ -100,13 +112,15 @@ bool parse (const std::uint8_t* data, std::size_t size, std::size_t voices, Goat
     if (pos >= size || data[pos] > maxInstruments)
         return false;
     const std::size_t instruments = data[pos++];
-    for (std::size_t i = 0; i < instruments; ++i)
+    if (instrumentBytes * instruments > size - pos)
+        return false;
+    if (doc != nullptr)
     {
-        if (instrumentBytes > size - pos)
-            return false;
-        doc.instrumentNames.push_back (fieldText (data + pos + instrumentNameAt, nameTextBytes));
-        pos += instrumentBytes;
+        doc->instrumentNames.reserve (instruments);
+        for (std::size_t i = 0; i < instruments; ++i)
+            doc->instrumentNames.push_back (fieldText (data + pos + i * instrumentBytes + instrumentNameAt, nameTextBytes));
     }
+    pos += instrumentBytes * instruments;
 
     for (std::size_t t = 0; t < tables; ++t)
     {
@@ -121,7 +135,8 @@ bool parse (const std::uint8_t* data, std::size_t size, std::size_t voices, Goat
     if (pos >= size || data[pos] > maxPatterns)
         return false;
     const std::size_t patterns = data[pos++];
-    doc.patterns.assign (patterns, {});
+    if (doc != nullptr)
+        doc->patterns.assign (patterns, {});
     if (patterns == 0)
         return pos == size;
 
@@ -132,20 +147,24 @@ bool parse (const std::uint8_t* data, std::size_t size, std::size_t voices, Goat
         {
             if (k == 0 || ! allowCutOff)
                 return false;
-            doc.patterns.resize (k);
+            if (doc != nullptr)
+                doc->patterns.resize (k);
             cutOff = true;
             return true;
         }
         const std::size_t rowCount = data[pos];
         const auto* rows = data + pos + 1;
-        const bool read = readPatternRows (rowCount, [rows] (std::size_t r) -> std::optional<GoatTrackerRow> {
-            const auto* p = rows + 4 * r;
-            if (p[0] == endMark)
-                return std::nullopt;
-            return GoatTrackerRow { p[0], p[1], p[2], p[3] };
-        }, doc.patterns[k]);
-        if (! read)
+        // The end row must be the last row and not the first.
+        const auto end = endRowOf (rows, rowCount);
+        if (end + 1 != rowCount || end == 0)
             return false;
+        if (doc != nullptr)
+        {
+            auto& stored = doc->patterns[k];
+            stored.resize (end);
+            for (std::size_t r = 0; r < end; ++r)
+                stored[r] = { rows[4 * r], rows[4 * r + 1], rows[4 * r + 2], rows[4 * r + 3] };
+        }
         pos += 1 + rowCount * 4;
     }
     return pos == size;
@@ -184,7 +203,7 @@ std::optional<GoatTrackerRow> legacyRow (const std::uint8_t* p)
 bool parseLegacy (const std::uint8_t* data, std::size_t size, GoatTrackerDocument& doc)
 {
     std::size_t pos = 0;
-    if (! readHead (data, size, 3, doc, pos))
+    if (! readHead (data, size, 3, &doc, pos))
         return false;
 
     for (std::size_t i = 0; i < legacyInstruments; ++i)
@@ -210,6 +229,7 @@ bool parseLegacy (const std::uint8_t* data, std::size_t size, GoatTrackerDocumen
         if (length < 3 || length > size - pos - 1)
             return false;
         const auto* rows = data + pos + 1;
+        doc.patterns[k].reserve (length / 3);
         if (! readPatternRows (length / 3, [rows] (std::size_t r) { return legacyRow (rows + 3 * r); }, doc.patterns[k]))
             return false;
         pos += length + 1;
@@ -245,7 +265,7 @@ GoatTrackerRead readGoatTracker (const std::uint8_t* data, std::size_t size)
     }
     if (identifier == "GTS2")
     {
-        if (! parse (data, size, 3, doc, cutOff, false, 3))
+        if (! parse (data, size, 3, &doc, cutOff, false, 3))
             return failed (gts2Misfit);
         read.document = std::move (doc);
         return read;
@@ -253,19 +273,18 @@ GoatTrackerRead readGoatTracker (const std::uint8_t* data, std::size_t size)
     if (identifier != "GTS3" && identifier != "GTS4" && identifier != "GTS5")
         return failed (unsupported);
 
-    if (parse (data, size, 6, doc, cutOff, false, 4))
+    if (parse (data, size, 6, nullptr, cutOff, false, 4))
     {
-        GoatTrackerDocument scratch;
-        bool scratchCut = false;
-        if (parse (data, size, 3, scratch, scratchCut, true, 4))
+        bool threeCut = false;
+        if (parse (data, size, 3, nullptr, threeCut, true, 4))
             return failed (bothLayouts);
+        parse (data, size, 6, &doc, cutOff, false, 4);
         doc.voiceCount = 6;
         read.document = std::move (doc);
         return read;
     }
 
-    doc = {};
-    if (! parse (data, size, 3, doc, cutOff, true, 4))
+    if (! parse (data, size, 3, &doc, cutOff, true, 4))
         return failed (noLayout);
     doc.voiceCount = 3;
     read.document = std::move (doc);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using namespace tonvik;
@@ -167,6 +169,34 @@ TEST (GoatTrackerConversion, RepeatsAndMissingPatterns)
     EXPECT_EQ (keys ("goattracker_voice_2"), "63 63 63 63 63 63 63 63 ");
     EXPECT_EQ (keys ("goattracker_voice_3"), "") << "only missing patterns";
     EXPECT_EQ (carried.findings.at (0), (ImportFinding { "goattracker_orderliste_unlesbar", "1", 1 })) << "counted once however often";
+}
+
+TEST (GoatTrackerConversion, PatternsLongerThanAFileCanHoldPlayEveryRow)
+{
+    // A document made by hand may hold more rows than the walk buffers at once; the longest
+    // voice ends 100 rows into the second pass of voice 1.
+    std::vector<GoatTrackerRow> longRows, tail (400, row (0xBD));
+    for (int r = 0; r < 300; ++r)
+        longRows.push_back (row (static_cast<std::uint8_t> (0x60 + r % 90), r % 7 == 0 ? 0x0F : 0));
+    tail.back() = row (0xBE);
+    const auto doc = documentOf ({ { order ({ 0x00 }, 0), order ({ 0x01 }, 0), order ({ 0x02 }, 0) } },
+                                 { longRows, { row (0x90), row (0xBE) }, tail });
+    const auto conversion = convertGoatTracker (doc);
+    ASSERT_TRUE (conversion.project);
+
+    const auto beats = [] (int row) {
+        static constexpr const char* quarters[] { "", ".25", ".5", ".75" };
+        return std::to_string (row / 4) + quarters[row % 4];
+    };
+    std::vector<std::string> expected;
+    for (int r = 0; r < 400; ++r)
+        expected.push_back (beats (r) + ":0.25:" + std::to_string (0x60 + (r % 300) % 90 - 84));
+    EXPECT_EQ (clipNotes (*conversion.project, "goattracker_voice_1"), expected);
+    EXPECT_EQ (clipNotes (*conversion.project, "goattracker_voice_2").size(), 200u);
+    const auto tempo = std::find_if (conversion.findings.begin(), conversion.findings.end(),
+                                     [] (const ImportFinding& f) { return f.code == "goattracker_tempo_befehle"; });
+    ASSERT_NE (tempo, conversion.findings.end());
+    EXPECT_EQ (tempo->count, 58) << "43 rows of the first pass, 15 of the second";
 }
 
 TEST (GoatTrackerConversion, AFirstSubtuneWithoutNotesGivesNothing)
