@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <optional>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -214,14 +216,26 @@ TEST_F (OpenWriter, SqlRowReportsARowThatIsNotWritten)
     EXPECT_EQ (row.why, "Zeile nicht geschrieben: UNIQUE constraint failed: u.k");
 }
 
-TEST_F (OpenWriter, RowsInsertWritesEveryRowInOrderInAsFewStatementsAsItsLimitAllows)
+TEST_F (OpenWriter, RowsInsertWritesEveryRowInOrderInStatementsOfAFewSizes)
 {
-    EXPECT_EQ (RowBinding::insertSql ("t", { "a", "b" }, 2), "INSERT INTO t (a, b) VALUES (?1, ?2), (?3, ?4)");
-    EXPECT_EQ (RowBinding::insertSql ("t", { "a", "b" }), "INSERT INTO t (a, b) VALUES (?1, ?2)");
+    EXPECT_EQ (RowBinding::insertSql ("t", { "a", "b" }, 2), "INSERT INTO t (a, b) VALUES (?, ?), (?, ?)");
+    EXPECT_EQ (RowBinding::insertSql ("t", { "a", "b" }), "INSERT INTO t (a, b) VALUES (?, ?)");
 
-    int statements = 0;
-    sqlite3_trace_v2 (db.getHandle(), SQLITE_TRACE_STMT, [] (unsigned, void* counted, void*, void*)
-                      { return ++*static_cast<int*> (counted), 0; }, &statements);
+    struct Traced
+    {
+        int statements = 0;
+        std::set<std::string> texts;
+    } traced;
+    sqlite3_trace_v2 (db.getHandle(), SQLITE_TRACE_STMT,
+                      [] (unsigned, void* context, void* statement, void*)
+                      {
+                          auto& t = *static_cast<Traced*> (context);
+                          ++t.statements;
+                          t.texts.insert (sqlite3_sql (static_cast<sqlite3_stmt*> (statement)));
+                          return 0;
+                      },
+                      &traced);
+    auto& statements = traced.statements;
 
     const RowBinding::RowsInsert insert ("t", { "a", "b" });
     constexpr auto limit = RowBinding::RowsInsert::maxRows;
@@ -230,7 +244,9 @@ TEST_F (OpenWriter, RowsInsertWritesEveryRowInOrderInAsFewStatementsAsItsLimitAl
         std::size_t rows;
         int statements;
     };
-    for (const auto& c : { Case { 0, 0 }, Case { 1, 1 }, Case { limit, 1 }, Case { limit + 1, 2 }, Case { 2 * limit + 3, 3 } })
+    // The rest after whole statements goes in powers of two: 2 + 1, 32 + 16 + ... + 1.
+    for (const auto& c : { Case { 0, 0 }, Case { 1, 1 }, Case { limit, 1 }, Case { limit + 1, 2 }, Case { 2 * limit + 3, 4 },
+                           Case { limit - 1, 6 } })
     {
         SCOPED_TRACE (c.rows);
         ASSERT_TRUE (db.execute ("DELETE FROM t"));
@@ -242,6 +258,12 @@ TEST_F (OpenWriter, RowsInsertWritesEveryRowInOrderInAsFewStatementsAsItsLimitAl
         EXPECT_EQ (raw.number ("SELECT count(*) FROM t"), (long long) c.rows);
         EXPECT_EQ (raw.number ("SELECT count(*) FROM t WHERE a <> rowid - (SELECT min (rowid) FROM t)"), 0) << "in order";
     }
+
+    // Writes of every size come to one text per power of two, so the statement cache keeps them.
+    traced.texts.clear();
+    for (std::size_t rows = 1; rows <= 3 * limit; ++rows)
+        ASSERT_EQ (insert.write (db, rows, [] (SqlRow& row, std::size_t i) { row.integer ((std::int64_t) i).text ("r"); }), "");
+    EXPECT_EQ (traced.texts.size(), 7u);
     sqlite3_trace_v2 (db.getHandle(), 0, nullptr, nullptr);
 
     // A refused row fails its statement, and the statements after it are not run.

@@ -15,7 +15,7 @@
 /** Small helpers for the inserts of a project write. */
 namespace RowBinding
 {
-/** "INSERT INTO table (a, b) VALUES (?1, ?2), (?3, ?4)" for the columns in binding order,
+/** "INSERT INTO table (a, b) VALUES (?, ?), (?, ?)" for the columns in binding order,
     `rows` rows of them. */
 inline juce::String insertSql (const char* table, const char* const* columns, std::size_t columnCount, std::size_t rows)
 {
@@ -25,12 +25,13 @@ inline juce::String insertSql (const char* table, const char* const* columns, st
     for (std::size_t column = 0; column < columnCount; ++column)
         sql.append (column == 0 ? "" : ", ").append (columns[column]);
     sql.append (") VALUES ");
-    std::size_t index = 0;
+    // Plain "?" numbers the parameters in order as "?N" would, but SQLite looks each "?N"
+    // up in a list of all before it: a text of a thousand parameters took quadratic time.
     for (std::size_t row = 0; row < rows; ++row)
     {
         sql.append (row == 0 ? "(" : ", (");
         for (std::size_t column = 0; column < columnCount; ++column)
-            sql.append (column == 0 ? "?" : ", ?").append (std::to_string (++index));
+            sql.append (column == 0 ? "?" : ", ?");
         sql.append (")");
     }
     return juce::String::fromUTF8 (sql.data(), (int) sql.size());
@@ -41,8 +42,9 @@ inline juce::String insertSql (const char* table, std::initializer_list<const ch
     return insertSql (table, columns.begin(), columns.size(), rows);
 }
 
-/** The inserts of one table for 1 to maxRows rows: a table's rows go in as few statements as
-    that allows, which spares a statement's start and end for each. Each text is made the first
+/** The inserts of one table for 1 to maxRows rows: a table's rows go in statements of
+    maxRows rows and the rest in powers of two, which spares a statement's start and end for
+    most rows and keeps to a few texts. Each text is made the first
     time it is needed, once, from any thread; table and column names must outlive the object
     (string literals). */
 class RowsInsert
@@ -60,9 +62,9 @@ public:
     template <typename BindRow>
     juce::String write (TonvikDatabase& database, std::size_t count, BindRow&& bindRow) const
     {
-        for (std::size_t first = 0; first < count; first += maxRows)
+        for (std::size_t first = 0, rows = 0; first < count; first += rows)
         {
-            const auto rows = std::min (maxRows, count - first);
+            rows = chunk (count - first);
             SqlRow row (database, text (rows));
             for (std::size_t i = first; i < first + rows; ++i)
                 bindRow (row, i);
@@ -73,6 +75,19 @@ public:
     }
 
     std::size_t columns() const noexcept { return columnNames.size(); }
+
+    /** The rows the next statement takes of `left`: maxRows, else the largest power of two
+        not above `left`. Groups come in every size, and a text per size would be prepared
+        again and again and crowd the connection's statement cache; these few are kept. */
+    static std::size_t chunk (std::size_t left) noexcept
+    {
+        if (left >= maxRows)
+            return maxRows;
+        std::size_t rows = 1;
+        while (rows * 2 <= left)
+            rows *= 2;
+        return rows;
+    }
 
 private:
     const juce::String& text (std::size_t rows) const
