@@ -106,4 +106,39 @@ TEST (RepeatedRecordLists, StepsThatShareAnIndexKnowEachListByTheFirstEqualOne)
     EXPECT_EQ (later.made (b, [] { return 3; }), 2);
     EXPECT_EQ (later.made (other, [] { return 4; }), 4);
 }
+TEST (RepeatedRecordLists, ListsOfTheSameTextsAreAlikeWhereverTheyStoreThem)
+{
+    // Velocities alternate between two texts, stored once each and shared by the notes, or once
+    // for every note; `lastTurns` makes the last note take the other text of the shared storage.
+    const auto made = [] (bool sharedTexts, bool lastTurns)
+    {
+        NoteRecords list;
+        const auto half = list.store ("0.5");
+        const auto most = list.store ("0.75");
+        for (int i = 0; i < 4; ++i)
+        {
+            auto& note = list.notes.emplace_back();
+            note.setNumber (F::time, i);
+            note.setNumber (F::duration, 0.5);
+            note.setWhole (F::key, 60);
+            const bool even = (i % 2 == 0) != (lastTurns && i == 3);
+            if (sharedTexts)
+                list.setStoredText (note, F::vel, even ? half : most);
+            else
+                list.setText (note, F::vel, even ? "0.5" : "0.75");
+        }
+        return list;
+    };
+
+    RecordListIndex lists;
+    const auto shared = made (true, false);
+    const auto perNote = made (false, false);
+    const auto turned = made (true, true);
+
+    EXPECT_EQ (lists.firstEqual (shared), &shared);
+    EXPECT_EQ (lists.firstEqual (perNote), &shared);
+    EXPECT_EQ (lists.firstEqual (turned), &turned);
+    EXPECT_FALSE (turned == shared);
+    EXPECT_TRUE (perNote == shared);
+}
 } // namespace tonvik

@@ -191,10 +191,16 @@ bool NoteRecords::operator== (const NoteRecords& other) const
     if (notes.size() != other.notes.size() || order != other.order)
         return false;
 
+    // Lists made alike store their texts alike: then a note with the same bits in every field
+    // holds the same texts, and only the notes that differ in their bits are compared by text.
+    const bool sameStorage = texts == other.texts;
+
     for (std::size_t i = 0; i < notes.size(); ++i)
     {
         const auto& a = notes[i];
         const auto& b = other.notes[i];
+        if (sameStorage && a.values == b.values && a.forms == b.forms)
+            continue;
 
         for (std::size_t f = 0; f < noteFieldCount; ++f)
         {

@@ -22,12 +22,11 @@ struct Hash
     }
 };
 
-std::uint64_t notesHashOf (const NoteAnalysisInput& input)
+std::uint64_t hashOfNotes (const std::vector<UsedNote>& notes)
 {
     Hash hash;
-    hash.add (static_cast<std::uint64_t> (input.usedTicks));
-    hash.add (input.notes.size());
-    for (const auto& note : input.notes)
+    hash.add (notes.size());
+    for (const auto& note : notes)
     {
         const auto stored = [] (const std::optional<NoteValue>& number) { return number ? number->storedHash() : 0x5bd1e995u; };
         const std::uint64_t words[] { static_cast<std::uint64_t> (note.time), static_cast<std::uint64_t> (note.duration),
@@ -36,6 +35,14 @@ std::uint64_t notesHashOf (const NoteAnalysisInput& input)
                                       stored (note.rel) };
         hash.add (foldedWords (words));
     }
+    return hash.value;
+}
+
+std::uint64_t notesHashOf (std::int64_t usedTicks, std::uint64_t listHash)
+{
+    Hash hash;
+    hash.add (static_cast<std::uint64_t> (usedTicks));
+    hash.add (listHash);
     return hash.value;
 }
 
@@ -73,6 +80,24 @@ bool sameNotes (const std::vector<UsedNote>& a, const std::vector<UsedNote>& b)
 }
 } // namespace
 
+std::uint64_t RepeatedClipAnalyses::listHashOf (const NoteAnalysisInput& input, std::size_t index,
+                                               const std::vector<ClipAnalysis>& analyses)
+{
+    // An address alone may be a list freed and another made in its place; it is known again
+    // only while the analysis it was met for still keeps that very list.
+    const auto* notes = &input.notes;
+    if (const auto known = hashOfList.find (notes); known != hashOfList.end())
+    {
+        const auto keeper = known->second.index;
+        if (keeper < analyses.size() && analyses[keeper].usedNotes.known && &analyses[keeper].usedNotes.value.all() == notes)
+            return known->second.hash;
+    }
+
+    const auto hash = hashOfNotes (input.notes);
+    hashOfList.insert_or_assign (notes, ListHash { index, hash });
+    return hash;
+}
+
 EarlierAnalyses RepeatedClipAnalyses::findOrAdd (const NoteAnalysisInput& input, std::size_t index,
                                                  const std::vector<ClipAnalysis>& analyses)
 {
@@ -83,7 +108,7 @@ EarlierAnalyses RepeatedClipAnalyses::findOrAdd (const NoteAnalysisInput& input,
             && sameNotes (earlier.usedNotes.value, input.notes);
     };
 
-    const auto notesHash = notesHashOf (input);
+    const auto notesHash = notesHashOf (input.usedTicks, listHashOf (input, index, analyses));
     const auto inputHash = inputHashOf (input, notesHash);
     const auto [first, last] = entries.equal_range (inputHash);
 

@@ -63,6 +63,15 @@ public:
     EarlierAnalyses findOrAdd (const NoteAnalysisInput& input, std::size_t index, const std::vector<ClipAnalysis>& analyses);
 
 private:
+    /** The hash of the input's notes alone, made once for a list that many clips share. */
+    std::uint64_t listHashOf (const NoteAnalysisInput& input, std::size_t index, const std::vector<ClipAnalysis>& analyses);
+
+    struct ListHash
+    {
+        std::size_t index = 0; ///< the analysis that keeps the list
+        std::uint64_t hash = 0;
+    };
+
     struct Entry
     {
         std::size_t index = 0;
@@ -82,6 +91,9 @@ private:
 
     /** The first clip of each list of notes and used ticks, by their hash. */
     std::unordered_multimap<std::uint64_t, NotesEntry> firstOfNotes;
+
+    /** By the address of a list of notes met before. */
+    std::unordered_map<const std::vector<UsedNote>*, ListHash> hashOfList;
 
     /** A deque, as the verdicts are handed out by address. */
     std::deque<std::optional<noteJudge::NoteVerdict>> verdicts;
