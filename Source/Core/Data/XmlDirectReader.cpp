@@ -895,15 +895,17 @@ private:
     bool endElement()
     {
         const char* name = p + 2;
-        const char* s = name;
-        while (s < end && isIn (*s, nameByte))
-            ++s;
-
         auto* node = open.back().node;
         const auto openName = open.back().name;
         const bool staged = open.back().staged;
 
-        if (! sameName ({ name, static_cast<std::size_t> (s - name) }, openName))
+        // The open element's name, and no longer one, is all an end tag may hold there.
+        const auto length = openName.size();
+        if (static_cast<std::size_t> (end - name) < length || ! sameBytes (name, openName.data(), length))
+            return false;
+
+        const char* s = name + length;
+        if (s < end && isIn (*s, nameByte))
             return false;
 
         s = skipBlanks (s);
