@@ -268,3 +268,34 @@ TEST (XmlDirectReader, SiblingsUnlikeTheOneBeforeReadAsThemselves)
                        describe (tonvik::readXmlThroughParser (document)));
     }
 }
+
+// An end tag is held against the open element's name byte for byte; one that is a prefix of it,
+// runs on past it or breaks off at the end of the text must fail as it does on the parser's road.
+// Names about the size a node holds without storage of its own must come through whole.
+TEST (XmlDirectReader, EndTagsAndNamesOfEverySize)
+{
+    const char* documents[] = {
+        "<Track><Name/></Track >",
+        "<Track><Name/></Trac>",
+        "<Track><Name/></Tracks>",
+        "<Track><Name/></Track-1>",
+        "<Track><Name/></track>",
+        "<Track><Name/></Track",
+        "<Track><Name/></",
+        "<Track><Name></Track></Name>",
+        "<P><ABCDEFGHIJKLMNO/><ABCDEFGHIJKLMNOP a=\"1\"/><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh><B/></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg></P>",
+    };
+
+    for (const char* document : documents)
+    {
+        SCOPED_TRACE (document);
+        EXPECT_EQ (describe (tonvik::readXml (document)), describe (tonvik::readXmlThroughParser (document)));
+    }
+
+    const auto tree = readXmlDirectly (documents[8]);
+    ASSERT_TRUE (tree.has_value());
+    ASSERT_EQ (tree->children.size(), 3u);
+    EXPECT_EQ (tree->children[1].name, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ (tree->children[2].name, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh");
+}

@@ -799,13 +799,15 @@ private:
 
     static XmlNode& newChild (std::vector<XmlNode>& children, std::string_view name)
     {
-        // Built member by member where the compiler can: value-initialising a node in place
-        // would first clear all of it.
-#if defined(__cpp_aggregate_paren_init)
-        return children.emplace_back (std::string (name), AttributeList(), std::vector<XmlNode>(), std::string());
-#else
-        return children.emplace_back (XmlNode { std::string (name), {}, {}, {} });
-#endif
+        // A name that fits the new node's own room goes straight into place, where one made
+        // first and moved in is copied twice; a longer one is made at its size, which assign
+        // would round up.
+        auto& child = children.emplace_back();
+        if (name.size() <= child.name.capacity())
+            child.name.assign (name.data(), name.size());
+        else
+            child.name = std::string (name);
+        return child;
     }
 
     void rememberShape (std::size_t level, std::string_view name, std::size_t children, std::size_t records = 0)
@@ -895,15 +897,17 @@ private:
     bool endElement()
     {
         const char* name = p + 2;
-        const char* s = name;
-        while (s < end && isIn (*s, nameByte))
-            ++s;
-
         auto* node = open.back().node;
         const auto openName = open.back().name;
         const bool staged = open.back().staged;
 
-        if (! sameName ({ name, static_cast<std::size_t> (s - name) }, openName))
+        // The open element's name, and no longer one, is all an end tag may hold there.
+        const auto length = openName.size();
+        if (static_cast<std::size_t> (end - name) < length || ! sameBytes (name, openName.data(), length))
+            return false;
+
+        const char* s = name + length;
+        if (s < end && isIn (*s, nameByte))
             return false;
 
         s = skipBlanks (s);
